@@ -1,0 +1,71 @@
+# Shared by run.sh, test.sh and bench.sh.
+
+PDV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian packages the build, the program and the tests need.
+PDV_PACKAGES="build-essential cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
+ libqt5sql5-mysql libqt5serialport5-dev qtmultimedia5-dev libqt5multimedia5-plugins
+ libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
+ socat openssl tzdata"
+
+pdv_sudo() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages that are missing (nothing when all are there).
+pdv_install_packages() {
+    local missing=""
+    for p in $PDV_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    if [ -n "$missing" ]; then
+        echo "Instalando pacotes:$missing"
+        pdv_sudo apt-get update -q
+        pdv_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+    fi
+}
+
+# Configures and builds into $1 (default build/).
+pdv_build() {
+    local dir="${1:-$PDV_ROOT/build}"
+    export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
+    export CCACHE_BASEDIR="$PDV_ROOT"
+    mkdir -p "$CCACHE_DIR"
+    cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+pdv_free_port() {
+    python3 - <<'PY' 2>/dev/null || echo $(( 20000 + RANDOM % 20000 ))
+import socket
+s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()
+PY
+}
+
+# Starts a MariaDB server in folder $1 on 127.0.0.1:$2 (socket $1/mysqld.sock).
+# The first start initialises the data folder.
+pdv_start_mariadb() {
+    local dir="$1" port="$2"
+    mkdir -p "$dir"
+    local user_opt="--user=$(id -un)"
+    if [ ! -d "$dir/data/mysql" ]; then
+        mariadb-install-db --no-defaults --datadir="$dir/data" $user_opt \
+            --auth-root-authentication-method=normal >"$dir/install.log" 2>&1 || {
+            cat "$dir/install.log"; return 1; }
+    fi
+    mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" \
+        --port="$port" --bind-address=127.0.0.1 $user_opt --skip-log-bin \
+        --pid-file="$dir/mysqld.pid" --max-connections=1000 \
+        --character-set-server=utf8mb4 >"$dir/mysqld.log" 2>&1 &
+    for _ in $(seq 60); do
+        mariadb --socket="$dir/mysqld.sock" -uroot -e 'select 1' >/dev/null 2>&1 && return 0
+        sleep 1
+    done
+    echo "MariaDB não respondeu:"; tail -20 "$dir/mysqld.log"; return 1
+}
+
+pdv_stop_mariadb() {
+    local dir="$1"
+    [ -f "$dir/mysqld.pid" ] && kill "$(cat "$dir/mysqld.pid")" 2>/dev/null
+    for _ in $(seq 30); do [ -f "$dir/mysqld.pid" ] || return 0; sleep 1; done
+}

@@ -1,0 +1,38 @@
+#include "conexao.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+bool Conexao::abrirPadrao(const ParametrosConexao &p, QString *erro)
+{
+    {
+        QSqlDatabase atual = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        if (atual.isValid())
+            atual.close();
+    }
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
+                          ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
+    db.setDatabaseName(p.banco);
+    db.setHostName(p.host);
+    db.setPort(p.porta > 0 ? p.porta : -1);
+    db.setUserName(p.usuario);
+    db.setPassword(p.senha);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    if (!db.open()) {
+        if (erro)
+            *erro = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void Conexao::fecharPadrao()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}

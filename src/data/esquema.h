@@ -1,0 +1,15 @@
+#ifndef ESQUEMA_H
+#define ESQUEMA_H
+
+#include <QString>
+
+// Creation of a store database on the default connection.
+namespace Esquema {
+// Creates every base table (the tables no numbered upgrade creates) in an empty
+// database, with the reference rows they need.
+bool criarTabelasBase(QString *erro = nullptr);
+// Runs the upgrade routine without a window: messages go to the debug output.
+bool atualizarSemJanela(QString *erro = nullptr);
+}
+
+#endif
