@@ -35,6 +35,11 @@ export PDV_TEST_DB_SOCKET="$WORK/db/mysqld.sock"
 echo "== RabbitMQ em 127.0.0.1:$AMQP_PORT"
 mkdir -p "$WORK/rabbit/mnesia" "$WORK/rabbit/log"
 echo '[].' >"$WORK/rabbit/enabled_plugins"
+# As root, rabbitmq-server drops to the rabbitmq user: give it its folder.
+chmod 755 "$WORK"
+if [ "$(id -u)" = 0 ] && id rabbitmq >/dev/null 2>&1; then
+    chown -R rabbitmq:rabbitmq "$WORK/rabbit"
+fi
 export RABBITMQ_MNESIA_BASE="$WORK/rabbit/mnesia" RABBITMQ_LOG_BASE="$WORK/rabbit/log"
 export RABBITMQ_NODENAME="$RABBIT_NODE" RABBITMQ_NODE_IP_ADDRESS=127.0.0.1
 export RABBITMQ_NODE_PORT="$AMQP_PORT" RABBITMQ_ENABLED_PLUGINS_FILE="$WORK/rabbit/enabled_plugins"
