@@ -270,7 +270,7 @@ void TstCifraTexto::naoECifra_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("erro");
     QTest::newRow("senha em claro") << QStringLiteral("senha123") << 2;
-    QTest::newRow("outra versao") << QString::fromLatin1(QByteArray("\x02\x02abcdef").toBase64()) << 2;
+    QTest::newRow("outra versao") << QString::fromLatin1(QByteArray("\x02\x02" "abcdef").toBase64()) << 2;
     QTest::newRow("curta demais") << QString::fromLatin1(QByteArray("\x03\x02").toBase64()) << 0;
     QTest::newRow("vazio") << QString() << 0;
     QTest::newRow("crc sem espaco") << QString::fromLatin1(montarCifra(2, "\x01\x02", chaveTeste).toBase64()) << 3;
