@@ -68,27 +68,34 @@ private:
         return true;
     }
 
-    // Commas between members are skipped, so leading or repeated ones pass.
-    QVariant objeto(bool &ok)
+    // Skips blanks and stray commas (leading or repeated ones pass); true when
+    // the object or list ends here. A text that ends inside one was cut short.
+    bool fimDoBloco(QLatin1Char fecha, bool &ok)
     {
-        ++i;
-        QVariantMap mapa;
         for (;;) {
             pularEspacos();
             if (i >= t.size()) {
                 ok = false;
-                return QVariant();
+                return true;
             }
-            const QChar c = t.at(i);
-            if (c == QLatin1Char(',')) {
+            if (t.at(i) == QLatin1Char(',')) {
                 ++i;
                 continue;
             }
-            if (c == QLatin1Char('}')) {
+            if (t.at(i) == fecha) {
                 ++i;
-                return mapa;
+                return true;
             }
-            if (c != QLatin1Char('"')) {
+            return false;
+        }
+    }
+
+    QVariant objeto(bool &ok)
+    {
+        ++i;
+        QVariantMap mapa;
+        while (!fimDoBloco(QLatin1Char('}'), ok)) {
+            if (t.at(i) != QLatin1Char('"')) {
                 ok = false;
                 return QVariant();
             }
@@ -106,33 +113,20 @@ private:
                 return QVariant();
             mapa.insert(chave, v);
         }
+        return ok ? QVariant(mapa) : QVariant();
     }
 
     QVariant lista(bool &ok)
     {
         ++i;
         QVariantList itens;
-        for (;;) {
-            pularEspacos();
-            // A text that ends inside a list was cut short.
-            if (i >= t.size()) {
-                ok = false;
-                return QVariant();
-            }
-            const QChar c = t.at(i);
-            if (c == QLatin1Char(',')) {
-                ++i;
-                continue;
-            }
-            if (c == QLatin1Char(']')) {
-                ++i;
-                return itens;
-            }
+        while (!fimDoBloco(QLatin1Char(']'), ok)) {
             const QVariant v = valor(ok);
             if (!ok)
                 return QVariant();
             itens.append(v);
         }
+        return ok ? QVariant(itens) : QVariant();
     }
 
     QVariant texto(bool &ok)
