@@ -159,24 +159,26 @@ int sistemaOperacional()
     return 0;
 }
 
-void limparPasta(const QString &pasta)
+bool podeLimparPasta(const QString &pasta)
 {
-    if (pasta.trimmed().isEmpty()) {
-        qWarning() << "limparPasta: pasta vazia, nada apagado";
-        return;
-    }
+    if (pasta.trimmed().isEmpty())
+        return false;
     const QFileInfo info(pasta);
     const QString real = info.canonicalFilePath();
-    if (real.isEmpty() || !info.isDir()) {
-        qWarning() << "limparPasta: pasta inexistente" << pasta;
-        return;
-    }
-    if (real == QDir::rootPath() || contem(real, QDir::homePath())
-        || contem(real, QCoreApplication::applicationDirPath())) {
-        qWarning() << "limparPasta: pasta protegida, nada apagado" << pasta;
-        return;
-    }
+    if (real.isEmpty() || !info.isDir())
+        return false;
+    return real != QDir::rootPath() && !contem(real, QDir::homePath())
+           && !contem(real, QCoreApplication::applicationDirPath());
+}
 
+void limparPasta(const QString &pasta)
+{
+    if (!podeLimparPasta(pasta)) {
+        qWarning() << "limparPasta: pasta recusada, nada apagado" << pasta;
+        return;
+    }
+    // Work on the resolved folder: links inside it are removed, never followed.
+    const QString real = QFileInfo(pasta).canonicalFilePath();
     QDir dir(real);
     // A link is removed as a link; its target stays where it is.
     const QFileInfoList arquivos = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
