@@ -45,11 +45,9 @@ bool prepararBanco(const ParametrosConexao &p, bool *criado, QString *erro)
     *criado = false;
     QSqlDatabase servidor = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"),
                                                       QLatin1String(kConexaoServidor));
-    servidor.setHostName(p.host);
-    servidor.setPort(p.porta > 0 ? p.porta : -1);
-    servidor.setUserName(p.usuario);
-    servidor.setPassword(p.senha);
-    servidor.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    ParametrosConexao semBanco = p;
+    semBanco.banco.clear();
+    Conexao::aplicarParametros(servidor, semBanco);
     if (!servidor.open()) {
         definirErro(erro, QStringLiteral("Erro para conexão com o servidor: ") + servidor.lastError().text());
         return false;

@@ -115,7 +115,10 @@ private slots:
     void criarBancoRecusado();
 
 private:
+    bool prepararBancoVazio();
+
     QScopedPointer<TestDatabase> m_db;
+    QScopedPointer<TestDatabase> m_vazio;
     Registrador m_registro;
     QList<int> m_executadas;
     QMap<int, QString> m_falhas;
@@ -450,12 +453,25 @@ void TstAtualizacao::bancoComAtualizacoesFaltando()
         " or (table_name='preco' and column_name='quantpromo'))")).toInt(), 2);
 }
 
+// The query-level tests share one database holding only a sample table.
+bool TstAtualizacao::prepararBancoVazio()
+{
+    if (!m_vazio) {
+        m_db.reset();   // one test database at a time: it owns the default connection
+        m_vazio.reset(new TestDatabase(TestDatabase::Vazio));
+        if (!m_vazio->ok())
+            return false;
+    }
+    return m_vazio->exec(QStringList{
+        QStringLiteral("drop table if exists atualizacao"),
+        QStringLiteral("drop table if exists amostra"),
+        QStringLiteral("create table amostra (id int not null) engine=InnoDB"),
+    });
+}
+
 void TstAtualizacao::executarAtualizacao()
 {
-    m_db.reset();   // one test database at a time: it owns the default connection
-    TestDatabase db(TestDatabase::Vazio);
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
-    QVERIFY(db.exec(QStringLiteral("create table amostra (id int not null) engine=InnoDB")));
+    QVERIFY(prepararBancoVazio());
     const QString add = QStringLiteral("ALTER TABLE amostra add nome varchar(10) default ''");
     QCOMPARE(QueryUtility::ExecutarAtualizacao(add), add + QStringLiteral(" - OK!"));
     QCOMPARE(QueryUtility::ExecutarAtualizacao(add), QString());   // Duplicate column
@@ -469,14 +485,10 @@ void TstAtualizacao::executarAtualizacao()
 
 void TstAtualizacao::aplicarAtualizacaoUmaVez()
 {
-    m_db.reset();   // one test database at a time: it owns the default connection
-    TestDatabase db(TestDatabase::Vazio);
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
-    QVERIFY(db.exec(QStringList{
-        QStringLiteral("create table atualizacao (id_atualizacao int not null auto_increment primary key,"
-                       " numero int not null) engine=InnoDB"),
-        QStringLiteral("create table amostra (id int not null) engine=InnoDB"),
-    }));
+    QVERIFY(prepararBancoVazio());
+    TestDatabase &db = *m_vazio;
+    QVERIFY(db.exec(QStringLiteral("create table atualizacao (id_atualizacao int not null auto_increment"
+                                   " primary key, numero int not null) engine=InnoDB")));
     const QString insere = QStringLiteral("insert into amostra (id) values (1)");
     QString erro = QStringLiteral("x");
     QVERIFY(QueryUtility::AplicarAtualizacao(900, insere, &erro));
@@ -496,11 +508,9 @@ void TstAtualizacao::aplicarAtualizacaoUmaVez()
 
 void TstAtualizacao::aplicarAtualizacaoSemTabela()
 {
-    m_db.reset();   // one test database at a time: it owns the default connection
     // `atualizacao` unreadable: nothing runs, nothing is recorded, no box; tried again next time.
-    TestDatabase db(TestDatabase::Vazio);
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
-    QVERIFY(db.exec(QStringLiteral("create table amostra (id int not null) engine=InnoDB")));
+    QVERIFY(prepararBancoVazio());
+    TestDatabase &db = *m_vazio;
     QString erro;
     QVERIFY(!QueryUtility::AplicarAtualizacao(1, QStringLiteral("insert into amostra (id) values (1)"), &erro));
     QVERIFY(!erro.isEmpty());
