@@ -1,7 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
-#include "support/tabelaspedidos.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>
@@ -33,9 +32,8 @@ private:
 
 void TstCart::initTestCase()
 {
-    m_db.reset(new TestDatabase(TestDatabase::Vazio));
+    m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(m_db->exec(tabelasPedidos()));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into tipo (id_tipo, tipo) values (1, 'PIZZAS'), (2, 'BORDAS')"),
         QStringLiteral("insert into tamanho (id_tamanho, tamanho) values (1, 'GRANDE'), (2, 'UNICO')"),

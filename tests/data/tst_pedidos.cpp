@@ -1,7 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
-#include "support/tabelaspedidos.h"
 #include "support/testdatabase.h"
 
 #include <QJsonDocument>
@@ -48,9 +47,8 @@ private:
 
 void TstPedidos::initTestCase()
 {
-    m_db.reset(new TestDatabase(TestDatabase::Vazio));
+    m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(m_db->exec(tabelasPedidos()));
 }
 
 void TstPedidos::init()
