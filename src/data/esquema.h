@@ -8,6 +8,9 @@ namespace Esquema {
 // Creates every base table (the tables no numbered upgrade creates) in an empty
 // database, with the reference rows they need.
 bool criarTabelasBase(QString *erro = nullptr);
+// Runs an SQL script (statements ended by ";", "-- " comments) on the default
+// connection, stopping at the first failure with the driver's message.
+bool executarScript(const QString &script, QString *erro = nullptr);
 // Runs the upgrade routine without a window: messages go to the debug output.
 bool atualizarSemJanela(QString *erro = nullptr);
 }

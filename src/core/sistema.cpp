@@ -1,0 +1,216 @@
+#include "sistema.h"
+
+#include "core/relogio.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QSystemTrayIcon>
+
+namespace {
+
+QTime lerHorario(const QString &texto)
+{
+    QTime hora = QTime::fromString(texto.trimmed(), QStringLiteral("hh:mm"));
+    if (!hora.isValid())
+        hora = QTime::fromString(texto.trimmed(), QStringLiteral("h:mm"));
+    return hora;
+}
+
+// Same reading as the settings layer: the first row of the tag, empty when missing.
+QString valorConfig(int tag)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_config, valor from config where tag=:tag"));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return QString();
+    }
+    return query.next() ? query.value(1).toString() : QString();
+}
+
+bool contem(const QString &pasta, const QString &outra)
+{
+    if (outra.isEmpty())
+        return false;
+    const QString alvo = QFileInfo(outra).canonicalFilePath();
+    if (alvo.isEmpty())
+        return false;
+    return alvo == pasta || alvo.startsWith(pasta.endsWith(QLatin1Char('/')) ? pasta
+                                                              : pasta + QLatin1Char('/'));
+}
+
+} // namespace
+
+qint64 inicioDia(const QString &horaAbertura)
+{
+    QTime abertura = lerHorario(horaAbertura);
+    if (!abertura.isValid())
+        abertura = QTime(0, 0);   // no opening time: the calendar day
+    const QDateTime agora = Relogio::agora();
+    QDate dia = agora.date();
+    // Whole minutes: at hh:mm:59 before the opening minute the day has not started.
+    const QTime agoraMinuto(agora.time().hour(), agora.time().minute());
+    if (agoraMinuto < abertura)
+        dia = dia.addDays(-1);
+    return QDateTime(dia, abertura).toSecsSinceEpoch();
+}
+
+QString lerHoraAbertura()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("select hora_abertura from loja"))) {
+        qDebug() << "lerHoraAbertura" << query.lastError().text();
+        return QString();
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+bool jaPassou(const QDateTime &momento)
+{
+    return Relogio::agora() >= momento;
+}
+
+bool dataPassou(const QString &dataHora, const QString &formato)
+{
+    const QDateTime momento = QDateTime::fromString(dataHora, formato);
+    return momento.isValid() && momento < Relogio::agora();
+}
+
+QString nomeDiaSemana(int dia)
+{
+    static const QString nomes[7] = {
+        QStringLiteral("Segunda-Feira"), QStringLiteral("Terça-Feira"),
+        QStringLiteral("Quarta-Feira"),  QStringLiteral("Quinta-Feira"),
+        QStringLiteral("Sexta-Feira"),   QStringLiteral("Sábado"),
+        QStringLiteral("Domingo")};
+    return dia >= 1 && dia <= 7 ? nomes[dia - 1] : QString();
+}
+
+int lerConfigInt(int tag)
+{
+    return valorConfig(tag).toInt();
+}
+
+float lerConfigFloat(int tag)
+{
+    return valorConfig(tag).toFloat();
+}
+
+QString lerConfigTexto(int tag)
+{
+    return valorConfig(tag);
+}
+
+void lerConfigComanda(int *primeiro, int *quantidade)
+{
+    int base = 9999;
+    int qtde = 0;
+    const QString valor = valorConfig(26);
+    if (!valor.isEmpty()) {
+        // A value without ":" keeps the default count.
+        const QStringList campos = valor.split(QLatin1Char(':'));
+        base = campos.value(0).toInt();
+        if (campos.size() > 1)
+            qtde = campos.value(1).toInt();
+    }
+    if (primeiro)
+        *primeiro = base;
+    if (quantidade)
+        *quantidade = qtde;
+}
+
+bool usarCepNovo(const QString &bancoCep)
+{
+    return !bancoCep.isEmpty() && bancoCep != QLatin1String("CEPORG");
+}
+
+bool arquivoExiste(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    const bool existe = info.exists();
+    const bool arquivo = info.isFile();
+    qDebug() << "arquivoExiste" << caminho << existe << arquivo;
+    return existe && arquivo;
+}
+
+bool portaSerial(const QString &caminho)
+{
+    if (caminho.size() < 4)
+        return false;
+    const int posicao = caminho.indexOf(QLatin1String("COM"), 0, Qt::CaseInsensitive);
+    return posicao >= 0 && posicao + 3 < caminho.size();
+}
+
+int sistemaOperacional()
+{
+    const QString tipo = QSysInfo::productType();
+    if (tipo == QLatin1String("windows"))
+        return 2;
+    if (tipo == QLatin1String("debian") || tipo == QLatin1String("linuxmint"))
+        return 1;
+    return 0;
+}
+
+bool podeLimparPasta(const QString &pasta)
+{
+    if (pasta.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(pasta);
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty() || !info.isDir())
+        return false;
+    return real != QDir::rootPath() && !contem(real, QDir::homePath())
+           && !contem(real, QCoreApplication::applicationDirPath());
+}
+
+void limparPasta(const QString &pasta)
+{
+    if (!podeLimparPasta(pasta)) {
+        qWarning() << "limparPasta: pasta recusada, nada apagado" << pasta;
+        return;
+    }
+    // Work on the resolved folder: links inside it are removed, never followed.
+    const QString real = QFileInfo(pasta).canonicalFilePath();
+    QDir dir(real);
+    // A link is removed as a link; its target stays where it is.
+    const QFileInfoList arquivos = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &arquivo : arquivos) {
+        if (!QFile::remove(arquivo.absoluteFilePath()))
+            qWarning() << "limparPasta: não apagou" << arquivo.fileName();
+    }
+    const QFileInfoList pastas = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &sub : pastas) {
+        const bool ok = sub.isSymLink() ? QFile::remove(sub.absoluteFilePath())
+                                        : QDir(sub.absoluteFilePath()).removeRecursively();
+        if (!ok)
+            qWarning() << "limparPasta: não apagou" << sub.fileName();
+    }
+}
+
+QString lerIpLocal()
+{
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    const QList<QHostAddress> enderecos = QNetworkInterface::allAddresses();
+    for (const QHostAddress &endereco : enderecos) {
+        if (endereco.protocol() == QAbstractSocket::IPv4Protocol && endereco != loopback)
+            return endereco.toString();
+    }
+    return loopback.toString();
+}
+
+void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
+                  int periodo)
+{
+    if (!icone || periodo <= 0)
+        return;
+    if (Relogio::agora().time().second() % periodo == 0)
+        icone->showMessage(titulo, mensagem, QSystemTrayIcon::Information, 10000);
+}

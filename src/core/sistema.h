@@ -1,0 +1,38 @@
+#ifndef SISTEMA_H
+#define SISTEMA_H
+
+// Business day, dates, settings by tag, files and the host system.
+
+#include <QDateTime>
+#include <QString>
+
+class QSystemTrayIcon;
+
+// Business day and dates ("now" comes from Relogio).
+qint64 inicioDia(const QString &horaAbertura);   // epoch seconds of the business day's start
+QString lerHoraAbertura();
+bool jaPassou(const QDateTime &momento);
+bool dataPassou(const QString &dataHora, const QString &formato);
+QString nomeDiaSemana(int dia);                   // 1 Monday .. 7 Sunday
+
+// Settings by tag (table config).
+int lerConfigInt(int tag);
+float lerConfigFloat(int tag);
+QString lerConfigTexto(int tag);
+void lerConfigComanda(int *primeiro, int *quantidade);
+bool usarCepNovo(const QString &bancoCep);
+
+// Operating system, files and network.
+bool arquivoExiste(const QString &caminho);
+bool portaSerial(const QString &caminho);
+int sistemaOperacional();                          // 2 windows, 1 debian/mint, 0 other
+// Empties a folder (not its hidden entries), if podeLimparPasta allows it.
+void limparPasta(const QString &pasta);
+// False for an empty path, a missing folder, the root, the home folder, the
+// program's folder and any folder that holds one of them.
+bool podeLimparPasta(const QString &pasta);
+QString lerIpLocal();
+void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
+                  int periodo);
+
+#endif
