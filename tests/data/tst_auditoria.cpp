@@ -35,13 +35,8 @@ private:
 
 void TstAuditoria::initTestCase()
 {
-    m_db.reset(new TestDatabase(TestDatabase::Vazio));
+    m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(m_db->exec(QStringLiteral(
-        "create table auditoria (id_auditoria int(11) NOT NULL AUTO_INCREMENT,"
-        " hostname varchar(50) DEFAULT NULL, hora varchar(50) DEFAULT NULL,"
-        " descricao varchar(255) NOT NULL, PRIMARY KEY (id_auditoria))"
-        " ENGINE=InnoDB DEFAULT CHARSET=latin1")));
     gHostName = QStringLiteral("CAIXA1");
     Relogio::fixar(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 42)));
 }

@@ -36,23 +36,8 @@ private:
 
 void TstConfig::initTestCase()
 {
-    m_db.reset(new TestDatabase(TestDatabase::Vazio));
+    m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("create table config (id_config int not null auto_increment primary key,"
-                       " tag int, valor varchar(255)) engine=InnoDB"),
-        QStringLiteral("create table loja (id_loja int not null auto_increment primary key,"
-                       " nome varchar(100), endereco varchar(100), numero varchar(20),"
-                       " bairro varchar(60), cidade varchar(60), estado varchar(2),"
-                       " fone varchar(30), inscrest varchar(30), cnpj varchar(30),"
-                       " site varchar(255), facebook varchar(100), cep varchar(10), config int,"
-                       " hora_abertura varchar(5), inscrmunicipal varchar(30), qte_mesas int,"
-                       " imprimecupom int, numvias int, taxaextra_condo decimal(10,2),"
-                       " taxa_servico decimal(10,2), coord varchar(255) default ' ',"
-                       " valcouvert varchar(255) default '', ligacouvert int default 0)"
-                       " engine=InnoDB"),
-        QStringLiteral("create table nickname (id_nickname int not null auto_increment primary key,"
-                       " hostname varchar(50), apelido varchar(50)) engine=InnoDB")}));
 }
 
 void TstConfig::init()
