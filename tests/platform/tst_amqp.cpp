@@ -184,6 +184,7 @@ void TstAmqp::falhaSemTravar_data()
     QTest::addColumn<QAmqpClient::Error>("esperado");
     QTest::newRow("senha errada") << "senha" << QAmqpClient::AccessRefusedError;
     QTest::newRow("virtual host inexistente") << "vhost" << QAmqpClient::AccessRefusedError;
+    QTest::newRow("TLS pedido a broker sem TLS") << "tls" << QAmqpClient::ConnectionFailedError;
     QTest::newRow("porta fechada") << "fechada" << QAmqpClient::ConnectionFailedError;
     QTest::newRow("servidor mudo") << "mudo" << QAmqpClient::TimeoutError;
     // Answered by this thread's event loop: passes only if the login does
@@ -200,14 +201,16 @@ void TstAmqp::falhaSemTravar()
     QTcpServer servidor;
     QList<QTcpSocket *> pares;
     const QString senhaErrada = QStringLiteral("errada-4f9c");
-    if (caso == "senha" || caso == "vhost") {
+    if (caso == "senha" || caso == "vhost" || caso == "tls") {
         if (!m_broker)
             QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
         m_broker->configurar(&cliente);
         if (caso == "senha")
             cliente.setPassword(senhaErrada);
-        else
+        else if (caso == "vhost")
             cliente.setVirtualHost(m_broker->vhost() + "_nao_existe");
+        else
+            cliente.setSslUsed(true);
     } else {
         QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
         cliente.setHost("127.0.0.1");
