@@ -555,6 +555,15 @@ void QAmqpClientPrivate::canalDestruido(quint16 numero)
         canais.remove(numero);
 }
 
+bool QAmqpClientPrivate::pedirFechamento()
+{
+    amqp_connection_close_t f;
+    memset(&f, 0, sizeof f);
+    f.reply_code = AMQP_REPLY_SUCCESS;
+    f.reply_text = amqp_cstring_bytes("OK");
+    return conexao && amqp_send_method(conexao, 0, AMQP_CONNECTION_CLOSE_METHOD, &f) == AMQP_STATUS_OK;
+}
+
 bool QAmqpClientPrivate::enviarMetodo(quint16 canal, amqp_method_number_t metodo, void *argumentos)
 {
     if (!conexao || estado != Conectado)
@@ -583,13 +592,8 @@ QAmqpClient::~QAmqpClient()
 {
     d->reconexao.stop();
     d->tentativa.reset();
-    if (d->conexao && d->estado == QAmqpClientPrivate::Conectado) {
-        amqp_connection_close_t f;
-        memset(&f, 0, sizeof f);
-        f.reply_code = AMQP_REPLY_SUCCESS;
-        f.reply_text = amqp_cstring_bytes("OK");
-        amqp_send_method(d->conexao, 0, AMQP_CONNECTION_CLOSE_METHOD, &f);
-    }
+    if (d->estado == QAmqpClientPrivate::Conectado)
+        d->pedirFechamento();
     d->liberarConexao();
 }
 
@@ -670,11 +674,7 @@ void QAmqpClient::disconnectFromHost()
     }
     if (d->estado != QAmqpClientPrivate::Conectado)
         return;
-    amqp_connection_close_t f;
-    memset(&f, 0, sizeof f);
-    f.reply_code = AMQP_REPLY_SUCCESS;
-    f.reply_text = amqp_cstring_bytes("OK");
-    if (amqp_send_method(d->conexao, 0, AMQP_CONNECTION_CLOSE_METHOD, &f) != AMQP_STATUS_OK) {
+    if (!d->pedirFechamento()) {
         d->liberarConexao();
         emit disconnected();
         return;

@@ -78,6 +78,7 @@ public:
     void registrar(QAmqpChannel *canal);
     void abrirCanal(QAmqpChannel *canal);
     void canalDestruido(quint16 numero);
+    bool pedirFechamento();     // connection.close, without waiting for close-ok
     bool enviarMetodo(quint16 canal, amqp_method_number_t metodo, void *argumentos);
     bool verificarEnvio(int status);
 
