@@ -8,6 +8,23 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+namespace {
+
+// A line shows only while its catalogue entry, price, item, size, category and
+// menu section all exist.
+QString juncoesCart()
+{
+    return QStringLiteral(
+        "INNER JOIN cardapio ON cart.id_cardapio=cardapio.id_cardapio "
+        "INNER JOIN menu ON cardapio.id_menu=menu.id_menu "
+        "INNER JOIN preco ON cardapio.id_preco=preco.id_preco "
+        "INNER JOIN item  ON preco.id_item=item.id_item "
+        "INNER JOIN tamanho ON tamanho.id_tamanho=preco.id_tamanho "
+        "INNER JOIN tipo ON item.id_tipo=tipo.id_tipo ");
+}
+
+} // namespace
+
 bool QueryUtility::InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
                               float preco, const QString &hostname, bool vendaFrac)
 {
@@ -36,13 +53,8 @@ bool QueryUtility::LerCart(const QString &hostname, QSqlQueryModel *model)
         "SELECT cart.id_cart, cart.id_cardapio, menu.tipomenu, cart.hora, cart.qde, "
         "item.item_nome, tipo.tipo, tamanho.tamanho, cart.obs, cart.preco, "
         "preco.id_preco, preco.id, item.item_descricao, cart.vendafrac,preco.promocao,"
-        "preco.promoligado FROM cart "
-        "INNER JOIN cardapio ON cart.id_cardapio=cardapio.id_cardapio "
-        "INNER JOIN menu ON cardapio.id_menu=menu.id_menu "
-        "INNER JOIN preco ON cardapio.id_preco=preco.id_preco "
-        "INNER JOIN item  ON preco.id_item=item.id_item "
-        "INNER JOIN tamanho ON tamanho.id_tamanho=preco.id_tamanho "
-        "INNER JOIN tipo ON item.id_tipo=tipo.id_tipo "
+        "preco.promoligado FROM cart ")
+        + juncoesCart() + QStringLiteral(
         "WHERE cart.id_usuario = :id_usuario and cart.hostname=:hostname "
         "order by cart.id_cart asc"));
     query.bindValue(QStringLiteral(":id_usuario"), gIdUsuario);
@@ -61,13 +73,8 @@ void QueryUtility::LerCartHora(int idUsuario, int hora, QSqlQueryModel *model)
     query.prepare(QStringLiteral(
         "SELECT cart.id_cart, cart.id_cardapio, menu.tipomenu, cart.hora, cart.qde, "
         "item.item_nome, tipo.tipo, tamanho.tamanho, cart.obs, cart.preco, preco.id_preco, "
-        "preco.id, item.item_descricao, cart.vendafrac, cart.desconto FROM cart "
-        "INNER JOIN cardapio ON cart.id_cardapio=cardapio.id_cardapio "
-        "INNER JOIN menu ON cardapio.id_menu=menu.id_menu "
-        "INNER JOIN preco ON cardapio.id_preco=preco.id_preco "
-        "INNER JOIN item  ON preco.id_item=item.id_item "
-        "INNER JOIN tamanho ON tamanho.id_tamanho=preco.id_tamanho "
-        "INNER JOIN tipo ON item.id_tipo=tipo.id_tipo "
+        "preco.id, item.item_descricao, cart.vendafrac, cart.desconto FROM cart ")
+        + juncoesCart() + QStringLiteral(
         "WHERE cart.id_usuario = :id_usuario and cart.hora=:hora order by cart.id_cart asc"));
     query.bindValue(QStringLiteral(":id_usuario"), idUsuario);
     query.bindValue(QStringLiteral(":hora"), hora);

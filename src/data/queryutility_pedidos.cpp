@@ -17,6 +17,23 @@ bool statusComCaixa(int status)
     return status == 16 || status == 256 || status == 2048;
 }
 
+// Binds the closing values that UpdatePedido and UpdatePedidoCliente share.
+void bindFechamento(QSqlQuery &query, int idPedido, float desconto, float servico, float total,
+                    int pagamento, int status, int idCaixa, const QString &userCaixa,
+                    float voucher)
+{
+    const bool comCaixa = statusComCaixa(status);
+    query.bindValue(QStringLiteral(":desconto"), desconto);
+    query.bindValue(QStringLiteral(":servico"), servico);
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":pagto"), pagamento);
+    query.bindValue(QStringLiteral(":total"), total);
+    query.bindValue(QStringLiteral(":idcaixa"), comCaixa ? idCaixa : 0);
+    query.bindValue(QStringLiteral(":usercaixa"), comCaixa ? userCaixa : QStringLiteral(""));
+    query.bindValue(QStringLiteral(":voucher"), voucher);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+}
+
 } // namespace
 
 int QueryUtility::InsertPedido(const QString &userEntrada, const QString &userCaixa,
@@ -83,25 +100,17 @@ bool QueryUtility::UpdatePedido(int idPedido, float desconto, float servico, flo
                                 const QString &userCaixa, float voucher, float couvert)
 {
     const float descontoTotal = desconto + voucher;   // the voucher is booked as a discount
-    const bool comCaixa = statusComCaixa(status);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "update pedido set desconto=:desconto, servico=:servico, status=:status, "
         "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
         "voucher=:voucher, merchantvalor=:merchant, target=:target,couvert=:couvert "
         "where id_pedido=:idpedido"));
-    query.bindValue(QStringLiteral(":desconto"), descontoTotal);
-    query.bindValue(QStringLiteral(":servico"), servico);
-    query.bindValue(QStringLiteral(":status"), status);
-    query.bindValue(QStringLiteral(":pagto"), pagamento);
-    query.bindValue(QStringLiteral(":total"), total);
-    query.bindValue(QStringLiteral(":idcaixa"), comCaixa ? idCaixa : 0);
-    query.bindValue(QStringLiteral(":usercaixa"), comCaixa ? userCaixa : QStringLiteral(""));
-    query.bindValue(QStringLiteral(":voucher"), voucher);
+    bindFechamento(query, idPedido, descontoTotal, servico, total, pagamento, status, idCaixa,
+                   userCaixa, voucher);
     query.bindValue(QStringLiteral(":merchant"), descontoTotal);
     query.bindValue(QStringLiteral(":target"), QStringLiteral("CART"));
     query.bindValue(QStringLiteral(":couvert"), couvert);
-    query.bindValue(QStringLiteral(":idpedido"), idPedido);
     return query.exec();
 }
 
@@ -110,24 +119,16 @@ bool QueryUtility::UpdatePedidoCliente(int idPedido, float desconto, float servi
                                        const QString &userCaixa, float voucher, int idCliente,
                                        int idEndereco)
 {
-    const bool comCaixa = statusComCaixa(status);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "update pedido set desconto=:desconto, servico=:servico, status=:status, "
         "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
         "voucher=:voucher,id_cliente=:id_cliente,id_endereco=:id_endereco "
         "where id_pedido=:idpedido"));
-    query.bindValue(QStringLiteral(":desconto"), desconto);
-    query.bindValue(QStringLiteral(":servico"), servico);
-    query.bindValue(QStringLiteral(":status"), status);
-    query.bindValue(QStringLiteral(":pagto"), pagamento);
-    query.bindValue(QStringLiteral(":total"), total);
-    query.bindValue(QStringLiteral(":idcaixa"), comCaixa ? idCaixa : 0);
-    query.bindValue(QStringLiteral(":usercaixa"), comCaixa ? userCaixa : QStringLiteral(""));
-    query.bindValue(QStringLiteral(":voucher"), voucher);
+    bindFechamento(query, idPedido, desconto, servico, total, pagamento, status, idCaixa,
+                   userCaixa, voucher);
     query.bindValue(QStringLiteral(":id_cliente"), idCliente);
     query.bindValue(QStringLiteral(":id_endereco"), idEndereco);
-    query.bindValue(QStringLiteral(":idpedido"), idPedido);
     return query.exec();
 }
 
