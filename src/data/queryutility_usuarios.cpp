@@ -98,8 +98,9 @@ bool QueryUtility::LerContatosUsuarios(int tipo, int ativo, QSqlQueryModel *mode
 void QueryUtility::LerEmailsUsuarios(QSqlQueryModel *model)
 {
     QSqlQuery query;
+    // Disabled accounts get no notices or reports.
     query.prepare(QStringLiteral("select username, email from usuario "
-                                 "where email!=:email and tipo & :tipo "));
+                                 "where email!=:email and tipo & :tipo and ativo=1 "));
     query.bindValue(QStringLiteral(":email"), QStringLiteral(""));
     query.bindValue(QStringLiteral(":tipo"), 3);
     entregarAoModelo(query, model, nullptr);
@@ -108,7 +109,8 @@ void QueryUtility::LerEmailsUsuarios(QSqlQueryModel *model)
 bool QueryUtility::LerGerentes(QSqlQueryModel *model)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("select nome, username, email from usuario where tipo=1"));
+    query.prepare(QStringLiteral("select nome, username, email from usuario "
+                                 "where tipo=1 and ativo=1"));
     return entregarAoModelo(query, model, nullptr);
 }
 
@@ -116,7 +118,8 @@ int QueryUtility::LerUsuariobyEmail(int chatId)
 {
     // Bound as text: a number compared with the text column would match the empty chat id to 0.
     QSqlQuery query;
-    query.prepare(QStringLiteral("select id_usuario from usuario where email=:id and tipo=1 "));
+    query.prepare(QStringLiteral("select id_usuario from usuario "
+                                 "where email=:id and tipo=1 and ativo=1 "));
     query.bindValue(QStringLiteral(":id"), QString::number(chatId));
     return primeiroId(query);
 }
