@@ -29,6 +29,15 @@ int primeiroId(QSqlQuery &query)
     return query.value(0).toInt();
 }
 
+// Brand id found by a statement with one placeholder ":valor".
+int idBandeira(const QString &sql, const QString &valor)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":valor"), valor);
+    return primeiroId(query);
+}
+
 } // namespace
 
 QString QueryUtility::HashSenha(const QString &senha)
@@ -184,27 +193,19 @@ bool QueryUtility::UpdateBandeiraAtivo(int idBandeira, int ativo)
 
 int QueryUtility::LerBandeirabyNome(const QString &nome)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
-                                 "where nomebandeira=:nome limit 1 "));
-    query.bindValue(QStringLiteral(":nome"), nome);
-    return primeiroId(query);
+    return idBandeira(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
+                                     "where nomebandeira=:valor limit 1 "), nome);
 }
 
 int QueryUtility::LerBandeirabyNomeLike(const QString &padrao)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
-                                 "where nomebandeira like :codigo limit 1 "));
-    query.bindValue(QStringLiteral(":codigo"), padrao);
-    return primeiroId(query);
+    // The caller adds any "%".
+    return idBandeira(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
+                                     "where nomebandeira like :valor limit 1 "), padrao);
 }
 
 int QueryUtility::LerBandeirabyCodigo(const QString &codigo)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
-                                 "where codigo=:codigo limit 1 "));
-    query.bindValue(QStringLiteral(":codigo"), codigo);
-    return primeiroId(query);
+    return idBandeira(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
+                                     "where codigo=:valor limit 1 "), codigo);
 }

@@ -12,6 +12,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHash>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,23 +32,14 @@ QPushButton *botao(QWidget *w, const QString &nome)
 // Presses keypad keys: digits, "." and "," as they are; B Back, A AC, N +/-, E Enter.
 void teclar(QWidget *teclado, const QString &teclas)
 {
+    static const QHash<QChar, QString> especiais{
+        {QLatin1Char('.'), QStringLiteral("Dot")},  {QLatin1Char(','), QStringLiteral("Comma")},
+        {QLatin1Char('B'), QStringLiteral("Back")}, {QLatin1Char('A'), QStringLiteral("AC")},
+        {QLatin1Char('N'), QStringLiteral("Return")}, {QLatin1Char('E'), QStringLiteral("Enter")},
+    };
     for (const QChar c : teclas) {
-        QString nome;
-        if (c.isDigit())
-            nome = QStringLiteral("pushButtonKey") + c;
-        else if (c == QLatin1Char('.'))
-            nome = QStringLiteral("pushButtonKeyDot");
-        else if (c == QLatin1Char(','))
-            nome = QStringLiteral("pushButtonKeyComma");
-        else if (c == QLatin1Char('B'))
-            nome = QStringLiteral("pushButtonKeyBack");
-        else if (c == QLatin1Char('A'))
-            nome = QStringLiteral("pushButtonKeyAC");
-        else if (c == QLatin1Char('N'))
-            nome = QStringLiteral("pushButtonKeyReturn");
-        else if (c == QLatin1Char('E'))
-            nome = QStringLiteral("pushButtonKeyEnter");
-        QTest::mouseClick(botao(teclado, nome), Qt::LeftButton);
+        const QString tecla = c.isDigit() ? QString(c) : especiais.value(c);
+        QTest::mouseClick(botao(teclado, QStringLiteral("pushButtonKey") + tecla), Qt::LeftButton);
     }
 }
 
