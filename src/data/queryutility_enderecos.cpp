@@ -29,14 +29,6 @@ const char kRuasCondominioCep[] =
     " inner join cepbr_endereco on cepbr_endereco.cep=condominio.log_nu_sequencial"
     " where ";
 
-// A float bound as such reaches the server as its shortest decimal text
-// ("3.3"), which is larger than the same value stored in a float column;
-// bound as a double it compares equal.
-QVariant valorFloat(float valor)
-{
-    return QVariant(static_cast<double>(valor));
-}
-
 int lerIdAtivo(const QString &sql, int chave)
 {
     QSqlQuery query;
@@ -149,7 +141,7 @@ float QueryUtility::LerPrecoFaixaKm(float km)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select preco from faixakm where km>=:km order by km asc limit 1"));
-    query.bindValue(QStringLiteral(":km"), valorFloat(km));
+    query.bindValue(QStringLiteral(":km"), km);
     if (!query.exec() || !query.next())
         return -1;
     return query.value(0).toFloat();
@@ -159,7 +151,7 @@ bool QueryUtility::UpdateEntregaRuasValor(int logNu, float km)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrega_ruas set valor=:km where log_nu_sequencial=:id"));
-    query.bindValue(QStringLiteral(":km"), valorFloat(km));
+    query.bindValue(QStringLiteral(":km"), km);
     query.bindValue(QStringLiteral(":id"), logNu);
     if (!query.exec()) {
         qDebug() << query.lastError().text();
@@ -172,7 +164,7 @@ bool QueryUtility::UpdateEnderecoKm(int idEndereco, float km)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update endereco set km=:distancia where id_endereco=:id"));
-    query.bindValue(QStringLiteral(":distancia"), valorFloat(km));
+    query.bindValue(QStringLiteral(":distancia"), km);
     query.bindValue(QStringLiteral(":id"), idEndereco);
     return query.exec();
 }
