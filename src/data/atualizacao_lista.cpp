@@ -285,6 +285,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // iFood row could not be inserted under strict mode otherwise.
         {193, QStringLiteral("ALTER TABLE `ifood` MODIFY `token` text NULL")},
         {194, QStringLiteral("ALTER TABLE `ifood` MODIFY `rftoken` text NULL")},
+        // Indexes for the hot lookups on columns that only the upgrades create.
+        {195, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_pedido_correlationid` ON `pedido` (`correlationid`)")},
+        {196, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_cart_usuario_host` ON `cart` (`id_usuario`, `hostname`)")},
+        {197, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_formapagto_caixa_data` ON `formapagto` (`id_caixa`, `data`)")},
     };
     return todas;
 }
