@@ -1,6 +1,6 @@
 #include "queryutility.h"
 
-#include "filtropalavras.h"
+#include "core/filtrosql.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -28,7 +28,7 @@ const char kCaudaFones[] =
 bool buscarPorPalavras(const QString &cabeca, const QString &procura, const QString &limite,
                        int valorLimite, QSqlQueryModel *model, const char *tag)
 {
-    const FiltroPalavras filtro = filtroPalavras(procura, QStringLiteral("cliente.nome"));
+    const FiltroSql filtro = montarFiltro(procura, QStringLiteral("cliente.nome"));
     QSqlQuery query;
     query.prepare(cabeca + filtro.sql + QLatin1String(kCaudaFones) + limite);
     filtro.aplicar(query);

@@ -1,7 +1,7 @@
 #include "queryutility.h"
 
 #include "core/sistema.h"
-#include "filtropalavras.h"
+#include "core/filtrosql.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -52,13 +52,13 @@ void lerSemFiltro(const QString &sql, QSqlQueryModel *model)
 void lerRuasCondominio(const QString &cabeca, const QString &procura, int idCondominio,
                        QSqlQueryModel *model, const char *tag)
 {
-    const FiltroPalavras ruas = filtroPalavras(procura, QStringLiteral("nomerua"), QStringLiteral("rua"));
+    const FiltroSql ruas = montarFiltro(procura, QStringLiteral("nomerua"), QStringLiteral("rua"));
     QString sql = cabeca;
-    FiltroPalavras condominios;
+    FiltroSql condominios;
     if (idCondominio != 0) {
         sql += QStringLiteral("condominio.id_condominio=:id and ") + ruas.sql;
     } else {
-        condominios = filtroPalavras(procura, QStringLiteral("nome_condo"), QStringLiteral("condo"));
+        condominios = montarFiltro(procura, QStringLiteral("nome_condo"), QStringLiteral("condo"));
         sql += condominios.sql + QStringLiteral(" or ") + ruas.sql;
     }
     sql += QStringLiteral(" order by rua_condominio.id_condominio desc limit 30");
@@ -194,9 +194,9 @@ void QueryUtility::LerCidadesEntregaRuas(QSqlQueryModel *model)
 void QueryUtility::LerRuasEntrega(const QString &rua, const QString &bairroOuCep, int idCidade,
                                   QSqlQueryModel *model)
 {
-    const FiltroPalavras ruas = filtroPalavras(rua, QStringLiteral("log_logradouro.log_nome"),
+    const FiltroSql ruas = montarFiltro(rua, QStringLiteral("log_logradouro.log_nome"),
                                                QStringLiteral("rua"));
-    const FiltroPalavras bairros = filtroPalavras(bairroOuCep, QStringLiteral("log_bairro.bai_no"),
+    const FiltroSql bairros = montarFiltro(bairroOuCep, QStringLiteral("log_bairro.bai_no"),
                                                   QStringLiteral("bairro"));
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -238,7 +238,7 @@ void QueryUtility::LerCondominios(const QString &procura, QSqlQueryModel *model,
             " inner join log_localidade on log_bairro.loc_nu_sequencial=log_localidade.loc_nu_sequencial"
             " where ");
     }
-    const FiltroPalavras filtro = filtroPalavras(procura, QStringLiteral("nome_condo"));
+    const FiltroSql filtro = montarFiltro(procura, QStringLiteral("nome_condo"));
     QSqlQuery query;
     query.prepare(sql + filtro.sql);
     filtro.aplicar(query);

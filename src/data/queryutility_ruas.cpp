@@ -1,6 +1,6 @@
 #include "queryutility.h"
 
-#include "filtropalavras.h"
+#include "core/filtrosql.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -40,7 +40,7 @@ bool lerPorUf(const QString &sql, const QString &uf, QSqlQueryModel *model, cons
 bool lerBairros(const QString &cabeca, const QString &coluna, const QString &procura, int idCidade,
                 QSqlQueryModel *model, int limite, const char *tag)
 {
-    const FiltroPalavras filtro = filtroPalavras(procura, coluna);
+    const FiltroSql filtro = montarFiltro(procura, coluna);
     QSqlQuery query;
     query.prepare(cabeca + filtro.sql + QStringLiteral(" order by %1 asc limit :limite").arg(coluna));
     query.bindValue(QStringLiteral(":loc_nu_sequencial"), idCidade);
