@@ -29,14 +29,20 @@ const char kRuasCondominioCep[] =
     " inner join cepbr_endereco on cepbr_endereco.cep=condominio.log_nu_sequencial"
     " where ";
 
-int lerIdAtivo(const QString &sql, int chave)
+// First column of the first row; invalid when no row came back or it failed.
+QVariant primeiroValor(const QString &sql, const QString &marcador, const QVariant &valor)
 {
     QSqlQuery query;
     query.prepare(sql);
-    query.bindValue(QStringLiteral(":id"), chave);
+    query.bindValue(marcador, valor);
     if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
+        return QVariant();
+    return query.value(0);
+}
+
+float valorOuMenosUm(const QVariant &valor)
+{
+    return valor.isValid() ? valor.toFloat() : -1;
 }
 
 void lerSemFiltro(const QString &sql, QSqlQueryModel *model)
@@ -110,25 +116,25 @@ void QueryUtility::LerEndereco(int idCliente, bool porBairro, QSqlQueryModel *mo
 
 int QueryUtility::RuaAtiva(int logNu)
 {
-    return lerIdAtivo(QStringLiteral("select id_entregaruas from entrega_ruas"
-                                     " where log_nu_sequencial=:id and ativo=1"),
-                      logNu);
+    return primeiroValor(QStringLiteral("select id_entregaruas from entrega_ruas"
+                                        " where log_nu_sequencial=:id and ativo=1"),
+                         QStringLiteral(":id"), logNu)
+        .toInt();
 }
 
 int QueryUtility::BairroAtivo(int baiNu)
 {
-    return lerIdAtivo(QStringLiteral("select id_entrega from entrega where bai_nu_sequencial=:id and ativo=1"),
-                      baiNu);
+    return primeiroValor(QStringLiteral("select id_entrega from entrega"
+                                        " where bai_nu_sequencial=:id and ativo=1"),
+                         QStringLiteral(":id"), baiNu)
+        .toInt();
 }
 
 float QueryUtility::LerValorEntregaBairro(int baiNu)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT valor FROM entrega WHERE bai_nu_sequencial=:bairro"));
-    query.bindValue(QStringLiteral(":bairro"), baiNu);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toFloat();
+    return valorOuMenosUm(primeiroValor(
+        QStringLiteral("SELECT valor FROM entrega WHERE bai_nu_sequencial=:bairro"),
+        QStringLiteral(":bairro"), baiNu));
 }
 
 void QueryUtility::LerFaixaKm(QSqlQueryModel *model)
@@ -139,12 +145,9 @@ void QueryUtility::LerFaixaKm(QSqlQueryModel *model)
 
 float QueryUtility::LerPrecoFaixaKm(float km)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select preco from faixakm where km>=:km order by km asc limit 1"));
-    query.bindValue(QStringLiteral(":km"), km);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toFloat();
+    return valorOuMenosUm(primeiroValor(
+        QStringLiteral("select preco from faixakm where km>=:km order by km asc limit 1"),
+        QStringLiteral(":km"), km));
 }
 
 bool QueryUtility::UpdateEntregaRuasValor(int logNu, float km)

@@ -59,24 +59,35 @@ bool lerRuas(const QString &sql, const QString &procura, int idCidade, QSqlQuery
     return executarModelo(query, model, tag);
 }
 
-} // namespace
-
-bool QueryUtility::LerEstados(QSqlQueryModel *model)
+bool listar(const QString &sql, QSqlQueryModel *model)
 {
     QSqlQuery query;
-    if (!query.exec(QStringLiteral("select ufe_no, ufe_sg from log_faixa_uf")))
+    if (!query.exec(sql))
         return false;
     model->setQuery(query);
     return true;
 }
 
-bool QueryUtility::LerEstadosV2(QSqlQueryModel *model)
+int chavePorCep(const QString &sql, const QVariant &cep)
 {
     QSqlQuery query;
-    if (!query.exec(QStringLiteral("select estado, uf from cepbr_estado")))
-        return false;
-    model->setQuery(query);
-    return true;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":cep"), cep);
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+bool QueryUtility::LerEstados(QSqlQueryModel *model)
+{
+    return listar(QStringLiteral("select ufe_no, ufe_sg from log_faixa_uf"), model);
+}
+
+bool QueryUtility::LerEstadosV2(QSqlQueryModel *model)
+{
+    return listar(QStringLiteral("select estado, uf from cepbr_estado"), model);
 }
 
 bool QueryUtility::LerCidades(const QString &uf, QSqlQueryModel *model)
@@ -124,22 +135,12 @@ bool QueryUtility::LerBairrosV2(const QString &procura, int idCidade, QSqlQueryM
 
 int QueryUtility::LerLogradouroCep(int cep)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select log_nu_sequencial from log_logradouro where cep=:cep"));
-    query.bindValue(QStringLiteral(":cep"), cep);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return chavePorCep(QStringLiteral("select log_nu_sequencial from log_logradouro where cep=:cep"), cep);
 }
 
 int QueryUtility::LerLogradouroCepV2(const QString &cep)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select cep from cepbr_endereco where cep=:cep"));
-    query.bindValue(QStringLiteral(":cep"), cep);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return chavePorCep(QStringLiteral("select cep from cepbr_endereco where cep=:cep"), cep);
 }
 
 bool QueryUtility::LerRuas(const QString &procura, int idCidade, QSqlQueryModel *model)

@@ -1,4 +1,5 @@
 #include "data/queryutility.h"
+#include "support/colunamodelo.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -37,14 +38,6 @@ private:
 };
 
 namespace {
-
-QStringList coluna(const QSqlQueryModel &model, int c)
-{
-    QStringList lista;
-    for (int i = 0; i < model.rowCount(); ++i)
-        lista << model.index(i, c).data().toString();
-    return lista;
-}
 
 QStringList ordenada(QStringList lista)
 {
@@ -114,9 +107,9 @@ void TstEnderecos::listaFaixas()
 {
     QSqlQueryModel model;
     QueryUtility::LerFaixaKm(&model);
-    QCOMPARE(coluna(model, 1).size(), 3);
+    QCOMPARE(textosColuna(model, 1).size(), 3);
     QCOMPARE(model.index(0, 1).data().toFloat(), 2.3f);
-    QCOMPARE(coluna(model, 2), QStringList({"4.00", "5.00", "8.00"}));
+    QCOMPARE(textosColuna(model, 2), QStringList({"4.00", "5.00", "8.00"}));
 }
 
 void TstEnderecos::valorEntregaBairro_data()
@@ -151,7 +144,7 @@ void TstEnderecos::enderecoPorBairro()
     QSqlQueryModel model;
     QueryUtility::LerEndereco(1, true, &model);
     QCOMPARE(model.columnCount(), 19);
-    QCOMPARE(ordenada(coluna(model, 0)), QStringList({"10", "11"}));   // 12: neighbourhood not in entrega
+    QCOMPARE(ordenada(textosColuna(model, 0)), QStringList({"10", "11"}));   // 12: neighbourhood not in entrega
     for (int i = 0; i < model.rowCount(); ++i) {
         const QSqlRecord linha = model.record(i);
         if (linha.value(0).toInt() == 10) {
@@ -172,7 +165,7 @@ void TstEnderecos::enderecoPorRua()
     QSqlQueryModel model;
     QueryUtility::LerEndereco(1, false, &model);
     QCOMPARE(model.columnCount(), 19);
-    QCOMPARE(ordenada(coluna(model, 0)), QStringList({"10", "11", "12"}));
+    QCOMPARE(ordenada(textosColuna(model, 0)), QStringList({"10", "11", "12"}));
     for (int i = 0; i < model.rowCount(); ++i) {
         const QSqlRecord linha = model.record(i);
         if (linha.value(0).toInt() == 10)
@@ -204,11 +197,11 @@ void TstEnderecos::cidadesEntrega()
 {
     QSqlQueryModel model;
     QueryUtility::LerCidadesEntrega(&model);
-    QCOMPARE(ordenada(coluna(model, 0)), QStringList({"Serra Inventada", "Vila Fictícia"}));
+    QCOMPARE(ordenada(textosColuna(model, 0)), QStringList({"Serra Inventada", "Vila Fictícia"}));
     QueryUtility::LerCidadesEntregaV2(&model);
-    QCOMPARE(ordenada(coluna(model, 1)), QStringList({"9001", "9002"}));
+    QCOMPARE(ordenada(textosColuna(model, 1)), QStringList({"9001", "9002"}));
     QueryUtility::LerCidadesEntregaRuas(&model);
-    QCOMPARE(coluna(model, 0), QStringList{"Vila Fictícia"});
+    QCOMPARE(textosColuna(model, 0), QStringList{"Vila Fictícia"});
 }
 
 void TstEnderecos::ruasEntrega_data()
@@ -235,7 +228,7 @@ void TstEnderecos::ruasEntrega()
     QFETCH(QStringList, ruas);
     QSqlQueryModel model;
     QueryUtility::LerRuasEntrega(rua, bairroOuCep, cidade, &model);
-    QCOMPARE(ordenada(coluna(model, 6)), ruas);
+    QCOMPARE(ordenada(textosColuna(model, 6)), ruas);
     if (cidade == 9001 && !ruas.isEmpty())
         QCOMPARE(model.index(0, 4).data().toFloat(), 6.5f);
 }
@@ -260,7 +253,7 @@ void TstEnderecos::condominios()
     QSqlQueryModel model;
     QueryUtility::LerCondominios(texto, &model, bancoCep);
     QCOMPARE(model.columnCount(), 11);
-    QCOMPARE(coluna(model, 0), nomes);
+    QCOMPARE(textosColuna(model, 0), nomes);
     if (nomes.isEmpty())
         return;
     const QSqlRecord linha = model.record(0);
@@ -300,7 +293,7 @@ void TstEnderecos::ruasCondominio()
     QSqlQueryModel model;
     QueryUtility::BuscarRuasCondominio(texto, condominio, &model, bancoCep);
     QCOMPARE(model.columnCount(), colunas);
-    QCOMPARE(ordenada(coluna(model, 2)), ruas);
+    QCOMPARE(ordenada(textosColuna(model, 2)), ruas);
 }
 
 QTEST_GUILESS_MAIN(TstEnderecos)

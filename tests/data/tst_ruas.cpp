@@ -1,5 +1,6 @@
 #include "core/sistema.h"
 #include "data/queryutility.h"
+#include "support/colunamodelo.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -31,14 +32,6 @@ private:
 };
 
 namespace {
-
-QStringList coluna(const QSqlQueryModel &model, int c)
-{
-    QStringList lista;
-    for (int i = 0; i < model.rowCount(); ++i)
-        lista << model.index(i, c).data().toString();
-    return lista;
-}
 
 bool cepNovo()
 {
@@ -88,7 +81,7 @@ void TstRuas::estadosECidades()
 
     QSqlQueryModel estados;
     QVERIFY(novo ? QueryUtility::LerEstadosV2(&estados) : QueryUtility::LerEstados(&estados));
-    QStringList ufs = coluna(estados, 1);
+    QStringList ufs = textosColuna(estados, 1);
     ufs.sort();
     QCOMPARE(ufs, novo ? QStringList({"MG", "SP"}) : QStringList({"MG", "RJ", "SP"}));
 
@@ -96,10 +89,10 @@ void TstRuas::estadosECidades()
     QVERIFY(novo ? QueryUtility::LerCidadesV2(QStringLiteral("MG"), &cidades)
                  : QueryUtility::LerCidades(QStringLiteral("MG"), &cidades));
     QCOMPARE(cidades.columnCount(), 3);
-    QStringList nomes = coluna(cidades, 0);
+    QStringList nomes = textosColuna(cidades, 0);
     nomes.sort();
     QCOMPARE(nomes, QStringList({"Lagoa Serena", "Serra Inventada"}));
-    QCOMPARE(coluna(cidades, 1), QStringList({"MG", "MG"}));
+    QCOMPARE(textosColuna(cidades, 1), QStringList({"MG", "MG"}));
 
     QSqlQueryModel cidadesUf;
     if (novo)
@@ -107,8 +100,8 @@ void TstRuas::estadosECidades()
     else
         QueryUtility::LerCidadesUf(QStringLiteral("SP"), &cidadesUf);
     QCOMPARE(cidadesUf.columnCount(), 2);
-    QCOMPARE(coluna(cidadesUf, 0), QStringList{"Vila Fictícia"});
-    QCOMPARE(coluna(cidadesUf, 1), QStringList{"9001"});
+    QCOMPARE(textosColuna(cidadesUf, 0), QStringList{"Vila Fictícia"});
+    QCOMPARE(textosColuna(cidadesUf, 1), QStringList{"9001"});
 
     QVERIFY(novo ? QueryUtility::LerCidadesV2(QStringLiteral("' or ''='"), &cidades)
                  : QueryUtility::LerCidades(QStringLiteral("' or ''='"), &cidades));
@@ -147,7 +140,7 @@ void TstRuas::bairros()
     QSqlQueryModel model;
     QVERIFY(cepNovo() ? QueryUtility::LerBairrosV2(texto, cidade, &model, limite)
                       : QueryUtility::LerBairros(texto, cidade, &model, limite));
-    QCOMPARE(coluna(model, 0), esperados);
+    QCOMPARE(textosColuna(model, 0), esperados);
 }
 
 void TstRuas::ruas_data()
@@ -179,7 +172,7 @@ void TstRuas::ruas()
     const bool novo = cepNovo();
     QVERIFY(novo ? QueryUtility::lerRuasV2(texto, cidade, &model)
                  : QueryUtility::LerRuas(texto, cidade, &model));
-    QStringList achados = coluna(model, 3);
+    QStringList achados = textosColuna(model, 3);
     achados.sort();
     QCOMPARE(achados, ceps);
     QCOMPARE(model.columnCount(), novo ? 9 : 7);
@@ -209,10 +202,10 @@ void TstRuas::ruasPorNomeNoRegistroCep()
     // The street's own name finds it in the CEP register too, in its own city only.
     QSqlQueryModel model;
     QVERIFY(QueryUtility::lerRuasV2(QStringLiteral("Pedras"), 9002, &model));
-    QCOMPARE(coluna(model, 1), QStringList{"das Pedras"});
-    QCOMPARE(coluna(model, 6), QStringList{"Serra Inventada"});
-    QCOMPARE(coluna(model, 7), QStringList{"MG"});
-    QCOMPARE(coluna(model, 8), QStringList{"9002"});
+    QCOMPARE(textosColuna(model, 1), QStringList{"das Pedras"});
+    QCOMPARE(textosColuna(model, 6), QStringList{"Serra Inventada"});
+    QCOMPARE(textosColuna(model, 7), QStringList{"MG"});
+    QCOMPARE(textosColuna(model, 8), QStringList{"9002"});
     QVERIFY(QueryUtility::lerRuasV2(QStringLiteral("Pedras"), 9001, &model));
     QCOMPARE(model.rowCount(), 0);
 }
