@@ -28,6 +28,18 @@ bool rotaAberta(const QSqlDatabase &conexao)
            && conexao.connectionName() != QLatin1String(QSqlDatabase::defaultConnection);
 }
 
+// Runs a reader of the route into the caller's model, which it has cleared.
+bool lerRota(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
+{
+    if (!query.exec()) {
+        qDebug() << tag << query.lastError().text();
+        return false;
+    }
+    if (model)
+        model->setQuery(query);
+    return true;
+}
+
 } // namespace
 
 bool QueryUtility::LerIfood(QSqlQueryModel *model)
@@ -229,13 +241,7 @@ bool QueryUtility::PLivre_ReadMenu(const QSqlDatabase &conexao, int idLoja,
         " where menu.id_pizzaria=:idpizzaria and menu.cardapio=:tipo "));
     query.bindValue(QStringLiteral(":idpizzaria"), idLoja);
     query.bindValue(QStringLiteral(":tipo"), tipo ? 1 : 0);
-    if (!query.exec()) {
-        qDebug() << "PLivre_ReadMenu" << query.lastError().text();
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
+    return lerRota(query, model, "PLivre_ReadMenu");
 }
 
 bool QueryUtility::PLivre_ReadItens(const QSqlDatabase &conexao, int idMenu,
@@ -263,11 +269,5 @@ bool QueryUtility::PLivre_ReadItens(const QSqlDatabase &conexao, int idMenu,
     query.bindValue(QStringLiteral(":idmenu"), idMenu);
     query.bindValue(QStringLiteral(":tamanho"), QStringLiteral("%%1%").arg(tamanho));
     query.bindValue(QStringLiteral(":tipo"), QStringLiteral("%%1%").arg(categoria));
-    if (!query.exec()) {
-        qDebug() << "PLivre_ReadItens" << query.lastError().text();
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
+    return lerRota(query, model, "PLivre_ReadItens");
 }

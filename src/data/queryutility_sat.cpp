@@ -46,6 +46,15 @@ const QString valoresSatItem = QStringLiteral(
     ":idpreco, :origem, :csticms, :percicms, :csosn, :cstpis, :percpis, :valiqpis, :cstcofins,"
     " :perccofins, :valiqcofins, :cean, :ncm, :cfop, :vitem12741, :tribfed, :tribest, :tribmun");
 
+// Binds the eighteen columns in the order of colunasSatItem: plain values for
+// one row, or one list per column for a batch.
+void ligarSatItem(QSqlQuery &query, const QVariantList &valores)
+{
+    static const QStringList marcadores = valoresSatItem.split(QLatin1Char(','));
+    for (int i = 0; i < marcadores.size(); ++i)
+        query.bindValue(marcadores.at(i).trimmed(), valores.value(i));
+}
+
 } // namespace
 
 bool QueryUtility::GravarSatItem(Login *, int idSatItem, int idPreco, const QString &cean,
@@ -70,24 +79,9 @@ bool QueryUtility::GravarSatItem(Login *, int idSatItem, int idPreco, const QStr
             " where id_satitem=:idsatitem"));
         query.bindValue(QStringLiteral(":idsatitem"), idSatItem);
     }
-    query.bindValue(QStringLiteral(":idpreco"), idPreco);
-    query.bindValue(QStringLiteral(":origem"), origem);
-    query.bindValue(QStringLiteral(":csticms"), cstIcms);
-    query.bindValue(QStringLiteral(":percicms"), percIcms);
-    query.bindValue(QStringLiteral(":csosn"), csosn);
-    query.bindValue(QStringLiteral(":cstpis"), cstPis);
-    query.bindValue(QStringLiteral(":percpis"), percPis);
-    query.bindValue(QStringLiteral(":valiqpis"), valiqPis);
-    query.bindValue(QStringLiteral(":cstcofins"), cstCofins);
-    query.bindValue(QStringLiteral(":perccofins"), percCofins);
-    query.bindValue(QStringLiteral(":valiqcofins"), valiqCofins);
-    query.bindValue(QStringLiteral(":cean"), cean);
-    query.bindValue(QStringLiteral(":ncm"), ncm);
-    query.bindValue(QStringLiteral(":cfop"), cfop);
-    query.bindValue(QStringLiteral(":vitem12741"), vitem12741);
-    query.bindValue(QStringLiteral(":tribfed"), tribFed);
-    query.bindValue(QStringLiteral(":tribest"), tribEst);
-    query.bindValue(QStringLiteral(":tribmun"), tribMun);
+    ligarSatItem(query, {idPreco, origem, cstIcms, percIcms, csosn, cstPis, percPis, valiqPis,
+                         cstCofins, percCofins, valiqCofins, cean, ncm, cfop, vitem12741,
+                         tribFed, tribEst, tribMun});
     if (!query.exec()) {
         qDebug() << "GravarSatItem erro " << query.lastError().text();
         return false;
@@ -115,24 +109,9 @@ bool QueryUtility::InsertSatItens(Login *, const QList<QVariant> &idPreco,
     QSqlQuery query;
     query.prepare(QStringLiteral("insert into sat_item (%1) values (%2)")
                       .arg(colunasSatItem, valoresSatItem));
-    query.bindValue(QStringLiteral(":idpreco"), idPreco);
-    query.bindValue(QStringLiteral(":origem"), origem);
-    query.bindValue(QStringLiteral(":csticms"), cstIcms);
-    query.bindValue(QStringLiteral(":percicms"), percIcms);
-    query.bindValue(QStringLiteral(":csosn"), csosn);
-    query.bindValue(QStringLiteral(":cstpis"), cstPis);
-    query.bindValue(QStringLiteral(":percpis"), percPis);
-    query.bindValue(QStringLiteral(":valiqpis"), valiqPis);
-    query.bindValue(QStringLiteral(":cstcofins"), cstCofins);
-    query.bindValue(QStringLiteral(":perccofins"), percCofins);
-    query.bindValue(QStringLiteral(":valiqcofins"), valiqCofins);
-    query.bindValue(QStringLiteral(":cean"), cean);
-    query.bindValue(QStringLiteral(":ncm"), ncm);
-    query.bindValue(QStringLiteral(":cfop"), cfop);
-    query.bindValue(QStringLiteral(":vitem12741"), vitem12741);
-    query.bindValue(QStringLiteral(":tribfed"), tribFed);
-    query.bindValue(QStringLiteral(":tribest"), tribEst);
-    query.bindValue(QStringLiteral(":tribmun"), tribMun);
+    ligarSatItem(query, {idPreco, origem, cstIcms, percIcms, csosn, cstPis, percPis, valiqPis,
+                         cstCofins, percCofins, valiqCofins, cean, ncm, cfop, vitem12741,
+                         tribFed, tribEst, tribMun});
     if (!query.execBatch()) {
         qDebug() << "batch " << query.lastError().text();
         return false;

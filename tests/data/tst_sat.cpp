@@ -20,6 +20,7 @@ private slots:
     void faturaContaCadaPedidoUmaVez_data();
     void faturaContaCadaPedidoUmaVez();
 
+    void classificacaoGravadaELida();
     void itensSemClassificacao();
     void listaPorCategoriaENome_data();
     void listaPorCategoriaENome();
@@ -164,6 +165,47 @@ void TstSat::faturaContaCadaPedidoUmaVez()
     documento(novoPedido(2.5), 1, 1000);
 
     QCOMPARE(QueryUtility::lerFaturaSat(1000, 2000), esperado + 2.5f);
+}
+
+void TstSat::classificacaoGravadaELida()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into sat_ncm (codigo, nacionalfederal, estadual,"
+                                      " municipal) values ('22021000', 10.5, 17.25, 1)")));
+    // Copied to two price lines at once, column by column.
+    const auto duas = [](const QVariant &a, const QVariant &b) { return QList<QVariant>{a, b}; };
+    QVERIFY(QueryUtility::InsertSatItens(
+        nullptr, duas(20, 21), duas(0, 0), duas(0, 0), duas(0.0, 0.0), duas(102, 102),
+        duas(49, 49), duas(0.0, 0.0), duas(0.0, 0.0), duas(49, 49), duas(0.0, 0.0),
+        duas(0.0, 0.0), duas(QString(), QStringLiteral("7891000")), duas("22021000", "22021000"),
+        duas("5102", "5405"), duas("0.00", "0.00"), duas(1.5, 1.5), duas(2.5, 2.5),
+        duas(0.5, 0.5)));
+    QCOMPARE(m_db->contar(QStringLiteral("sat_item")), 2);
+
+    QSqlQueryModel modelo;
+    QVERIFY(QueryUtility::LerSatItembyPreco(nullptr, 21, &modelo));
+    QCOMPARE(modelo.rowCount(), 1);
+    QCOMPARE(modelo.data(modelo.index(0, 5)).toInt(), 102);
+    QCOMPARE(modelo.data(modelo.index(0, 12)).toString(), QStringLiteral("7891000"));
+    QCOMPARE(modelo.data(modelo.index(0, 14)).toString(), QStringLiteral("5405"));
+    QCOMPARE(modelo.data(modelo.index(0, 16)).toFloat(), 17.25f);
+    const int id = modelo.data(modelo.index(0, 0)).toInt();
+
+    QVERIFY(QueryUtility::GravarSatItem(nullptr, id, 21, QStringLiteral("789"),
+                                        QStringLiteral("22021000"), QStringLiteral("5102"),
+                                        QStringLiteral("1.23"), 0, 500, 1, 18.0f, 1, 1.65f, 0, 1,
+                                        7.6f, 0, 1.5f, 2.5f, 0.5f));
+    QVERIFY(QueryUtility::LerSatItembyPreco(nullptr, 21, &modelo));
+    QCOMPARE(modelo.data(modelo.index(0, 2)).toInt(), 1);       // origem
+    QCOMPARE(modelo.data(modelo.index(0, 4)).toFloat(), 18.0f); // perc_icms
+    QCOMPARE(modelo.data(modelo.index(0, 5)).toInt(), 500);     // csosn
+    QCOMPARE(modelo.data(modelo.index(0, 10)).toFloat(), 7.6f); // perc_cofins
+    QCOMPARE(m_db->valor(QStringLiteral("select vitem12741 from sat_item where id_satitem=%1")
+                             .arg(id)).toString(),
+             QStringLiteral("1.23"));
+
+    QVERIFY(QueryUtility::DeleteSatItens(nullptr, {id}));
+    QCOMPARE(m_db->contar(QStringLiteral("sat_item")), 1);
+    QCOMPARE(m_db->contar(QStringLiteral("sat_item"), QStringLiteral("id_preco=20")), 1);
 }
 
 void TstSat::itensSemClassificacao()
