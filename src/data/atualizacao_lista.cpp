@@ -289,6 +289,9 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {195, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_pedido_correlationid` ON `pedido` (`correlationid`)")},
         {196, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_cart_usuario_host` ON `cart` (`id_usuario`, `hostname`)")},
         {197, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_formapagto_caixa_data` ON `formapagto` (`id_caixa`, `data`)")},
+        // Account passwords are stored enciphered, which needs more room than the typed text.
+        {198, QStringLiteral("ALTER TABLE `ifood` MODIFY `password` varchar(255) DEFAULT NULL")},
+        {199, QStringLiteral("ALTER TABLE `pratolivre` MODIFY `pl_pass` varchar(255) CHARACTER SET utf8 NOT NULL")},
     };
     return todas;
 }
