@@ -23,17 +23,24 @@ QVariant decimal(qint64 milesimosQuant)
     return QVariant(double(milesimosQuant) / 1000.0);
 }
 
+// Runs a prepared statement (a batch when asked); a failure writes its debug line.
+bool executar(QSqlQuery &query, const char *tag = nullptr, bool lote = false)
+{
+    if (lote ? query.execBatch() : query.exec())
+        return true;
+    if (tag)
+        qDebug() << tag << query.lastError().text();
+    else
+        qDebug() << query.lastError().text();
+    return false;
+}
+
 // Runs a prepared reader; on success hands it to the model, else leaves the
 // model as it was.
 bool carregarModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag = nullptr)
 {
-    if (!query.exec()) {
-        if (tag)
-            qDebug() << tag << query.lastError().text();
-        else
-            qDebug() << query.lastError().text();
+    if (!executar(query, tag))
         return false;
-    }
     model->setQuery(query);
     return true;
 }
@@ -107,11 +114,7 @@ bool QueryUtility::GravarEstTam(Login *, int id, const QString &nome, float qtde
     query.bindValue(QStringLiteral(":qtde"), decimal(milesimos(qtdePacote)));
     query.bindValue(QStringLiteral(":unid"), unidade);
     query.bindValue(QStringLiteral(":unidstr"), unidadeTexto);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executar(query);
 }
 
 // Consumables and recipes ----------------------------------------------------
@@ -140,11 +143,7 @@ bool QueryUtility::InsertConsumiveis(Login *, const QVariantList &idsPreco,
         "insert into consumivel (id_precoitem, embalagem) values (:id, :qtde)"));
     query.bindValue(QStringLiteral(":id"), idsPreco);
     query.bindValue(QStringLiteral(":qtde"), embalagens);
-    if (!query.execBatch()) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executar(query, nullptr, true);
 }
 
 bool QueryUtility::UpdateConsumivelEmbalagem(Login *, int idConsumivel, float embalagem)
@@ -153,11 +152,7 @@ bool QueryUtility::UpdateConsumivelEmbalagem(Login *, int idConsumivel, float em
     query.prepare(QStringLiteral("update consumivel set embalagem=:qtde where id_consumivel=:id"));
     query.bindValue(QStringLiteral(":qtde"), decimal(milesimos(embalagem)));
     query.bindValue(QStringLiteral(":id"), idConsumivel);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executar(query);
 }
 
 bool QueryUtility::Ingredientes(Login *, QSqlQueryModel *model, const QString &texto)
@@ -328,11 +323,7 @@ bool QueryUtility::GravarEstoque(Login *, const QVariantList &idsPreco, const QV
     query.bindValue(QStringLiteral(":qmin"), qmins);
     query.bindValue(QStringLiteral(":qopt"), qopts);
     query.bindValue(QStringLiteral(":quant"), quants);
-    if (!query.execBatch()) {
-        qDebug() << "GravarEstoque" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executar(query, "GravarEstoque", true);
 }
 
 bool QueryUtility::AtualizarItemEstoque(Login *, int idEstoque, float qmin, float qopt, float quant)
@@ -344,11 +335,7 @@ bool QueryUtility::AtualizarItemEstoque(Login *, int idEstoque, float qmin, floa
     query.bindValue(QStringLiteral(":qopt"), decimal(milesimos(qopt)));
     query.bindValue(QStringLiteral(":quant"), decimal(milesimos(quant)));
     query.bindValue(QStringLiteral(":id"), idEstoque);
-    if (!query.exec()) {
-        qDebug() << "AtualizarItemEstoque" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executar(query, "AtualizarItemEstoque");
 }
 
 void QueryUtility::LerQuantEstoque(Login *, QSqlQueryModel *model)
