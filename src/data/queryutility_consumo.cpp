@@ -75,12 +75,36 @@ private:
     QHash<int, float> m_nivel;
 };
 
+// A report over a period (":horaini" to ":horafim") into the caller's model.
+bool lerPeriodo(const QString &tag, const QString &sql, int horaIni, int horaFim,
+                QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":horaini"), horaIni);
+    query.bindValue(QStringLiteral(":horafim"), horaFim);
+    if (!query.exec()) {
+        qDebug() << tag << query.lastError().text();
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+// The order's reads run whatever happens and always log the driver's message.
+void lerDoPedido(QSqlQuery &query, const QString &sql, int idPedido)
+{
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    query.exec();
+    qDebug() << query.lastError().text();
+}
+
 } // namespace
 
 bool QueryUtility::RelatorioItens(Login *, int horaIni, int horaFim, QSqlQueryModel *model)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
+    return lerPeriodo(QStringLiteral("RelatorioItens"), QStringLiteral(
         "select count(relatorio_itens.id_preco), item.item_nome, tipo.tipo, tamanho.tamanho, "
         "sum(relatorio_itens.qtde) as soma_qtde, sum(relatorio_itens.preco) as soma, "
         "preco.preco, relatorio_itens.id_preco from relatorio_itens "
@@ -89,21 +113,13 @@ bool QueryUtility::RelatorioItens(Login *, int horaIni, int horaFim, QSqlQueryMo
         "inner join tipo on item.id_tipo=tipo.id_tipo "
         "inner join tamanho on preco.id_tamanho=tamanho.id_tamanho "
         "where relatorio_itens.horaitem>=:horaini and relatorio_itens.horaitem<=:horafim "
-        "group by id_preco order by soma desc"));
-    query.bindValue(QStringLiteral(":horaini"), horaIni);
-    query.bindValue(QStringLiteral(":horafim"), horaFim);
-    if (!query.exec()) {
-        qDebug() << "RelatorioItens" << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+        "group by id_preco order by soma desc"),
+        horaIni, horaFim, model);
 }
 
 bool QueryUtility::RelatorioIngredientes(Login *, int horaIni, int horaFim, QSqlQueryModel *model)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
+    return lerPeriodo(QStringLiteral("RelatorioIngredientes"), QStringLiteral(
         "select item.item_nome, sum(relatorio_ingredientes.qtde_item), embalagem, "
         "tamanho.tamanho, sum(relatorio_ingredientes.preco), preco.preco "
         "from relatorio_ingredientes "
@@ -111,15 +127,8 @@ bool QueryUtility::RelatorioIngredientes(Login *, int horaIni, int horaFim, QSql
         "inner join preco on consumivel.id_precoitem=preco.id_preco "
         "inner join item on preco.id_item=item.id_item "
         "inner join tamanho on preco.id_tamanho=tamanho.id_tamanho "
-        "where hora>=:horaini and hora <=:horafim group by item.item_nome"));
-    query.bindValue(QStringLiteral(":horaini"), horaIni);
-    query.bindValue(QStringLiteral(":horafim"), horaFim);
-    if (!query.exec()) {
-        qDebug() << "RelatorioIngredientes" << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+        "where hora>=:horaini and hora <=:horafim group by item.item_nome"),
+        horaIni, horaFim, model);
 }
 
 qint64 QueryUtility::LerUltimoRelatorioItens()
@@ -193,15 +202,12 @@ bool QueryUtility::CalcularConsumoPedido(int idPedido)
     // `hora`); each takes its share of the line.
     QHash<qint64, int> divisores;
     QSqlQuery grupos;
-    grupos.prepare(QStringLiteral(
+    lerDoPedido(grupos, QStringLiteral(
         "select pedido_detalhe.hora, count(*) from pedido_detalhe "
         "inner join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio "
         "inner join menu on cardapio.id_menu=menu.id_menu "
         "where menu.tipomenu=1 and pedido_detalhe.id_pedido=:idpedido "
-        "group by pedido_detalhe.hora"));
-    grupos.bindValue(QStringLiteral(":idpedido"), idPedido);
-    grupos.exec();
-    qDebug() << grupos.lastError().text();
+        "group by pedido_detalhe.hora"), idPedido);
     while (grupos.next())
         divisores.insert(grupos.value(0).toLongLong(), grupos.value(1).toInt());
     auto divisorDe = [&](const QVariant &hora) {
@@ -209,15 +215,12 @@ bool QueryUtility::CalcularConsumoPedido(int idPedido)
     };
 
     QSqlQuery itens;
-    itens.prepare(QStringLiteral(
+    lerDoPedido(itens, QStringLiteral(
         "select preco, cardapio.id_preco, hora, id_estoque, quant, SUM(qtde) as total "
         "from pedido_detalhe left join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio "
         "left join menu on cardapio.id_menu=menu.id_menu "
         "left join estoque on cardapio.id_preco=estoque.id_preco "
-        "where tipomenu=1 and pedido_detalhe.id_pedido=:idpedido group by id_preco "));
-    itens.bindValue(QStringLiteral(":idpedido"), idPedido);
-    itens.exec();
-    qDebug() << itens.lastError().text();
+        "where tipomenu=1 and pedido_detalhe.id_pedido=:idpedido group by id_preco "), idPedido);
     NiveisEstoque estoqueItens;
     QVariantList horas, idsPreco, qtdes, valores;
     while (itens.next()) {
@@ -235,7 +238,7 @@ bool QueryUtility::CalcularConsumoPedido(int idPedido)
         return false;
 
     QSqlQuery ingredientes;
-    ingredientes.prepare(QStringLiteral(
+    lerDoPedido(ingredientes, QStringLiteral(
         "select sum(qtde) as soma_qde, item_nome, cardapio.id_preco, id_estoque, "
         "consumivel.id_consumivel, hora, estoque.quant, quant_ingrediente.quant as total, "
         "embalagem, preco.preco, tipomenu from pedido_detalhe "
@@ -247,10 +250,7 @@ bool QueryUtility::CalcularConsumoPedido(int idPedido)
         "left join preco on preco.id_preco=consumivel.id_precoitem "
         "left join estoque on consumivel.id_precoitem=estoque.id_preco "
         "left join item on preco.id_item=item.id_item "
-        "where pedido_detalhe.id_pedido=:idpedido group by quant_ingrediente.id_quantingr "));
-    ingredientes.bindValue(QStringLiteral(":idpedido"), idPedido);
-    ingredientes.exec();
-    qDebug() << ingredientes.lastError().text();
+        "where pedido_detalhe.id_pedido=:idpedido group by quant_ingrediente.id_quantingr "), idPedido);
     NiveisEstoque estoqueIngredientes;
     QVariantList idsConsumivel, horasIngr, consumos, custos;
     while (ingredientes.next()) {
