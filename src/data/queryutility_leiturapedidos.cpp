@@ -2,6 +2,7 @@
 
 #include "core/relogio.h"
 #include "core/sistema.h"
+#include "data/configtags.h"
 #include "data/leituramodelo.h"
 
 #include <QDebug>
@@ -11,7 +12,6 @@
 
 namespace {
 
-const int tagBancoCep = 63;
 const qint64 umDia = 24 * 60 * 60;
 
 QString padraoLike(const QString &texto)
@@ -79,7 +79,7 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
                                        ? QStringLiteral("(pedido.id_endereco > 0 or pedido.status=1)")
                                        : QStringLiteral("pedido.id_endereco >= 0");
     QString bancoCep;
-    QueryUtility::LerConfig(tagBancoCep, &bancoCep);
+    QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
     const bool cepNovo = usarCepNovo(bancoCep);
 
     const QString bairro = cepNovo ? QStringLiteral("endereco.bairro")
