@@ -1,27 +1,39 @@
 #include "leituramodelo.h"
 
+#include <QDebug>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar)
+namespace {
+
+void entregar(QSqlQuery &query, QSqlQueryModel *model, bool limpar)
 {
-    if (!query.exec())
+    if (!model)
+        return;
+    if (limpar)
+        model->clear();
+    model->setQuery(query);
+}
+
+} // namespace
+
+bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar, const char *rotulo)
+{
+    if (!query.exec()) {
+        if (rotulo && *rotulo)
+            qDebug() << rotulo << query.lastError().text();
+        else if (rotulo)
+            qDebug() << query.lastError().text();
         return false;
-    if (model) {
-        if (limpar)
-            model->clear();
-        model->setQuery(query);
     }
+    entregar(query, model, limpar);
     return true;
 }
 
 bool executarSempreNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar)
 {
     const bool ok = query.exec();
-    if (model) {
-        if (limpar)
-            model->clear();
-        model->setQuery(query);
-    }
+    entregar(query, model, limpar);
     return ok;
 }

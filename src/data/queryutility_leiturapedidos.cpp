@@ -154,11 +154,7 @@ bool QueryUtility::LerPedido(int idPedido, QSqlQueryModel *model)
     query.prepare(colunasPedido + tabelasPedido
                   + QStringLiteral(" where pedido.id_pedido=:idpedido"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
-    if (!executarNoModelo(query, model, true)) {
-        qDebug() << "LerPedido" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, true, "LerPedido");
 }
 
 void QueryUtility::LerPedidosCliente(int idCliente, QSqlQueryModel *model)
@@ -168,8 +164,7 @@ void QueryUtility::LerPedidosCliente(int idCliente, QSqlQueryModel *model)
                                  " WHERE pedido.id_cliente=:idcliente"
                                  " ORDER BY pedido.id_pedido DESC"));
     query.bindValue(QStringLiteral(":idcliente"), idCliente);
-    if (!executarNoModelo(query, model))
-        qDebug() << "LerPedidosCliente" << query.lastError().text();
+    executarNoModelo(query, model, false, "LerPedidosCliente");
 }
 
 void QueryUtility::LerPedidosbyPagamento(int idCliente, QSqlQueryModel *model)
@@ -189,8 +184,7 @@ void QueryUtility::LerPedidosbyPagamento(int idCliente, QSqlQueryModel *model)
                       + QStringLiteral("pedido.pagamento=:status ORDER BY pedido.id_pedido DESC"));
     }
     query.bindValue(QStringLiteral(":status"), 8);   // CONSIGNADO, exactly
-    if (!executarNoModelo(query, model))
-        qDebug() << "LerPedidosbyPagamento" << query.lastError().text();
+    executarNoModelo(query, model, false, "LerPedidosbyPagamento");
 }
 
 bool QueryUtility::LerPedidosStatus(int status, QSqlQueryModel *model)
@@ -199,11 +193,7 @@ bool QueryUtility::LerPedidosStatus(int status, QSqlQueryModel *model)
     query.prepare(QStringLiteral("select id_pedido, limite, nickname, id_endereco from pedido"
                                  " where status=:status order by nickname asc, id_pedido asc "));
     query.bindValue(QStringLiteral(":status"), status);
-    if (!executarNoModelo(query, model)) {
-        qDebug() << "LerPedidosStatus" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "LerPedidosStatus");
 }
 
 // ---- Order lines ----
@@ -228,8 +218,7 @@ void QueryUtility::LerItensPedido(int idPedido, QSqlQueryModel *model)
         " where pedido_detalhe.id_pedido=:idpedido"
         " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
-    if (!executarNoModelo(query, model))
-        qDebug() << "LerItensPedido" << query.lastError().text();
+    executarNoModelo(query, model, false, "LerItensPedido");
 }
 
 void QueryUtility::LerItensPedidoComanda(int idPedido, int comanda, QSqlQueryModel *model)
@@ -249,8 +238,7 @@ void QueryUtility::LerItensPedidoComanda(int idPedido, int comanda, QSqlQueryMod
         " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
-    if (!executarNoModelo(query, model))
-        qDebug() << "LerItensPedidoComanda" << query.lastError().text();
+    executarNoModelo(query, model, false, "LerItensPedidoComanda");
 }
 
 bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, int setores)
@@ -264,11 +252,7 @@ bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, i
                                    " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":relat"), setores);
-    if (!executarNoModelo(query, model)) {
-        qDebug() << "tipo " << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "tipo ");
 }
 
 bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQueryModel *model,
@@ -282,11 +266,7 @@ bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQuery
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
     query.bindValue(QStringLiteral(":prt"), setores);
-    if (!executarNoModelo(query, model)) {
-        qDebug() << "erro LerItensComanda " << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "erro LerItensComanda ");
 }
 
 bool QueryUtility::LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model)

@@ -170,11 +170,7 @@ bool QueryUtility::LerFormaPagto(int idPedido, QSqlQueryModel *model)
         " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
         " where id_pedido=:id"));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!executarNoModelo(query, model)) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "");
 }
 
 void QueryUtility::LerPagamentosPedido(int idPedido, QSqlQueryModel *model)
@@ -183,8 +179,7 @@ void QueryUtility::LerPagamentosPedido(int idPedido, QSqlQueryModel *model)
     query.prepare(QStringLiteral("select formapagto.data, valor,modopagto from formapagto"
                                  " where formapagto.id_pedido=:id "));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!executarNoModelo(query, model))
-        qDebug() << query.lastError().text();
+    executarNoModelo(query, model, false, "");
 }
 
 float QueryUtility::LerTotalPagoPedido(int idPedido)
@@ -212,11 +207,7 @@ bool QueryUtility::LerTotalBandeiras(int inicio, int final, QSqlQueryModel *mode
     query.bindValue(QStringLiteral(":modo"), 2);
     query.bindValue(QStringLiteral(":inicio"), inicio);
     query.bindValue(QStringLiteral(":final"), final);
-    if (!executarNoModelo(query, model)) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "");
 }
 
 bool QueryUtility::LerSomaPagamentosPeriodo(const QDate &dia, QSqlQueryModel *model, int dias)
@@ -293,11 +284,7 @@ bool QueryUtility::LerCarneUntilDate(const QDate &dia, QSqlQueryModel *model, in
     query.bindValue(QStringLiteral(":pago"), pago);
     query.bindValue(QStringLiteral(":inicio"), inicioDoDia(dia));
     query.bindValue(QStringLiteral(":final"), fimDoDia(dia.addDays(dias)));
-    if (!executarNoModelo(query, model, true)) {
-        qDebug() << "LerCarneUntilDate" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, true, "LerCarneUntilDate");
 }
 
 bool QueryUtility::lerTotalCarne(const QString &texto, QSqlQueryModel *model)
@@ -308,11 +295,7 @@ bool QueryUtility::lerTotalCarne(const QString &texto, QSqlQueryModel *model)
                                    " order by parcelamento.data asc, numparcela asc,"
                                    " pedido.id_pedido asc limit 300 "));
     query.bindValue(QStringLiteral(":str"), padraoLike(texto));
-    if (!executarNoModelo(query, model, true)) {
-        qDebug() << "lerTotalCarne" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, true, "lerTotalCarne");
 }
 
 bool QueryUtility::LerCarne(const QString &texto, QSqlQueryModel *model, int pago)
@@ -330,11 +313,7 @@ bool QueryUtility::LerCarne(const QString &texto, QSqlQueryModel *model, int pag
     query.bindValue(QStringLiteral(":str"), padraoLike(texto));
     query.bindValue(QStringLiteral(":pago"), pago);
     query.bindValue(QStringLiteral(":data"), desde);
-    if (!executarNoModelo(query, model, true)) {
-        qDebug() << "LerCarne" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, true, "LerCarne");
 }
 
 // ---- Instalments of a customer or an order ----
@@ -375,11 +354,7 @@ bool QueryUtility::LerPagtoParcela(int idParcela, QSqlQueryModel *model)
         " left join modo_pag on parcelamento.modopagto=modo_pag.mask"
         " WHERE parcelamento.id_parcela=:id "));
     query.bindValue(QStringLiteral(":id"), idParcela);
-    if (!executarNoModelo(query, model)) {
-        qDebug() << "LerPagtoParcela" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "LerPagtoParcela");
 }
 
 // ---- Sums ----
@@ -452,11 +427,7 @@ bool QueryUtility::listarClientesAtraso(QSqlQueryModel *model, const QString &no
         " and cliente.nome like :nome group by parcelamento.id_cliente order by Total desc "));
     query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
     query.bindValue(QStringLiteral(":nome"), padraoLike(nome));
-    if (!executarNoModelo(query, model)) {
-        qDebug() << "listarClientesAtraso" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "listarClientesAtraso");
 }
 
 bool QueryUtility::ListarClientesParcelamento(QSqlQueryModel *model)
@@ -467,9 +438,5 @@ bool QueryUtility::ListarClientesParcelamento(QSqlQueryModel *model)
         " cliente.fone from parcelamento"
         " inner join cliente on parcelamento.id_cliente=cliente.id_cliente"
         " group by parcelamento.id_cliente order by total desc "));
-    if (!executarNoModelo(query, model)) {
-        qDebug() << "ListarClientesParcelamento" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return executarNoModelo(query, model, false, "ListarClientesParcelamento");
 }

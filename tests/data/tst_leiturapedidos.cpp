@@ -1,6 +1,7 @@
 #include "core/relogio.h"
 #include "data/queryutility.h"
 #include "support/ruasfixture.h"
+#include "support/colunamodelo.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
@@ -19,22 +20,6 @@ qint64 as(int hora, int dia = 15)
 
 const qint64 inicioPeriodo = as(0);
 const qint64 fimPeriodo = as(0, 16) - 1;
-
-QList<int> coluna(const QSqlQueryModel &model, int c)
-{
-    QList<int> valores;
-    for (int r = 0; r < model.rowCount(); ++r)
-        valores << model.index(r, c).data().toInt();
-    return valores;
-}
-
-QStringList colunaTexto(const QSqlQueryModel &model, int c)
-{
-    QStringList valores;
-    for (int r = 0; r < model.rowCount(); ++r)
-        valores << model.index(r, c).data().toString();
-    return valores;
-}
 
 } // namespace
 
@@ -209,7 +194,7 @@ void TstLeituraPedidos::lerPedidos()
     QueryUtility::LerPedidos(status, entrada, QString(), entrega, procura, pagto, inicioPeriodo,
                              fimPeriodo, &model, soEntrega);
     QVERIFY2(!model.lastError().isValid(), qPrintable(model.lastError().text()));
-    QCOMPARE(coluna(model, 0), pedidos);
+    QCOMPARE(colunaInt(model, 0), pedidos);
 }
 
 void TstLeituraPedidos::lerPedidosColunas()
@@ -253,27 +238,27 @@ void TstLeituraPedidos::pedidosUnicosEHistoricos()
     QCOMPARE(model.index(0, 11).data().toString(), QStringLiteral("Jardim das Flores"));
 
     QueryUtility::lerPedidosbyCliente(1, as(0, 1), &model);
-    QCOMPARE(coluna(model, 0), QList<int>{3});
+    QCOMPARE(colunaInt(model, 0), QList<int>{3});
     QCOMPARE(model.columnCount(), 29);
     QueryUtility::lerPedidosbyCliente(1, as(13), &model);
     QCOMPARE(model.rowCount(), 0);
 
     QueryUtility::LerPedidosCliente(2, &model);
-    QCOMPARE(coluna(model, 0), (QList<int>{9, 8}));
+    QCOMPARE(colunaInt(model, 0), (QList<int>{9, 8}));
 
     // Consignment is an exact payment value: 9 (cash and consignment) is not listed.
     QueryUtility::LerPedidosbyPagamento(0, &model);
-    QCOMPARE(coluna(model, 0), QList<int>{8});
+    QCOMPARE(colunaInt(model, 0), QList<int>{8});
     QueryUtility::LerPedidosbyPagamento(2, &model);
-    QCOMPARE(coluna(model, 0), QList<int>{8});
+    QCOMPARE(colunaInt(model, 0), QList<int>{8});
     QueryUtility::LerPedidosbyPagamento(1, &model);
     QCOMPARE(model.rowCount(), 0);
 
     // An exact status, not a bit test.
     QVERIFY(QueryUtility::LerPedidosStatus(16, &model));
-    QCOMPARE(coluna(model, 0), (QList<int>{4, 7}));
+    QCOMPARE(colunaInt(model, 0), (QList<int>{4, 7}));
     QVERIFY(QueryUtility::LerPedidosStatus(64, &model));
-    QCOMPARE(coluna(model, 0), (QList<int>{8, 9}));
+    QCOMPARE(colunaInt(model, 0), (QList<int>{8, 9}));
 }
 
 // ---- Ticket and coupon lines ----
@@ -321,7 +306,7 @@ void TstLeituraPedidos::itensImpressao()
         QCOMPARE(model.columnCount(), 34);
     }
     QCOMPARE(colunaTexto(model, 4), itens);
-    QCOMPARE(coluna(model, 10), precos);
+    QCOMPARE(colunaInt(model, 10), precos);
     if (!itens.isEmpty()) {
         // Every line repeats the order's header fields.
         QCOMPARE(model.index(0, 14).data().toString(), QStringLiteral("CARTÃO"));
@@ -335,18 +320,18 @@ void TstLeituraPedidos::itensDoPedido()
     QSqlQueryModel model;
     QueryUtility::LerItensPedido(3, &model);
     QCOMPARE(model.columnCount(), 18);
-    QCOMPARE(coluna(model, 10), (QList<int>{31, 32, 33}));   // edge after the pizza: by menu kind
-    QCOMPARE(coluna(model, 2), (QList<int>{1000, 1000, 2000}));
+    QCOMPARE(colunaInt(model, 10), (QList<int>{31, 32, 33}));   // edge after the pizza: by menu kind
+    QCOMPARE(colunaInt(model, 2), (QList<int>{1000, 1000, 2000}));
     QCOMPARE(model.index(0, 17).data().toString(), QStringLiteral("joao"));
     QVERIFY(model.index(2, 17).data().isNull());
 
     QueryUtility::LerItensPedidoComanda(7, 501, &model);
     QCOMPARE(model.columnCount(), 12);
-    QCOMPARE(coluna(model, 10), (QList<int>{71, 72}));
-    QCOMPARE(coluna(model, 11), (QList<int>{45, 6}));
+    QCOMPARE(colunaInt(model, 10), (QList<int>{71, 72}));
+    QCOMPARE(colunaInt(model, 11), (QList<int>{45, 6}));
 
     QVERIFY(QueryUtility::LerItensPedidoDesde(2000, &model));
-    QCOMPARE(coluna(model, 0), (QList<int>{7, 7, 7}));
+    QCOMPARE(colunaInt(model, 0), (QList<int>{7, 7, 7}));
     QCOMPARE(model.index(0, 2).data().toInt(), 4000);
 }
 
@@ -373,7 +358,7 @@ void TstLeituraPedidos::itensVendidos()
     QSqlQueryModel model;
     QueryUtility::LerItensVendidos(inicioPeriodo, fimPeriodo, categoria, &model);
     QCOMPARE(colunaTexto(model, 0), itens);
-    QCOMPARE(coluna(model, 5), totais);
+    QCOMPARE(colunaInt(model, 5), totais);
 }
 
 void TstLeituraPedidos::somaIfood()

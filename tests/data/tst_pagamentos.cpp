@@ -1,6 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "support/colunamodelo.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>
@@ -17,14 +18,6 @@ const QDateTime agora(QDate(2026, 3, 15), QTime(14, 0));
 qint64 em(int dia, int mes, int hora = 12)
 {
     return QDateTime(QDate(2026, mes, dia), QTime(hora, 0)).toSecsSinceEpoch();
-}
-
-QList<int> coluna(const QSqlQueryModel &model, int c)
-{
-    QList<int> valores;
-    for (int r = 0; r < model.rowCount(); ++r)
-        valores << model.index(r, c).data().toInt();
-    return valores;
 }
 
 } // namespace
@@ -330,8 +323,8 @@ void TstPagamentos::clientesEmAtraso()
 
     QSqlQueryModel model;
     QVERIFY(QueryUtility::listarClientesAtraso(&model, nome));
-    QCOMPARE(coluna(model, 5), clientes);
-    QCOMPARE(coluna(model, 1), totais);
+    QCOMPARE(colunaInt(model, 5), clientes);
+    QCOMPARE(colunaInt(model, 1), totais);
 }
 
 // ---- Instalment lists ----
@@ -373,7 +366,7 @@ void TstPagamentos::listasDeParcelas()
     else if (funcao == QLatin1String("cliente"))
         ok = QueryUtility::LerParcelasCliente(texto.toInt(), &model);
     QVERIFY(ok);
-    QCOMPARE(coluna(model, 6), parcelas);
+    QCOMPARE(colunaInt(model, 6), parcelas);
     if (funcao != QLatin1String("cliente") && !parcelas.isEmpty())
         QCOMPARE(model.columnCount(), 11);
 }
@@ -386,7 +379,7 @@ void TstPagamentos::parcelasDoPedidoSemEndereco()
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("Carla Dias"));
     QCOMPARE(model.index(0, 5).data().toFloat(), 80.0f);
-    QCOMPARE(coluna(model, 0), (QList<int>{1, 2}));
+    QCOMPARE(colunaInt(model, 0), (QList<int>{1, 2}));
 
     QVERIFY(m_db->exec(QStringLiteral("rename table parcelamento to parcelamento_fora")));
     const bool ok = QueryUtility::LerParcelasPedido(12, &model);
@@ -400,7 +393,7 @@ void TstPagamentos::parcelasPagasNoPeriodo()
     // A paid instalment carries its payment time: 14/03 09:00 falls in 13/03 + 1 day.
     QSqlQueryModel model;
     QVERIFY(QueryUtility::LerCarnePeriodo(QDate(2026, 3, 13), &model, 1, 1));
-    QCOMPARE(coluna(model, 6), QList<int>{8});
+    QCOMPARE(colunaInt(model, 6), QList<int>{8});
     QCOMPARE(model.columnCount(), 12);
     QCOMPARE(model.index(0, 11).data().toString(), QStringLiteral("Paula"));
 
@@ -409,7 +402,7 @@ void TstPagamentos::parcelasPagasNoPeriodo()
 
     // Open instalments due in the window, whole last day included.
     QVERIFY(QueryUtility::LerCarneUntilDate(QDate(2026, 3, 1), &model, 0, 14));
-    QCOMPARE(coluna(model, 6), (QList<int>{7, 3}));
+    QCOMPARE(colunaInt(model, 6), (QList<int>{7, 3}));
 }
 
 // ---- Payments ----
@@ -458,8 +451,8 @@ void TstPagamentos::faturamento()
     QCOMPARE(model.index(0, 3).data().toDouble(), 98.0);
 
     QueryUtility::LerFaturamentoModoPagto(em(1, 3, 0), em(31, 3, 0), &model);
-    QCOMPARE(coluna(model, 0), (QList<int>{2, 1}));
-    QCOMPARE(coluna(model, 1), (QList<int>{110, 50}));
+    QCOMPARE(colunaInt(model, 0), (QList<int>{2, 1}));
+    QCOMPARE(colunaInt(model, 1), (QList<int>{110, 50}));
 
     // 15/03 plus no extra day: up to 23:59:59, so the payment at 23:59:59 counts.
     QVERIFY(QueryUtility::LerSomaPagamentosPeriodo(QDate(2026, 3, 15), &model, 0));
