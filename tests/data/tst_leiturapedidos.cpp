@@ -1,6 +1,7 @@
 #include "core/relogio.h"
 #include "data/queryutility.h"
 #include "support/ruasfixture.h"
+#include "support/colunainteiros.h"
 #include "support/colunamodelo.h"
 #include "support/testdatabase.h"
 
@@ -305,7 +306,7 @@ void TstLeituraPedidos::itensImpressao()
         QVERIFY(QueryUtility::LerItensComanda(nullptr, pedido, comanda, &model, setores));
         QCOMPARE(model.columnCount(), 34);
     }
-    QCOMPARE(colunaTexto(model, 4), itens);
+    QCOMPARE(textosColuna(model, 4), itens);
     QCOMPARE(colunaInt(model, 10), precos);
     if (!itens.isEmpty()) {
         // Every line repeats the order's header fields.
@@ -357,7 +358,7 @@ void TstLeituraPedidos::itensVendidos()
 
     QSqlQueryModel model;
     QueryUtility::LerItensVendidos(inicioPeriodo, fimPeriodo, categoria, &model);
-    QCOMPARE(colunaTexto(model, 0), itens);
+    QCOMPARE(textosColuna(model, 0), itens);
     QCOMPARE(colunaInt(model, 5), totais);
 }
 
