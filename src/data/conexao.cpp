@@ -3,6 +3,16 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+void Conexao::aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p)
+{
+    db.setDatabaseName(p.banco);
+    db.setHostName(p.host);
+    db.setPort(p.porta > 0 ? p.porta : -1);
+    db.setUserName(p.usuario);
+    db.setPassword(p.senha);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+}
+
 bool Conexao::abrirPadrao(const ParametrosConexao &p, QString *erro)
 {
     {
@@ -13,12 +23,7 @@ bool Conexao::abrirPadrao(const ParametrosConexao &p, QString *erro)
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
                           ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
-    db.setDatabaseName(p.banco);
-    db.setHostName(p.host);
-    db.setPort(p.porta > 0 ? p.porta : -1);
-    db.setUserName(p.usuario);
-    db.setPassword(p.senha);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    aplicarParametros(db, p);
     if (!db.open()) {
         if (erro)
             *erro = db.lastError().text();

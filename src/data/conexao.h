@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // The process's default "QMYSQL" connection, on which the whole query layer runs.
 struct ParametrosConexao {
     QString host;
@@ -17,6 +19,8 @@ namespace Conexao {
 // On failure returns false and puts the driver's message in *erro.
 bool abrirPadrao(const ParametrosConexao &p, QString *erro = nullptr);
 void fecharPadrao();
+// Puts these settings (and the connect time limit) on a connection, without opening it.
+void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
 }
 
 #endif

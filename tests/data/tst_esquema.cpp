@@ -1,3 +1,4 @@
+#include "data/atualizacao.h"
 #include "data/esquema.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
@@ -16,6 +17,11 @@ private slots:
     void segundaCargaFalhaComMensagem();
     void ordemDasColunasBase_data();
     void ordemDasColunasBase();
+    void atualizacoesSemErro();
+    void ordemDasColunasAposAtualizacoes_data();
+    void ordemDasColunasAposAtualizacoes();
+    void chavesDasAtualizacoes_data();
+    void chavesDasAtualizacoes();
     void linhasDeReferencia();
     void gravacaoParcialEmModoEstrito_data();
     void gravacaoParcialEmModoEstrito();
@@ -52,6 +58,12 @@ QStringList lista(const char *texto)
 {
     return QString::fromLatin1(texto).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
+
+class NotificadorMudo : public NotificadorAtualizacao
+{
+public:
+    void informar(const QString &, const QString &) override {}
+};
 
 } // namespace
 
@@ -174,6 +186,80 @@ void TstEsquema::ordemDasColunasBase()
     TestDatabase &db = compartilhado(TestDatabase::SomenteBase);
     QVERIFY2(db.ok(), qPrintable(db.erro()));
     QCOMPARE(colunas(tabela), todas.mid(0, base));
+}
+
+void TstEsquema::ordemDasColunasAposAtualizacoes_data()
+{
+    tabelaDeColunas();
+    // Tables the upgrades create, read by position as well.
+    QTest::newRow("cupom") << "cupom"
+        << lista("idCupom tag modoPag diaSemana modo minValor quantCupom validade") << 0;
+    QTest::newRow("vale") << "vale" << lista("id_vale id_usuario id_caixa data valor modo") << 0;
+}
+
+void TstEsquema::ordemDasColunasAposAtualizacoes()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QStringList, todas);
+    TestDatabase &db = compartilhado(TestDatabase::Completo);
+    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    QCOMPARE(colunas(tabela), todas);
+}
+
+// Every upgrade finds the base as it expects. Upgrade 32 adds a column that
+// upgrade 24 already added: it fails on any database. The upgraded database
+// then serves the tests that follow.
+void TstEsquema::atualizacoesSemErro()
+{
+    TestDatabase &db = compartilhado(TestDatabase::SomenteBase);
+    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    NotificadorMudo notificador;
+    AtualizacaoEsquema rotina(notificador);
+    rotina.executar();
+    QVERIFY2(rotina.erroLeitura().isEmpty(), qPrintable(rotina.erroLeitura()));
+    QCOMPARE(rotina.falhas().keys(), QList<int>{32});
+    // The unnumbered statements that give keys to the tables they create.
+    QCOMPARE(db.valor(QStringLiteral(
+                 "select count(*) from information_schema.table_constraints"
+                 " where table_schema=database() and constraint_type='PRIMARY KEY' and table_name in"
+                 " ('diariaentregador','pagtoentregador','atualizacao','ifood')")).toInt(),
+             4);
+    m_conteudo = TestDatabase::Completo;
+}
+
+// The upgrades add foreign keys and indexes to base tables; each needs the
+// base key as a signed int(11) and the base column in place.
+void TstEsquema::chavesDasAtualizacoes_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("restricao");
+    QTest::addColumn<QString>("referenciada");
+
+    QTest::newRow("diariaentregador") << "diariaentregador" << "diariaentregador_ibfk_1" << "usuario";
+    QTest::newRow("parcelamento cliente") << "parcelamento" << "parcelamento_ibfk_1" << "cliente";
+    QTest::newRow("parcelamento pedido") << "parcelamento" << "parcelamento_ibfk_2" << "pedido";
+    QTest::newRow("calendario") << "calendario" << "calendario_ibfk_1" << "contasapagar";
+    QTest::newRow("salario") << "salario" << "salario_ibfk_1" << "usuario";
+    QTest::newRow("adiantamento") << "adiantamento" << "adiantamento_ibfk_1" << "mesa";
+    QTest::newRow("promocao") << "promocao" << "promocao_ibfk_1" << "preco";
+    QTest::newRow("despesas") << "despesas" << "despesas_ibfk_1" << "itemdespesa";
+    QTest::newRow("judicial") << "judicial" << "judicial_ibfk_1" << "cliente";
+    QTest::newRow("alteracao") << "alteracao" << "alteracao_ibfk_1" << "preco";
+    QTest::newRow("cashback") << "cashback" << "cashback_ibfk_1" << "cliente";
+}
+
+void TstEsquema::chavesDasAtualizacoes()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, restricao);
+    QFETCH(QString, referenciada);
+    TestDatabase &db = compartilhado(TestDatabase::Completo);
+    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    QCOMPARE(db.valor(QStringLiteral(
+                 "select referenced_table_name from information_schema.referential_constraints"
+                 " where constraint_schema=database() and table_name='%1' and constraint_name='%2'")
+                          .arg(tabela, restricao)).toString(),
+             referenciada);
 }
 
 void TstEsquema::linhasDeReferencia()
