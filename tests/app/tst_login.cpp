@@ -3,8 +3,9 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/sistema.h"
-#include "modaldriver.h"
-#include "testdatabase.h"
+#include "data/conexao.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -80,6 +81,7 @@ class TstLogin : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -98,6 +100,7 @@ private slots:
     void entrarTabelaVazia();
 
 private:
+    TestDatabase *m_db = nullptr;
     QTemporaryDir *m_pasta = nullptr;
     QString m_pastaOriginal;
     int m_aberturas = 0;
@@ -107,6 +110,8 @@ private:
 
 void TstLogin::initTestCase()
 {
+    m_db = new TestDatabase;
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     Estacao::definirNomeHost(QString::fromLatin1(kEstacao));
     m_pastaOriginal = QDir::currentPath();
     Login::setAberturaPrincipal([this]() {
@@ -120,8 +125,25 @@ void TstLogin::initTestCase()
     });
 }
 
+void TstLogin::cleanupTestCase()
+{
+    delete m_db;
+}
+
 void TstLogin::init()
 {
+    // A login closes the default connection, and a case may have pointed it elsewhere.
+    ParametrosConexao p;
+    p.host = TestDatabase::host();
+    p.porta = TestDatabase::porta();
+    p.usuario = TestDatabase::usuario();
+    p.senha = TestDatabase::senha();
+    p.banco = m_db->nome();
+    QVERIFY(Conexao::abrirPadrao(p));
+    QVERIFY(m_db->exec({QStringLiteral("delete from usuario"), QStringLiteral("delete from sat_config"),
+                        QStringLiteral("delete from servidores"),
+                        QStringLiteral("delete from config where tag=40")}));
+
     m_pasta = new QTemporaryDir;
     QVERIFY(QDir::setCurrent(m_pasta->path()));
     m_aberturas = 0;
@@ -145,8 +167,7 @@ void TstLogin::cleanup()
 
 void TstLogin::conectado()
 {
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    TestDatabase &db = *m_db;
     configTeste(db);
     ModalDriver driver;
     Login login;
@@ -190,8 +211,7 @@ void TstLogin::conexaoFalha()
     QFETCH(QString, rotuloDb);
     QFETCH(bool, textoVazio);
 
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    TestDatabase &db = *m_db;
     QStringList linhas = linhasConfig(TestDatabase::host(), TestDatabase::porta(),
                                       TestDatabase::usuario(), TestDatabase::senha(), db.nome());
     if (caso == QLatin1String("senha")) {
@@ -261,8 +281,7 @@ void TstLogin::papelDaEstacao()
     QFETCH(bool, cortada);
     QFETCH(QString, rotulo);
 
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    TestDatabase &db = *m_db;
     QStringList linhas = linhasConfig(TestDatabase::host(), TestDatabase::porta(),
                                       TestDatabase::usuario(), TestDatabase::senha(), db.nome(),
                                       linha6);
@@ -298,8 +317,7 @@ void TstLogin::modoServidorImpressao()
     QFETCH(QString, texto);
     QFETCH(QString, estilo);
 
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    TestDatabase &db = *m_db;
     QVERIFY(db.exec(QStringLiteral("insert into config (tag, valor) values (40, '%1')").arg(modo)));
     QVERIFY(db.exec(QStringLiteral("insert into servidores (hostname, ip, porta) values ('%1', '10.0.0.5', 9100)")
                         .arg(hostServidor)));
@@ -316,8 +334,7 @@ void TstLogin::modoServidorImpressao()
 
 void TstLogin::caixaSat()
 {
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    TestDatabase &db = *m_db;
     QVERIFY(db.exec({QStringLiteral("insert into sat_config (hostname, ativo) values ('outra-estacao', 0)"),
                      QStringLiteral("insert into sat_config (hostname, ativo) values ('%1', 1)").arg(kEstacao)}));
     configTeste(db);
@@ -341,18 +358,18 @@ void TstLogin::caixaSat()
 
 void TstLogin::caixaSatSemLinha_data()
 {
-    QTest::addColumn<QString>("preparo");
-    QTest::newRow("sem linha desta estação")
-        << "insert into sat_config (hostname, ativo) values ('outra-estacao', 1)";
-    QTest::newRow("consulta falha") << "drop table sat_config";
+    QTest::addColumn<bool>("semTabelas");
+    QTest::newRow("sem linha desta estação") << false;
+    QTest::newRow("consulta falha") << true;
 }
 
 void TstLogin::caixaSatSemLinha()
 {
-    QFETCH(QString, preparo);
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
-    QVERIFY(db.exec(preparo));
+    QFETCH(bool, semTabelas);
+    QScopedPointer<TestDatabase> vazio(semTabelas ? new TestDatabase(TestDatabase::Vazio) : nullptr);
+    TestDatabase &db = vazio ? *vazio : *m_db;
+    if (!semTabelas)
+        QVERIFY(db.exec(QStringLiteral("insert into sat_config (hostname, ativo) values ('outra-estacao', 1)")));
     configTeste(db);
     ModalDriver driver;
     Login login;
@@ -362,6 +379,7 @@ void TstLogin::caixaSatSemLinha()
 
 void TstLogin::entrar_data()
 {
+    QTest::addColumn<bool>("semTabelas");
     QTest::addColumn<QStringList>("preparo");
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
@@ -377,30 +395,33 @@ void TstLogin::entrar_data()
     const QString ok = QStringLiteral("Usuário e senha corretos");
     const QString nao = QStringLiteral("Usuário não encontrado");
 
-    QTest::newRow("nome normalizado") << QStringList{joao} << "  João \t Silva  " << "s3nha" << ok;
-    QTest::newRow("maiúsculas acentuadas") << QStringList{alvaro} << " ÁLVARO " << "s3nha" << ok;
-    QTest::newRow("senha com espaço final") << QStringList{joao} << "joaosilva" << "s3nha " << nao;
-    QTest::newRow("senha errada") << QStringList{joao} << "joaosilva" << "S3NHA" << nao;
-    QTest::newRow("inativo") << QStringList{joao, "update usuario set ativo=0"} << "joaosilva"
+    QTest::newRow("nome normalizado") << false << QStringList{joao} << "  João \t Silva  " << "s3nha" << ok;
+    QTest::newRow("maiúsculas acentuadas") << false << QStringList{alvaro} << " ÁLVARO " << "s3nha" << ok;
+    QTest::newRow("senha com espaço final") << false << QStringList{joao} << "joaosilva" << "s3nha " << nao;
+    QTest::newRow("senha errada") << false << QStringList{joao} << "joaosilva" << "S3NHA" << nao;
+    QTest::newRow("inativo") << false << QStringList{joao, "update usuario set ativo=0"} << "joaosilva"
                              << "s3nha" << nao;
     QTest::newRow("duplicados")
-        << QStringList{joao, insere.arg(9).arg("joaosilva", "Outro João", "").arg(8).arg(md5("s3nha"), "1")}
+        << false << QStringList{joao, insere.arg(9).arg("joaosilva", "Outro João", "").arg(8).arg(md5("s3nha"), "1")}
         << "joaosilva" << "s3nha" << "Usuário e senha duplicados";
-    QTest::newRow("tabela ausente") << QStringList{"drop table usuario"} << "joaosilva" << "s3nha" << nao;
+    QTest::newRow("tabela ausente") << true << QStringList() << "joaosilva" << "s3nha" << nao;
     QTest::newRow("consulta do usuário falha")
-        << QStringList{joao, "alter table usuario drop column email"} << "joaosilva" << "s3nha" << nao;
+        << true
+        << QStringList{"create table usuario (username varchar(50))",
+                       "insert into usuario (username) values ('joaosilva')"}
+        << "joaosilva" << "s3nha" << nao;
 }
 
 void TstLogin::entrar()
 {
+    QFETCH(bool, semTabelas);
     QFETCH(QStringList, preparo);
     QFETCH(QString, usuario);
     QFETCH(QString, senha);
     QFETCH(QString, mensagem);
 
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
-    QVERIFY(db.exec(QStringLiteral("delete from usuario")));
+    QScopedPointer<TestDatabase> vazio(semTabelas ? new TestDatabase(TestDatabase::Vazio) : nullptr);
+    TestDatabase &db = vazio ? *vazio : *m_db;
     QVERIFY(db.exec(preparo));
     configTeste(db);
     ModalDriver driver;
@@ -414,7 +435,7 @@ void TstLogin::entrar()
 
     QCOMPARE(rotulo(login, "label_db")->text(), mensagem);
     QVERIFY(!gSemUsuarios);
-    if (mensagem != QLatin1String("Usuário e senha corretos")) {
+    if (mensagem != QStringLiteral("Usuário e senha corretos")) {
         QCOMPARE(m_aberturas, 0);
         QVERIFY(login.isVisible());
         QVERIFY(login.db.isOpen());
@@ -442,10 +463,7 @@ void TstLogin::entrar()
 
 void TstLogin::entrarTabelaVazia()
 {
-    TestDatabase db;
-    QVERIFY2(db.ok(), qPrintable(db.erro()));
-    QVERIFY(db.exec(QStringLiteral("delete from usuario")));
-    configTeste(db);
+    configTeste(*m_db);
     ModalDriver driver;
     Login login;
     digitar(login.findChild<QLineEdit *>("lineEdit_user"), QStringLiteral("qualquer"));
