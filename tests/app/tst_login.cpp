@@ -44,11 +44,16 @@ QStringList linhasConfig(const QString &host, int porta, const QString &usuario,
     return {host, QString::number(porta), usuario, cifra.cifrar(senha), banco, papel};
 }
 
-// Points config.conf at the test database.
-void configTeste(const TestDatabase &db, const QString &papel = QStringLiteral("SERVIDOR"))
+// The lines that point config.conf at the test database.
+QStringList linhasTeste(const TestDatabase &db, const QString &papel = QStringLiteral("SERVIDOR"))
 {
-    escreverConfig(linhasConfig(TestDatabase::host(), TestDatabase::porta(), TestDatabase::usuario(),
-                                TestDatabase::senha(), db.nome(), papel));
+    return linhasConfig(TestDatabase::host(), TestDatabase::porta(), TestDatabase::usuario(),
+                        TestDatabase::senha(), db.nome(), papel);
+}
+
+void configTeste(const TestDatabase &db)
+{
+    escreverConfig(linhasTeste(db));
 }
 
 QString md5(const QString &senha)
@@ -212,8 +217,7 @@ void TstLogin::conexaoFalha()
     QFETCH(bool, textoVazio);
 
     TestDatabase &db = *m_db;
-    QStringList linhas = linhasConfig(TestDatabase::host(), TestDatabase::porta(),
-                                      TestDatabase::usuario(), TestDatabase::senha(), db.nome());
+    QStringList linhas = linhasTeste(db);
     if (caso == QLatin1String("senha")) {
         linhas = linhasConfig(QStringLiteral("127.0.0.1"), TestDatabase::porta(),
                               TestDatabase::usuario(), QStringLiteral("errada"), db.nome());
@@ -281,10 +285,7 @@ void TstLogin::papelDaEstacao()
     QFETCH(bool, cortada);
     QFETCH(QString, rotulo);
 
-    TestDatabase &db = *m_db;
-    QStringList linhas = linhasConfig(TestDatabase::host(), TestDatabase::porta(),
-                                      TestDatabase::usuario(), TestDatabase::senha(), db.nome(),
-                                      linha6);
+    QStringList linhas = linhasTeste(*m_db, linha6);
     if (cortada)
         linhas.removeLast();
     escreverConfig(linhas);
