@@ -21,6 +21,7 @@
 
 class Login;
 class QComboBox;
+class QJsonDocument;
 class QSqlDatabase;
 class QSqlQuery;
 class QSqlQueryModel;

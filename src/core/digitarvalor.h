@@ -1,0 +1,33 @@
+#ifndef DIGITARVALOR_H
+#define DIGITARVALOR_H
+
+#include <QDialog>
+
+namespace Ui {
+class DigitarValor;
+}
+
+// One decimal value (point as separator); Ok closes only on a valid number.
+class DigitarValor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DigitarValor(QWidget *parent = nullptr);
+    ~DigitarValor() override;
+
+    void setValor(float v);
+    float getValor();
+    bool isOk() const { return ok; }
+
+private slots:
+    void on_pushButton_clicked();
+
+private:
+    Ui::DigitarValor *ui;
+    bool ok = false;
+    bool convertido = false;
+    float valor = 0.0f;
+};
+
+#endif

@@ -1,0 +1,62 @@
+#ifndef KEYPAD_H
+#define KEYPAD_H
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class Keypad;
+}
+
+// On-screen numeric keypad. It edits a number of its opener: call setValor
+// first; Enter writes the typed value through that pointer and closes.
+class Keypad : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Keypad(QWidget *parent = nullptr);
+    ~Keypad() override;
+
+    void setValor(float *valor);
+    void setTexto(const QString &texto);
+    QString getTexto() const;
+
+private slots:
+    void on_pushButtonKey0_clicked();
+    void on_pushButtonKey1_clicked();
+
+public slots:
+    void ShowNumber();
+
+private slots:
+    void on_pushButtonKey2_clicked();
+    void on_pushButtonKey3_clicked();
+    void on_pushButtonKey4_clicked();
+    void on_pushButtonKey5_clicked();
+    void on_pushButtonKey6_clicked();
+    void on_pushButtonKey7_clicked();
+    void on_pushButtonKey8_clicked();
+    void on_pushButtonKey9_clicked();
+    void on_pushButtonKeyAC_clicked();
+    void on_pushButtonKeyBack_clicked();
+    void on_pushButtonKeyDot_clicked();
+    void on_pushButtonKeyComma_clicked();
+    void on_pushButtonKeyEnter_clicked();
+    void on_pushButtonKeyReturn_clicked();
+
+private:
+    void digito(QChar d);
+    void ponto();
+
+    Ui::Keypad *ui;
+    QString texto;
+    float *valor = nullptr;
+};
+
+// Edits *valor on a keypad; the result is kept as its absolute value. True when it changed.
+bool alterarValor(float *valor, QWidget *parent = nullptr);
+// Reads a value on a keypad starting from `inicial`; returns its absolute value.
+float lerValor(float inicial);
+
+#endif

@@ -1,0 +1,135 @@
+#include "telas.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QStandardItemModel>
+
+namespace {
+void buscarTudo(QAbstractItemModel *model)
+{
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+}
+}
+
+bool confirmar(const QString &titulo, const QString &texto)
+{
+    QMessageBox box(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                    nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    box.setWindowFlags(Qt::WindowFlags());
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void preencherCombo(QComboBox *combo, int colunaTexto, int colunaDado, QAbstractItemModel *model)
+{
+    buscarTudo(model);
+    for (int linha = 0; linha < model->rowCount(); ++linha) {
+        combo->addItem(model->index(linha, colunaTexto).data().toString(),
+                       model->index(linha, colunaDado).data().toInt());
+    }
+}
+
+bool existeTextoModelo(const QString &texto, QAbstractItemModel *model)
+{
+    buscarTudo(model);
+    for (int linha = 0; linha < model->rowCount(); ++linha) {
+        if (model->index(linha, 3).data().toString() == texto)
+            return true;
+    }
+    return false;
+}
+
+QString nomesSelecionados(int mascara, const QAbstractItemModel *model)
+{
+    QStringList nomes;
+    for (int linha = 0; linha < model->rowCount(); ++linha) {
+        if (model->index(linha, 2).data().toInt() & mascara)
+            nomes << model->index(linha, 1).data().toString();
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
+void mostrarSelecionados(QAbstractButton *botao, int mascara, const QAbstractItemModel *model,
+                         bool habilitado)
+{
+    const QString nomes = nomesSelecionados(mascara, model);
+    if (!nomes.isEmpty())
+        botao->setText(nomes);
+    else
+        botao->setEnabled(habilitado);
+}
+
+void selecaoUmaColuna(QAbstractItemView *view)
+{
+    QItemSelectionModel *selecao = view->selectionModel();
+    if (!selecao)
+        return;
+    const QModelIndexList celulas = selecao->selectedIndexes();
+    if (celulas.isEmpty())
+        return;
+    const int coluna = celulas.first().column();
+    for (const QModelIndex &celula : celulas) {
+        if (celula.column() != coluna)
+            selecao->select(celula, QItemSelectionModel::Deselect);
+    }
+}
+
+void lerCsvLinha(QStandardItemModel *model, QString *celula, QChar terminador,
+                 QList<QStandardItem *> *linha)
+{
+    const QChar aspas = QLatin1Char('"');
+    const bool fimTexto = terminador.isNull();
+    QString &texto = *celula;
+    if (texto.count(aspas) % 2 != 0) {
+        if (!fimTexto) {
+            texto += terminador;
+            return;
+        }
+        // The text ended inside a quoted cell: take it as closed there.
+        if (texto.startsWith(aspas))
+            texto.remove(0, 1);
+    } else if (texto.size() >= 2 && texto.startsWith(aspas) && texto.endsWith(aspas)) {
+        texto = texto.mid(1, texto.size() - 2);
+    }
+    texto.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    linha->append(new QStandardItem(texto));
+    texto.clear();
+    if (terminador != QLatin1Char(';')) {
+        model->appendRow(*linha);
+        linha->clear();
+    }
+}
+
+void lerCsv(const QString &caminho, QStandardItemModel *model)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = arquivo.readAll();
+    arquivo.close();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    QString texto = QString::fromUtf8(bytes);
+    texto.remove(QLatin1Char('\r'));
+
+    QString celula;
+    QList<QStandardItem *> linha;
+    for (const QChar c : qAsConst(texto)) {
+        if (c == QLatin1Char(';') || c == QLatin1Char('\n'))
+            lerCsvLinha(model, &celula, c, &linha);
+        else
+            celula += c;
+    }
+    // A last row without a final line feed (also one ending in ";" or inside
+    // an open quote) still counts.
+    if (!celula.isEmpty() || !linha.isEmpty())
+        lerCsvLinha(model, &celula, QChar(), &linha);
+}

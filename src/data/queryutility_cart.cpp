@@ -1,0 +1,101 @@
+#include "queryutility.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+// A line shows only while its catalogue entry, price, item, size, category and
+// menu section all exist.
+QString juncoesCart()
+{
+    return QStringLiteral(
+        "INNER JOIN cardapio ON cart.id_cardapio=cardapio.id_cardapio "
+        "INNER JOIN menu ON cardapio.id_menu=menu.id_menu "
+        "INNER JOIN preco ON cardapio.id_preco=preco.id_preco "
+        "INNER JOIN item  ON preco.id_item=item.id_item "
+        "INNER JOIN tamanho ON tamanho.id_tamanho=preco.id_tamanho "
+        "INNER JOIN tipo ON item.id_tipo=tipo.id_tipo ");
+}
+
+} // namespace
+
+bool QueryUtility::InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
+                              float preco, const QString &hostname, bool vendaFrac)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into cart (id_usuario, id_cliente, id_endereco, id_cardapio, qde, obs, hora, "
+        "preco, hostname, vendafrac)values (:id_usuario, :id_cliente, :id_endereco, "
+        ":id_cardapio, :quantidade, :observacao, :timestamp, :preco, :hostname, :vendafrac) "));
+    query.bindValue(QStringLiteral(":id_usuario"), idUsuario);
+    query.bindValue(QStringLiteral(":id_cliente"), 0);
+    query.bindValue(QStringLiteral(":id_endereco"), 0);
+    query.bindValue(QStringLiteral(":id_cardapio"), idCardapio);
+    query.bindValue(QStringLiteral(":quantidade"), qtde);
+    query.bindValue(QStringLiteral(":observacao"), obs);
+    query.bindValue(QStringLiteral(":timestamp"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":preco"), preco);
+    query.bindValue(QStringLiteral(":hostname"), hostname);
+    query.bindValue(QStringLiteral(":vendafrac"), vendaFrac ? 1 : 0);
+    return query.exec();
+}
+
+bool QueryUtility::LerCart(const QString &hostname, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT cart.id_cart, cart.id_cardapio, menu.tipomenu, cart.hora, cart.qde, "
+        "item.item_nome, tipo.tipo, tamanho.tamanho, cart.obs, cart.preco, "
+        "preco.id_preco, preco.id, item.item_descricao, cart.vendafrac,preco.promocao,"
+        "preco.promoligado FROM cart ")
+        + juncoesCart() + QStringLiteral(
+        "WHERE cart.id_usuario = :id_usuario and cart.hostname=:hostname "
+        "order by cart.id_cart asc"));
+    query.bindValue(QStringLiteral(":id_usuario"), gIdUsuario);
+    query.bindValue(QStringLiteral(":hostname"), hostname);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+void QueryUtility::LerCartHora(int idUsuario, int hora, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT cart.id_cart, cart.id_cardapio, menu.tipomenu, cart.hora, cart.qde, "
+        "item.item_nome, tipo.tipo, tamanho.tamanho, cart.obs, cart.preco, preco.id_preco, "
+        "preco.id, item.item_descricao, cart.vendafrac, cart.desconto FROM cart ")
+        + juncoesCart() + QStringLiteral(
+        "WHERE cart.id_usuario = :id_usuario and cart.hora=:hora order by cart.id_cart asc"));
+    query.bindValue(QStringLiteral(":id_usuario"), idUsuario);
+    query.bindValue(QStringLiteral(":hora"), hora);
+    query.exec();
+    model->setQuery(query);
+}
+
+bool QueryUtility::LerCartUsuario(Login *, int idUsuario, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select cart.id_cardapio, cardapio.id_preco, cart.qde, item.item_nome, cart.hora, "
+        "menu.tipomenu, preco.preco from cart "
+        "inner join cardapio on cart.id_cardapio=cardapio.id_cardapio "
+        "inner join preco on cardapio.id_preco=preco.id_preco "
+        "inner join item on preco.id_item=item.id_item "
+        "inner join menu on cardapio.id_menu=menu.id_menu "
+        "where cart.id_usuario=:id order by cart.hora asc, menu.tipomenu asc "));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    if (!query.exec())
+        return false;
+    model->setQuery(query);
+    return true;
+}

@@ -1,0 +1,349 @@
+#include "queryutility.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+// Value of the first column of the first row of an id lookup; 0 when none.
+int lerPrimeiroInt(QSqlQuery &query)
+{
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool lerFlagMesa(const QString &sql, int id)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":id"), id);
+    return lerPrimeiroInt(query) != 0;
+}
+
+bool lerModeloMesas(const QString &sql, QSqlQueryModel *model, int fechamento)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":status"), fechamento);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+// Common steps of moving an order onto the current occupancy of table `numMesa`:
+// opens the occupancy when it is only prepared, brings the table's order to
+// ENTRADA with the added amount, moves the lines and deletes the old order.
+bool moverParaMesa(int idPedido, int numMesa, float valor, int *idPedidoMesa, qint64 *comanda)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT mesa.id_mesa, pedido.id_pedido,pedido.total, abertura_mesa FROM `mesa` "
+        "inner join pedido on pedido.id_mesa=mesa.id_mesa "
+        "WHERE num_mesa=:numMesa and fechamento_mesa=0"));
+    query.bindValue(QStringLiteral(":numMesa"), numMesa);
+    if (!query.exec() || !query.next())
+        return false;
+    const int idMesa = query.value(0).toInt();
+    const int idNovo = query.value(1).toInt();
+    const float total = query.value(2).toFloat();
+    const qint64 abertura = query.value(3).toLongLong();
+    if (idPedidoMesa)
+        *idPedidoMesa = idNovo;
+    if (idNovo == idPedido)   // the last step would delete the table's own order
+        return false;
+
+    const qint64 agora = Relogio::agoraSegundos();
+    if (abertura == 0) {
+        QSqlQuery abrir;
+        abrir.prepare(QStringLiteral(
+            "update mesa set num_pessoas=1, abertura_mesa=:abertura where id_mesa=:idMesa"));
+        abrir.bindValue(QStringLiteral(":abertura"), agora);
+        abrir.bindValue(QStringLiteral(":idMesa"), idMesa);
+        if (!abrir.exec())
+            return false;
+    }
+
+    QSqlQuery pedido;
+    pedido.prepare(QStringLiteral(
+        "update pedido set status=:status,user_entrada=:userentrada, user_entrega=:userentrega,"
+        "horario=:horario,limite=:limite,total=:total where id_pedido=:idpedido"));
+    pedido.bindValue(QStringLiteral(":status"), 1);
+    pedido.bindValue(QStringLiteral(":userentrada"), gUsername);
+    pedido.bindValue(QStringLiteral(":userentrega"),
+                     QStringLiteral("%1 %2").arg(QStringLiteral("Mesa")).arg(numMesa));
+    pedido.bindValue(QStringLiteral(":horario"), agora);
+    pedido.bindValue(QStringLiteral(":limite"), agora);
+    pedido.bindValue(QStringLiteral(":total"), total + valor);
+    pedido.bindValue(QStringLiteral(":idpedido"), idNovo);
+    if (!pedido.exec())
+        return false;
+
+    if (comanda) {
+        *comanda = 0;
+        QSqlQuery linha;
+        linha.prepare(QStringLiteral(
+            "SELECT pedido_detalhe.comanda from pedido_detalhe where id_pedido=:id limit 1"));
+        linha.bindValue(QStringLiteral(":id"), idPedido);
+        if (linha.exec() && linha.next())
+            *comanda = linha.value(0).toLongLong();
+    }
+
+    QSqlQuery mover;
+    mover.prepare(QStringLiteral(
+        "update pedido_detalhe set id_pedido=:idNovo where id_pedido=:idVelho"));
+    mover.bindValue(QStringLiteral(":idNovo"), idNovo);
+    mover.bindValue(QStringLiteral(":idVelho"), idPedido);
+    if (!mover.exec())
+        return false;
+
+    QSqlQuery apagar;
+    apagar.prepare(QStringLiteral("delete from pedido where id_pedido=:idVelho"));
+    apagar.bindValue(QStringLiteral(":idVelho"), idPedido);
+    return apagar.exec();
+}
+
+} // namespace
+
+void QueryUtility::AbrirMesas()
+{
+    for (int n = 1; n <= gQtdeMesas; ++n) {
+        if (LerIdMesaAberta(n) == 0)
+            AbrirMesa(n);
+    }
+    for (int n = gComandaBase; n < gComandaBase + gComandaQtde; ++n) {
+        if (LerIdMesaAberta(n) == 0)
+            AbrirMesa(n);
+    }
+}
+
+bool QueryUtility::AbrirMesa(int numMesa)
+{
+    if (LerIdMesaAberta(numMesa) != 0)
+        return true;
+
+    QSqlQuery mesa;
+    mesa.prepare(QStringLiteral(
+        "insert into mesa (num_mesa, abertura_mesa, fechamento_mesa, num_pessoas, block,"
+        "taxaservico) values(:num, 0,0,0,0,0) "));
+    mesa.bindValue(QStringLiteral(":num"), numMesa);
+    if (!mesa.exec())
+        return false;
+    const int idMesa = mesa.lastInsertId().toInt();
+
+    QSqlQuery pedido;
+    pedido.prepare(QStringLiteral(
+        "insert into pedido (id_mesa,user_entrada,user_caixa,user_cozinha,user_entrega,"
+        "id_endereco,desconto,entrega,total,horario,limite,status,pagamento,troco,id_cliente,"
+        "user_admin,servico,id_entrada,id_caixa,id_entrega,embalagem,id_admin) "
+        "values(:idmesa,:vazio,:vazio,:vazio,:vazio,0,0.00,0.00,0.00,0,0,0,0,0.00,0,:vazio,"
+        "0.00,0,0,0,0,0)"));
+    pedido.bindValue(QStringLiteral(":idmesa"), idMesa);
+    pedido.bindValue(QStringLiteral(":vazio"), QStringLiteral(""));
+    if (pedido.exec())
+        return true;
+
+    // An occupancy without its order would be taken as prepared and never get one.
+    qDebug() << "AbrirMesa " << pedido.lastError().text();
+    QSqlQuery desfazer;
+    desfazer.prepare(QStringLiteral("delete from mesa where id_mesa=:id"));
+    desfazer.bindValue(QStringLiteral(":id"), idMesa);
+    desfazer.exec();
+    return false;
+}
+
+bool QueryUtility::DeleteMesasVazias()
+{
+    // The empty orders of the unused occupancies go with them, in one statement.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "delete mesa, pedido from mesa left join pedido on pedido.id_mesa=mesa.id_mesa "
+        "and pedido.status=0 and not exists (select 1 from pedido_detalhe "
+        "where pedido_detalhe.id_pedido=pedido.id_pedido) where mesa.abertura_mesa=0"));
+    if (!query.exec()) {
+        qDebug() << "DeleteMesasVazias " << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool QueryUtility::UpdateMesaAbertura(int idMesa, int numPessoas)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update mesa set abertura_mesa=:abertura, num_pessoas=:num where id_mesa=:idMesa "));
+    query.bindValue(QStringLiteral(":abertura"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":num"), numPessoas);
+    query.bindValue(QStringLiteral(":idMesa"), idMesa);
+    return query.exec();
+}
+
+bool QueryUtility::UpdateMesa(int idMesa, int block, int taxaServico, int couvert)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update mesa set block=:status, taxaservico=:flag, couvert=:couvert where id_mesa=:id"));
+    query.bindValue(QStringLiteral(":status"), block);
+    query.bindValue(QStringLiteral(":flag"), taxaServico);
+    query.bindValue(QStringLiteral(":couvert"), couvert);
+    query.bindValue(QStringLiteral(":id"), idMesa);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool QueryUtility::UpdateMesaFechamento(Login *, int idMesa)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update mesa set fechamento_mesa=:fecha where id_mesa=:idmesa"));
+    query.bindValue(QStringLiteral(":fecha"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":idmesa"), idMesa);
+    return query.exec();
+}
+
+int QueryUtility::InsertMesa(int numMesa, int numPessoas, qint64 abertura)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into mesa (num_mesa, abertura_mesa, num_pessoas, fechamento_mesa) "
+        "values (:nummesa, :pessoas, :horario, 0)"));
+    // The placeholder names are crossed with their columns; the values are not.
+    query.bindValue(QStringLiteral(":nummesa"), numMesa);
+    query.bindValue(QStringLiteral(":pessoas"), abertura);
+    query.bindValue(QStringLiteral(":horario"), numPessoas);
+    if (!query.exec())
+        return 0;
+    return query.lastInsertId().toInt();
+}
+
+int QueryUtility::LerIdMesaAberta(int numMesa)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_mesa from mesa where num_mesa=:num and fechamento_mesa=0"));
+    query.bindValue(QStringLiteral(":num"), numMesa);
+    return lerPrimeiroInt(query);
+}
+
+bool QueryUtility::ExisteMesaAberta(Login *, int numMesa)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_mesa from mesa where fechamento_mesa=0 and num_mesa=:num"));
+    query.bindValue(QStringLiteral(":num"), numMesa);
+    return query.exec() && query.size() > 0;
+}
+
+int QueryUtility::LerPedidoMesa(int idMesa)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_pedido from pedido where id_mesa=:idMesa"));
+    query.bindValue(QStringLiteral(":idMesa"), idMesa);
+    return lerPrimeiroInt(query);
+}
+
+bool QueryUtility::LerTaxaServicoMesa(int idMesa)
+{
+    return lerFlagMesa(QStringLiteral("select taxaservico from mesa where id_mesa=:id "), idMesa);
+}
+
+bool QueryUtility::LerCouvertMesa(int idMesa)
+{
+    return lerFlagMesa(QStringLiteral("select couvert from mesa where id_mesa=:id "), idMesa);
+}
+
+bool QueryUtility::LerBlockMesa(int idMesa)
+{
+    return lerFlagMesa(QStringLiteral("select block from mesa where id_mesa=:id "), idMesa);
+}
+
+bool QueryUtility::LerTaxaServicoPedido(int idPedido)
+{
+    return lerFlagMesa(QStringLiteral(
+                           "select taxaservico from pedido left join mesa on "
+                           "pedido.id_mesa=mesa.id_mesa where pedido.id_pedido=:id "),
+                       idPedido);
+}
+
+bool QueryUtility::LerMesas(Login *, QSqlQueryModel *model, int fechamento)
+{
+    return lerModeloMesas(
+        QStringLiteral(
+            "SELECT mesa.id_mesa, mesa.num_mesa, mesa.abertura_mesa, mesa.num_pessoas,"
+            "pedido.id_pedido, pedido.total, pedido.desconto, pedido.cpf, pedido.obsfinal, "
+            "pedido.voucher, if(mesa.block=1,'FECHADA','ABERTA') as Conta, "
+            "defmesa.nummesa as 'Nome Mesa' from mesa  "
+            "left join pedido on mesa.id_mesa=pedido.id_mesa "
+            "left join defmesa on mesa.num_mesa=defmesa.numero "
+            "WHERE (fechamento_mesa=:status and abertura_mesa>0) order by mesa.num_mesa asc"),
+        model, fechamento);
+}
+
+bool QueryUtility::LerTodasMesas(Login *, QSqlQueryModel *model, int fechamento)
+{
+    return lerModeloMesas(
+        QStringLiteral(
+            "SELECT mesa.id_mesa, mesa.num_mesa, mesa.abertura_mesa, mesa.num_pessoas,"
+            "pedido.id_pedido, pedido.total, pedido.desconto, pedido.cpf, pedido.obsfinal, "
+            "pedido.voucher, if(mesa.block=1,'FECHADA','ABERTA') as Conta, "
+            "defmesa.nummesa as 'Mesa' from mesa  "
+            "left join pedido on mesa.id_mesa=pedido.id_mesa "
+            "left join defmesa on mesa.num_mesa=defmesa.numero "
+            "WHERE (fechamento_mesa=:status) order by mesa.num_mesa asc"),
+        model, fechamento);
+}
+
+bool QueryUtility::LerMesasLivres(Login *, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT mesa.id_mesa, mesa.num_mesa from mesa  "
+        "WHERE (fechamento_mesa=0 and abertura_mesa=0) order by mesa.num_mesa asc"));
+    if (!query.exec())
+        return false;
+    model->setQuery(query);
+    return true;
+}
+
+bool QueryUtility::procurarMesa(int numMesa, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select mesa.id_mesa, abertura_mesa, id_pedido,horario, limite, total from mesa "
+        "left join pedido on pedido.id_mesa=mesa.id_mesa "
+        "where num_mesa=:nummesa and fechamento_mesa=0 "));
+    query.bindValue(QStringLiteral(":nummesa"), numMesa);
+    if (!query.exec()) {
+        qDebug() << "procurarMesa" << query.lastError().text();
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+bool QueryUtility::TransferirPedidoMesa(int idPedido, const QString &nomeMesa, float valor,
+                                        int &idPedidoMesa, qint64 &comanda)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT numero FROM `defmesa` where nummesa=:nome"));
+    query.bindValue(QStringLiteral(":nome"), nomeMesa);
+    if (!query.exec() || !query.next())
+        return false;
+    const int numMesa = query.value(0).toInt();
+    return moverParaMesa(idPedido, numMesa, valor, &idPedidoMesa, &comanda);
+}
+
+bool QueryUtility::MoverPedidoMesa(int idPedido, int numMesa, float valor)
+{
+    return moverParaMesa(idPedido, numMesa, valor, nullptr, nullptr);
+}

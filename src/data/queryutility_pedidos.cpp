@@ -1,0 +1,322 @@
+#include "queryutility.h"
+
+#include "core/relogio.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+// Only these stages carry the cashier who closed the order (2048 is kept
+// among them although no status name has it).
+bool statusComCaixa(int status)
+{
+    return status == 16 || status == 256 || status == 2048;
+}
+
+// Binds the closing values that UpdatePedido and UpdatePedidoCliente share.
+void bindFechamento(QSqlQuery &query, int idPedido, float desconto, float servico, float total,
+                    int pagamento, int status, int idCaixa, const QString &userCaixa,
+                    float voucher)
+{
+    const bool comCaixa = statusComCaixa(status);
+    query.bindValue(QStringLiteral(":desconto"), desconto);
+    query.bindValue(QStringLiteral(":servico"), servico);
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":pagto"), pagamento);
+    query.bindValue(QStringLiteral(":total"), total);
+    query.bindValue(QStringLiteral(":idcaixa"), comCaixa ? idCaixa : 0);
+    query.bindValue(QStringLiteral(":usercaixa"), comCaixa ? userCaixa : QStringLiteral(""));
+    query.bindValue(QStringLiteral(":voucher"), voucher);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+}
+
+} // namespace
+
+int QueryUtility::InsertPedido(const QString &userEntrada, const QString &userCaixa,
+                               const QString &userCozinha, const QString &userEntrega,
+                               int idEndereco, float desconto, float entrega, float total,
+                               qint64 horario, qint64 limite, int status, int pagamento,
+                               float troco, int idCliente, const QString &,
+                               const QString &userAdmin, int idMesa, int, int idEntrada,
+                               int idCaixa, int, int embalagem, const QString &obsFinal, int,
+                               const QString &nickname, const QString &cpf,
+                               const QString &correlationId, const QJsonDocument &dadosUser)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into pedido (user_caixa, user_entrega, user_cozinha, id_endereco, desconto, "
+        "entrega, total, horario, pagamento, troco, status, limite, id_cliente, user_admin, "
+        "id_mesa, servico, id_caixa, id_entrega, embalagem, obsfinal, id_admin, user_entrada, "
+        "id_entrada, nickname, cpf, correlationid, dadosUser)values (:user_caixa, "
+        ":user_entrega, :user_cozinha, :id_endereco, :desconto, :entrega, :total, :horario, "
+        ":pagamento, :troco, :status, :limite, :id_cliente, :user_admin, :id_mesa, 0, "
+        ":idcaixa, 0, :embalagem, :obsfinal, 0, :user_entrada, :identrada, :nick, :cpf, "
+        ":correlationid, :dadosuser) "));
+    query.bindValue(QStringLiteral(":user_caixa"), userCaixa);
+    query.bindValue(QStringLiteral(":user_entrega"), userEntrega);
+    query.bindValue(QStringLiteral(":user_cozinha"), userCozinha);
+    query.bindValue(QStringLiteral(":id_endereco"), idEndereco);
+    query.bindValue(QStringLiteral(":desconto"), desconto);
+    query.bindValue(QStringLiteral(":entrega"), entrega);
+    query.bindValue(QStringLiteral(":total"), total);
+    query.bindValue(QStringLiteral(":horario"), horario);
+    query.bindValue(QStringLiteral(":pagamento"), pagamento);
+    query.bindValue(QStringLiteral(":troco"), troco);
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":limite"), limite);
+    query.bindValue(QStringLiteral(":id_cliente"), idCliente);
+    query.bindValue(QStringLiteral(":user_admin"), userAdmin);
+    query.bindValue(QStringLiteral(":id_mesa"), idMesa);
+    query.bindValue(QStringLiteral(":idcaixa"), idCaixa);
+    query.bindValue(QStringLiteral(":embalagem"), embalagem);
+    query.bindValue(QStringLiteral(":obsfinal"), obsFinal);
+    query.bindValue(QStringLiteral(":user_entrada"), userEntrada);
+    query.bindValue(QStringLiteral(":identrada"), idEntrada);
+    query.bindValue(QStringLiteral(":nick"), nickname);
+    query.bindValue(QStringLiteral(":cpf"), cpf);
+    query.bindValue(QStringLiteral(":correlationid"), correlationId);
+    if (dadosUser.isNull()) {
+        query.bindValue(QStringLiteral(":dadosuser"), QVariant(QVariant::String));
+    } else {
+        // Text up to the first NUL byte, as a C string would end.
+        const QByteArray json = dadosUser.toJson(QJsonDocument::Indented);
+        query.bindValue(QStringLiteral(":dadosuser"), QString::fromUtf8(json.constData()));
+    }
+    if (!query.exec())
+        return 0;
+    const int id = query.lastInsertId().toInt();
+    // The customer data itself stays out of the debug output.
+    if (!dadosUser.isNull())
+        qDebug() << "InsertPedido dadosUser gravado no pedido" << id;
+    return id;
+}
+
+bool QueryUtility::UpdatePedido(int idPedido, float desconto, float servico, float total,
+                                int pagamento, int status, int idCaixa,
+                                const QString &userCaixa, float voucher, float couvert)
+{
+    const float descontoTotal = desconto + voucher;   // the voucher is booked as a discount
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set desconto=:desconto, servico=:servico, status=:status, "
+        "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
+        "voucher=:voucher, merchantvalor=:merchant, target=:target,couvert=:couvert "
+        "where id_pedido=:idpedido"));
+    bindFechamento(query, idPedido, descontoTotal, servico, total, pagamento, status, idCaixa,
+                   userCaixa, voucher);
+    query.bindValue(QStringLiteral(":merchant"), descontoTotal);
+    query.bindValue(QStringLiteral(":target"), QStringLiteral("CART"));
+    query.bindValue(QStringLiteral(":couvert"), couvert);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoCliente(int idPedido, float desconto, float servico, float total,
+                                       int pagamento, int status, int idCaixa,
+                                       const QString &userCaixa, float voucher, int idCliente,
+                                       int idEndereco)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set desconto=:desconto, servico=:servico, status=:status, "
+        "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
+        "voucher=:voucher,id_cliente=:id_cliente,id_endereco=:id_endereco "
+        "where id_pedido=:idpedido"));
+    bindFechamento(query, idPedido, desconto, servico, total, pagamento, status, idCaixa,
+                   userCaixa, voucher);
+    query.bindValue(QStringLiteral(":id_cliente"), idCliente);
+    query.bindValue(QStringLiteral(":id_endereco"), idEndereco);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoCpf(int idPedido, const QString &cpf)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido set cpf=:cpf where id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":cpf"), cpf);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoPagamento(int idPedido, int pagamento)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido set pagamento=:modo where id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":modo"), pagamento);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,
+                                              int pagamento)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set pagamento=:modo, user_caixa=:user, id_caixa=:idCaixa where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":modo"), pagamento);
+    query.bindValue(QStringLiteral(":user"), userCaixa);
+    query.bindValue(QStringLiteral(":idCaixa"), idCaixa);
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoStatusEntrada(int idPedido, int status, int idEntrada)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set status=:status, id_entrada=:iduser where id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":iduser"), idEntrada);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoStatus(int idPedido, int status)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido set status=:status where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoCaixa(int idPedido, int idCaixa, const QString &userCaixa)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set id_caixa=:idcaixa, user_caixa=:usercaixa where id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":idcaixa"), idCaixa);
+    query.bindValue(QStringLiteral(":usercaixa"), userCaixa);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidoUsuarios(const QString &userEntrada, int idPedido, int status,
+                                        qint64 limite, const QString &userEntrega, float)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set status=:status,user_entrada=:userentrada, "
+        "user_entrega=:userentrega,limite=:limite where id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":userentrada"), userEntrada);
+    query.bindValue(QStringLiteral(":userentrega"), userEntrega);
+    query.bindValue(QStringLiteral(":limite"), limite);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    return query.exec();
+}
+
+bool QueryUtility::UpdatePedidosStatus(const QVariantList &status, const QVariantList &ids)
+{
+    if (status.size() != ids.size())
+        return false;
+    if (ids.isEmpty())
+        return true;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido set status=:status where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":id"), ids);
+    return query.execBatch();
+}
+
+bool QueryUtility::UpdateStatusCorrelationId(const QString &correlationId, int status)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_pedido,status from pedido where correlationid=:id"));
+    query.bindValue(QStringLiteral(":id"), correlationId);
+    if (!query.exec() || query.size() <= 0 || !query.next())
+        return false;
+    const int idPedido = query.value(0).toInt();
+    const int statusAntigo = query.value(1).toInt();
+    if (statusAntigo == 32)   // a cancelled order keeps its status
+        return false;
+
+    // Orders older than a day are left alone, and that is not a failure.
+    QSqlQuery update;
+    update.prepare(QStringLiteral(
+        "update pedido set status=:status, oldstatus=:old where id_pedido=:id && horario>=:hora"));
+    update.bindValue(QStringLiteral(":status"), status);
+    update.bindValue(QStringLiteral(":old"), statusAntigo);
+    update.bindValue(QStringLiteral(":id"), idPedido);
+    update.bindValue(QStringLiteral(":hora"), Relogio::agoraSegundos() - 86400);
+    return update.exec();
+}
+
+bool QueryUtility::InsertDetalhe(const QVariantList &idPedido, const QVariantList &idCardapio,
+                                 const QVariantList &hora, const QVariantList &qtde,
+                                 const QVariantList &obs, const QVariantList &preco,
+                                 const QVariantList &fracao, const QVariantList &comanda,
+                                 const QVariantList &idUsuario)
+{
+    QSqlQuery query;
+    for (int i = 0; i < idPedido.size(); ++i) {
+        query.prepare(QStringLiteral(
+            "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
+            "comanda, id_usuario) values (:id_pedido, :id_cardapio, :hora, :qtde, :obs, :preco, "
+            ":fracao, :comanda, :id_usuario  )"));
+        query.bindValue(QStringLiteral(":id_pedido"), idPedido.value(i));
+        query.bindValue(QStringLiteral(":id_cardapio"), idCardapio.value(i));
+        query.bindValue(QStringLiteral(":hora"), hora.value(i));
+        query.bindValue(QStringLiteral(":qtde"), qtde.value(i));
+        query.bindValue(QStringLiteral(":obs"), obs.value(i));
+        query.bindValue(QStringLiteral(":preco"), preco.value(i));
+        query.bindValue(QStringLiteral(":fracao"), fracao.value(i));
+        query.bindValue(QStringLiteral(":comanda"), comanda.value(i));
+        query.bindValue(QStringLiteral(":id_usuario"), idUsuario.value(i));
+        if (!query.exec()) {
+            QueryUtility::GravarAuditoria(QStringLiteral("QueryUtility::InsertDetalhe:")
+                                              + query.lastError().text(),
+                                          false);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QueryUtility::UpdateDetalhe(int row, QSqlQueryModel *model, int qtde, const QString &obs)
+{
+    if (!model)
+        return false;
+    const int id = model->index(row, 10).data().toInt();
+    QSqlQuery query;
+    if (qtde != 0) {
+        query.prepare(QStringLiteral(
+            "update pedido_detalhe set obs=:obs, qtde=:qtde where id_pedidodetalhe=:id"));
+        query.bindValue(QStringLiteral(":obs"), obs);
+        query.bindValue(QStringLiteral(":qtde"), qtde);
+    } else {
+        query.prepare(QStringLiteral("delete from pedido_detalhe where id_pedidodetalhe=:id"));
+    }
+    query.bindValue(QStringLiteral(":id"), id);
+    return query.exec();
+}
+
+bool QueryUtility::UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
+                                       const QString &obs)
+{
+    if (!model || row < 0 || row >= model->rowCount())
+        return false;
+    const int hora = model->index(row, 2).data().toInt();
+    QVariantList ids, quantidades, observacoes;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->index(i, 2).data().toInt() != hora)
+            continue;
+        ids << model->index(i, 10).data().toInt();
+        quantidades << qtde;
+        observacoes << obs;
+    }
+    QSqlQuery query;
+    if (qtde != 0) {
+        query.prepare(QStringLiteral(
+            "update pedido_detalhe set obs=:obs, qtde=:qtde where id_pedidodetalhe=:id"));
+        query.bindValue(QStringLiteral(":obs"), observacoes);
+        query.bindValue(QStringLiteral(":qtde"), quantidades);
+    } else {
+        query.prepare(QStringLiteral("delete from pedido_detalhe where id_pedidodetalhe=:id"));
+    }
+    query.bindValue(QStringLiteral(":id"), ids);
+    return query.execBatch();
+}

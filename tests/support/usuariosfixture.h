@@ -1,0 +1,17 @@
+#ifndef USUARIOSFIXTURE_H
+#define USUARIOSFIXTURE_H
+
+class QString;
+
+// Replaces the rows of `usuario` in the default connection's database with
+// made-up staff (passwords hashed by the server's md5()):
+//   1 ana   "Ana Admin"       ADMIN (1)          "segredo"   chat 111
+//   2 bia   "Bia Gerente"     GERENTE (2)        "gerente1"  chat 222
+//   3 caio  "Caio Caixa"      CAIXA (4)          "caixa"     no chat
+//   4 davi  "Davi Inativo"    GERENTE, disabled  "inativo"   chat 444
+//   5 eva   "Eva Dona"        ADMIN|CAIXA (5)    "café"      chat 555
+//   6 fabio "Fabio Alto"      ADMIN, hash stored in upper case of "maiusc", no chat
+//   7 gil   "Gil Operador"    OPERADOR (8)       empty password
+bool carregarUsuariosFicticios(QString *erro = nullptr);
+
+#endif
