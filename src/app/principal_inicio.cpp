@@ -200,9 +200,10 @@ void Principal::lerModosPagamento()
 void Principal::lerIfood()
 {
     QSqlQueryModel model;
-    QueryUtility::LerIfood(&model);
+    // A table without rows still counts as read: the settings become empty.
+    const bool lido = QueryUtility::LerIfood(&model) || model.query().isActive();
     gIfoodProximoPolling = Relogio::agora();
-    if (model.lastError().isValid())
+    if (!lido)
         return;
 
     gIfoodAtivo = celula(model, ifoodAtivo).toInt() != 0;
