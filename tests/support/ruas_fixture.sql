@@ -147,3 +147,11 @@ INSERT INTO `cepbr_endereco` VALUES
   ('19990002', 'Brasil', 'Avenida', '', 'Vila Fictícia', 9001, 7001),
   ('19990101', 'São João', 'Rua', '', 'Vila Fictícia', 9001, 7002),
   ('39990001', 'do Mirante', 'Travessa', '', 'Serra Inventada', 9002, 7003);
+
+-- A city without neighbourhoods, and a street whose CEP starts with a zero.
+INSERT INTO `log_localidade` VALUES (9003, 'Lagoa Serena', 'Lagoa Serena', 'MG');
+INSERT INTO `cepbr_cidade` VALUES (9003, 'Lagoa Serena', 'MG');
+INSERT INTO `log_logradouro` VALUES
+  (5005, 'MG', 9002, 7003, 'Rua', 'das Pedras', 'Rua das Pedras', '09990001', 'das Pedras', '', 'S', 'N', 'N');
+INSERT INTO `cepbr_endereco` VALUES
+  ('09990001', 'das Pedras', 'Rua', '', 'Serra Inventada', 9002, 7003);

@@ -4,9 +4,10 @@
 class QString;
 
 // Creates the street-register tables (log_* and cepbr_*) in the test database
-// of the default connection, with a few made-up rows: two cities (keys 9001 and
-// 9002), three neighbourhoods (7001 to 7003), four streets (5001 to 5004 with
-// CEPs 19990001, 19990002, 19990101 and 39990001).
+// of the default connection, with a few made-up rows: three cities (keys 9001
+// to 9003; 9003 has no neighbourhoods), three neighbourhoods (7001 to 7003),
+// five streets (5001 to 5005 with CEPs 19990001, 19990002, 19990101, 39990001
+// and 09990001).
 bool carregarRuasFicticias(QString *erro = nullptr);
 
 #endif
