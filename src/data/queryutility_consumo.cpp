@@ -30,12 +30,6 @@ bool inserirLinhas(const QString &sql, const QStringList &marcadores,
 }
 
 // New absolute stock levels, one statement per row; stops at the first failure.
-bool gravarNiveisEstoque(const QVariantList &ids, const QVariantList &quants)
-{
-    return inserirLinhas(QStringLiteral("update estoque set quant=:quant where id_estoque=:id"),
-                         {QStringLiteral(":id"), QStringLiteral(":quant")}, {ids, quants});
-}
-
 // Cost of an amount of a consumable whose package (priced `preco`) holds
 // `embalagem` units. A consumable with no package size has no unit cost.
 float custoConsumo(float preco, float quant, float embalagem)
@@ -67,7 +61,7 @@ public:
             ids << id;
             quants << m_nivel.value(id);
         }
-        return gravarNiveisEstoque(ids, quants);
+        return QueryUtility::UpdateQuantEstoque(ids, quants);
     }
 
 private:
