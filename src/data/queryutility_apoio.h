@@ -1,0 +1,56 @@
+#ifndef QUERYUTILITY_APOIO_H
+#define QUERYUTILITY_APOIO_H
+
+// Small steps that the query functions of several domains share. Internal to src/data.
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVariant>
+
+namespace ApoioConsulta {
+
+// Writes the failure line of a statement: the tag, then the driver's message.
+// A null tag writes nothing; an empty one writes the message alone.
+inline void registrarFalha(const QSqlQuery &query, const char *tag)
+{
+    if (!tag)
+        return;
+    if (*tag)
+        qDebug() << tag << query.lastError().text();
+    else
+        qDebug() << query.lastError().text();
+}
+
+// Runs a prepared reader and hands it to the model; the model is left alone on failure.
+inline bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
+{
+    if (!query.exec()) {
+        registrarFalha(query, tag);
+        return false;
+    }
+    if (model)
+        model->setQuery(query);
+    return true;
+}
+
+// First column of the first row; an invalid value when there is no row or the query failed.
+inline QVariant primeiroValor(QSqlQuery &query, const char *tag)
+{
+    if (!query.exec()) {
+        registrarFalha(query, tag);
+        return QVariant();
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+// Texts bound as empty rather than NULL.
+inline QVariant textoNaoNulo(const QString &texto)
+{
+    return texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(texto);
+}
+
+} // namespace ApoioConsulta
+
+#endif

@@ -1,0 +1,310 @@
+#include "queryutility.h"
+#include "queryutility_apoio.h"
+
+#include "core/relogio.h"
+
+using namespace ApoioConsulta;
+
+namespace {
+
+const char kSessaoAberta[] =
+    "select id_fechacaixa from fechamentocaixa where id_usuario=:id and id_gerente=0 "
+    "order by id_fechacaixa desc limit 50";
+
+// Hands the cashier's open session to the model; its id, or 0 (also on failure).
+int fechamentoAbertoNoModelo(int idUsuario, QSqlQueryModel *model, bool *falhou)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select * from fechamentocaixa where id_usuario=:id and id_gerente=0"));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    *falhou = !query.exec();
+    if (*falhou) {
+        registrarFalha(query, "");
+        return 0;
+    }
+    const int id = query.next() ? query.value(0).toInt() : 0;
+    if (model)
+        model->setQuery(query);
+    return id;
+}
+
+// The payments of a cashier since a time, grouped by payment kind or one per row.
+void pagamentosDoCaixa(const char *sql, int idUsuario, QSqlQueryModel *model, int desde)
+{
+    QSqlQuery query;
+    query.prepare(QString::fromLatin1(sql));
+    query.bindValue(QStringLiteral(":user"), idUsuario);
+    query.bindValue(QStringLiteral(":horario"), desde);
+    executarNoModelo(query, model, "");
+}
+
+} // namespace
+
+int QueryUtility::VerificarCaixaAberto(int idUsuario)
+{
+    QSqlQuery query;
+    query.prepare(QString::fromLatin1(kSessaoAberta));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    if (!query.exec())
+        return -1;
+    return query.next() ? 1 : 0;
+}
+
+QString QueryUtility::leCaixaAberto(int idUsuario)
+{
+    QSqlQuery query;
+    query.prepare(QString::fromLatin1(kSessaoAberta));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    if (query.exec() && query.next())
+        return QStringLiteral("leCAixaAberto: %1").arg(query.value(0).toInt());
+    return QStringLiteral("leCaixaAberto: erro de query!");
+}
+
+int QueryUtility::LerFechamentoAberto(int idUsuario, QSqlQueryModel *model)
+{
+    bool falhou = false;
+    return fechamentoAbertoNoModelo(idUsuario, model, &falhou);
+}
+
+int QueryUtility::LerUltimoFechamento(int idUsuario, QSqlQueryModel *model)
+{
+    bool falhou = false;
+    const int id = fechamentoAbertoNoModelo(idUsuario, model, &falhou);
+    if (id != 0 || falhou)
+        return id;
+
+    // No open session: show the cashier's newest one.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select * from fechamentocaixa where id_usuario=:id order by horario desc limit 1"));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    if (query.exec() && model)
+        model->setQuery(query);
+    return 0;
+}
+
+bool QueryUtility::LerFechamentosCaixa(int id, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select * from fechamentocaixa where id_caixa=:id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    query.exec();
+    if (model)
+        model->setQuery(query);
+    return true;
+}
+
+bool QueryUtility::GravarFechamentoCaixa(int idFechamento, int idUsuario, float abertura,
+                                         float totalCartao, float vendaCartao,
+                                         float totalDinheiro, float vendaDinheiro,
+                                         qint64 horario, float totalPix, float vendaPix)
+{
+    QSqlQuery query;
+    if (idFechamento != 0) {
+        query.prepare(QStringLiteral(
+            "update fechamentocaixa set abertura=:abertura, total_cartao=:cartao, "
+            "venda_cartao=:venda_cartao, total_dinheiro=:dinheiro, "
+            "venda_dinheiro=:venda_dinheiro, totalpix=:totalpix, vendapix=:vendapix "
+            "where id_fechacaixa=:idfechacaixa"));
+        query.bindValue(QStringLiteral(":idfechacaixa"), idFechamento);
+    } else {
+        // A new row is an open session: the start is also its provisional end.
+        query.prepare(QStringLiteral(
+            "insert into fechamentocaixa (id_usuario, horario, abertura, total_cartao, "
+            "venda_cartao, total_dinheiro, venda_dinheiro, hor_abertura, totalpix, vendapix, "
+            "id_gerente, user_gerente) values (:idusuario, :horario, :abertura, :cartao, "
+            ":venda_cartao, :dinheiro, :venda_dinheiro, :hor_abertura, :totalpix, :vendapix,0,'')"));
+        query.bindValue(QStringLiteral(":idusuario"), idUsuario);
+        query.bindValue(QStringLiteral(":horario"), horario);
+        query.bindValue(QStringLiteral(":hor_abertura"), horario);
+    }
+    query.bindValue(QStringLiteral(":abertura"), abertura);
+    query.bindValue(QStringLiteral(":cartao"), totalCartao);
+    query.bindValue(QStringLiteral(":venda_cartao"), vendaCartao);
+    query.bindValue(QStringLiteral(":dinheiro"), totalDinheiro);
+    query.bindValue(QStringLiteral(":venda_dinheiro"), vendaDinheiro);
+    query.bindValue(QStringLiteral(":totalpix"), totalPix);
+    query.bindValue(QStringLiteral(":vendapix"), vendaPix);
+    if (!query.exec()) {
+        registrarFalha(query, "");
+        return false;
+    }
+    return true;
+}
+
+bool QueryUtility::UpdateFechamentoGerente(int idFechamento, int idGerente,
+                                           const QString &userGerente)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update fechamentocaixa set id_gerente=:iduser, user_gerente=:user, horario=:horario, "
+        "aprovado=0 where id_fechacaixa=:idfecha"));
+    query.bindValue(QStringLiteral(":iduser"), idGerente);
+    query.bindValue(QStringLiteral(":user"), textoNaoNulo(userGerente));
+    query.bindValue(QStringLiteral(":horario"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":idfecha"), idFechamento);
+    return query.exec();
+}
+
+bool QueryUtility::LerFechamentoCaixa(int idFechamento, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select usuario.username, fechamentocaixa.hor_abertura,fechamentocaixa.horario, "
+        "total_cartao, venda_cartao, total_dinheiro, venda_dinheiro, user_gerente, "
+        "usuario.id_usuario, totalpix, vendapix from fechamentocaixa left join usuario "
+        "on fechamentocaixa.id_usuario=usuario.id_usuario where id_fechacaixa=:id"));
+    query.bindValue(QStringLiteral(":id"), idFechamento);
+    query.exec();
+    if (model)
+        model->setQuery(query);
+    return true;
+}
+
+bool QueryUtility::LerResumoFechamento(int idFechamento, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select usuario.nome, fechamentocaixa.horario, total_cartao, venda_cartao, "
+        "total_dinheiro, venda_dinheiro, user_gerente, hor_abertura, totalpix "
+        "from fechamentocaixa inner join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
+        "where fechamentocaixa.id_fechacaixa=:idfechacaixa"));
+    query.bindValue(QStringLiteral(":idfechacaixa"), idFechamento);
+    return executarNoModelo(query, model, nullptr);
+}
+
+bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
+                                           QSqlQueryModel *model, qint64 inicio, qint64 fim)
+{
+    // An open session still ends where it began: read up to now.
+    if (inicio == fim)
+        fim = Relogio::agoraSegundos();
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select formapagto.id_pedido as Pedido, case "
+        "  when formapagto.modopagto=2 then 'Cartão' "
+        "  when formapagto.modopagto=1 then 'Dinheiro' "
+        "  when formapagto.modopagto=32 then 'Online' end as Pagamento, "
+        "format(formapagto.valor,2) as 'Valor (R$)', usuario.username as Caixa, "
+        "id_fechacaixa, nomebandeira as Bandeira from fechamentocaixa "
+        "left join formapagto on formapagto.id_caixa=fechamentocaixa.id_usuario "
+        "left join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
+        "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
+        "where formapagto.data>=:abre and formapagto.data<=:fecha "
+        "and fechamentocaixa.id_usuario=:user and fechamentocaixa.id_fechacaixa=:caixa "
+        "order by formapagto.modopagto asc"));
+    query.bindValue(QStringLiteral(":abre"), inicio);
+    query.bindValue(QStringLiteral(":fecha"), fim);
+    query.bindValue(QStringLiteral(":user"), idUsuario);
+    query.bindValue(QStringLiteral(":caixa"), idFechamento);
+    return executarNoModelo(query, model, nullptr);
+}
+
+float QueryUtility::LerAberturaCaixa(int idUsuario)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select caixa.valor_abertura from caixa where caixa.id_usuario=:user"));
+    query.bindValue(QStringLiteral(":user"), idUsuario);
+    return primeiroValor(query, nullptr).toFloat();
+}
+
+float QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
+{
+    static const QString kPorBandeira = QStringLiteral(
+        "select sum(valor) from formapagto "
+        "left join caixa on caixa.id_usuario=formapagto.id_caixa "
+        "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
+        "where formapagto.id_caixa=:user and formapagto.data>=:horario and ");
+    QString sql;
+    switch (tipo) {
+    case 0:
+        sql = QStringLiteral(
+            "select sum(valor) from formapagto "
+            "left join caixa on caixa.id_usuario=formapagto.id_caixa "
+            "where formapagto.id_caixa=:user and formapagto.data>=:horario "
+            "group by formapagto.modopagto ");
+        break;
+    case 1:
+        sql = kPorBandeira + QStringLiteral("formapagto.modopagto=1 ");
+        break;
+    case 2:
+        sql = kPorBandeira + QStringLiteral("bandeira_cartaocredito.codigo='PIX' ");
+        break;
+    case 3:
+        // Any existing brand but PIX; a brand without a code is a card too.
+        sql = kPorBandeira + QStringLiteral(
+            "bandeira_cartaocredito.id_bandeira is not null "
+            "and coalesce(bandeira_cartaocredito.codigo,'')!='PIX' ");
+        break;
+    default:
+        qDebug() << "LerTotalCaixa: tipo desconhecido" << tipo;
+        return 0;
+    }
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":user"), idUsuario);
+    query.bindValue(QStringLiteral(":horario"), desde);
+    return primeiroValor(query, "").toFloat();
+}
+
+void QueryUtility::LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde)
+{
+    pagamentosDoCaixa(
+        "select caixa.valor_abertura, formapagto.modopagto, sum(valor) from formapagto "
+        "left join caixa on caixa.id_usuario=formapagto.id_caixa "
+        "where formapagto.id_caixa=:user and formapagto.data>=:horario "
+        "group by formapagto.modopagto ",
+        idUsuario, model, desde);
+}
+
+void QueryUtility::LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde)
+{
+    pagamentosDoCaixa(
+        "select caixa.valor_abertura, formapagto.modopagto, valor from formapagto "
+        "left join caixa on caixa.id_usuario=formapagto.id_caixa "
+        "where formapagto.id_caixa=:user and formapagto.data>=:horario ",
+        idUsuario, model, desde);
+}
+
+void QueryUtility::LerCaixa(int idUsuario, QSqlQueryModel *model, int desde)
+{
+    qDebug() << "LerCaixa " << desde << idUsuario;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select caixa.valor_abertura, formapagto.modopagto, sum(valor) from formapagto "
+        "left join pedido on formapagto.id_pedido=pedido.id_pedido "
+        "left join caixa on caixa.id_usuario=pedido.id_caixa "
+        "left join usuario on usuario.id_usuario=caixa.id_usuario "
+        "where pedido.id_caixa=:user and pedido.horario>=:horario and status & :status "
+        "group by formapagto.modopagto "));
+    query.bindValue(QStringLiteral(":user"), idUsuario);
+    query.bindValue(QStringLiteral(":horario"), desde);
+    // ENTRADA, COZINHA, PRONTO, SAIU PARA ENTREGA, FINALIZADO
+    query.bindValue(QStringLiteral(":status"), 31);
+    executarNoModelo(query, model, "");
+}
+
+void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde)
+{
+    qDebug() << "LerParcelasCaixa " << desde << idUsuario;
+    pagamentosDoCaixa(
+        "select caixa.valor_abertura, parcelamento.modopagto, sum(parcela) from parcelamento "
+        "left join caixa on caixa.id_usuario=parcelamento.id_caixa "
+        "left join usuario on usuario.id_usuario=caixa.id_usuario "
+        "where parcelamento.id_caixa=:user and (parcelamento.data>=:horario "
+        "and parcelamento.pago=1) group by parcelamento.modopagto ",
+        idUsuario, model, desde);
+}
+
+float QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select sum(pedido.voucher) as total from pedido "
+        "where pedido.horario >= :horario and id_caixa=:idcaixa "));
+    query.bindValue(QStringLiteral(":horario"), desde);
+    query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
+    return primeiroValor(query, "").toFloat();
+}

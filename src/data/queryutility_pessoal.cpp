@@ -1,0 +1,124 @@
+#include "queryutility.h"
+#include "queryutility_apoio.h"
+
+#include "core/relogio.h"
+
+using namespace ApoioConsulta;
+
+bool QueryUtility::inserirRetirada(int idUsuario, const QString &descricao, float valor, int modo)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into retirada (id_user, valor, retirada.data, modo, descricao) "
+        "values (:id_user, :valor, :data, :modo, :descricao)"));
+    query.bindValue(QStringLiteral(":id_user"), idUsuario);
+    query.bindValue(QStringLiteral(":valor"), valor);
+    query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":modo"), modo);
+    query.bindValue(QStringLiteral(":descricao"), textoNaoNulo(descricao));
+    if (!query.exec()) {
+        registrarFalha(query, "inserirRetirada");
+        return false;
+    }
+    return true;
+}
+
+bool QueryUtility::DeleteRetirada(int idRetirada)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("delete from retirada where id_retirada=:id"));
+    query.bindValue(QStringLiteral(":id"), idRetirada);
+    return query.exec();
+}
+
+bool QueryUtility::LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, int modo)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_retirada, retirada.data, nome, descricao, valor from retirada "
+        "inner join usuario on retirada.id_user=usuario.id_usuario "
+        "where retirada.data >= :data and id_user=:id_user and retirada.modo & :modo "
+        "order by data asc "));
+    query.bindValue(QStringLiteral(":data"), desde);
+    query.bindValue(QStringLiteral(":id_user"), idUsuario);
+    query.bindValue(QStringLiteral(":modo"), modo);
+    return executarNoModelo(query, model, "LerRetirada");
+}
+
+float QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select sum(valor) from retirada where id_user=:id and data>=:data and modo & :modo"));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    query.bindValue(QStringLiteral(":data"), desde);
+    query.bindValue(QStringLiteral(":modo"), modo);
+    return primeiroValor(query, nullptr).toFloat();
+}
+
+float QueryUtility::LerSomaRetiradas(int desde, int modo)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select sum(valor) from retirada where data>=:data and modo & :modo"));
+    query.bindValue(QStringLiteral(":data"), desde);
+    query.bindValue(QStringLiteral(":modo"), modo);
+    return primeiroValor(query, nullptr).toFloat();
+}
+
+bool QueryUtility::RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT retirada.data, descricao, valor, nome FROM retirada "
+        "INNER JOIN usuario on retirada.id_user=usuario.id_usuario "
+        "WHERE retirada.data>=:horaini and retirada.data<=:horafim"));
+    query.bindValue(QStringLiteral(":horaini"), de);
+    query.bindValue(QStringLiteral(":horafim"), ate);
+    return executarNoModelo(query, model, "RelatorioRetirada");
+}
+
+bool QueryUtility::LerValeUsuario(int idVale, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select * from vale where id_vale=:idvale"));
+    query.bindValue(QStringLiteral(":idvale"), idVale);
+    return executarNoModelo(query, model, "LerValeUsuario");
+}
+
+bool QueryUtility::LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model)
+{
+    // One calendar month in local time; addMonths clamps the day (31 Jan -> 28/29 Feb).
+    const qint64 fim =
+        QDateTime::fromSecsSinceEpoch(inicioMes).addMonths(1).toSecsSinceEpoch();
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_vale, id_usuario, id_caixa, data, valor, salario, id_salario from vale "
+        "left join salario on vale.id_usuario=salario.id_user "
+        "where data >= :data and data < :final and id_usuario=:id_user order by data asc"));
+    query.bindValue(QStringLiteral(":data"), inicioMes);
+    query.bindValue(QStringLiteral(":final"), fim);
+    query.bindValue(QStringLiteral(":id_user"), idUsuario);
+    return executarNoModelo(query, model, "erro LerAdiantamentoUsuarios");
+}
+
+bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_entregador, username, nome, id_caixa, user_caixa, horario, valor "
+        "from pagtoentregador inner join usuario "
+        "on usuario.id_usuario=pagtoentregador.id_entregador where id_pagtoentregador=:id"));
+    query.bindValue(QStringLiteral(":id"), idPagamento);
+    return executarNoModelo(query, model, "");
+}
+
+float QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select sum(valor) from pagtoentregador where id_caixa=:id and horario>=:data"));
+    query.bindValue(QStringLiteral(":id"), idCaixa);
+    query.bindValue(QStringLiteral(":data"), desde);
+    return primeiroValor(query, nullptr).toFloat();
+}
