@@ -25,14 +25,14 @@ pdv_install_packages() {
     fi
 }
 
-# Configures and builds into $1 (default build/).
+# Configures and builds into $1 (default build/); only target $2 when given.
 pdv_build() {
-    local dir="${1:-$PDV_ROOT/build}"
+    local dir="${1:-$PDV_ROOT/build}" alvo="${2:+--target $2}"
     export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
     export CCACHE_BASEDIR="$PDV_ROOT"
     mkdir -p "$CCACHE_DIR"
     cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+    cmake --build "$dir" -j"$(nproc)" $alvo
 }
 
 pdv_free_port() {
@@ -58,10 +58,16 @@ pdv_start_mariadb() {
         --pid-file="$dir/mysqld.pid" --max-connections=1000 \
         --character-set-server=utf8mb4 >"$dir/mysqld.log" 2>&1 &
     for _ in $(seq 60); do
-        mariadb --socket="$dir/mysqld.sock" -uroot -e 'select 1' >/dev/null 2>&1 && return 0
+        pdv_mariadb_ativo "$dir" && return 0
         sleep 1
     done
     echo "MariaDB não respondeu:"; tail -20 "$dir/mysqld.log"; return 1
+}
+
+# True when the server of folder $1 answers on its socket (a refused login
+# still counts: the root account may have a password).
+pdv_mariadb_ativo() {
+    mariadb-admin --no-defaults --socket="$1/mysqld.sock" --connect-timeout=2 ping >/dev/null 2>&1
 }
 
 pdv_stop_mariadb() {

@@ -1,4 +1,6 @@
+#include "app/login.h"
 #include "core/globais.h"
+#include "data/configconf.h"
 #include "data/novobanco.h"
 
 #include <QApplication>
@@ -9,23 +11,33 @@
 
 namespace {
 
-// pdv --criar-banco host porta usuario banco  (database password in PDV_DB_SENHA)
-// Creates a new store database and prints the administrator's password, alone, on stdout.
+// Arguments of the database entries: <host> <porta> <usuario> <banco>, the
+// password in PDV_DB_SENHA (never on the command line). False, with the usage
+// on stderr, when they do not fit.
+bool lerArgumentosBanco(const QStringList &args, ParametrosConexao *p)
+{
+    if (args.size() != 6) {
+        std::fprintf(stderr, "uso: pdv %s <host> <porta> <usuario> <banco>"
+                             " (senha do banco em PDV_DB_SENHA)\n",
+                     qPrintable(args.value(1)));
+        return false;
+    }
+    p->host = args.at(2);
+    p->porta = args.at(3).toInt();
+    p->usuario = args.at(4);
+    p->banco = args.at(5);
+    p->senha = qEnvironmentVariable("PDV_DB_SENHA");
+    return true;
+}
+
+// pdv --criar-banco: creates a new store database and prints the administrator's
+// password, alone, on stdout.
 int criarBanco(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fputs("uso: pdv --criar-banco <host> <porta> <usuario> <banco>"
-                   " (senha do banco em PDV_DB_SENHA)\n", stderr);
-        return 2;
-    }
     ParametrosConexao p;
-    p.host = args.at(2);
-    p.porta = args.at(3).toInt();
-    p.usuario = args.at(4);
-    p.banco = args.at(5);
-    p.senha = qEnvironmentVariable("PDV_DB_SENHA");
+    if (!lerArgumentosBanco(app.arguments(), &p))
+        return 2;
     QString senha;
     QString erro;
     if (!NovoBanco::criar(p, &senha, &erro)) {
@@ -36,13 +48,40 @@ int criarBanco(int argc, char *argv[])
     return 0;
 }
 
+// pdv --gravar-config: writes "config.conf" in the working folder for the server
+// station, password enciphered.
+int gravarConfig(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    ParametrosConexao p;
+    if (!lerArgumentosBanco(app.arguments(), &p))
+        return 2;
+    ConfigConf conf;
+    conf.host = p.host;
+    conf.porta = QString::number(p.porta);
+    conf.usuario = p.usuario;
+    conf.senha = p.senha;
+    conf.banco = p.banco;
+    conf.servidor = true;
+    if (!conf.gravar()) {
+        std::fputs("não foi possível gravar config.conf\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--criar-banco") == 0)
         return criarBanco(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--gravar-config") == 0)
+        return gravarConfig(argc, argv);
+
     QApplication app(argc, argv);
     gInicioPrograma = QDateTime::currentDateTime();
-    return 0;
+    Login login;
+    login.show();
+    return app.exec();
 }

@@ -115,11 +115,8 @@ void AtualizacaoEsquema::executarComMensagem(const QString &sql)
         m_notificador.informar(kTituloPadrao, resultado);
 }
 
-void AtualizacaoEsquema::aplicar(int numero)
+void AtualizacaoEsquema::aplicar(const Atualizacao &a)
 {
-    const QVector<Atualizacao> &todas = lista();
-    const Atualizacao &a = todas.at(numero - 1);
-    Q_ASSERT(a.numero == numero);
     QString erro;
     if (!QueryUtility::AplicarAtualizacao(a.numero, a.sql, &erro)) {
         if (!erro.isEmpty() && m_erroLeitura.isEmpty())
@@ -135,10 +132,13 @@ void AtualizacaoEsquema::aplicar(int numero)
         m_notificador.informar(tituloMensagem(a.numero), textoMensagem(a.numero, a.sql));
 }
 
+// The list may skip numbers, so the range is walked by the numbers it holds.
 void AtualizacaoEsquema::aplicarFaixa(int de, int ate)
 {
-    for (int n = de; n <= ate; ++n)
-        aplicar(n);
+    for (const Atualizacao &a : lista()) {
+        if (a.numero >= de && a.numero <= ate)
+            aplicar(a);
+    }
 }
 
 bool AtualizacaoEsquema::executar()
@@ -159,6 +159,6 @@ bool AtualizacaoEsquema::executar()
     aplicarFaixa(4, 5);
     for (const char *sql : kFaseG)
         executarComMensagem(QString::fromUtf8(sql));
-    aplicarFaixa(6, lista().size());
+    aplicarFaixa(6, lista().constLast().numero);
     return true;
 }

@@ -32,7 +32,7 @@ public:
     // Runs every phase in order. Always true, as the start-up goes on whatever happened.
     bool executar();
 
-    // The numbered upgrades, in ascending order. Numbers are never reused or changed.
+    // The numbered upgrades, in ascending order; numbers may skip. Never reused or changed.
     static const QVector<Atualizacao> &lista();
 
     // What the last run did: the numbers it ran (and recorded), those whose statement
@@ -44,7 +44,7 @@ public:
 private:
     void executarSimples(const QString &sql);
     void executarComMensagem(const QString &sql);
-    void aplicar(int numero);
+    void aplicar(const Atualizacao &a);
     void aplicarFaixa(int de, int ate);
 
     NotificadorAtualizacao &m_notificador;

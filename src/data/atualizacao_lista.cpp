@@ -1,7 +1,8 @@
 #include "atualizacao.h"
 
-// The numbered upgrades. Append new ones with the next number; never change or
-// reuse a released number: databases record the numbers they ran.
+// The numbered upgrades, in ascending order. Append new ones after the last;
+// numbers may skip (blocks are set aside for work in progress), but never change
+// or reuse a released number: databases record the numbers they ran.
 const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
 {
     static const QVector<Atualizacao> todas = {
@@ -289,6 +290,14 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {195, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_pedido_correlationid` ON `pedido` (`correlationid`)")},
         {196, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_cart_usuario_host` ON `cart` (`id_usuario`, `hostname`)")},
         {197, QStringLiteral("CREATE INDEX IF NOT EXISTS `idx_formapagto_caixa_data` ON `formapagto` (`id_caixa`, `data`)")},
+        // Account passwords are stored enciphered, which needs more room than the typed text.
+        {198, QStringLiteral("ALTER TABLE `ifood` MODIFY `password` varchar(255) DEFAULT NULL")},
+        {199, QStringLiteral("ALTER TABLE `pratolivre` MODIFY `pl_pass` varchar(255) CHARACTER SET utf8 NOT NULL")},
+        // Invoice rates and values carry decimals (a PIS rate of 1.65).
+        {200, QStringLiteral("ALTER TABLE `entrada` MODIFY `pisvaliq` decimal(15,4) DEFAULT NULL, "
+                             "MODIFY `pisperc` decimal(15,4) DEFAULT NULL, "
+                             "MODIFY `cofinsvaliq` decimal(15,4) DEFAULT NULL, "
+                             "MODIFY `cofinsperc` decimal(15,4) DEFAULT NULL")},
     };
     return todas;
 }

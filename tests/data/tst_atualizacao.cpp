@@ -141,25 +141,29 @@ void TstAtualizacao::initTestCase()
 
 void TstAtualizacao::listaContinua()
 {
+    // 1 to 197 without a gap; later blocks may skip numbers but stay ascending.
     const auto &lista = AtualizacaoEsquema::lista();
-    QVERIFY(lista.size() >= 194);
+    QVERIFY(lista.size() >= 197);
     for (int i = 0; i < lista.size(); ++i) {
-        QCOMPARE(lista.at(i).numero, i + 1);
+        if (i < 197)
+            QCOMPARE(lista.at(i).numero, i + 1);
+        else
+            QVERIFY(lista.at(i).numero > lista.at(i - 1).numero);
         QVERIFY(!lista.at(i).sql.trimmed().isEmpty());
     }
 }
 
 void TstAtualizacao::numerosRegistradosUmaVez()
 {
-    const int total = AtualizacaoEsquema::lista().size();
     QStringList esperado;
-    for (int n = 1; n <= total; ++n)
-        esperado << QStringLiteral("%1|1").arg(n);
+    QList<int> numeros;
+    for (const auto &a : AtualizacaoEsquema::lista()) {
+        esperado << QStringLiteral("%1|1").arg(a.numero);
+        numeros << a.numero;
+    }
     QCOMPARE(linhas(QStringLiteral("select numero, count(*) from atualizacao group by numero order by numero")),
              esperado);
-    QCOMPARE(m_executadas.size(), total);
-    QCOMPARE(m_executadas.first(), 1);
-    QCOMPARE(m_executadas.last(), total);
+    QCOMPARE(m_executadas, numeros);
 }
 
 void TstAtualizacao::tabelasCriadas_data()

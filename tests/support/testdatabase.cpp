@@ -17,7 +17,11 @@ QString env(const char *nome, const QString &padrao)
     const QByteArray v = qgetenv(nome);
     return v.isEmpty() ? padrao : QString::fromLocal8Bit(v);
 }
-const char *kAdmin = "pdv_test_admin";
+// One administrative connection per object, so two databases can live at once.
+QString conexaoAdmin(const QString &banco)
+{
+    return QStringLiteral("pdv_test_admin_") + banco;
+}
 }
 
 QString TestDatabase::host() { return env("PDV_TEST_DB_HOST", QStringLiteral("127.0.0.1")); }
@@ -31,7 +35,7 @@ TestDatabase::TestDatabase(Conteudo conteudo)
                  .arg(QCoreApplication::applicationPid())
                  .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kAdmin));
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conexaoAdmin(m_nome));
         admin.setHostName(host());
         admin.setPort(porta());
         admin.setUserName(usuario());
@@ -76,14 +80,14 @@ TestDatabase::~TestDatabase()
     }
     Conexao::fecharPadrao();
     {
-        QSqlDatabase admin = QSqlDatabase::database(QLatin1String(kAdmin), false);
+        QSqlDatabase admin = QSqlDatabase::database(conexaoAdmin(m_nome), false);
         if (admin.isOpen()) {
             QSqlQuery q(admin);
             q.exec(QStringLiteral("drop database if exists `%1`").arg(m_nome));
             admin.close();
         }
     }
-    QSqlDatabase::removeDatabase(QLatin1String(kAdmin));
+    QSqlDatabase::removeDatabase(conexaoAdmin(m_nome));
 }
 
 bool TestDatabase::exec(const QString &sql)

@@ -1,0 +1,95 @@
+#!/bin/bash
+# Installs what is missing, builds and starts the program in the working folder.
+# When that folder has no "config.conf", it first creates a store database on a
+# local MariaDB server kept in the user's data folder (loopback only), with its
+# first administrator, whose generated password is printed once, and writes
+# "config.conf". Later runs start that server when it is down and start the program.
+set -u
+source "$(dirname "$0")/common.sh"
+
+pdv_install_packages || exit 1
+BUILD="${PDV_BUILD_DIR:-$PDV_ROOT/build}"
+echo "== Compilando"
+pdv_build "$BUILD" pdv || exit 1
+PDV="$BUILD/pdv"
+
+DADOS="${XDG_DATA_HOME:-$HOME/.local/share}/pdv"
+LOCAL="$DADOS/mariadb"
+ROOT_CNF="$LOCAL/root.cnf"
+
+porta_local() { cat "$LOCAL/porta" 2>/dev/null; }
+
+sql_root() { mariadb --defaults-file="$ROOT_CNF" "$@"; }
+
+# Starts the local server, creating it on the first call: root keeps only its
+# socket account, with a generated password in a file of the owner's.
+iniciar_local() {
+    mkdir -p "$LOCAL" && chmod 700 "$DADOS" "$LOCAL" || return 1
+    pdv_mariadb_ativo "$LOCAL" && return 0
+    [ -s "$LOCAL/porta" ] || pdv_free_port >"$LOCAL/porta"
+    local novo=""
+    [ -d "$LOCAL/data/mysql" ] || novo=1
+    echo "== MariaDB local em 127.0.0.1:$(porta_local) ($LOCAL)"
+    pdv_start_mariadb "$LOCAL" "$(porta_local)" || return 1
+    [ -n "$novo" ] || return 0
+
+    local senha_root
+    senha_root="$(openssl rand -hex 24)" || return 1
+    (umask 077; printf '[client]\nuser=root\npassword=%s\nsocket=%s\n' \
+        "$senha_root" "$LOCAL/mysqld.sock" >"$ROOT_CNF")
+    mariadb --no-defaults --socket="$LOCAL/mysqld.sock" -uroot <<SQL || return 1
+DROP USER IF EXISTS 'root'@'127.0.0.1', 'root'@'::1', 'root'@'$(hostname)',
+    ''@'localhost', ''@'$(hostname)';
+ALTER USER 'root'@'localhost' IDENTIFIED BY '$senha_root';
+FLUSH PRIVILEGES;
+SQL
+}
+
+# A new store database in the local server, with its own account, then "config.conf".
+criar_loja() {
+    local banco="pdv" n=1
+    while [ -n "$(sql_root -N -e "select 1 from information_schema.schemata where schema_name='$banco'
+                                  union select 1 from mysql.user where user='$banco'")" ]; do
+        n=$((n + 1)); banco="pdv$n"
+    done
+    local senha porta
+    senha="$(openssl rand -hex 16)" || return 1
+    porta="$(porta_local)"
+    sql_root -e "CREATE USER '$banco'@'127.0.0.1' IDENTIFIED BY '$senha';
+                 GRANT ALL PRIVILEGES ON \`$banco\`.* TO '$banco'@'127.0.0.1';" || return 1
+
+    echo "== Criando o banco da loja \"$banco\""
+    local senha_admin
+    if ! senha_admin="$(PDV_DB_SENHA="$senha" QT_QPA_PLATFORM=offscreen \
+            "$PDV" --criar-banco 127.0.0.1 "$porta" "$banco" "$banco" 2>"$LOCAL/criar-banco.log")"; then
+        cat "$LOCAL/criar-banco.log"
+        sql_root -e "DROP USER IF EXISTS '$banco'@'127.0.0.1'"
+        return 1
+    fi
+    if ! PDV_DB_SENHA="$senha" QT_QPA_PLATFORM=offscreen \
+            "$PDV" --gravar-config 127.0.0.1 "$porta" "$banco" "$banco"; then
+        return 1
+    fi
+    echo
+    echo "=================================================================="
+    echo " Banco \"$banco\" criado. Primeiro acesso ao programa:"
+    echo "   Usuário: admin"
+    echo "   Senha:   $senha_admin"
+    echo " Anote a senha agora: ela não será mostrada de novo."
+    echo "=================================================================="
+    echo
+}
+
+if [ ! -f config.conf ]; then
+    iniciar_local || { echo "Não foi possível iniciar o MariaDB local."; exit 1; }
+    criar_loja || { echo "Não foi possível criar o banco da loja."; exit 1; }
+else
+    host="$(sed -n 1p config.conf)"
+    porta="$(sed -n 2p config.conf)"
+    if [ "$host" = 127.0.0.1 ] && [ -n "$porta" ] && [ "$porta" = "$(porta_local)" ]; then
+        iniciar_local || { echo "Não foi possível iniciar o MariaDB local."; exit 1; }
+    fi
+fi
+
+echo "== Iniciando o programa em $PWD"
+exec "$PDV"

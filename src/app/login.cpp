@@ -1,0 +1,260 @@
+#include "app/login.h"
+#include "ui_login.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/sistema.h"
+#include "core/texto.h"
+#include "data/conexao.h"
+#include "data/configconf.h"
+#include "data/database.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QtDebug>
+
+namespace {
+const char *kVerde = "QLabel{ background-color: green }";
+const char *kVermelho = "QLabel{ background-color: red }";
+const char *kAmarelo = "QLabel{ background-color: yellow }";
+
+Login::AberturaPrincipal &aberturaPrincipal()
+{
+    static Login::AberturaPrincipal abertura;
+    return abertura;
+}
+
+// Port of this station's terminal server; 0 without a row or on failure.
+int lerPortaServidor(const QString &hostname)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT porta FROM servidores where hostname=:hostname"));
+    query.bindValue(QStringLiteral(":hostname"), hostname);
+    if (!query.exec()) {
+        qDebug() << "Login: servidores" << query.lastError().text();
+        return 0;
+    }
+    return query.next() ? query.value(0).toInt() : 0;
+}
+}
+
+Login::Login(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::Login)
+{
+    ui->setupUi(this);
+
+    gPastaImagens = QStringLiteral("%1/images/").arg(QDir::currentPath());
+    ui->label_pic->setPixmap(QPixmap(gPastaImagens + QStringLiteral("selo_pratolivre.png")));
+
+    ipLocal = lerIpLocal();
+    ui->label_ip->setText(QStringLiteral("IP: ") + ipLocal);
+    ui->label_versao->setText(QStringLiteral("250817"));
+
+    const ConfigConf conf = ConfigConf::ler();
+    dbhostname = conf.host;
+    port = conf.porta;
+    username = conf.usuario;
+    password = conf.senha;
+    dbname = conf.banco;
+    servidor = conf.servidor;
+
+    conectar();
+    lerSat();
+
+    ui->label_iperror->setText(servidor ? QStringLiteral("SERVIDOR") : QStringLiteral("CLIENTE"));
+}
+
+Login::~Login()
+{
+    delete ui;
+}
+
+void Login::setAberturaPrincipal(AberturaPrincipal abertura)
+{
+    aberturaPrincipal() = std::move(abertura);
+}
+
+void Login::conectar()
+{
+    ParametrosConexao p;
+    p.host = dbhostname;
+    p.porta = port.toInt();
+    p.usuario = username;
+    p.senha = password;
+    p.banco = dbname;
+    QString erro;
+    const bool aberto = Conexao::abrirPadrao(p, &erro);
+    db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+
+    if (aberto && !dbname.isEmpty()) {
+        ui->label_iperror->setStyleSheet(QLatin1String(kVerde));
+        ui->label_ip->setStyleSheet(QLatin1String(kVerde));
+        ui->label_db->setText(QStringLiteral("DataBase Conectado..."));
+        ui->label_db->setStyleSheet(QLatin1String(kVerde));
+
+        gModoSpooler = lerConfigInt(40);
+        ui->label_tcpserver->clear();
+        if (gModoSpooler == 3) {
+            gHostName = Estacao::nomeHostSistema();
+            gPortaServidor = static_cast<quint16>(lerPortaServidor(gHostName));
+            if (gPortaServidor != 0) {
+                ui->label_tcpserver->setText(QStringLiteral("Config TCP Server Ok!"));
+                ui->label_tcpserver->setStyleSheet(QLatin1String(kVerde));
+            } else {
+                ui->label_tcpserver->setStyleSheet(QLatin1String(kAmarelo));
+                ui->label_tcpserver->setText(QStringLiteral("Máquina não possui impressora"));
+            }
+        }
+        return;
+    }
+
+    qWarning() << "Login: database connection failed" << erro;
+    QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"), erro,
+                             QMessageBox::Ok);
+    ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
+    ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
+    if (dbhostname != ipLocal && dbhostname != QLatin1String("localhost"))
+        ui->label_db->setText(QStringLiteral("IP cadastrado diferente do IP atual"));
+    else
+        ui->label_db->setText(QStringLiteral("Verifique se servidor está ON"));
+    ui->label_db->setStyleSheet(QLatin1String(kVermelho));
+    ui->pushButton_login->setEnabled(false);
+    QMessageBox::critical(this, QStringLiteral("Banco de Dados"),
+                          QStringLiteral("O Banco de Dados ainda não está operacional.\n"
+                                         "Aguarde alguns instantes e tente novamente.\n\n"
+                                         "Verifique se o XAMPP já está ativado.\n\n"
+                                         "Se o problema persistir, contate admin."));
+}
+
+void Login::lerSat()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select ativo from sat_config where hostname=:hostname"));
+    query.bindValue(QStringLiteral(":hostname"), Estacao::nomeHostSistema());
+    bool temLinha = false;
+    bool ativo = false;
+    if (query.exec()) {
+        while (query.next()) {
+            temLinha = true;
+            ativo = query.value(0).toBool();
+        }
+    } else {
+        qDebug() << "Login: sat_config" << query.lastError().text();
+    }
+    if (temLinha)
+        ui->checkBox_sat->setChecked(ativo);
+    else
+        ui->checkBox_sat->setEnabled(false);
+}
+
+void Login::on_checkBox_sat_clicked(bool checked)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update sat_config set ativo=:ativo where hostname=:hostname"));
+    query.bindValue(QStringLiteral(":ativo"), checked);
+    query.bindValue(QStringLiteral(":hostname"), Estacao::nomeHostSistema());
+    if (!query.exec())
+        qDebug() << "Login: sat_config update" << query.lastError().text();
+}
+
+void Login::on_pushButton_database_clicked()
+{
+    DataBase dialogo;
+    dialogo.exec();
+}
+
+void Login::on_pushButton_login_clicked()
+{
+    const QString usuario = removerAcentos(ui->lineEdit_user->text().toLower())
+                                .simplified()
+                                .remove(QLatin1Char(' '));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(ui->lineEdit_pass->text().toUtf8(), QCryptographicHash::Md5)
+            .toHex());
+
+    // Only a user table that answered with no row opens the built-in session;
+    // a failing query must not let anyone in.
+    {
+        QSqlQueryModel modelo;
+        modelo.setQuery(QStringLiteral("select username from usuario limit 1"));
+        if (modelo.lastError().isValid())
+            qDebug() << "Login: usuario" << modelo.lastError().text();
+        else if (modelo.rowCount() == 0)
+            gSemUsuarios = true;
+    }
+
+    gUsername = QStringLiteral("usuario");
+    gTipoUsuario = 1;
+    gIdUsuario = 1;
+    gNomeUsuario = QStringLiteral("nome");
+
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select username, tipo, id_usuario, nome, email from usuario "
+                                 "where username=? and password=? and ativo=1"));
+    query.addBindValue(usuario);
+    query.addBindValue(hash);
+    int linhas = 0;
+    QString nome, nomeCompleto, telegram;
+    int tipo = 0, id = 0;
+    if (query.exec()) {
+        while (query.next()) {
+            ++linhas;
+            nome = query.value(0).toString();
+            tipo = query.value(1).toInt();
+            id = query.value(2).toInt();
+            nomeCompleto = query.value(3).toString();
+            telegram = query.value(4).toString();
+        }
+    } else {
+        qDebug() << "Login: usuario lookup" << query.lastError().text();
+    }
+    query.finish();
+
+    if (!gSemUsuarios && linhas > 1) {
+        ui->label_db->setText(QStringLiteral("Usuário e senha duplicados"));
+        return;
+    }
+    if (!gSemUsuarios && linhas == 0) {
+        ui->label_db->setText(QStringLiteral("Usuário não encontrado"));
+        return;
+    }
+
+    ui->label_db->setText(QStringLiteral("Usuário e senha corretos"));
+    ui->label_sat->setText(QStringLiteral("Carregando biblioteca do S@T..."));
+
+    query = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    Conexao::fecharPadrao();
+    hide();
+
+    if (!gSemUsuarios) {
+        gUsername = nome;
+        gTipoUsuario = tipo;
+        gIdUsuario = id;
+        gNomeUsuario = nomeCompleto;
+        gTelegramUsuario = telegram;
+    }
+    qInfo("Login: session started, id_usuario %d, tipo %d%s", gIdUsuario, gTipoUsuario,
+          gSemUsuarios ? " (no user accounts)" : "");
+
+    executarPrincipal();
+}
+
+void Login::executarPrincipal()
+{
+    if (aberturaPrincipal()) {
+        aberturaPrincipal()();
+        return;
+    }
+    // Without a main window the session has nothing to run: end the program as
+    // the main window's close would.
+    qWarning("Login: no main window to run; ending");
+    QCoreApplication::quit();
+}

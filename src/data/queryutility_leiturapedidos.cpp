@@ -1,0 +1,353 @@
+#include "queryutility.h"
+
+#include "core/relogio.h"
+#include "core/sistema.h"
+#include "data/configtags.h"
+#include "data/leituramodelo.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+const qint64 umDia = 24 * 60 * 60;
+
+QString padraoLike(const QString &texto)
+{
+    return QLatin1Char('%') + texto + QLatin1Char('%');
+}
+
+// Columns 0-33 shared by the ticket and coupon readers; column 10 is the line's
+// price for coupons and the catalogue's price for comanda tickets.
+QString colunasItensImpressao(const QString &preco)
+{
+    return QStringLiteral(
+               "select preco.id, menu.tipomenu, pedido_detalhe.hora, pedido_detalhe.qtde,"
+               " item.item_nome, menu.itemmenu, tamanho.tamanho, pedido_detalhe.obs,"
+               " pedido_detalhe.fracao, preco.id_preco, %1, pedido.desconto, pedido.total,"
+               " pedido.entrega, modo_pag.modo_pagamento, pedido.horario, pedido.servico,"
+               " pedido.id_mesa, pedido.user_caixa, pedido.embalagem, pedido.obsfinal,"
+               " mesa.num_pessoas, pedido.user_entrada, pedido.pagamento, pedido.voucher,"
+               " pedido.target, tipo.tipo, pedido.ifoodvalor, pedido.merchantvalor, pedido.limite,"
+               " pedido.id_endereco, mesa.num_mesa, pedido.user_entrega, defmesa.nummesa")
+        .arg(preco);
+}
+
+const QString tabelasItensImpressao = QStringLiteral(
+    " from pedido_detalhe left join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
+    " left join menu on cardapio.id_menu=menu.id_menu"
+    " left join preco on cardapio.id_preco=preco.id_preco"
+    " left join item on preco.id_item=item.id_item"
+    " left join tamanho on preco.id_tamanho=tamanho.id_tamanho"
+    " left join pedido on pedido_detalhe.id_pedido=pedido.id_pedido"
+    " left join modo_pag on pedido.pagamento=modo_pag.mask"
+    " left join mesa on pedido.id_mesa=mesa.id_mesa"
+    " left join tipo on item.id_tipo=tipo.id_tipo"
+    " left join defmesa on mesa.num_mesa=defmesa.numero");
+
+// Header of one order as LerPedido and lerPedidosbyCliente give it (23 columns).
+const QString colunasPedido = QStringLiteral(
+    "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
+    " pedido.user_entrega, pedido.total,pedido.entrega, pedido.horario_entrega,"
+    " pedido.horario, pedido.limite, cliente.nome, log_bairro.bai_no, pedido.troco,"
+    " pedido.desconto, pedido.pagamento, pedido.embalagem, pedido.id_caixa,"
+    " pedido.id_endereco, pedido.nickname, pedido.cpf, pedido.correlationid, pedido.obsfinal,"
+    " pedido.id_cliente");
+const QString tabelasPedido = QStringLiteral(
+    " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco"
+    " left join log_bairro on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial"
+    " left join cliente on endereco.id_cliente=cliente.id_cliente");
+
+} // namespace
+
+// ---- Order lists and single orders ----
+
+QString QueryUtility::LerPedidos(int status, const QString &entrada, const QString &caixa,
+                                 const QString &entrega, const QString &procura, int pagto,
+                                 qint64 inicio, qint64 fim, QSqlQueryModel *model,
+                                 bool entregaFlag)
+{
+    const QTime agora = Relogio::agora().time();
+    // The search text may be a customer's name: only its length goes to the log.
+    qDebug() << "LerPedidos" << procura.size() << inicio << fim;
+    qDebug() << "LerPedidos" << status << inicio << fim << pagto << "entrada:" << entrada
+             << "caixa:" << caixa << "entrega:" << entrega << "procura:" << procura.size();
+
+    const QString filtroEndereco = entregaFlag
+                                       ? QStringLiteral("(pedido.id_endereco > 0 or pedido.status=1)")
+                                       : QStringLiteral("pedido.id_endereco >= 0");
+    QString bancoCep;
+    QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
+    const bool cepNovo = usarCepNovo(bancoCep);
+
+    const QString bairro = cepNovo ? QStringLiteral("endereco.bairro")
+                                   : QStringLiteral("log_bairro.bai_no");
+    const QString juncaoBairro =
+        cepNovo ? QString()
+                : QStringLiteral(" left join log_bairro"
+                                 " on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial");
+    // The external id is searched only with the CEP street register.
+    const QString procuraExterna =
+        cepNovo ? QStringLiteral(" or correlationid like :procura") : QString();
+
+    const QString sql =
+        QStringLiteral(
+            "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
+            " pedido.user_entrega, format(pedido.total,2) as valor,format(pedido.entrega,2),"
+            " pedido.horario_entrega, pedido.horario, pedido.limite, cliente.nome, %1,"
+            " pedido.troco, format(pedido.desconto,2), pedido.pagamento, pedido.embalagem,"
+            " pedido.id_caixa, pedido.id_endereco, pedido.nickname, pedido.cpf,"
+            " pedido.correlationid, pedido.obsfinal, pedido.id_cliente, pedido.id_mesa,"
+            " mesa.num_pessoas, format(pedido.voucher,2),pedido.target,"
+            " format(pedido.ifoodvalor,2),format(pedido.merchantvalor,2), pedido.oldstatus,"
+            " format(pedido.servico,2), dadosUser, format(pedido.couvert,2) as Couvert"
+            " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco%2"
+            " left join cliente on endereco.id_cliente=cliente.id_cliente"
+            " left join mesa on pedido.id_mesa=mesa.id_mesa"
+            " where (pedido.horario>=:hoje and pedido.horario<=:fim) and status & :status"
+            " and user_entrega like :entrega and user_caixa like :caixa and %3"
+            " and (pedido.pagamento & :pagto or pedido.pagamento=0)"
+            " and user_entrada like :entrada and (pedido.id_pedido like :procura"
+            " or %1 like :procura or cliente.nome like :procura"
+            " or pedido.obsfinal like :procura%4)"
+            " order by pedido.id_pedido desc limit 500")
+            .arg(bairro, juncaoBairro, filtroEndereco, procuraExterna);
+
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":hoje"), inicio);
+    query.bindValue(QStringLiteral(":fim"), fim);
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":pagto"), pagto);
+    query.bindValue(QStringLiteral(":entrega"), padraoLike(entrega));
+    query.bindValue(QStringLiteral(":caixa"), padraoLike(caixa));
+    query.bindValue(QStringLiteral(":entrada"), padraoLike(entrada));
+    query.bindValue(QStringLiteral(":procura"), padraoLike(procura));
+    executarSempreNoModelo(query, model, true);
+    qDebug() << "LerPedidos error:" << query.lastError().text();
+
+    return QStringLiteral("%1:%2").arg(agora.toString(QStringLiteral("hh")),
+                                       agora.toString(QStringLiteral("mm")));
+}
+
+void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(colunasPedido
+                  + QStringLiteral(", pedido.id_mesa, mesa.num_pessoas, pedido.voucher,"
+                                   "pedido.target, pedido.ifoodvalor,pedido.merchantvalor")
+                  + tabelasPedido
+                  + QStringLiteral(" left join mesa on pedido.id_mesa=mesa.id_mesa"
+                                   " where pedido.id_cliente=:id and pedido.horario>=:hora"
+                                   " order by pedido.id_pedido desc limit 500"));
+    query.bindValue(QStringLiteral(":id"), idCliente);
+    query.bindValue(QStringLiteral(":hora"), inicio);
+    executarSempreNoModelo(query, model, true);
+    qDebug() << "lerPedidosbyCliente error:" << query.lastError().text();
+}
+
+bool QueryUtility::LerPedido(int idPedido, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(colunasPedido + tabelasPedido
+                  + QStringLiteral(" where pedido.id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    return executarNoModelo(query, model, true, "LerPedido");
+}
+
+void QueryUtility::LerPedidosCliente(int idCliente, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT pedido.id_pedido, pedido.total, pedido.horario FROM pedido"
+                                 " WHERE pedido.id_cliente=:idcliente"
+                                 " ORDER BY pedido.id_pedido DESC"));
+    query.bindValue(QStringLiteral(":idcliente"), idCliente);
+    executarNoModelo(query, model, false, "LerPedidosCliente");
+}
+
+void QueryUtility::LerPedidosbyPagamento(int idCliente, QSqlQueryModel *model)
+{
+    const QString colunas = QStringLiteral(
+        "SELECT pedido.id_pedido, pedido.horario, cliente.nome, pedido.total, pedido.desconto,"
+        " cliente.id_cliente, pedido.id_endereco FROM pedido"
+        " inner join cliente on pedido.id_cliente=cliente.id_cliente WHERE ");
+    QSqlQuery query;
+    if (idCliente != 0) {
+        query.prepare(colunas + QStringLiteral("pedido.id_cliente=:idcliente and"
+                                               " pedido.pagamento=:status"
+                                               " ORDER BY pedido.id_pedido DESC"));
+        query.bindValue(QStringLiteral(":idcliente"), idCliente);
+    } else {
+        query.prepare(colunas
+                      + QStringLiteral("pedido.pagamento=:status ORDER BY pedido.id_pedido DESC"));
+    }
+    query.bindValue(QStringLiteral(":status"), 8);   // CONSIGNADO, exactly
+    executarNoModelo(query, model, false, "LerPedidosbyPagamento");
+}
+
+bool QueryUtility::LerPedidosStatus(int status, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_pedido, limite, nickname, id_endereco from pedido"
+                                 " where status=:status order by nickname asc, id_pedido asc "));
+    query.bindValue(QStringLiteral(":status"), status);
+    return executarNoModelo(query, model, false, "LerPedidosStatus");
+}
+
+// ---- Order lines ----
+
+void QueryUtility::LerItensPedido(int idPedido, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select preco.id, menu.tipomenu, pedido_detalhe.hora, pedido_detalhe.qtde as Qtde,"
+        " item.item_nome as Nome, menu.itemmenu as Menu, tamanho.tamanho as Tamanho,"
+        " pedido_detalhe.obs, pedido_detalhe.fracao, pedido_detalhe.comanda,"
+        " pedido_detalhe.id_pedidodetalhe, pedido_detalhe.preco, pedido.nickname,"
+        " pedido.id_pedido, menu.cozinha, menu.opcoes, cardapio.id_preco,"
+        " usuario.username as Garçom from pedido_detalhe"
+        " inner join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
+        " inner join menu on cardapio.id_menu=menu.id_menu"
+        " inner join preco on cardapio.id_preco=preco.id_preco"
+        " inner join item on preco.id_item=item.id_item"
+        " inner join tamanho on preco.id_tamanho=tamanho.id_tamanho"
+        " inner join pedido on pedido_detalhe.id_pedido=pedido.id_pedido"
+        " left join usuario on pedido_detalhe.id_usuario=usuario.id_usuario"
+        " where pedido_detalhe.id_pedido=:idpedido"
+        " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    executarNoModelo(query, model, false, "LerItensPedido");
+}
+
+void QueryUtility::LerItensPedidoComanda(int idPedido, int comanda, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select preco.id, menu.tipomenu, pedido_detalhe.hora, pedido_detalhe.qtde,"
+        " item.item_nome, menu.itemmenu, tamanho.tamanho, pedido_detalhe.obs,"
+        " pedido_detalhe.fracao, pedido_detalhe.comanda, pedido_detalhe.id_pedidodetalhe,"
+        " pedido_detalhe.preco from pedido_detalhe"
+        " inner join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
+        " inner join menu on cardapio.id_menu=menu.id_menu"
+        " inner join preco on cardapio.id_preco=preco.id_preco"
+        " inner join item on preco.id_item=item.id_item"
+        " inner join tamanho on preco.id_tamanho=tamanho.id_tamanho"
+        " where pedido_detalhe.id_pedido=:idpedido and pedido_detalhe.comanda=:comanda"
+        " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    query.bindValue(QStringLiteral(":comanda"), comanda);
+    executarNoModelo(query, model, false, "LerItensPedidoComanda");
+}
+
+bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, int setores)
+{
+    QSqlQuery query;
+    query.prepare(colunasItensImpressao(QStringLiteral("pedido_detalhe.preco"))
+                  + QStringLiteral(", pedido.dadosUser, pedido.couvert, mesa.couvert")
+                  + tabelasItensImpressao
+                  + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
+                                   " and (item.cean & :relat)"
+                                   " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    query.bindValue(QStringLiteral(":relat"), setores);
+    return executarNoModelo(query, model, false, "tipo ");
+}
+
+bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQueryModel *model,
+                                   int setores)
+{
+    QSqlQuery query;
+    query.prepare(colunasItensImpressao(QStringLiteral("preco.preco")) + tabelasItensImpressao
+                  + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
+                                   " and pedido_detalhe.comanda=:comanda and (item.cean & :prt)"
+                                   " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    query.bindValue(QStringLiteral(":comanda"), comanda);
+    query.bindValue(QStringLiteral(":prt"), setores);
+    return executarNoModelo(query, model, false, "erro LerItensComanda ");
+}
+
+bool QueryUtility::LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT id_pedido,pedido_detalhe.id_cardapio,hora,fracao,qtde,id_preco,"
+        "pedido_detalhe.preco FROM `pedido_detalhe`"
+        " left join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
+        " WHERE hora>:hora order by hora DESC"));
+    query.bindValue(QStringLiteral(":hora"), hora);
+    return executarNoModelo(query, model);
+}
+
+// ---- Sums and tests ----
+
+void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
+                                    QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select item.item_nome, tipo.tipo, tamanho.tamanho,"
+        " sum(pedido_detalhe.qtde/pedido_detalhe.fracao) as soma, pedido_detalhe.preco,"
+        " sum(pedido_detalhe.valorItem) as result from pedido_detalhe"
+        " inner join pedido on pedido_detalhe.id_pedido=pedido.id_pedido"
+        " inner join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
+        " inner join menu on cardapio.id_menu=menu.id_menu"
+        " inner join preco on cardapio.id_preco=preco.id_preco"
+        " inner join item on preco.id_item=item.id_item"
+        " inner join tipo on item.id_tipo=tipo.id_tipo"
+        " inner join tamanho on preco.id_tamanho=tamanho.id_tamanho"
+        " where menu.tipomenu & :tipomenu and pedido.horario>=:ini and pedido.horario<=:fim"
+        " and tipo like :tipo group by item.item_nome order by result desc limit 400 "));
+    // Main-menu items only, unless a category was asked for.
+    query.bindValue(QStringLiteral(":tipomenu"), categoria.isEmpty() ? 1 : 255);
+    query.bindValue(QStringLiteral(":ini"), inicio);
+    query.bindValue(QStringLiteral(":fim"), fim);
+    query.bindValue(QStringLiteral(":tipo"), padraoLike(categoria));
+    executarSempreNoModelo(query, model);
+    qDebug() << "LerItensVendidos" << query.lastError().text() << inicio << fim << categoria;
+}
+
+float QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select sum(ifoodvalor) as total from pedido where horario >= :ini and horario<= :fim"));
+    query.bindValue(QStringLiteral(":ini"), inicio);
+    query.bindValue(QStringLiteral(":fim"), fim);
+    query.exec();
+    qDebug() << "lerDescIFOOD" << query.lastError().text();
+    if (query.size() != 0 && query.next())
+        return query.value(0).toFloat();
+    return 0.0f;
+}
+
+int QueryUtility::VerificarPedidoImportado(int idExterno)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_pedido from pedido where correlationid=:id"
+                                 " and horario>=:data and user_entrada=:entrada"));
+    // The column is text: a number here would make the server convert every row.
+    query.bindValue(QStringLiteral(":id"), QString::number(idExterno));
+    query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos() - umDia);
+    query.bindValue(QStringLiteral(":entrada"), QStringLiteral("PRATOLIVRE"));
+    if (!query.exec()) {
+        qDebug() << "VerificarPedidoImportado" << query.lastError().text();
+        return -1;
+    }
+    return query.size();
+}
+
+bool QueryUtility::VerificarPedidoIntegracao()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_pedido from pedido where pedido.status=128 and horario>=:hora"));
+    query.bindValue(QStringLiteral(":hora"), Relogio::agoraSegundos() - umDia);
+    if (!query.exec()) {
+        qDebug() << "VerificarPedidoIntegracao" << query.lastError().text();
+        return false;
+    }
+    return query.size() > 0;
+}

@@ -1,0 +1,206 @@
+#include "queryutility.h"
+
+#include "core/filtrosql.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+bool cashbackLigado(const QString &ativo)
+{
+    return ativo.trimmed().toInt() != 0;
+}
+
+// Credits earned at or after this second count in the window.
+qint64 inicioJanela(const QString &dias)
+{
+    return Relogio::agora().addDays(-dias.trimmed().toInt()).toSecsSinceEpoch();
+}
+
+} // namespace
+
+int QueryUtility::lerVoucherbyId(int idCliente, float *valor)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select voucher.idVoucher, voucher.valor FROM voucher"
+                                 " WHERE idCliente=:id and uso=:vazio limit 1"));
+    query.bindValue(QStringLiteral(":id"), idCliente);
+    query.bindValue(QStringLiteral(":vazio"), QStringLiteral(""));
+    const bool ok = query.exec();
+    qDebug() << "lerVoucherbyId" << query.lastError().text();
+    int id = 0;
+    float lido = 0;
+    if (ok && query.next()) {
+        id = query.value(0).toInt();
+        lido = query.value(1).toFloat();
+    }
+    if (valor)
+        *valor = lido;
+    return id;
+}
+
+bool QueryUtility::LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model)
+{
+    const FiltroSql filtro = montarFiltro(texto, QStringLiteral("cliente.nome"));
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT idVoucher, id_cliente, cliente.nome, voucher.valor, voucher.data, uso,"
+        " usuario.nome FROM voucher inner join cliente on voucher.idCliente=cliente.id_cliente"
+        " left join usuario on voucher.usuario=usuario.id_usuario WHERE ( %1 ) or"
+        " (cliente.fone like :procura ) or (cliente.celular like :procura2 ) limit 20")
+                      .arg(filtro.sql));
+    filtro.aplicar(query);
+    const QString procura = QLatin1Char('%') + texto + QLatin1Char('%');
+    query.bindValue(QStringLiteral(":procura"), procura);
+    query.bindValue(QStringLiteral(":procura2"), procura);
+    query.exec();
+    qDebug() << "LerVoucherbyNome" << query.lastError().text();
+    model->clear();
+    model->setQuery(query);
+    return true;
+}
+
+QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo)
+{
+    QList<int> clientes;
+    if (!cashbackLigado(ativo))
+        return clientes;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select idCliente from clienteCash where idPedido=:id and hostname=:host"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    query.bindValue(QStringLiteral(":host"), gHostName);
+    if (!query.exec())
+        return clientes;
+    while (query.next())
+        clientes << query.value(0).toInt();
+    return clientes;
+}
+
+float QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clientes,
+                                     const QString &ativo)
+{
+    if (!cashbackLigado(ativo))
+        return 0;
+    const qint64 inicio = inicioJanela(dias);
+    double total = 0;
+    for (int cliente : clientes) {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("select valor from cashback where dataUso=0"
+                                     " and idCliente=:id and dataCriacao>=:data"));
+        query.bindValue(QStringLiteral(":id"), cliente);
+        query.bindValue(QStringLiteral(":data"), inicio);
+        query.exec();
+        qDebug() << query.lastError().text();
+        while (query.next())
+            total += query.value(0).toDouble();
+    }
+    return float(total);
+}
+
+QMap<int, QueryUtility::SaldoCashback>
+QueryUtility::LerSaldoCashback(const QString &dias, const QList<int> &clientes,
+                               const QString &ativo)
+{
+    QMap<int, SaldoCashback> saldos;
+    if (!cashbackLigado(ativo))
+        return saldos;
+    const qint64 inicio = inicioJanela(dias);
+    for (int cliente : clientes) {
+        if (saldos.contains(cliente))
+            continue;
+        QSqlQuery query;
+        query.prepare(QStringLiteral(
+            "select cliente.nome, sum(cashback.valor) from cashback inner join cliente"
+            " on cashback.idCliente=cliente.id_cliente where dataUso=0 and idCliente=:id"
+            " and dataCriacao>=:data group by cashback.idCliente"));
+        query.bindValue(QStringLiteral(":id"), cliente);
+        query.bindValue(QStringLiteral(":data"), inicio);
+        query.exec();
+        qDebug() << query.lastError().text();
+        if (query.next()) {
+            SaldoCashback saldo;
+            saldo.nome = query.value(0).toString();
+            saldo.valor = query.value(1).toFloat();
+            saldos.insert(cliente, saldo);
+        }
+    }
+    return saldos;
+}
+
+bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clientes,
+                                     const QString &ativo)
+{
+    if (!cashbackLigado(ativo))
+        return true;
+    const qint64 inicio = inicioJanela(dias);
+    const qint64 agora = Relogio::agoraSegundos();
+    for (int cliente : clientes) {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("update cashback set dataUso=:datauso where dataUso=0"
+                                     " and idCliente=:id and dataCriacao>=:data"));
+        query.bindValue(QStringLiteral(":datauso"), agora);
+        query.bindValue(QStringLiteral(":id"), cliente);
+        query.bindValue(QStringLiteral(":data"), inicio);
+        const bool ok = query.exec();
+        qDebug() << query.lastError().text();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool QueryUtility::InsertCashback(int idPedido, float valor, const QList<int> &clientes,
+                                  const QString &ativo)
+{
+    if (!cashbackLigado(ativo) || clientes.isEmpty())
+        return true;
+    const float parte = valor / float(clientes.size());
+    for (int cliente : clientes) {
+        QSqlQuery query;
+        query.prepare(QStringLiteral(
+            "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"
+            " VALUES (:idCliente,:idPedido,:valor,:data,0)"));
+        query.bindValue(QStringLiteral(":idCliente"), cliente);
+        query.bindValue(QStringLiteral(":idPedido"), idPedido);
+        query.bindValue(QStringLiteral(":valor"), parte);
+        query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
+        const bool ok = query.exec();
+        qDebug() << query.lastError().text();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool QueryUtility::UpdateCashback(int idPedido, float valor, const QString &ativo)
+{
+    if (!cashbackLigado(ativo))
+        return true;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update cashback set valor=:valor where idPedido=:idPedido"));
+    query.bindValue(QStringLiteral(":valor"), valor);
+    query.bindValue(QStringLiteral(":idPedido"), idPedido);
+    const bool ok = query.exec();
+    qDebug() << query.lastError().text();
+    return ok;
+}
+
+bool QueryUtility::apagarEntradaCash(int idPedido, const QString &ativo)
+{
+    if (!cashbackLigado(ativo))
+        return true;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "delete from clienteCash where idPedido=:id and hostname=:host"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    query.bindValue(QStringLiteral(":host"), gHostName);
+    const bool ok = query.exec();
+    qDebug() << "apagarEntradaCash" << query.lastError().text();
+    return ok;
+}

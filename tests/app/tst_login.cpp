@@ -1,0 +1,485 @@
+#include "app/login.h"
+#include "core/cifratexto.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/sistema.h"
+#include "data/conexao.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const char *kEstacao = "caixa-teste";
+const QString kVerde = QStringLiteral("QLabel{ background-color: green }");
+const QString kVermelho = QStringLiteral("QLabel{ background-color: red }");
+const QString kAmarelo = QStringLiteral("QLabel{ background-color: yellow }");
+const QString kFalhaBanco = QStringLiteral(
+    "O Banco de Dados ainda não está operacional.\nAguarde alguns instantes e tente novamente."
+    "\n\nVerifique se o XAMPP já está ativado.\n\nSe o problema persistir, contate admin.");
+
+// "config.conf" in the working folder, written line by line as the station keeps it.
+void escreverConfig(const QStringList &linhas)
+{
+    QFile f(QStringLiteral("config.conf"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    f.write(linhas.join(QLatin1Char('\n')).toUtf8());
+}
+
+QStringList linhasConfig(const QString &host, int porta, const QString &usuario,
+                         const QString &senha, const QString &banco,
+                         const QString &papel = QStringLiteral("SERVIDOR"))
+{
+    CifraTexto cifra(CifraTexto::chavePrograma());
+    return {host, QString::number(porta), usuario, cifra.cifrar(senha), banco, papel};
+}
+
+// The lines that point config.conf at the test database.
+QStringList linhasTeste(const TestDatabase &db, const QString &papel = QStringLiteral("SERVIDOR"))
+{
+    return linhasConfig(TestDatabase::host(), TestDatabase::porta(), TestDatabase::usuario(),
+                        TestDatabase::senha(), db.nome(), papel);
+}
+
+void configTeste(const TestDatabase &db)
+{
+    escreverConfig(linhasTeste(db));
+}
+
+QString md5(const QString &senha)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+int portaFechada()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
+QLabel *rotulo(Login &l, const char *nome) { return l.findChild<QLabel *>(nome); }
+
+void digitar(QLineEdit *campo, const QString &texto)
+{
+    campo->setFocus();
+    for (const QChar ch : texto) {
+        QTest::sendKeyEvent(QTest::Press, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+}
+
+class TstLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void conectado();
+    void conexaoFalha_data();
+    void conexaoFalha();
+    void papelDaEstacao_data();
+    void papelDaEstacao();
+    void modoServidorImpressao_data();
+    void modoServidorImpressao();
+    void caixaSat();
+    void caixaSatSemLinha_data();
+    void caixaSatSemLinha();
+    void entrar_data();
+    void entrar();
+    void entrarTabelaVazia();
+
+private:
+    TestDatabase *m_db = nullptr;
+    QTemporaryDir *m_pasta = nullptr;
+    QString m_pastaOriginal;
+    int m_aberturas = 0;
+    bool m_conexaoNaAbertura = true;
+    bool m_visivelNaAbertura = true;
+};
+
+void TstLogin::initTestCase()
+{
+    m_db = new TestDatabase;
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    Estacao::definirNomeHost(QString::fromLatin1(kEstacao));
+    m_pastaOriginal = QDir::currentPath();
+    Login::setAberturaPrincipal([this]() {
+        ++m_aberturas;
+        m_conexaoNaAbertura = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection));
+        m_visivelNaAbertura = false;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Login *>(w) && w->isVisible())
+                m_visivelNaAbertura = true;
+        }
+    });
+}
+
+void TstLogin::cleanupTestCase()
+{
+    delete m_db;
+}
+
+void TstLogin::init()
+{
+    // A login closes the default connection, and a case may have pointed it elsewhere.
+    ParametrosConexao p;
+    p.host = TestDatabase::host();
+    p.porta = TestDatabase::porta();
+    p.usuario = TestDatabase::usuario();
+    p.senha = TestDatabase::senha();
+    p.banco = m_db->nome();
+    QVERIFY(Conexao::abrirPadrao(p));
+    QVERIFY(m_db->exec({QStringLiteral("delete from usuario"), QStringLiteral("delete from sat_config"),
+                        QStringLiteral("delete from servidores"),
+                        QStringLiteral("delete from config where tag=40")}));
+
+    m_pasta = new QTemporaryDir;
+    QVERIFY(QDir::setCurrent(m_pasta->path()));
+    m_aberturas = 0;
+    gSemUsuarios = false;
+    gModoSpooler = 0;
+    gPortaServidor = 0;
+    gHostName.clear();
+    gIdUsuario = 0;
+    gUsername.clear();
+    gNomeUsuario.clear();
+    gTipoUsuario = 0;
+    gTelegramUsuario = QStringLiteral("anterior");
+}
+
+void TstLogin::cleanup()
+{
+    QDir::setCurrent(m_pastaOriginal);
+    delete m_pasta;
+    m_pasta = nullptr;
+}
+
+void TstLogin::conectado()
+{
+    TestDatabase &db = *m_db;
+    configTeste(db);
+    ModalDriver driver;
+    Login login;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.registros().isEmpty());
+
+    QCOMPARE(login.windowTitle(), QStringLiteral("Login"));
+    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("DataBase Conectado..."));
+    QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVerde);
+    QCOMPARE(rotulo(login, "label_ip")->styleSheet(), kVerde);
+    QCOMPARE(rotulo(login, "label_iperror")->styleSheet(), kVerde);
+    QCOMPARE(rotulo(login, "label_ip")->text(), QStringLiteral("IP: ") + lerIpLocal());
+    QCOMPARE(rotulo(login, "label_versao")->text(), QStringLiteral("250817"));
+    QCOMPARE(rotulo(login, "label_tcpserver")->text(), QString());
+    QVERIFY(login.findChild<QPushButton *>("pushButton_login")->isEnabled());
+    QVERIFY(login.db.isOpen());
+    QCOMPARE(login.db.databaseName(), db.nome());
+    QCOMPARE(gPastaImagens, QDir::currentPath() + QStringLiteral("/images/"));
+}
+
+void TstLogin::conexaoFalha_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("rotuloDb");
+    QTest::addColumn<bool>("textoVazio");
+
+    const QString diferente = QStringLiteral("IP cadastrado diferente do IP atual");
+    const QString verifique = QStringLiteral("Verifique se servidor está ON");
+    if (lerIpLocal() != QLatin1String("127.0.0.1"))
+        QTest::newRow("senha errada, outro endereço") << "senha" << diferente << false;
+    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << verifique << false;
+    QTest::newRow("localhost") << "localhost" << verifique << false;
+    QTest::newRow("nome do banco vazio") << "semBanco" << diferente << true;
+    QTest::newRow("sem config.conf") << "semArquivo" << diferente << false;
+    QTest::newRow("senha indecifrável") << "cifra" << diferente << false;
+}
+
+void TstLogin::conexaoFalha()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, rotuloDb);
+    QFETCH(bool, textoVazio);
+
+    TestDatabase &db = *m_db;
+    QStringList linhas = linhasTeste(db);
+    if (caso == QLatin1String("senha")) {
+        linhas = linhasConfig(QStringLiteral("127.0.0.1"), TestDatabase::porta(),
+                              TestDatabase::usuario(), QStringLiteral("errada"), db.nome());
+    } else if (caso == QLatin1String("desligado")) {
+        linhas = linhasConfig(lerIpLocal(), portaFechada(), TestDatabase::usuario(),
+                              TestDatabase::senha(), db.nome());
+    } else if (caso == QLatin1String("localhost")) {
+        linhas = linhasConfig(QStringLiteral("localhost"), TestDatabase::porta(),
+                              QStringLiteral("ninguem_pdv"), QStringLiteral("x"), db.nome());
+    } else if (caso == QLatin1String("semBanco")) {
+        if (TestDatabase::host() == lerIpLocal() || TestDatabase::host() == QLatin1String("localhost"))
+            rotuloDb = QStringLiteral("Verifique se servidor está ON");
+        linhas[4].clear();
+    } else if (caso == QLatin1String("cifra")) {
+        if (TestDatabase::senha().isEmpty())
+            QSKIP("the test account has no password");
+        linhas = linhasConfig(QStringLiteral("127.0.0.1"), TestDatabase::porta(),
+                              TestDatabase::usuario(), QString(), db.nome());
+        linhas[3] = QStringLiteral("bm90LWEtY2lwaGVy");
+        if (lerIpLocal() == QLatin1String("127.0.0.1"))
+            rotuloDb = QStringLiteral("Verifique se servidor está ON");
+    }
+    if (caso != QLatin1String("semArquivo"))
+        escreverConfig(linhas);
+
+    gModoSpooler = 7;
+    gPortaServidor = 7;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    Login login;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList({QStringLiteral("Erro para conexão de DataBase"),
+                                            QStringLiteral("Banco de Dados")}));
+    QCOMPARE(driver.textos().at(0).isEmpty(), textoVazio);
+    QCOMPARE(driver.textos().at(1), kFalhaBanco);
+
+    QCOMPARE(rotulo(login, "label_db")->text(), rotuloDb);
+    QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVermelho);
+    QCOMPARE(rotulo(login, "label_ip")->styleSheet(), kVermelho);
+    QCOMPARE(rotulo(login, "label_iperror")->styleSheet(), kVermelho);
+    QVERIFY(!login.findChild<QPushButton *>("pushButton_login")->isEnabled());
+    QVERIFY(!login.findChild<QCheckBox *>("checkBox_sat")->isEnabled());
+    // The print settings are not read without a database.
+    QCOMPARE(gModoSpooler, 7);
+    QCOMPARE(int(gPortaServidor), 7);
+}
+
+void TstLogin::papelDaEstacao_data()
+{
+    QTest::addColumn<QString>("linha6");
+    QTest::addColumn<bool>("cortada");
+    QTest::addColumn<QString>("rotulo");
+
+    QTest::newRow("SERVIDOR") << "SERVIDOR" << false << "SERVIDOR";
+    QTest::newRow("minúsculas") << "servidor" << false << "SERVIDOR";
+    QTest::newRow("misturado") << "Servidor" << false << "SERVIDOR";
+    QTest::newRow("CLIENTE") << "CLIENTE" << false << "CLIENTE";
+    QTest::newRow("cinco linhas") << "" << true << "CLIENTE";
+}
+
+void TstLogin::papelDaEstacao()
+{
+    QFETCH(QString, linha6);
+    QFETCH(bool, cortada);
+    QFETCH(QString, rotulo);
+
+    QStringList linhas = linhasTeste(*m_db, linha6);
+    if (cortada)
+        linhas.removeLast();
+    escreverConfig(linhas);
+    ModalDriver driver;
+    Login login;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(::rotulo(login, "label_iperror")->text(), rotulo);
+    QCOMPARE(login.isServidor(), rotulo == QLatin1String("SERVIDOR"));
+}
+
+void TstLogin::modoServidorImpressao_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("hostServidor");
+    QTest::addColumn<int>("porta");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("estilo");
+
+    QTest::newRow("modo 3 com porta") << "3" << kEstacao << 9100 << "Config TCP Server Ok!" << kVerde;
+    QTest::newRow("modo 3 sem linha desta estação")
+        << "3" << "outra-estacao" << 0 << "Máquina não possui impressora" << kAmarelo;
+    QTest::newRow("modo 1") << "1" << kEstacao << 0 << "" << "";
+}
+
+void TstLogin::modoServidorImpressao()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, hostServidor);
+    QFETCH(int, porta);
+    QFETCH(QString, texto);
+    QFETCH(QString, estilo);
+
+    TestDatabase &db = *m_db;
+    QVERIFY(db.exec(QStringLiteral("insert into config (tag, valor) values (40, '%1')").arg(modo)));
+    QVERIFY(db.exec(QStringLiteral("insert into servidores (hostname, ip, porta) values ('%1', '10.0.0.5', 9100)")
+                        .arg(hostServidor)));
+    configTeste(db);
+    ModalDriver driver;
+    Login login;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(gModoSpooler, modo.toInt());
+    QCOMPARE(int(gPortaServidor), porta);
+    QCOMPARE(gHostName, modo == QLatin1String("3") ? QString::fromLatin1(kEstacao) : QString());
+    QCOMPARE(rotulo(login, "label_tcpserver")->text(), texto);
+    QCOMPARE(rotulo(login, "label_tcpserver")->styleSheet(), estilo);
+}
+
+void TstLogin::caixaSat()
+{
+    TestDatabase &db = *m_db;
+    QVERIFY(db.exec({QStringLiteral("insert into sat_config (hostname, ativo) values ('outra-estacao', 0)"),
+                     QStringLiteral("insert into sat_config (hostname, ativo) values ('%1', 1)").arg(kEstacao)}));
+    configTeste(db);
+    ModalDriver driver;
+    Login login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QCheckBox *sat = login.findChild<QCheckBox *>("checkBox_sat");
+    QVERIFY(sat->isEnabled());
+    QVERIFY(sat->isChecked());
+
+    const QString ativo = QStringLiteral("select ativo from sat_config where hostname='%1'");
+    QTest::mouseClick(sat, Qt::LeftButton, {}, QPoint(5, sat->height() / 2));
+    QVERIFY(!sat->isChecked());
+    QCOMPARE(db.valor(ativo.arg(kEstacao)).toInt(), 0);
+    QTest::mouseClick(sat, Qt::LeftButton, {}, QPoint(5, sat->height() / 2));
+    QCOMPARE(db.valor(ativo.arg(kEstacao)).toInt(), 1);
+    QCOMPARE(db.valor(ativo.arg("outra-estacao")).toInt(), 0);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+}
+
+void TstLogin::caixaSatSemLinha_data()
+{
+    QTest::addColumn<bool>("semTabelas");
+    QTest::newRow("sem linha desta estação") << false;
+    QTest::newRow("consulta falha") << true;
+}
+
+void TstLogin::caixaSatSemLinha()
+{
+    QFETCH(bool, semTabelas);
+    QScopedPointer<TestDatabase> vazio(semTabelas ? new TestDatabase(TestDatabase::Vazio) : nullptr);
+    TestDatabase &db = vazio ? *vazio : *m_db;
+    if (!semTabelas)
+        QVERIFY(db.exec(QStringLiteral("insert into sat_config (hostname, ativo) values ('outra-estacao', 1)")));
+    configTeste(db);
+    ModalDriver driver;
+    Login login;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(!login.findChild<QCheckBox *>("checkBox_sat")->isEnabled());
+}
+
+void TstLogin::entrar_data()
+{
+    QTest::addColumn<bool>("semTabelas");
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("mensagem");
+
+    const QString insere = QStringLiteral(
+        "insert into usuario (id_usuario, username, nome, email, tipo, password, ativo) "
+        "values (%1, '%2', '%3', '%4', %5, '%6', %7)");
+    const QString joao = insere.arg(7).arg("joaosilva", "João da Silva", "55501")
+                             .arg(4).arg(md5("s3nha"), "1");
+    const QString alvaro = insere.arg(8).arg("alvaro", "Álvaro Dias", "")
+                               .arg(2).arg(md5("s3nha"), "1");
+    const QString ok = QStringLiteral("Usuário e senha corretos");
+    const QString nao = QStringLiteral("Usuário não encontrado");
+
+    QTest::newRow("nome normalizado") << false << QStringList{joao} << "  João \t Silva  " << "s3nha" << ok;
+    QTest::newRow("maiúsculas acentuadas") << false << QStringList{alvaro} << " ÁLVARO " << "s3nha" << ok;
+    QTest::newRow("senha com espaço final") << false << QStringList{joao} << "joaosilva" << "s3nha " << nao;
+    QTest::newRow("senha errada") << false << QStringList{joao} << "joaosilva" << "S3NHA" << nao;
+    QTest::newRow("inativo") << false << QStringList{joao, "update usuario set ativo=0"} << "joaosilva"
+                             << "s3nha" << nao;
+    QTest::newRow("duplicados")
+        << false << QStringList{joao, insere.arg(9).arg("joaosilva", "Outro João", "").arg(8).arg(md5("s3nha"), "1")}
+        << "joaosilva" << "s3nha" << "Usuário e senha duplicados";
+    QTest::newRow("tabela ausente") << true << QStringList() << "joaosilva" << "s3nha" << nao;
+    QTest::newRow("consulta do usuário falha")
+        << true
+        << QStringList{"create table usuario (username varchar(50))",
+                       "insert into usuario (username) values ('joaosilva')"}
+        << "joaosilva" << "s3nha" << nao;
+}
+
+void TstLogin::entrar()
+{
+    QFETCH(bool, semTabelas);
+    QFETCH(QStringList, preparo);
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(QString, mensagem);
+
+    QScopedPointer<TestDatabase> vazio(semTabelas ? new TestDatabase(TestDatabase::Vazio) : nullptr);
+    TestDatabase &db = vazio ? *vazio : *m_db;
+    QVERIFY(db.exec(preparo));
+    configTeste(db);
+    ModalDriver driver;
+    Login login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    digitar(login.findChild<QLineEdit *>("lineEdit_user"), usuario);
+    digitar(login.findChild<QLineEdit *>("lineEdit_pass"), senha);
+    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+
+    QCOMPARE(rotulo(login, "label_db")->text(), mensagem);
+    QVERIFY(!gSemUsuarios);
+    if (mensagem != QStringLiteral("Usuário e senha corretos")) {
+        QCOMPARE(m_aberturas, 0);
+        QVERIFY(login.isVisible());
+        QVERIFY(login.db.isOpen());
+        QCOMPARE(gIdUsuario, 1);   // the built-in values are set before the lookup
+        QCOMPARE(gTelegramUsuario, QStringLiteral("anterior"));
+        return;
+    }
+    QCOMPARE(m_aberturas, 1);
+    QVERIFY(!m_conexaoNaAbertura);
+    QVERIFY(!m_visivelNaAbertura);
+    QCOMPARE(rotulo(login, "label_sat")->text(), QStringLiteral("Carregando biblioteca do S@T..."));
+    if (usuario.contains(QStringLiteral("Silva"))) {
+        QCOMPARE(gIdUsuario, 7);
+        QCOMPARE(gUsername, QStringLiteral("joaosilva"));
+        QCOMPARE(gNomeUsuario, QStringLiteral("João da Silva"));
+        QCOMPARE(gTipoUsuario, 4);
+        QCOMPARE(gTelegramUsuario, QStringLiteral("55501"));
+    } else {
+        QCOMPARE(gIdUsuario, 8);
+        QCOMPARE(gUsername, QStringLiteral("alvaro"));
+        QCOMPARE(gTipoUsuario, 2);
+        QCOMPARE(gTelegramUsuario, QString());
+    }
+}
+
+void TstLogin::entrarTabelaVazia()
+{
+    configTeste(*m_db);
+    ModalDriver driver;
+    Login login;
+    digitar(login.findChild<QLineEdit *>("lineEdit_user"), QStringLiteral("qualquer"));
+    digitar(login.findChild<QLineEdit *>("lineEdit_pass"), QStringLiteral("coisa"));
+    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+
+    QCOMPARE(m_aberturas, 1);
+    QVERIFY(gSemUsuarios);
+    QCOMPARE(gUsername, QStringLiteral("usuario"));
+    QCOMPARE(gNomeUsuario, QStringLiteral("nome"));
+    QCOMPARE(gIdUsuario, 1);
+    QCOMPARE(gTipoUsuario, 1);
+    QCOMPARE(gTelegramUsuario, QStringLiteral("anterior"));
+}
+
+QTEST_MAIN(TstLogin)
+#include "tst_login.moc"
