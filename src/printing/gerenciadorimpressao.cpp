@@ -67,8 +67,12 @@ void GerenciadorImpressao::mgrPrinters()
 
     if (!QueryUtility::LerFilaImpressao(m_login, gHostName, &m_modelFila))
         m_modelFila.clear();
-    while (m_modelFila.canFetchMore())
+    while (m_modelFila.canFetchMore()) {
+        const int antes = m_modelFila.rowCount();
         m_modelFila.fetchMore();
+        if (m_modelFila.rowCount() == antes)
+            break;
+    }
     if (m_modelFila.rowCount() > 0)
         QueryUtility::GravarAuditoria(QStringLiteral("mgrPrinters"), false);
 
