@@ -29,9 +29,9 @@ const int kTipoCaixa = 4;
 const int kPrazoSerialMs = 5000;
 const int kPrazoRedeMs = 3000;
 
-// Free text of kind 11: the text, the footer line centred, two empty lines and
-// a cut. Raw printers get the text as typed; HTML gets it escaped.
-QByteArray textoLivre(const QString &texto, int modelo, bool html)
+} // namespace
+
+QByteArray montarTextoLivre(const QString &texto, int modelo, bool html)
 {
     if (html) {
         QString pagina = texto.toHtmlEscaped();
@@ -49,8 +49,6 @@ QByteArray textoLivre(const QString &texto, int modelo, bool html)
     saida += linhaImpressao(QString());
     return cortarPapel(modelo, saida, false);
 }
-
-} // namespace
 
 GerenciadorImpressao::GerenciadorImpressao(Login *login, QWidget *janela, QObject *parent)
     : QObject(parent),
@@ -159,7 +157,7 @@ std::optional<QByteArray> GerenciadorImpressao::renderizar(const Trabalho &traba
     case TipoImpressao::AbrirGaveta:
         return abrirGaveta(trabalho.modelo, saida, trabalho.html);
     case TipoImpressao::TextoLivre:
-        return textoLivre(m_modelFila.record(trabalho.linha).value(ColTexto).toString(),
+        return montarTextoLivre(m_modelFila.record(trabalho.linha).value(ColTexto).toString(),
                           trabalho.modelo, trabalho.html);
     default:
         return saida;

@@ -13,6 +13,10 @@
 class Login;
 class QWidget;
 
+// Free text of kind 11: the text, the footer line centred, two empty lines and a
+// cut. Raw printers get the text as typed; in HTML it is escaped, line ends as breaks.
+QByteArray montarTextoLivre(const QString &texto, int modelo, bool html);
+
 // The print queue worker of a station: each pass reads the jobs of this
 // station's printers, renders them by kind, hands the bytes to the printer's
 // port and deletes the jobs whose bytes were delivered. Owned by the main

@@ -1,5 +1,6 @@
 #include "core/globais.h"
 #include "printing/comandosimpressora.h"
+#include "printing/gerenciadorimpressao.h"
 
 #include <QtTest>
 
@@ -84,6 +85,8 @@ private slots:
     void builders();
     void imprimirLinhaHtml_data();
     void imprimirLinhaHtml();
+    void textoLivre_data();
+    void textoLivre();
 };
 
 void TestComandos::builders_data()
@@ -236,6 +239,35 @@ void TestComandos::imprimirLinhaHtml()
 
     gColunasPrtSistema = largura;
     QCOMPARE(imprimirLinha(texto, 0, QByteArray("X"), true), QByteArray("X") + esperado);
+}
+
+void TestComandos::textoLivre_data()
+{
+    QTest::addColumn<int>("modelo");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QByteArray>("esperado");
+
+    const QByteArray rodape = gRodapeImpressao.toUtf8();
+    // Raw printers get the text as typed, accents included.
+    QTest::newRow("Bematech") << 3 << false
+        << QString("Sangria <caixa> & ção\nR$ 5").toUtf8() + hex("1b6131") + rodape + "\r\n"
+               + hex("1b6130") + "\r\n\r\n" + hex("0a0d0a0d1b69");
+    QTest::newRow("Daruma") << 1 << false
+        << QString("Sangria <caixa> & ção\nR$ 5").toUtf8() + hex("1b6a31") + rodape + "\r\n"
+               + hex("1b6a30") + "\r\n\r\n" + hex("1b6601011b6d");
+    QTest::newRow("html") << 0 << true
+        << QString("Sangria &lt;caixa&gt; &amp; ção<br>R$ 5<br>").toUtf8() + rodape
+               + "<br><br><br>";
+}
+
+void TestComandos::textoLivre()
+{
+    QFETCH(int, modelo);
+    QFETCH(bool, html);
+    QFETCH(QByteArray, esperado);
+
+    QCOMPARE(montarTextoLivre(QStringLiteral("Sangria <caixa> & ção\nR$ 5"), modelo, html),
+             esperado);
 }
 
 QTEST_GUILESS_MAIN(TestComandos)
