@@ -27,17 +27,47 @@ int idUnico(QSqlQuery &query)
     return query.value(0).toInt();
 }
 
-// Entry id of the first row, the section kind in *tipoMenu; 0 and -1 otherwise.
-int idCardapioTipo(QSqlQuery &query, int *tipoMenu)
+// Entry id of the first line of the code (in the size, when one is given), the
+// section kind in *tipoMenu; 0 and -1 when the code is empty or nothing matches.
+int idCardapioDoCodigo(const QString &codigo, const int *idTamanho, int *tipoMenu)
 {
     int id = 0;
     int tipo = -1;
-    if (query.exec() && query.next()) {
-        id = query.value(0).toInt();
-        tipo = query.value(1).toInt();
+    if (!codigo.isEmpty()) {
+        QSqlQuery query;
+        query.prepare(QStringLiteral(
+            "SELECT cardapio.id_cardapio, menu.tipomenu from cardapio"
+            " inner join preco on cardapio.id_preco=preco.id_preco"
+            " inner join menu on cardapio.id_menu=menu.id_menu where preco.id=:id%1 limit 1 ")
+                          .arg(idTamanho ? QStringLiteral(" and id_tamanho=:idTam") : QString()));
+        query.bindValue(QStringLiteral(":id"), codigo);
+        if (idTamanho)
+            query.bindValue(QStringLiteral(":idTam"), *idTamanho);
+        if (query.exec() && query.next()) {
+            id = query.value(0).toInt();
+            tipo = query.value(1).toInt();
+        }
     }
     if (tipoMenu)
         *tipoMenu = tipo;
+    return id;
+}
+
+// The only price line of the code (in the size, when one is given); 0 when the
+// code is empty, or none or several lines match.
+int idPrecoDoCodigo(const QString &codigo, const int *idTamanho, const char *tag)
+{
+    if (codigo.isEmpty())
+        return 0;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_preco from preco where id=:id%1")
+                      .arg(idTamanho ? QStringLiteral(" and id_tamanho=:idTam") : QString()));
+    query.bindValue(QStringLiteral(":id"), codigo);
+    if (idTamanho)
+        query.bindValue(QStringLiteral(":idTam"), *idTamanho);
+    const int id = idUnico(query);
+    if (id)
+        qDebug() << tag << id;
     return id;
 }
 
@@ -293,36 +323,12 @@ bool QueryUtility::LerItemCardapiobyCodigo(int codigo, QSqlQueryModel *model)
 
 int QueryUtility::LerIdCardapiobyCodigoTamanho(const QString &codigo, int idTamanho, int *tipoMenu)
 {
-    if (codigo.isEmpty()) {
-        if (tipoMenu)
-            *tipoMenu = -1;
-        return 0;
-    }
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT cardapio.id_cardapio, menu.tipomenu from cardapio"
-        " inner join preco on cardapio.id_preco=preco.id_preco"
-        " inner join menu on cardapio.id_menu=menu.id_menu"
-        " where preco.id=:id and id_tamanho=:idTam limit 1 "));
-    query.bindValue(QStringLiteral(":id"), codigo);
-    query.bindValue(QStringLiteral(":idTam"), idTamanho);
-    return idCardapioTipo(query, tipoMenu);
+    return idCardapioDoCodigo(codigo, &idTamanho, tipoMenu);
 }
 
 int QueryUtility::LerIdCardapiobyCodigo(const QString &codigo, int *tipoMenu)
 {
-    if (codigo.isEmpty()) {
-        if (tipoMenu)
-            *tipoMenu = -1;
-        return 0;
-    }
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT cardapio.id_cardapio, menu.tipomenu from cardapio"
-        " inner join preco on cardapio.id_preco=preco.id_preco"
-        " inner join menu on cardapio.id_menu=menu.id_menu where preco.id=:id limit 1 "));
-    query.bindValue(QStringLiteral(":id"), codigo);
-    return idCardapioTipo(query, tipoMenu);
+    return idCardapioDoCodigo(codigo, nullptr, tipoMenu);
 }
 
 int QueryUtility::LerTamanhobyCodPdv(const QString &codPdv)
@@ -337,29 +343,12 @@ int QueryUtility::LerTamanhobyCodPdv(const QString &codPdv)
 
 int QueryUtility::LerIdPrecobyTamanho(const QString &codigo, int idTamanho)
 {
-    if (codigo.isEmpty())
-        return 0;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select id_preco from preco where id=:id and id_tamanho=:idTam"));
-    query.bindValue(QStringLiteral(":id"), codigo);
-    query.bindValue(QStringLiteral(":idTam"), idTamanho);
-    const int id = idUnico(query);
-    if (id)
-        qDebug() << "LerIdPrecobyTamanho" << id;
-    return id;
+    return idPrecoDoCodigo(codigo, &idTamanho, "LerIdPrecobyTamanho");
 }
 
 int QueryUtility::LerIdPreco(const QString &codigo)
 {
-    if (codigo.isEmpty())
-        return 0;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select id_preco from preco where id=:id"));
-    query.bindValue(QStringLiteral(":id"), codigo);
-    const int id = idUnico(query);
-    if (id)
-        qDebug() << "LerIdPreco" << id;
-    return id;
+    return idPrecoDoCodigo(codigo, nullptr, "LerIdPreco");
 }
 
 float QueryUtility::LerPreco(int idPreco)
