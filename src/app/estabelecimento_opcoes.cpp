@@ -114,6 +114,18 @@ void Estabelecimento::mostrarOpcoes()
 void Estabelecimento::mostrarOpcao(int tag, bool silencioso)
 {
     const QString texto = valores.value(tag);
+    // Boxes checked when the tag as an integer is not 0.
+    const QHash<int, QCheckBox *> caixas{
+        {TagConfig::justificarAdicionais, ui->checkBox_justif},
+        {TagConfig::enderecoExpandido, ui->checkBox_endexpandido},
+        {TagConfig::imprimirIdCozinha, ui->checkBox_prtidcozinha},
+        {TagConfig::imprimirCategoria, ui->checkBox_categoria},
+        {TagConfig::cupomFiscalComTaxa, ui->checkBox_cfiscaltaxaEntr}};
+    if (QCheckBox *caixa = caixas.value(tag)) {
+        Silencio s(silencioso, {caixa});
+        caixa->setChecked(texto.toInt() != 0);
+        return;
+    }
     switch (tag) {
     case TagConfig::controleCozinha: {
         Silencio s(silencioso, {ui->radioButton_nao, ui->radioButton_sim});
@@ -153,24 +165,9 @@ void Estabelecimento::mostrarOpcao(int tag, bool silencioso)
             ui->comboBox_termpadrao->findData(texto.toInt()));
         break;
     }
-    case TagConfig::justificarAdicionais: {
-        Silencio s(silencioso, {ui->checkBox_justif});
-        ui->checkBox_justif->setChecked(texto.toInt() != 0);
-        break;
-    }
     case TagConfig::modoDesconto: {
         Silencio s(silencioso, {ui->radioButton_perc, ui->radioButton_real});
         marcarPar(ui->radioButton_real, ui->radioButton_perc, texto.toInt() != 0);
-        break;
-    }
-    case TagConfig::enderecoExpandido: {
-        Silencio s(silencioso, {ui->checkBox_endexpandido});
-        ui->checkBox_endexpandido->setChecked(texto.toInt() != 0);
-        break;
-    }
-    case TagConfig::imprimirIdCozinha: {
-        Silencio s(silencioso, {ui->checkBox_prtidcozinha});
-        ui->checkBox_prtidcozinha->setChecked(texto.toInt() != 0);
         break;
     }
     case TagConfig::mesaComSenha: {
@@ -181,16 +178,6 @@ void Estabelecimento::mostrarOpcao(int tag, bool silencioso)
     case TagConfig::contaEmAberto: {
         Silencio s(silencioso, {ui->radioButton_contaAberto_nao, ui->radioButton_contaAberto_sim});
         marcarPar(ui->radioButton_contaAberto_sim, ui->radioButton_contaAberto_nao, simNao(texto));
-        break;
-    }
-    case TagConfig::imprimirCategoria: {
-        Silencio s(silencioso, {ui->checkBox_categoria});
-        ui->checkBox_categoria->setChecked(texto.toInt() != 0);
-        break;
-    }
-    case TagConfig::cupomFiscalComTaxa: {
-        Silencio s(silencioso, {ui->checkBox_cfiscaltaxaEntr});
-        ui->checkBox_cfiscaltaxaEntr->setChecked(texto.toInt() != 0);
         break;
     }
     case TagConfig::percRepasse: {
