@@ -23,18 +23,6 @@ inline void registrarFalha(const QSqlQuery &query, const char *tag)
         qDebug() << query.lastError().text();
 }
 
-// Runs a prepared reader and hands it to the model; the model is left alone on failure.
-inline bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
-{
-    if (!query.exec()) {
-        registrarFalha(query, tag);
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
-}
-
 // First column of the first row; an invalid value when there is no row or the query failed.
 inline QVariant primeiroValor(QSqlQuery &query, const char *tag)
 {

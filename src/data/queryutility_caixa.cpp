@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "leituramodelo.h"
 #include "queryutility_apoio.h"
 
 #include "core/relogio.h"
@@ -36,7 +37,7 @@ void pagamentosDoCaixa(const char *sql, int idUsuario, QSqlQueryModel *model, in
     query.prepare(QString::fromLatin1(sql));
     query.bindValue(QStringLiteral(":user"), idUsuario);
     query.bindValue(QStringLiteral(":horario"), desde);
-    executarNoModelo(query, model, "");
+    executarNoModelo(query, model, false, "");
 }
 
 } // namespace
@@ -171,7 +172,7 @@ bool QueryUtility::LerResumoFechamento(int idFechamento, QSqlQueryModel *model)
         "from fechamentocaixa inner join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "where fechamentocaixa.id_fechacaixa=:idfechacaixa"));
     query.bindValue(QStringLiteral(":idfechacaixa"), idFechamento);
-    return executarNoModelo(query, model, nullptr);
+    return executarNoModelo(query, model, false, nullptr);
 }
 
 bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
@@ -198,7 +199,7 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
     query.bindValue(QStringLiteral(":fecha"), fim);
     query.bindValue(QStringLiteral(":user"), idUsuario);
     query.bindValue(QStringLiteral(":caixa"), idFechamento);
-    return executarNoModelo(query, model, nullptr);
+    return executarNoModelo(query, model, false, nullptr);
 }
 
 float QueryUtility::LerAberturaCaixa(int idUsuario)
@@ -283,7 +284,7 @@ void QueryUtility::LerCaixa(int idUsuario, QSqlQueryModel *model, int desde)
     query.bindValue(QStringLiteral(":horario"), desde);
     // ENTRADA, COZINHA, PRONTO, SAIU PARA ENTREGA, FINALIZADO
     query.bindValue(QStringLiteral(":status"), 31);
-    executarNoModelo(query, model, "");
+    executarNoModelo(query, model, false, "");
 }
 
 void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde)

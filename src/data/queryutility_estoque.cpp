@@ -1,6 +1,7 @@
 #include "queryutility.h"
 
 #include "core/filtrosql.h"
+#include "leituramodelo.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -33,16 +34,6 @@ bool executar(QSqlQuery &query, const char *tag = nullptr, bool lote = false)
     else
         qDebug() << query.lastError().text();
     return false;
-}
-
-// Runs a prepared reader; on success hands it to the model, else leaves the
-// model as it was.
-bool carregarModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag = nullptr)
-{
-    if (!executar(query, tag))
-        return false;
-    model->setQuery(query);
-    return true;
 }
 
 bool baixar(int idEstoque, qint64 quant)
@@ -85,7 +76,7 @@ bool QueryUtility::LerEstTam(Login *, QSqlQueryModel *model)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT * from est_tam"));
-    return carregarModelo(query, model);
+    return executarNoModelo(query, model, false, "");
 }
 
 bool QueryUtility::LerTamanhosUnidade(QSqlQueryModel *model)
@@ -93,7 +84,7 @@ bool QueryUtility::LerTamanhosUnidade(QSqlQueryModel *model)
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select nome_unidade, qtde_pac, unidade, unidstr, id_esttam from est_tam"));
-    return carregarModelo(query, model);
+    return executarNoModelo(query, model, false, "");
 }
 
 bool QueryUtility::GravarEstTam(Login *, int id, const QString &nome, float qtdePacote,
@@ -125,14 +116,14 @@ bool QueryUtility::LerConsumiveis(Login *, QSqlQueryModel *model, const QString 
     query.prepare(QLatin1String(kColunasConsumivel)
                   + QStringLiteral(" where item.item_nome like :filtro"));
     query.bindValue(QStringLiteral(":filtro"), QLatin1Char('%') + texto + QLatin1Char('%'));
-    return carregarModelo(query, model);
+    return executarNoModelo(query, model, false, "");
 }
 
 bool QueryUtility::LerTodosConsumiveis(Login *, QSqlQueryModel *model)
 {
     QSqlQuery query;
     query.prepare(QLatin1String(kColunasConsumivel));
-    return carregarModelo(query, model);
+    return executarNoModelo(query, model, false, "");
 }
 
 bool QueryUtility::InsertConsumiveis(Login *, const QVariantList &idsPreco,
@@ -167,7 +158,7 @@ bool QueryUtility::Ingredientes(Login *, QSqlQueryModel *model, const QString &t
         " left join quant_ingrediente on quant_ingrediente.id_consumivel=consumivel.id_consumivel"
         " where item.item_nome  like :filtro"));
     query.bindValue(QStringLiteral(":filtro"), QLatin1Char('%') + texto + QLatin1Char('%'));
-    return carregarModelo(query, model, "Ingredientes");
+    return executarNoModelo(query, model, false, "Ingredientes");
 }
 
 bool QueryUtility::LerIngredientes(Login *, int idPreco, QSqlQueryModel *model)
@@ -185,7 +176,7 @@ bool QueryUtility::LerIngredientes(Login *, int idPreco, QSqlQueryModel *model)
         " inner join tamanho on preco.id_tamanho=tamanho.id_tamanho"
         " WHERE relacaoconsumiveis.id_preco=:id_preco"));
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
-    return carregarModelo(query, model, "LerIngredientes");
+    return executarNoModelo(query, model, false, "LerIngredientes");
 }
 
 // Recipe lines reach their consumable through the recipe quantity; the
@@ -202,7 +193,7 @@ bool QueryUtility::LerRelacaoConsumiveis(Login *, QSqlQueryModel *model)
         " left join preco on consumivel.id_precoitem=preco.id_preco"
         " left join item on preco.id_item=item.id_item"
         " left join tamanho on preco.id_tamanho=tamanho.id_tamanho"));
-    return carregarModelo(query, model);
+    return executarNoModelo(query, model, false, "");
 }
 
 bool QueryUtility::LerIngredientesCardapio(int idCardapio, QSqlQueryModel *model)

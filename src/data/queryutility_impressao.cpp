@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "leituramodelo.h"
 #include "queryutility_apoio.h"
 
 #include "core/globais.h"
@@ -62,7 +63,7 @@ bool QueryUtility::LerFilaImpressao(Login *, const QString &host, QSqlQueryModel
         "left join pedido on fila_impressao.pedido=pedido.id_pedido "
         "where hostname=:host order by id_filaimpressao asc"));
     query.bindValue(QStringLiteral(":host"), host);
-    return executarNoModelo(query, model, " não leu fila ");
+    return executarNoModelo(query, model, false, " não leu fila ");
 }
 
 bool QueryUtility::DeleteFilaImpressao(Login *, int idFila)

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "leituramodelo.h"
 #include "queryutility_apoio.h"
 
 #include "core/relogio.h"
@@ -42,7 +43,7 @@ bool QueryUtility::LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, 
     query.bindValue(QStringLiteral(":data"), desde);
     query.bindValue(QStringLiteral(":id_user"), idUsuario);
     query.bindValue(QStringLiteral(":modo"), modo);
-    return executarNoModelo(query, model, "LerRetirada");
+    return executarNoModelo(query, model, false, "LerRetirada");
 }
 
 float QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo)
@@ -75,7 +76,7 @@ bool QueryUtility::RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *m
         "WHERE retirada.data>=:horaini and retirada.data<=:horafim"));
     query.bindValue(QStringLiteral(":horaini"), de);
     query.bindValue(QStringLiteral(":horafim"), ate);
-    return executarNoModelo(query, model, "RelatorioRetirada");
+    return executarNoModelo(query, model, false, "RelatorioRetirada");
 }
 
 bool QueryUtility::LerValeUsuario(int idVale, QSqlQueryModel *model)
@@ -83,7 +84,7 @@ bool QueryUtility::LerValeUsuario(int idVale, QSqlQueryModel *model)
     QSqlQuery query;
     query.prepare(QStringLiteral("select * from vale where id_vale=:idvale"));
     query.bindValue(QStringLiteral(":idvale"), idVale);
-    return executarNoModelo(query, model, "LerValeUsuario");
+    return executarNoModelo(query, model, false, "LerValeUsuario");
 }
 
 bool QueryUtility::LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model)
@@ -99,7 +100,7 @@ bool QueryUtility::LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQue
     query.bindValue(QStringLiteral(":data"), inicioMes);
     query.bindValue(QStringLiteral(":final"), fim);
     query.bindValue(QStringLiteral(":id_user"), idUsuario);
-    return executarNoModelo(query, model, "erro LerAdiantamentoUsuarios");
+    return executarNoModelo(query, model, false, "erro LerAdiantamentoUsuarios");
 }
 
 bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
@@ -110,7 +111,7 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
         "from pagtoentregador inner join usuario "
         "on usuario.id_usuario=pagtoentregador.id_entregador where id_pagtoentregador=:id"));
     query.bindValue(QStringLiteral(":id"), idPagamento);
-    return executarNoModelo(query, model, "");
+    return executarNoModelo(query, model, false, "");
 }
 
 float QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde)

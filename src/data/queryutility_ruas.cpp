@@ -7,21 +7,9 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-namespace {
+#include "leituramodelo.h"
 
-// Runs a prepared query and hands it to the model only when it ran.
-bool executarModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
-{
-    if (!query.exec()) {
-        if (tag)
-            qDebug() << tag << query.lastError().text();
-        else
-            qDebug() << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
-}
+namespace {
 
 bool lerPorUf(const QString &sql, const QString &uf, QSqlQueryModel *model, const char *tag)
 {
@@ -34,7 +22,7 @@ bool lerPorUf(const QString &sql, const QString &uf, QSqlQueryModel *model, cons
         model->setQuery(query);
         return true;
     }
-    return executarModelo(query, model, tag);
+    return executarNoModelo(query, model, false, tag ? tag : "");
 }
 
 bool lerBairros(const QString &cabeca, const QString &coluna, const QString &procura, int idCidade,
@@ -46,7 +34,7 @@ bool lerBairros(const QString &cabeca, const QString &coluna, const QString &pro
     query.bindValue(QStringLiteral(":loc_nu_sequencial"), idCidade);
     filtro.aplicar(query);
     query.bindValue(QStringLiteral(":limite"), qMax(0, limite));
-    return executarModelo(query, model, tag);
+    return executarNoModelo(query, model, false, tag ? tag : "");
 }
 
 bool lerRuas(const QString &sql, const QString &procura, int idCidade, QSqlQueryModel *model,
@@ -56,7 +44,7 @@ bool lerRuas(const QString &sql, const QString &procura, int idCidade, QSqlQuery
     query.prepare(sql);
     query.bindValue(QStringLiteral(":loc_nu"), idCidade);
     query.bindValue(QStringLiteral(":filtro"), QString(QLatin1Char('%') + procura + QLatin1Char('%')));
-    return executarModelo(query, model, tag);
+    return executarNoModelo(query, model, false, tag ? tag : "");
 }
 
 bool listar(const QString &sql, QSqlQueryModel *model)
