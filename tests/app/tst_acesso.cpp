@@ -1,28 +1,23 @@
 #include "app/abrirtela.h"
 #include "app/principal.h"
 #include "core/globais.h"
-#include "core/relogio.h"
 #include "core/senhausuario.h"
-#include "data/configconf.h"
 #include "data/configtags.h"
+#include "support/estacaoteste.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-const QString kEstacao = QStringLiteral("caixa-acesso");
 
 // The role table as staff are told it: '+' on, '-' off, '=' left as it was.
 // Columns: ADMIN, GERENTE, CAIXA/OPERADOR/GARÇOM, ENTREGADOR/COZINHA.
@@ -173,29 +168,15 @@ private:
     void conferir(Principal &p, int funcao, bool antes, int tipoLoja);
 
     TestDatabase *m_db = nullptr;
-    QTemporaryDir *m_pasta = nullptr;
-    QString m_pastaOriginal;
+    EstacaoTeste *m_estacao = nullptr;
 };
 
 void TstAcesso::initTestCase()
 {
     m_db = new TestDatabase;
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    Estacao::definirNomeHost(kEstacao);
-    m_pastaOriginal = QDir::currentPath();
-    m_pasta = new QTemporaryDir;
-    QVERIFY(m_pasta->isValid());
-    QVERIFY(QDir::setCurrent(m_pasta->path()));
-
-    // The main window's Login opens the station's database from this file.
-    ConfigConf conf;
-    conf.host = TestDatabase::host();
-    conf.porta = QString::number(TestDatabase::porta());
-    conf.usuario = TestDatabase::usuario();
-    conf.senha = TestDatabase::senha();
-    conf.banco = m_db->nome();
-    conf.servidor = true;
-    QVERIFY(conf.gravar());
+    m_estacao = new EstacaoTeste(*m_db, QStringLiteral("caixa-acesso"));
+    QVERIFY(m_estacao->ok());
 
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
@@ -206,10 +187,8 @@ void TstAcesso::initTestCase()
 
 void TstAcesso::cleanupTestCase()
 {
-    QDir::setCurrent(m_pastaOriginal);
-    delete m_pasta;
+    delete m_estacao;
     delete m_db;
-    Estacao::definirNomeHost(QString());
 }
 
 void TstAcesso::init()
