@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +163,8 @@ private slots:
     void contaOnline();
     void lancador_data();
     void lancador();
+    void telasDosBotoes_data();
+    void telasDosBotoes();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -556,6 +559,38 @@ void TstAcesso::lancador()
     abrirTela<TelaTeste>({}, &p->login);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(TelaTeste::vivas, 0);
+}
+
+// Each screen that exists: opened from its button with no parent, modal, and
+// gone once it closes.
+void TstAcesso::telasDosBotoes_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("tela");
+    QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
+}
+
+void TstAcesso::telasDosBotoes()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, tela);
+    auto p = construir(1);
+
+    ModalDriver driver;
+    QStringList visto;
+    QPointer<QWidget> aberta;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = w;
+        visto << QString::fromLatin1(w->metaObject()->className())
+              << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+        w->close();
+    });
+    QTest::mouseClick(p->findChild<QPushButton *>(botao), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto, (QStringList{tela, "sem pai", "modal"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(aberta.isNull());
 }
 
 QTEST_MAIN(TstAcesso)
