@@ -180,11 +180,6 @@ void Principal::startTasks()
     timerTarefas.start(5000);
 }
 
-// The role rule of the launcher comes with the launcher's screens.
-void Principal::Acesso()
-{
-}
-
 void Principal::startReceiver()
 {
     qDebug("startReceiver");

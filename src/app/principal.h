@@ -40,8 +40,23 @@ public:
     // their messages is an information box over this window.
     void AtualizarTabelas();
 
+    // Role access and user switch (principal_acesso.cpp).
     // Enables, disables or hides the launcher buttons for the logged user's role.
     void Acesso();
+    // After a user switch, asks once for the next user and applies their role.
+    void NovoUsuario();
+    // Asks for a user when none is logged in; true when one is afterwards.
+    bool garantirUsuario();
+    // The online-service account is for ADMIN or GERENTE (or their password).
+    bool permitirContaOnline();
+
+private slots:
+    void on_pushButton_trocarusuario_clicked();
+
+private:
+    void pedirUsuario();
+
+public:
 
     // Whether the monthly coupon package is due: the day of the month last
     // stored (tag 20), the month it last ran ("yyyy-MM", empty when unknown).
