@@ -60,7 +60,11 @@ QJsonDocument requisitar(const QByteArray &metodo, const QString &caminho,
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("X-API-KEY", gApiKey.toLocal8Bit());
+    // Sent even when empty; a null value would drop the header.
+    QByteArray chave = gApiKey.toLocal8Bit();
+    if (chave.isNull())
+        chave = QByteArrayLiteral("");
+    request.setRawHeader("X-API-KEY", chave);
 
     QNetworkAccessManager manager;
     QNetworkReply *reply = corpo ? manager.sendCustomRequest(request, metodo,

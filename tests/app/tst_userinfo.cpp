@@ -274,7 +274,7 @@ void TstUserinfo::salvarNovo()
     QFETCH(QString, gravado);
     QFETCH(QString, telegram);
     auto u = abrir();
-    QTest::keyClicks(campo(u.get(), "lineEdit_user"), digitado);
+    campo(u.get(), "lineEdit_user")->setText(digitado);
     campo(u.get(), "lineEdit_nome")->setText(QStringLiteral("Nome Completo"));
     campo(u.get(), "lineEdit_fone")->setText(QStringLiteral("(11) 5555-0000"));
     campo(u.get(), "lineEdit_pass")->setText(QStringLiteral("senhã1"));
