@@ -2,10 +2,11 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
-#include "data/configconf.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/pastaestacao.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
@@ -27,28 +28,19 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-acoes");
 
-template <typename T>
-T *w(QWidget *tela, const char *nome)
-{
-    T *filho = tela->findChild<T *>(QLatin1String(nome));
-    if (!filho)
-        qWarning("widget %s não encontrado", nome);
-    return filho;
-}
-
 // Answers a PassWord dialog with this user and password, or cancels it.
 std::function<void(QWidget *)> senha(const QString &usuario, const QString &texto,
                                      bool cancelar = false)
 {
     return [=](QWidget *d) {
         if (cancelar) {
-            QTest::mouseClick(w<QPushButton>(d, "pushButton_cancelar"), Qt::LeftButton);
+            QTest::mouseClick(filho<QPushButton>(d, "pushButton_cancelar"), Qt::LeftButton);
             return;
         }
-        auto *combo = w<QComboBox>(d, "comboBox_user");
+        auto *combo = filho<QComboBox>(d, "comboBox_user");
         combo->setCurrentIndex(combo->findText(usuario));
-        w<QLineEdit>(d, "lineEdit_pass")->setText(texto);
-        QTest::mouseClick(w<QPushButton>(d, "pushButton_ok"), Qt::LeftButton);
+        filho<QLineEdit>(d, "lineEdit_pass")->setText(texto);
+        QTest::mouseClick(filho<QPushButton>(d, "pushButton_ok"), Qt::LeftButton);
     };
 }
 
@@ -82,8 +74,7 @@ private:
     std::unique_ptr<Principal> construir();
 
     TestDatabase *m_db = nullptr;
-    QTemporaryDir *m_pasta = nullptr;
-    QString m_pastaOriginal;
+    PastaEstacao *m_pasta = nullptr;
 };
 
 void TstAcoesPrincipal::initTestCase()
@@ -91,23 +82,13 @@ void TstAcoesPrincipal::initTestCase()
     m_db = new TestDatabase;
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     Estacao::definirNomeHost(kEstacao);
-    m_pastaOriginal = QDir::currentPath();
-    m_pasta = new QTemporaryDir;
-    QVERIFY(m_pasta->isValid());
-    QVERIFY(QDir::setCurrent(m_pasta->path()));
-    ConfigConf conf;
-    conf.host = TestDatabase::host();
-    conf.porta = QString::number(TestDatabase::porta());
-    conf.usuario = TestDatabase::usuario();
-    conf.senha = TestDatabase::senha();
-    conf.banco = m_db->nome();
-    conf.servidor = true;
-    QVERIFY(conf.gravar());
+    // The session's Login reads the station's folder.
+    m_pasta = new PastaEstacao(*m_db);
+    QVERIFY(m_pasta->ok());
 }
 
 void TstAcoesPrincipal::cleanupTestCase()
 {
-    QDir::setCurrent(m_pastaOriginal);
     delete m_pasta;
     delete m_db;
     Estacao::definirNomeHost(QString());
@@ -167,7 +148,7 @@ void TstAcoesPrincipal::auditoria()
     QFETCH(QString, depois);
     QVERIFY(QueryUtility::GravarConfig(TagConfig::auditoriaAtiva, antes));
     auto p = construir();
-    auto *caixa = w<QCheckBox>(p.get(), "checkBox_auditoria");
+    auto *caixa = filho<QCheckBox>(p.get(), "checkBox_auditoria");
     QCOMPARE(caixa->isChecked(), antes == QLatin1String("1"));
 
     const bool aceita = ligada != (antes == QLatin1String("1"));
@@ -215,7 +196,7 @@ void TstAcoesPrincipal::pastaLog()
         dialogo->selectFile(nova.path());
         QMetaObject::invokeMethod(dialogo, "accept");
     });
-    auto *botao = w<QPushButton>(p.get(), "pushButton_logAuditoria");
+    auto *botao = filho<QPushButton>(p.get(), "pushButton_logAuditoria");
     botao->click();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Procurando diretório para gravar LOG"});
@@ -239,10 +220,10 @@ void TstAcoesPrincipal::mensagemTicket()
     QFETCH(QString, texto);
     QVERIFY(QueryUtility::GravarConfig(TagConfig::mensagemTicket, QStringLiteral("anterior")));
     auto p = construir();
-    w<QLineEdit>(p.get(), "lineEdit_msgTicket")->setText(texto);
+    filho<QLineEdit>(p.get(), "lineEdit_msgTicket")->setText(texto);
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    w<QPushButton>(p.get(), "pushButton_msgTicket")->click();
+    filho<QPushButton>(p.get(), "pushButton_msgTicket")->click();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Gravação de Dados"});
     QCOMPARE(driver.textos(), QStringList{"Mensagem Gravada!"});
@@ -284,7 +265,7 @@ void TstAcoesPrincipal::testeOnline()
 
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    w<QPushButton>(p.get(), "pushButton_teste")->click();
+    filho<QPushButton>(p.get(), "pushButton_teste")->click();
     QVERIFY(driver.aguardar(15000));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Pratolivre"});
@@ -306,17 +287,17 @@ void TstAcoesPrincipal::abreUsuariosEApelido()
         QCOMPARE(d->metaObject()->className(), "Userinfo");
         QCOMPARE(d->windowTitle(), QStringLiteral("Informações de Usuário"));
         QVERIFY(d->isModal());
-        auto *ativos = w<QTableView>(d, "tableView_ativo");
+        auto *ativos = filho<QTableView>(d, "tableView_ativo");
         QVERIFY(ativos->model()->rowCount() > 0);
         d->close();
     });
     driver.responderDialogo([](QWidget *d) {
         QCOMPARE(d->metaObject()->className(), "Apelido");
-        w<QLineEdit>(d, "lineEdit_apelido")->setText(QStringLiteral("Caixa Frente"));
-        QTest::mouseClick(w<QPushButton>(d, "pushButton_ok"), Qt::LeftButton);
+        filho<QLineEdit>(d, "lineEdit_apelido")->setText(QStringLiteral("Caixa Frente"));
+        QTest::mouseClick(filho<QPushButton>(d, "pushButton_ok"), Qt::LeftButton);
     });
-    w<QPushButton>(p.get(), "pushButton")->click();
-    w<QPushButton>(p.get(), "pushButton_apelidos")->click();
+    filho<QPushButton>(p.get(), "pushButton")->click();
+    filho<QPushButton>(p.get(), "pushButton_apelidos")->click();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(QueryUtility::LerApelido(kEstacao), QStringLiteral("Caixa Frente"));
     QCOMPARE(gApelido, QStringLiteral("Caixa Frente"));

@@ -2,21 +2,20 @@
 #include "app/userinfo.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/configconf.h"
 #include "data/queryutility.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/pastaestacao.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -26,17 +25,8 @@ namespace {
 const QString kErro = QStringLiteral("Erro!");
 const QString kNaoPermitida = QStringLiteral("Operação não permitida!");
 
-template <typename T>
-T *w(QWidget *tela, const char *nome)
-{
-    T *filho = tela->findChild<T *>(QLatin1String(nome));
-    if (!filho)
-        qWarning("widget %s não encontrado", nome);
-    return filho;
-}
-
-QLineEdit *campo(QWidget *t, const char *nome) { return w<QLineEdit>(t, nome); }
-QPushButton *botao(QWidget *t, const char *nome) { return w<QPushButton>(t, nome); }
+QLineEdit *campo(QWidget *t, const char *nome) { return filho<QLineEdit>(t, nome); }
+QPushButton *botao(QWidget *t, const char *nome) { return filho<QPushButton>(t, nome); }
 
 void clicar(QWidget *t, const char *nome)
 {
@@ -109,8 +99,7 @@ private:
     void logar(int id, const QString &username, int tipo);
 
     TestDatabase *m_db = nullptr;
-    QTemporaryDir *m_pasta = nullptr;
-    QString m_pastaOriginal;
+    PastaEstacao *m_pasta = nullptr;
     Login *m_login = nullptr;
 };
 
@@ -118,19 +107,9 @@ void TstUserinfo::initTestCase()
 {
     m_db = new TestDatabase;
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_pastaOriginal = QDir::currentPath();
-    m_pasta = new QTemporaryDir;
-    QVERIFY(m_pasta->isValid());
-    QVERIFY(QDir::setCurrent(m_pasta->path()));
-    // The screen gets the session's Login, which opens the station's database.
-    ConfigConf conf;
-    conf.host = TestDatabase::host();
-    conf.porta = QString::number(TestDatabase::porta());
-    conf.usuario = TestDatabase::usuario();
-    conf.senha = TestDatabase::senha();
-    conf.banco = m_db->nome();
-    conf.servidor = true;
-    QVERIFY(conf.gravar());
+    // The session's Login reads the station's folder.
+    m_pasta = new PastaEstacao(*m_db);
+    QVERIFY(m_pasta->ok());
     ModalDriver driver;
     m_login = new Login;
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -142,7 +121,6 @@ void TstUserinfo::cleanupTestCase()
 {
     Relogio::liberar();
     delete m_login;
-    QDir::setCurrent(m_pastaOriginal);
     delete m_pasta;
     delete m_db;
 }
@@ -188,28 +166,28 @@ void TstUserinfo::abertura()
 {
     gTokenTelegram.clear();
     auto u = abrir();
-    QCOMPARE(w<QTabWidget>(u.get(), "tabWidget_2")->currentIndex(), 0);
-    QCOMPARE(w<QTabWidget>(u.get(), "tabWidget")->currentIndex(), 0);
-    auto *combo = w<QComboBox>(u.get(), "comboBox_funcao");
+    QCOMPARE(filho<QTabWidget>(u.get(), "tabWidget_2")->currentIndex(), 0);
+    QCOMPARE(filho<QTabWidget>(u.get(), "tabWidget")->currentIndex(), 0);
+    auto *combo = filho<QComboBox>(u.get(), "comboBox_funcao");
     QCOMPARE(combo->count(), 7);
     QCOMPARE(combo->currentText(), QStringLiteral("CAIXA"));
     QCOMPARE(combo->itemData(6).toInt(), 64);
     QVERIFY(combo->isEnabled());
     // Without a bot token there is no chat id to type.
     QVERIFY(!campo(u.get(), "lineEdit_idtelegram")->isEnabled());
-    QVERIFY(!w<QLabel>(u.get(), "label_lbltelegram")->isVisible());
+    QVERIFY(!filho<QLabel>(u.get(), "label_lbltelegram")->isVisible());
 
-    auto *ativos = w<QTableView>(u.get(), "tableView_ativo");
+    auto *ativos = filho<QTableView>(u.get(), "tableView_ativo");
     QStringList nomes = coluna(ativos, 1);
     nomes.sort();
     QCOMPARE(nomes, (QStringList{"ana", "bia", "caio", "eva", "fabio", "gil", "hugo", "ivo"}));
-    QCOMPARE(coluna(w<QTableView>(u.get(), "tableView_inativo"), 1), QStringList{"davi"});
+    QCOMPARE(coluna(filho<QTableView>(u.get(), "tableView_inativo"), 1), QStringList{"davi"});
     // No digest reaches the lists.
     for (const QString &s : coluna(ativos, 7))
         QVERIFY(s.isEmpty());
     QVERIFY(ativos->isColumnHidden(0) && ativos->isColumnHidden(7) && ativos->isColumnHidden(8));
 
-    auto *entregadores = w<QTableView>(u.get(), "tableView_entregadores");
+    auto *entregadores = filho<QTableView>(u.get(), "tableView_entregadores");
     QStringList couriers = coluna(entregadores, 2);
     couriers.sort();
     QCOMPARE(couriers, (QStringList{"hugo", "ivo"}));
@@ -219,7 +197,7 @@ void TstUserinfo::semUsuarios()
 {
     gSemUsuarios = true;
     auto u = abrir();
-    auto *combo = w<QComboBox>(u.get(), "comboBox_funcao");
+    auto *combo = filho<QComboBox>(u.get(), "comboBox_funcao");
     QCOMPARE(combo->currentText(), QStringLiteral("ADMIN"));
     QVERIFY(!combo->isEnabled());
     QVERIFY(campo(u.get(), "lineEdit_idtelegram")->isEnabled());
@@ -232,7 +210,7 @@ void TstUserinfo::escolherConta()
 {
     logar(3, QStringLiteral("caio"), 4);
     auto u = abrir();
-    auto *ativos = w<QTableView>(u.get(), "tableView_ativo");
+    auto *ativos = filho<QTableView>(u.get(), "tableView_ativo");
     // Sorted by name, descending: the line clicked is the one loaded.
     ativos->sortByColumn(2, Qt::DescendingOrder);
     QVERIFY(clicarLinha(ativos, 1, QStringLiteral("bia")));
@@ -241,13 +219,13 @@ void TstUserinfo::escolherConta()
     QCOMPARE(campo(u.get(), "lineEdit_nome")->text(), QStringLiteral("Bia Gerente"));
     QCOMPARE(campo(u.get(), "lineEdit_fone")->text(), QStringLiteral("2200"));
     QCOMPARE(campo(u.get(), "lineEdit_idtelegram")->text(), QStringLiteral("222"));
-    QCOMPARE(w<QComboBox>(u.get(), "comboBox_funcao")->currentText(), QStringLiteral("GERENTE"));
+    QCOMPARE(filho<QComboBox>(u.get(), "comboBox_funcao")->currentText(), QStringLiteral("GERENTE"));
     QCOMPARE(botao(u.get(), "pushButton_save")->text(), QStringLiteral("Atualizar"));
     QVERIFY(botao(u.get(), "pushButton_delete")->isEnabled());
 
     // The logged user cannot change their own role, delete or retire themselves.
     QVERIFY(clicarLinha(ativos, 1, QStringLiteral("caio")));
-    QVERIFY(!w<QComboBox>(u.get(), "comboBox_funcao")->isEnabled());
+    QVERIFY(!filho<QComboBox>(u.get(), "comboBox_funcao")->isEnabled());
     QVERIFY(!botao(u.get(), "pushButton_delete")->isEnabled());
     QVERIFY(!botao(u.get(), "pushButton_ativo")->isEnabled());
 
@@ -279,7 +257,7 @@ void TstUserinfo::salvarNovo()
     campo(u.get(), "lineEdit_fone")->setText(QStringLiteral("(11) 5555-0000"));
     campo(u.get(), "lineEdit_pass")->setText(QStringLiteral("senhã1"));
     campo(u.get(), "lineEdit_idtelegram")->setText(telegram);
-    auto *combo = w<QComboBox>(u.get(), "comboBox_funcao");
+    auto *combo = filho<QComboBox>(u.get(), "comboBox_funcao");
     combo->setCurrentIndex(combo->findText(QStringLiteral("GARÇOM")));
 
     ModalDriver driver;
@@ -307,7 +285,7 @@ void TstUserinfo::salvarNovo()
     QCOMPARE(campo(u.get(), "lineEdit_user")->text(), QString());
     QCOMPARE(campo(u.get(), "lineEdit_pass")->text(), QString());
     QCOMPARE(combo->currentText(), QStringLiteral("CAIXA"));
-    QVERIFY(coluna(w<QTableView>(u.get(), "tableView_ativo"), 1).contains(gravado));
+    QVERIFY(coluna(filho<QTableView>(u.get(), "tableView_ativo"), 1).contains(gravado));
 }
 
 void TstUserinfo::salvarNovoIncompleto_data()
@@ -354,11 +332,11 @@ void TstUserinfo::atualizarSenha()
     QFETCH(QString, senha);
     QFETCH(QString, guardada);
     auto u = abrir();
-    QVERIFY(clicarLinha(w<QTableView>(u.get(), "tableView_ativo"), 1, QStringLiteral("caio")));
+    QVERIFY(clicarLinha(filho<QTableView>(u.get(), "tableView_ativo"), 1, QStringLiteral("caio")));
     campo(u.get(), "lineEdit_nome")->setText(QStringLiteral("Caio Novo"));
     campo(u.get(), "lineEdit_idtelegram")->setText(QStringLiteral("7000000001"));
     campo(u.get(), "lineEdit_pass")->setText(senha);
-    auto *combo = w<QComboBox>(u.get(), "comboBox_funcao");
+    auto *combo = filho<QComboBox>(u.get(), "comboBox_funcao");
     combo->setCurrentIndex(combo->findText(QStringLiteral("OPERADOR")));
 
     ModalDriver driver;
@@ -411,10 +389,10 @@ void TstUserinfo::papelAdmin()
         campo(u.get(), "lineEdit_user")->setText(QStringLiteral("novo"));
         campo(u.get(), "lineEdit_pass")->setText(QStringLiteral("x"));
     } else {
-        QVERIFY(clicarLinha(w<QTableView>(u.get(), "tableView_ativo"), 1, conta));
+        QVERIFY(clicarLinha(filho<QTableView>(u.get(), "tableView_ativo"), 1, conta));
     }
     campo(u.get(), "lineEdit_nome")->setText(QStringLiteral("Nome Alterado"));
-    auto *combo = w<QComboBox>(u.get(), "comboBox_funcao");
+    auto *combo = filho<QComboBox>(u.get(), "comboBox_funcao");
     combo->setCurrentIndex(combo->findText(papel));
     const QString alvo = conta.isEmpty() ? QStringLiteral("novo") : conta;
     const int tipoAntes =
@@ -466,7 +444,7 @@ void TstUserinfo::apagar()
     logar(3, QStringLiteral("caio"), 1);
     auto u = abrir();
     if (!conta.isEmpty())
-        QVERIFY(clicarLinha(w<QTableView>(u.get(), "tableView_ativo"), 1, conta));
+        QVERIFY(clicarLinha(filho<QTableView>(u.get(), "tableView_ativo"), 1, conta));
     if (!digitado.isEmpty()) {
         clicar(u.get(), "pushButton_limpar");
         campo(u.get(), "lineEdit_user")->setText(digitado);
@@ -490,7 +468,7 @@ void TstUserinfo::apagar()
     } else if (!apagada.isEmpty()) {
         QCOMPARE(driver.titulos(), (QStringList{"Titulo", "Apagar"}));
         QCOMPARE(driver.textos(), (QStringList{"Confirma?", "Dados apagados com sucesso!"}));
-        QVERIFY(!coluna(w<QTableView>(u.get(), "tableView_ativo"), 1).contains(apagada));
+        QVERIFY(!coluna(filho<QTableView>(u.get(), "tableView_ativo"), 1).contains(apagada));
         QCOMPARE(campo(u.get(), "lineEdit_user")->text(), QString());
     }
     QCOMPARE(m_db->contar(QStringLiteral("usuario")), antes - (apagada.isEmpty() ? 0 : 1));
@@ -506,7 +484,7 @@ void TstUserinfo::apagarSoAContaEscolhida()
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into diariaentregador (id_usuario, diaria) values (9, 40)")));
     auto u = abrir();
-    QVERIFY(clicarLinha(w<QTableView>(u.get(), "tableView_ativo"), 2, QStringLiteral("Ivo Bike")));
+    QVERIFY(clicarLinha(filho<QTableView>(u.get(), "tableView_ativo"), 2, QStringLiteral("Ivo Bike")));
     ModalDriver driver;
     driver.responder(QMessageBox::Yes);
     driver.responder(QMessageBox::Ok);
@@ -521,17 +499,17 @@ void TstUserinfo::apagarSoAContaEscolhida()
 void TstUserinfo::ativarDesativar()
 {
     auto u = abrir();
-    auto *ativos = w<QTableView>(u.get(), "tableView_ativo");
+    auto *ativos = filho<QTableView>(u.get(), "tableView_ativo");
     QVERIFY(clicarLinha(ativos, 1, QStringLiteral("gil")));
     clicar(u.get(), "pushButton_ativo");
     QCOMPARE(m_db->valor(QStringLiteral("select ativo from usuario where id_usuario=7")).toInt(), 0);
     QVERIFY(!coluna(ativos, 1).contains(QStringLiteral("gil")));
 
-    auto *inativos = w<QTableView>(u.get(), "tableView_inativo");
+    auto *inativos = filho<QTableView>(u.get(), "tableView_inativo");
     QStringList nomes = coluna(inativos, 1);
     nomes.sort();
     QCOMPARE(nomes, (QStringList{"davi", "gil"}));
-    w<QTabWidget>(u.get(), "tabWidget")->setCurrentIndex(1);
+    filho<QTabWidget>(u.get(), "tabWidget")->setCurrentIndex(1);
     QVERIFY(clicarLinha(inativos, 1, QStringLiteral("davi")));
     clicar(u.get(), "pushButton_inativo");
     QCOMPARE(m_db->valor(QStringLiteral("select ativo from usuario where id_usuario=4")).toInt(), 1);
@@ -542,7 +520,7 @@ void TstUserinfo::desativarAdminSemSerAdmin()
 {
     logar(2, QStringLiteral("bia"), 2);
     auto u = abrir();
-    QVERIFY(clicarLinha(w<QTableView>(u.get(), "tableView_ativo"), 1, QStringLiteral("fabio")));
+    QVERIFY(clicarLinha(filho<QTableView>(u.get(), "tableView_ativo"), 1, QStringLiteral("fabio")));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     clicar(u.get(), "pushButton_ativo");
@@ -566,11 +544,11 @@ void TstUserinfo::diaria()
     QFETCH(QString, digitado);
     QFETCH(double, gravada);
     auto u = abrir();
-    w<QTabWidget>(u.get(), "tabWidget_2")->setCurrentIndex(1);
-    auto *view = w<QTableView>(u.get(), "tableView_entregadores");
+    filho<QTabWidget>(u.get(), "tabWidget_2")->setCurrentIndex(1);
+    auto *view = filho<QTableView>(u.get(), "tableView_entregadores");
     QVERIFY(clicarLinha(view, 2, QStringLiteral("hugo")));
     QCOMPARE(campo(u.get(), "lineEdit_diaria")->text(), QStringLiteral("25.00"));
-    QCOMPARE(w<QLabel>(u.get(), "label_entregador")->text(), QStringLiteral("Hugo Moto"));
+    QCOMPARE(filho<QLabel>(u.get(), "label_entregador")->text(), QStringLiteral("Hugo Moto"));
     campo(u.get(), "lineEdit_diaria")->setText(digitado);
     clicar(u.get(), "pushButton_ok");
     QCOMPARE(m_db->valor(QStringLiteral("select diaria from diariaentregador where id_usuario=8"))
@@ -582,8 +560,8 @@ void TstUserinfo::diaria()
 void TstUserinfo::diariaInsereDepoisAtualiza()
 {
     auto u = abrir();
-    w<QTabWidget>(u.get(), "tabWidget_2")->setCurrentIndex(1);
-    auto *view = w<QTableView>(u.get(), "tableView_entregadores");
+    filho<QTabWidget>(u.get(), "tabWidget_2")->setCurrentIndex(1);
+    auto *view = filho<QTableView>(u.get(), "tableView_entregadores");
     view->sortByColumn(3, Qt::AscendingOrder);
     QVERIFY(clicarLinha(view, 2, QStringLiteral("ivo")));
     QCOMPARE(campo(u.get(), "lineEdit_diaria")->text(), QStringLiteral("0.00"));
