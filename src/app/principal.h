@@ -65,6 +65,8 @@ private slots:
     void on_pushButton_msgTicket_clicked();
     void on_pushButton_teste_clicked();
 
+    void on_pushButton_configloja_clicked();
+
 private:
     void tasksTimeout();
 
