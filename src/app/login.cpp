@@ -8,9 +8,9 @@
 #include "data/conexao.h"
 #include "data/configconf.h"
 #include "data/database.h"
+#include "data/queryutility.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
@@ -171,12 +171,8 @@ void Login::on_pushButton_database_clicked()
 
 void Login::on_pushButton_login_clicked()
 {
-    const QString usuario = removerAcentos(ui->lineEdit_user->text().toLower())
-                                .simplified()
-                                .remove(QLatin1Char(' '));
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(ui->lineEdit_pass->text().toUtf8(), QCryptographicHash::Md5)
-            .toHex());
+    const QString usuario = normalizarUsuario(ui->lineEdit_user->text());
+    const QString hash = QueryUtility::HashSenha(ui->lineEdit_pass->text());
 
     // Only a user table that answered with no row opens the built-in session;
     // a failing query must not let anyone in.

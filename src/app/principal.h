@@ -72,6 +72,14 @@ public slots:
     void StatusAlarm();
 
 private slots:
+    // Users and nickname screens, status-panel actions (principal_acoes.cpp).
+    void on_pushButton_clicked();
+    void on_pushButton_apelidos_clicked();
+    void on_checkBox_auditoria_clicked();
+    void on_pushButton_logAuditoria_clicked();
+    void on_pushButton_msgTicket_clicked();
+    void on_pushButton_teste_clicked();
+
     void on_pushButton_configloja_clicked();
 
 private:

@@ -34,6 +34,11 @@ bool textosIguais(const QString &a, const QString &b)
     return removerAcentos(a.toUpper()) == removerAcentos(b.toUpper());
 }
 
+QString normalizarUsuario(const QString &texto)
+{
+    return removerAcentos(texto.toLower()).simplified().remove(QLatin1Char(' '));
+}
+
 QString trocarVirgula(const QString &texto)
 {
     QString resultado = texto;

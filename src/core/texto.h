@@ -11,6 +11,8 @@
 // Accents and comparison.
 QString removerAcentos(const QString &texto);
 bool textosIguais(const QString &a, const QString &b);
+// A login name as accounts store it: lower case, no accents, no blanks.
+QString normalizarUsuario(const QString &texto);
 
 // Numbers and decimal texts.
 QString trocarVirgula(const QString &texto);

@@ -123,7 +123,7 @@ bool QueryUtility::LerGerentes(QSqlQueryModel *model)
     return entregarAoModelo(query, model, nullptr);
 }
 
-int QueryUtility::LerUsuariobyEmail(int chatId)
+int QueryUtility::LerUsuariobyEmail(qint64 chatId)
 {
     // Bound as text: a number compared with the text column would match the empty chat id to 0.
     QSqlQuery query;

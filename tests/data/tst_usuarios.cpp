@@ -168,18 +168,21 @@ void TstUsuarios::destinatariosDeAvisos()
 
 void TstUsuarios::lerUsuariobyEmail_data()
 {
-    QTest::addColumn<int>("chat");
+    QTest::addColumn<qint64>("chat");
     QTest::addColumn<int>("id");
-    QTest::newRow("admin") << 111 << 1;
-    QTest::newRow("gerente não é admin") << 222 << 0;
-    QTest::newRow("admin e caixa não é exatamente admin") << 555 << 0;
-    QTest::newRow("zero não casa com chat vazio") << 0 << 0;
+    QTest::newRow("admin") << qint64(111) << 1;
+    // Chat ids of today exceed 2^31.
+    QTest::newRow("chat de 64 bits") << qint64(6123456789) << 6;
+    QTest::newRow("gerente não é admin") << qint64(222) << 0;
+    QTest::newRow("admin e caixa não é exatamente admin") << qint64(555) << 0;
+    QTest::newRow("zero não casa com chat vazio") << qint64(0) << 0;
 }
 
 void TstUsuarios::lerUsuariobyEmail()
 {
-    QFETCH(int, chat);
+    QFETCH(qint64, chat);
     QFETCH(int, id);
+    QVERIFY(m_db->exec(QStringLiteral("update usuario set email='6123456789' where id_usuario=6")));
     QCOMPARE(QueryUtility::LerUsuariobyEmail(chat), id);
 }
 

@@ -1,0 +1,79 @@
+#include "app/principal.h"
+#include "ui_principal.h"
+
+#include "app/apelido.h"
+#include "app/userinfo.h"
+#include "core/globais.h"
+#include "core/password.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "online/apinetwork.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QMessageBox>
+
+void Principal::on_pushButton_clicked()
+{
+    Userinfo tela;
+    tela.IniciarTela(&login, bot);
+    tela.setModal(true);
+    tela.exec();
+}
+
+void Principal::on_pushButton_apelidos_clicked()
+{
+    Apelido tela;
+    tela.setModal(true);
+    tela.exec();
+}
+
+void Principal::on_checkBox_auditoria_clicked()
+{
+    // Every role, administrators included, confirms with a password.
+    PassWord senha(0, 3);
+    senha.setModal(true);
+    senha.exec();
+    if (senha.isOk()) {
+        gAuditoria = ui->checkBox_auditoria->isChecked();
+        QueryUtility::GravarConfig(TagConfig::auditoriaAtiva,
+                                   gAuditoria ? QStringLiteral("1") : QStringLiteral("0"));
+    } else {
+        QMessageBox::critical(this, QStringLiteral("Trocar Usuário"),
+                              QStringLiteral("Senha Incorreta"));
+    }
+    ui->checkBox_auditoria->setChecked(gAuditoria);
+}
+
+void Principal::on_pushButton_logAuditoria_clicked()
+{
+    const QString pasta = QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Procurando diretório para gravar LOG"), QDir::homePath(),
+        QFileDialog::ShowDirsOnly));
+    if (pasta.isEmpty())
+        return;
+    // gPastaLog stays: the log moves to the new folder at the next start.
+    ui->pushButton_logAuditoria->setText(pasta);
+    QueryUtility::GravarConfig(TagConfig::pastaLog, pasta);
+}
+
+void Principal::on_pushButton_msgTicket_clicked()
+{
+    gMensagemTicket = ui->lineEdit_msgTicket->text();
+    QueryUtility::GravarConfig(TagConfig::mensagemTicket, gMensagemTicket);
+    QMessageBox::information(this, QStringLiteral("Gravação de Dados"),
+                             QStringLiteral("Mensagem Gravada!"));
+}
+
+void Principal::on_pushButton_teste_clicked()
+{
+    const bool ok = apiNetworkGet(QStringLiteral("/orders/teste/"))
+                        .object()
+                        .value(QStringLiteral("status"))
+                        .toBool();
+    QMessageBox::information(this, QStringLiteral("Pratolivre"),
+                             ok ? QStringLiteral("Comunicação com servidor está OK")
+                                : QStringLiteral("Erro! Verifique sua configuração ou sua "
+                                                 "conexão com internet"));
+}

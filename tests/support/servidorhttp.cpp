@@ -1,0 +1,68 @@
+#include "servidorhttp.h"
+
+#include <QTcpSocket>
+
+ServidorHttp::ServidorHttp(QObject *parent) : QObject(parent)
+{
+    connect(&m_servidor, &QTcpServer::newConnection, this, &ServidorHttp::novaConexao);
+    m_servidor.listen(QHostAddress::LocalHost, 0);
+}
+
+QString ServidorHttp::url() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(porta());
+}
+
+void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArray &tipo)
+{
+    m_status = status;
+    m_corpo = corpo;
+    m_tipo = tipo;
+    m_responder = true;
+}
+
+void ServidorHttp::novaConexao()
+{
+    while (QTcpSocket *socket = m_servidor.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ler(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void ServidorHttp::ler(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const int fim = buffer.indexOf("\r\n\r\n");
+    if (fim < 0)
+        return;
+    Pedido p;
+    const QList<QByteArray> linhas = buffer.left(fim).split('\n');
+    const QList<QByteArray> primeira = linhas.value(0).trimmed().split(' ');
+    p.metodo = primeira.value(0);
+    p.caminho = primeira.value(1);
+    for (int i = 1; i < linhas.size(); ++i) {
+        const int dois = linhas[i].indexOf(':');
+        if (dois > 0)
+            p.cabecalhos.insert(linhas[i].left(dois).trimmed().toLower(),
+                                linhas[i].mid(dois + 1).trimmed());
+    }
+    const int tamanho = p.cabecalhos.value("content-length").toInt();
+    if (buffer.size() < fim + 4 + tamanho)
+        return;
+    p.corpo = buffer.mid(fim + 4, tamanho);
+    buffer.clear();
+    m_pedidos << p;
+    if (!m_responder)
+        return;
+    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n";
+    resposta += "Content-Type: " + m_tipo + "\r\n";
+    resposta += "Content-Length: " + QByteArray::number(m_corpo.size()) + "\r\n";
+    resposta += "Connection: close\r\n\r\n" + m_corpo;
+    socket->write(resposta);
+    socket->disconnectFromHost();
+}
