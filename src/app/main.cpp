@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "app/myserver.h"
 #include "core/globais.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
@@ -83,5 +84,8 @@ int main(int argc, char *argv[])
     gInicioPrograma = QDateTime::currentDateTime();
     Login login;
     login.show();
+    // Declared after the login window, so it is destroyed before it.
+    MyServer servidor;
+    servidor.iniciar();
     return app.exec();
 }

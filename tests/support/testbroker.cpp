@@ -69,7 +69,18 @@ bool TestBroker::fecharConexoes()
                         QStringLiteral("test")});
 }
 
-bool TestBroker::rabbitmqctl(const QStringList &argumentos)
+QStringList TestBroker::listar(const QString &objetos, const QStringList &colunas)
+{
+    QString saida;
+    if (!rabbitmqctl(QStringList{QStringLiteral("list_") + objetos, QStringLiteral("-p"), m_vhost,
+                                 QStringLiteral("--no-table-headers")}
+                         + colunas,
+                     &saida))
+        return {};
+    return saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool TestBroker::rabbitmqctl(const QStringList &argumentos, QString *saida)
 {
     const QString no = variavel("PDV_TEST_RABBIT_NODE");
     QStringList todos;
@@ -90,5 +101,7 @@ bool TestBroker::rabbitmqctl(const QStringList &argumentos)
                      .arg(argumentos.value(0), QString::fromLocal8Bit(p.readAll()).trimmed());
         return false;
     }
+    if (saida)
+        *saida = QString::fromLocal8Bit(p.readAll());
     return true;
 }

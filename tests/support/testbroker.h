@@ -2,6 +2,7 @@
 #define TESTBROKER_H
 
 #include <QString>
+#include <QStringList>
 
 class QAmqpClient;
 
@@ -32,13 +33,17 @@ public:
     // The broker ends every connection of this virtual host.
     bool fecharConexoes();
 
+    // Rows of "rabbitmqctl list_<objetos> -p <vhost> <colunas>", each row's
+    // columns separated by a tab (for example listar("queues", {"name", "exclusive"})).
+    QStringList listar(const QString &objetos, const QStringList &colunas);
+
     static QString host();
     static quint16 porta();
     static QString usuario();
     static QString senha();
 
 private:
-    bool rabbitmqctl(const QStringList &argumentos);
+    bool rabbitmqctl(const QStringList &argumentos, QString *saida = nullptr);
 
     QString m_vhost;
     QString m_erro;
