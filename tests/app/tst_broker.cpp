@@ -7,7 +7,6 @@
 #include "support/testbroker.h"
 
 #include <amqp/qamqpclient.h>
-#include <amqp/qamqpexchange.h>
 #include <amqp/qamqpqueue.h>
 
 #include <QSignalSpy>
@@ -19,26 +18,6 @@
 namespace {
 
 const int kEspera = 15000;
-
-// Publishes one body on "logs" of the test virtual host, as the service does.
-bool publicar(const TestBroker &broker, const QByteArray &corpo)
-{
-    QAmqpClient cliente;
-    broker.configurar(&cliente);
-    bool feito = false;
-    QObject::connect(&cliente, &QAmqpClient::connected, [&] {
-        QAmqpExchange *troca = cliente.createExchange(QStringLiteral("logs"));
-        QObject::connect(troca, &QAmqpExchange::declared, [&, troca] {
-            troca->publish(corpo, QString());
-            feito = true;
-        });
-        troca->declare(QAmqpExchange::FanOut);
-    });
-    cliente.connectToHost();
-    const bool ok = QTest::qWaitFor([&] { return feito; }, kEspera);
-    QTest::qWait(50);   // let the frame leave before the connection closes
-    return ok;
-}
 
 void usarBrokerDeTeste(const TestBroker &broker, quint16 porta = TestBroker::porta())
 {
@@ -125,8 +104,8 @@ void TstBroker::cadeiaEntregaTextoCortadoNoNul()
     Ouvinte estacao(broker);
     QVERIFY(estacao.pronto());
 
-    QVERIFY(publicar(broker, QByteArray("pedido_novo:7\0lixo", 18)));
-    QVERIFY(publicar(broker, QByteArray("print:cozinha:caix\xc3\xa3o")));
+    QVERIFY(broker.publicar(QByteArray("pedido_novo:7\0lixo", 18)));
+    QVERIFY(broker.publicar(QByteArray("print:cozinha:caix\xc3\xa3o")));
     QTRY_COMPARE_WITH_TIMEOUT(estacao.recebidos.size(), 2, kEspera);
     QCOMPARE(estacao.recebidos.at(0), QString("pedido_novo:7"));
     QCOMPARE(estacao.recebidos.at(1), QString::fromUtf8("print:cozinha:caix\xc3\xa3o"));
@@ -141,9 +120,9 @@ void TstBroker::cadeiaLigadaUmaVezSo()
     estacao.cadeia.acompanhar(&estacao.cliente);
     QVERIFY(estacao.pronto());
 
-    QVERIFY(publicar(broker, "ping:3"));
+    QVERIFY(broker.publicar("ping:3"));
     QTRY_COMPARE_WITH_TIMEOUT(estacao.recebidos.size(), 1, kEspera);
-    QVERIFY(publicar(broker, "ping:4"));
+    QVERIFY(broker.publicar("ping:4"));
     QTRY_COMPARE_WITH_TIMEOUT(estacao.recebidos.size(), 2, kEspera);
     QCOMPARE(estacao.recebidos, (QStringList{"ping:3", "ping:4"}));
     // One chain: one queue on the broker.

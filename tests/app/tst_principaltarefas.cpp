@@ -14,7 +14,6 @@
 #include "support/testdatabase.h"
 
 #include <amqp/qamqpclient.h>
-#include <amqp/qamqpexchange.h>
 
 #include <QDir>
 #include <QLabel>
@@ -30,25 +29,6 @@ namespace {
 const QString kEstacao = QStringLiteral("caixa-tarefas");
 const int kEspera = 15000;
 const QDateTime kInicio(QDate(2025, 3, 10), QTime(12, 7, 30));
-
-bool publicar(const TestBroker &broker, const QByteArray &corpo)
-{
-    QAmqpClient cliente;
-    broker.configurar(&cliente);
-    bool feito = false;
-    QObject::connect(&cliente, &QAmqpClient::connected, [&] {
-        QAmqpExchange *troca = cliente.createExchange(QStringLiteral("logs"));
-        QObject::connect(troca, &QAmqpExchange::declared, [&, troca] {
-            troca->publish(corpo, QString());
-            feito = true;
-        });
-        troca->declare(QAmqpExchange::FanOut);
-    });
-    cliente.connectToHost();
-    const bool ok = QTest::qWaitFor([&] { return feito; }, kEspera);
-    QTest::qWait(50);
-    return ok;
-}
 
 QString tokenDoBroker(const TestBroker &broker)
 {
@@ -89,6 +69,8 @@ private:
     void contaOnline(const QString &token, const QString &host = kEstacao);
     void config(int tag, const QString &valor);
     bool esperarConsumo(Principal &p, CadeiaBroker *cadeia);
+    // A cashier's window whose receiver listens on the broker, for store 7.
+    void caixaComReceptor(TestBroker &broker, std::unique_ptr<Principal> *p);
     static QString rotulo(Principal &p, const char *nome)
     {
         QLabel *l = p.findChild<QLabel *>(QLatin1String(nome));
@@ -130,22 +112,8 @@ void TstPrincipalTarefas::cleanupTestCase()
 
 void TstPrincipalTarefas::init()
 {
-    ConfigConf conf;
-    conf.host = TestDatabase::host();
-    conf.porta = QString::number(TestDatabase::porta());
-    conf.usuario = TestDatabase::usuario();
-    conf.senha = TestDatabase::senha();
-    conf.banco = m_db->nome();
-    conf.servidor = true;
-    QVERIFY(conf.gravar());
-    ParametrosConexao p;
-    p.host = conf.host;
-    p.porta = TestDatabase::porta();
-    p.usuario = conf.usuario;
-    p.senha = conf.senha;
-    p.banco = conf.banco;
     QString erro;
-    QVERIFY2(Conexao::abrirPadrao(p, &erro), qPrintable(erro));
+    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{"delete from config", "delete from auditoria",
                                    "delete from pratolivre", "delete from pedido",
                                    "delete from impressoras", "delete from ifood"}));
@@ -205,6 +173,18 @@ bool TstPrincipalTarefas::esperarConsumo(Principal &, CadeiaBroker *cadeia)
 {
     return QTest::qWaitFor([cadeia] { return cadeia->fila() && cadeia->fila()->isConsuming(); },
                            kEspera);
+}
+
+void TstPrincipalTarefas::caixaComReceptor(TestBroker &broker, std::unique_ptr<Principal> *p)
+{
+    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
+    contaOnline(tokenDoBroker(broker));
+    gTipoUsuario = 4;
+    *p = construir();
+    pararTimers(**p);
+    (*p)->startReceiver();
+    QVERIFY(esperarConsumo(**p, (*p)->cadeiaRx));
+    gIdPizzaria = 7;
 }
 
 void TstPrincipalTarefas::timersPorFuncao_data()
@@ -396,23 +376,23 @@ void TstPrincipalTarefas::receptorTrataMensagens()
     QCOMPARE(broker.listar("queues", {"exclusive"}), QStringList{"true"});
     gIdPizzaria = 7;
 
-    QVERIFY(publicar(broker, "ping:8"));
+    QVERIFY(broker.publicar("ping:8"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"), QString("ping:8"), kEspera);
     QCOMPARE(p->contPing, 0);
 
     Relogio::avancar(60);
-    QVERIFY(publicar(broker, "ping:7"));
+    QVERIFY(broker.publicar("ping:7"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"),
                               kInicio.addSecs(60).toString("dd/MM/yy hh:mm"), kEspera);
     QCOMPARE(p->contPing, -1);   // handled once
 
-    QVERIFY(publicar(broker, "pedido_novo:8"));
+    QVERIFY(broker.publicar("pedido_novo:8"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"), QString("pedido_novo:8"),
                               kEspera);
     QVERIFY(!gVerificarPedidos);
 
     Relogio::avancar(40);
-    QVERIFY(publicar(broker, "pedido_novo:7"));
+    QVERIFY(broker.publicar("pedido_novo:7"));
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
     QCOMPARE(p->proximaVerificacao, kInicio.addSecs(100 + 300));
 }
@@ -437,12 +417,12 @@ void TstPrincipalTarefas::brokerLocalPrint()
 
     gUltimoPrint = kInicio.addSecs(86400);
     Relogio::avancar(10);
-    QVERIFY(publicar(broker, "print:Cozinha:outra-estacao"));
+    QVERIFY(broker.publicar("print:Cozinha:outra-estacao"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgLocalBroker"),
                               QString("print:Cozinha:outra-estacao"), kEspera);
     QCOMPARE(gUltimoPrint, kInicio.addSecs(86400));
 
-    QVERIFY(publicar(broker, ("print:Cozinha:" + kEstacao).toUtf8()));
+    QVERIFY(broker.publicar(("print:Cozinha:" + kEstacao).toUtf8()));
     QTRY_COMPARE_WITH_TIMEOUT(gUltimoPrint, kInicio.addSecs(10), kEspera);
 }
 
@@ -472,14 +452,10 @@ void TstPrincipalTarefas::receptorRefeitoAposQueda()
     if (!TestBroker::disponivel())
         QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
     TestBroker broker;
-    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    contaOnline(tokenDoBroker(broker));
-    gTipoUsuario = 4;
-    auto p = construir();
-    pararTimers(*p);
-    p->startReceiver();
-    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
-    gIdPizzaria = 7;
+    std::unique_ptr<Principal> p;
+    caixaComReceptor(broker, &p);
+    if (QTest::currentTestFailed())
+        return;
 
     QAmqpClient *antigo = p->clienteRx;
     QSignalSpy caiu(antigo, &QAmqpClient::disconnected);
@@ -494,7 +470,7 @@ void TstPrincipalTarefas::receptorRefeitoAposQueda()
     QCOMPARE(p->inicioConexao, kInicio.addSecs(31));
     QVERIFY(esperarConsumo(*p, p->cadeiaRx));
 
-    QVERIFY(publicar(broker, "ping:7"));
+    QVERIFY(broker.publicar("ping:7"));
     QTRY_COMPARE_WITH_TIMEOUT(p->contPing, -1, kEspera);
 }
 
@@ -503,14 +479,10 @@ void TstPrincipalTarefas::receptorRefeitoComPingsSemResposta()
     if (!TestBroker::disponivel())
         QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
     TestBroker broker;
-    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    contaOnline(tokenDoBroker(broker));
-    gTipoUsuario = 4;
-    auto p = construir();
-    pararTimers(*p);
-    p->startReceiver();
-    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
-    gIdPizzaria = 7;
+    std::unique_ptr<Principal> p;
+    caixaComReceptor(broker, &p);
+    if (QTest::currentTestFailed())
+        return;
 
     QAmqpClient *antigo = p->clienteRx;
     Relogio::avancar(29);

@@ -1,9 +1,11 @@
 #include "testbroker.h"
 
 #include <amqp/qamqpclient.h>
+#include <amqp/qamqpexchange.h>
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 #include <QUuid>
 #include <QtDebug>
 
@@ -61,6 +63,25 @@ void TestBroker::configurar(QAmqpClient *cliente) const
     cliente->setUsername(usuario());
     cliente->setPassword(senha());
     cliente->setVirtualHost(m_vhost);
+}
+
+bool TestBroker::publicar(const QByteArray &corpo) const
+{
+    QAmqpClient cliente;
+    configurar(&cliente);
+    bool feito = false;
+    QObject::connect(&cliente, &QAmqpClient::connected, [&] {
+        QAmqpExchange *troca = cliente.createExchange(QStringLiteral("logs"));
+        QObject::connect(troca, &QAmqpExchange::declared, [&, troca] {
+            troca->publish(corpo, QString());
+            feito = true;
+        });
+        troca->declare(QAmqpExchange::FanOut);
+    });
+    cliente.connectToHost();
+    const bool ok = QTest::qWaitFor([&] { return feito; }, 15000);
+    QTest::qWait(50);   // lets the frame leave before the connection closes
+    return ok;
 }
 
 bool TestBroker::fecharConexoes()

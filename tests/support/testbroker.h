@@ -1,6 +1,7 @@
 #ifndef TESTBROKER_H
 #define TESTBROKER_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ public:
 
     // Sets host, port, account and this virtual host on a client.
     void configurar(QAmqpClient *cliente) const;
+
+    // Publishes one body on the fan-out exchange "logs" of this virtual host,
+    // from a connection of its own (as the online service or another station).
+    bool publicar(const QByteArray &corpo) const;
 
     // The broker ends every connection of this virtual host.
     bool fecharConexoes();
