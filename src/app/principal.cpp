@@ -1,6 +1,7 @@
 #include "app/principal.h"
 #include "ui_principal.h"
 
+#include "app/estabelecimento.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/atualizacao.h"
@@ -179,4 +180,11 @@ void Principal::StatusAlarm()
 // The role rule of the launcher comes with the launcher's screens.
 void Principal::Acesso()
 {
+}
+
+void Principal::on_pushButton_configloja_clicked()
+{
+    Estabelecimento tela(&login);
+    tela.setModal(true);
+    tela.exec();
 }

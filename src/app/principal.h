@@ -70,6 +70,9 @@ private slots:
     void on_pushButton_ifoodplay_clicked();
     void on_pushButton_ifoodstop_clicked();
 
+private slots:
+    void on_pushButton_configloja_clicked();
+
 private:
     friend class TstPrincipalTarefas;
 
