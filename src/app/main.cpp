@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "app/myserver.h"
 #include "app/principal.h"
 #include "core/globais.h"
 #include "data/configconf.h"
@@ -91,5 +92,8 @@ int main(int argc, char *argv[])
     });
     Login login;
     login.show();
+    // Declared after the login window, so it is destroyed before it.
+    MyServer servidor;
+    servidor.iniciar();
     return app.exec();
 }

@@ -8,6 +8,10 @@
 #include "data/configtags.h"
 #include "data/queryutility.h"
 
+#include "app/cadeiabroker.h"
+#include "app/transmissorbroker.h"
+#include "printing/gerenciadorimpressao.h"
+
 #include <amqp/qamqpclient.h>
 
 #include <QDir>
@@ -63,8 +67,11 @@ Principal::Principal(QWidget *parent)
 
     // 6. Broker clients: made here, connected by their own routines.
     clienteRx = new QAmqpClient;
-    clienteTx = new QAmqpClient;
+    cadeiaRx = new CadeiaBroker(this);
+    connect(cadeiaRx, &CadeiaBroker::mensagem, this, &Principal::messageReceived);
+    transmissor = new TransmissorBroker(this);
     startLocalBroker();
+    impressao = new GerenciadorImpressao(&login, this, this);
 
     // 7.
     const QPixmap selo(gPastaImagens + QStringLiteral("selo_pratolivre.png"));
@@ -145,7 +152,9 @@ Principal::~Principal()
     if (gSocket && gSocket->parent() == this)
         gSocket = nullptr;
     delete clienteRx;
-    delete clienteTx;
+    // The local client has no one to hand its texts to once the window is gone.
+    delete gAmqpLocal;
+    gAmqpLocal = nullptr;
     delete modelFila;
     delete modelLoja;
     delete modelEntrega;
@@ -166,39 +175,6 @@ void Principal::StatusAlarm()
 {
     ui->label_ifoodalarm->setText(gAlarme ? QStringLiteral("Alarme ON")
                                           : QStringLiteral("Alarme OFF"));
-}
-
-void Principal::startTasks()
-{
-    if (gTipoUsuario != 4) {
-        startReceiver();
-        return;
-    }
-    connect(&timerSpooler, &QTimer::timeout, this, &Principal::spoolerTimeout);
-    timerSpooler.start(2000);
-    connect(&timerTarefas, &QTimer::timeout, this, &Principal::tasksTimeout);
-    timerTarefas.start(5000);
-}
-
-void Principal::startReceiver()
-{
-    qDebug("startReceiver");
-}
-
-void Principal::startLocalBroker()
-{
-}
-
-void Principal::txMessage()
-{
-}
-
-void Principal::spoolerTimeout()
-{
-}
-
-void Principal::tasksTimeout()
-{
 }
 
 void Principal::on_pushButton_configloja_clicked()

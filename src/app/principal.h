@@ -8,13 +8,17 @@
 #include <QSerialPort>
 #include <QTimer>
 
+class CadeiaBroker;
+class GerenciadorImpressao;
 class QAmqpClient;
+class QJsonDocument;
 class QMediaPlayer;
 class QMessageBox;
 class QSqlDatabase;
 class QSqlQueryModel;
 class QSystemTrayIcon;
 class QTcpSocket;
+class TransmissorBroker;
 
 namespace Telegram {
 class Bot;
@@ -63,6 +67,9 @@ public:
     static bool envioCuponsDevido(const QString &diaAnterior, const QString &mesAnterior,
                                   const QDateTime &agora);
 
+    // Fetches the online service's open orders and stores the new ones.
+    bool PL_Receiver();
+
 public slots:
     void startReceiver();
     void startLocalBroker();
@@ -70,6 +77,13 @@ public slots:
     void txMessage();
     void spoolerTimeout();
     void StatusAlarm();
+    // Texts of the online service's broker and of the store's own broker.
+    void messageReceived(const QString &texto);
+    void localMessageReceived(const QString &texto);
+
+private slots:
+    void on_pushButton_ifoodplay_clicked();
+    void on_pushButton_ifoodstop_clicked();
 
 private slots:
     // Users and nickname screens, status-panel actions (principal_acoes.cpp).
@@ -83,7 +97,34 @@ private slots:
     void on_pushButton_configloja_clicked();
 
 private:
+    friend class TstPrincipalTarefas;
+
     void tasksTimeout();
+    void gatilhoImpressao(const QDateTime &agora);
+    void primeiroTick();
+    void avisarEntrega();
+    void statusLojaOnline();
+    void testarConexao();
+    void reconstruirReceptor();
+    void tarefasDoMinuto(const QDateTime &agora);
+
+    // Calls into parts of the system this build does not hold yet; each one
+    // only writes its name to the debug output and reports nothing done.
+    void criarBotTelegram();
+    void abrirTelaVenda();
+    void abrirCozinha();
+    void pedirNovoUsuario();
+    void pollingIfood();
+    void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
+    void iniciarApiOnline();
+    void VerificaPeriodoAberturaPL(int idLoja, QSqlQueryModel *model);
+    bool updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal);
+    void atualizaStatusApi(int idLoja, int status);
+    QJsonDocument getStatusMerchant(int idLoja);
+    QJsonDocument apiNetworkGet(const QString &caminho);
+    bool checkNewOrders(int idLoja);
+    QJsonDocument getOpenOrdersV7(int idLoja);
+    bool InserirPratolivrOrderJson(int idLoja, const QJsonDocument &pedidos);
 
     void lerConfiguracoesIniciais();
     void lerModoSpooler();
@@ -119,7 +160,10 @@ private:
     QSqlDatabase *dbOnline = nullptr;
 
     QAmqpClient *clienteRx = nullptr;
-    QAmqpClient *clienteTx = nullptr;
+    CadeiaBroker *cadeiaRx = nullptr;
+    CadeiaBroker *cadeiaLocal = nullptr;
+    TransmissorBroker *transmissor = nullptr;   // holds the transmit client
+    GerenciadorImpressao *impressao = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QMediaPlayer *player = nullptr;
     Telegram::Bot *bot = nullptr;

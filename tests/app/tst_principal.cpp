@@ -131,22 +131,8 @@ void TstPrincipal::init()
 {
     // The station file points at the shared test database (a case may have
     // pointed the default connection elsewhere).
-    ConfigConf conf;
-    conf.host = TestDatabase::host();
-    conf.porta = QString::number(TestDatabase::porta());
-    conf.usuario = TestDatabase::usuario();
-    conf.senha = TestDatabase::senha();
-    conf.banco = m_db->nome();
-    conf.servidor = true;
-    QVERIFY(conf.gravar());
-    ParametrosConexao p;
-    p.host = conf.host;
-    p.porta = TestDatabase::porta();
-    p.usuario = conf.usuario;
-    p.senha = conf.senha;
-    p.banco = conf.banco;
     QString erro;
-    QVERIFY2(Conexao::abrirPadrao(p, &erro), qPrintable(erro));
+    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
 
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from config"), QStringLiteral("delete from loja"),

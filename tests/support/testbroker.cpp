@@ -1,9 +1,11 @@
 #include "testbroker.h"
 
 #include <amqp/qamqpclient.h>
+#include <amqp/qamqpexchange.h>
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 #include <QUuid>
 #include <QtDebug>
 
@@ -63,13 +65,43 @@ void TestBroker::configurar(QAmqpClient *cliente) const
     cliente->setVirtualHost(m_vhost);
 }
 
+bool TestBroker::publicar(const QByteArray &corpo) const
+{
+    QAmqpClient cliente;
+    configurar(&cliente);
+    bool feito = false;
+    QObject::connect(&cliente, &QAmqpClient::connected, [&] {
+        QAmqpExchange *troca = cliente.createExchange(QStringLiteral("logs"));
+        QObject::connect(troca, &QAmqpExchange::declared, [&, troca] {
+            troca->publish(corpo, QString());
+            feito = true;
+        });
+        troca->declare(QAmqpExchange::FanOut);
+    });
+    cliente.connectToHost();
+    const bool ok = QTest::qWaitFor([&] { return feito; }, 15000);
+    QTest::qWait(50);   // lets the frame leave before the connection closes
+    return ok;
+}
+
 bool TestBroker::fecharConexoes()
 {
     return rabbitmqctl({QStringLiteral("close_all_connections"), QStringLiteral("--vhost"), m_vhost,
                         QStringLiteral("test")});
 }
 
-bool TestBroker::rabbitmqctl(const QStringList &argumentos)
+QStringList TestBroker::listar(const QString &objetos, const QStringList &colunas)
+{
+    QString saida;
+    if (!rabbitmqctl(QStringList{QStringLiteral("list_") + objetos, QStringLiteral("-p"), m_vhost,
+                                 QStringLiteral("--no-table-headers")}
+                         + colunas,
+                     &saida))
+        return {};
+    return saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool TestBroker::rabbitmqctl(const QStringList &argumentos, QString *saida)
 {
     const QString no = variavel("PDV_TEST_RABBIT_NODE");
     QStringList todos;
@@ -90,5 +122,7 @@ bool TestBroker::rabbitmqctl(const QStringList &argumentos)
                      .arg(argumentos.value(0), QString::fromLocal8Bit(p.readAll()).trimmed());
         return false;
     }
+    if (saida)
+        *saida = QString::fromLocal8Bit(p.readAll());
     return true;
 }

@@ -1,7 +1,9 @@
 #ifndef TESTBROKER_H
 #define TESTBROKER_H
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QAmqpClient;
 
@@ -29,8 +31,16 @@ public:
     // Sets host, port, account and this virtual host on a client.
     void configurar(QAmqpClient *cliente) const;
 
+    // Publishes one body on the fan-out exchange "logs" of this virtual host,
+    // from a connection of its own (as the online service or another station).
+    bool publicar(const QByteArray &corpo) const;
+
     // The broker ends every connection of this virtual host.
     bool fecharConexoes();
+
+    // Rows of "rabbitmqctl list_<objetos> -p <vhost> <colunas>", each row's
+    // columns separated by a tab (for example listar("queues", {"name", "exclusive"})).
+    QStringList listar(const QString &objetos, const QStringList &colunas);
 
     static QString host();
     static quint16 porta();
@@ -38,7 +48,7 @@ public:
     static QString senha();
 
 private:
-    bool rabbitmqctl(const QStringList &argumentos);
+    bool rabbitmqctl(const QStringList &argumentos, QString *saida = nullptr);
 
     QString m_vhost;
     QString m_erro;

@@ -1,6 +1,7 @@
 #include "testdatabase.h"
 
 #include "data/conexao.h"
+#include "data/configconf.h"
 #include "data/esquema.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,28 @@ int TestDatabase::contar(const QString &tabela, const QString &condicao)
         sql += QStringLiteral(" where ") + condicao;
     const QVariant v = valor(sql);
     return v.isValid() ? v.toInt() : -1;
+}
+
+bool TestDatabase::apontarConfigConf(QString *erro)
+{
+    ConfigConf conf;
+    conf.host = host();
+    conf.porta = QString::number(porta());
+    conf.usuario = usuario();
+    conf.senha = senha();
+    conf.banco = m_nome;
+    conf.servidor = true;
+    if (!conf.gravar()) {
+        *erro = QStringLiteral("config.conf não gravado");
+        return false;
+    }
+    ParametrosConexao p;
+    p.host = conf.host;
+    p.porta = porta();
+    p.usuario = conf.usuario;
+    p.senha = conf.senha;
+    p.banco = conf.banco;
+    return Conexao::abrirPadrao(p, erro);
 }
 
 QString TestDatabase::abrirOutraConexao(const QString &nomeConexao)

@@ -36,6 +36,10 @@ public:
     QVariant valor(const QString &sql);
     int contar(const QString &tabela, const QString &condicao = QString());
 
+    // Writes "config.conf" in the current folder for this database, as a server
+    // station, and reopens the default connection on it (the state a login leaves).
+    bool apontarConfigConf(QString *erro);
+
     // Opens a second, independent connection to the same database (for a second station).
     QString abrirOutraConexao(const QString &nomeConexao);
 

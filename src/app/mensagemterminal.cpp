@@ -1,0 +1,40 @@
+#include "app/mensagemterminal.h"
+
+#include "core/globais.h"
+
+#include <QStringList>
+#include <QtDebug>
+
+QString MensagemTerminal::lerRequisicao(const QByteArray &dados)
+{
+    const int nulo = dados.indexOf('\0');
+    return QString::fromUtf8(nulo < 0 ? dados : dados.left(nulo));
+}
+
+QString MensagemTerminal::responder(const QString &requisicao)
+{
+    const QStringList campos = requisicao.split(QLatin1Char(':'));
+    if (campos.size() < 2)
+        return requisicao;
+
+    if (campos.at(1) == QLatin1String("print")) {
+        gImprimir = true;
+        return requisicao + QLatin1String(":ok");
+    }
+
+    if (campos.at(1) == QLatin1String("entrega")) {
+        if (campos.size() - 2 > kMaximoIds) {
+            qWarning() << "lista de saida para entrega recusada:" << campos.size() - 2 << "ids";
+            return requisicao;
+        }
+        QStringList ids;
+        for (int i = 2; i < campos.size(); ++i)
+            ids << QString::number(campos.at(i).toInt(nullptr, 10));
+        if (!ids.isEmpty())
+            adicionarListaEntrega(ids);
+        qDebug() << "chegou lista de saida para entrega" << ids;
+        return requisicao + QLatin1String(":ok");
+    }
+
+    return requisicao;
+}

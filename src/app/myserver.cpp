@@ -1,0 +1,43 @@
+#include "app/myserver.h"
+
+#include "app/mythread.h"
+#include "core/globais.h"
+
+#include <QtDebug>
+
+MyServer::MyServer(QObject *parent)
+    : QTcpServer(parent), m_permitidos(PermissaoTerminais::doAmbiente())
+{
+}
+
+MyServer::~MyServer()
+{
+    close();
+    // Connection threads are children: end their loops before QObject
+    // deletes them, or a running thread would be destroyed.
+    const QList<MyThread *> threads = findChildren<MyThread *>(QString(), Qt::FindDirectChildrenOnly);
+    for (MyThread *thread : threads) {
+        thread->quit();
+        thread->wait();
+    }
+}
+
+bool MyServer::iniciar()
+{
+    gServidorOuvindo = false;
+    if (gPortaServidor == 0) {
+        qDebug() << "servidor de terminais: sem porta, não escuta";
+        return false;
+    }
+    gServidorOuvindo = listen(QHostAddress::Any, gPortaServidor);
+    if (!gServidorOuvindo)
+        qWarning() << "servidor de terminais: porta" << gPortaServidor << errorString();
+    return gServidorOuvindo;
+}
+
+void MyServer::incomingConnection(qintptr socketDescriptor)
+{
+    MyThread *thread = new MyThread(socketDescriptor, m_permitidos, this);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}

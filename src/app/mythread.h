@@ -1,0 +1,34 @@
+#ifndef MYTHREAD_H
+#define MYTHREAD_H
+
+#include "app/permissaoterminais.h"
+
+#include <QTcpSocket>
+#include <QThread>
+
+// Serves one terminal connection in a thread of its own. It touches only
+// gImprimir and gListaEntrega (through MensagemTerminal).
+class MyThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    MyThread(qintptr socketDescriptor, const PermissaoTerminais &permitidos,
+             QObject *parent = nullptr);
+
+    void run() override;
+
+signals:
+    void error(QTcpSocket::SocketError socketerror);
+
+public slots:
+    void readyRead();
+    void disconnected();
+
+private:
+    qintptr socketDescriptor;
+    PermissaoTerminais permitidos;
+    QTcpSocket *socket = nullptr;
+};
+
+#endif

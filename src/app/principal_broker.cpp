@@ -1,0 +1,136 @@
+// The main window's broker clients: the online service's receive client, the
+// local broker client, the outbox and the online-order intake.
+#include "app/principal.h"
+#include "ui_principal.h"
+
+#include "app/cadeiabroker.h"
+#include "app/mensagembroker.h"
+#include "app/tokenonline.h"
+#include "app/transmissorbroker.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/segredo.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+
+#include <amqp/qamqpclient.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSqlQueryModel>
+#include <QtDebug>
+
+namespace {
+const char *const kFormatoHoraBroker = "dd/MM/yy hh:mm";
+}
+
+void Principal::startReceiver()
+{
+    qDebug("startReceiver");
+    QSqlQueryModel conta;
+    QueryUtility::LerPratolivre(&conta);
+    if (conta.rowCount() == 0)
+        return;
+
+    // Only the first account row counts.
+    gOnlineToken = conta.index(0, 5).data().toString();
+    if (gOnlineToken != gHostName) {
+        gOnlineAberto = false;
+        return;
+    }
+    gOnlineAtivo = conta.index(0, 4).data().toInt() != 0;
+
+    if (!TokenOnline::aplicar(conta.index(0, 3).data().toString())) {
+        gOnlineAberto = false;
+        QMessageBox::critical(this, QStringLiteral("Erro Pratolivre"),
+                              QStringLiteral("Erro na configuração de Pratolivre"));
+        return;
+    }
+
+    TokenOnline::configurarCliente(clienteRx);
+    cadeiaRx->acompanhar(clienteRx);
+    // Already connected or connecting: the call changes nothing.
+    clienteRx->connectToHost(QString());
+}
+
+void Principal::messageReceived(const QString &texto)
+{
+    qDebug() << " [x] " << texto;
+    ui->label_msgRemoteBroker->setText(texto);
+    if (MensagemBroker::pingDaLoja(texto, gIdPizzaria)) {
+        --contPing;
+        ui->label_msgRemoteBroker->setText(
+            Relogio::agora().toString(QLatin1String(kFormatoHoraBroker)));
+    } else if (MensagemBroker::pedidoNovoDaLoja(texto, gIdPizzaria)) {
+        gVerificarPedidos = true;
+        proximaVerificacao = Relogio::agora().addSecs(300);
+    }
+}
+
+void Principal::startLocalBroker()
+{
+    QueryUtility::LerConfig(TagConfig::brokerHost, &gBrokerHost);
+    if (gBrokerHost.isEmpty())
+        return;
+    if (!gAmqpLocal)
+        gAmqpLocal = new QAmqpClient;
+    QueryUtility::LerConfig(TagConfig::brokerPorta, &gBrokerPorta);
+    QueryUtility::LerConfig(TagConfig::brokerVhost, &gBrokerVhost);
+    QueryUtility::LerConfig(TagConfig::brokerUsuario, &gBrokerUsuario);
+    QueryUtility::LerConfig(TagConfig::brokerSenha, &gBrokerSenha);
+    gBrokerSenha = Segredo::revelar(gBrokerSenha);
+    gAmqpLocal->setHost(gBrokerHost);
+    gAmqpLocal->setVirtualHost(gBrokerVhost);
+    gAmqpLocal->setPort(quint16(gBrokerPorta.toInt()));
+    gAmqpLocal->setAutoReconnect(true, 0);
+    gAmqpLocal->setUsername(gBrokerUsuario);
+    gAmqpLocal->setPassword(gBrokerSenha);
+
+    if (!cadeiaLocal) {
+        cadeiaLocal = new CadeiaBroker(this);
+        connect(cadeiaLocal, &CadeiaBroker::mensagem, this, &Principal::localMessageReceived);
+    }
+    cadeiaLocal->acompanhar(gAmqpLocal);
+    gAmqpLocal->connectToHost(QString());
+}
+
+void Principal::localMessageReceived(const QString &texto)
+{
+    ui->label_msgLocalBroker->setText(texto);
+    if (MensagemBroker::printParaHost(texto, gHostName))
+        gUltimoPrint = Relogio::agora();
+}
+
+void Principal::txMessage()
+{
+    if (gIdPizzaria == 0)
+        return;
+    transmissor->txMessage();
+    timerTx.start(5000);
+}
+
+bool Principal::PL_Receiver()
+{
+    qDebug("checando novo PL");
+    const QJsonDocument resposta = getOpenOrdersV7(gIdPizzaria);
+    const QJsonArray pedidos = resposta.array();
+    // Orders carry customers' names and addresses: only their count is logged.
+    qDebug() << "api init pedido:" << pedidos.size() << "pedidos";
+    if (pedidos.isEmpty()) {
+        qDebug("sem pedido novo");
+        return true;
+    }
+
+    QueryUtility::GravarAuditoria(QStringLiteral("PL_Receiver"));
+    login.db.transaction();
+    if (InserirPratolivrOrderJson(gIdPizzaria, resposta)) {
+        qDebug("inseriu certo");
+        login.db.commit();
+    } else {
+        qDebug("inseriu errado");
+        login.db.rollback();
+    }
+    gPedidoNovo = true;
+    return true;
+}

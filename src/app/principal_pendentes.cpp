@@ -1,0 +1,88 @@
+// Calls of the main window's timers into parts of the system that this build
+// does not hold yet (Telegram bot, sales screen, kitchen display, user switch,
+// iFood client, online-service REST client). Each writes its name to the
+// debug output and reports that nothing was done.
+#include "app/principal.h"
+
+#include <QJsonDocument>
+#include <QtDebug>
+
+void Principal::criarBotTelegram()
+{
+    qDebug("pendente: criar o bot do Telegram");
+}
+
+void Principal::abrirTelaVenda()
+{
+    qDebug("pendente: abrir a tela de venda");
+}
+
+void Principal::abrirCozinha()
+{
+    qDebug("pendente: abrir a tela da cozinha");
+}
+
+void Principal::pedirNovoUsuario()
+{
+}
+
+void Principal::pollingIfood()
+{
+    qDebug("pendente: iFood_getToken e iFood_Pooling");
+}
+
+void Principal::atualizarStatusIfood(const QString &, const QString &)
+{
+    qDebug("pendente: atualStatusIfood");
+}
+
+void Principal::iniciarApiOnline()
+{
+    qDebug("pendente: iniciarApiOnline");
+}
+
+void Principal::VerificaPeriodoAberturaPL(int, QSqlQueryModel *)
+{
+    qDebug("pendente: VerificaPeriodoAberturaPL");
+}
+
+bool Principal::updateOrderStatus(int, int, const QString &)
+{
+    qDebug("pendente: updateOrderStatus");
+    return false;
+}
+
+void Principal::atualizaStatusApi(int, int)
+{
+    qDebug("pendente: atualizaStatusApi");
+}
+
+QJsonDocument Principal::getStatusMerchant(int)
+{
+    qDebug("pendente: getStatusMerchant");
+    return QJsonDocument();
+}
+
+QJsonDocument Principal::apiNetworkGet(const QString &)
+{
+    qDebug("pendente: apiNetworkGet");
+    return QJsonDocument();
+}
+
+bool Principal::checkNewOrders(int)
+{
+    qDebug("pendente: checkNewOrders");
+    return false;
+}
+
+QJsonDocument Principal::getOpenOrdersV7(int)
+{
+    qDebug("pendente: getOpenOrdersV7");
+    return QJsonDocument();
+}
+
+bool Principal::InserirPratolivrOrderJson(int, const QJsonDocument &)
+{
+    qDebug("pendente: InserirPratolivrOrderJson");
+    return false;
+}

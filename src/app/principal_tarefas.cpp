@@ -1,0 +1,301 @@
+// The main window's timers: the spooler tick (keep-alive, print trigger,
+// alarm, first-tick start) and the tasks tick (online and iFood work, dispatch
+// notices, connectivity of the online service's broker).
+#include "app/principal.h"
+#include "ui_principal.h"
+
+#include "app/cadeiabroker.h"
+#include "app/mensagembroker.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "printing/gerenciadorimpressao.h"
+
+#include <amqp/qamqpclient.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMediaPlayer>
+#include <QSqlQueryModel>
+#include <QSystemTrayIcon>
+#include <QtDebug>
+
+namespace {
+
+// Columns of QueryUtility::LerPedido.
+enum ColunaPedido { pedidoUserEntrada = 2, pedidoCorrelationId = 20, pedidoObsFinal = 21 };
+
+const int kSegundosDia = 24 * 60 * 60;
+const int kBalao = 10000;
+
+} // namespace
+
+void Principal::startTasks()
+{
+    if (gTipoUsuario != 4) {
+        startReceiver();
+        iniciarApiOnline();
+        return;
+    }
+    connect(&timerSpooler, &QTimer::timeout, this, &Principal::spoolerTimeout,
+            Qt::UniqueConnection);
+    timerSpooler.start(2000);
+    connect(&timerTarefas, &QTimer::timeout, this, &Principal::tasksTimeout,
+            Qt::UniqueConnection);
+    timerTarefas.start(5000);
+}
+
+void Principal::spoolerTimeout()
+{
+    const QDateTime agora = Relogio::agora();
+
+    if (agora >= gProximoKeepAlive) {
+        gProximoKeepAlive = agora.addSecs(300);
+        QueryUtility::GravarAuditoria(QStringLiteral("keepAlive"), true);
+    }
+
+    gatilhoImpressao(agora);
+
+    if (gPedidoNovo || gAlarme) {
+        player->play();
+        qDebug() << "alarme:" << player->error();
+    } else {
+        player->stop();
+    }
+
+    timerSpooler.start(2000);
+    pedirNovoUsuario();
+
+    if (gPrimeiroSpooler)
+        primeiroTick();
+
+    minutoAtual = agora.toString(QStringLiteral("mm")).toInt();
+
+    if (gBrokerHost.isEmpty())
+        ui->label_localBroker->setText(QStringLiteral("Broker Local OFF"));
+    else if (gAmqpLocal && gAmqpLocal->isConnected())
+        ui->label_localBroker->setText(QStringLiteral("Broker Local OK"));
+    else
+        ui->label_localBroker->setText(QStringLiteral("Broker Local NOK!!!"));
+}
+
+void Principal::gatilhoImpressao(const QDateTime &agora)
+{
+    switch (gModoSpooler) {
+    case 0:
+        impressao->mgrPrinters();
+        break;
+    case 1:
+    case 2:
+        if (agora >= gUltimoPrint) {
+            impressao->mgrPrinters();
+            // A failed hand-off keeps the queue looked at on every tick.
+            if ((gErroImpressora & 1) == 0)
+                gUltimoPrint = agora.addSecs(kSegundosDia);
+        }
+        break;
+    case 3:
+        if (gImprimir) {
+            qDebug("imprimindo servidor");
+            impressao->mgrPrinters();
+            gImprimir = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Principal::primeiroTick()
+{
+    // Cleared first: the screen opened below runs modally inside this tick
+    // while further ticks keep coming.
+    gPrimeiroSpooler = false;
+    if (!gTokenTelegram.isEmpty())
+        criarBotTelegram();
+    if (gTipoUsuario == 4)
+        abrirTelaVenda();
+    else if (gTipoUsuario == 8)
+        abrirCozinha();
+    Acesso();
+}
+
+void Principal::tasksTimeout()
+{
+    const QDateTime agora = Relogio::agora();
+    timerTarefas.start(30000);
+    if (gTipoUsuario != 4)
+        return;
+
+    if (gIfoodAtivo && gStatusIfood == QLatin1String("AVAILABLE") && gIfoodHost == gHostName)
+        pollingIfood();
+
+    if (inicioConexao.secsTo(agora) > 9 && gIdPizzaria == 0)
+        iniciarApiOnline();
+
+    avisarEntrega();
+    statusLojaOnline();
+
+    if (inicioConexao.secsTo(agora) >= 30 && gIdPizzaria != 0)
+        testarConexao();
+
+    if (gTipoLoja == 0)
+        tarefasDoMinuto(agora);
+
+    if ((gHostName == gIfoodHost || gHostName == gOnlineToken)
+        && QueryUtility::VerificarPedidoIntegracao())
+        gPedidoNovo = true;
+}
+
+void Principal::avisarEntrega()
+{
+    QString id;
+    if (!retirarListaEntrega(&id))
+        return;
+    QueryUtility::LerPedido(id.toInt(), modelEntrega);
+    const QString correlationId = modelEntrega->index(0, pedidoCorrelationId).data().toString();
+    const QString obsFinal = modelEntrega->index(0, pedidoObsFinal).data().toString();
+    const QString origem = modelEntrega->index(0, pedidoUserEntrada).data().toString();
+    qDebug() << "lista entrega: pedido" << id << "origem" << origem;
+
+    if (origem != QLatin1String("IFOOD")) {
+        updateOrderStatus(correlationId.toInt(), 3, obsFinal.split(QLatin1Char(':')).value(13));
+        gFilaAmqp << MensagemBroker::status(gIdPizzaria, correlationId, 3);
+    } else {
+        atualizarStatusIfood(correlationId, obsFinal);
+    }
+}
+
+void Principal::statusLojaOnline()
+{
+    if (gOnlineStatusPedido != 0 && gIdPizzaria != 0) {
+        if (gOnlineStatusPedido == 1) {
+            atualizaStatusApi(gIdPizzaria, 0);
+            statusEnviado = 0;
+            periodoAberto = 0;
+        } else if (gOnlineStatusPedido == 2) {
+            atualizaStatusApi(gIdPizzaria, 1);
+        }
+        gOnlineStatusPedido = 0;
+        return;
+    }
+    if (periodoAberto != 1)
+        return;
+
+    const QJsonValue valor = getStatusMerchant(gIdPizzaria).object().value(QStringLiteral("status"));
+    const int status = valor.isString() ? valor.toString().toInt() : 0;
+    if (status == 0) {
+        statusEnviado = -1;   // the next minute's opening-period check sends OPEN again
+        if (++contFalhaStatus >= 5) {
+            contFalhaStatus = 0;
+            gOnlineErro = true;
+            gOnlineDbEstado = 2;
+        }
+    } else if (gOnlineDbEstado == 2) {
+        gOnlineDbEstado = 0;
+        contFalhaStatus = 0;
+        gOnlineErro = false;
+    }
+}
+
+void Principal::testarConexao()
+{
+    if (erroConexao || contPing != 0) {
+        const QJsonDocument teste = apiNetworkGet(QStringLiteral("/orders/teste/"));
+        if (teste.object().value(QStringLiteral("status")).toVariant().toBool()) {
+            if (contPing > 1)
+                trayIcon->showMessage(
+                    QStringLiteral("Mensagem"),
+                    QStringLiteral("Pratolivre: Internet restaurada e verificando se tem pedido aberto"),
+                    QSystemTrayIcon::Information, kBalao);
+            erroConexao = false;
+            contPing = 0;
+            gVerificarPedidos = true;
+        }
+    }
+
+    bool reconstruir = false;
+    if (!clienteRx->isConnected()) {
+        ++contErros;
+        if (contPing > 1)
+            erroConexao = true;
+        reconstruir = true;
+    } else if (contPing > 1) {
+        ++contErros;
+        erroConexao = true;
+        reconstruir = true;
+    }
+    if (reconstruir) {
+        qDebug() << "internet error: receptor refeito; erros" << contErros << "nping" << contPing;
+        reconstruirReceptor();
+    }
+}
+
+void Principal::reconstruirReceptor()
+{
+    clienteRx->disconnect();
+    delete clienteRx;
+    clienteRx = new QAmqpClient;
+    startReceiver();
+    inicioConexao = Relogio::agora();
+}
+
+void Principal::tarefasDoMinuto(const QDateTime &agora)
+{
+    const bool novoMinuto = minutoAtual != minutoTarefas;
+
+    if (gIdPizzaria != 0 && gOnlineAberto) {
+        if (novoMinuto) {
+            if (agora >= proximaVerificacao) {
+                proximaVerificacao = agora.addSecs(300);
+                if (checkNewOrders(gIdPizzaria))
+                    gVerificarPedidos = true;
+            }
+            if (erroConexao)
+                trayIcon->showMessage(
+                    QStringLiteral("Mensagem"),
+                    QStringLiteral("Pratolivre: Erro de internet para recepção de pedidos\n"
+                                   "Favor verificar Telegram para novos pedidos"),
+                    QSystemTrayIcon::Information, kBalao);
+            if (gOnlineDbEstado != 0)
+                trayIcon->showMessage(
+                    QStringLiteral("Mensagem"),
+                    QStringLiteral("Pratolivre: Erro na inicialização do Pratolivre.\n"
+                                   "Favor Reiniciar programa\n"
+                                   "Persistindo o problema, contatar admin!"),
+                    QSystemTrayIcon::Information, kBalao);
+            VerificaPeriodoAberturaPL(gIdPizzaria, modelAux);
+        }
+        if (gVerificarPedidos || gPrimeiraTarefa) {
+            gPrimeiraTarefa = false;
+            if (PL_Receiver())
+                gVerificarPedidos = false;
+        }
+    }
+
+    if (!novoMinuto)
+        return;
+    gFilaAmqp << MensagemBroker::ping(gIdPizzaria);
+    ++contPing;
+    if (gHostName == gIfoodHost && gIfoodAtivo) {
+        modelAgendados->clear();
+        const qint64 fim = agora.toSecsSinceEpoch();
+        QueryUtility::LerPedidos(32384, QString(), QString(), QString(), QString(), 65535,
+                                 fim - kSegundosDia, fim, modelAgendados, false);
+        if (modelAgendados->rowCount() > 0)
+            gPedidoNovo = true;
+    }
+    minutoTarefas = minutoAtual;
+}
+
+void Principal::on_pushButton_ifoodplay_clicked()
+{
+    gAlarme = true;
+    StatusAlarm();
+}
+
+void Principal::on_pushButton_ifoodstop_clicked()
+{
+    gAlarme = false;
+    StatusAlarm();
+}

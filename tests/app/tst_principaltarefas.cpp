@@ -1,0 +1,501 @@
+#include "app/cadeiabroker.h"
+#include "app/principal.h"
+#include "app/transmissorbroker.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/segredo.h"
+#include "data/conexao.h"
+#include "data/configconf.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "support/modaldriver.h"
+#include "support/ruasfixture.h"
+#include "support/testbroker.h"
+#include "support/testdatabase.h"
+
+#include <amqp/qamqpclient.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-tarefas");
+const int kEspera = 15000;
+const QDateTime kInicio(QDate(2025, 3, 10), QTime(12, 7, 30));
+
+QString tokenDoBroker(const TestBroker &broker)
+{
+    return QStringLiteral("%1:db:dbuser:dbsenha:3306:%2:%3:%4:%5:chave")
+        .arg(TestBroker::host(), TestBroker::usuario(), TestBroker::senha())
+        .arg(TestBroker::porta())
+        .arg(broker.vhost());
+}
+
+} // namespace
+
+class TstPrincipalTarefas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void timersPorFuncao_data();
+    void timersPorFuncao();
+    void keepAliveSemLinhaDeAuditoria();
+    void gatilhoImpressaoPorModo_data();
+    void gatilhoImpressaoPorModo();
+    void entregaUmPedidoPorTick();
+    void tarefasSoParaCaixa();
+    void pingACadaMinuto();
+    void saidaEsperaIdDaLoja();
+    void receptorTrataMensagens();
+    void brokerLocalPrint();
+    void tokenComNoveValores();
+    void receptorRefeitoAposQueda();
+    void receptorRefeitoComPingsSemResposta();
+
+private:
+    std::unique_ptr<Principal> construir(ModalDriver *driver = nullptr);
+    void contaOnline(const QString &token, const QString &host = kEstacao);
+    void config(int tag, const QString &valor);
+    bool esperarConsumo(Principal &p, CadeiaBroker *cadeia);
+    // A cashier's window whose receiver listens on the broker, for store 7.
+    void caixaComReceptor(TestBroker &broker, std::unique_ptr<Principal> *p);
+    static QString rotulo(Principal &p, const char *nome)
+    {
+        QLabel *l = p.findChild<QLabel *>(QLatin1String(nome));
+        return l ? l->text() : QStringLiteral("<sem widget>");
+    }
+    static void pararTimers(Principal &p)
+    {
+        p.timerSpooler.stop();
+        p.timerTarefas.stop();
+        p.timerTx.stop();
+    }
+
+    TestDatabase *m_db = nullptr;
+    QTemporaryDir *m_pasta = nullptr;
+    QString m_pastaOriginal;
+};
+
+void TstPrincipalTarefas::initTestCase()
+{
+    m_db = new TestDatabase;
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    // Order reads join the street register.
+    QVERIFY2(carregarRuasFicticias(&erro), qPrintable(erro));
+    Estacao::definirNomeHost(kEstacao);
+    m_pastaOriginal = QDir::currentPath();
+    m_pasta = new QTemporaryDir;
+    QVERIFY(m_pasta->isValid());
+    QVERIFY(QDir::setCurrent(m_pasta->path()));
+}
+
+void TstPrincipalTarefas::cleanupTestCase()
+{
+    QDir::setCurrent(m_pastaOriginal);
+    delete m_pasta;
+    delete m_db;
+    Estacao::definirNomeHost(QString());
+}
+
+void TstPrincipalTarefas::init()
+{
+    QString erro;
+    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{"delete from config", "delete from auditoria",
+                                   "delete from pratolivre", "delete from pedido",
+                                   "delete from impressoras", "delete from ifood"}));
+    // No print pass unless a case asks for one.
+    config(TagConfig::modoImpressao, "9");
+
+    Relogio::fixar(kInicio);
+    gTipoUsuario = 1;
+    gAuditoria = false;
+    gIdPizzaria = 0;
+    gFilaAmqp.clear();
+    QString id;
+    while (retirarListaEntrega(&id)) {
+    }
+    gPrimeiroSpooler = true;
+    gPrimeiraTarefa = true;
+    gVerificarPedidos = false;
+    gPedidoNovo = false;
+    gOnlineHost.clear();
+    gOnlineToken.clear();
+    gIfoodHost.clear();
+    gIfoodAtivo = false;
+    gTokenTelegram.clear();
+}
+
+void TstPrincipalTarefas::cleanup()
+{
+    Relogio::liberar();
+    gTipoUsuario = 1;
+}
+
+std::unique_ptr<Principal> TstPrincipalTarefas::construir(ModalDriver *driver)
+{
+    ModalDriver proprio;
+    std::unique_ptr<Principal> p(new Principal);
+    if (!driver)
+        [&] { QVERIFY2(proprio.ok(), qPrintable(proprio.relatorio())); }();
+    return p;
+}
+
+void TstPrincipalTarefas::contaOnline(const QString &token, const QString &host)
+{
+    QSqlQuery q;
+    q.prepare("insert into pratolivre (pl_user, pl_pass, token, ativo, hostname)"
+              " values ('loja', '', :token, 1, :host)");
+    q.bindValue(":token", Segredo::guardar(token));
+    q.bindValue(":host", host);
+    QVERIFY2(q.exec(), qPrintable(q.lastQuery()));
+}
+
+void TstPrincipalTarefas::config(int tag, const QString &valor)
+{
+    QueryUtility::GravarConfig(tag, valor);
+}
+
+bool TstPrincipalTarefas::esperarConsumo(Principal &, CadeiaBroker *cadeia)
+{
+    return QTest::qWaitFor([cadeia] { return cadeia->fila() && cadeia->fila()->isConsuming(); },
+                           kEspera);
+}
+
+void TstPrincipalTarefas::caixaComReceptor(TestBroker &broker, std::unique_ptr<Principal> *p)
+{
+    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
+    contaOnline(tokenDoBroker(broker));
+    gTipoUsuario = 4;
+    *p = construir();
+    pararTimers(**p);
+    (*p)->startReceiver();
+    QVERIFY(esperarConsumo(**p, (*p)->cadeiaRx));
+    gIdPizzaria = 7;
+}
+
+void TstPrincipalTarefas::timersPorFuncao_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("ativos");
+    QTest::newRow("caixa") << 4 << true;
+    QTest::newRow("gerente e caixa") << 6 << false;
+    QTest::newRow("admin") << 1 << false;
+    QTest::newRow("operador") << 8 << false;
+}
+
+void TstPrincipalTarefas::timersPorFuncao()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, ativos);
+    gTipoUsuario = tipo;
+    auto p = construir();
+    QCOMPARE(p->timerSpooler.isActive(), ativos);
+    QCOMPARE(p->timerTarefas.isActive(), ativos);
+    if (ativos) {
+        QCOMPARE(p->timerSpooler.interval(), 2000);
+        QCOMPARE(p->timerTarefas.interval(), 5000);
+    }
+    QVERIFY(p->timerTx.isActive());
+    QCOMPARE(p->timerTx.interval(), 60000);
+    pararTimers(*p);
+}
+
+void TstPrincipalTarefas::keepAliveSemLinhaDeAuditoria()
+{
+    auto p = construir();
+    pararTimers(*p);
+
+    auto marcar = [] {
+        gAuditoria = true;
+        QueryUtility::GravarAuditoria("marca");
+        gAuditoria = false;
+        QSqlQuery q("select max(id_auditoria) from auditoria");
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const int antes = marcar();
+
+    p->spoolerTimeout();          // first tick: keep-alive
+    Relogio::avancar(100);
+    p->spoolerTimeout();          // too early
+    Relogio::avancar(199);
+    p->spoolerTimeout();          // 299 s: still too early
+    Relogio::avancar(1);
+    p->spoolerTimeout();          // 300 s: keep-alive
+    const int depois = marcar();
+
+    // Two keep-alive rows were written and removed again.
+    QCOMPARE(depois - antes, 3);
+    QSqlQuery q("select descricao from auditoria order by id_auditoria");
+    QStringList linhas;
+    while (q.next())
+        linhas << q.value(0).toString();
+    QCOMPARE(linhas, (QStringList{"marca", "marca"}));
+    QCOMPARE(p->timerSpooler.interval(), 2000);
+    QCOMPARE(gProximoKeepAlive, kInicio.addSecs(600));
+}
+
+void TstPrincipalTarefas::gatilhoImpressaoPorModo_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("imprimir");
+    QTest::addColumn<bool>("imprimirDepois");
+    QTest::addColumn<qint64>("ultimoPrintDepois");   // seconds after the start
+
+    QTest::newRow("servidor com pedido") << 3 << true << false << qint64(0);
+    QTest::newRow("servidor sem pedido") << 3 << false << false << qint64(0);
+    QTest::newRow("broker, hora chegou") << 2 << false << false << qint64(86400);
+    QTest::newRow("evento, hora chegou") << 1 << false << false << qint64(86400);
+}
+
+void TstPrincipalTarefas::gatilhoImpressaoPorModo()
+{
+    QFETCH(int, modo);
+    QFETCH(bool, imprimir);
+    QFETCH(bool, imprimirDepois);
+    QFETCH(qint64, ultimoPrintDepois);
+    config(TagConfig::modoImpressao, QString::number(modo));
+    auto p = construir();
+    pararTimers(*p);
+    gImprimir = imprimir;
+    gErroImpressora = 0;
+    p->spoolerTimeout();
+    QCOMPARE(gImprimir.load(), imprimirDepois);
+    QCOMPARE(gUltimoPrint, kInicio.addSecs(ultimoPrintDepois));
+}
+
+void TstPrincipalTarefas::entregaUmPedidoPorTick()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into pedido (id_pedido, user_entrada, correlationid, obsfinal, status)"
+        " values (15, 'PRATOLIVRE', '9001', 'a:b', 8)",
+        "insert into pedido (id_pedido, user_entrada, correlationid, obsfinal, status)"
+        " values (16, 'IFOOD', 'abc-123', '', 8)"}));
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gIdPizzaria = 7;
+    Relogio::avancar(5);   // no connectivity test yet
+
+    adicionarListaEntrega({"15", "16", "99"});
+    p->tasksTimeout();
+    QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
+    QCOMPARE(p->timerTarefas.interval(), 30000);
+    p->tasksTimeout();   // an iFood order: no outbox text
+    QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
+    p->tasksTimeout();   // no such order: empty external id
+    QCOMPARE(gFilaAmqp, (QStringList{"status:7:9001:3", "status:7::3"}));
+    QString id;
+    QVERIFY(!retirarListaEntrega(&id));
+}
+
+void TstPrincipalTarefas::tarefasSoParaCaixa()
+{
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gTipoUsuario = 6;   // another user took over
+    adicionarListaEntrega({"15"});
+    p->tasksTimeout();
+    QCOMPARE(p->timerTarefas.interval(), 30000);
+    QString id;
+    QVERIFY(retirarListaEntrega(&id));
+    QCOMPARE(id, QString("15"));
+}
+
+void TstPrincipalTarefas::pingACadaMinuto()
+{
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gIdPizzaria = 7;
+    Relogio::avancar(5);
+    p->spoolerTimeout();   // notes the minute
+    p->tasksTimeout();
+    QCOMPARE(gFilaAmqp, QStringList{"ping:7"});
+    QCOMPARE(p->contPing, 1);
+    p->tasksTimeout();     // same minute: nothing more
+    QCOMPARE(gFilaAmqp, QStringList{"ping:7"});
+}
+
+void TstPrincipalTarefas::saidaEsperaIdDaLoja()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    TestBroker broker;
+    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
+    contaOnline(tokenDoBroker(broker));
+    gTipoUsuario = 1;
+    auto p = construir();
+    pararTimers(*p);
+    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+    QStringList recebidos;
+    connect(p->cadeiaRx, &CadeiaBroker::mensagem, [&](const QString &t) { recebidos << t; });
+
+    gFilaAmqp = QStringList{"status:0:5:1", "ping:0"};
+    p->timerTx.start(60000);
+    p->txMessage();
+    QCOMPARE(gFilaAmqp.size(), 2);
+    QCOMPARE(p->timerTx.interval(), 60000);
+
+    gIdPizzaria = 7;
+    QSignalSpy publicados(p->transmissor, &TransmissorBroker::publicado);
+    p->txMessage();
+    QCOMPARE(p->timerTx.interval(), 5000);
+    QVERIFY(publicados.wait(kEspera));
+    QCOMPARE(gFilaAmqp, QStringList{"ping:0"});
+    QTRY_COMPARE_WITH_TIMEOUT(recebidos, QStringList{"status:0:5:1"}, kEspera);
+}
+
+void TstPrincipalTarefas::receptorTrataMensagens()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    TestBroker broker;
+    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
+    contaOnline(tokenDoBroker(broker));
+    gTipoUsuario = 1;   // the window starts the receiver itself...
+    auto p = construir();
+    pararTimers(*p);
+    p->startReceiver();   // ...and the login once more
+    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+    QCOMPARE(gOnlineToken, kEstacao);
+    QCOMPARE(broker.listar("queues", {"exclusive"}), QStringList{"true"});
+    gIdPizzaria = 7;
+
+    QVERIFY(broker.publicar("ping:8"));
+    QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"), QString("ping:8"), kEspera);
+    QCOMPARE(p->contPing, 0);
+
+    Relogio::avancar(60);
+    QVERIFY(broker.publicar("ping:7"));
+    QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"),
+                              kInicio.addSecs(60).toString("dd/MM/yy hh:mm"), kEspera);
+    QCOMPARE(p->contPing, -1);   // handled once
+
+    QVERIFY(broker.publicar("pedido_novo:8"));
+    QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"), QString("pedido_novo:8"),
+                              kEspera);
+    QVERIFY(!gVerificarPedidos);
+
+    Relogio::avancar(40);
+    QVERIFY(broker.publicar("pedido_novo:7"));
+    QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
+    QCOMPARE(p->proximaVerificacao, kInicio.addSecs(100 + 300));
+}
+
+void TstPrincipalTarefas::brokerLocalPrint()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    TestBroker broker;
+    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
+    config(TagConfig::brokerHost, TestBroker::host());
+    config(TagConfig::brokerPorta, QString::number(TestBroker::porta()));
+    config(TagConfig::brokerVhost, broker.vhost());
+    config(TagConfig::brokerUsuario, TestBroker::usuario());
+    config(TagConfig::brokerSenha, Segredo::guardar(TestBroker::senha()));
+    auto p = construir();
+    pararTimers(*p);
+    QVERIFY(p->cadeiaLocal);
+    QVERIFY(esperarConsumo(*p, p->cadeiaLocal));
+    p->spoolerTimeout();
+    QCOMPARE(rotulo(*p, "label_localBroker"), QString("Broker Local OK"));
+
+    gUltimoPrint = kInicio.addSecs(86400);
+    Relogio::avancar(10);
+    QVERIFY(broker.publicar("print:Cozinha:outra-estacao"));
+    QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgLocalBroker"),
+                              QString("print:Cozinha:outra-estacao"), kEspera);
+    QCOMPARE(gUltimoPrint, kInicio.addSecs(86400));
+
+    QVERIFY(broker.publicar(("print:Cozinha:" + kEstacao).toUtf8()));
+    QTRY_COMPARE_WITH_TIMEOUT(gUltimoPrint, kInicio.addSecs(10), kEspera);
+}
+
+void TstPrincipalTarefas::tokenComNoveValores()
+{
+    contaOnline("127.0.0.1:db:u:s:3306:guest:guest:5672:vh");
+    gTipoUsuario = 4;   // no receiver from the window itself
+    auto p = construir();
+    pararTimers(*p);
+    for (int vez = 0; vez < 2; ++vez) {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        gOnlineAberto = true;
+        p->startReceiver();
+        QVERIFY2(driver.aguardar(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), QStringList{"Erro Pratolivre"});
+        QCOMPARE(driver.textos(), QStringList{"Erro na configuração de Pratolivre"});
+        QVERIFY(!gOnlineAberto);
+        QCOMPARE(p->clienteRx->virtualHost(), QAmqpClient().virtualHost());
+        QVERIFY(!p->clienteRx->isConnected());
+        QVERIFY(!p->cadeiaRx->cliente());
+    }
+}
+
+void TstPrincipalTarefas::receptorRefeitoAposQueda()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    TestBroker broker;
+    std::unique_ptr<Principal> p;
+    caixaComReceptor(broker, &p);
+    if (QTest::currentTestFailed())
+        return;
+
+    QAmqpClient *antigo = p->clienteRx;
+    QSignalSpy caiu(antigo, &QAmqpClient::disconnected);
+    QVERIFY(broker.fecharConexoes());
+    QVERIFY(caiu.count() > 0 || caiu.wait(kEspera));
+    QVERIFY(!antigo->isConnected());
+
+    Relogio::avancar(31);
+    p->tasksTimeout();
+    QVERIFY(p->clienteRx != antigo);
+    QCOMPARE(p->contErros, 1);
+    QCOMPARE(p->inicioConexao, kInicio.addSecs(31));
+    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+
+    QVERIFY(broker.publicar("ping:7"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->contPing, -1, kEspera);
+}
+
+void TstPrincipalTarefas::receptorRefeitoComPingsSemResposta()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    TestBroker broker;
+    std::unique_ptr<Principal> p;
+    caixaComReceptor(broker, &p);
+    if (QTest::currentTestFailed())
+        return;
+
+    QAmqpClient *antigo = p->clienteRx;
+    Relogio::avancar(29);
+    p->contPing = 2;
+    p->tasksTimeout();   // within the grace period: no test
+    QCOMPARE(p->clienteRx, antigo);
+
+    Relogio::avancar(1);
+    p->tasksTimeout();
+    QVERIFY(p->clienteRx != antigo);
+    QVERIFY(p->erroConexao);
+    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+}
+
+QTEST_MAIN(TstPrincipalTarefas)
+#include "tst_principaltarefas.moc"
