@@ -241,23 +241,27 @@ int main(int argc, char **argv)
                   },
                   QStringLiteral("select numero from atualizacao")};
 
-    saida << "Banco " << args.at(1) << " (" << tamanho << "): "
+    saida << QStringLiteral("Banco ") << args.at(1) << " (" << tamanho << "): "
           << valor(QStringLiteral("select count(*) from pedido")).toLongLong() << " pedidos, "
           << valor(QStringLiteral("select count(*) from pedido_detalhe")).toLongLong() << " linhas, "
           << valor(QStringLiteral("select count(*) from formapagto")).toLongLong() << " pagamentos, "
           << valor(QStringLiteral("select count(*) from cliente")).toLongLong() << " clientes; "
-          << repeticoes << " repetições\n\n";
-    saida << "| caso | linhas | função: mediana ms | p95 ms | comandos | SQL puro: mediana ms | p95 ms"
-             " | comandos | razão |\n";
-    saida << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+          << QStringLiteral("até %1 repetições por caso\n\n").arg(repeticoes);
+    saida << QStringLiteral("| caso | vezes | linhas | função: mediana ms | p95 ms | comandos"
+                            " | SQL puro: mediana ms | p95 ms | comandos | razão |\n");
+    saida << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     saida.flush();
 
     for (const Caso &caso : casos) {
         Medida f, p;
         auto puro = [&]() { return executarPuro(caso.sql); };
         // Warm-up, then the statement count of one call of each.
+        QElapsedTimer t;
+        t.start();
         caso.funcao();
         puro();
+        // Slow cases get fewer repetitions: about half a minute each at most.
+        const int vezes = qBound(3, int(30000 / qMax<qint64>(1, t.elapsed())), repeticoes);
         qint64 antes = perguntas();
         f.linhas = caso.funcao();
         f.comandos = perguntas() - antes - 1;
@@ -266,8 +270,7 @@ int main(int argc, char **argv)
         p.comandos = perguntas() - antes - 1;
 
         QVector<double> tf, tp;
-        QElapsedTimer t;
-        for (int i = 0; i < repeticoes; ++i) {
+        for (int i = 0; i < vezes; ++i) {
             t.start();
             caso.funcao();
             tf << t.nsecsElapsed() / 1e6;
@@ -280,7 +283,7 @@ int main(int argc, char **argv)
         p.mediana = percentil(tp, 0.5);
         p.p95 = percentil(tp, 0.95);
         const double razao = p.mediana > 0 ? f.mediana / p.mediana : 0;
-        saida << "| " << caso.nome << " | " << f.linhas << " | " << ms(f.mediana) << " | " << ms(f.p95)
+        saida << "| " << caso.nome << " | " << vezes << " | " << f.linhas << " | " << ms(f.mediana) << " | " << ms(f.p95)
               << " | " << f.comandos << " | " << ms(p.mediana) << " | " << ms(p.p95) << " | "
               << p.comandos << " | " << QString::number(razao, 'f', 2) << " |\n";
         saida.flush();
