@@ -45,7 +45,7 @@ PY
 # Starts a MariaDB server in folder $1 on 127.0.0.1:$2 (socket $1/mysqld.sock).
 # The first start initialises the data folder.
 pdv_start_mariadb() {
-    local dir="$1" port="$2"
+    local dir="$1" port="$2" extra="${3:-}"
     mkdir -p "$dir"
     local user_opt="--user=$(id -un)"
     if [ ! -d "$dir/data/mysql" ]; then
@@ -56,7 +56,7 @@ pdv_start_mariadb() {
     mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" \
         --port="$port" --bind-address=127.0.0.1 $user_opt --skip-log-bin \
         --pid-file="$dir/mysqld.pid" --max-connections=1000 \
-        --character-set-server=utf8mb4 >"$dir/mysqld.log" 2>&1 &
+        --character-set-server=utf8mb4 $extra >"$dir/mysqld.log" 2>&1 &
     for _ in $(seq 60); do
         pdv_mariadb_ativo "$dir" && return 0
         sleep 1

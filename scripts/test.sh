@@ -24,7 +24,9 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== MariaDB em 127.0.0.1:$DB_PORT"
-pdv_start_mariadb "$WORK/db" "$DB_PORT" || exit 1
+# A throw-away server: durability is not needed, speed of DDL is.
+pdv_start_mariadb "$WORK/db" "$DB_PORT" \
+    "--innodb-flush-method=nosync --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0" || exit 1
 mariadb --socket="$WORK/db/mysqld.sock" -uroot -e \
     "create user 'pdvtest'@'127.0.0.1' identified by 'pdvtest';
      grant all on *.* to 'pdvtest'@'127.0.0.1' with grant option;" || exit 1

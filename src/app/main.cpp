@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "app/principal.h"
 #include "core/globais.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
@@ -81,6 +82,13 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     gInicioPrograma = QDateTime::currentDateTime();
+    // A login runs the main window of its session until the user leaves it.
+    Login::setAberturaPrincipal([] {
+        Principal principal;
+        principal.startReceiver();
+        principal.setModal(true);
+        principal.exec();
+    });
     Login login;
     login.show();
     return app.exec();

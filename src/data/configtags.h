@@ -71,7 +71,8 @@ enum : int {
     fonteExtras = 72,          // empty = "13"
     cashbackAtivo = 73,        // "1" / "0"
     cashbackDias = 74,
-    cashbackPercentual = 75
+    cashbackPercentual = 75,
+    mesExportacaoSat = 76      // "yyyy-MM" of the last monthly coupon mailing
 };
 
 // Values that stand for a missing or empty tag (UTF-8 literals).

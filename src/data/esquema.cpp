@@ -1,5 +1,9 @@
 #include "esquema.h"
 
+#include "atualizacao.h"
+
+#include <QCryptographicHash>
+
 #include <QDebug>
 #include <QFile>
 #include <QSqlError>
@@ -63,6 +67,20 @@ QStringList separarComandos(const QString &script)
 }
 
 } // namespace
+
+QString Esquema::versao()
+{
+    registrarRecursoEsquema();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QFile arquivo(QStringLiteral(":/schema/base.sql"));
+    if (arquivo.open(QIODevice::ReadOnly))
+        hash.addData(arquivo.readAll());
+    for (const AtualizacaoEsquema::Atualizacao &a : AtualizacaoEsquema::lista()) {
+        hash.addData(QByteArray::number(a.numero));
+        hash.addData(a.sql.toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
 
 bool Esquema::criarTabelasBase(QString *erro)
 {

@@ -11,6 +11,8 @@ bool criarTabelasBase(QString *erro = nullptr);
 // Runs an SQL script (statements ended by ";", "-- " comments) on the default
 // connection, stopping at the first failure with the driver's message.
 bool executarScript(const QString &script, QString *erro = nullptr);
+// A short fingerprint of the schema this program builds (base tables and upgrades).
+QString versao();
 // Runs the upgrade routine without a window: messages go to the debug output.
 bool atualizarSemJanela(QString *erro = nullptr);
 }

@@ -64,12 +64,82 @@ TestDatabase::TestDatabase(Conteudo conteudo)
         qWarning() << "TestDatabase:" << m_erro;
         return;
     }
-    if (conteudo != Vazio && !Esquema::criarTabelasBase(&erro))
+    if (conteudo == Completo) {
+        if (!copiarModelo(p, &erro))
+            m_erro = QStringLiteral("esquema completo: ") + erro;
+    } else if (conteudo == SomenteBase && !Esquema::criarTabelasBase(&erro)) {
         m_erro = QStringLiteral("tabelas base: ") + erro;
-    else if (conteudo == Completo && !Esquema::atualizarSemJanela(&erro))
-        m_erro = QStringLiteral("atualizações: ") + erro;
+    }
     if (!m_erro.isEmpty())
         qWarning() << "TestDatabase:" << m_erro;
+}
+
+// The full schema takes a while to build (every upgrade alters tables), so it is
+// built once per schema version into a model database on the server and copied.
+bool TestDatabase::copiarModelo(ParametrosConexao p, QString *erro)
+{
+    QSqlDatabase admin = QSqlDatabase::database(conexaoAdmin(m_nome), false);
+    QSqlQuery q(admin);
+    const QString modelo = QStringLiteral("pdvt_modelo_") + Esquema::versao();
+    auto falha = [&](const QString &onde) {
+        *erro = onde + QStringLiteral(": ") + q.lastError().text();
+        return false;
+    };
+    if (!q.exec(QStringLiteral("select get_lock('pdvt_modelo', 900)")) || !q.next()
+        || q.value(0).toInt() != 1)
+        return falha(QStringLiteral("get_lock"));
+    q.prepare(QStringLiteral("select count(*) from information_schema.tables"
+                             " where table_schema=:m and table_name='pdvt_pronto'"));
+    q.bindValue(QStringLiteral(":m"), modelo);
+    if (!q.exec() || !q.next())
+        return falha(QStringLiteral("modelo"));
+    if (q.value(0).toInt() == 0) {
+        q.exec(QStringLiteral("drop database if exists `%1`").arg(modelo));
+        if (!q.exec(QStringLiteral("create database `%1` character set utf8mb4").arg(modelo)))
+            return falha(QStringLiteral("create modelo"));
+        ParametrosConexao pm = p;
+        pm.banco = modelo;
+        bool ok = Conexao::abrirPadrao(pm, erro) && Esquema::criarTabelasBase(erro)
+                  && Esquema::atualizarSemJanela(erro);
+        if (ok) {
+            QSqlQuery marca;
+            ok = marca.exec(QStringLiteral("create table pdvt_pronto (x int)"));
+            if (!ok)
+                *erro = marca.lastError().text();
+        }
+        QString erroVolta;
+        if (!Conexao::abrirPadrao(p, &erroVolta) && ok) {
+            *erro = erroVolta;
+            ok = false;
+        }
+        if (!ok) {
+            q.exec(QStringLiteral("select release_lock('pdvt_modelo')"));
+            return false;
+        }
+    }
+    q.exec(QStringLiteral("select release_lock('pdvt_modelo')"));
+
+    QStringList tabelas;
+    q.prepare(QStringLiteral("select table_name from information_schema.tables where table_schema=:m"
+                             " and table_type='BASE TABLE' and table_name<>'pdvt_pronto'"));
+    q.bindValue(QStringLiteral(":m"), modelo);
+    if (!q.exec())
+        return falha(QStringLiteral("tabelas do modelo"));
+    while (q.next())
+        tabelas << q.value(0).toString();
+    if (!q.exec(QStringLiteral("use `%1`").arg(m_nome)) || !q.exec(QStringLiteral("set foreign_key_checks=0")))
+        return falha(QStringLiteral("use"));
+    for (const QString &t : qAsConst(tabelas)) {
+        if (!q.exec(QStringLiteral("show create table `%1`.`%2`").arg(modelo, t)) || !q.next())
+            return falha(QStringLiteral("show create ") + t);
+        const QString ddl = q.value(1).toString();
+        if (!q.exec(ddl))
+            return falha(QStringLiteral("create ") + t);
+        if (!q.exec(QStringLiteral("insert into `%1` select * from `%2`.`%1`").arg(t, modelo)))
+            return falha(QStringLiteral("copy ") + t);
+    }
+    q.exec(QStringLiteral("set foreign_key_checks=1"));
+    return true;
 }
 
 TestDatabase::~TestDatabase()

@@ -1,6 +1,8 @@
 #ifndef TESTDATABASE_H
 #define TESTDATABASE_H
 
+#include "data/conexao.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,6 +45,8 @@ public:
     static QString senha();
 
 private:
+    bool copiarModelo(ParametrosConexao p, QString *erro);
+
     QString m_nome;
     QString m_erro;
     QStringList m_outras;

@@ -1,0 +1,617 @@
+#include "app/principal.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/conexao.h"
+#include "data/configconf.h"
+#include "data/atualizacao.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-teste");
+
+// Messages of the process, to see which fiscal calls the start-up made.
+QStringList gMensagens;
+QtMessageHandler gHandlerAnterior = nullptr;
+
+void capturar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &msg)
+{
+    gMensagens << msg;
+    if (gHandlerAnterior)
+        gHandlerAnterior(tipo, contexto, msg);
+}
+
+bool registrou(const QString &trecho)
+{
+    for (const QString &m : qAsConst(gMensagens)) {
+        if (m.contains(trecho))
+            return true;
+    }
+    return false;
+}
+
+template <typename T>
+T *widget(Principal &p, const char *nome)
+{
+    T *w = p.findChild<T *>(QLatin1String(nome));
+    if (!w)
+        qWarning("widget %s não encontrado", nome);
+    return w;
+}
+
+QString textoRotulo(Principal &p, const char *nome)
+{
+    QLabel *l = widget<QLabel>(p, nome);
+    return l ? l->text() : QStringLiteral("<sem widget>");
+}
+
+} // namespace
+
+class TstPrincipal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void rotulosModoSpooler_data();
+    void rotulosModoSpooler();
+    void rotulosLojaEstacao();
+    void configuracoes_data();
+    void configuracoes();
+    void auditoria_data();
+    void auditoria();
+    void modosPagamento_data();
+    void modosPagamento();
+    void tipoLoja_data();
+    void tipoLoja();
+    void ifoodLido();
+    void janelaPorFuncao_data();
+    void janelaPorFuncao();
+    void socketServidorImpressao_data();
+    void socketServidorImpressao();
+    void envioCuponsDevido_data();
+    void envioCuponsDevido();
+    void envioMensalCupons_data();
+    void envioMensalCupons();
+    void atualizacoesNaBase();
+
+private:
+    // Builds the main window as the login does; no box may appear.
+    std::unique_ptr<Principal> construir();
+    void config(int tag, const QString &valor);
+
+    TestDatabase *m_db = nullptr;
+    QTemporaryDir *m_pasta = nullptr;
+    QString m_pastaOriginal;
+};
+
+void TstPrincipal::initTestCase()
+{
+    m_db = new TestDatabase;
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    Estacao::definirNomeHost(kEstacao);
+    m_pastaOriginal = QDir::currentPath();
+    m_pasta = new QTemporaryDir;
+    QVERIFY(m_pasta->isValid());
+    QVERIFY(QDir::setCurrent(m_pasta->path()));
+    gHandlerAnterior = qInstallMessageHandler(capturar);
+}
+
+void TstPrincipal::cleanupTestCase()
+{
+    qInstallMessageHandler(gHandlerAnterior);
+    QDir::setCurrent(m_pastaOriginal);
+    delete m_pasta;
+    delete m_db;
+    Estacao::definirNomeHost(QString());
+}
+
+void TstPrincipal::init()
+{
+    // The station file points at the shared test database (a case may have
+    // pointed the default connection elsewhere).
+    ConfigConf conf;
+    conf.host = TestDatabase::host();
+    conf.porta = QString::number(TestDatabase::porta());
+    conf.usuario = TestDatabase::usuario();
+    conf.senha = TestDatabase::senha();
+    conf.banco = m_db->nome();
+    conf.servidor = true;
+    QVERIFY(conf.gravar());
+    ParametrosConexao p;
+    p.host = conf.host;
+    p.porta = TestDatabase::porta();
+    p.usuario = conf.usuario;
+    p.senha = conf.senha;
+    p.banco = conf.banco;
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(p, &erro), qPrintable(erro));
+
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from config"), QStringLiteral("delete from loja"),
+        QStringLiteral("delete from modo_pag"), QStringLiteral("delete from auditoria"),
+        QStringLiteral("delete from nickname"), QStringLiteral("delete from sat_config"),
+        QStringLiteral("delete from ifood"), QStringLiteral("delete from impressoras")}));
+
+    gTipoUsuario = 1;
+    gAuditoria = false;
+    gPastaLog.clear();
+    gColunasPrtSistema = 255;
+    gVersaoCfe = QStringLiteral("0.07");
+    gAmbienteSat = QStringLiteral("PRODUCAO");
+    gConsignacao = false;
+    gStatusIfood.clear();
+    gAlarme = false;
+    gIfoodHost.clear();
+    gIfoodAtivo = false;
+    gMensagens.clear();
+    Relogio::liberar();
+}
+
+void TstPrincipal::cleanup()
+{
+    Relogio::liberar();
+}
+
+std::unique_ptr<Principal> TstPrincipal::construir()
+{
+    ModalDriver driver;
+    std::unique_ptr<Principal> p(new Principal);
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    return p;
+}
+
+void TstPrincipal::config(int tag, const QString &valor)
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (%1, '%2')")
+                           .arg(tag)
+                           .arg(valor)));
+}
+
+void TstPrincipal::rotulosModoSpooler_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("rotulo");
+    QTest::addColumn<int>("global");
+    QTest::newRow("sem tag") << QString() << QStringLiteral("Spooler->Tempo") << 0;
+    QTest::newRow("tempo") << QStringLiteral("0") << QStringLiteral("Spooler->Tempo") << 0;
+    QTest::newRow("evento") << QStringLiteral("1") << QStringLiteral("Spooler->Evento") << 1;
+    QTest::newRow("broker") << QStringLiteral("2") << QStringLiteral("Spooler->Broker") << 2;
+    QTest::newRow("servidor") << QStringLiteral("3") << QStringLiteral("Spooler->Servidor") << 3;
+    QTest::newRow("desconhecido") << QStringLiteral("7") << QStringLiteral("[SPOOLER]") << 7;
+}
+
+void TstPrincipal::rotulosModoSpooler()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, rotulo);
+    QFETCH(int, global);
+    if (!modo.isNull())
+        config(TagConfig::modoImpressao, modo);
+    auto p = construir();
+    QCOMPARE(textoRotulo(*p, "label_modoSpooler"), rotulo);
+    QCOMPARE(gModoSpooler, global);
+}
+
+void TstPrincipal::rotulosLojaEstacao()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into loja (nome, endereco, numero, fone, cnpj, site, qte_mesas, imprimecupom, "
+        "numvias, config, taxaextra_condo, valcouvert, ligacouvert) values ('Pizzaria Bella', "
+        "'Rua das Flores', '120', '1133334444', '12345678000190', '', 12, 1, 2, 5, 3.5, 8, 1)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into nickname (hostname, apelido) values ('caixa-teste', 'Caixa 1')")));
+    config(TagConfig::mensagemTicket, QStringLiteral("Volte sempre"));
+
+    auto p = construir();
+    QCOMPARE(textoRotulo(*p, "label_nomerestaurante"), QStringLiteral("Pizzaria Bella"));
+    QCOMPARE(textoRotulo(*p, "label_versao"), QStringLiteral("250817"));
+    QCOMPARE(textoRotulo(*p, "label_versao_2"), QStringLiteral("250817"));
+    QCOMPARE(textoRotulo(*p, "label_hostname"), kEstacao);
+    QCOMPARE(textoRotulo(*p, "label_nickname"), QStringLiteral("Caixa 1"));
+    QCOMPARE(textoRotulo(*p, "label_sat"), QString());
+    QCOMPARE(widget<QLineEdit>(*p, "lineEdit_msgTicket")->text(), QStringLiteral("Volte sempre"));
+    QCOMPARE(widget<QTabWidget>(*p, "tabWidget")->currentIndex(), 1);
+    QCOMPARE(p->windowTitle(), QStringLiteral("Principal"));
+
+    QCOMPARE(gHostName, kEstacao);
+    QCOMPARE(gLojaNome, QStringLiteral("Pizzaria Bella"));
+    QCOMPARE(gLojaEndereco, QStringLiteral("Rua das Flores,120"));
+    QCOMPARE(gQtdeMesas, 12);
+    QVERIFY(gImprimeCupom);
+    QCOMPARE(gNumVias, 2);
+    QCOMPARE(gLojaConfig, 5);
+    QCOMPARE(gTaxaExtraCondo, 3.5f);
+    QCOMPARE(gValorCouvert, 8.0f);
+    QVERIFY(gCouvertLigado);
+    QCOMPARE(gMensagemTicket, QStringLiteral("Volte sempre"));
+    QCOMPARE(gApelido, QStringLiteral("Caixa 1"));
+}
+
+// Settings whose reading has a rule of its own.
+void TstPrincipal::configuracoes_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("global");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("colunas vazia") << 71 << QString() << "colunas" << "255";
+    QTest::newRow("colunas") << 71 << "42" << "colunas" << "42";
+    QTest::newRow("layout sem linha") << -1 << QString() << "layout" << "0.07";
+    QTest::newRow("layout vazio") << 43 << QString() << "layout" << "0.07";
+    QTest::newRow("layout 0.08") << 43 << "0.08" << "layout" << "0.08";
+    QTest::newRow("ambiente vazio") << 44 << QString() << "ambiente" << "PRODUCAO";
+    QTest::newRow("ambiente") << 44 << "DESENVOLVIMENTO" << "ambiente" << "DESENVOLVIMENTO";
+    QTest::newRow("consignacao 1") << 21 << "1" << "consignacao" << "1";
+    QTest::newRow("consignacao SIM") << 21 << "SIM" << "consignacao" << "0";
+    QTest::newRow("consignacao 01") << 21 << "01" << "consignacao" << "0";
+    QTest::newRow("estoque") << 47 << "servidor-estoque" << "estoque" << "servidor-estoque";
+    QTest::newRow("cozinha") << 6 << "1" << "cozinha" << "1";
+    QTest::newRow("codigo de barras") << 11 << "1" << "barras" << "1";
+    QTest::newRow("cupons") << 3 << "/srv/cupons" << "cupons" << "/srv/cupons";
+}
+
+void TstPrincipal::configuracoes()
+{
+    QFETCH(int, tag);
+    QFETCH(QString, valor);
+    QFETCH(QString, global);
+    QFETCH(QString, esperado);
+    if (tag > 0)
+        config(tag, valor);
+    auto p = construir();
+    const QMap<QString, QString> globais{
+        {QStringLiteral("colunas"), QString::number(gColunasPrtSistema)},
+        {QStringLiteral("layout"), gVersaoCfe},
+        {QStringLiteral("ambiente"), gAmbienteSat},
+        {QStringLiteral("consignacao"), gConsignacao ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("estoque"), gHostEstoque},
+        {QStringLiteral("cozinha"), gControleCozinha},
+        {QStringLiteral("barras"), gVendaCodBarras},
+        {QStringLiteral("cupons"), gDirCupons}};
+    QVERIFY(globais.contains(global));
+    QCOMPARE(globais.value(global), esperado);
+}
+
+void TstPrincipal::auditoria_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("ligada");
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("2") << QStringLiteral("2") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("sem tag") << QString() << false;
+}
+
+void TstPrincipal::auditoria()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, ligada);
+    QTemporaryDir pastaLog;
+    QVERIFY(pastaLog.isValid());
+    if (!valor.isNull())
+        config(TagConfig::auditoriaAtiva, valor);
+    config(TagConfig::pastaLog, pastaLog.path());
+    const QString arquivo = pastaLog.filePath(kEstacao + QStringLiteral(".log"));
+
+    {
+        auto p = construir();
+        QCOMPARE(gAuditoria, ligada);
+        QCOMPARE(widget<QCheckBox>(*p, "checkBox_auditoria")->isChecked(), ligada);
+        QCOMPARE(widget<QPushButton>(*p, "pushButton_logAuditoria")->text(), pastaLog.path());
+        QCOMPARE(m_db->contar(QStringLiteral("auditoria"),
+                              QStringLiteral("descricao='Start' and hostname='caixa-teste'")),
+                 ligada ? 1 : 0);
+        QFile log(arquivo);
+        QCOMPARE(log.exists(), ligada);
+        if (ligada) {
+            QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QStringList linhas = QString::fromUtf8(log.readAll()).split(
+                QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(linhas.size(), 1);
+            QVERIFY2(linhas.first().endsWith(QStringLiteral(" caixa-teste Start")),
+                     qPrintable(linhas.first()));
+        }
+    }
+    // Closing the window leaves its own trace.
+    QCOMPARE(m_db->contar(QStringLiteral("auditoria"), QStringLiteral("descricao='Fechando Principal'")),
+             ligada ? 1 : 0);
+}
+
+void TstPrincipal::modosPagamento_data()
+{
+    QTest::addColumn<int>("ativos");
+    QTest::addColumn<int>("carregados");
+    QTest::newRow("nenhum") << 0 << 0;
+    QTest::newRow("tres") << 3 << 3;
+    QTest::newRow("dezesseis") << 16 << 16;
+    QTest::newRow("dezoito") << 18 << 16;
+}
+
+void TstPrincipal::modosPagamento()
+{
+    QFETCH(int, ativos);
+    QFETCH(int, carregados);
+    // An inactive mode between the active ones is skipped.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into modo_pag (modo_pagamento, mask, ativo) values ('Inativo', 999, 0)")));
+    for (int i = 0; i < ativos; ++i) {
+        QVERIFY(m_db->exec(QStringLiteral("insert into modo_pag (modo_pagamento, mask, ativo) "
+                                          "values ('Modo %1', %2, 1)")
+                               .arg(i)
+                               .arg(1 << (i % 8))));
+    }
+    for (int i = 0; i < 16; ++i) {
+        gNomeModoPag[i] = QStringLiteral("antigo");
+        gMascaraModoPag[i] = -1;
+    }
+
+    auto p = construir();
+    for (int i = 0; i < 16; ++i) {
+        if (i < carregados) {
+            QCOMPARE(gNomeModoPag[i], QStringLiteral("Modo %1").arg(i));
+            QCOMPARE(gMascaraModoPag[i], 1 << (i % 8));
+        } else {
+            QCOMPARE(gNomeModoPag[i], QString());
+            QCOMPARE(gMascaraModoPag[i], 0);
+        }
+    }
+}
+
+void TstPrincipal::tipoLoja_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("vestuario");
+    QTest::newRow("sem tag") << QString() << false;
+    QTest::newRow("alimentacao") << QStringLiteral("0") << false;
+    QTest::newRow("vestuario") << QStringLiteral("1") << true;
+}
+
+void TstPrincipal::tipoLoja()
+{
+    QFETCH(QString, tipo);
+    QFETCH(bool, vestuario);
+    if (!tipo.isNull())
+        config(TagConfig::tipoLoja, tipo);
+    gAlarme = true;
+
+    auto p = construir();
+    QCOMPARE(gTipoLoja, vestuario ? 1 : 0);
+    auto botao = [&](const char *nome) { return widget<QPushButton>(*p, nome); };
+    QCOMPARE(botao("pushButton_cozinha")->isHidden(), vestuario);
+    QVERIFY(!botao("pushButton_cozinha")->isEnabled());
+    QCOMPARE(botao("pushButton_relacionaritens")->isHidden(), vestuario);
+    QCOMPARE(botao("pushButton_consumiveis")->isHidden(), vestuario);
+    QVERIFY(botao("pushButton_qtdeinsumos")->isHidden());
+    QVERIFY(botao("pushButton_mostrarcontrolados")->isHidden());
+    QVERIFY(botao("pushButton_definirestoque")->isHidden());
+    QVERIFY(!botao("pushButton_relatorios")->isHidden());
+    QCOMPARE(botao("pushButton_montarcardapio")->text(),
+             vestuario ? QStringLiteral("Montar Catálogo") : QStringLiteral("Montar Cardápio"));
+    QCOMPARE(widget<QTabWidget>(*p, "tabWidget")->tabText(2),
+             vestuario ? QStringLiteral("Configurar Catálogo")
+                       : QStringLiteral("Configurar Cardápio"));
+
+    // Only food service reads the iFood settings and shows the alarm state.
+    QCOMPARE(textoRotulo(*p, "label_ifoodalarm"), vestuario ? QString() : QStringLiteral("Alarme ON"));
+    QString status;
+    QueryUtility::LerConfig(TagConfig::statusIfood, &status);
+    QCOMPARE(status, vestuario ? QString() : QStringLiteral("AVAILABLE"));
+    QCOMPARE(gStatusIfood, vestuario ? QString() : QStringLiteral("AVAILABLE"));
+}
+
+void TstPrincipal::ifoodLido()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into ifood (client_id, client_secret, username, password, merchant_id, hostname, "
+        "ativo, round_mode, taxa, authCode, authCodeVerifier, token, rftoken) values ('cli', "
+        "'segredo', 'loja', 'senha', 'm-1', 'caixa-teste', 1, 2, 7, 'cod', 'ver', '', '')")));
+    config(TagConfig::statusIfood, QStringLiteral("UNAVAILABLE"));
+
+    auto p = construir();
+    QVERIFY(gIfoodAtivo);
+    QCOMPARE(gIfoodClientId, QStringLiteral("cli"));
+    QCOMPARE(gIfoodClientSecret, QStringLiteral("segredo"));
+    QCOMPARE(gIfoodUsuario, QStringLiteral("loja"));
+    QCOMPARE(gIfoodSenha, QStringLiteral("senha"));
+    QCOMPARE(gIfoodMerchantId, QStringLiteral("m-1"));
+    QCOMPARE(gIfoodHost, kEstacao);
+    QCOMPARE(gIfoodArredonda, 2);
+    QCOMPARE(gIfoodTaxa, 7);
+    QCOMPARE(gIfoodAuthCode, QStringLiteral("cod"));
+    QCOMPARE(gIfoodAuthVerifier, QStringLiteral("ver"));
+    QCOMPARE(gStatusIfood, QStringLiteral("UNAVAILABLE"));
+}
+
+void TstPrincipal::janelaPorFuncao_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("minimizada");
+    QTest::newRow("admin") << 1 << false;
+    QTest::newRow("gerente") << 2 << true;
+    QTest::newRow("admin e gerente") << 3 << true;
+    QTest::newRow("caixa") << 4 << true;
+    QTest::newRow("gerente e caixa") << 6 << true;
+    QTest::newRow("operador") << 8 << true;
+    QTest::newRow("sem usuario") << 0 << true;
+}
+
+void TstPrincipal::janelaPorFuncao()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, minimizada);
+    gTipoUsuario = tipo;
+    auto p = construir();
+    QCOMPARE(p->windowState().testFlag(Qt::WindowMinimized), minimizada);
+    QVERIFY(!p->isVisible());
+    // Nothing of the start-up is left on screen.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible() || w->windowTitle() != QLatin1String("Iniciando"), "caixa Iniciando");
+}
+
+void TstPrincipal::socketServidorImpressao_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("socket");
+    QTest::newRow("servidor, caixa") << QStringLiteral("3") << 4 << true;
+    QTest::newRow("servidor, gerente e caixa") << QStringLiteral("3") << 6 << false;
+    QTest::newRow("evento, caixa") << QStringLiteral("1") << 4 << false;
+}
+
+void TstPrincipal::socketServidorImpressao()
+{
+    QFETCH(QString, modo);
+    QFETCH(int, tipo);
+    QFETCH(bool, socket);
+    config(TagConfig::modoImpressao, modo);
+    gTipoUsuario = tipo;
+    gSocket = nullptr;
+    {
+        auto p = construir();
+        QCOMPARE(gSocket != nullptr, socket);
+        if (socket)
+            QCOMPARE(gSocket->parent(), p.get());
+    }
+    // The window took its socket along.
+    QVERIFY(gSocket == nullptr);
+}
+
+void TstPrincipal::envioCuponsDevido_data()
+{
+    QTest::addColumn<QString>("dia");
+    QTest::addColumn<QString>("mes");
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<bool>("devido");
+    const QDate dia10(2026, 4, 10);
+    QTest::newRow("nunca rodou") << QString() << QString() << dia10 << true;
+    QTest::newRow("dia menor, mês desconhecido") << "28" << QString() << QDate(2026, 4, 3) << true;
+    QTest::newRow("dia maior, mês desconhecido") << "5" << QString() << dia10 << false;
+    QTest::newRow("mesmo dia, mês desconhecido") << "10" << QString() << dia10 << false;
+    QTest::newRow("mês novo, dia maior") << "5" << "2026-03" << dia10 << true;
+    QTest::newRow("mês novo, dia menor") << "28" << "2026-03" << QDate(2026, 4, 3) << true;
+    QTest::newRow("mesmo mês") << "3" << "2026-04" << dia10 << false;
+    QTest::newRow("mesmo mês, mesmo dia") << "10" << "2026-04" << dia10 << false;
+    QTest::newRow("mesmo mês do ano anterior") << "5" << "2025-04" << dia10 << true;
+    QTest::newRow("virada de ano") << "20" << "2025-12" << QDate(2026, 1, 25) << true;
+}
+
+void TstPrincipal::envioCuponsDevido()
+{
+    QFETCH(QString, dia);
+    QFETCH(QString, mes);
+    QFETCH(QDate, hoje);
+    QFETCH(bool, devido);
+    QCOMPARE(Principal::envioCuponsDevido(dia, mes, QDateTime(hoje, QTime(9, 30))), devido);
+}
+
+void TstPrincipal::envioMensalCupons_data()
+{
+    QTest::addColumn<bool>("satConfig");
+    QTest::addColumn<QString>("dia");
+    QTest::addColumn<QString>("mes");
+    QTest::addColumn<bool>("envia");
+    QTest::newRow("sem sat_config") << false << "28" << "2026-03" << false;
+    QTest::newRow("mês novo") << true << "5" << "2026-03" << true;
+    QTest::newRow("já enviado no mês") << true << "3" << "2026-04" << false;
+    QTest::newRow("dia maior, mês desconhecido") << true << "5" << QString() << false;
+}
+
+void TstPrincipal::envioMensalCupons()
+{
+    QFETCH(bool, satConfig);
+    QFETCH(QString, dia);
+    QFETCH(QString, mes);
+    QFETCH(bool, envia);
+    Relogio::fixar(QDateTime(QDate(2026, 4, 10), QTime(8, 0)));
+    if (satConfig) {
+        QVERIFY(m_db->exec(QStringLiteral(
+            "insert into sat_config (hostname, ativo) values ('caixa-teste', 0)")));
+    }
+    config(TagConfig::diaExportacaoSat, dia);
+    if (!mes.isNull())
+        config(TagConfig::mesExportacaoSat, mes);
+
+    auto p = construir();
+    QCOMPARE(registrou(QStringLiteral("enviarCuponsMes")), envia);
+    QVERIFY(!registrou(QStringLiteral("carregarBiblioteca")));   // ativo 0
+    QCOMPARE(gSatAtivo, 0);
+
+    QString diaGravado, mesGravado;
+    QueryUtility::LerConfig(TagConfig::diaExportacaoSat, &diaGravado);
+    QueryUtility::LerConfig(TagConfig::mesExportacaoSat, &mesGravado);
+    QCOMPARE(diaGravado, satConfig ? QStringLiteral("10") : dia);
+    QCOMPARE(mesGravado, satConfig ? QStringLiteral("2026-04") : mes);
+}
+
+// A database with only the base tables is brought to the current schema while
+// the window is built, each upgrade message answered over the window.
+void TstPrincipal::atualizacoesNaBase()
+{
+    TestDatabase base(TestDatabase::SomenteBase);
+    QVERIFY2(base.ok(), qPrintable(base.erro()));
+    QCOMPARE(base.valor(QStringLiteral("select count(*) from information_schema.tables where "
+                                       "table_schema='%1' and table_name='atualizacao'")
+                            .arg(base.nome()))
+                 .toInt(),
+             0);
+    ConfigConf conf = ConfigConf::ler();
+    conf.banco = base.nome();
+    QVERIFY(conf.gravar());
+
+    ModalDriver driver;
+    const int respostas = 400;
+    int caixas = 0;
+    QStringList problemas;
+    for (int i = 0; i < respostas; ++i) {
+        driver.responderDialogo([&](QWidget *w) {
+            ++caixas;
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !w->parentWidget()
+                || qstrcmp(w->parentWidget()->metaObject()->className(), "Principal") != 0)
+                problemas << QStringLiteral("caixa fora da janela: ") + w->windowTitle();
+            bool esperando = false;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                esperando |= t->isVisible() && t->windowTitle() == QLatin1String("Iniciando");
+            if (!esperando)
+                problemas << QStringLiteral("sem a caixa Iniciando: ") + w->windowTitle();
+            if (box)
+                box->button(QMessageBox::Ok)->click();
+        });
+    }
+    auto p = std::unique_ptr<Principal>(new Principal);
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+    QVERIFY(caixas > 0);
+    QCOMPARE(driver.pendentes(), respostas - caixas);
+    QVERIFY(driver.titulos().contains(QStringLiteral("Atualização de tabelas")));
+
+    const auto &lista = AtualizacaoEsquema::lista();
+    QCOMPARE(base.contar(QStringLiteral("atualizacao")), lista.size());
+    QCOMPARE(base.valor(QStringLiteral("select max(numero) from atualizacao")).toInt(),
+             lista.last().numero);
+    // The settings were read from the upgraded tables.
+    QCOMPARE(textoRotulo(*p, "label_modoSpooler"), QStringLiteral("Spooler->Tempo"));
+}
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"
