@@ -31,14 +31,7 @@ QTextStream saida(stdout);
 
 [[noreturn]] void falhar(const QString &texto)
 {
-    QTextStream(stderr) << "pdv_bench: " << texto << "\n";
-    ::exit(1);
-}
-
-void semDebug(QtMsgType tipo, const QMessageLogContext &, const QString &msg)
-{
-    if (tipo != QtDebugMsg && tipo != QtInfoMsg)
-        QTextStream(stderr) << msg << "\n";
+    Bench::falhar("pdv_bench", texto);
 }
 
 QVariant valor(const QString &sql)
@@ -120,7 +113,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     saida.setCodec("UTF-8");
-    qInstallMessageHandler(semDebug);
+    Bench::silenciarDebug();
     const QStringList args = app.arguments();
     if (args.size() < 2)
         falhar(QStringLiteral("uso: pdv_bench <banco> [repetições]"));

@@ -1,5 +1,9 @@
 #include "comum.h"
 
+#include <QTextStream>
+
+#include <cstdlib>
+
 namespace Bench {
 
 const char *const tabelaMarca = "bench_gerado";
@@ -15,6 +19,23 @@ bool tamanhoPorNome(const QString &nome, Tamanho *t)
     else
         return false;
     return true;
+}
+
+static void semDebug(QtMsgType tipo, const QMessageLogContext &, const QString &msg)
+{
+    if (tipo != QtDebugMsg && tipo != QtInfoMsg)
+        QTextStream(stderr) << msg << "\n";
+}
+
+void silenciarDebug()
+{
+    qInstallMessageHandler(semDebug);
+}
+
+void falhar(const char *programa, const QString &texto)
+{
+    QTextStream(stderr) << programa << ": " << texto << "\n";
+    std::exit(1);
 }
 
 static QString ambiente(const char *nome, const QString &padrao)

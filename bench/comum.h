@@ -29,6 +29,12 @@ ParametrosConexao parametros(const QString &banco);
 // benchmark pins the program's clock to it so that "today" is the busy last day.
 QDateTime fimDoAno();
 
+// Drops the data layer's debug lines (warnings still go to stderr).
+void silenciarDebug();
+
+// Writes "<programa>: <texto>" to stderr and ends the process with status 1.
+[[noreturn]] void falhar(const char *programa, const QString &texto);
+
 // Table that the generator creates last: a database without it is incomplete.
 extern const char *const tabelaMarca;
 

@@ -27,16 +27,9 @@ namespace {
 
 QTextStream saida(stdout);
 
-void semDebug(QtMsgType tipo, const QMessageLogContext &, const QString &msg)
-{
-    if (tipo != QtDebugMsg && tipo != QtInfoMsg)
-        QTextStream(stderr) << msg << "\n";
-}
-
 [[noreturn]] void falhar(const QString &texto)
 {
-    QTextStream(stderr) << "pdv_bench_gerar: " << texto << "\n";
-    ::exit(1);
+    Bench::falhar("pdv_bench_gerar", texto);
 }
 
 void executar(const QString &sql)
@@ -618,7 +611,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     saida.setCodec("UTF-8");
-    qInstallMessageHandler(semDebug);
+    Bench::silenciarDebug();
     const QStringList args = app.arguments();
     if (args.size() < 2)
         falhar(QStringLiteral("uso: pdv_bench_gerar <banco> [full|tenth|smoke] [semente]"));
