@@ -1,6 +1,7 @@
 #include "app/principal.h"
 #include "ui_principal.h"
 
+#include "app/estabelecimento.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/atualizacao.h"
@@ -203,4 +204,11 @@ void Principal::spoolerTimeout()
 
 void Principal::tasksTimeout()
 {
+}
+
+void Principal::on_pushButton_configloja_clicked()
+{
+    Estabelecimento tela(&login);
+    tela.setModal(true);
+    tela.exec();
 }

@@ -56,6 +56,9 @@ public slots:
     void spoolerTimeout();
     void StatusAlarm();
 
+private slots:
+    void on_pushButton_configloja_clicked();
+
 private:
     void tasksTimeout();
 

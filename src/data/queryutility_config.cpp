@@ -1,6 +1,7 @@
 #include "queryutility.h"
 
 #include "configtags.h"
+#include "core/segredo.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -164,7 +165,7 @@ QString QueryUtility::LerSite()
     query.prepare(QStringLiteral("select site from loja"));
     if (!query.exec() || !query.next())
         return QString();
-    return query.value(0).toString();
+    return Segredo::revelar(query.value(0).toString());
 }
 
 QString QueryUtility::LerApelido(const QString &host)

@@ -94,6 +94,7 @@ private slots:
     void envioMensalCupons_data();
     void envioMensalCupons();
     void atualizacoesNaBase();
+    void abreConfiguracaoLoja();
 
 private:
     // Builds the main window as the login does; no box may appear.
@@ -611,6 +612,20 @@ void TstPrincipal::atualizacoesNaBase()
              lista.last().numero);
     // The settings were read from the upgraded tables.
     QCOMPARE(textoRotulo(*p, "label_modoSpooler"), QStringLiteral("Spooler->Tempo"));
+}
+
+void TstPrincipal::abreConfiguracaoLoja()
+{
+    auto p = construir();
+    QString aberta;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->windowTitle();
+        w->close();
+    });
+    QTest::mouseClick(widget<QPushButton>(*p, "pushButton_configloja"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(aberta, QStringLiteral("Estabelecimento/Loja"));
 }
 
 QTEST_MAIN(TstPrincipal)

@@ -1,0 +1,156 @@
+// "Salvar" of the store settings screen: the `loja` row and the settings that
+// go with it, in one transaction.
+
+#include "app/estabelecimento.h"
+#include "ui_estabelecimento.h"
+
+#include "core/globais.h"
+#include "core/segredo.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+void Estabelecimento::on_pushButton_salvar_clicked()
+{
+    const QString hora = ui->lineEdit_horarioAbertura->text();
+    const QString comanda = QStringLiteral("%1:%2").arg(
+        ui->lineEdit_comanda->text(), QString::number(ui->spinBox_comanda->value(), 10));
+
+    // The comanda numbers must start above the last table.
+    if (!(ui->lineEdit_comanda->text().toInt() > ui->spinBox_mesas->value())) {
+        QMessageBox::critical(this, QStringLiteral("Comanda"),
+                              QStringLiteral("Erro na config de Comanda!"));
+        return;
+    }
+    bool numero = false;
+    const double couvert = ui->lineEdit_couvert->text().toDouble(&numero);
+    if (!numero) {
+        QMessageBox::critical(this, QStringLiteral("Valor Couvert"),
+                              QStringLiteral("Erro no valor do Couvert"));
+        return;
+    }
+    if (!(configLoja & LojaConfig::entregaPorBairro)
+        && (ui->lineEdit_facebook->text().isEmpty() || ui->lineEdit_coord->text().isEmpty())) {
+        QMessageBox::critical(this, QStringLiteral("GoogleMaps"),
+                              QStringLiteral("Erro na config de GoogleMaps (Token ou Coordenadas)"));
+    }
+
+    QSqlDatabase db = banco();
+    if (!db.transaction()) {
+        mostrarFalhaSalvar(db.lastError().text());
+        return;
+    }
+    const bool inserir = modelLoja->rowCount() < 1;
+    bool ok = gravarLoja(hora, couvert);
+    QString erro = ok ? QString() : queryLoja->lastError().text();
+    if (ok)
+        ok = gravarTagsLoja(comanda);
+    if (ok && !db.commit()) {
+        ok = false;
+        erro = db.lastError().text();
+    }
+    if (!ok) {
+        db.rollback();
+        mostrarFalhaSalvar(erro);
+        return;
+    }
+
+    // The session follows the store only once the save is in.
+    gQtdeMesas = ui->spinBox_mesas->value();
+    gLojaConfig = configLoja;
+    if (inserir)
+        lerLoja();   // a further save updates the row just inserted
+
+    queryLoja->prepare(QStringLiteral("DELETE FROM `defmesa` WHERE numero > :numMesa"));
+    queryLoja->bindValue(QStringLiteral(":numMesa"), gQtdeMesas);
+    if (!queryLoja->exec())
+        qDebug() << "defmesa" << queryLoja->lastError().text();
+
+    gCouvertLigado = ui->checkBox_couvert->isChecked();
+    gValorCouvert = static_cast<float>(couvert);
+    QMessageBox::information(this, QStringLiteral("Editar"),
+                             QStringLiteral("Dados alterados com sucesso!"));
+}
+
+bool Estabelecimento::gravarLoja(const QString &hora, double couvert)
+{
+    if (modelLoja->rowCount() > 0) {
+        queryLoja->prepare(QStringLiteral(
+            "update loja set nome=:nomeloja, endereco=:nomerua, numero=:numero, bairro=:bairro,"
+            " cidade=:cidade, estado=:estado, fone=:fone, inscrest=:inscrest, cnpj=:cnpj,"
+            " site=:site, facebook=:facebook, cep=:cep, config=:config, hora_abertura=:hora,"
+            " inscrmunicipal=:inscrmunic, qte_mesas=:qte_mesas, imprimecupom=:imprimecupom,"
+            " numvias=:numvias, taxaextra_condo=:taxaextra, taxa_servico=:taxaservico,"
+            " coord=:coord, ligacouvert=:ligacouvert, valcouvert=:valcouvert"
+            " where id_loja=:id_loja"));
+        queryLoja->bindValue(QStringLiteral(":id_loja"), modelLoja->index(0, 12).data().toInt());
+    } else {
+        // Every field the user filled goes into the first row as well.
+        queryLoja->prepare(QStringLiteral(
+            "insert into loja (nome, endereco, numero, bairro, cidade, estado, fone, inscrest,"
+            " cnpj, site, facebook, cep, config, hora_abertura, inscrmunicipal, qte_mesas,"
+            " imprimecupom, numvias, taxaextra_condo, taxa_servico, coord, ligacouvert,"
+            " valcouvert) values (:nomeloja, :nomerua, :numero, :bairro, :cidade, :estado,"
+            " :fone, :inscrest, :cnpj, :site, :facebook, :cep, :config, :hora, :inscrmunic,"
+            " :qte_mesas, :imprimecupom, :numvias, :taxaextra, :taxaservico, :coord,"
+            " :ligacouvert, :valcouvert)"));
+        qDebug() << "insert";
+    }
+    queryLoja->bindValue(QStringLiteral(":nomeloja"), ui->lineEdit_nomeloja->text());
+    queryLoja->bindValue(QStringLiteral(":nomerua"), ui->lineEdit_nomerua->text());
+    queryLoja->bindValue(QStringLiteral(":numero"), ui->lineEdit_numero->text());
+    queryLoja->bindValue(QStringLiteral(":bairro"), ui->label_bairro->text());
+    queryLoja->bindValue(QStringLiteral(":cidade"), ui->label_cidade->text());
+    queryLoja->bindValue(QStringLiteral(":estado"), ui->label_estado->text());
+    queryLoja->bindValue(QStringLiteral(":fone"), ui->textEdit_fone->toPlainText());
+    queryLoja->bindValue(QStringLiteral(":inscrest"), ui->lineEdit_inscrest->text().trimmed());
+    queryLoja->bindValue(QStringLiteral(":inscrmunic"), ui->lineEdit_inscrmunic->text().trimmed());
+    queryLoja->bindValue(QStringLiteral(":cnpj"), ui->lineEdit_cnpj->text().trimmed());
+    queryLoja->bindValue(QStringLiteral(":site"), Segredo::guardar(ui->lineEdit_site->text()));
+    queryLoja->bindValue(QStringLiteral(":facebook"), ui->lineEdit_facebook->text());
+    queryLoja->bindValue(QStringLiteral(":cep"), ui->label_cep->text());
+    queryLoja->bindValue(QStringLiteral(":config"), configLoja);
+    queryLoja->bindValue(QStringLiteral(":hora"), hora);
+    queryLoja->bindValue(QStringLiteral(":qte_mesas"), ui->spinBox_mesas->value());
+    queryLoja->bindValue(QStringLiteral(":imprimecupom"),
+                         ui->checkBox_imprimircupomfiscal->isChecked() ? 1 : 0);
+    queryLoja->bindValue(QStringLiteral(":numvias"), gNumVias);
+    queryLoja->bindValue(QStringLiteral(":taxaextra"),
+                         ui->lineEdit_taxaextracondo->text().toDouble());
+    queryLoja->bindValue(QStringLiteral(":taxaservico"),
+                         ui->lineEdit_taxaservico->text().toDouble());
+    queryLoja->bindValue(QStringLiteral(":coord"),
+                         ui->lineEdit_coord->text().remove(QRegularExpression(QStringLiteral("\\s"))));
+    queryLoja->bindValue(QStringLiteral(":ligacouvert"), ui->checkBox_couvert->isChecked() ? 1 : 0);
+    queryLoja->bindValue(QStringLiteral(":valcouvert"), couvert);
+    return queryLoja->exec();
+}
+
+bool Estabelecimento::gravarTagsLoja(const QString &comanda)
+{
+    return QueryUtility::GravarConfig(TagConfig::nomesAtendimento,
+                                      QStringLiteral("%1:%2:%3").arg(ui->lineEdit_telefone->text(),
+                                                                     ui->lineEdit_balcao->text(),
+                                                                     ui->lineEdit_Mesas->text()))
+           && QueryUtility::GravarConfig(TagConfig::configComanda, comanda)
+           && QueryUtility::GravarConfig(TagConfig::cashbackAtivo,
+                                         ui->checkBox_cashbackAtivo->isChecked()
+                                             ? QStringLiteral("1")
+                                             : QStringLiteral("0"))
+           && QueryUtility::GravarConfig(TagConfig::cashbackDias,
+                                         QString::number(ui->spinBox_cashBackDias->value(), 10))
+           && QueryUtility::GravarConfig(TagConfig::cashbackPercentual,
+                                         QString::number(ui->spinBox_cashBackPerc->value(), 10));
+}
+
+void Estabelecimento::mostrarFalhaSalvar(const QString &erro)
+{
+    QMessageBox::critical(this, QStringLiteral("error::"),
+                          erro.isEmpty() ? QStringLiteral("Erro na gravação de dados!") : erro);
+}
