@@ -1,7 +1,7 @@
 // Times the data layer's hot paths on a generated store, each against the one
 // plain SQL statement that answers the same question.
 //
-//     pdv_bench <database> [repetitions]
+//     pdv_bench <database> [repetitions [case name part]]
 //
 // For each case: median and 95th percentile of the wall time of a call, the
 // number of statements a call sends (the session's "Questions" counter), the
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     Bench::silenciarDebug();
     const QStringList args = app.arguments();
     if (args.size() < 2)
-        falhar(QStringLiteral("uso: pdv_bench <banco> [repetições]"));
+        falhar(QStringLiteral("uso: pdv_bench <banco> [repetições [parte do nome do caso]]"));
     QString erro;
     if (!Conexao::abrirPadrao(Bench::parametros(args.at(1)), &erro))
         falhar(erro);
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     const QString tamanho = valor(QStringLiteral("select tamanho from %1").arg(Bench::tabelaMarca)).toString();
     const qint64 fim = valor(QStringLiteral("select fim from %1").arg(Bench::tabelaMarca)).toLongLong();
     int repeticoes = tamanho == QLatin1String("full") ? 21 : (tamanho == QLatin1String("tenth") ? 11 : 5);
-    if (args.size() > 2)
+    if (args.value(2).toInt() > 0)   // 0: the size's default
         repeticoes = qMax(3, args.at(2).toInt());
     Relogio::fixar(QDateTime::fromSecsSinceEpoch(fim, Qt::OffsetFromUTC, -3 * 3600));
 
@@ -182,6 +182,25 @@ int main(int argc, char **argv)
                   QStringLiteral("select id_cliente, nome, fone, celular, email, obscliente, rg, cpf, nasc"
                                  " from cliente where (nome like '%maria%' and nome like '%silva%')"
                                  " or fone like '%maria silva%' or celular like '%maria silva%' limit 20")};
+    casos << Caso{QStringLiteral("LeCardapio \"calabresa bacon\", seção"),
+                  []() {
+                      QSqlQueryModel model;
+                      QueryUtility::LeCardapio(1, QStringLiteral("calabresa bacon"), QString(), QString(),
+                                               &model, 1, 50);
+                      return esvaziar(model);
+                  },
+                  QStringLiteral(
+                      "select c.id_cardapio, p.id, i.item_nome, i.item_descricao, t.tipo, p.preco, c.id_menu,"
+                      " m.tipomenu, tm.tamanho, m.opcoes, m.minsel, p.vendafrac, p.variavel, p.id_preco,"
+                      " m.itemmenu, p.diasemana, p.uuid, e.quant, e.qmin, e.qopt, e.controle"
+                      " from cardapio c join preco p on c.id_preco=p.id_preco join item i on p.id_item=i.id_item"
+                      " join tipo t on i.id_tipo=t.id_tipo join menu m on c.id_menu=m.id_menu"
+                      " join tamanho tm on p.id_tamanho=tm.id_tamanho left join estoque e on e.id_preco=p.id_preco"
+                      " where c.id_menu=1 and p.ativo=1 and p.diasemana & %1 and ((i.item_nome like '%calabresa%'"
+                      " and i.item_nome like '%bacon%') or i.item_descricao like '%calabresa bacon%'"
+                      " or p.id like '%calabresa bacon%' or p.cbarraspreco like '%calabresa bacon%')"
+                      " order by p.id, i.item_nome, t.tipo limit 50")
+                      .arg(1 << (Relogio::agora().date().dayOfWeek() - 1))};
     casos << Caso{QStringLiteral("LerItensVendidos, um ano"),
                   [=]() {
                       QSqlQueryModel model;
@@ -245,7 +264,10 @@ int main(int argc, char **argv)
     saida << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     saida.flush();
 
+    const QString filtro = args.value(3);
     for (const Caso &caso : casos) {
+        if (!caso.nome.contains(filtro, Qt::CaseInsensitive))
+            continue;
         Medida f, p;
         auto puro = [&]() { return executarPuro(caso.sql); };
         // Warm-up, then the statement count of one call of each.

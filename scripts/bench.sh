@@ -3,6 +3,7 @@
 # and schema version) and runs the data-layer benchmark on it, printing a table.
 #
 #   PDV_BENCH_SIZE=full|tenth|smoke (default full)   PDV_BENCH_SEED (default 1)
+#   PDV_BENCH_CASO: only the cases whose name contains this text
 #   scripts/bench.sh [--no-install]
 #
 # The server is the one given by PDV_TEST_DB_* when set; otherwise a MariaDB of
@@ -69,4 +70,4 @@ else
 fi
 
 echo "== Benchmark ($(nproc) núcleos, $(free -g | awk '/^Mem:/{print $2}') GB, $(date -u '+%Y-%m-%d %H:%M UTC'))"
-"$BUILD/bench/pdv_bench" "$BANCO"
+"$BUILD/bench/pdv_bench" "$BANCO" ${PDV_BENCH_CASO:+0 "$PDV_BENCH_CASO"}
