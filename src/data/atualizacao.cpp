@@ -117,6 +117,8 @@ void AtualizacaoEsquema::executarComMensagem(const QString &sql)
 
 void AtualizacaoEsquema::aplicar(const Atualizacao &a)
 {
+    if (m_registradas.contains(a.numero))
+        return;
     QString erro;
     if (!QueryUtility::AplicarAtualizacao(a.numero, a.sql, &erro)) {
         if (!erro.isEmpty() && m_erroLeitura.isEmpty())
@@ -141,6 +143,20 @@ void AtualizacaoEsquema::aplicarFaixa(int de, int ate)
     }
 }
 
+// One read instead of one per number. The numbers not found here still go
+// through AplicarAtualizacao, which looks again (another station may be
+// upgrading at the same time) and reports an unreadable table.
+void AtualizacaoEsquema::lerRegistradas()
+{
+    m_registradas.clear();
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select numero from atualizacao")))
+        return;
+    while (query.next())
+        m_registradas.insert(query.value(0).toInt());
+}
+
 bool AtualizacaoEsquema::executar()
 {
     m_executadas.clear();
@@ -153,6 +169,7 @@ bool AtualizacaoEsquema::executar()
         executarComMensagem(QString::fromUtf8(sql));
     for (const char *sql : kFaseC)
         QueryUtility::ExecutarAtualizacao(QString::fromUtf8(sql));
+    lerRegistradas();
     aplicarFaixa(1, 3);
     for (const char *sql : kFaseE)
         executarSimples(QString::fromUtf8(sql));

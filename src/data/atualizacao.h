@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -46,11 +47,15 @@ private:
     void executarComMensagem(const QString &sql);
     void aplicar(const Atualizacao &a);
     void aplicarFaixa(int de, int ate);
+    void lerRegistradas();
 
     NotificadorAtualizacao &m_notificador;
     QList<int> m_executadas;
     QMap<int, QString> m_falhas;
     QString m_erroLeitura;
+    // Numbers recorded before this run: rows of `atualizacao` are never removed,
+    // so these need no look-up of their own at every start.
+    QSet<int> m_registradas;
 };
 
 #endif

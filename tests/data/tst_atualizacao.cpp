@@ -102,6 +102,7 @@ private slots:
     void valorItemRecalculado();
     void contaIfoodSemTokens();
     void segundaExecucaoNaoMudaNada();
+    void bancoEmDiaLeAtualizacaoUmaVez();
     void bancoComAtualizacoesFaltando();
     // From here on each test makes its own database.
     void atualizacaoQueFalhaFicaRegistrada();
@@ -406,6 +407,25 @@ void TstAtualizacao::segundaExecucaoNaoMudaNada()
     QCOMPARE(rotina.executadas(), QList<int>());
     QCOMPARE(registro.mensagens.size(), kSemMensagem);
     QCOMPARE(retratoEsquema(), antes);
+}
+
+void TstAtualizacao::bancoEmDiaLeAtualizacaoUmaVez()
+{
+    // Every station runs the routine at every start: on an up-to-date database
+    // it must not look each number up on its own.
+    auto perguntas = []() {
+        QSqlQuery q;
+        return q.exec(QStringLiteral("show session status like 'Questions'")) && q.next()
+                   ? q.value(1).toInt() : -1;
+    };
+    const int antes = perguntas();
+    QVERIFY(antes >= 0);
+    Registrador registro;
+    AtualizacaoEsquema rotina(registro);
+    rotina.executar();
+    QCOMPARE(rotina.executadas(), QList<int>());
+    const int comandos = perguntas() - antes - 1;
+    QVERIFY2(comandos < 40, qPrintable(QString::number(comandos)));
 }
 
 void TstAtualizacao::atualizacaoQueFalhaFicaRegistrada()

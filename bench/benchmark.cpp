@@ -1,0 +1,307 @@
+// Times the data layer's hot paths on a generated store, each against the one
+// plain SQL statement that answers the same question.
+//
+//     pdv_bench <database> [repetitions [case name part]]
+//
+// For each case: median and 95th percentile of the wall time of a call, the
+// number of statements a call sends (the session's "Questions" counter), the
+// same for the plain statement, and the ratio of the medians.
+
+#include "comum.h"
+
+#include "core/relogio.h"
+#include "data/atualizacao.h"
+#include "data/queryutility.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QVector>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QTextStream saida(stdout);
+
+[[noreturn]] void falhar(const QString &texto)
+{
+    Bench::falhar("pdv_bench", texto);
+}
+
+QVariant valor(const QString &sql)
+{
+    QSqlQuery q;
+    if (!q.exec(sql) || !q.next())
+        falhar(sql + QStringLiteral(": ") + q.lastError().text());
+    return q.value(0);
+}
+
+qint64 perguntas()
+{
+    QSqlQuery q;
+    if (!q.exec(QStringLiteral("show session status like 'Questions'")) || !q.next())
+        falhar(q.lastError().text());
+    return q.value(1).toLongLong();
+}
+
+// Reads every row and column, as a list showing all of it would.
+int esvaziar(QSqlQueryModel &model)
+{
+    while (model.canFetchMore())
+        model.fetchMore();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.data(model.index(r, c));
+    return model.rowCount();
+}
+
+int executarPuro(const QString &sql)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        falhar(sql.left(200) + QStringLiteral(": ") + q.lastError().text());
+    int linhas = 0;
+    const int colunas = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < colunas; ++c)
+            q.value(c);
+        ++linhas;
+    }
+    return linhas;
+}
+
+struct Medida {
+    double mediana = 0, p95 = 0;
+    qint64 comandos = 0;
+    int linhas = 0;
+};
+
+struct Caso {
+    QString nome;
+    std::function<int()> funcao;   // rows it read
+    QString sql;
+};
+
+class SilencioNotificador : public NotificadorAtualizacao
+{
+public:
+    void informar(const QString &, const QString &) override {}
+};
+
+double percentil(QVector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const int i = qBound(0, int(p * (v.size() - 1) + 0.5), v.size() - 1);
+    return v.at(i);
+}
+
+QString ms(double v)
+{
+    return QString::number(v, 'f', v < 10 ? 2 : 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    saida.setCodec("UTF-8");
+    Bench::silenciarDebug();
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        falhar(QStringLiteral("uso: pdv_bench <banco> [repetições [parte do nome do caso]]"));
+    QString erro;
+    if (!Conexao::abrirPadrao(Bench::parametros(args.at(1)), &erro))
+        falhar(erro);
+
+    const QString tamanho = valor(QStringLiteral("select tamanho from %1").arg(Bench::tabelaMarca)).toString();
+    const qint64 fim = valor(QStringLiteral("select fim from %1").arg(Bench::tabelaMarca)).toLongLong();
+    int repeticoes = tamanho == QLatin1String("full") ? 21 : (tamanho == QLatin1String("tenth") ? 11 : 5);
+    if (args.value(2).toInt() > 0)   // 0: the size's default
+        repeticoes = qMax(3, args.at(2).toInt());
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(fim, Qt::OffsetFromUTC, -3 * 3600));
+
+    const qint64 hoje = fim - (23 * 3600 + 30 * 60);
+    const qint64 anoAtras = fim - 365LL * 86400;
+    const int caixa = valor(QStringLiteral("select id_caixa from formapagto order by id_formapagto desc limit 1")).toInt();
+    const qint64 abertura = valor(QStringLiteral("select data from caixa where id_usuario=%1").arg(caixa)).toLongLong();
+    const int statusTodos = 2047, pagtoTodos = 255;
+
+    const QString colunasPedidos = QStringLiteral(
+        "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
+        " pedido.user_entrega, format(pedido.total,2), format(pedido.entrega,2),"
+        " pedido.horario_entrega, pedido.horario, pedido.limite, cliente.nome, endereco.bairro,"
+        " pedido.troco, format(pedido.desconto,2), pedido.pagamento, pedido.embalagem,"
+        " pedido.id_caixa, pedido.id_endereco, pedido.nickname, pedido.cpf,"
+        " pedido.correlationid, pedido.obsfinal, pedido.id_cliente, pedido.id_mesa,"
+        " mesa.num_pessoas, format(pedido.voucher,2), pedido.target,"
+        " format(pedido.ifoodvalor,2), format(pedido.merchantvalor,2), pedido.oldstatus,"
+        " format(pedido.servico,2), dadosUser, format(pedido.couvert,2)"
+        " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco"
+        " left join cliente on endereco.id_cliente=cliente.id_cliente"
+        " left join mesa on pedido.id_mesa=mesa.id_mesa"
+        " where pedido.horario between %1 and %2 and pedido.status & %3"
+        " and (pedido.pagamento & %4 or pedido.pagamento=0)%5"
+        " order by pedido.id_pedido desc limit 500");
+    const QString procura = QStringLiteral("silva");
+    const QString condicaoProcura = QStringLiteral(
+        " and (pedido.id_pedido like '%1' or endereco.bairro like '%1' or cliente.nome like '%1'"
+        " or pedido.obsfinal like '%1' or pedido.correlationid like '%1')")
+                                        .arg(QLatin1Char('%') + procura + QLatin1Char('%'));
+    auto pedidos = [=](qint64 inicio, const QString &texto) {
+        return [=]() {
+            QSqlQueryModel model;
+            QueryUtility::LerPedidos(statusTodos, QString(), QString(), QString(), texto, pagtoTodos,
+                                     inicio, fim, &model, false);
+            return esvaziar(model);
+        };
+    };
+    auto sqlPedidos = [=](qint64 inicio, bool comProcura) {
+        return colunasPedidos.arg(inicio).arg(fim).arg(statusTodos).arg(pagtoTodos)
+            .arg(comProcura ? condicaoProcura : QString());
+    };
+
+    QVector<Caso> casos;
+    casos << Caso{QStringLiteral("LerPedidos, um dia"), pedidos(hoje, QString()), sqlPedidos(hoje, false)};
+    casos << Caso{QStringLiteral("LerPedidos, um ano"), pedidos(anoAtras, QString()), sqlPedidos(anoAtras, false)};
+    casos << Caso{QStringLiteral("LerPedidos, um dia, procura"), pedidos(hoje, procura), sqlPedidos(hoje, true)};
+    casos << Caso{QStringLiteral("LerPedidos, um ano, procura"), pedidos(anoAtras, procura), sqlPedidos(anoAtras, true)};
+    casos << Caso{QStringLiteral("LerClientebyNome \"maria silva\""),
+                  []() {
+                      QSqlQueryModel model;
+                      QueryUtility::LerClientebyNome(nullptr, QStringLiteral("maria silva"), &model);
+                      return esvaziar(model);
+                  },
+                  QStringLiteral("select id_cliente, nome, fone, celular, email, obscliente, rg, cpf, nasc"
+                                 " from cliente where (nome like '%maria%' and nome like '%silva%')"
+                                 " or fone like '%maria silva%' or celular like '%maria silva%' limit 20")};
+    casos << Caso{QStringLiteral("LeCardapio \"calabresa bacon\", seção"),
+                  []() {
+                      QSqlQueryModel model;
+                      QueryUtility::LeCardapio(1, QStringLiteral("calabresa bacon"), QString(), QString(),
+                                               &model, 1, 50);
+                      return esvaziar(model);
+                  },
+                  QStringLiteral(
+                      "select c.id_cardapio, p.id, i.item_nome, i.item_descricao, t.tipo, p.preco, c.id_menu,"
+                      " m.tipomenu, tm.tamanho, m.opcoes, m.minsel, p.vendafrac, p.variavel, p.id_preco,"
+                      " m.itemmenu, p.diasemana, p.uuid, e.quant, e.qmin, e.qopt, e.controle"
+                      " from cardapio c join preco p on c.id_preco=p.id_preco join item i on p.id_item=i.id_item"
+                      " join tipo t on i.id_tipo=t.id_tipo join menu m on c.id_menu=m.id_menu"
+                      " join tamanho tm on p.id_tamanho=tm.id_tamanho left join estoque e on e.id_preco=p.id_preco"
+                      " where c.id_menu=1 and p.ativo=1 and p.diasemana & %1 and ((i.item_nome like '%calabresa%'"
+                      " and i.item_nome like '%bacon%') or i.item_descricao like '%calabresa bacon%'"
+                      " or p.id like '%calabresa bacon%' or p.cbarraspreco like '%calabresa bacon%')"
+                      " order by p.id, i.item_nome, t.tipo limit 50")
+                      .arg(1 << (Relogio::agora().date().dayOfWeek() - 1))};
+    casos << Caso{QStringLiteral("LerItensVendidos, um ano"),
+                  [=]() {
+                      QSqlQueryModel model;
+                      QueryUtility::LerItensVendidos(anoAtras, fim, QString(), &model);
+                      return esvaziar(model);
+                  },
+                  QStringLiteral(
+                      "select item.item_nome, tipo.tipo, tamanho.tamanho, sum(d.qtde/d.fracao) as soma,"
+                      " d.preco, sum(d.valorItem) as result from pedido_detalhe d"
+                      " join pedido on d.id_pedido=pedido.id_pedido"
+                      " join cardapio on d.id_cardapio=cardapio.id_cardapio"
+                      " join menu on cardapio.id_menu=menu.id_menu"
+                      " join preco on cardapio.id_preco=preco.id_preco"
+                      " join item on preco.id_item=item.id_item join tipo on item.id_tipo=tipo.id_tipo"
+                      " join tamanho on preco.id_tamanho=tamanho.id_tamanho"
+                      " where menu.tipomenu & 1 and pedido.horario between %1 and %2"
+                      " group by item.item_nome order by result desc limit 400").arg(anoAtras).arg(fim)};
+    casos << Caso{QStringLiteral("LerTotalCaixa, por modo"),
+                  [=]() { QueryUtility::LerTotalCaixa(0, caixa, int(abertura)); return 1; },
+                  QStringLiteral("select sum(valor) from formapagto where id_caixa=%1 and data>=%2"
+                                 " group by modopagto").arg(caixa).arg(abertura)};
+    casos << Caso{QStringLiteral("LerTotalCaixa, cartões"),
+                  [=]() { QueryUtility::LerTotalCaixa(3, caixa, int(abertura)); return 1; },
+                  QStringLiteral("select sum(valor) from formapagto join bandeira_cartaocredito b"
+                                 " on formapagto.id_bandeira=b.id_bandeira where id_caixa=%1 and data>=%2"
+                                 " and coalesce(b.codigo,'')!='PIX'").arg(caixa).arg(abertura)};
+    casos << Caso{QStringLiteral("VerificarPedidoIntegracao"),
+                  []() { return int(QueryUtility::VerificarPedidoIntegracao()); },
+                  QStringLiteral("select exists(select 1 from pedido where status=128 and horario>=%1)")
+                      .arg(fim - 86400)};
+    casos << Caso{QStringLiteral("LerFilaImpressao"),
+                  []() {
+                      QSqlQueryModel model;
+                      QueryUtility::LerFilaImpressao(nullptr, QStringLiteral("COZINHA"), &model);
+                      return esvaziar(model);
+                  },
+                  QStringLiteral("select f.pedido, p.id_endereco, i.path, i.fabricante, f.arquivo, f.tipo,"
+                                 " i.nome_sistema, f.nummesa, f.comanda, f.id_filaimpressao, p.nickname, f.texto"
+                                 " from fila_impressao f join impressoras i on f.id_prt=i.id_impressora"
+                                 " left join pedido p on f.pedido=p.id_pedido where i.hostname='COZINHA'"
+                                 " order by f.id_filaimpressao")};
+    casos << Caso{QStringLiteral("AtualizacaoEsquema, banco em dia"),
+                  []() {
+                      SilencioNotificador silencio;
+                      AtualizacaoEsquema rotina(silencio);
+                      rotina.executar();
+                      if (!rotina.executadas().isEmpty())
+                          falhar(QStringLiteral("o banco não estava em dia"));
+                      return 0;
+                  },
+                  QStringLiteral("select numero from atualizacao")};
+
+    saida << QStringLiteral("Banco ") << args.at(1) << " (" << tamanho << "): "
+          << valor(QStringLiteral("select count(*) from pedido")).toLongLong() << " pedidos, "
+          << valor(QStringLiteral("select count(*) from pedido_detalhe")).toLongLong() << " linhas, "
+          << valor(QStringLiteral("select count(*) from formapagto")).toLongLong() << " pagamentos, "
+          << valor(QStringLiteral("select count(*) from cliente")).toLongLong() << " clientes; "
+          << QStringLiteral("até %1 repetições por caso\n\n").arg(repeticoes);
+    saida << QStringLiteral("| caso | vezes | linhas | função: mediana ms | p95 ms | comandos"
+                            " | SQL puro: mediana ms | p95 ms | comandos | razão |\n");
+    saida << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    saida.flush();
+
+    const QString filtro = args.value(3);
+    for (const Caso &caso : casos) {
+        if (!caso.nome.contains(filtro, Qt::CaseInsensitive))
+            continue;
+        Medida f, p;
+        auto puro = [&]() { return executarPuro(caso.sql); };
+        // Warm-up, then the statement count of one call of each.
+        QElapsedTimer t;
+        t.start();
+        caso.funcao();
+        puro();
+        // Slow cases get fewer repetitions: about half a minute each at most.
+        const int vezes = qBound(3, int(30000 / qMax<qint64>(1, t.elapsed())), repeticoes);
+        qint64 antes = perguntas();
+        f.linhas = caso.funcao();
+        f.comandos = perguntas() - antes - 1;
+        antes = perguntas();
+        p.linhas = puro();
+        p.comandos = perguntas() - antes - 1;
+
+        QVector<double> tf, tp;
+        for (int i = 0; i < vezes; ++i) {
+            t.start();
+            caso.funcao();
+            tf << t.nsecsElapsed() / 1e6;
+            t.start();
+            puro();
+            tp << t.nsecsElapsed() / 1e6;
+        }
+        f.mediana = percentil(tf, 0.5);
+        f.p95 = percentil(tf, 0.95);
+        p.mediana = percentil(tp, 0.5);
+        p.p95 = percentil(tp, 0.95);
+        const double razao = p.mediana > 0 ? f.mediana / p.mediana : 0;
+        saida << "| " << caso.nome << " | " << vezes << " | " << f.linhas << " | " << ms(f.mediana) << " | " << ms(f.p95)
+              << " | " << f.comandos << " | " << ms(p.mediana) << " | " << ms(p.p95) << " | "
+              << p.comandos << " | " << QString::number(razao, 'f', 2) << " |\n";
+        saida.flush();
+    }
+    return 0;
+}
