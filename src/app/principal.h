@@ -113,7 +113,6 @@ private:
     void criarBotTelegram();
     void abrirTelaVenda();
     void abrirCozinha();
-    void pedirNovoUsuario();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
     void iniciarApiOnline();
@@ -121,7 +120,6 @@ private:
     bool updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal);
     void atualizaStatusApi(int idLoja, int status);
     QJsonDocument getStatusMerchant(int idLoja);
-    QJsonDocument apiNetworkGet(const QString &caminho);
     bool checkNewOrders(int idLoja);
     QJsonDocument getOpenOrdersV7(int idLoja);
     bool InserirPratolivrOrderJson(int idLoja, const QJsonDocument &pedidos);

@@ -1,6 +1,6 @@
 // Calls of the main window's timers into parts of the system that this build
-// does not hold yet (Telegram bot, sales screen, kitchen display, user switch,
-// iFood client, online-service REST client). Each writes its name to the
+// does not hold yet (Telegram bot, sales screen, kitchen display,
+// iFood client, online-service order import). Each writes its name to the
 // debug output and reports that nothing was done.
 #include "app/principal.h"
 
@@ -20,10 +20,6 @@ void Principal::abrirTelaVenda()
 void Principal::abrirCozinha()
 {
     qDebug("pendente: abrir a tela da cozinha");
-}
-
-void Principal::pedirNovoUsuario()
-{
 }
 
 void Principal::pollingIfood()
@@ -60,12 +56,6 @@ void Principal::atualizaStatusApi(int, int)
 QJsonDocument Principal::getStatusMerchant(int)
 {
     qDebug("pendente: getStatusMerchant");
-    return QJsonDocument();
-}
-
-QJsonDocument Principal::apiNetworkGet(const QString &)
-{
-    qDebug("pendente: apiNetworkGet");
     return QJsonDocument();
 }
 

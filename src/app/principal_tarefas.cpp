@@ -9,6 +9,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "online/apinetwork.h"
 #include "printing/gerenciadorimpressao.h"
 
 #include <amqp/qamqpclient.h>
@@ -64,7 +65,7 @@ void Principal::spoolerTimeout()
     }
 
     timerSpooler.start(2000);
-    pedirNovoUsuario();
+    NovoUsuario();
 
     if (gPrimeiroSpooler)
         primeiroTick();

@@ -47,7 +47,7 @@ public:
     QByteArray resposta(int esperado)
     {
         QByteArray recebido;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             recebido += socket.readAll();
             return recebido.size() >= esperado
                    || socket.state() == QAbstractSocket::UnconnectedState;

@@ -57,6 +57,7 @@ private slots:
     void entregaUmPedidoPorTick();
     void tarefasSoParaCaixa();
     void pingACadaMinuto();
+    void tickPedeUsuarioUmaVez();
     void saidaEsperaIdDaLoja();
     void receptorTrataMensagens();
     void brokerLocalPrint();
@@ -121,6 +122,9 @@ void TstPrincipalTarefas::init()
     config(TagConfig::modoImpressao, "9");
 
     Relogio::fixar(kInicio);
+    // Someone is logged in: the tick's user prompt stays closed.
+    gIdUsuario = 1;
+    gPedirUsuario = false;
     gTipoUsuario = 1;
     gAuditoria = false;
     gIdPizzaria = 0;
@@ -143,6 +147,31 @@ void TstPrincipalTarefas::cleanup()
 {
     Relogio::liberar();
     gTipoUsuario = 1;
+}
+
+// After a switch nobody is logged in: the next tick asks for a user once,
+// and a cancelled prompt is not reopened by the ticks that follow.
+void TstPrincipalTarefas::tickPedeUsuarioUmaVez()
+{
+    auto p = construir();
+    pararTimers(*p);
+    gIdUsuario = 0;
+    gPedirUsuario = true;
+
+    ModalDriver driver;
+    QStringList vistos;
+    driver.responderDialogo([&vistos](QWidget *w) {
+        vistos << QString::fromLatin1(w->metaObject()->className());
+        static_cast<QDialog *>(w)->reject();
+    });
+    p->spoolerTimeout();
+    Relogio::avancar(2);
+    p->spoolerTimeout();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(vistos, QStringList{QStringLiteral("SenhaUsuario")});
+    QVERIFY(!gPedirUsuario);
+    QCOMPARE(gIdUsuario, 0);
+    gIdUsuario = 1;
 }
 
 std::unique_ptr<Principal> TstPrincipalTarefas::construir(ModalDriver *driver)
