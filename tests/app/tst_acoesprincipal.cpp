@@ -6,7 +6,7 @@
 #include "data/queryutility.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
-#include "support/pastaestacao.h"
+#include "support/estacaoteste.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<Principal> construir();
 
     TestDatabase *m_db = nullptr;
-    PastaEstacao *m_pasta = nullptr;
+    EstacaoTeste *m_pasta = nullptr;
 };
 
 void TstAcoesPrincipal::initTestCase()
@@ -83,7 +83,7 @@ void TstAcoesPrincipal::initTestCase()
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     Estacao::definirNomeHost(kEstacao);
     // The session's Login reads the station's folder.
-    m_pasta = new PastaEstacao(*m_db);
+    m_pasta = new EstacaoTeste(*m_db);
     QVERIFY(m_pasta->ok());
 }
 

@@ -5,7 +5,7 @@
 #include "data/queryutility.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
-#include "support/pastaestacao.h"
+#include "support/estacaoteste.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -99,7 +99,7 @@ private:
     void logar(int id, const QString &username, int tipo);
 
     TestDatabase *m_db = nullptr;
-    PastaEstacao *m_pasta = nullptr;
+    EstacaoTeste *m_pasta = nullptr;
     Login *m_login = nullptr;
 };
 
@@ -108,7 +108,7 @@ void TstUserinfo::initTestCase()
     m_db = new TestDatabase;
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     // The session's Login reads the station's folder.
-    m_pasta = new PastaEstacao(*m_db);
+    m_pasta = new EstacaoTeste(*m_db);
     QVERIFY(m_pasta->ok());
     ModalDriver driver;
     m_login = new Login;

@@ -3,28 +3,22 @@
 #include "testdatabase.h"
 
 #include "core/relogio.h"
-#include "data/configconf.h"
 
 #include <QDir>
 
 EstacaoTeste::EstacaoTeste(const TestDatabase &db, const QString &nomeHost)
-    : m_pastaOriginal(QDir::currentPath())
+    : m_pastaOriginal(QDir::currentPath()), m_hostDefinido(!nomeHost.isEmpty())
 {
-    Estacao::definirNomeHost(nomeHost);
+    if (m_hostDefinido)
+        Estacao::definirNomeHost(nomeHost);
     if (!m_pasta.isValid() || !QDir::setCurrent(m_pasta.path()))
         return;
-    ConfigConf conf;
-    conf.host = TestDatabase::host();
-    conf.porta = QString::number(TestDatabase::porta());
-    conf.usuario = TestDatabase::usuario();
-    conf.senha = TestDatabase::senha();
-    conf.banco = db.nome();
-    conf.servidor = true;
-    m_ok = conf.gravar();
+    m_ok = db.gravarConfigConf();
 }
 
 EstacaoTeste::~EstacaoTeste()
 {
     QDir::setCurrent(m_pastaOriginal);
-    Estacao::definirNomeHost(QString());
+    if (m_hostDefinido)
+        Estacao::definirNomeHost(QString());
 }

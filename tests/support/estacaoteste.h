@@ -8,11 +8,12 @@ class TestDatabase;
 
 // A station for tests that build the main window or its Login: a temporary
 // working folder, made current, whose "config.conf" points at `db` as the
-// server station, and the station's host name. Both are restored at the end.
+// server station, and, when given, the station's host name. Both are restored
+// at the end.
 class EstacaoTeste
 {
 public:
-    EstacaoTeste(const TestDatabase &db, const QString &nomeHost);
+    explicit EstacaoTeste(const TestDatabase &db, const QString &nomeHost = QString());
     ~EstacaoTeste();
     EstacaoTeste(const EstacaoTeste &) = delete;
     EstacaoTeste &operator=(const EstacaoTeste &) = delete;
@@ -23,6 +24,7 @@ public:
 private:
     QTemporaryDir m_pasta;
     QString m_pastaOriginal;
+    bool m_hostDefinido = false;
     bool m_ok = false;
 };
 

@@ -199,7 +199,7 @@ int TestDatabase::contar(const QString &tabela, const QString &condicao)
     return v.isValid() ? v.toInt() : -1;
 }
 
-bool TestDatabase::apontarConfigConf(QString *erro)
+bool TestDatabase::gravarConfigConf() const
 {
     ConfigConf conf;
     conf.host = host();
@@ -208,16 +208,21 @@ bool TestDatabase::apontarConfigConf(QString *erro)
     conf.senha = senha();
     conf.banco = m_nome;
     conf.servidor = true;
-    if (!conf.gravar()) {
+    return conf.gravar();
+}
+
+bool TestDatabase::apontarConfigConf(QString *erro)
+{
+    if (!gravarConfigConf()) {
         *erro = QStringLiteral("config.conf não gravado");
         return false;
     }
     ParametrosConexao p;
-    p.host = conf.host;
+    p.host = host();
     p.porta = porta();
-    p.usuario = conf.usuario;
-    p.senha = conf.senha;
-    p.banco = conf.banco;
+    p.usuario = usuario();
+    p.senha = senha();
+    p.banco = m_nome;
     return Conexao::abrirPadrao(p, erro);
 }
 

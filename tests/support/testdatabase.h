@@ -37,7 +37,9 @@ public:
     int contar(const QString &tabela, const QString &condicao = QString());
 
     // Writes "config.conf" in the current folder for this database, as a server
-    // station, and reopens the default connection on it (the state a login leaves).
+    // station.
+    bool gravarConfigConf() const;
+    // Writes "config.conf" as gravarConfigConf does and reopens the default connection on it (the state a login leaves).
     bool apontarConfigConf(QString *erro);
 
     // Opens a second, independent connection to the same database (for a second station).
