@@ -96,10 +96,11 @@ void Principal::gatilhoImpressao(const QDateTime &agora)
         }
         break;
     case 3:
-        if (gImprimir) {
+        // Taken before the pass: a terminal's request that arrives while it
+        // runs stays set for the next tick.
+        if (gImprimir.exchange(false)) {
             qDebug("imprimindo servidor");
             impressao->mgrPrinters();
-            gImprimir = false;
         }
         break;
     default:

@@ -194,31 +194,41 @@ void TstBroker::saidaGuardaTextoComBrokerFora()
 void TstBroker::mensagens_data()
 {
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("loja");
     QTest::addColumn<bool>("ping");
     QTest::addColumn<bool>("pedidoNovo");
     QTest::addColumn<bool>("print");
 
-    // Store 7, station "caixa1".
-    QTest::newRow("ping desta loja") << "ping:7" << true << false << false;
-    QTest::newRow("ping de outra loja") << "ping:8" << false << false << false;
-    QTest::newRow("ping sem loja") << "ping" << false << false << false;
-    QTest::newRow("pedido_novo desta loja") << "pedido_novo:7" << false << true << false;
-    QTest::newRow("pedido_novo de outra") << "pedido_novo:70" << false << false << false;
-    QTest::newRow("pedido_novo sem loja") << "pedido_novo" << false << false << false;
-    QTest::newRow("print para esta estacao") << "print:Cozinha:caixa1" << false << false << true;
-    QTest::newRow("print para outra estacao") << "print:Cozinha:caixa2" << false << false << false;
-    QTest::newRow("print de dois campos") << "print:caixa1" << false << false << false;
-    QTest::newRow("palavra em maiusculas") << "PING:7" << false << false << false;
+    // Station "caixa1".
+    QTest::newRow("ping desta loja") << "ping:7" << 7 << true << false << false;
+    QTest::newRow("ping de outra loja") << "ping:8" << 7 << false << false << false;
+    QTest::newRow("ping sem loja") << "ping" << 7 << false << false << false;
+    QTest::newRow("pedido_novo desta loja") << "pedido_novo:7" << 7 << false << true << false;
+    QTest::newRow("pedido_novo de outra") << "pedido_novo:70" << 7 << false << false << false;
+    QTest::newRow("pedido_novo sem loja") << "pedido_novo" << 7 << false << false << false;
+    QTest::newRow("pedido_novo sem loja, id ainda 0") << "pedido_novo" << 0 << false << false
+                                                       << false;
+    QTest::newRow("pedido_novo nao numerico, id 0") << "pedido_novo:x" << 0 << false << true
+                                                     << false;
+    QTest::newRow("pedido_novo nao numerico, id 7") << "pedido_novo:x" << 7 << false << false
+                                                     << false;
+    QTest::newRow("print para esta estacao") << "print:Cozinha:caixa1" << 7 << false << false
+                                             << true;
+    QTest::newRow("print para outra estacao") << "print:Cozinha:caixa2" << 7 << false << false
+                                              << false;
+    QTest::newRow("print de dois campos") << "print:caixa1" << 7 << false << false << false;
+    QTest::newRow("palavra em maiusculas") << "PING:7" << 7 << false << false << false;
 }
 
 void TstBroker::mensagens()
 {
     QFETCH(QString, texto);
+    QFETCH(int, loja);
     QFETCH(bool, ping);
     QFETCH(bool, pedidoNovo);
     QFETCH(bool, print);
-    QCOMPARE(MensagemBroker::pingDaLoja(texto, 7), ping);
-    QCOMPARE(MensagemBroker::pedidoNovoDaLoja(texto, 7), pedidoNovo);
+    QCOMPARE(MensagemBroker::pingDaLoja(texto, loja), ping);
+    QCOMPARE(MensagemBroker::pedidoNovoDaLoja(texto, loja), pedidoNovo);
     QCOMPARE(MensagemBroker::printParaHost(texto, "caixa1"), print);
 }
 

@@ -54,6 +54,7 @@ private slots:
     void keepAliveSemLinhaDeAuditoria();
     void gatilhoImpressaoPorModo_data();
     void gatilhoImpressaoPorModo();
+    void pedidoDeImpressaoDuranteOPasse();
     void entregaUmPedidoPorTick();
     void tarefasSoParaCaixa();
     void pingACadaMinuto();
@@ -61,7 +62,8 @@ private slots:
     void saidaEsperaIdDaLoja();
     void receptorTrataMensagens();
     void brokerLocalPrint();
-    void tokenComNoveValores();
+    void receptorSemConexao_data();
+    void receptorSemConexao();
     void receptorRefeitoAposQueda();
     void receptorRefeitoComPingsSemResposta();
 
@@ -117,7 +119,8 @@ void TstPrincipalTarefas::init()
     QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{"delete from config", "delete from auditoria",
                                    "delete from pratolivre", "delete from pedido",
-                                   "delete from impressoras", "delete from ifood"}));
+                                   "delete from impressoras", "delete from fila_impressao",
+                                   "delete from ifood"}));
     // No print pass unless a case asks for one.
     config(TagConfig::modoImpressao, "9");
 
@@ -281,29 +284,89 @@ void TstPrincipalTarefas::gatilhoImpressaoPorModo_data()
 {
     QTest::addColumn<int>("modo");
     QTest::addColumn<bool>("imprimir");
+    QTest::addColumn<qint64>("ultimoPrint");   // seconds after the start, before the tick
+    QTest::addColumn<bool>("desligada");       // the printer's port cannot be written
+    QTest::addColumn<bool>("impresso");
     QTest::addColumn<bool>("imprimirDepois");
-    QTest::addColumn<qint64>("ultimoPrintDepois");   // seconds after the start
+    QTest::addColumn<qint64>("ultimoPrintDepois");
 
-    QTest::newRow("servidor com pedido") << 3 << true << false << qint64(0);
-    QTest::newRow("servidor sem pedido") << 3 << false << false << qint64(0);
-    QTest::newRow("broker, hora chegou") << 2 << false << false << qint64(86400);
-    QTest::newRow("evento, hora chegou") << 1 << false << false << qint64(86400);
+    QTest::newRow("tempo: todo tick") << 0 << false << qint64(86400) << false << true << false
+                                      << qint64(86400);
+    QTest::newRow("evento, hora chegou") << 1 << false << qint64(0) << false << true << false
+                                         << qint64(86400);
+    QTest::newRow("evento, antes da hora") << 1 << false << qint64(60) << false << false << false
+                                           << qint64(60);
+    QTest::newRow("broker, hora chegou") << 2 << false << qint64(0) << false << true << false
+                                         << qint64(86400);
+    QTest::newRow("broker, impressora desligada: tenta no proximo tick")
+        << 2 << false << qint64(0) << true << false << false << qint64(0);
+    QTest::newRow("servidor com pedido") << 3 << true << qint64(0) << false << true << false
+                                         << qint64(0);
+    QTest::newRow("servidor sem pedido") << 3 << false << qint64(0) << false << false << false
+                                         << qint64(0);
+    QTest::newRow("modo desconhecido") << 9 << true << qint64(0) << false << false << true
+                                       << qint64(0);
 }
 
+// A free-text job waits in this station's queue for a printer whose bytes go
+// to a capture file; the tick's print pass is seen by the job leaving the queue.
 void TstPrincipalTarefas::gatilhoImpressaoPorModo()
 {
     QFETCH(int, modo);
     QFETCH(bool, imprimir);
+    QFETCH(qint64, ultimoPrint);
+    QFETCH(bool, desligada);
+    QFETCH(bool, impresso);
     QFETCH(bool, imprimirDepois);
     QFETCH(qint64, ultimoPrintDepois);
+
+    QTemporaryDir captura;
+    QVERIFY(captura.isValid());
+    if (desligada)
+        qunsetenv("PDV_PASTA_CAPTURA");
+    else
+        qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(captura.path()));
+    QVERIFY(m_db->exec(QStringList{
+        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
+        " fabricante) values (3, 'balcao', 'balcao', '" + kEstacao + "', 'lpt1', 6)",
+        "insert into fila_impressao (id_prt, pedido, arquivo, tipo, texto)"
+        " values (3, 0, '', 11, 'Conferência')"}));
     config(TagConfig::modoImpressao, QString::number(modo));
+    gTipoUsuario = 4;   // the print worker serves the cashier
     auto p = construir();
     pararTimers(*p);
     gImprimir = imprimir;
     gErroImpressora = 0;
+    gUltimoPrint = kInicio.addSecs(ultimoPrint);
+
     p->spoolerTimeout();
+    qunsetenv("PDV_PASTA_CAPTURA");
+    QCOMPARE(m_db->contar("fila_impressao"), impresso ? 0 : 1);
+    QCOMPARE(QFile::exists(captura.filePath("lpt1")), impresso);
     QCOMPARE(gImprimir.load(), imprimirDepois);
     QCOMPARE(gUltimoPrint, kInicio.addSecs(ultimoPrintDepois));
+}
+
+// A terminal's "print" that comes in while the pass runs is not lost.
+void TstPrincipalTarefas::pedidoDeImpressaoDuranteOPasse()
+{
+    config(TagConfig::modoImpressao, "3");
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gImprimir = true;
+
+    static QtMessageHandler anterior = nullptr;
+    anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto,
+                                         const QString &texto) {
+        if (texto.contains(QLatin1String("imprimindo servidor")))
+            gImprimir = true;   // as a connection thread would, mid-pass
+        if (anterior)
+            anterior(tipo, contexto, texto);
+    });
+    p->spoolerTimeout();
+    qInstallMessageHandler(anterior);
+    QVERIFY(gImprimir);
 }
 
 void TstPrincipalTarefas::entregaUmPedidoPorTick()
@@ -455,20 +518,39 @@ void TstPrincipalTarefas::brokerLocalPrint()
     QTRY_COMPARE_WITH_TIMEOUT(gUltimoPrint, kInicio.addSecs(10), kEspera);
 }
 
-void TstPrincipalTarefas::tokenComNoveValores()
+void TstPrincipalTarefas::receptorSemConexao_data()
 {
-    contaOnline("127.0.0.1:db:u:s:3306:guest:guest:5672:vh");
+    QTest::addColumn<QStringList>("tokens");   // one account row each, "<host>|<token>"
+    QTest::addColumn<bool>("aviso");
+
+    const QString dez = "127.0.0.1:db:u:s:3306:guest:guest:5672:vh:chave";
+    QTest::newRow("token com nove valores")
+        << QStringList{kEstacao + "|127.0.0.1:db:u:s:3306:guest:guest:5672:vh"} << true;
+    QTest::newRow("primeira conta de outra estacao")
+        << QStringList{"outra-estacao|" + dez, kEstacao + "|" + dez} << false;
+}
+
+void TstPrincipalTarefas::receptorSemConexao()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(bool, aviso);
+    for (const QString &conta : tokens)
+        contaOnline(conta.section('|', 1), conta.section('|', 0, 0));
     gTipoUsuario = 4;   // no receiver from the window itself
     auto p = construir();
     pararTimers(*p);
     for (int vez = 0; vez < 2; ++vez) {
         ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
+        if (aviso)
+            driver.responder(QMessageBox::Ok);
         gOnlineAberto = true;
         p->startReceiver();
-        QVERIFY2(driver.aguardar(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{"Erro Pratolivre"});
-        QCOMPARE(driver.textos(), QStringList{"Erro na configuração de Pratolivre"});
+        if (aviso) {
+            QVERIFY2(driver.aguardar(), qPrintable(driver.relatorio()));
+            QCOMPARE(driver.titulos(), QStringList{"Erro Pratolivre"});
+            QCOMPARE(driver.textos(), QStringList{"Erro na configuração de Pratolivre"});
+        }
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QVERIFY(!gOnlineAberto);
         QCOMPARE(p->clienteRx->virtualHost(), QAmqpClient().virtualHost());
         QVERIFY(!p->clienteRx->isConnected());
