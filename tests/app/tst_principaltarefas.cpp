@@ -56,6 +56,8 @@ private slots:
     void gatilhoImpressaoPorModo();
     void pedidoDeImpressaoDuranteOPasse();
     void entregaUmPedidoPorTick();
+    void alarmeCancelamento_data();
+    void alarmeCancelamento();
     void tarefasSoParaCaixa();
     void pingACadaMinuto();
     void tickPedeUsuarioUmaVez();
@@ -392,6 +394,39 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
     QCOMPARE(gFilaAmqp, (QStringList{"status:7:9001:3", "status:7::3"}));
     QString id;
     QVERIFY(!retirarListaEntrega(&id));
+}
+
+void TstPrincipalTarefas::alarmeCancelamento_data()
+{
+    QTest::addColumn<QString>("hostIfood");
+    QTest::addColumn<QString>("estacaoOnline");
+    QTest::addColumn<int>("horasAtras");
+    QTest::addColumn<bool>("alarme");
+
+    QTest::newRow("estacao do iFood") << kEstacao << QString() << 23 << true;
+    QTest::newRow("estacao do servico online") << QString() << kEstacao << 23 << true;
+    QTest::newRow("outra estacao") << "ifood-pc" << "online-pc" << 23 << false;
+    QTest::newRow("pedido de mais de um dia") << kEstacao << kEstacao << 25 << false;
+}
+
+void TstPrincipalTarefas::alarmeCancelamento()
+{
+    QFETCH(QString, hostIfood);
+    QFETCH(QString, estacaoOnline);
+    QFETCH(int, horasAtras);
+    QFETCH(bool, alarme);
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, status, horario)"
+                                      " values (40, 128, %1)")
+                           .arg(kInicio.toSecsSinceEpoch() - horasAtras * 3600)));
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gIfoodHost = hostIfood;
+    gOnlineToken = estacaoOnline;
+    gPedidoNovo = false;
+    Relogio::avancar(5);
+    p->tasksTimeout();
+    QCOMPARE(gPedidoNovo, alarme);
 }
 
 void TstPrincipalTarefas::tarefasSoParaCaixa()
