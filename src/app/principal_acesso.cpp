@@ -8,6 +8,7 @@
 #include "core/senhausuario.h"
 
 #include <QPushButton>
+#include <QVariant>
 
 namespace {
 
@@ -91,17 +92,49 @@ void ajustarCadastroCliente(Ui_Principal *ui, bool liberado)
         ui->pushButton_cadastrocontacliente->hide();
 }
 
+// Buttons a role leaves alone keep what the last single-role user had. The
+// lock while nobody (or a combined role) is logged in is no such user: it is
+// set aside and undone when the next single-role user comes in, or a cashier
+// after a cancelled switch could never get "F1 - Venda" back.
+const char kEstadoUsuario[] = "estadoUltimoUsuario";
+
+void guardarEstadoUsuario(Ui_Principal *ui)
+{
+    for (const Regra &r : kRegras) {
+        QPushButton *b = ui->*r.botao;
+        if (!b->property(kEstadoUsuario).isValid())
+            b->setProperty(kEstadoUsuario, b->isEnabled());
+    }
+}
+
+void retomarEstadoUsuario(Ui_Principal *ui)
+{
+    for (const Regra &r : kRegras) {
+        QPushButton *b = ui->*r.botao;
+        const QVariant estado = b->property(kEstadoUsuario);
+        if (estado.isValid()) {
+            b->setEnabled(estado.toBool());
+            b->setProperty(kEstadoUsuario, QVariant());
+        }
+    }
+}
+
 } // namespace
 
 void Principal::Acesso()
 {
+    const int coluna = colunaFuncao(gTipoUsuario);
+    if (coluna >= 0)
+        retomarEstadoUsuario(ui);
+    else
+        guardarEstadoUsuario(ui);
+
     if (gSemUsuarios) {
         for (Botao botao : kBloqueadosSemUsuarios)
             (ui->*botao)->setEnabled(false);
         ajustarCadastroCliente(ui, false);
     }
 
-    const int coluna = colunaFuncao(gTipoUsuario);
     if (coluna >= 0) {
         for (const Regra &r : kRegras) {
             if (r.efeito[coluna] != Mantem)

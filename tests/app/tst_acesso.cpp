@@ -156,6 +156,7 @@ private slots:
     void sessaoSemUsuarios();
     void atalhos();
     void trocaAdminEntregadorAdmin();
+    void trocaCancelada_data();
     void trocaCancelada();
     void garantirUsuario_data();
     void garantirUsuario();
@@ -394,12 +395,33 @@ void TstAcesso::trocaAdminEntregadorAdmin()
     QVERIFY(botao(*p, "pushButton_configloja")->isEnabled());
 }
 
+// A cancelled switch locks every button until someone logs in; the next user
+// then gets what their role gives after the last real user, as if the
+// cancelled prompt had never been.
+void TstAcesso::trocaCancelada_data()
+{
+    QTest::addColumn<int>("anterior");
+    QTest::addColumn<QString>("funcao");
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<int>("seguinte");
+    QTest::addColumn<bool>("mantidosLigados");   // buttons the role leaves alone
+    QTest::newRow("admin, gerente") << 1 << "Gerente" << "bia" << "gerente1" << 2 << true;
+    QTest::newRow("admin, caixa") << 1 << "Caixa" << "caio" << "caixa" << 4 << true;
+    QTest::newRow("entregador, admin") << 16 << "Admin" << "ana" << "segredo" << 1 << false;
+}
+
 void TstAcesso::trocaCancelada()
 {
-    auto p = construir(1, 1);
-    gIdUsuario = 1;
-    gUsername = QStringLiteral("ana");
-    gNomeUsuario = QStringLiteral("Ana Admin");
+    QFETCH(int, anterior);
+    QFETCH(QString, funcao);
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(int, seguinte);
+    QFETCH(bool, mantidosLigados);
+    auto p = construir(anterior, 1);
+    gUsername = QStringLiteral("anterior");
+    gNomeUsuario = QStringLiteral("Usuário Anterior");
 
     ModalDriver driver;
     cancelar(driver);
@@ -421,14 +443,11 @@ void TstAcesso::trocaCancelada()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 
     // The next switch asks again.
-    entrar(driver, QStringLiteral("Gerente"), QStringLiteral("bia"), QStringLiteral("gerente1"));
+    entrar(driver, funcao, usuario, senha);
     QTest::mouseClick(botao(*p, "pushButton_trocarusuario"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(gIdUsuario, 2);
-    QVERIFY(botao(*p, "pushButton_aberturacaixa")->isEnabled());
-    QVERIFY(botao(*p, "pushButton_cadastrocontacliente")->isEnabled());
-    QVERIFY(!botao(*p, "pushButton_configloja")->isEnabled());
-    QVERIFY(!botao(*p, "pushButton_analisevendas")->isEnabled());
+    QCOMPARE(gTipoUsuario, seguinte);
+    conferir(*p, seguinte, mantidosLigados, 1);
 }
 
 // The sale asks for a user only when nobody is logged in.
@@ -567,7 +586,9 @@ void TstAcesso::telasDosBotoes_data()
 {
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("tela");
+    QTest::newRow("colaboradores") << "pushButton" << "Userinfo";
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
+    QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
 }
 
 void TstAcesso::telasDosBotoes()
