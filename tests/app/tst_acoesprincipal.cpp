@@ -137,6 +137,8 @@ void TstAcoesPrincipal::auditoria_data()
     QTest::newRow("desliga com senha de gerente") << "1" << "bia" << "gerente1" << false << "0";
     QTest::newRow("senha errada") << "0" << "ana" << "errada" << false << "0";
     QTest::newRow("cancelada") << "1" << "" << "" << true << "1";
+    // Only administrators and managers are offered: a cashier's password does not count.
+    QTest::newRow("caixa não autoriza") << "0" << "caio" << "caixa" << false << "0";
 }
 
 void TstAcoesPrincipal::auditoria()

@@ -195,12 +195,25 @@ void TstUserinfo::abertura()
 
 void TstUserinfo::semUsuarios()
 {
+    // The built-in session of a store without accounts creates the first administrator.
+    QVERIFY(m_db->exec(QStringLiteral("delete from usuario")));
     gSemUsuarios = true;
+    logar(1, QStringLiteral("usuario"), 1);
     auto u = abrir();
     auto *combo = filho<QComboBox>(u.get(), "comboBox_funcao");
     QCOMPARE(combo->currentText(), QStringLiteral("ADMIN"));
     QVERIFY(!combo->isEnabled());
     QVERIFY(campo(u.get(), "lineEdit_idtelegram")->isEnabled());
+
+    campo(u.get(), "lineEdit_user")->setText(QStringLiteral("Dono"));
+    campo(u.get(), "lineEdit_nome")->setText(QStringLiteral("Dono da Loja"));
+    campo(u.get(), "lineEdit_pass")->setText(QStringLiteral("primeira"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(u.get(), "pushButton_save");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), QStringList{"Dados inseridos com sucesso!"});
+    QCOMPARE(m_db->valor(QStringLiteral("select tipo from usuario where username='dono'")).toInt(), 1);
     clicar(u.get(), "pushButton_limpar");
     QCOMPARE(combo->currentText(), QStringLiteral("CAIXA"));
     QVERIFY(combo->isEnabled());
