@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -59,12 +60,7 @@ bool QueryUtility::LerCart(const QString &hostname, QSqlQueryModel *model)
         "order by cart.id_cart asc"));
     query.bindValue(QStringLiteral(":id_usuario"), gIdUsuario);
     query.bindValue(QStringLiteral(":hostname"), hostname);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "");
 }
 
 void QueryUtility::LerCartHora(int idUsuario, int hora, QSqlQueryModel *model)
@@ -94,8 +90,5 @@ bool QueryUtility::LerCartUsuario(Login *, int idUsuario, QSqlQueryModel *model)
         "inner join menu on cardapio.id_menu=menu.id_menu "
         "where cart.id_usuario=:id order by cart.hora asc, menu.tipomenu asc "));
     query.bindValue(QStringLiteral(":id"), idUsuario);
-    if (!query.exec())
-        return false;
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model);
 }

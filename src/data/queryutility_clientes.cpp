@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
 
 #include "core/filtrosql.h"
 
@@ -142,10 +143,7 @@ bool QueryUtility::LerClientePedido(Login *, int idPedido, QSqlQueryModel *model
         " left join condominio on rua_condominio.id_condominio=condominio.id_condominio"
         " where id_pedido=:id_pedido"));
     query.bindValue(QStringLiteral(":id_pedido"), idPedido);
-    if (!query.exec())
-        return false;
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model);
 }
 
 bool QueryUtility::LerEntregaPedido(Login *, int idPedido, QSqlQueryModel *model)

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
 
 #include "configtags.h"
 #include "core/segredo.h"
@@ -141,13 +142,7 @@ bool QueryUtility::LerRestaurante(Login *, QSqlQueryModel *model)
         " site, facebook, id_loja, config, hora_abertura, inscrmunicipal, qte_mesas,"
         " imprimecupom, numvias, taxaextra_condo, taxa_servico, coord, valcouvert,"
         " ligacouvert FROM loja"));
-    if (!query.exec()) {
-        qDebug() << "ler restaurante " << query.lastError().text();
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "ler restaurante ");
 }
 
 float QueryUtility::LerTaxaServico()

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
 
 #include "core/relogio.h"
 
@@ -77,12 +78,7 @@ bool lerPeriodo(const QString &tag, const QString &sql, int horaIni, int horaFim
     query.prepare(sql);
     query.bindValue(QStringLiteral(":horaini"), horaIni);
     query.bindValue(QStringLiteral(":horafim"), horaFim);
-    if (!query.exec()) {
-        qDebug() << tag << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, qPrintable(tag));
 }
 
 // The order's reads run whatever happens and always log the driver's message.

@@ -209,10 +209,7 @@ bool QueryUtility::LerIngredientesCardapio(int idCardapio, QSqlQueryModel *model
         " left join estoque on estoque.id_preco=consumivel.id_precoitem"
         " where cardapio.id_cardapio=:id "));
     query.bindValue(QStringLiteral(":id"), idCardapio);
-    if (!query.exec())
-        return false;
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model);
 }
 
 bool QueryUtility::LerIngredientesCart(Login *, int idUsuario, QSqlQueryModel *model)
@@ -233,10 +230,7 @@ bool QueryUtility::LerIngredientesCart(Login *, int idUsuario, QSqlQueryModel *m
         " left join estoque on estoque.id_preco=consumivel.id_precoitem"
         " where cart.id_usuario=:id order by cart.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":id"), idUsuario);
-    if (!query.exec())
-        return false;
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model);
 }
 
 void QueryUtility::DeleteEstoquePreco(int idPreco)
@@ -386,10 +380,7 @@ bool QueryUtility::LerEstoqueCardapio(int idCardapio, QSqlQueryModel *model)
         " left join estoque on estoque.id_preco=cardapio.id_preco"
         " where cardapio.id_cardapio=:id "));
     query.bindValue(QStringLiteral(":id"), idCardapio);
-    if (!query.exec())
-        return false;
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model);
 }
 
 void QueryUtility::LerStatusEstoque(QSqlQueryModel *model)

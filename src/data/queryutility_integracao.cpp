@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
 
 #include "core/globais.h"
 
@@ -26,18 +27,6 @@ bool rotaAberta(const QSqlDatabase &conexao)
 {
     return conexao.isValid() && conexao.isOpen()
            && conexao.connectionName() != QLatin1String(QSqlDatabase::defaultConnection);
-}
-
-// Runs a reader of the route into the caller's model, which it has cleared.
-bool lerRota(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
-{
-    if (!query.exec()) {
-        qDebug() << tag << query.lastError().text();
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
 }
 
 } // namespace
@@ -241,7 +230,7 @@ bool QueryUtility::PLivre_ReadMenu(const QSqlDatabase &conexao, int idLoja,
         " where menu.id_pizzaria=:idpizzaria and menu.cardapio=:tipo "));
     query.bindValue(QStringLiteral(":idpizzaria"), idLoja);
     query.bindValue(QStringLiteral(":tipo"), tipo ? 1 : 0);
-    return lerRota(query, model, "PLivre_ReadMenu");
+    return executarNoModelo(query, model, false, "PLivre_ReadMenu");
 }
 
 bool QueryUtility::PLivre_ReadItens(const QSqlDatabase &conexao, int idMenu,
@@ -269,5 +258,5 @@ bool QueryUtility::PLivre_ReadItens(const QSqlDatabase &conexao, int idMenu,
     query.bindValue(QStringLiteral(":idmenu"), idMenu);
     query.bindValue(QStringLiteral(":tamanho"), QStringLiteral("%%1%").arg(tamanho));
     query.bindValue(QStringLiteral(":tipo"), QStringLiteral("%%1%").arg(categoria));
-    return lerRota(query, model, "PLivre_ReadItens");
+    return executarNoModelo(query, model, false, "PLivre_ReadItens");
 }

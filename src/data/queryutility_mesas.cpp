@@ -1,4 +1,6 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
+#include "data/queryutility_apoio.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -10,20 +12,12 @@
 
 namespace {
 
-// Value of the first column of the first row of an id lookup; 0 when none.
-int lerPrimeiroInt(QSqlQuery &query)
-{
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
-}
-
 bool lerFlagMesa(const QString &sql, int id)
 {
     QSqlQuery query;
     query.prepare(sql);
     query.bindValue(QStringLiteral(":id"), id);
-    return lerPrimeiroInt(query) != 0;
+    return ApoioConsulta::primeiroValor(query, nullptr).toInt() != 0;
 }
 
 bool lerModeloMesas(const QString &sql, QSqlQueryModel *model, int fechamento)
@@ -31,12 +25,7 @@ bool lerModeloMesas(const QString &sql, QSqlQueryModel *model, int fechamento)
     QSqlQuery query;
     query.prepare(sql);
     query.bindValue(QStringLiteral(":status"), fechamento);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "");
 }
 
 // Common steps of moving an order onto the current occupancy of table `numMesa`:
@@ -232,7 +221,7 @@ int QueryUtility::LerIdMesaAberta(int numMesa)
     query.prepare(QStringLiteral(
         "select id_mesa from mesa where num_mesa=:num and fechamento_mesa=0"));
     query.bindValue(QStringLiteral(":num"), numMesa);
-    return lerPrimeiroInt(query);
+    return ApoioConsulta::primeiroValor(query, nullptr).toInt();
 }
 
 bool QueryUtility::ExisteMesaAberta(Login *, int numMesa)
@@ -249,7 +238,7 @@ int QueryUtility::LerPedidoMesa(int idMesa)
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_pedido from pedido where id_mesa=:idMesa"));
     query.bindValue(QStringLiteral(":idMesa"), idMesa);
-    return lerPrimeiroInt(query);
+    return ApoioConsulta::primeiroValor(query, nullptr).toInt();
 }
 
 bool QueryUtility::LerTaxaServicoMesa(int idMesa)
@@ -309,10 +298,7 @@ bool QueryUtility::LerMesasLivres(Login *, QSqlQueryModel *model)
     query.prepare(QStringLiteral(
         "SELECT mesa.id_mesa, mesa.num_mesa from mesa  "
         "WHERE (fechamento_mesa=0 and abertura_mesa=0) order by mesa.num_mesa asc"));
-    if (!query.exec())
-        return false;
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model);
 }
 
 bool QueryUtility::procurarMesa(int numMesa, QSqlQueryModel *model)
@@ -323,12 +309,7 @@ bool QueryUtility::procurarMesa(int numMesa, QSqlQueryModel *model)
         "left join pedido on pedido.id_mesa=mesa.id_mesa "
         "where num_mesa=:nummesa and fechamento_mesa=0 "));
     query.bindValue(QStringLiteral(":nummesa"), numMesa);
-    if (!query.exec()) {
-        qDebug() << "procurarMesa" << query.lastError().text();
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "procurarMesa");
 }
 
 bool QueryUtility::TransferirPedidoMesa(int idPedido, const QString &nomeMesa, float valor,

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
 
 #include "core/relogio.h"
 #include "core/segredo.h"
@@ -10,25 +11,11 @@
 
 namespace {
 
-// A reader that hands its executed query to the caller's model; a failed
-// statement leaves the model as it was.
-bool lerModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
-{
-    if (!query.exec()) {
-        if (tag)
-            qDebug() << tag << query.lastError().text();
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
-}
-
 bool lerModelo(const QString &sql, QSqlQueryModel *model, const char *tag)
 {
     QSqlQuery query;
     query.prepare(sql);
-    return lerModelo(query, model, tag);
+    return executarNoModelo(query, model, false, tag);
 }
 
 bool temLinhas(QSqlQuery &query)
@@ -140,7 +127,7 @@ bool QueryUtility::LerSatItembyPreco(Login *, int idPreco, QSqlQueryModel *model
         " sat_ncm.municipal from sat_item left join sat_ncm on sat_item.ncm=sat_ncm.codigo"
         " where id_preco=:id_preco"));
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
-    return lerModelo(query, model, "LerSatItembyPreco");
+    return executarNoModelo(query, model, false, "LerSatItembyPreco");
 }
 
 bool QueryUtility::LerDadosSatPreco(Login *, int idPreco, QSqlQueryModel *model)
@@ -158,7 +145,7 @@ bool QueryUtility::LerDadosSatPreco(Login *, int idPreco, QSqlQueryModel *model)
         " left join tamanho on preco.id_tamanho=tamanho.id_tamanho"
         " where preco.id_preco=:id_preco"));
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
-    return lerModelo(query, model, "erro ");
+    return executarNoModelo(query, model, false, "erro ");
 }
 
 bool QueryUtility::LerSatItens(Login *, QSqlQueryModel *model, const QString &categoria,
@@ -187,7 +174,7 @@ bool QueryUtility::LerSatItens(Login *, QSqlQueryModel *model, const QString &ca
         " where tipo.tipo like :filtro and item.item_nome like :nome"));
     query.bindValue(QStringLiteral(":filtro"), QStringLiteral("%%1%").arg(categoria));
     query.bindValue(QStringLiteral(":nome"), padrao);
-    return lerModelo(query, model, "erro LerSatItens ");
+    return executarNoModelo(query, model, false, "erro LerSatItens ");
 }
 
 bool QueryUtility::LerItensSemSat(QSqlQueryModel *model)
@@ -338,7 +325,7 @@ bool QueryUtility::LerPedidoSat(Login *, int idPedido, QSqlQueryModel *model)
         " left join sat_cred_cartao on sat_cartoes.id_cred=sat_cred_cartao.id_satcred"
         " where id_pedido=:id_pedido "));
     query.bindValue(QStringLiteral(":id_pedido"), idPedido);
-    return lerModelo(query, model, "LerPedidoSat");
+    return executarNoModelo(query, model, false, "LerPedidoSat");
 }
 
 bool QueryUtility::GravarSatConfig(Login *, int idSatConfig, int regTribIssqn,

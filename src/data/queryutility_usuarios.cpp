@@ -1,4 +1,6 @@
 #include "queryutility.h"
+#include "data/leituramodelo.h"
+#include "data/queryutility_apoio.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -8,34 +10,13 @@
 
 namespace {
 
-// Runs a prepared reader and hands it to the model; the model is left alone on failure.
-bool entregarAoModelo(QSqlQuery &query, QSqlQueryModel *model, const char *tag)
-{
-    if (!query.exec()) {
-        if (tag)
-            qDebug() << tag << query.lastError().text();
-        return false;
-    }
-    if (model)
-        model->setQuery(query);
-    return true;
-}
-
-// First column of the first row as an id; 0 when there is none or the query fails.
-int primeiroId(QSqlQuery &query)
-{
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
-}
-
 // Brand id found by a statement with one placeholder ":valor".
 int idBandeira(const QString &sql, const QString &valor)
 {
     QSqlQuery query;
     query.prepare(sql);
     query.bindValue(QStringLiteral(":valor"), valor);
-    return primeiroId(query);
+    return ApoioConsulta::primeiroValor(query, nullptr).toInt();
 }
 
 } // namespace
@@ -69,7 +50,7 @@ bool QueryUtility::LerUsuarios(int tipo, QSqlQueryModel *model, int ativo)
                                  "order by nome asc "));
     query.bindValue(QStringLiteral(":ativo"), ativo);
     query.bindValue(QStringLiteral(":tipo"), tipo);
-    return entregarAoModelo(query, model, "LerUsuarios");
+    return executarNoModelo(query, model, false, "LerUsuarios");
 }
 
 bool QueryUtility::LerUsuariosTipo(int tipo, QSqlQueryModel *model)
@@ -80,7 +61,7 @@ bool QueryUtility::LerUsuariosTipo(int tipo, QSqlQueryModel *model)
                                  "'' as password, ativo from usuario "
                                  "where tipo & :tipo and ativo=1"));
     query.bindValue(QStringLiteral(":tipo"), tipo);
-    return entregarAoModelo(query, model, "LerUsuariosTipo");
+    return executarNoModelo(query, model, false, "LerUsuariosTipo");
 }
 
 bool QueryUtility::LerUsuariosSalario(QSqlQueryModel *model, int ativo)
@@ -91,7 +72,7 @@ bool QueryUtility::LerUsuariosSalario(QSqlQueryModel *model, int ativo)
         "from usuario left join salario on usuario.id_usuario=salario.id_user "
         "where ativo=:ativo order by tipo asc, username asc"));
     query.bindValue(QStringLiteral(":ativo"), ativo);
-    return entregarAoModelo(query, model, "LerUsuariosSalario");
+    return executarNoModelo(query, model, false, "LerUsuariosSalario");
 }
 
 bool QueryUtility::LerContatosUsuarios(int tipo, int ativo, QSqlQueryModel *model)
@@ -101,7 +82,7 @@ bool QueryUtility::LerContatosUsuarios(int tipo, int ativo, QSqlQueryModel *mode
                                  "where tipo & :tipo and ativo=:ativo "));
     query.bindValue(QStringLiteral(":tipo"), tipo);
     query.bindValue(QStringLiteral(":ativo"), ativo);
-    return entregarAoModelo(query, model, nullptr);
+    return executarNoModelo(query, model);
 }
 
 void QueryUtility::LerEmailsUsuarios(QSqlQueryModel *model)
@@ -112,7 +93,7 @@ void QueryUtility::LerEmailsUsuarios(QSqlQueryModel *model)
                                  "where email!=:email and tipo & :tipo and ativo=1 "));
     query.bindValue(QStringLiteral(":email"), QStringLiteral(""));
     query.bindValue(QStringLiteral(":tipo"), 3);
-    entregarAoModelo(query, model, nullptr);
+    executarNoModelo(query, model);
 }
 
 bool QueryUtility::LerGerentes(QSqlQueryModel *model)
@@ -120,7 +101,7 @@ bool QueryUtility::LerGerentes(QSqlQueryModel *model)
     QSqlQuery query;
     query.prepare(QStringLiteral("select nome, username, email from usuario "
                                  "where tipo=1 and ativo=1"));
-    return entregarAoModelo(query, model, nullptr);
+    return executarNoModelo(query, model);
 }
 
 int QueryUtility::LerUsuariobyEmail(qint64 chatId)
@@ -130,7 +111,7 @@ int QueryUtility::LerUsuariobyEmail(qint64 chatId)
     query.prepare(QStringLiteral("select id_usuario from usuario "
                                  "where email=:id and tipo=1 and ativo=1 "));
     query.bindValue(QStringLiteral(":id"), QString::number(chatId));
-    return primeiroId(query);
+    return ApoioConsulta::primeiroValor(query, nullptr).toInt();
 }
 
 bool QueryUtility::LerModosPagamento(int ativo, QSqlQueryModel *model)
@@ -139,7 +120,7 @@ bool QueryUtility::LerModosPagamento(int ativo, QSqlQueryModel *model)
     query.prepare(QStringLiteral("select modo_pagamento, id_modopag, mask, ordem from modo_pag "
                                  "where ativo=:ativo order by ordem"));
     query.bindValue(QStringLiteral(":ativo"), ativo);
-    return entregarAoModelo(query, model, nullptr);
+    return executarNoModelo(query, model);
 }
 
 bool QueryUtility::LerBandeiras(int ativo, QSqlQueryModel *model)
@@ -148,7 +129,7 @@ bool QueryUtility::LerBandeiras(int ativo, QSqlQueryModel *model)
     query.prepare(QStringLiteral("select * from bandeira_cartaocredito where ativo=:ativo "
                                  "order by posicao asc"));
     query.bindValue(QStringLiteral(":ativo"), ativo);
-    return entregarAoModelo(query, model, "LerBandeiras");
+    return executarNoModelo(query, model, false, "LerBandeiras");
 }
 
 bool QueryUtility::GravarBandeira(int idBandeira, const QString &nome, int posicao,
