@@ -2,7 +2,7 @@
 #include "ui_apelido.h"
 
 #include "core/globais.h"
-#include "core/janela.h"
+#include "widgets/janela.h"
 #include "data/queryutility.h"
 
 Apelido::Apelido(QWidget *parent) : QDialog(parent), ui(new Ui::Apelido)

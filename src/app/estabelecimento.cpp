@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "core/sistema.h"
+#include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
 

@@ -4,10 +4,11 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/sistema.h"
+#include "data/configsistema.h"
 #include "core/texto.h"
 #include "data/conexao.h"
 #include "data/configconf.h"
-#include "data/database.h"
+#include "app/database.h"
 #include "data/queryutility.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
 #include "app/principal.h"
 #include "ui_principal.h"
 
-#include "app/estabelecimento.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/atualizacao.h"
@@ -50,7 +49,7 @@ private:
 Principal::Principal(QWidget *parent)
     : QDialog(parent), ui(new Ui::Principal)
 {
-    // 1. Members, form and the plain top-level window.
+    // Members, form and the plain top-level window.
     ui->setupUi(this);
     setWindowFlags(Qt::Window);
     socketImpressora = new QTcpSocket(this);
@@ -62,10 +61,10 @@ Principal::Principal(QWidget *parent)
     modelLoja = new QSqlQueryModel;
     gProximoKeepAlive = inicioConexao;
 
-    // 2. to 5.
+    // Station, audit, print trigger and CF-e layout settings.
     lerConfiguracoesIniciais();
 
-    // 6. Broker clients: made here, connected by their own routines.
+    // Broker clients: made here, connected by their own routines.
     clienteRx = new QAmqpClient;
     cadeiaRx = new CadeiaBroker(this);
     connect(cadeiaRx, &CadeiaBroker::mensagem, this, &Principal::messageReceived);
@@ -73,13 +72,13 @@ Principal::Principal(QWidget *parent)
     startLocalBroker();
     impressao = new GerenciadorImpressao(&login, this, this);
 
-    // 7.
+    // Online-service seal on the status panel.
     const QPixmap selo(gPastaImagens + QStringLiteral("selo_pratolivre.png"));
     for (QLabel *rotulo : {ui->label_pic_2, ui->label_pic_3, ui->label_pic_4, ui->label_pic_5})
         rotulo->setPixmap(selo);
     gUltimoPrint = Relogio::agora();
 
-    // 8. Wait box, shown without blocking while the start-up runs.
+    // Wait box, shown without blocking while the start-up runs.
     caixaIniciando = new QMessageBox(this);
     caixaIniciando->setWindowTitle(QStringLiteral("Iniciando"));
     caixaIniciando->setText(QStringLiteral("Reading Files, please wait ...\nConnecting server"));
@@ -87,60 +86,60 @@ Principal::Principal(QWidget *parent)
     caixaIniciando->setStandardButtons(QMessageBox::NoButton);
     caixaIniciando->show();
 
-    // 9.
+    // Schema upgrades.
     AtualizarTabelas();
 
-    // 10.
+    // Ticket message and the stock host.
     QueryUtility::LerConfig(TagConfig::mensagemTicket, &gMensagemTicket);
     ui->lineEdit_msgTicket->setText(gMensagemTicket);
     QueryUtility::LerConfig(TagConfig::hostEstoque, &gHostEstoque);
 
-    // 11.
+    // Tray icon and the models of the background tasks.
     trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral("images/pl_pq.png")), this);
     trayIcon->setVisible(true);
     modelEntrega = new QSqlQueryModel;
     modelAgendados = new QSqlQueryModel;
     modelAux = new QSqlQueryModel;
 
-    // 12. and 13.
+    // The store row, the bot token, business type and nickname.
     lerLoja();
 
-    // 14. and 15.
+    // Fiscal device library and the monthly coupon mailing.
     iniciarSat();
     envioMensalCupons();
 
-    // 16.
+    // Version labels.
     ui->label_versao->setText(kVersao);
     ui->label_versao_2->setText(kVersao);
 
-    // 17. and 18.
+    // Store options and charges; payment mode names.
     lerLojaOpcoes();
     lerModosPagamento();
 
-    // 19. and 20.
+    // Background task timers and the broker outbox.
     startTasks();
     connect(&timerTx, &QTimer::timeout, this, &Principal::txMessage);
     timerTx.start(60000);
 
-    // 21.
+    // Kitchen control and barcode sale switches.
     QueryUtility::LerConfig(TagConfig::controleCozinha, &gControleCozinha);
     QueryUtility::LerConfig(TagConfig::vendaCodBarras, &gVendaCodBarras);
 
-    // 22.
+    // New-order alarm.
     player = new QMediaPlayer(this);
     player->setMedia(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("sound/fone.mp3"))));
 
-    // 23. to 25.
+    // What the business type and the stock settings change on the form.
     ajustarTipoLoja();
 
-    // 26.
+    // Start-up done: role access and the status tab.
     caixaIniciando->close();
     delete caixaIniciando;
     caixaIniciando = nullptr;
     Acesso();
     ui->tabWidget->setCurrentIndex(1);
 
-    // 27. Only an administrator gets the window in full at once.
+    // Only an administrator gets the window in full at once.
     if (gTipoUsuario != 1)
         setWindowState(windowState() | Qt::WindowMinimized);
 }
@@ -175,11 +174,4 @@ void Principal::StatusAlarm()
 {
     ui->label_ifoodalarm->setText(gAlarme ? QStringLiteral("Alarme ON")
                                           : QStringLiteral("Alarme OFF"));
-}
-
-void Principal::on_pushButton_configloja_clicked()
-{
-    Estabelecimento tela(&login);
-    tela.setModal(true);
-    tela.exec();
 }

@@ -36,6 +36,7 @@ class Principal : public QDialog
 {
     Q_OBJECT
 
+    // Start-up, schema upgrades and the alarm label (principal.cpp).
 public:
     explicit Principal(QWidget *parent = nullptr);
     ~Principal() override;
@@ -43,8 +44,28 @@ public:
     // Creates missing tables and applies the numbered schema upgrades; each of
     // their messages is an information box over this window.
     void AtualizarTabelas();
+public slots:
+    void StatusAlarm();
+
+    // Settings read at start-up (principal_inicio.cpp).
+public:
+    // Whether the monthly coupon package is due: the day of the month last
+    // stored (tag 20), the month it last ran ("yyyy-MM", empty when unknown).
+    static bool envioCuponsDevido(const QString &diaAnterior, const QString &mesAnterior,
+                                  const QDateTime &agora);
+private:
+    void lerConfiguracoesIniciais();
+    void lerModoSpooler();
+    void lerLoja();
+    void iniciarSat();
+    void envioMensalCupons();
+    void lerLojaOpcoes();
+    void lerModosPagamento();
+    void lerIfood();
+    void ajustarTipoLoja();
 
     // Role access and user switch (principal_acesso.cpp).
+public:
     // Enables, disables or hides the launcher buttons for the logged user's role.
     void Acesso();
     // After a user switch, asks once for the next user and applies their role.
@@ -53,52 +74,45 @@ public:
     bool garantirUsuario();
     // The online-service account is for ADMIN or GERENTE (or their password).
     bool permitirContaOnline();
-
 private slots:
     void on_pushButton_trocarusuario_clicked();
-
 private:
     void pedirUsuario();
 
-public:
-
-    // Whether the monthly coupon package is due: the day of the month last
-    // stored (tag 20), the month it last ran ("yyyy-MM", empty when unknown).
-    static bool envioCuponsDevido(const QString &diaAnterior, const QString &mesAnterior,
-                                  const QDateTime &agora);
-
-    // Fetches the online service's open orders and stores the new ones.
-    bool PL_Receiver();
-
-public slots:
-    void startReceiver();
-    void startLocalBroker();
-    void startTasks();
-    void txMessage();
-    void spoolerTimeout();
-    void StatusAlarm();
-    // Texts of the online service's broker and of the store's own broker.
-    void messageReceived(const QString &texto);
-    void localMessageReceived(const QString &texto);
-
+    // Screen launchers (principal_telas.cpp).
 private slots:
-    void on_pushButton_ifoodplay_clicked();
-    void on_pushButton_ifoodstop_clicked();
-
-private slots:
-    // Users and nickname screens, status-panel actions (principal_acoes.cpp).
     void on_pushButton_clicked();
     void on_pushButton_apelidos_clicked();
+    void on_pushButton_configloja_clicked();
+
+    // Status-panel actions (principal_acoes.cpp).
+private slots:
     void on_checkBox_auditoria_clicked();
     void on_pushButton_logAuditoria_clicked();
     void on_pushButton_msgTicket_clicked();
     void on_pushButton_teste_clicked();
 
-    void on_pushButton_configloja_clicked();
+    // Broker receivers and outbox (principal_broker.cpp).
+public:
+    // Fetches the online service's open orders and stores the new ones.
+    bool PL_Receiver();
+public slots:
+    void startReceiver();
+    void startLocalBroker();
+    void txMessage();
+    // Texts of the online service's broker and of the store's own broker.
+    void messageReceived(const QString &texto);
+    void localMessageReceived(const QString &texto);
 
+    // Timers and background tasks (principal_tarefas.cpp).
+public slots:
+    void startTasks();
+    void spoolerTimeout();
+private slots:
+    void on_pushButton_ifoodplay_clicked();
+    void on_pushButton_ifoodstop_clicked();
 private:
-    friend class TstPrincipalTarefas;
-
+    friend class EstadoPrincipal;   // estadoprincipal.h
     void tasksTimeout();
     void gatilhoImpressao(const QDateTime &agora);
     void primeiroTick();
@@ -109,7 +123,9 @@ private:
     void tarefasDoMinuto(const QDateTime &agora);
 
     // Calls into parts of the system this build does not hold yet; each one
-    // only writes its name to the debug output and reports nothing done.
+    // only writes its name to the debug output and reports nothing done
+    // (principal_pendentes.cpp).
+private:
     void criarBotTelegram();
     void abrirTelaVenda();
     void abrirCozinha();
@@ -124,16 +140,8 @@ private:
     QJsonDocument getOpenOrdersV7(int idLoja);
     bool InserirPratolivrOrderJson(int idLoja, const QJsonDocument &pedidos);
 
-    void lerConfiguracoesIniciais();
-    void lerModoSpooler();
-    void lerLoja();
-    void iniciarSat();
-    void envioMensalCupons();
-    void lerLojaOpcoes();
-    void lerModosPagamento();
-    void lerIfood();
-    void ajustarTipoLoja();
-
+    // State.
+private:
     Ui::Principal *ui;
 
 public:

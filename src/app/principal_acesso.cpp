@@ -4,8 +4,8 @@
 
 #include "app/abrirtela.h"
 #include "core/globais.h"
-#include "core/password.h"
-#include "core/senhausuario.h"
+#include "widgets/password.h"
+#include "widgets/senhausuario.h"
 
 #include <QPushButton>
 #include <QVariant>

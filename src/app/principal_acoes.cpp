@@ -1,10 +1,11 @@
+// Status-panel actions of the main window: audit switch, log folder, ticket
+// message and the online-service connection test.
+
 #include "app/principal.h"
 #include "ui_principal.h"
 
-#include "app/apelido.h"
-#include "app/userinfo.h"
 #include "core/globais.h"
-#include "core/password.h"
+#include "widgets/password.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "online/apinetwork.h"
@@ -13,21 +14,6 @@
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QMessageBox>
-
-void Principal::on_pushButton_clicked()
-{
-    Userinfo tela;
-    tela.IniciarTela(&login, bot);
-    tela.setModal(true);
-    tela.exec();
-}
-
-void Principal::on_pushButton_apelidos_clicked()
-{
-    Apelido tela;
-    tela.setModal(true);
-    tela.exec();
-}
 
 void Principal::on_checkBox_auditoria_clicked()
 {

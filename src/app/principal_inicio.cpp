@@ -7,6 +7,7 @@
 #include "core/relogio.h"
 #include "core/segredo.h"
 #include "core/sistema.h"
+#include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "fiscal/iniciosat.h"
@@ -59,7 +60,7 @@ const char *const kFormatoMes = "yyyy-MM";
 
 } // namespace
 
-// Steps 2 to 5 of the start-up: station, audit, print trigger, CF-e layout.
+// Start-up: station, audit, print trigger, CF-e layout.
 void Principal::lerConfiguracoesIniciais()
 {
     gHostName = Estacao::nomeHostSistema();
@@ -110,7 +111,7 @@ void Principal::lerModoSpooler()
     }
 }
 
-// Steps 12 and 13: the store row, the bot token, business type and nickname.
+// The store row, the bot token, business type and nickname.
 void Principal::lerLoja()
 {
     QueryUtility::LerRestaurante(&login, modelLoja);
@@ -130,7 +131,7 @@ void Principal::lerLoja()
     ui->label_nickname->setText(gApelido);
 }
 
-// Step 14: the fiscal device library, for a station whose SAT is on.
+// The fiscal device library, for a station whose SAT is on.
 void Principal::iniciarSat()
 {
     gSatAtivo = 0;
@@ -150,7 +151,7 @@ bool Principal::envioCuponsDevido(const QString &diaAnterior, const QString &mes
     return diaAnterior.isEmpty() || agora.date().day() < diaAnterior.toInt();
 }
 
-// Step 15: last month's coupons go to the accountant at the first start of a
+// Last month's coupons go to the accountant at the first start of a
 // month on a station with SAT settings.
 void Principal::envioMensalCupons()
 {
@@ -166,7 +167,7 @@ void Principal::envioMensalCupons()
                                agora.toString(QLatin1String(kFormatoMes)));
 }
 
-// Step 17: the store's option bits and charges, from a second read of its row.
+// The store's option bits and charges, from a second read of its row.
 void Principal::lerLojaOpcoes()
 {
     QSqlQueryModel model;
@@ -177,7 +178,7 @@ void Principal::lerLojaOpcoes()
     gCouvertLigado = celula(model, lojaLigaCouvert).toInt() != 0;
 }
 
-// Step 18: names and masks of the active payment modes, at most 16.
+// Names and masks of the active payment modes, at most 16.
 void Principal::lerModosPagamento()
 {
     QSqlQuery query;
@@ -196,7 +197,7 @@ void Principal::lerModosPagamento()
     }
 }
 
-// Step 23, food service: the iFood link settings and the wanted iFood status.
+// Food service: the iFood link settings and the wanted iFood status.
 void Principal::lerIfood()
 {
     QSqlQueryModel model;
@@ -225,7 +226,7 @@ void Principal::lerIfood()
     }
 }
 
-// Steps 23 to 25: what the business type and the stock settings change on the form.
+// What the business type and the stock settings change on the form.
 void Principal::ajustarTipoLoja()
 {
     if (gTipoLoja == 0) {

@@ -2,9 +2,9 @@
 #include "ui_userinfo.h"
 
 #include "app/login.h"
-#include "core/delegates.h"
+#include "widgets/delegates.h"
 #include "core/globais.h"
-#include "core/janela.h"
+#include "widgets/janela.h"
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility.h"

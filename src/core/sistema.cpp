@@ -8,10 +8,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSysInfo>
-#include <QSystemTrayIcon>
 
 namespace {
 
@@ -21,19 +18,6 @@ QTime lerHorario(const QString &texto)
     if (!hora.isValid())
         hora = QTime::fromString(texto.trimmed(), QStringLiteral("h:mm"));
     return hora;
-}
-
-// Same reading as the settings layer: the first row of the tag, empty when missing.
-QString valorConfig(int tag)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select id_config, valor from config where tag=:tag"));
-    query.bindValue(QStringLiteral(":tag"), tag);
-    if (!query.exec()) {
-        qDebug() << query.lastError().text();
-        return QString();
-    }
-    return query.next() ? query.value(1).toString() : QString();
 }
 
 bool contem(const QString &pasta, const QString &outra)
@@ -63,16 +47,6 @@ qint64 inicioDia(const QString &horaAbertura)
     return QDateTime(dia, abertura).toSecsSinceEpoch();
 }
 
-QString lerHoraAbertura()
-{
-    QSqlQuery query;
-    if (!query.exec(QStringLiteral("select hora_abertura from loja"))) {
-        qDebug() << "lerHoraAbertura" << query.lastError().text();
-        return QString();
-    }
-    return query.next() ? query.value(0).toString() : QString();
-}
-
 bool jaPassou(const QDateTime &momento)
 {
     return Relogio::agora() >= momento;
@@ -92,39 +66,6 @@ QString nomeDiaSemana(int dia)
         QStringLiteral("Sexta-Feira"),   QStringLiteral("Sábado"),
         QStringLiteral("Domingo")};
     return dia >= 1 && dia <= 7 ? nomes[dia - 1] : QString();
-}
-
-int lerConfigInt(int tag)
-{
-    return valorConfig(tag).toInt();
-}
-
-float lerConfigFloat(int tag)
-{
-    return valorConfig(tag).toFloat();
-}
-
-QString lerConfigTexto(int tag)
-{
-    return valorConfig(tag);
-}
-
-void lerConfigComanda(int *primeiro, int *quantidade)
-{
-    int base = 9999;
-    int qtde = 0;
-    const QString valor = valorConfig(26);
-    if (!valor.isEmpty()) {
-        // A value without ":" keeps the default count.
-        const QStringList campos = valor.split(QLatin1Char(':'));
-        base = campos.value(0).toInt();
-        if (campos.size() > 1)
-            qtde = campos.value(1).toInt();
-    }
-    if (primeiro)
-        *primeiro = base;
-    if (quantidade)
-        *quantidade = qtde;
 }
 
 bool usarCepNovo(const QString &bancoCep)
@@ -204,13 +145,4 @@ QString lerIpLocal()
             return endereco.toString();
     }
     return loopback.toString();
-}
-
-void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
-                  int periodo)
-{
-    if (!icone || periodo <= 0)
-        return;
-    if (Relogio::agora().time().second() % periodo == 0)
-        icone->showMessage(titulo, mensagem, QSystemTrayIcon::Information, 10000);
 }

@@ -1,25 +1,18 @@
 #ifndef SISTEMA_H
 #define SISTEMA_H
 
-// Business day, dates, settings by tag, files and the host system.
+// Business day, dates, files and the host system.
+// Settings by tag are in data/configsistema.h, the tray notice in widgets/telas.h.
 
 #include <QDateTime>
 #include <QString>
 
-class QSystemTrayIcon;
-
 // Business day and dates ("now" comes from Relogio).
 qint64 inicioDia(const QString &horaAbertura);   // epoch seconds of the business day's start
-QString lerHoraAbertura();
 bool jaPassou(const QDateTime &momento);
 bool dataPassou(const QString &dataHora, const QString &formato);
 QString nomeDiaSemana(int dia);                   // 1 Monday .. 7 Sunday
 
-// Settings by tag (table config).
-int lerConfigInt(int tag);
-float lerConfigFloat(int tag);
-QString lerConfigTexto(int tag);
-void lerConfigComanda(int *primeiro, int *quantidade);
 bool usarCepNovo(const QString &bancoCep);
 
 // Operating system, files and network.
@@ -32,7 +25,5 @@ void limparPasta(const QString &pasta);
 // program's folder and any folder that holds one of them.
 bool podeLimparPasta(const QString &pasta);
 QString lerIpLocal();
-void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
-                  int periodo);
 
 #endif

@@ -1,6 +1,6 @@
 #include "queryutility.h"
 
-#include "core/filtrosql.h"
+#include "data/filtrosql.h"
 #include "core/relogio.h"
 #include "data/diasemana.h"
 #include "data/leituramodelo.h"

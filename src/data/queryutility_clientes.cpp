@@ -1,7 +1,7 @@
 #include "queryutility.h"
 #include "data/leituramodelo.h"
 
-#include "core/filtrosql.h"
+#include "data/filtrosql.h"
 
 #include <QDebug>
 #include <QSqlError>

@@ -4,7 +4,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "queryutility.h"
 
-#include "core/filtrosql.h"
+#include "data/filtrosql.h"
 
 #include <QDebug>
 #include <QSqlError>

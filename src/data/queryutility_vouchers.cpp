@@ -1,6 +1,6 @@
 #include "queryutility.h"
 
-#include "core/filtrosql.h"
+#include "data/filtrosql.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 

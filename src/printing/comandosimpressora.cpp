@@ -2,7 +2,7 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 
 #include <QDebug>
 

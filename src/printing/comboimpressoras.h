@@ -1,7 +1,7 @@
 #ifndef COMBOIMPRESSORAS_H
 #define COMBOIMPRESSORAS_H
 
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 
 class QAbstractItemModel;
 class QComboBox;

@@ -1,7 +1,7 @@
 #ifndef FILAIMPRESSAO_H
 #define FILAIMPRESSAO_H
 
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 
 class Login;
 

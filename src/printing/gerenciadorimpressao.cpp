@@ -7,7 +7,7 @@
 #include "printing/comandosimpressora.h"
 #include "printing/saidaimpressao.h"
 #include "printing/serialportwriter.h"
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>

@@ -4,7 +4,7 @@
 // The ways out of the program for a rendered print job, and the print notice
 // of trigger mode 3.
 
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/abrirtela.h"
 #include "app/principal.h"
 #include "core/globais.h"
-#include "core/senhausuario.h"
+#include "widgets/senhausuario.h"
 #include "data/configtags.h"
 #include "support/estacaoteste.h"
 #include "support/modaldriver.h"

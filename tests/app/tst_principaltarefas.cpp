@@ -1,5 +1,6 @@
 #include "app/cadeiabroker.h"
 #include "app/principal.h"
+#include "app/estadoprincipal.h"
 #include "app/transmissorbroker.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -83,9 +84,9 @@ private:
     }
     static void pararTimers(Principal &p)
     {
-        p.timerSpooler.stop();
-        p.timerTarefas.stop();
-        p.timerTx.stop();
+        EstadoPrincipal(p).timerSpooler().stop();
+        EstadoPrincipal(p).timerTarefas().stop();
+        EstadoPrincipal(p).timerTx().stop();
     }
 
     TestDatabase *m_db = nullptr;
@@ -217,7 +218,7 @@ void TstPrincipalTarefas::caixaComReceptor(TestBroker &broker, std::unique_ptr<P
     *p = construir();
     pararTimers(**p);
     (*p)->startReceiver();
-    QVERIFY(esperarConsumo(**p, (*p)->cadeiaRx));
+    QVERIFY(esperarConsumo(**p, EstadoPrincipal(**p).cadeiaRx()));
     gIdPizzaria = 7;
 }
 
@@ -237,14 +238,14 @@ void TstPrincipalTarefas::timersPorFuncao()
     QFETCH(bool, ativos);
     gTipoUsuario = tipo;
     auto p = construir();
-    QCOMPARE(p->timerSpooler.isActive(), ativos);
-    QCOMPARE(p->timerTarefas.isActive(), ativos);
+    QCOMPARE(EstadoPrincipal(*p).timerSpooler().isActive(), ativos);
+    QCOMPARE(EstadoPrincipal(*p).timerTarefas().isActive(), ativos);
     if (ativos) {
-        QCOMPARE(p->timerSpooler.interval(), 2000);
-        QCOMPARE(p->timerTarefas.interval(), 5000);
+        QCOMPARE(EstadoPrincipal(*p).timerSpooler().interval(), 2000);
+        QCOMPARE(EstadoPrincipal(*p).timerTarefas().interval(), 5000);
     }
-    QVERIFY(p->timerTx.isActive());
-    QCOMPARE(p->timerTx.interval(), 60000);
+    QVERIFY(EstadoPrincipal(*p).timerTx().isActive());
+    QCOMPARE(EstadoPrincipal(*p).timerTx().interval(), 60000);
     pararTimers(*p);
 }
 
@@ -278,7 +279,7 @@ void TstPrincipalTarefas::keepAliveSemLinhaDeAuditoria()
     while (q.next())
         linhas << q.value(0).toString();
     QCOMPARE(linhas, (QStringList{"marca", "marca"}));
-    QCOMPARE(p->timerSpooler.interval(), 2000);
+    QCOMPARE(EstadoPrincipal(*p).timerSpooler().interval(), 2000);
     QCOMPARE(gProximoKeepAlive, kInicio.addSecs(600));
 }
 
@@ -385,12 +386,12 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
     Relogio::avancar(5);   // no connectivity test yet
 
     adicionarListaEntrega({"15", "16", "99"});
-    p->tasksTimeout();
+    EstadoPrincipal(*p).tasksTimeout();
     QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
-    QCOMPARE(p->timerTarefas.interval(), 30000);
-    p->tasksTimeout();   // an iFood order: no outbox text
+    QCOMPARE(EstadoPrincipal(*p).timerTarefas().interval(), 30000);
+    EstadoPrincipal(*p).tasksTimeout();   // an iFood order: no outbox text
     QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
-    p->tasksTimeout();   // no such order: empty external id
+    EstadoPrincipal(*p).tasksTimeout();   // no such order: empty external id
     QCOMPARE(gFilaAmqp, (QStringList{"status:7:9001:3", "status:7::3"}));
     QString id;
     QVERIFY(!retirarListaEntrega(&id));
@@ -425,7 +426,7 @@ void TstPrincipalTarefas::alarmeCancelamento()
     gOnlineToken = estacaoOnline;
     gPedidoNovo = false;
     Relogio::avancar(5);
-    p->tasksTimeout();
+    EstadoPrincipal(*p).tasksTimeout();
     QCOMPARE(gPedidoNovo, alarme);
 }
 
@@ -436,8 +437,8 @@ void TstPrincipalTarefas::tarefasSoParaCaixa()
     pararTimers(*p);
     gTipoUsuario = 6;   // another user took over
     adicionarListaEntrega({"15"});
-    p->tasksTimeout();
-    QCOMPARE(p->timerTarefas.interval(), 30000);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(EstadoPrincipal(*p).timerTarefas().interval(), 30000);
     QString id;
     QVERIFY(retirarListaEntrega(&id));
     QCOMPARE(id, QString("15"));
@@ -451,10 +452,10 @@ void TstPrincipalTarefas::pingACadaMinuto()
     gIdPizzaria = 7;
     Relogio::avancar(5);
     p->spoolerTimeout();   // notes the minute
-    p->tasksTimeout();
+    EstadoPrincipal(*p).tasksTimeout();
     QCOMPARE(gFilaAmqp, QStringList{"ping:7"});
-    QCOMPARE(p->contPing, 1);
-    p->tasksTimeout();     // same minute: nothing more
+    QCOMPARE(EstadoPrincipal(*p).contPing(), 1);
+    EstadoPrincipal(*p).tasksTimeout();     // same minute: nothing more
     QCOMPARE(gFilaAmqp, QStringList{"ping:7"});
 }
 
@@ -468,20 +469,20 @@ void TstPrincipalTarefas::saidaEsperaIdDaLoja()
     gTipoUsuario = 1;
     auto p = construir();
     pararTimers(*p);
-    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+    QVERIFY(esperarConsumo(*p, EstadoPrincipal(*p).cadeiaRx()));
     QStringList recebidos;
-    connect(p->cadeiaRx, &CadeiaBroker::mensagem, [&](const QString &t) { recebidos << t; });
+    connect(EstadoPrincipal(*p).cadeiaRx(), &CadeiaBroker::mensagem, [&](const QString &t) { recebidos << t; });
 
     gFilaAmqp = QStringList{"status:0:5:1", "ping:0"};
-    p->timerTx.start(60000);
+    EstadoPrincipal(*p).timerTx().start(60000);
     p->txMessage();
     QCOMPARE(gFilaAmqp.size(), 2);
-    QCOMPARE(p->timerTx.interval(), 60000);
+    QCOMPARE(EstadoPrincipal(*p).timerTx().interval(), 60000);
 
     gIdPizzaria = 7;
-    QSignalSpy publicados(p->transmissor, &TransmissorBroker::publicado);
+    QSignalSpy publicados(EstadoPrincipal(*p).transmissor(), &TransmissorBroker::publicado);
     p->txMessage();
-    QCOMPARE(p->timerTx.interval(), 5000);
+    QCOMPARE(EstadoPrincipal(*p).timerTx().interval(), 5000);
     QVERIFY(publicados.wait(kEspera));
     QCOMPARE(gFilaAmqp, QStringList{"ping:0"});
     QTRY_COMPARE_WITH_TIMEOUT(recebidos, QStringList{"status:0:5:1"}, kEspera);
@@ -498,20 +499,20 @@ void TstPrincipalTarefas::receptorTrataMensagens()
     auto p = construir();
     pararTimers(*p);
     p->startReceiver();   // ...and the login once more
-    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+    QVERIFY(esperarConsumo(*p, EstadoPrincipal(*p).cadeiaRx()));
     QCOMPARE(gOnlineToken, kEstacao);
     QCOMPARE(broker.listar("queues", {"exclusive"}), QStringList{"true"});
     gIdPizzaria = 7;
 
     QVERIFY(broker.publicar("ping:8"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"), QString("ping:8"), kEspera);
-    QCOMPARE(p->contPing, 0);
+    QCOMPARE(EstadoPrincipal(*p).contPing(), 0);
 
     Relogio::avancar(60);
     QVERIFY(broker.publicar("ping:7"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"),
                               kInicio.addSecs(60).toString("dd/MM/yy hh:mm"), kEspera);
-    QCOMPARE(p->contPing, -1);   // handled once
+    QCOMPARE(EstadoPrincipal(*p).contPing(), -1);   // handled once
 
     QVERIFY(broker.publicar("pedido_novo:8"));
     QTRY_COMPARE_WITH_TIMEOUT(rotulo(*p, "label_msgRemoteBroker"), QString("pedido_novo:8"),
@@ -521,7 +522,7 @@ void TstPrincipalTarefas::receptorTrataMensagens()
     Relogio::avancar(40);
     QVERIFY(broker.publicar("pedido_novo:7"));
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
-    QCOMPARE(p->proximaVerificacao, kInicio.addSecs(100 + 300));
+    QCOMPARE(EstadoPrincipal(*p).proximaVerificacao(), kInicio.addSecs(100 + 300));
 }
 
 void TstPrincipalTarefas::brokerLocalPrint()
@@ -537,8 +538,8 @@ void TstPrincipalTarefas::brokerLocalPrint()
     config(TagConfig::brokerSenha, Segredo::guardar(TestBroker::senha()));
     auto p = construir();
     pararTimers(*p);
-    QVERIFY(p->cadeiaLocal);
-    QVERIFY(esperarConsumo(*p, p->cadeiaLocal));
+    QVERIFY(EstadoPrincipal(*p).cadeiaLocal());
+    QVERIFY(esperarConsumo(*p, EstadoPrincipal(*p).cadeiaLocal()));
     p->spoolerTimeout();
     QCOMPARE(rotulo(*p, "label_localBroker"), QString("Broker Local OK"));
 
@@ -587,9 +588,9 @@ void TstPrincipalTarefas::receptorSemConexao()
         }
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QVERIFY(!gOnlineAberto);
-        QCOMPARE(p->clienteRx->virtualHost(), QAmqpClient().virtualHost());
-        QVERIFY(!p->clienteRx->isConnected());
-        QVERIFY(!p->cadeiaRx->cliente());
+        QCOMPARE(EstadoPrincipal(*p).clienteRx()->virtualHost(), QAmqpClient().virtualHost());
+        QVERIFY(!EstadoPrincipal(*p).clienteRx()->isConnected());
+        QVERIFY(!EstadoPrincipal(*p).cadeiaRx()->cliente());
     }
 }
 
@@ -603,21 +604,21 @@ void TstPrincipalTarefas::receptorRefeitoAposQueda()
     if (QTest::currentTestFailed())
         return;
 
-    QAmqpClient *antigo = p->clienteRx;
+    QAmqpClient *antigo = EstadoPrincipal(*p).clienteRx();
     QSignalSpy caiu(antigo, &QAmqpClient::disconnected);
     QVERIFY(broker.fecharConexoes());
     QVERIFY(caiu.count() > 0 || caiu.wait(kEspera));
     QVERIFY(!antigo->isConnected());
 
     Relogio::avancar(31);
-    p->tasksTimeout();
-    QVERIFY(p->clienteRx != antigo);
-    QCOMPARE(p->contErros, 1);
-    QCOMPARE(p->inicioConexao, kInicio.addSecs(31));
-    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+    EstadoPrincipal(*p).tasksTimeout();
+    QVERIFY(EstadoPrincipal(*p).clienteRx() != antigo);
+    QCOMPARE(EstadoPrincipal(*p).contErros(), 1);
+    QCOMPARE(EstadoPrincipal(*p).inicioConexao(), kInicio.addSecs(31));
+    QVERIFY(esperarConsumo(*p, EstadoPrincipal(*p).cadeiaRx()));
 
     QVERIFY(broker.publicar("ping:7"));
-    QTRY_COMPARE_WITH_TIMEOUT(p->contPing, -1, kEspera);
+    QTRY_COMPARE_WITH_TIMEOUT(EstadoPrincipal(*p).contPing(), -1, kEspera);
 }
 
 void TstPrincipalTarefas::receptorRefeitoComPingsSemResposta()
@@ -630,17 +631,17 @@ void TstPrincipalTarefas::receptorRefeitoComPingsSemResposta()
     if (QTest::currentTestFailed())
         return;
 
-    QAmqpClient *antigo = p->clienteRx;
+    QAmqpClient *antigo = EstadoPrincipal(*p).clienteRx();
     Relogio::avancar(29);
-    p->contPing = 2;
-    p->tasksTimeout();   // within the grace period: no test
-    QCOMPARE(p->clienteRx, antigo);
+    EstadoPrincipal(*p).contPing() = 2;
+    EstadoPrincipal(*p).tasksTimeout();   // within the grace period: no test
+    QCOMPARE(EstadoPrincipal(*p).clienteRx(), antigo);
 
     Relogio::avancar(1);
-    p->tasksTimeout();
-    QVERIFY(p->clienteRx != antigo);
-    QVERIFY(p->erroConexao);
-    QVERIFY(esperarConsumo(*p, p->cadeiaRx));
+    EstadoPrincipal(*p).tasksTimeout();
+    QVERIFY(EstadoPrincipal(*p).clienteRx() != antigo);
+    QVERIFY(EstadoPrincipal(*p).erroConexao());
+    QVERIFY(esperarConsumo(*p, EstadoPrincipal(*p).cadeiaRx()));
 }
 
 QTEST_MAIN(TstPrincipalTarefas)

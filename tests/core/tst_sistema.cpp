@@ -1,5 +1,6 @@
 #include "core/relogio.h"
 #include "core/sistema.h"
+#include "data/configsistema.h"
 #include "support/testdatabase.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "core/relogio.h"
 #include "data/queryutility.h"
 #include "printing/comboimpressoras.h"
-#include "printing/tiposimpressao.h"
+#include "data/tiposimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "core/sistema.h"
+#include "data/configsistema.h"
 #include "data/queryutility.h"
 #include "support/colunamodelo.h"
 #include "support/ruasfixture.h"

@@ -1,8 +1,11 @@
 #include "telas.h"
 
+#include "core/relogio.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QSystemTrayIcon>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMessageBox>
@@ -132,4 +135,13 @@ void lerCsv(const QString &caminho, QStandardItemModel *model)
     // an open quote) still counts.
     if (!celula.isEmpty() || !linha.isEmpty())
         lerCsvLinha(model, &celula, QChar(), &linha);
+}
+
+void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
+                  int periodo)
+{
+    if (!icone || periodo <= 0)
+        return;
+    if (Relogio::agora().time().second() % periodo == 0)
+        icone->showMessage(titulo, mensagem, QSystemTrayIcon::Information, 10000);
 }

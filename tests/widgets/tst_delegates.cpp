@@ -1,4 +1,4 @@
-#include "core/delegates.h"
+#include "widgets/delegates.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 

@@ -1,7 +1,7 @@
 #include "password.h"
 #include "ui_password.h"
 
-#include "globais.h"
+#include "core/globais.h"
 #include "janela.h"
 #include "data/queryutility.h"
 

@@ -1,4 +1,4 @@
-#include "data/database.h"
+#include "app/database.h"
 #include "ui_database.h"
 
 #include "data/configconf.h"

@@ -1,7 +1,7 @@
 #include "senhausuario.h"
 #include "ui_senhausuario.h"
 
-#include "globais.h"
+#include "core/globais.h"
 #include "janela.h"
 #include "data/queryutility.h"
 

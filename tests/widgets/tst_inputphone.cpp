@@ -1,4 +1,4 @@
-#include "core/inputphone.h"
+#include "widgets/inputphone.h"
 
 #include <QLCDNumber>
 #include <QPushButton>

@@ -15,6 +15,7 @@ class QAbstractItemView;
 class QComboBox;
 class QStandardItem;
 class QStandardItemModel;
+class QSystemTrayIcon;
 
 // Question box with "Sim" and "Não"; true only when "Sim" closed it.
 bool confirmar(const QString &titulo, const QString &texto);
@@ -51,5 +52,9 @@ void lerCsv(const QString &caminho, QStandardItemModel *model);
 // end appends *linha to the model.
 void lerCsvLinha(QStandardItemModel *model, QString *celula, QChar terminador,
                  QList<QStandardItem *> *linha);
+
+// Tray notice, shown only when the clock's second is a multiple of `periodo`.
+void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
+                  int periodo);
 
 #endif

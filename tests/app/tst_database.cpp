@@ -1,6 +1,6 @@
 #include "core/cifratexto.h"
 #include "data/configconf.h"
-#include "data/database.h"
+#include "app/database.h"
 
 #include <QCheckBox>
 #include <QDir>

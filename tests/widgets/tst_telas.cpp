@@ -1,5 +1,5 @@
-#include "core/filtrosql.h"
-#include "core/telas.h"
+#include "data/filtrosql.h"
+#include "widgets/telas.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 

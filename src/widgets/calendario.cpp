@@ -2,7 +2,7 @@
 #include "ui_calendario.h"
 
 #include "janela.h"
-#include "relogio.h"
+#include "core/relogio.h"
 
 #include <QDateTime>
 

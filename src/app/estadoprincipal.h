@@ -1,0 +1,33 @@
+#ifndef ESTADOPRINCIPAL_H
+#define ESTADOPRINCIPAL_H
+
+#include "app/principal.h"
+
+// A view of what the main window's background work keeps between ticks: its
+// timers, broker clients and counters, and the tasks tick itself. For
+// diagnostics and for driving the ticks one at a time.
+class EstadoPrincipal
+{
+public:
+    explicit EstadoPrincipal(Principal &principal) : p(principal) {}
+
+    QTimer &timerSpooler() { return p.timerSpooler; }
+    QTimer &timerTarefas() { return p.timerTarefas; }
+    QTimer &timerTx() { return p.timerTx; }
+    QAmqpClient *clienteRx() { return p.clienteRx; }
+    CadeiaBroker *cadeiaRx() { return p.cadeiaRx; }
+    CadeiaBroker *cadeiaLocal() { return p.cadeiaLocal; }
+    TransmissorBroker *transmissor() { return p.transmissor; }
+    int &contPing() { return p.contPing; }
+    int &contErros() { return p.contErros; }
+    bool &erroConexao() { return p.erroConexao; }
+    QDateTime &inicioConexao() { return p.inicioConexao; }
+    QDateTime &proximaVerificacao() { return p.proximaVerificacao; }
+
+    void tasksTimeout() { p.tasksTimeout(); }
+
+private:
+    Principal &p;
+};
+
+#endif

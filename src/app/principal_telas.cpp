@@ -1,0 +1,24 @@
+// The main window's screen launchers, one line each.
+
+#include "app/principal.h"
+#include "ui_principal.h"
+
+#include "app/abrirtela.h"
+#include "app/apelido.h"
+#include "app/estabelecimento.h"
+#include "app/userinfo.h"
+
+void Principal::on_pushButton_clicked()
+{
+    abrirTela<Userinfo>([this](Userinfo &t) { t.IniciarTela(&login, bot); });
+}
+
+void Principal::on_pushButton_apelidos_clicked()
+{
+    abrirTela<Apelido>({});
+}
+
+void Principal::on_pushButton_configloja_clicked()
+{
+    abrirTela<Estabelecimento>({}, &login);
+}

@@ -1,0 +1,67 @@
+#include "configsistema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// Same reading as the settings layer: the first row of the tag, empty when missing.
+QString valorConfig(int tag)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_config, valor from config where tag=:tag"));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    if (!query.exec()) {
+        qDebug() << query.lastError().text();
+        return QString();
+    }
+    return query.next() ? query.value(1).toString() : QString();
+}
+
+} // namespace
+
+QString lerHoraAbertura()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("select hora_abertura from loja"))) {
+        qDebug() << "lerHoraAbertura" << query.lastError().text();
+        return QString();
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+int lerConfigInt(int tag)
+{
+    return valorConfig(tag).toInt();
+}
+
+float lerConfigFloat(int tag)
+{
+    return valorConfig(tag).toFloat();
+}
+
+QString lerConfigTexto(int tag)
+{
+    return valorConfig(tag);
+}
+
+void lerConfigComanda(int *primeiro, int *quantidade)
+{
+    int base = 9999;
+    int qtde = 0;
+    const QString valor = valorConfig(26);
+    if (!valor.isEmpty()) {
+        // A value without ":" keeps the default count.
+        const QStringList campos = valor.split(QLatin1Char(':'));
+        base = campos.value(0).toInt();
+        if (campos.size() > 1)
+            qtde = campos.value(1).toInt();
+    }
+    if (primeiro)
+        *primeiro = base;
+    if (quantidade)
+        *quantidade = qtde;
+}
+

@@ -1,0 +1,14 @@
+#ifndef CONFIGSISTEMA_H
+#define CONFIGSISTEMA_H
+
+// Settings by tag (table config) and the store's opening time, read on every use.
+
+#include <QString>
+
+QString lerHoraAbertura();
+int lerConfigInt(int tag);
+float lerConfigFloat(int tag);
+QString lerConfigTexto(int tag);
+void lerConfigComanda(int *primeiro, int *quantidade);
+
+#endif
