@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QtDebug>
 
@@ -49,8 +50,10 @@ ConfigConf ConfigConf::ler(const QString &pasta, bool *ok)
 
 bool ConfigConf::gravar(const QString &pasta) const
 {
-    QFile arquivo(caminho(pasta));
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Written aside and renamed over the old file only when complete, so a
+    // crash or a full disk never leaves the station without its settings.
+    QSaveFile arquivo(caminho(pasta));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     // Restrict before writing, so the enciphered password is never readable by others.
     if (!arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -65,6 +68,10 @@ bool ConfigConf::gravar(const QString &pasta) const
         << banco << '\n'
         << (servidor ? "SERVIDOR" : "CLIENTE");
     out.flush();
-    arquivo.close();
-    return out.status() == QTextStream::Ok && arquivo.error() == QFileDevice::NoError;
+    if (out.status() != QTextStream::Ok) {
+        arquivo.cancelWriting();
+        arquivo.commit();
+        return false;
+    }
+    return arquivo.commit();
 }

@@ -1,3 +1,4 @@
+#include "support/capturalog.h"
 #include "core/cifratexto.h"
 #include "data/configconf.h"
 #include "app/database.h"
@@ -12,13 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-QStringList mensagensCapturadas;
+#include <csignal>
+#include <sys/resource.h>
 
-void capturar(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    mensagensCapturadas << msg;
-}
+namespace {
 
 // The dialog under test, shown, with its widgets at hand.
 struct Tela
@@ -89,6 +87,7 @@ private slots:
     void arquivoAusente();
     void arquivoIncompletoOuEditado();
     void naoGravavelMantemDialogoAberto();
+    void falhaNoMeioMantemArquivoAnterior();
     void senhaNuncaNaSaidaDeDepuracao();
     void botaoIp();
 };
@@ -262,13 +261,47 @@ void TstDataBase::naoGravavelMantemDialogoAberto()
     QVERIFY(QFileInfo(QDir(pasta.path()).filePath("config.conf")).isDir());
 }
 
+// A write cut short (here by a file size limit, as a full disk would) leaves
+// the previous file as it was.
+void TstDataBase::falhaNoMeioMantemArquivoAnterior()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath("config.conf");
+    ConfigConf antiga;
+    antiga.host = QStringLiteral("servidor-loja");
+    antiga.porta = QStringLiteral("3306");
+    antiga.usuario = QStringLiteral("pdv");
+    antiga.senha = QStringLiteral("segredo");
+    antiga.banco = QStringLiteral("pdv");
+    antiga.servidor = true;
+    QVERIFY(antiga.gravar(pasta.path()));
+    const QByteArray antes = conteudo(arquivo);
+
+    ConfigConf nova = antiga;
+    nova.host = QStringLiteral("outro-servidor-com-um-nome-bem-mais-comprido");
+    rlimit limite{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit original = limite;
+    limite.rlim_cur = 16;   // less than one line and a half of the file
+    auto sinalAnterior = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const bool gravou = nova.gravar(pasta.path());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &original), 0);
+    std::signal(SIGXFSZ, sinalAnterior);
+
+    QVERIFY(!gravou);
+    QCOMPARE(conteudo(arquivo), antes);
+    QCOMPARE(ConfigConf::ler(pasta.path()).host, antiga.host);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.conf"});
+}
+
 void TstDataBase::senhaNuncaNaSaidaDeDepuracao()
 {
     QTemporaryDir pasta;
     const QString senha = QStringLiteral("SenhaSecreta#77");
-    mensagensCapturadas.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+    QStringList mensagens;
     {
+        CapturaLog log;
         Tela tela(pasta.path());
         tela.preencher("h", "1", "u", senha, "b", true);
         tela.gravar();
@@ -279,10 +312,10 @@ void TstDataBase::senhaNuncaNaSaidaDeDepuracao()
         QDir(pasta.path()).mkdir("config.conf");
         reaberta.campo("lineEdit_password")->setText(senha);
         reaberta.gravar();
+        mensagens = log.mensagens();
     }
-    qInstallMessageHandler(anterior);
-    QVERIFY(!mensagensCapturadas.isEmpty());
-    for (const QString &m : qAsConst(mensagensCapturadas))
+    QVERIFY(!mensagens.isEmpty());
+    for (const QString &m : qAsConst(mensagens))
         QVERIFY2(!m.contains(senha), qPrintable(m));
 }
 

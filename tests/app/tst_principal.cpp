@@ -1,3 +1,4 @@
+#include "support/capturalog.h"
 #include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -28,24 +29,7 @@ namespace {
 const QString kEstacao = QStringLiteral("caixa-teste");
 
 // Messages of the process, to see which fiscal calls the start-up made.
-QStringList gMensagens;
-QtMessageHandler gHandlerAnterior = nullptr;
-
-void capturar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &msg)
-{
-    gMensagens << msg;
-    if (gHandlerAnterior)
-        gHandlerAnterior(tipo, contexto, msg);
-}
-
-bool registrou(const QString &trecho)
-{
-    for (const QString &m : qAsConst(gMensagens)) {
-        if (m.contains(trecho))
-            return true;
-    }
-    return false;
-}
+CapturaLog *gLog = nullptr;
 
 template <typename T>
 T *widget(Principal &p, const char *nome)
@@ -115,12 +99,13 @@ void TstPrincipal::initTestCase()
     m_pasta = new QTemporaryDir;
     QVERIFY(m_pasta->isValid());
     QVERIFY(QDir::setCurrent(m_pasta->path()));
-    gHandlerAnterior = qInstallMessageHandler(capturar);
+    gLog = new CapturaLog;
 }
 
 void TstPrincipal::cleanupTestCase()
 {
-    qInstallMessageHandler(gHandlerAnterior);
+    delete gLog;
+    gLog = nullptr;
     QDir::setCurrent(m_pastaOriginal);
     delete m_pasta;
     delete m_db;
@@ -151,7 +136,7 @@ void TstPrincipal::init()
     gAlarme = false;
     gIfoodHost.clear();
     gIfoodAtivo = false;
-    gMensagens.clear();
+    gLog->limpar();
     Relogio::liberar();
 }
 
@@ -540,8 +525,8 @@ void TstPrincipal::envioMensalCupons()
         config(TagConfig::mesExportacaoSat, mes);
 
     auto p = construir();
-    QCOMPARE(registrou(QStringLiteral("enviarCuponsMes")), envia);
-    QVERIFY(!registrou(QStringLiteral("carregarBiblioteca")));   // ativo 0
+    QCOMPARE(gLog->registrou(QStringLiteral("enviarCuponsMes")), envia);
+    QVERIFY(!gLog->registrou(QStringLiteral("carregarBiblioteca")));   // ativo 0
     QCOMPARE(gSatAtivo, 0);
 
     QString diaGravado, mesGravado;

@@ -1,3 +1,4 @@
+#include "support/capturalog.h"
 #include "app/cadeiabroker.h"
 #include "app/principal.h"
 #include "app/estadoprincipal.h"
@@ -359,16 +360,14 @@ void TstPrincipalTarefas::pedidoDeImpressaoDuranteOPasse()
     pararTimers(*p);
     gImprimir = true;
 
-    static QtMessageHandler anterior = nullptr;
-    anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto,
-                                         const QString &texto) {
-        if (texto.contains(QLatin1String("imprimindo servidor")))
-            gImprimir = true;   // as a connection thread would, mid-pass
-        if (anterior)
-            anterior(tipo, contexto, texto);
-    });
-    p->spoolerTimeout();
-    qInstallMessageHandler(anterior);
+    {
+        CapturaLog log;
+        log.aoRegistrar([](const QString &texto) {
+            if (texto.contains(QLatin1String("imprimindo servidor")))
+                gImprimir = true;   // as a connection thread would, mid-pass
+        });
+        p->spoolerTimeout();
+    }
     QVERIFY(gImprimir);
 }
 

@@ -1,7 +1,6 @@
 #include "core/relogio.h"
 #include "data/queryutility.h"
 #include "support/ruasfixture.h"
-#include "support/colunainteiros.h"
 #include "support/colunamodelo.h"
 #include "support/testdatabase.h"
 

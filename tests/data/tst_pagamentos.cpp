@@ -1,7 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
-#include "support/colunainteiros.h"
+#include "support/colunamodelo.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>

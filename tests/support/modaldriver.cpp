@@ -1,5 +1,7 @@
 #include "modaldriver.h"
 
+#include "capturalog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +10,7 @@
 
 ModalDriver::ModalDriver(QObject *parent) : QObject(parent)
 {
+    CapturaLog::vigiarSlots();
     m_timer.setInterval(10);
     connect(&m_timer, &QTimer::timeout, this, &ModalDriver::verificar);
     m_timer.start();

@@ -1,5 +1,7 @@
 #include "testdatabase.h"
 
+#include "capturalog.h"
+
 #include "data/conexao.h"
 #include "data/configconf.h"
 #include "data/esquema.h"
@@ -32,6 +34,7 @@ QString TestDatabase::senha() { return env("PDV_TEST_DB_PASSWORD", QString()); }
 
 TestDatabase::TestDatabase(Conteudo conteudo)
 {
+    CapturaLog::vigiarSlots();
     m_nome = QStringLiteral("pdvt_%1_%2")
                  .arg(QCoreApplication::applicationPid())
                  .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
