@@ -7,6 +7,7 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "catalog/produto.h"
 
 void Principal::on_pushButton_clicked()
 {
@@ -21,4 +22,9 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_produto_clicked()
+{
+    abrirTela<Produto>([this](Produto &t) { t.IniciarTela(&login); });
 }

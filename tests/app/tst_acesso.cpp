@@ -589,6 +589,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("colaboradores") << "pushButton" << "Userinfo";
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
     QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
+    QTest::newRow("produtos") << "pushButton_produto" << "Produto";
 }
 
 void TstAcesso::telasDosBotoes()
