@@ -85,6 +85,8 @@ private slots:
     void on_pushButton_apelidos_clicked();
     void on_pushButton_configloja_clicked();
     void on_pushButton_produto_clicked();
+    void on_pushButton_cadastrarmenu_clicked();
+    void on_pushButton_submenu_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

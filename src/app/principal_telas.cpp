@@ -7,7 +7,9 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "catalog/menu.h"
 #include "catalog/produto.h"
+#include "catalog/submenu.h"
 
 void Principal::on_pushButton_clicked()
 {
@@ -27,4 +29,14 @@ void Principal::on_pushButton_configloja_clicked()
 void Principal::on_pushButton_produto_clicked()
 {
     abrirTela<Produto>([this](Produto &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_cadastrarmenu_clicked()
+{
+    abrirTela<Menu>([this](Menu &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_submenu_clicked()
+{
+    abrirTela<Submenu>([this](Submenu &t) { t.IniciarTela(&login); });
 }

@@ -590,6 +590,8 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
     QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
     QTest::newRow("produtos") << "pushButton_produto" << "Produto";
+    QTest::newRow("menus") << "pushButton_cadastrarmenu" << "Menu";
+    QTest::newRow("submenus") << "pushButton_submenu" << "Submenu";
 }
 
 void TstAcesso::telasDosBotoes()
