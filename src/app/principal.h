@@ -87,6 +87,7 @@ private slots:
     void on_pushButton_produto_clicked();
     void on_pushButton_cadastrarmenu_clicked();
     void on_pushButton_submenu_clicked();
+    void on_pushButton_precoitem_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

@@ -7,7 +7,9 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "core/globais.h"
 #include "catalog/menu.h"
+#include "catalog/preco.h"
 #include "catalog/produto.h"
 #include "catalog/submenu.h"
 
@@ -39,4 +41,9 @@ void Principal::on_pushButton_cadastrarmenu_clicked()
 void Principal::on_pushButton_submenu_clicked()
 {
     abrirTela<Submenu>([this](Submenu &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_precoitem_clicked()
+{
+    abrirTela<Preco>([this](Preco &t) { t.IniciarTela(&login); t.ConectarBanco(gIdPizzaria); });
 }

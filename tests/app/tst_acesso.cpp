@@ -592,6 +592,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("produtos") << "pushButton_produto" << "Produto";
     QTest::newRow("menus") << "pushButton_cadastrarmenu" << "Menu";
     QTest::newRow("submenus") << "pushButton_submenu" << "Submenu";
+    QTest::newRow("preços") << "pushButton_precoitem" << "Preco";
 }
 
 void TstAcesso::telasDosBotoes()
