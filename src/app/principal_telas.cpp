@@ -8,10 +8,14 @@
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
 #include "core/globais.h"
+#include "catalog/cupom.h"
 #include "catalog/menu.h"
+#include "catalog/percvenda.h"
 #include "catalog/preco.h"
 #include "catalog/produto.h"
+#include "catalog/promocao.h"
 #include "catalog/submenu.h"
+#include "widgets/password.h"
 
 void Principal::on_pushButton_clicked()
 {
@@ -46,4 +50,23 @@ void Principal::on_pushButton_submenu_clicked()
 void Principal::on_pushButton_precoitem_clicked()
 {
     abrirTela<Preco>([this](Preco &t) { t.IniciarTela(&login); t.ConectarBanco(gIdPizzaria); });
+}
+
+// Promotions change the prices that sales and the online service apply: a manager's right.
+void Principal::on_pushButton_promocao_clicked()
+{
+    if (verificarPermissao({1, 2}, 0, this))
+        abrirTela<Promocao>([this](Promocao &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_cupons_clicked()
+{
+    abrirTela<Cupom>({});
+}
+
+// The bands set the sale prices computed at stock entry: a manager's right.
+void Principal::on_pushButton_percvenda_clicked()
+{
+    if (verificarPermissao({1, 2}, 0, this))
+        abrirTela<PercVenda>({});
 }

@@ -1,6 +1,8 @@
 #include "servidorhttp.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 ServidorHttp::ServidorHttp(QObject *parent) : QObject(parent)
 {
@@ -18,6 +20,12 @@ void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArr
     m_status = status;
     m_corpo = corpo;
     m_tipo = tipo;
+    m_responder = true;
+}
+
+void ServidorHttp::responderEmOrdem(const QList<Resposta> &respostas)
+{
+    m_fila = respostas;
     m_responder = true;
 }
 
@@ -57,12 +65,35 @@ void ServidorHttp::ler(QTcpSocket *socket)
     p.corpo = buffer.mid(fim + 4, tamanho);
     buffer.clear();
     m_pedidos << p;
+    emit recebido(m_pedidos.size());
     if (!m_responder)
         return;
-    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n";
+    Resposta r{m_status, m_corpo, 0};
+    if (!m_fila.isEmpty())
+        r = m_fila.takeFirst();
+    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
     resposta += "Content-Type: " + m_tipo + "\r\n";
-    resposta += "Content-Length: " + QByteArray::number(m_corpo.size()) + "\r\n";
-    resposta += "Connection: close\r\n\r\n" + m_corpo;
-    socket->write(resposta);
-    socket->disconnectFromHost();
+    resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+    resposta += "Connection: close\r\n\r\n" + r.corpo;
+    QPointer<QTcpSocket> alvo(socket);
+    auto enviar = [alvo, resposta] {
+        if (!alvo)
+            return;
+        alvo->write(resposta);
+        alvo->disconnectFromHost();
+    };
+    if (r.atrasoMs < 0)
+        m_retidas << enviar;
+    else if (r.atrasoMs > 0)
+        QTimer::singleShot(r.atrasoMs, this, enviar);
+    else
+        enviar();
+}
+
+void ServidorHttp::liberar()
+{
+    const QList<std::function<void()>> retidas = m_retidas;
+    m_retidas.clear();
+    for (const auto &enviar : retidas)
+        enviar();
 }

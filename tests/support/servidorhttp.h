@@ -7,10 +7,14 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A one-thread HTTP server on 127.0.0.1 at a free port: records each request
 // and answers every one with the scripted reply (or never, to test time limits).
+// A list of replies given with responderEmOrdem answers the next requests one
+// each, in order, each after its own delay; then the single reply is back.
 class ServidorHttp : public QObject
 {
     Q_OBJECT
@@ -28,11 +32,25 @@ public:
     quint16 porta() const { return m_servidor.serverPort(); }
     QString url() const;   // "http://127.0.0.1:<port>"
 
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        int atrasoMs = 0;   // time before the reply is written; negative: held until liberar()
+    };
+
     void responder(int status, const QByteArray &corpo,
                    const QByteArray &tipo = QByteArrayLiteral("application/json"));
+    void responderEmOrdem(const QList<Resposta> &respostas);
     void naoResponder() { m_responder = false; }
+    // Writes the replies held so far.
+    void liberar();
+    int retidas() const { return m_retidas.size(); }
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
+
+signals:
+    // A request arrived and was recorded (before it is answered).
+    void recebido(int quantos);
 
 private:
     void novaConexao();
@@ -45,6 +63,8 @@ private:
     QByteArray m_corpo;
     QByteArray m_tipo = QByteArrayLiteral("application/json");
     bool m_responder = true;
+    QList<Resposta> m_fila;
+    QList<std::function<void()>> m_retidas;
 };
 
 #endif
