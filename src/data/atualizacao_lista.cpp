@@ -298,6 +298,8 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                              "MODIFY `pisperc` decimal(15,4) DEFAULT NULL, "
                              "MODIFY `cofinsvaliq` decimal(15,4) DEFAULT NULL, "
                              "MODIFY `cofinsperc` decimal(15,4) DEFAULT NULL")},
+        // Coupon values keep their cents (12.5 % or R$ 7.50).
+        {201, QStringLiteral("ALTER TABLE `cupom` MODIFY `minValor` decimal(10,2) NOT NULL")},
     };
     return todas;
 }
