@@ -1,9 +1,9 @@
 #include "online/itensonline.h"
 
 #include "online/apinetwork.h"
+#include "online/registro.h"
 
 #include <QJsonObject>
-#include <QtDebug>
 
 namespace {
 
@@ -52,6 +52,6 @@ bool deleteFeriado(int idLoja, const QString &data)
     QJsonObject corpo;
     corpo.insert(QStringLiteral("data"), data);
     const QJsonDocument resposta = apiNetworkPut(corpo, QStringLiteral("/itens/feriado/%1").arg(idLoja));
-    qDebug() << "deleteFeriado" << resposta.object().value(QStringLiteral("message")).toString();
+    qCDebug(lcOnline) << "deleteFeriado" << resposta.object().value(QStringLiteral("message")).toString();
     return confirmado(resposta);
 }
