@@ -226,6 +226,8 @@ void Cupom::on_pushButton_clicked()
         c->setChecked(false);
     ui->checkBox_1aCompra->setChecked(false);
     ui->radioButton_fixo->setChecked(true);
+    // The mode follows what the cleared form shows: a fixed amount.
+    modo = 2;
     valor = 0.0f;
     ui->pushButton_minValor->setText(QStringLiteral("R$0.00"));
     quant = 0.0f;

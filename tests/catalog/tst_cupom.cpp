@@ -272,14 +272,19 @@ void TstCupom::primeiraCompraNova()
     QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select modo from cupom")).toInt(), 3);
 
-    // Unticked: what the radio buttons show, a percentage.
+    // The cleared form is a fixed-amount coupon again, whatever the last one was.
     filho<QLineEdit>(c.get(), "lineEdit_tag")->setText(QStringLiteral("outro"));
     filho<QCheckBox>(c.get(), "checkBox_ter")->setChecked(true);
     responderKeypad(driver, QStringLiteral("8"));
     clicar(*c, "pushButton_minValor");
+    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("R$8.00"));
+    clicar(*c, "pushButton_ok");
+    QCOMPARE(m_db->valor(QStringLiteral("select modo from cupom where tag='OUTRO'")).toInt(), 2);
+    // A second first-purchase coupon is refused.
     driver.responder(QMessageBox::Ok);
-    clicar(*c, "checkBox_1aCompra");   // refused: one exists now
+    clicar(*c, "checkBox_1aCompra");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().last(), QStringLiteral("1a Compra válida e já existente"));
 }
 
 void TstCupom::validadeNoPassado()

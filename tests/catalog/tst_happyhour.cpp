@@ -176,10 +176,10 @@ void TstHappyHour::gravarNovo()
     clicarPreco(*p, 3);
     QCOMPARE(filho<QLabel>(p.get(), "label_itemHH")->text(), QStringLiteral("Pizza Mussarela"));
     ModalDriver driver;
-    responderCalendario(driver, QDate(2026, 3, 12));
-    clicar(*p, "pushButton_inihh");
     responderCalendario(driver, QDate(2026, 3, 20));
     clicar(*p, "pushButton_fimhh");
+    responderCalendario(driver, QDate(2026, 3, 12));
+    clicar(*p, "pushButton_inihh");
     filho<QTimeEdit>(p.get(), "timeEdit_ini")->setTime(QTime(17, 0));
     filho<QTimeEdit>(p.get(), "timeEdit_fim")->setTime(QTime(19, 30));
     filho<QCheckBox>(p.get(), "checkBox_sex_hh")->setChecked(true);
