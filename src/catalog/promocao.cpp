@@ -9,6 +9,7 @@
 #include "widgets/janela.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -58,6 +59,32 @@ QDateTime Promocao::escolherDia(const QDateTime &atual)
     calendario.setModal(true);
     calendario.exec();
     return QDateTime(calendario.selectedDate(), QTime(0, 0, 0));
+}
+
+// The first day of a window: 00:00 of the day picked; after the end, the
+// end's day with "Data Inválida!".
+void Promocao::escolherInicio(QDateTime *inicio, const QDateTime &fim, QPushButton *botao)
+{
+    *inicio = escolherDia(*inicio);
+    if (fim < *inicio) {
+        *inicio = QDateTime(fim.date(), QTime(0, 0, 0));
+        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Data Inválida!"));
+    }
+    mostrarData(botao, QStringLiteral("Data Inicial: "), *inicio);
+    qCDebug(lcCardapio) << "inicio" << inicio->toString(QStringLiteral("dd/MM/yy hh:mm"));
+}
+
+// The last day of a window: 23:59:59 of the day picked; before the start, the
+// start's day with "Data Inválida!".
+void Promocao::escolherFim(const QDateTime &inicio, QDateTime *fim, QPushButton *botao)
+{
+    *fim = QDateTime(escolherDia(*fim).date(), QTime(23, 59, 59));
+    if (*fim < inicio) {
+        *fim = QDateTime(inicio.date(), QTime(23, 59, 59));
+        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Data Inválida!"));
+    }
+    mostrarData(botao, QStringLiteral("Data Final: "), *fim);
+    qCDebug(lcCardapio) << "final" << fim->toString(QStringLiteral("dd/MM/yy hh:mm"));
 }
 
 void Promocao::IniciarTela(Login *login)

@@ -103,6 +103,8 @@ private:
     // Shared by the tabs (promocao.cpp).
     void mostrarData(QPushButton *botao, const QString &rotulo, const QDateTime &data);
     QDateTime escolherDia(const QDateTime &atual);
+    void escolherInicio(QDateTime *inicio, const QDateTime &fim, QPushButton *botao);
+    void escolherFim(const QDateTime &inicio, QDateTime *fim, QPushButton *botao);
     static QDateTime hojeInicio();
     static QDateTime hojeFim();
 

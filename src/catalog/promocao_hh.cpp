@@ -212,24 +212,12 @@ void Promocao::on_tableView_hh_clicked(const QModelIndex &index)
 
 void Promocao::on_pushButton_inihh_clicked()
 {
-    inicioHH = escolherDia(inicioHH);
-    if (fimHH < inicioHH) {
-        inicioHH = QDateTime(fimHH.date(), QTime(0, 0, 0));
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Data Inválida!"));
-    }
-    mostrarData(ui->pushButton_inihh, QStringLiteral("Data Inicial: "), inicioHH);
-    qCDebug(lcCardapio) << "inicio" << inicioHH.toString(QStringLiteral("dd/MM/yy hh:mm"));
+    escolherInicio(&inicioHH, fimHH, ui->pushButton_inihh);
 }
 
 void Promocao::on_pushButton_fimhh_clicked()
 {
-    fimHH = QDateTime(escolherDia(fimHH).date(), QTime(23, 59, 59));
-    if (fimHH < inicioHH) {
-        fimHH = QDateTime(inicioHH.date(), QTime(23, 59, 59));
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Data Inválida!"));
-    }
-    mostrarData(ui->pushButton_fimhh, QStringLiteral("Data Final: "), fimHH);
-    qCDebug(lcCardapio) << "final" << fimHH.toString(QStringLiteral("dd/MM/yy hh:mm"));
+    escolherFim(inicioHH, &fimHH, ui->pushButton_fimhh);
 }
 
 void Promocao::resetarHH()

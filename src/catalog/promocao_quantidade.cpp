@@ -176,24 +176,12 @@ void Promocao::on_tableView_promo_clicked(const QModelIndex &index)
 
 void Promocao::on_pushButton_ini_clicked()
 {
-    inicioPromo = escolherDia(inicioPromo);
-    if (fimPromo < inicioPromo) {
-        inicioPromo = QDateTime(fimPromo.date(), QTime(0, 0, 0));
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Data Inválida!"));
-    }
-    mostrarData(ui->pushButton_ini, QStringLiteral("Data Inicial: "), inicioPromo);
-    qCDebug(lcCardapio) << "inicio" << inicioPromo.toString(QStringLiteral("dd/MM/yy hh:mm"));
+    escolherInicio(&inicioPromo, fimPromo, ui->pushButton_ini);
 }
 
 void Promocao::on_pushButton_fim_clicked()
 {
-    fimPromo = QDateTime(escolherDia(fimPromo).date(), QTime(23, 59, 59));
-    if (fimPromo < inicioPromo) {
-        fimPromo = QDateTime(inicioPromo.date(), QTime(23, 59, 59));
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Data Inválida!"));
-    }
-    mostrarData(ui->pushButton_fim, QStringLiteral("Data Final: "), fimPromo);
-    qCDebug(lcCardapio) << "final" << fimPromo.toString(QStringLiteral("dd/MM/yy hh:mm"));
+    escolherFim(inicioPromo, &fimPromo, ui->pushButton_fim);
 }
 
 void Promocao::on_pushButton_preco_clicked()
