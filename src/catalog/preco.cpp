@@ -9,6 +9,7 @@
 #include "data/queryutility.h"
 #include "widgets/janela.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
@@ -31,6 +32,9 @@ Preco::Preco(QWidget *parent) : QDialog(parent), ui(new Ui::Preco)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
+    // Lists keep the database's order until a header is clicked.
+    ui->tableView_itens->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->tableView_precos->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     // The chosen size follows the combo, whoever moves it.
     connect(ui->comboBox_tamanhoitem, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { idTamanho = ui->comboBox_tamanhoitem->currentData().toInt(); });

@@ -9,6 +9,7 @@
 #include "widgets/janela.h"
 #include "widgets/telas.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
@@ -41,6 +42,8 @@ Produto::Produto(QWidget *parent) : QDialog(parent), ui(new Ui::Produto)
     connect(&timerBusca, &QTimer::timeout, this, &Produto::SearchItem);
     timerBusca.start(1000);
     ui->tabWidget->setCurrentIndex(0);
+    // Lists keep the database's order until a header is clicked.
+    ui->tableView_itens->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ui->pushButton_apagartipo->setStyleSheet(kBotaoApagar);
     ui->pushButton_del_tamanho->setStyleSheet(kBotaoApagar);
     ui->pushButton_apagaritem->setStyleSheet(kBotaoApagar);

@@ -9,6 +9,7 @@
 #include "widgets/janela.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
@@ -26,6 +27,10 @@ Promocao::Promocao(QWidget *parent) : QDialog(parent), ui(new Ui::Promocao)
     limparFlagsJanela(this);
     ui->calendarWidget_feriado->setSelectedDate(Relogio::agora().date());
     ui->progressBar->hide();
+    // Lists keep the database's order until a header is clicked.
+    ui->tableView_promo->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->tableView_hh->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->tableView_feriado->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     // The size of feriado.descricao: the service and the table keep the same text.
     ui->lineEdit_descricao->setMaxLength(20);
 }

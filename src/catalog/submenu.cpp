@@ -6,6 +6,7 @@
 #include "data/queryutility.h"
 #include "widgets/janela.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -40,6 +41,9 @@ Submenu::Submenu(QWidget *parent) : QDialog(parent), ui(new Ui::Submenu)
     connect(&timer, &QTimer::timeout, this, &Submenu::SearchItem);
     timer.start(1000);
     ui->tabWidget->setCurrentIndex(0);
+    // Lists keep the database's order until a header is clicked.
+    ui->tableView_itens->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->tableView_submenuitens->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 Submenu::~Submenu()

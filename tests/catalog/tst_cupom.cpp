@@ -20,9 +20,10 @@ namespace {
 
 const QDate kHoje(2026, 3, 10);
 
+// A click as the user makes it (radio buttons and check boxes included).
 void clicar(Cupom &c, const char *nome)
 {
-    QTest::mouseClick(filho<QAbstractButton>(&c, nome), Qt::LeftButton);
+    filho<QAbstractButton>(&c, nome)->click();
 }
 
 QString texto(Cupom &c, const char *nome)

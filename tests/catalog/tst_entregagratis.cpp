@@ -40,12 +40,6 @@ QString tag(int t)
     return v;
 }
 
-bool temTag(int t)
-{
-    QString v;
-    return QueryUtility::LerConfig(t, &v) != 0;
-}
-
 QTableView *feriados(Promocao &p)
 {
     return filho<QTableView>(&p, "tableView_feriado");
@@ -288,13 +282,13 @@ void TstEntregaGratis::apagarFeriado()
         m_servidor->responder(200, R"({"status": false, "message": "não"})");
     auto p = abrir(3);
     ModalDriver driver;
-    driver.responderTexto(resposta == QLatin1String("Não") ? QStringLiteral("Não") : QStringLiteral("Sim"));
+    driver.responderTexto(resposta == QStringLiteral("Não") ? QStringLiteral("Não") : QStringLiteral("Sim"));
     if (resposta == QLatin1String("recusa"))
         driver.responder(QMessageBox::Ok);
     emit feriados(*p)->doubleClicked(feriados(*p)->model()->index(0, 1));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().first(), QStringLiteral("Apagar data"));
-    if (resposta == QLatin1String("Não")) {
+    if (resposta == QStringLiteral("Não")) {
         QCOMPARE(m_servidor->pedidos().size(), 0);
     } else {
         QCOMPARE(m_servidor->pedidos().size(), 1);
