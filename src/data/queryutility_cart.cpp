@@ -1,5 +1,6 @@
 #include "queryutility.h"
 #include "data/leituramodelo.h"
+#include "data/registro.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -34,7 +35,7 @@ qint64 QueryUtility::NovaHoraCart(int idUsuario)
     query.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
     query.bindValue(QStringLiteral(":id"), idUsuario);
     if (!query.exec() || !query.next()) {
-        qDebug() << "NovaHoraCart" << query.lastError().text();
+        qCDebug(lcDados) << "NovaHoraCart" << query.lastError().text();
         return 0;
     }
     return query.value(0).toLongLong();

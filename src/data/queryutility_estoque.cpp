@@ -53,7 +53,7 @@ bool baixar(int idEstoque, qint64 quant)
     query.bindValue(QStringLiteral(":idEstoque"), idEstoque);
     query.bindValue(QStringLiteral(":minimo"), decimal(quant));
     if (!query.exec()) {
-        qDebug() << "BaixarEstoque" << query.lastError().text();
+        qCDebug(lcDados) << "BaixarEstoque" << query.lastError().text();
         return false;
     }
     if (query.numRowsAffected() > 0)
@@ -82,7 +82,7 @@ bool executarTexto(const QString &sql)
     QSqlQuery query;
     if (query.exec(sql))
         return true;
-    qDebug() << "BaixarEstoqueIngredientes" << query.lastError().text();
+    qCDebug(lcDados) << "BaixarEstoqueIngredientes" << query.lastError().text();
     return false;
 }
 
