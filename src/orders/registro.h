@@ -1,9 +1,9 @@
-#ifndef REGISTRO_ORDERS_H
-#define REGISTRO_ORDERS_H
+#ifndef ORDERS_REGISTRO_H
+#define ORDERS_REGISTRO_H
 
 #include <QLoggingCategory>
 
-// Diagnostics of this folder; switch them with QT_LOGGING_RULES="pdv.pedidos.debug=false".
+// Diagnostics of the order routines and dialogs: ids, counts and amounts only.
 Q_DECLARE_LOGGING_CATEGORY(lcPedidos)
 
 #endif
