@@ -35,6 +35,12 @@ QString colunasItensImpressao(const QString &preco)
         .arg(preco);
 }
 
+// Sectors of a line: an item with no sectors stored is on the main ticket only;
+// an explicit 0 is on none.
+const QString setoresItem = QStringLiteral(
+    "(case when item.id_item is null then 0"
+    " when item.cean is null or item.cean='' then 1 else item.cean end)");
+
 const QString tabelasItensImpressao = QStringLiteral(
     " from pedido_detalhe left join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
     " left join menu on cardapio.id_menu=menu.id_menu"
@@ -249,9 +255,9 @@ bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, i
     query.prepare(colunasItensImpressao(QStringLiteral("pedido_detalhe.preco"))
                   + QStringLiteral(", pedido.dadosUser, pedido.couvert, mesa.couvert")
                   + tabelasItensImpressao
-                  + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
-                                   " and (item.cean & :relat)"
-                                   " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                  + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido and ")
+                  + setoresItem
+                  + QStringLiteral(" & :relat order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":relat"), setores);
     return executarNoModelo(query, model, false, "tipo ");
@@ -263,8 +269,9 @@ bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQuery
     QSqlQuery query;
     query.prepare(colunasItensImpressao(QStringLiteral("preco.preco")) + tabelasItensImpressao
                   + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
-                                   " and pedido_detalhe.comanda=:comanda and (item.cean & :prt)"
-                                   " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                                   " and pedido_detalhe.comanda=:comanda and ")
+                  + setoresItem
+                  + QStringLiteral(" & :prt order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
     query.bindValue(QStringLiteral(":prt"), setores);
