@@ -1,5 +1,6 @@
 #include "printing/configprt.h"
 #include "printing/prtnamedelegate.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 
@@ -16,10 +17,7 @@ namespace {
 template <typename T>
 T *filho(QWidget &tela, const char *nome)
 {
-    T *w = tela.findChild<T *>(QLatin1String(nome));
-    if (!w)
-        qFatal("sem %s", nome);
-    return w;
+    return ::filho<T>(&tela, nome);
 }
 
 QTableView *lista(ConfigPrt &tela) { return filho<QTableView>(tela, "tableView_menu"); }

@@ -3,6 +3,7 @@
 #include "data/queryutility.h"
 #include "printing/impressoras.h"
 #include "printing/impressorassistema.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 
@@ -24,10 +25,7 @@ const QString kHost = QStringLiteral("st1");
 template <typename T>
 T *filho(QWidget &tela, const char *nome)
 {
-    T *w = tela.findChild<T *>(QLatin1String(nome));
-    if (!w)
-        qFatal("sem %s", nome);
-    return w;
+    return ::filho<T>(&tela, nome);
 }
 
 void clicar(QWidget &tela, const char *botao)
