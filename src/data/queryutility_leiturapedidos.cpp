@@ -36,12 +36,6 @@ QString colunasItensImpressao(const QString &preco)
         .arg(preco);
 }
 
-// Sectors of a line: an item with no sectors stored is on the main ticket only;
-// an explicit 0 is on none.
-const QString setoresItem = QStringLiteral(
-    "(case when item.id_item is null then 0"
-    " when item.cean is null or item.cean='' then 1 else item.cean end)");
-
 const QString tabelasItensImpressao = QStringLiteral(
     " from pedido_detalhe left join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
     " left join menu on cardapio.id_menu=menu.id_menu"
@@ -53,6 +47,16 @@ const QString tabelasItensImpressao = QStringLiteral(
     " left join mesa on pedido.id_mesa=mesa.id_mesa"
     " left join tipo on item.id_tipo=tipo.id_tipo"
     " left join defmesa on mesa.num_mesa=defmesa.numero");
+
+// The line's item shares a sector with the mask; an item without sectors
+// (empty or NULL item.cean) belongs to the main ticket (sector 1). A line whose
+// catalogue entry is gone has no item and is not listed.
+QString setoresItem(const QString &mascara)
+{
+    return QStringLiteral("(item.id_item is not null"
+                          " and (if(coalesce(item.cean,'')='',1,item.cean) & %1))")
+        .arg(mascara);
+}
 
 // Header of one order as LerPedido and lerPedidosbyCliente give it (23 columns).
 const QString colunasPedido = QStringLiteral(
@@ -257,8 +261,8 @@ bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, i
                   + QStringLiteral(", pedido.dadosUser, pedido.couvert, mesa.couvert")
                   + tabelasItensImpressao
                   + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido and ")
-                  + setoresItem
-                  + QStringLiteral(" & :relat order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                  + setoresItem(QStringLiteral(":relat"))
+                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":relat"), setores);
     return executarNoModelo(query, model, false, "tipo ");
@@ -271,8 +275,8 @@ bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQuery
     query.prepare(colunasItensImpressao(QStringLiteral("preco.preco")) + tabelasItensImpressao
                   + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
                                    " and pedido_detalhe.comanda=:comanda and ")
-                  + setoresItem
-                  + QStringLiteral(" & :prt order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                  + setoresItem(QStringLiteral(":prt"))
+                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
     query.bindValue(QStringLiteral(":prt"), setores);

@@ -277,7 +277,7 @@ void TstLeituraPedidos::itensImpressao_data()
     QTest::addColumn<QStringList>("itens");
     QTest::addColumn<QList<int>>("precos");
 
-    // The edge has no sector stored: main ticket only.
+    // The edge has no sector: it belongs to the main ticket (sector 1).
     QTest::newRow("cupom todos") << 3 << 0 << 255
                                  << QStringList{"Calabresa", "Borda Catupiry", "Refrigerante"}
                                  << QList<int>{50, 8, 6};
