@@ -91,6 +91,8 @@ private slots:
     void on_pushButton_promocao_clicked();
     void on_pushButton_cupons_clicked();
     void on_pushButton_percvenda_clicked();
+    void on_pushButton_impressoras_clicked();
+    void on_pushButton_configprt_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

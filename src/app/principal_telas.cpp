@@ -15,6 +15,8 @@
 #include "catalog/produto.h"
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
+#include "printing/configprt.h"
+#include "printing/impressoras.h"
 #include "widgets/password.h"
 
 void Principal::on_pushButton_clicked()
@@ -69,4 +71,17 @@ void Principal::on_pushButton_percvenda_clicked()
 {
     if (verificarPermissao({1, 2}, 0, this))
         abrirTela<PercVenda>({});
+}
+
+void Principal::on_pushButton_impressoras_clicked()
+{
+    abrirTela<Impressoras>([this](Impressoras &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_configprt_clicked()
+{
+    // The screen rewrites the sectors of every item of the store.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigPrt>({});
 }

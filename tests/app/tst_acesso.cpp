@@ -168,6 +168,7 @@ private slots:
     void telasDosBotoes();
     void telasDeGerente_data();
     void telasDeGerente();
+    void setoresDosItensPedeSupervisor();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -598,6 +599,8 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("promoções") << "pushButton_promocao" << "Promocao";
     QTest::newRow("cupons") << "pushButton_cupons" << "Cupom";
     QTest::newRow("percentual de venda") << "pushButton_percvenda" << "PercVenda";
+    QTest::newRow("impressoras") << "pushButton_impressoras" << "Impressoras";
+    QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -675,6 +678,25 @@ void TstAcesso::telasDeGerente()
     QCOMPARE(abertas, abre ? QStringList{tela} : QStringList());
     if (!abre)
         QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+// Routing the sectors rewrites every item of the store: a cashier needs a
+// supervisor's password to open it.
+void TstAcesso::setoresDosItensPedeSupervisor()
+{
+    auto p = construir(4);
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(QStringLiteral("errada"));
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+        if (w->isVisible())
+            static_cast<QDialog *>(w)->reject();
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_configprt")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().size(), 2);
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
 }
 
 QTEST_MAIN(TstAcesso)
