@@ -80,7 +80,7 @@ QTableView *TstDevolucao::buscar(Devolucao &tela, const QString &texto)
 {
     QTableView *lista = filho<QTableView>(&tela, "tableView_troca");
     QTest::keyClicks(filho<QLineEdit>(&tela, "lineEdit_troca"), texto);
-    QTest::qWaitFor([lista] { return lista->model() && lista->model()->rowCount() > 0; }, 3000);
+    (void)QTest::qWaitFor([lista] { return lista->model() && lista->model()->rowCount() > 0; }, 3000);
     return lista;
 }
 

@@ -104,6 +104,8 @@ void TstShowOrder::initTestCase()
         QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values"
                        " (1,1,1),(2,1,2),(3,2,3),(4,3,4)"),
         QStringLiteral("delete from loja"),
+        // Order lists with the neighbourhood of the address itself.
+        QStringLiteral("insert into config (tag, valor) values (63,'CEPNOVO')"),
         QStringLiteral("insert into loja (nome, endereco, numero, bairro, cidade, estado, coord)"
                        " values ('Pizzaria','Rua A','10','Centro','Santos','SP',' ')"),
         QStringLiteral("insert into cliente (id_cliente, nome) values (1,'Ana')"),

@@ -72,7 +72,7 @@ private:
     }
 };
 
-// Answers a PassWord dialog with a user and a password.
+// Answers a PassWord dialog with a user name and a password.
 std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
 {
     return [=](QWidget *w) {
@@ -133,6 +133,8 @@ void TstShowOrderCancelamento::initTestCase()
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringLiteral("insert into cliente (id_cliente, nome) values (1,'Ana')")));
+    // Order lists with the neighbourhood of the address itself.
+    QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (63,'CEPNOVO')")));
     gAuditoria = true;
 }
 
@@ -216,7 +218,7 @@ void TstShowOrderCancelamento::operadorAutorizado()
     abrir(tela, 500);
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
-    driver.responderDialogo(senha(QStringLiteral("Bia Gerente"), QStringLiteral("gerente1")));
+    driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -264,7 +266,7 @@ void TstShowOrderCancelamento::recusas()
     ModalDriver driver;
     driver.responderTexto(resposta);
     if (!senha.isEmpty())
-        driver.responderDialogo(::senha(QStringLiteral("Bia Gerente"), senha));
+        driver.responderDialogo(::senha(QStringLiteral("bia"), senha));
     if (!mensagem.isEmpty())
         driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
@@ -494,7 +496,11 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
         driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), mensagens);
+    QStringList caixas;   // message boxes only; the password dialog has no text
+    for (const QString &t : driver.textos())
+        if (!t.isEmpty())
+            caixas << t;
+    QCOMPARE(caixas, mensagens);
     QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500 and valor=45"
                                                                        " and modopagto=1")),
              1);
