@@ -91,6 +91,21 @@ void logar(int id, const QString &nome, int tipo)
     gTipoUsuario = tipo;
 }
 
+// 20.00 in cash and 25.00 by card (brand 3), both by cashier 1.
+ShowOrder::PagamentoDividido duasFormas()
+{
+    ShowOrder::PagamentoDividido d;
+    d.numPagamentos = 2;
+    d.modoPagto = 16;
+    d.valores = {20.0, 25.0};
+    d.trocos = {0.0, 0.0};
+    d.modos = {1, 2};
+    d.bandeiras = {0, 3};
+    d.idCaixa = {1, 1};
+    d.datas = {as(21), as(21)};
+    return d;
+}
+
 } // namespace
 
 class TstShowOrderCancelamento : public QObject
@@ -406,14 +421,7 @@ void TstShowOrderCancelamento::ifood()
 void TstShowOrderCancelamento::alterarPagamento()
 {
     ShowOrderTeste tela;
-    tela.divisao.numPagamentos = 2;
-    tela.divisao.modoPagto = 16;
-    tela.divisao.valores = {20.0, 25.0};
-    tela.divisao.trocos = {0.0, 0.0};
-    tela.divisao.modos = {1, 2};
-    tela.divisao.bandeiras = {0, 3};
-    tela.divisao.idCaixa = {1, 1};
-    tela.divisao.datas = {as(21), as(21)};
+    tela.divisao = duasFormas();
     abrir(tela, 500);
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
@@ -435,14 +443,7 @@ void TstShowOrderCancelamento::alterarPagamentoFalha()
         "create trigger falha_teste before insert on formapagto for each row"
         " if new.valor = 25 then signal sqlstate '45000' set message_text='recusado'; end if")));
     ShowOrderTeste tela;
-    tela.divisao.numPagamentos = 2;
-    tela.divisao.modoPagto = 16;
-    tela.divisao.valores = {20.0, 25.0};
-    tela.divisao.trocos = {0.0, 0.0};
-    tela.divisao.modos = {1, 2};
-    tela.divisao.bandeiras = {0, 3};
-    tela.divisao.idCaixa = {1, 1};
-    tela.divisao.datas = {as(21), as(21)};
+    tela.divisao = duasFormas();
     abrir(tela, 500);
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
