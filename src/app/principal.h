@@ -84,6 +84,10 @@ private slots:
     void on_pushButton_clicked();
     void on_pushButton_apelidos_clicked();
     void on_pushButton_configloja_clicked();
+    // The sales screen; the main window hides while it runs.
+    void on_pushButton_venda_clicked();
+private:
+    void abrirTelaVenda();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:
@@ -127,7 +131,6 @@ private:
     // (principal_pendentes.cpp).
 private:
     void criarBotTelegram();
-    void abrirTelaVenda();
     void abrirCozinha();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);

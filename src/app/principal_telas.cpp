@@ -7,6 +7,8 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "core/globais.h"
+#include "sales/venda.h"
 
 void Principal::on_pushButton_clicked()
 {
@@ -21,4 +23,26 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_venda_clicked()
+{
+    qDebug("aqui");
+    if (!garantirUsuario())
+        return;
+    hide();
+    abrirTela<Venda>(
+        [this](Venda &t) {
+            t.setBot(bot);
+            t.setIdPizzaria(&gIdPizzaria);
+        },
+        &login);
+    // A sales screen closed by other means than "Fechar Sistema" (which quits)
+    // would otherwise leave the program running with no window.
+    show();
+}
+
+void Principal::abrirTelaVenda()
+{
+    on_pushButton_venda_clicked();
 }

@@ -1,0 +1,8 @@
+// Crediário: instalment booklets and payments.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+void Venda::mostraParcelas()
+{
+}
