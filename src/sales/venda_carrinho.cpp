@@ -133,8 +133,10 @@ void Venda::cart_apagaitem(const QModelIndexList &selecao)
         query.bindValue(QStringLiteral(":id_cart"), valor(modelCart, linha, CIdCart));
         if (query.exec())
             return true;
-        QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + query.lastError().text());
+        const QString erro = query.lastError().text();
         db.rollback();
+        // After the rollback, or the audit line would go with it.
+        QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + erro);
         QueryUtility::LerCart(gHostName, modelCart);
         return false;
     };
@@ -164,8 +166,9 @@ void Venda::cart_apagaitem(const QModelIndexList &selecao)
             return;
     }
     if (!db.commit()) {
-        QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + db.lastError().text());
+        const QString erro = db.lastError().text();
         db.rollback();
+        QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + erro);
     }
     QueryUtility::LerCart(gHostName, modelCart);
 }

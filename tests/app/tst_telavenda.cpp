@@ -105,6 +105,10 @@ void TstTelaVenda::botaoPedeUsuarioEAbreVenda()
     ModalDriver driver;
     driver.responderDialogo([&visto](QWidget *w) {
         visto.classes << QString::fromLatin1(w->metaObject()->className());
+        auto *funcao = w->findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
+        const int caixa = funcao->findData(4);
+        funcao->setCurrentIndex(caixa);
+        emit funcao->activated(caixa);
         auto *lista = w->findChild<QComboBox *>(QStringLiteral("comboBox_usuario"));
         const int i = lista->findText(QStringLiteral("caio"));
         lista->setCurrentIndex(i);

@@ -253,7 +253,7 @@ void TstVenda::titulosDasPaginas()
     QFETCH(QStringList, titulos);
     gTipoLoja = tipoLoja;
     gQtdeMesas = 2;
-    QVERIFY(m_db->exec("insert into defmesa (numero) values (1), (2)"));
+    QVERIFY(m_db->exec("insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"));
 
     auto v = abrir();
     QCOMPARE(v->windowTitle(), QString("Vendas"));
@@ -301,13 +301,15 @@ void TstVenda::atalhoSoNaPagina()
     QSignalSpy cliques(enviar, &QPushButton::clicked);
     auto *tabs = filho<QTabWidget>(v.get(), "tabWidget_2");
 
+    // A shortcut presses the button at once and clicks it when released.
     tabs->setCurrentIndex(9);
     QTest::keyClick(v.get(), Qt::Key_F7);
-    QCOMPARE(cliques.count(), 0);
+    QVERIFY(!enviar->isDown());
 
     tabs->setCurrentIndex(0);
     QTest::keyClick(v.get(), Qt::Key_F7);
-    QCOMPARE(cliques.count(), 1);
+    QVERIFY(enviar->isDown());
+    QTRY_COMPARE(cliques.count(), 1);
 }
 
 void TstVenda::modosEAbas_data()
@@ -349,7 +351,7 @@ void TstVenda::modosEAbas()
     gTipoUsuario = tipo;
     gConsignacao = consignacao;
     gQtdeMesas = 2;
-    QVERIFY(m_db->exec("insert into defmesa (numero) values (1), (2)"));
+    QVERIFY(m_db->exec("insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"));
 
     ModalDriver driver;
     if (tipo == 6)
@@ -493,7 +495,7 @@ void TstVenda::mapaDeMesas()
     gQtdeMesas = 3;
     QueryUtility::GravarConfig(26, QStringLiteral("100:2"));
     QVERIFY(m_db->exec(QStringList{
-        "insert into defmesa (numero) values (1), (2), (3)",
+        "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, ''), (3, 3, '')",
         "insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa) values"
         " (50, 9, 0, 0)",
         "insert into pedido (id_mesa, status, user_entrada) values (50, 0, '')"}));
@@ -557,7 +559,7 @@ void TstVenda::avisos()
     gSatAtivo = sat;
     gImprimeCupom = true;
     for (int n = 1; n <= mesasDefinidas; ++n)
-        QVERIFY(m_db->exec(QStringLiteral("insert into defmesa (numero) values (%1)").arg(n)));
+        QVERIFY(m_db->exec(QStringLiteral("insert into defmesa (numero, nummesa, apelido) values (%1, %1, '')").arg(n)));
     QVERIFY(m_db->exec(QStringList{
         "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
         " fabricante) values (1, 'balcao', 'Balcao', 'caixa-1', '" + caminho + "', 6)",
@@ -636,20 +638,22 @@ void TstVenda::fecharSistema()
     auto v = abrir();
     auto *fechar = filho<QPushButton>(v.get(), "pushButton_fechar");
 
-    ModalDriver nao;
-    nao.responderTexto(QStringLiteral("Não"));
-    QTest::mouseClick(fechar, Qt::LeftButton);
-    QVERIFY2(nao.ok(), qPrintable(nao.relatorio()));
-    QCOMPARE(nao.titulos(), QStringList{"Fechar Sistema"});
-    QCOMPARE(nao.textos(), QStringList{"Confirma sair do sistema?"});
-    QCOMPARE(v->estadoFechamento, 0);
-
-    ModalDriver sim;
-    sim.responderTexto(QStringLiteral("Sim"));
-    QTest::mouseClick(fechar, Qt::LeftButton);
-    QVERIFY2(sim.ok(), qPrintable(sim.relatorio()));
-    QCOMPARE(v->estadoFechamento, 1);
-
+    {
+        ModalDriver nao;
+        nao.responderTexto(QStringLiteral("Não"));
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        QVERIFY2(nao.ok(), qPrintable(nao.relatorio()));
+        QCOMPARE(nao.titulos(), QStringList{"Fechar Sistema"});
+        QCOMPARE(nao.textos(), QStringList{"Confirma sair do sistema?"});
+        QCOMPARE(v->estadoFechamento, 0);
+    }
+    {
+        ModalDriver sim;
+        sim.responderTexto(QStringLiteral("Sim"));
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        QVERIFY2(sim.ok(), qPrintable(sim.relatorio()));
+        QCOMPARE(v->estadoFechamento, 1);
+    }
     ModalDriver nada;
     QTest::mouseClick(fechar, Qt::LeftButton);
     QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));

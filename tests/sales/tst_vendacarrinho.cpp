@@ -100,11 +100,11 @@ void TstVendaCarrinho::initTestCase()
 
 void TstVendaCarrinho::init()
 {
-    QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from auditoria",
+    QVERIFY(m_db->exec(QStringList{"drop trigger if exists recusa_cart", "delete from cart",
+                                   "delete from auditoria",
                                    "delete from pedido", "delete from pedido_detalhe",
                                    "delete from promocao", "delete from transferencia",
-                                   "delete from config where tag between 51 and 54",
-                                   "drop trigger if exists recusa_cart"}));
+                                   "delete from config where tag between 51 and 54"}));
     Relogio::fixar(kAgora);
     gHostName = kEstacao;
     gIdUsuario = 3;
@@ -384,14 +384,14 @@ void TstVendaCarrinho::statusDaEntrega()
     QVERIFY(m_db->exec("insert into pedido (id_pedido, status) values (1, 4), (2, 4), (3, 4)"));
     const QVariantList ids{1, 2, 3};
     QVERIFY(GravarStatusPedido(ids, {8, 8, 8}, {"zeca", "zeca", "zeca"},
-                               {"12:00", "12:01", "12:02"}, {5.0, 6.0, 7.0}, {10, 10, 10},
+                               {1000, 1001, 1002}, {5.0, 6.0, 7.0}, {10, 10, 10},
                                {3, 3, 3}, {"caio", "caio", "caio"}, {21, 22, 23}));
     QSqlQuery q("select status, user_entrega, horario_entrega, entrega, id_entrega, id_caixa,"
                 " user_caixa, id_endereco from pedido where id_pedido=2");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 8);
     QCOMPARE(q.value(1).toString(), QString("zeca"));
-    QCOMPARE(q.value(2).toString(), QString("12:01"));
+    QCOMPARE(q.value(2).toLongLong(), 1001LL);
     QCOMPARE(q.value(3).toDouble(), 6.0);
     QCOMPARE(q.value(4).toInt(), 10);
     QCOMPARE(q.value(5).toInt(), 3);
@@ -401,7 +401,7 @@ void TstVendaCarrinho::statusDaEntrega()
     QVERIFY(!GravarStatusPedido({}, {}, {}, {}, {}, {}, {}, {}, {}));
 
     // Lists shorter than the orders' list write nothing.
-    QVERIFY(!GravarStatusPedido(ids, {16, 16}, {"a", "a", "a"}, {"", "", ""}, {0, 0, 0},
+    QVERIFY(!GravarStatusPedido(ids, {16, 16}, {"a", "a", "a"}, {0, 0, 0}, {0, 0, 0},
                                 {0, 0, 0}, {0, 0, 0}, {"", "", ""}, {0, 0, 0}));
     QCOMPARE(m_db->contar("pedido", "status=16"), 0);
 
@@ -409,7 +409,7 @@ void TstVendaCarrinho::statusDaEntrega()
     QVERIFY(m_db->exec("create trigger recusa_pedido before update on pedido for each row"
                        " if old.id_pedido = 2 then signal sqlstate '45000'"
                        " set message_text = 'recusado'; end if"));
-    const bool ok = GravarStatusPedido(ids, {16, 16, 16}, {"a", "a", "a"}, {"", "", ""},
+    const bool ok = GravarStatusPedido(ids, {16, 16, 16}, {"a", "a", "a"}, {0, 0, 0},
                                        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {"", "", ""}, {0, 0, 0});
     QVERIFY(m_db->exec("drop trigger recusa_pedido"));
     QVERIFY(!ok);
