@@ -6,6 +6,7 @@
 #include "app/abrirtela.h"
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "app/userinfo.h"
 #include "core/globais.h"
 #include "sales/venda.h"
@@ -27,7 +28,7 @@ void Principal::on_pushButton_configloja_clicked()
 
 void Principal::on_pushButton_venda_clicked()
 {
-    qDebug("aqui");
+    qCDebug(lcApp, "aqui");
     if (!garantirUsuario())
         return;
     hide();
