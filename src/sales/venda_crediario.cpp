@@ -6,3 +6,7 @@
 void Venda::mostraParcelas()
 {
 }
+
+void Venda::on_pushButton_carneprocura_clicked()
+{
+}

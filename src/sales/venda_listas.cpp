@@ -6,3 +6,11 @@
 void Venda::on_calendarWidget_final_clicked(const QDate &)
 {
 }
+
+void Venda::on_pushButton_buscapedido_clicked()
+{
+}
+
+void Venda::on_pushButton_atualfinalizados_clicked()
+{
+}
