@@ -10,6 +10,9 @@
 #include "app/userinfo.h"
 #include "core/globais.h"
 #include "sales/venda.h"
+#include "printing/configprt.h"
+#include "printing/impressoras.h"
+#include "widgets/password.h"
 
 void Principal::on_pushButton_clicked()
 {
@@ -46,4 +49,17 @@ void Principal::on_pushButton_venda_clicked()
 void Principal::abrirTelaVenda()
 {
     on_pushButton_venda_clicked();
+}
+
+void Principal::on_pushButton_impressoras_clicked()
+{
+    abrirTela<Impressoras>([this](Impressoras &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_configprt_clicked()
+{
+    // The screen rewrites the sectors of every item of the store.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigPrt>({});
 }
