@@ -166,8 +166,10 @@ void TstVenda::formulario_data()
     linha("atendimento", "pushButton_historico", "QPushButton", "Histórico");
     linha("atendimento", "pushButton_alterarcadastro", "QPushButton", "Alterar");
     linha("atendimento", "pushButton_vendascliente", "QPushButton", "Vendas do Cliente");
-    linha("atendimento", "label_nomecliente_3", "QLabel", "[nome]");
-    linha("atendimento", "label_condominiocliente", "QLabel", "[condominio]");
+    // The screen opens in counter service: the customer panel and the totals
+    // are written at start, not left with the form's captions.
+    linha("atendimento", "label_nomecliente_3", "QLabel", "Balcão");
+    linha("atendimento", "label_condominiocliente", "QLabel", "");
     linha("atendimento", "comboBox_atendimento", "QComboBox", "");
     linha("atendimento", "pushButton_inserir_2", "QPushButton", "?");
     linha("atendimento", "tableView_cardapio_2", "QTableView", "");
@@ -176,7 +178,7 @@ void TstVenda::formulario_data()
     linha("atendimento", "pushButton_apagaritemcarrinho_2", "QPushButton", "F11 Apagar item");
     linha("atendimento", "pushButton_limparcarrinho_2", "QPushButton", "F12 Limpar Carrinho");
     linha("atendimento", "tableWidget_carrinho_2", "QTableWidget", "");
-    linha("atendimento", "label_total_2", "QLabel", "0,00");
+    linha("atendimento", "label_total_2", "QLabel", "0.00");
     linha("atendimento", "checkBox_retirarBalcao", "QCheckBox", "Telefone com\nretirada no balcão");
     linha("atendimento", "checkBox_imprimircupom", "QCheckBox", "Imprimir Cupom Fiscal");
     linha("atendimento", "pushButton_finalizarcompra_2", "QPushButton", "F7 Enviar Dados");

@@ -100,6 +100,13 @@ void duploClique(QWidget *v, const QString &nome)
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
 }
 
+// The screen listens to the text overload of activated(), which Qt marks
+// deprecated; reach it by name.
+void ativarTexto(QComboBox *combo, const QString &texto)
+{
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, texto));
+}
+
 void escolherSecao(QWidget *v, const QString &secao)
 {
     auto *combo = filho<QComboBox>(v, "comboBox_menu_2");
@@ -107,7 +114,7 @@ void escolherSecao(QWidget *v, const QString &secao)
     QVERIFY(i >= 0);
     combo->setCurrentIndex(i);
     emit combo->activated(i);
-    emit combo->activated(combo->itemText(i));
+    ativarTexto(combo, combo->itemText(i));
 }
 
 void clicar(QWidget *v, const char *nome)
@@ -211,7 +218,7 @@ void TstVendaCardapio::procura()
 
     filho<QLineEdit>(v.get(), "lineEdit_filtrar_2")->setText("cala");
     auto *tipo = filho<QComboBox>(v.get(), "comboBox_tipo_2");
-    emit tipo->activated(tipo->currentText());
+    ativarTexto(tipo, tipo->currentText());
     QCOMPARE(cardapio(v.get())->model()->rowCount(), 1);
     QCOMPARE(cardapio(v.get())->model()->index(0, 2).data().toString(), QString("Calabresa"));
 
@@ -221,7 +228,7 @@ void TstVendaCardapio::procura()
     QCOMPARE(cardapio(v.get())->model()->rowCount(), 2);
     const int bebida = tipo->findText("Bebida");
     tipo->setCurrentIndex(bebida);
-    emit tipo->activated(tipo->itemText(bebida));
+    ativarTexto(tipo, tipo->itemText(bebida));
     QCOMPARE(cardapio(v.get())->model()->rowCount(), 1);
     QCOMPARE(cardapio(v.get())->model()->index(0, 2).data().toString(), QString("Refrigerante"));
 }
