@@ -68,6 +68,13 @@ void escolherModo(QWidget *v, const QString &modo)
     emit combo->activated(i);
 }
 
+// Instalments belong to a crediário order of their customer.
+bool pedidosCrediario(TestDatabase *db)
+{
+    return db->exec("insert into pedido (id_pedido, id_cliente, total, status) values"
+                    " (90, 40, 141.25, 0), (91, 50, 85, 0)");
+}
+
 VendaTeste::EscolhaCliente ana()
 {
     VendaTeste::EscolhaCliente c;
@@ -313,13 +320,13 @@ void TstVendaAtendimento::parcelasAbertas_data()
     QTest::addColumn<QString>("mensagem");
     const qint64 ontem = QDateTime(QDate(2026, 3, 9), QTime(12, 0)).toSecsSinceEpoch();
     const qint64 amanha = QDateTime(QDate(2026, 3, 11), QTime(12, 0)).toSecsSinceEpoch();
-    QTest::newRow("abertas") << QStringList{QString("(40, 0, 1, 30, 0, %1)").arg(amanha)}
+    QTest::newRow("abertas") << QStringList{QString("(40, 90, 1, 30, 0, %1)").arg(amanha)}
                              << "\n\nEsta ficha já possui um total de R$30.00 em parcelas abertas.";
     QTest::newRow("abertas e atrasadas")
-        << QStringList{QString("(40, 0, 1, 30, 0, %1)").arg(amanha), QString("(40, 0, 2, 20, 0, %1)").arg(ontem)}
+        << QStringList{QString("(40, 90, 1, 30, 0, %1)").arg(amanha), QString("(40, 90, 2, 20, 0, %1)").arg(ontem)}
         << "\n\nEsta ficha já possui um total de R$50.00 em parcelas abertas.\n\nEsta ficha "
            "possui um total de R$20.00 em parcelas atrasadas.";
-    QTest::newRow("pagas") << QStringList{QString("(40, 0, 1, 30, 1, %1)").arg(ontem)} << "";
+    QTest::newRow("pagas") << QStringList{QString("(40, 90, 1, 30, 1, %1)").arg(ontem)} << "";
 }
 
 void TstVendaAtendimento::parcelasAbertas()
@@ -327,6 +334,7 @@ void TstVendaAtendimento::parcelasAbertas()
     QFETCH(QStringList, parcelas);
     QFETCH(QString, mensagem);
     gTipoLoja = 1;
+    QVERIFY(pedidosCrediario(m_db.get()));
     QVERIFY(m_db->exec("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, pago, data) values "
                        + parcelas.join(", ")));
     auto v = abrir();
@@ -345,8 +353,9 @@ void TstVendaAtendimento::parcelasAbertas()
 void TstVendaAtendimento::totalDoClienteNoVarejo()
 {
     gTipoLoja = 1;
+    QVERIFY(pedidosCrediario(m_db.get()));
     QVERIFY(m_db->exec(QString("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, pago, data) values"
-                               " (40, 0, 1, 30, 0, %1), (40, 0, 2, 12.25, 0, %1), (40, 0, 3, 99, 1, %1)")
+                               " (40, 90, 1, 30, 0, %1), (40, 90, 2, 12.25, 0, %1), (40, 90, 3, 99, 1, %1)")
                            .arg(QDateTime(QDate(2026, 4, 1), QTime(0, 0)).toSecsSinceEpoch())));
     auto v = abrir();
     v->cliente = ana();
@@ -363,8 +372,9 @@ void TstVendaAtendimento::listaDeClientes()
 {
     gTipoLoja = 1;
     const qint64 dia = QDateTime(QDate(2026, 4, 1), QTime(0, 0)).toSecsSinceEpoch();
+    QVERIFY(pedidosCrediario(m_db.get()));
     QVERIFY(m_db->exec(QString("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, pago, data) values"
-                               " (40, 0, 1, 30, 0, %1), (50, 0, 1, 80, 0, %1), (50, 0, 2, 5, 0, %1)")
+                               " (40, 90, 1, 30, 0, %1), (50, 91, 1, 80, 0, %1), (50, 91, 2, 5, 0, %1)")
                            .arg(dia)));
     auto v = abrir();
     v->AtualizarCliente();

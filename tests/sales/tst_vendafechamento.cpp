@@ -189,19 +189,23 @@ void TstVendaFechamento::recusas_data()
 {
     QTest::addColumn<int>("tipoLoja");
     QTest::addColumn<int>("tipo");
-    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("modo");   // chosen in the combo
+    QTest::addColumn<int>("tela");       // or set as it stands, -1: not set
     QTest::addColumn<bool>("endereco");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("varejo, admin") << 1 << 1 << "Balcão" << false
+    QTest::newRow("varejo, admin") << 1 << 1 << "Balcão" << -1 << false
                                    << "Somente Caixa pode enviar dados para venda!";
-    QTest::newRow("operador no balcão") << 0 << 8 << "Balcão" << false
+    QTest::newRow("operador no balcão") << 0 << 8 << "Balcão" << -1 << false
                                         << "Somente Caixa e Garçom pode enviar dados!";
-    QTest::newRow("garçom sem mesa") << 0 << 64 << "" << false << "Favor escolher uma mesa!";
+    QTest::newRow("garçom sem mesa") << 0 << 64 << "" << -1 << false << "Favor escolher uma mesa!";
+    // Choosing Telefone without an address falls back to the counter, so the
+    // phone mode without an address is set as it stands.
     QTest::newRow("operador, telefone sem endereço")
-        << 0 << 8 << "Telefone" << false
+        << 0 << 8 << "" << 0 << false
         << "Somente Caixa pode enviar dados para atendimento BALCÃO!";
-    QTest::newRow("operador, telefone com endereço") << 0 << 8 << "Telefone" << true << "";
-    QTest::newRow("caixa e garçom no balcão") << 0 << 68 << "" << false << "";
+    QTest::newRow("operador, telefone com endereço") << 0 << 8 << "Telefone" << -1 << true << "";
+    // The house rule: a combined role sends from the counter.
+    QTest::newRow("caixa e garçom no balcão") << 0 << 68 << "" << 1 << false << "";
 }
 
 void TstVendaFechamento::recusas()
@@ -209,6 +213,7 @@ void TstVendaFechamento::recusas()
     QFETCH(int, tipoLoja);
     QFETCH(int, tipo);
     QFETCH(QString, modo);
+    QFETCH(int, tela);
     QFETCH(bool, endereco);
     QFETCH(QString, mensagem);
     gTipoLoja = tipoLoja;
@@ -220,8 +225,10 @@ void TstVendaFechamento::recusas()
     }
     if (!modo.isEmpty())
         escolherModo(v.get(), modo);
-    else if (tipo == 68)
-        v->tela = 1;   // the house rule: a combined role sends from the counter
+    if (tela >= 0)
+        v->tela = tela;
+    if (tela == 0)
+        QCOMPARE(v->idEndereco, 0);
     ModalDriver driver;
     if (!mensagem.isEmpty())
         driver.responder(QMessageBox::Ok);
