@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility.h"
+#include "orders/pedidosmesa.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "sales/registro.h"
@@ -149,20 +150,18 @@ bool GravacaoPedido::gravarPedido()
             if (!QueryUtility::UpdateMesaAbertura(d.idMesa, d.numPessoas))
                 return falhar(ErroBanco);
         }
-        const QList<ServicosGravacao::PedidoMesa> pedidos = m_servicos->pedidosMesa(d.idMesa);
-        if (!pedidos.isEmpty()) {
-            const ServicosGravacao::PedidoMesa p = pedidos.first();
-            if (p.status == 0 && !m_servicos->atualizarPedidoMesa(p.idPedido, d.numMesa))
+        QSqlQueryModel pedidos;
+        lerPedidosMesa(d.idMesa, &pedidos);
+        if (pedidos.rowCount() > 0) {
+            const int idPedido = pedidos.index(0, 0).data().toInt();
+            const double total = pedidos.index(0, 1).data().toDouble();
+            if (pedidos.index(0, 2).data().toInt() == 0
+                && !atualizaPedidoMesa(idPedido, d.numMesa, 1, gUsername))
                 return falhar(ErroBanco);
-            query.prepare(QStringLiteral("update pedido set total=:total, embalagem=:embalagem, "
-                                         "obsfinal=:obsfinal where id_pedido=:idpedido"));
-            query.bindValue(QStringLiteral(":total"), centavos(p.total + d.valorItens));
-            query.bindValue(QStringLiteral(":embalagem"), d.embalagem ? 1 : 0);
-            query.bindValue(QStringLiteral(":obsfinal"), d.nomeComanda);
-            query.bindValue(QStringLiteral(":idpedido"), p.idPedido);
-            if (!query.exec())
+            if (!atualizaTotalPedido(idPedido, float(centavos(total + d.valorItens)), d.embalagem,
+                                     d.nomeComanda))
                 return falhar(ErroBanco);
-            m_idPedido = p.idPedido;
+            m_idPedido = idPedido;
             return true;
         }
     } else if (d.tela == 3 && d.idPedidoConsig != 0) {

@@ -75,15 +75,6 @@ class ServicosGravacao
 {
 public:
     virtual ~ServicosGravacao() = default;
-    // Orders of a table row: (id_pedido, total, status), first row first.
-    struct PedidoMesa {
-        int idPedido = 0;
-        double total = 0;
-        int status = 0;
-    };
-    virtual QList<PedidoMesa> pedidosMesa(int idMesa) = 0;
-    // Marks a table's empty order as taken (status 1, who and which table).
-    virtual bool atualizarPedidoMesa(int idPedido, int numMesa) = 0;
     // Quantity promotions of a table order (result ignored).
     virtual void aplicarPromocao(int idPedido) = 0;
     // Starts the fiscal coupon; false when the emission did not start.

@@ -31,16 +31,11 @@ QVariantList variantes(const QList<T> &lista)
 
 } // namespace
 
-// The save's calls into the rest of the system go through the screen's seams.
+// The save's calls into the screen: the quantity promotion and the coupon's seam.
 class Venda::Servicos : public ServicosGravacao
 {
 public:
     explicit Servicos(Venda *venda) : v(venda) {}
-    QList<PedidoMesa> pedidosMesa(int idMesa) override { return v->lerPedidosMesa(idMesa); }
-    bool atualizarPedidoMesa(int idPedido, int numMesa) override
-    {
-        return v->atualizaPedidoMesa(idPedido, numMesa);
-    }
     void aplicarPromocao(int idPedido) override { v->aplicaPromocaoQuantidade(idPedido); }
     bool emitirCupom(int idPedido, const DadosVenda &dados) override
     {

@@ -23,23 +23,10 @@ const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
 class ServicosTeste : public ServicosGravacao
 {
 public:
-    QList<PedidoMesa> mesa;
-    QList<int> atualizados;
     QList<int> promocoes;
     bool cupom = true;
     int cupons = 0;
 
-    QList<PedidoMesa> pedidosMesa(int) override { return mesa; }
-    bool atualizarPedidoMesa(int idPedido, int numMesa) override
-    {
-        atualizados << idPedido;
-        QSqlQuery q;
-        q.prepare("update pedido set status=1, user_entrada=:u, user_entrega=:e where id_pedido=:id");
-        q.bindValue(":u", gUsername);
-        q.bindValue(":e", QStringLiteral("Mesa %1").arg(numMesa));
-        q.bindValue(":id", idPedido);
-        return q.exec();
-    }
     void aplicarPromocao(int idPedido) override { promocoes << idPedido; }
     bool emitirCupom(int, const DadosVenda &) override
     {
@@ -362,10 +349,10 @@ void TstGravacaoPedido::mesaComPedidoAberto()
 {
     QVERIFY(m_db->exec(QStringList{
         "insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa) values (90, 7, 0, 0)",
-        "insert into pedido (id_pedido, id_mesa, status, total) values (500, 90, 0, 0)"}));
+        "insert into pedido (id_pedido, id_mesa, status, total, horario, limite)"
+        " values (500, 90, 0, 0, 0, 0)"}));
     pizza();
     ServicosTeste s;
-    s.mesa = {{500, 0.0, 0}};
     DadosVenda d = balcao();
     d.tela = 2;
     d.numMesa = 7;
@@ -373,28 +360,37 @@ void TstGravacaoPedido::mesaComPedidoAberto()
     d.modoPagto = 0;
     d.nomeComanda = QStringLiteral("Ana");
     QCOMPARE(int(gravar(d, &s)), 0);
-    QCOMPARE(s.atualizados, QList<int>{500});
     QCOMPARE(s.promocoes, QList<int>{500});
-    QSqlQuery p("select status, user_entrada, user_entrega, total, obsfinal from pedido"
-                " where id_pedido=500");
+    const QString leitura("select status, user_entrada, user_entrega, total, obsfinal, horario,"
+                          " limite from pedido where id_pedido=500");
+    QSqlQuery p(leitura);
     QVERIFY(p.next());
     QCOMPARE(p.value(0).toInt(), 1);
     QCOMPARE(p.value(1).toString(), QString("caio"));
     QCOMPARE(p.value(2).toString(), QString("Mesa 7"));
     QCOMPARE(p.value(3).toDouble(), 58.0);
     QCOMPARE(p.value(4).toString(), QString("Ana"));
+    QCOMPARE(p.value(5).toLongLong(), kAgora.toSecsSinceEpoch());
+    QCOMPARE(p.value(6).toLongLong(), kAgora.toSecsSinceEpoch());
     QCOMPARE(m_db->valor("select num_pessoas from mesa where id_mesa=90").toInt(), 4);
     QCOMPARE(m_db->contar("formapagto"), 0);
     QCOMPARE(m_db->contar("pedido"), 1);
 
-    // A second send adds to the same order.
+    // A second send adds to the same order, which keeps who took it and when.
     QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
                        " hostname, vendafrac) values (3, 5, 1, '', 2000, 6, 'caixa-1', 1)"));
-    s.mesa = {{500, 58.0, 1}};
+    Relogio::fixar(kAgora.addSecs(600));
+    gUsername = QStringLiteral("maria");
     d.valorItens = 6;
+    d.nomeComanda = QStringLiteral("Ana e Bia");
     QCOMPARE(int(gravar(d, &s)), 0);
-    QCOMPARE(s.atualizados, QList<int>{500});
-    QCOMPARE(m_db->valor("select total from pedido where id_pedido=500").toDouble(), 64.0);
+    QSqlQuery p2(leitura);
+    QVERIFY(p2.next());
+    QCOMPARE(p2.value(1).toString(), QString("caio"));
+    QCOMPARE(p2.value(3).toDouble(), 64.0);
+    QCOMPARE(p2.value(4).toString(), QString("Ana e Bia"));
+    QCOMPARE(p2.value(5).toLongLong(), kAgora.toSecsSinceEpoch());
+    QCOMPARE(m_db->contar("pedido"), 1);
     QCOMPARE(m_db->contar("pedido_detalhe", "id_pedido=500"), 4);
 }
 
