@@ -239,10 +239,6 @@ public slots:
     // Calls into parts of the system this build does not hold yet; tests
     // script them in a subclass (venda_pendentes.cpp).
 protected:
-    // The add-ons chooser (InserirExtras) for a new item of these flavours,
-    // or for editing the item of a cart group.
-    virtual void abrirInserirExtras(const QList<int> &sabores);
-    virtual void abrirEditarItem(int hora);
     // The variable-price dialog (PrecoVariavel) for a catalogue entry.
     virtual void abrirPrecoVariavel(int idCardapio);
     // The customer picker (Cliente), preset with a customer and address when
@@ -255,9 +251,6 @@ protected:
     virtual ResultadoFechamento abrirFechamentoConta(int tipoFechamento, float total,
                                                      int idCliente, const QString &cpf,
                                                      bool imprimirCupom);
-    // Orders of a table row and the marking of its empty order as taken.
-    virtual QList<ServicosGravacao::PedidoMesa> lerPedidosMesa(int idMesa);
-    virtual bool atualizaPedidoMesa(int idPedido, int numMesa);
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);

@@ -5,6 +5,7 @@
 
 #include "core/globais.h"
 #include "data/queryutility.h"
+#include "orders/inserirextras.h"
 #include "sales/registro.h"
 #include "widgets/delegates.h"
 #include "widgets/keypad.h"
@@ -106,7 +107,7 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
                 keypad.exec();
                 if (quantidade > 0)
                     QueryUtility::InsertCart(gIdUsuario, campo(KId).toInt(), quantidade / 1000,
-                                             QString(), campo(KPreco).toFloat(), gHostName, false);
+                                             QStringLiteral(""), campo(KPreco).toFloat(), gHostName, false);
                 atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                                   label_valor);
                 return;
@@ -136,7 +137,19 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
         texto += QStringLiteral("1/%1 %2\n").arg(nomesSabores.size()).arg(nome);
     ui->label_sabores_2->setText(texto);
     if (nomesSabores.size() == max || sabor == 1) {
-        abrirInserirExtras(idsSabores);
+        InserirExtras extras(login, this);
+        extras.setDados(tela, idCliente, idEndereco);
+        int opcoes = 0;
+        const QList<int> sabores = idsSabores;
+        QList<int> quantidades;
+        QStringList notas;
+        for (int i = 0; i < sabores.size(); ++i) {
+            quantidades << 1;
+            notas << QStringLiteral("");
+        }
+        extras.IniciarTela(&opcoes, sabores, quantidades, notas, modelAdicionais, modelSelecao,
+                           false);
+        extras.exec();
         atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                           label_valor);
         ui->label_sabores_2->setText(QStringLiteral("[escolha(s)]"));
@@ -337,7 +350,13 @@ void Venda::on_tableWidget_carrinho_2_doubleClicked(const QModelIndex &index)
         return;
     }
     horaItemCarrinho = modelCart->index(index.row(), 3).data().toInt();
-    abrirEditarItem(horaItemCarrinho);
+    {
+        InserirExtras extras(login, this);
+        extras.setDados(tela, idCliente, idEndereco);
+        int opcoes = 0;
+        extras.EditarItem(horaItemCarrinho, &opcoes, modelAdicionais, modelSelecao);
+        extras.exec();
+    }
     ui->tableWidget_carrinho_2->clearContents();
     ui->tableWidget_carrinho_2->setRowCount(0);
     atualizarCarrinho(tela, ui->tableWidget_carrinho_2, ui->label_total_2,

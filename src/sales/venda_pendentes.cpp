@@ -7,16 +7,6 @@
 #include "fiscal/pendentes.h"
 #include "sales/registro.h"
 
-void Venda::abrirInserirExtras(const QList<int> &)
-{
-    qCInfo(lcVendas, "pendente: InserirExtras");
-}
-
-void Venda::abrirEditarItem(int)
-{
-    qCInfo(lcVendas, "pendente: InserirExtras::EditarItem");
-}
-
 void Venda::abrirPrecoVariavel(int)
 {
     qCInfo(lcVendas, "pendente: PrecoVariavel");
@@ -40,18 +30,6 @@ Venda::ResultadoFechamento Venda::abrirFechamentoConta(int, float, int, const QS
     ResultadoFechamento r;
     r.cpf = cpf;
     return r;
-}
-
-QList<ServicosGravacao::PedidoMesa> Venda::lerPedidosMesa(int)
-{
-    qCInfo(lcVendas, "pendente: lerPedidosMesa");
-    return {};
-}
-
-bool Venda::atualizaPedidoMesa(int, int)
-{
-    qCInfo(lcVendas, "pendente: atualizaPedidoMesa");
-    return false;
 }
 
 bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,

@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "orders/tabelaitem.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
@@ -29,8 +30,8 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 
-// The chooser and the price dialog answered by the test: each writes the
-// item's rows as the real dialogs do.
+// The price dialog answered by the test: it writes the item's row as the real
+// dialog does.
 class VendaTeste : public Venda
 {
 public:
@@ -49,33 +50,51 @@ public:
     using Venda::valorMinEntregaGratis;
     using Venda::valorTotal;
 
-    QList<QList<int>> escolhas;
-    QList<int> edicoes;
     QList<int> precosVariaveis;
 
 protected:
-    void abrirInserirExtras(const QList<int> &sabores) override
-    {
-        escolhas << sabores;
-        for (int id : sabores)
-            QueryUtility::InsertCart(gIdUsuario, id, 1, QString(), preco(id), gHostName, true);
-    }
-    void abrirEditarItem(int hora) override { edicoes << hora; }
     void abrirPrecoVariavel(int idCardapio) override
     {
         precosVariaveis << idCardapio;
         QueryUtility::InsertCart(gIdUsuario, idCardapio, 1, QString(), 12.5f, gHostName, false);
     }
+};
+
+// Answers the add-ons chooser: records the entries of its item table, sets
+// every line's quantity when asked, and confirms.
+class Escolhedor
+{
+public:
+    explicit Escolhedor(int quantidade = 0)
+    {
+        m_driver.responderDialogo([this, quantidade](QWidget *w) {
+            QCOMPARE(QString(w->metaObject()->className()), QString("InserirExtras"));
+            auto *tabela = w->findChild<QTableWidget *>("tableWidget_item");
+            QVERIFY(tabela);
+            for (int r = 0; r < tabela->rowCount(); ++r) {
+                escolhidos << tabela->item(r, ColunaItem::idCardapio)->text().toInt();
+                if (quantidade)
+                    tabela->model()->setData(tabela->model()->index(r, ColunaItem::quantidade),
+                                             quantidade, Qt::EditRole);
+            }
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+        });
+    }
+    bool ok() const { return m_driver.ok(); }
+    QString relatorio() const { return m_driver.relatorio(); }
+
+    QList<int> escolhidos;
 
 private:
-    static float preco(int idCardapio)
-    {
-        QSqlQuery q;
-        q.prepare("select preco from preco where id_preco=:id");
-        q.bindValue(":id", idCardapio);
-        return q.exec() && q.next() ? q.value(0).toFloat() : 0;
-    }
+    ModalDriver m_driver;
 };
+
+// Group keys of the cart, one per item.
+int gruposNoCart()
+{
+    QSqlQuery q("select count(distinct hora) from cart");
+    return q.next() ? q.value(0).toInt() : -1;
+}
 
 QTableView *cardapio(QWidget *v) { return filho<QTableView>(v, "tableView_cardapio_2"); }
 QString texto(QWidget *v, const char *nome) { return filho<QLabel>(v, nome)->text(); }
@@ -258,15 +277,24 @@ void TstVendaCardapio::saboresAteOMaximo()
 {
     auto v = abrir();
     escolherSecao(v.get(), "Pizzas");
-    duploClique(v.get(), "Calabresa");
-    duploClique(v.get(), "Mussarela");
+    {
+        ModalDriver nada;
+        duploClique(v.get(), "Calabresa");
+        duploClique(v.get(), "Mussarela");
+        QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    }
     QCOMPARE(texto(v.get(), "label_sabores_2"), QString("1/2 Calabresa\n1/2 Mussarela\n"));
-    QVERIFY(v->escolhas.isEmpty());
-    duploClique(v.get(), "Portuguesa");
-    QCOMPARE(v->escolhas, (QList<QList<int>>{{1, 2, 3}}));
+    QCOMPARE(linhasCart(), 0);
+    {
+        Escolhedor escolha;
+        duploClique(v.get(), "Portuguesa");
+        QVERIFY2(escolha.ok(), qPrintable(escolha.relatorio()));
+        QCOMPARE(escolha.escolhidos, (QList<int>{1, 2, 3}));
+    }
     QCOMPARE(texto(v.get(), "label_sabores_2"), QString("[escolha(s)]"));
     QVERIFY(v->idsSabores.isEmpty());
     QCOMPARE(linhasCart(), 3);
+    QCOMPARE(gruposNoCart(), 1);
     QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 3);
     // Calabresa 40, Mussarela 50, Portuguesa 45: the dearest.
     QCOMPARE(texto(v.get(), "label_valor_2"), QString("50.00"));
@@ -276,20 +304,38 @@ void TstVendaCardapio::saboresComF9()
 {
     auto v = abrir();
     escolherSecao(v.get(), "Pizzas");
-    duploClique(v.get(), "Calabresa");
-    duploClique(v.get(), "Mussarela");
-    clicar(v.get(), "pushButton_inseriritem_2");
-    QCOMPARE(v->escolhas, (QList<QList<int>>{{1, 2}}));
+    {
+        Escolhedor escolha;
+        duploClique(v.get(), "Calabresa");
+        duploClique(v.get(), "Mussarela");
+        clicar(v.get(), "pushButton_inseriritem_2");
+        QVERIFY2(escolha.ok(), qPrintable(escolha.relatorio()));
+        QCOMPARE(escolha.escolhidos, (QList<int>{1, 2}));
+    }
+    QCOMPARE(linhasCart(), 2);
 
     // A change of section forgets the flavours chosen so far.
-    duploClique(v.get(), "Calabresa");
-    escolherSecao(v.get(), "Bebidas");
+    {
+        ModalDriver nada;
+        duploClique(v.get(), "Calabresa");
+        escolherSecao(v.get(), "Bebidas");
+        QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    }
     QVERIFY(v->idsSabores.isEmpty());
     QCOMPARE(texto(v.get(), "label_sabores_2"), QString("[escolha(s)]"));
 
-    // In a section of one flavour a double-click opens the chooser at once.
-    duploClique(v.get(), "Refrigerante");
-    QCOMPARE(v->escolhas.last(), QList<int>{5});
+    // In a section of one flavour a double-click opens the chooser at once,
+    // and the new item is a group of its own.
+    {
+        Escolhedor escolha;
+        duploClique(v.get(), "Refrigerante");
+        QVERIFY2(escolha.ok(), qPrintable(escolha.relatorio()));
+        QCOMPARE(escolha.escolhidos, QList<int>{5});
+    }
+    QCOMPARE(linhasCart(), 3);
+    QCOMPARE(gruposNoCart(), 2);
+    // The pizza by its dearest flavour, 50, and the soft drink, 6.
+    QCOMPARE(texto(v.get(), "label_valor_2"), QString("56.00"));
 }
 
 void TstVendaCardapio::semSabor()
@@ -301,7 +347,7 @@ void TstVendaCardapio::semSabor()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Erro de seleção"});
     QCOMPARE(driver.textos(), QStringList{"Favor selecionar pelo menos um sabor"});
-    QVERIFY(v->escolhas.isEmpty());
+    QCOMPARE(linhasCart(), 0);
 }
 
 void TstVendaCardapio::itemPesado_data()
@@ -318,10 +364,12 @@ void TstVendaCardapio::itemPesado()
     QFETCH(int, linhas);
     auto v = abrir();
     escolherSecao(v.get(), "Granel");
-    ModalDriver driver;
-    driver.responderDialogo([digitos](QWidget *w) { teclar(w, digitos); });
-    duploClique(v.get(), "Queijo");
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    {
+        ModalDriver driver;
+        driver.responderDialogo([digitos](QWidget *w) { teclar(w, digitos); });
+        duploClique(v.get(), "Queijo");
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    }
     QCOMPARE(linhasCart(), linhas);
     if (!linhas)
         return;
@@ -333,32 +381,48 @@ void TstVendaCardapio::itemPesado()
     edicao.responder(QMessageBox::Ok);
     auto *grade = filho<QTableWidget>(v.get(), "tableWidget_carrinho_2");
     emit grade->doubleClicked(grade->model()->index(0, 2));
+    // The box came, and no chooser after it.
     QVERIFY2(edicao.ok(), qPrintable(edicao.relatorio()));
     QCOMPARE(edicao.titulos(), QStringList{"Editar item"});
     QCOMPARE(edicao.textos(), QStringList{"Item com venda fracionada/variável não permite edição"});
-    QVERIFY(v->edicoes.isEmpty());
 }
 
 void TstVendaCardapio::precoVariavel()
 {
     auto v = abrir();
     escolherSecao(v.get(), "Bebidas");
+    ModalDriver nada;
     duploClique(v.get(), "Prato do dia");
+    QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
     QCOMPARE(v->precosVariaveis, QList<int>{7});
-    QVERIFY(v->escolhas.isEmpty());
     QVERIFY(v->idsSabores.isEmpty());
     QCOMPARE(texto(v.get(), "label_valor_2"), QString("12.50"));
 }
 
-// Editing a chooser's line hands its group key over.
+// Editing an item opens the chooser on its group; confirming replaces it.
 void TstVendaCardapio::editarItem()
 {
     auto v = abrir();
     escolherSecao(v.get(), "Bebidas");
-    duploClique(v.get(), "Refrigerante");
+    {
+        Escolhedor escolha;
+        duploClique(v.get(), "Refrigerante");
+        QVERIFY2(escolha.ok(), qPrintable(escolha.relatorio()));
+    }
+    const int antiga = m_db->valor("select id_cart from cart").toInt();
     auto *grade = filho<QTableWidget>(v.get(), "tableWidget_carrinho_2");
-    emit grade->doubleClicked(grade->model()->index(0, 2));
-    QCOMPARE(v->edicoes, QList<int>{m_db->valor("select max(hora) from cart").toInt()});
+    {
+        Escolhedor edicao(3);
+        emit grade->doubleClicked(grade->model()->index(0, 2));
+        QVERIFY2(edicao.ok(), qPrintable(edicao.relatorio()));
+        QCOMPARE(edicao.escolhidos, QList<int>{5});
+    }
+    QCOMPARE(linhasCart(), 1);
+    QCOMPARE(linhasCart(QString("id_cart=%1").arg(antiga)), 0);
+    QCOMPARE(gruposNoCart(), 1);
+    QCOMPARE(m_db->valor("select qde from cart").toDouble(), 3.0);
+    QCOMPARE(grade->rowCount(), 1);
+    QCOMPARE(texto(v.get(), "label_valor_2"), QString("18.00"));
 }
 
 void TstVendaCardapio::apagarELimpar()
@@ -374,12 +438,14 @@ void TstVendaCardapio::apagarELimpar()
     QueryUtility::LerCart(gHostName, v->modelCart);
     v->montaCarrinho(v->modelCart, grade);
 
-    ModalDriver nada;
-    nada.responder(QMessageBox::Ok);
-    clicar(v.get(), "pushButton_apagaritemcarrinho_2");
-    QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
-    QCOMPARE(nada.titulos(), QStringList{"Seleção"});
-    QCOMPARE(nada.textos(), QStringList{"Nenhum item selecionado"});
+    {
+        ModalDriver nada;
+        nada.responder(QMessageBox::Ok);
+        clicar(v.get(), "pushButton_apagaritemcarrinho_2");
+        QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+        QCOMPARE(nada.titulos(), QStringList{"Seleção"});
+        QCOMPARE(nada.textos(), QStringList{"Nenhum item selecionado"});
+    }
 
     grade->setCurrentCell(0, 2);
     clicar(v.get(), "pushButton_apagaritemcarrinho_2");
@@ -387,12 +453,14 @@ void TstVendaCardapio::apagarELimpar()
     QCOMPARE(grade->rowCount(), 1);
     QCOMPARE(texto(v.get(), "label_valor_2"), QString("6.00"));
 
-    ModalDriver nao;
-    nao.responderTexto("Não");
-    clicar(v.get(), "pushButton_limparcarrinho_2");
-    QVERIFY2(nao.ok(), qPrintable(nao.relatorio()));
-    QCOMPARE(nao.titulos(), QStringList{"Limpar Carrinho"});
-    QCOMPARE(linhasCart(), 1);
+    {
+        ModalDriver nao;
+        nao.responderTexto("Não");
+        clicar(v.get(), "pushButton_limparcarrinho_2");
+        QVERIFY2(nao.ok(), qPrintable(nao.relatorio()));
+        QCOMPARE(nao.titulos(), QStringList{"Limpar Carrinho"});
+        QCOMPARE(linhasCart(), 1);
+    }
 
     ModalDriver sim;
     sim.responderTexto("Sim");
