@@ -2,6 +2,13 @@
 
 #include "fiscal/registro.h"
 
+bool emitirNotaFiscalPedido(Login *, int, float, const EnderecoImpressora &, bool,
+                            const QString &)
+{
+    qCInfo(lcSat, "pendente: EmitirNotaFiscal");
+    return false;
+}
+
 void abrirNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
 {
     qCInfo(lcSat) << "pendente: EmitirNotaFiscal" << idPedido;
