@@ -6,8 +6,8 @@
 #include "app/abrirtela.h"
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "app/userinfo.h"
-#include "core/globais.h"
 #include "catalog/cupom.h"
 #include "catalog/menu.h"
 #include "catalog/percvenda.h"
@@ -15,8 +15,10 @@
 #include "catalog/produto.h"
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
+#include "core/globais.h"
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
+#include "sales/venda.h"
 #include "widgets/password.h"
 
 void Principal::on_pushButton_clicked()
@@ -71,6 +73,28 @@ void Principal::on_pushButton_percvenda_clicked()
 {
     if (verificarPermissao({1, 2}, 0, this))
         abrirTela<PercVenda>({});
+}
+
+void Principal::on_pushButton_venda_clicked()
+{
+    qCDebug(lcApp, "aqui");
+    if (!garantirUsuario())
+        return;
+    hide();
+    abrirTela<Venda>(
+        [this](Venda &t) {
+            t.setBot(bot);
+            t.setIdPizzaria(&gIdPizzaria);
+        },
+        &login);
+    // A sales screen closed by other means than "Fechar Sistema" (which quits)
+    // would otherwise leave the program running with no window.
+    show();
+}
+
+void Principal::abrirTelaVenda()
+{
+    on_pushButton_venda_clicked();
 }
 
 void Principal::on_pushButton_impressoras_clicked()
