@@ -1,0 +1,16 @@
+#include "fiscal/emissaocupom.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSatEmissao, "pdv.sat")
+}
+
+// The fiscal coupon dialog comes with the fiscal screens; until then no
+// emission is started (gSatAtivo stays 0 without a device library).
+bool EmissaoCupom::emitirCupomPedido(Login *, int idPedido, float, const QString &, bool,
+                                     const QString &)
+{
+    qCWarning(lcSatEmissao) << "pendente: EmitirNotaFiscal, pedido" << idPedido;
+    return false;
+}
