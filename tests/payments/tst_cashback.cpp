@@ -73,7 +73,6 @@ private slots:
 private:
     // A table bill of `valor` whose order gets this station's chosen customers.
     FechamentoTeste *mesa(float valor, const QList<int> &clientes, int *idPedido = nullptr);
-    void config(int tag, const QString &valor);
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<GlobaisFechamento> m_globais;
@@ -99,26 +98,12 @@ void TstCashback::cleanupTestCase()
 
 void TstCashback::init()
 {
-    QVERIFY(semearFechamento(*m_db, 0, kHost));
-    QVERIFY(m_db->exec(QStringList{
-        "delete from config", "delete from cashback", "delete from clienteCash",
-        "delete from mesa", "delete from pedido",
-        "insert into cliente (id_cliente, nome, fone, celular) values"
-        " (3, 'Carla Souza', '1155556666', '11988887777')"}));
-    config(73, QStringLiteral("1"));
-    config(74, QStringLiteral("30"));
-    config(75, QStringLiteral("10"));
-    gHostName = kHost;
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gModoSpooler = 0;
-}
-
-void TstCashback::config(int tag, const QString &valor)
-{
-    QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=%1").arg(tag)));
-    QVERIFY(m_db->exec(
-        QStringLiteral("insert into config (tag, valor) values (%1, '%2')").arg(tag).arg(valor)));
+    QVERIFY(prepararFechamento(*m_db, 0, kHost));
+    QVERIFY(m_db->exec(QStringLiteral("insert into cliente (id_cliente, nome, fone, celular) values"
+                                      " (3, 'Carla Souza', '1155556666', '11988887777')")));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+    QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
 }
 
 FechamentoTeste *TstCashback::mesa(float valor, const QList<int> &clientes, int *idPedido)
@@ -271,7 +256,7 @@ void TstCashback::impressaEDepoisFechada()
 
 void TstCashback::desligado()
 {
-    config(73, QStringLiteral("0"));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("0")));
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into cashback (idCliente, idPedido, valor, dataCriacao, dataUso) values"
         " (1, 90, 4.00, %1, 0)").arg(m_agora - 86400)));

@@ -21,19 +21,6 @@
 namespace {
 const QString kHost = QStringLiteral("CAIXA1");
 
-void clicar(QWidget *tela, const char *nome)
-{
-    QTest::mouseClick(filho<QAbstractButton>(tela, nome), Qt::LeftButton);
-}
-
-void escolherForma(QWidget *tela, int dado)
-{
-    auto *combo = filho<QComboBox>(tela, "comboBox_modopagamento");
-    const int i = combo->findData(dado);
-    QVERIFY(i >= 0);
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
 
 // A split of the whole amount in one cash row.
 std::function<void(QWidget *)> dividirTudo()
@@ -96,7 +83,6 @@ private slots:
 private:
     FechamentoTeste *mesa(float total, int numMesa = 7);
     FechamentoTeste *venda(int tipo);
-    void config(int tag, const QString &valor);
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<GlobaisFechamento> m_globais;
@@ -125,20 +111,8 @@ void TstFechamentoAberto::cleanupTestCase()
 
 void TstFechamentoAberto::init()
 {
-    QVERIFY(semearFechamento(*m_db, 10, kHost));
-    QVERIFY(m_db->exec(QStringList{"delete from config", "delete from mesa", "delete from pedido",
-                                   "delete from formapagto", "delete from fila_impressao",
-                                   "delete from cashback", "delete from clienteCash",
-                                   "delete from servidores"}));
-    config(22, QStringLiteral("0"));
-    gHostName = kHost;
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gSatAtivo = 0;
-    gCouvertLigado = false;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gModoSpooler = 0;
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
 }
 
 void TstFechamentoAberto::cleanup()
@@ -146,13 +120,6 @@ void TstFechamentoAberto::cleanup()
     if (!m_gatilho.isEmpty())
         m_db->exec(QStringLiteral("drop trigger if exists %1").arg(m_gatilho));
     m_gatilho.clear();
-}
-
-void TstFechamentoAberto::config(int tag, const QString &valor)
-{
-    QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=%1").arg(tag)));
-    QVERIFY(m_db->exec(
-        QStringLiteral("insert into config (tag, valor) values (%1, '%2')").arg(tag).arg(valor)));
 }
 
 FechamentoTeste *TstFechamentoAberto::mesa(float total, int numMesa)
@@ -202,9 +169,9 @@ void TstFechamentoAberto::parcial()
     ModalDriver driver;
     if (forma == 16)
         driver.responderDialogo(dividirTudo());
-    escolherForma(d.data(), forma);
+    escolherFormaPagamento(d.data(), forma);
     driver.responderDialogo(digitarKeypad(digitado));
-    clicar(d.data(), "pushButton_pagtoParcial");
+    clicarBotao(d.data(), "pushButton_pagtoParcial");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select group_concat(concat(valor, '|', modopagto))"
                                         " from formapagto where id_pedido=%1").arg(m_idPedido))
@@ -234,7 +201,7 @@ void TstFechamentoAberto::parcialRecusado()
         gTipoLoja = 1;
     QScopedPointer<FechamentoTeste> d(caso == 2 ? venda(TipoFechamento::Venda) : mesa(100));
     if (caso != 3)
-        escolherForma(d.data(), 4);
+        escolherFormaPagamento(d.data(), 4);
     ModalDriver driver;
     if (caso == 0)
         driver.responderDialogo(digitarKeypad(QStringLiteral("100")));
@@ -251,14 +218,14 @@ void TstFechamentoAberto::parcialRecusado()
 void TstFechamentoAberto::parcialFalhaGravacao()
 {
     QScopedPointer<FechamentoTeste> d(mesa(100));
-    escolherForma(d.data(), 4);
+    escolherFormaPagamento(d.data(), 4);
     m_gatilho = QStringLiteral("falha_formapagto");
     QVERIFY(m_db->exec(QStringLiteral("create trigger falha_formapagto before insert on formapagto"
                                       " for each row signal sqlstate '45000'")));
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("30")));
     driver.responder(QMessageBox::Ok);
-    clicar(d.data(), "pushButton_pagtoParcial");
+    clicarBotao(d.data(), "pushButton_pagtoParcial");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento Parcial"));
     QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
@@ -303,7 +270,7 @@ void TstFechamentoAberto::mostrarParcial()
         }
         fecharDialogo()(w);
     });
-    clicar(&d, "pushButton_imprParcial");
+    clicarBotao(&d, "pushButton_imprParcial");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Pagamento Parcial"});
     QCOMPARE(rotulos, (QStringList{"Mesa 7", "R$120.00", "R$50.00", "R$70.00"}));
@@ -318,7 +285,7 @@ void TstFechamentoAberto::mostrarParcialSemPagamento()
 {
     QScopedPointer<FechamentoTeste> d(mesa(120));
     ModalDriver driver;
-    clicar(d.data(), "pushButton_imprParcial");
+    clicarBotao(d.data(), "pushButton_imprParcial");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(driver.registros().isEmpty());
 }
@@ -327,9 +294,9 @@ void TstFechamentoAberto::mostrarParcialSemPagamento()
 
 void TstFechamentoAberto::imprimirConta()
 {
-    config(73, QStringLiteral("1"));
-    config(74, QStringLiteral("30"));
-    config(75, QStringLiteral("10"));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+    QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
     QTcpServer servidor;
     QVERIFY(servidor.listen(QHostAddress::LocalHost));
     QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values"
@@ -348,7 +315,7 @@ void TstFechamentoAberto::imprimirConta()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
     d.show();
-    clicar(&d, "pushButton_imprimirrecibo");
+    clicarBotao(&d, "pushButton_imprimirrecibo");
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
     QVERIFY(!d.getContaFechada());
     QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', status, pagamento, servico,"
@@ -387,7 +354,7 @@ void TstFechamentoAberto::imprimirContaCpf()
     ModalDriver driver;
     if (!valido)
         driver.responder(QMessageBox::Ok);
-    clicar(d.data(), "pushButton_imprimirrecibo");
+    clicarBotao(d.data(), "pushButton_imprimirrecibo");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (!valido) {
         QCOMPARE(driver.titulos(), QStringList{"CPF"});
@@ -430,7 +397,7 @@ void TstFechamentoAberto::contaAberta()
     QFETCH(bool, naMesa);
     QFETCH(bool, escolhe);
     QFETCH(bool, confirma);
-    config(49, QStringLiteral("NAO"));
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
     gTipoUsuario = 64;   // a waiter needs no password when tag 49 is not "SIM"
     QScopedPointer<FechamentoTeste> d(naMesa ? mesa(100) : venda(TipoFechamento::Venda));
     if (escolhe)
@@ -438,7 +405,7 @@ void TstFechamentoAberto::contaAberta()
     ModalDriver driver;
     if (escolhe)
         driver.responderTexto(confirma ? QStringLiteral("Sim") : QStringLiteral("Não"));
-    clicar(d.data(), "pushButton_aberto");
+    clicarBotao(d.data(), "pushButton_aberto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->clientesPedidos, 1);
     if (escolhe) {
@@ -483,13 +450,13 @@ void TstFechamentoAberto::contaAbertaSenha()
 {
     QFETCH(QString, senha);
     QFETCH(bool, certa);
-    config(49, QStringLiteral("SIM"));
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("SIM")));
     QScopedPointer<FechamentoTeste> d(mesa(100));
     ModalDriver driver;
     driver.responderDialogo(digitarSenha(QStringLiteral("bia"), senha));
     if (!certa)
         driver.responder(QMessageBox::Ok);
-    clicar(d.data(), "pushButton_aberto");
+    clicarBotao(d.data(), "pushButton_aberto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
     if (!certa) {

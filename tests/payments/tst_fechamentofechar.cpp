@@ -22,24 +22,10 @@
 namespace {
 const QString kHost = QStringLiteral("CAIXA1");
 
-void clicar(QWidget *tela, const char *nome)
-{
-    QTest::mouseClick(filho<QAbstractButton>(tela, nome), Qt::LeftButton);
-}
-
-// Selects a payment kind without running its dialogs (cheque needs none).
-void escolherForma(QWidget *tela, int dado)
-{
-    auto *combo = filho<QComboBox>(tela, "comboBox_modopagamento");
-    const int i = combo->findData(dado);
-    QVERIFY(i >= 0);
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
 
 void fechar(QWidget *tela)
 {
-    clicar(tela, "pushButton_fecharconta");
+    clicarBotao(tela, "pushButton_fecharconta");
 }
 
 // The dialog's close 500 ms after a closing is pending.
@@ -88,7 +74,6 @@ private slots:
 private:
     int pedidoMesa(int numMesa, float total, int *idMesa);
     FechamentoTeste *mesaAberta(float total, float pago = 0);
-    void config(int tag, const QString &valor);
     void gatilho(const QString &tabela, const QString &momento, const QString &condicao = QString());
     int contar(const QString &tabela, const QString &condicao = QString())
     {
@@ -118,24 +103,9 @@ void TstFechamentoFechar::cleanupTestCase()
 
 void TstFechamentoFechar::init()
 {
-    QVERIFY(semearFechamento(*m_db, 10, kHost));
-    QVERIFY(m_db->exec(QStringList{"delete from config", "delete from mesa", "delete from pedido",
-                                   "delete from formapagto", "delete from parcelamento",
-                                   "delete from fila_impressao", "delete from voucher",
-                                   "delete from cashback", "delete from clienteCash",
-                                   "delete from servidores"}));
-    config(13, QStringLiteral("12"));
-    config(22, QStringLiteral("0"));
-    gHostName = kHost;
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gSatAtivo = 0;
-    gCouvertLigado = false;
-    gConsignacao = true;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gLojaNome = QStringLiteral("Loja Teste");
-    gModoSpooler = 0;
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
+    QVERIFY(gravarConfigTeste(*m_db, 13, QStringLiteral("12")));
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
 }
 
 void TstFechamentoFechar::cleanup()
@@ -143,13 +113,6 @@ void TstFechamentoFechar::cleanup()
     for (const QString &g : qAsConst(m_gatilhos))
         m_db->exec(QStringLiteral("drop trigger if exists %1").arg(g));
     m_gatilhos.clear();
-}
-
-void TstFechamentoFechar::config(int tag, const QString &valor)
-{
-    QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=%1").arg(tag)));
-    QVERIFY(m_db->exec(
-        QStringLiteral("insert into config (tag, valor) values (%1, '%2')").arg(tag).arg(valor)));
 }
 
 // A trigger that makes the statement fail (on the rows matching `condicao`).
@@ -221,16 +184,16 @@ void TstFechamentoFechar::verificacoes()
         d.reset(new FechamentoTeste);
         d->IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
         if (caso == 4)
-            clicar(d.data(), "radioButton_semEntrada");
+            clicarBotao(d.data(), "radioButton_semEntrada");
     } else if (caso == 3) {
         m_modelo.reset(modeloFixo({{agora - 5 * 86400, 1, 0, 902, 0, 50.0, 1}}));
         d.reset(new FechamentoTeste);
         d->IniciarTela(0, m_modelo.data(), TipoFechamento::Parcela, 0, 0, QString(), false);
-        escolherForma(d.data(), 4);
+        escolherFormaPagamento(d.data(), 4);
     } else {
         d.reset(mesaAberta(100));
         if (caso == 2) {
-            escolherForma(d.data(), 4);
+            escolherFormaPagamento(d.data(), 4);
             filho<QLineEdit>(d.data(), "lineEdit_cpf")->setText(QStringLiteral("12345678900"));
         }
     }
@@ -272,8 +235,8 @@ void TstFechamentoFechar::mesa()
     QScopedPointer<FechamentoTeste> d(mesaAberta(100, pago));
     const int idPedido = m_db->valor("select max(id_pedido) from pedido").toInt();
     if (semServico)
-        clicar(d.data(), "checkBox_taxaServico");
-    escolherForma(d.data(), 4);
+        clicarBotao(d.data(), "checkBox_taxaServico");
+    escolherFormaPagamento(d.data(), 4);
     fechar(d.data());
     QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
     QVERIFY(d->getContaFechada());
@@ -301,7 +264,7 @@ void TstFechamentoFechar::mesaZeradaSemCupom()
 {
     gSatAtivo = 1;
     QScopedPointer<FechamentoTeste> d(mesaAberta(0));
-    escolherForma(d.data(), 4);
+    escolherFormaPagamento(d.data(), 4);
     fechar(d.data());
     QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
     QVERIFY(d->getContaFechada());
@@ -313,7 +276,7 @@ void TstFechamentoFechar::mesaCupomOcupado()
     gSatAtivo = 1;
     QScopedPointer<FechamentoTeste> d(mesaAberta(100));
     d->respostaFiscal = false;
-    escolherForma(d.data(), 4);
+    escolherFormaPagamento(d.data(), 4);
     fechar(d.data());
     QCOMPARE(d->pedidosFiscais.size(), 1);
     QVERIFY(!d->getContaFechada());
@@ -345,9 +308,9 @@ void TstFechamentoFechar::mesaFalha()
 {
     QFETCH(QString, tabela);
     QFETCH(QString, momento);
-    config(73, QStringLiteral("1"));
-    config(74, QStringLiteral("30"));
-    config(75, QStringLiteral("10"));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+    QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
     int idMesa = 0;
     const int idPedido = pedidoMesa(12, 100, &idMesa);
     QVERIFY(m_db->exec(QStringList{
@@ -362,7 +325,7 @@ void TstFechamentoFechar::mesaFalha()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
     d.show();
-    escolherForma(&d, 4);
+    escolherFormaPagamento(&d, 4);
     gatilho(tabela, momento);
     fechar(&d);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -392,7 +355,7 @@ void TstFechamentoFechar::consignadoCarne()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
     d.show();
-    clicar(&d, "radioButton_semEntrada");
+    clicarBotao(&d, "radioButton_semEntrada");
     filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(3);
     fechar(&d);
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
@@ -400,11 +363,12 @@ void TstFechamentoFechar::consignadoCarne()
     QCOMPARE(m_db->valor("select concat(status, '|', pagamento) from pedido where id_pedido=123456")
                  .toString(),
              QStringLiteral("256|128"));
+    // parcelamento.parcela is a float column: the server prints it without decimals.
     const QDateTime primeira(QDate(2026, 1, 31), QTime(9, 0));
     const QStringList esperado{
-        QStringLiteral("1|100.00|%1|0").arg(primeira.toSecsSinceEpoch()),
-        QStringLiteral("2|100.00|%1|0").arg(primeira.addMonths(1).toSecsSinceEpoch()),
-        QStringLiteral("3|100.00|%1|0").arg(primeira.addMonths(1).addMonths(1).toSecsSinceEpoch())};
+        QStringLiteral("1|100|%1|0").arg(primeira.toSecsSinceEpoch()),
+        QStringLiteral("2|100|%1|0").arg(primeira.addMonths(1).toSecsSinceEpoch()),
+        QStringLiteral("3|100|%1|0").arg(primeira.addMonths(1).addMonths(1).toSecsSinceEpoch())};
     QCOMPARE(m_db->valor("select group_concat(concat_ws('|', numparcela, parcela, data, pago)"
                          " order by numparcela separator ';') from parcelamento"
                          " where id_pedido=123456 and id_cliente=1")
@@ -425,10 +389,10 @@ void TstFechamentoFechar::consignadoDinheiro()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
     d.show();
-    clicar(&d, "radioButton_comEntrada");
+    clicarBotao(&d, "radioButton_comEntrada");
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("120")));
-    escolherForma(&d, 1);
+    escolherFormaPagamento(&d, 1);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     fechar(&d);
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
@@ -438,7 +402,7 @@ void TstFechamentoFechar::consignadoDinheiro()
              QStringLiteral("120.00|1|%1").arg(agora));
     QCOMPARE(m_db->valor("select group_concat(concat_ws('|', numparcela, parcela, data, pago,"
                          " modopagto)) from parcelamento where id_pedido=2001").toString(),
-             QStringLiteral("1|120.00|%1|1|1").arg(agora));
+             QStringLiteral("1|120|%1|1|1").arg(agora));
     QCOMPARE(m_db->valor("select concat(status, '|', pagamento) from pedido where id_pedido=2001")
                  .toString(),
              QStringLiteral("16|1"));
@@ -454,7 +418,7 @@ void TstFechamentoFechar::consignadoPlanoComEntrada()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
     d.show();
-    clicar(&d, "radioButton_comEntrada");
+    clicarBotao(&d, "radioButton_comEntrada");
     ModalDriver driver;
     driver.responderDialogo([&driver](QWidget *w) {
         // The keypad it opens must be answered by the driver: act after this returns.
@@ -471,14 +435,14 @@ void TstFechamentoFechar::consignadoPlanoComEntrada()
                           Qt::LeftButton);
         });
     });
-    escolherForma(&d, 128);
+    escolherFormaPagamento(&d, 128);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d.getNumParcelas(), 3);
     fechar(&d);
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
     QCOMPARE(m_db->valor("select group_concat(concat_ws('|', parcela, pago) order by numparcela"
                          " separator ';') from parcelamento where id_pedido=2002").toString(),
-             QStringLiteral("100.00|1;200.00|0;200.00|0"));
+             QStringLiteral("100|1;200|0;200|0"));
     QCOMPARE(m_db->valor("select group_concat(valor) from formapagto where id_pedido=2002")
                  .toString(),
              QStringLiteral("100.00"));
@@ -526,9 +490,9 @@ void TstFechamentoFechar::parcela()
     d.show();
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("10")));   // fine of 10%
-    clicar(&d, "pushButton_desconto");
+    clicarBotao(&d, "pushButton_desconto");
     driver.responderDialogo(digitarKeypad(QStringLiteral("60")));
-    escolherForma(&d, 1);
+    escolherFormaPagamento(&d, 1);
     driver.responder(QMessageBox::Ok);
     fechar(&d);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -538,7 +502,7 @@ void TstFechamentoFechar::parcela()
     const qint64 agora = Relogio::agoraSegundos();
     QCOMPARE(m_db->valor("select concat_ws('|', pago, parcela, data, modopagto, id_caixa)"
                          " from parcelamento where id_parcela=31").toString(),
-             QStringLiteral("1|55.00|%1|1|3").arg(agora));
+             QStringLiteral("1|55|%1|1|3").arg(agora));
     QCOMPARE(m_db->valor("select concat_ws('|', valor, troco, modopagto) from formapagto"
                          " where id_pedido=3001").toString(),
              QStringLiteral("55.00|60.00|1"));
@@ -558,7 +522,7 @@ void TstFechamentoFechar::parcelaFalha()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Parcela, 0, 0, QString(), false);
     d.show();
-    escolherForma(&d, 4);
+    escolherFormaPagamento(&d, 4);
     gatilho(QStringLiteral("formapagto"), QStringLiteral("before insert"));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
@@ -592,7 +556,7 @@ void TstFechamentoFechar::variasParcelas()
     d.IniciarPagtoParcelas({m_modelo->index(0, 0), m_modelo->index(1, 0)}, m_modelo.data(),
                            TipoFechamento::Parcelas);
     d.show();
-    escolherForma(&d, 4);
+    escolherFormaPagamento(&d, 4);
     if (falha)
         gatilho(QStringLiteral("formapagto"), QStringLiteral("before insert"));
     ModalDriver driver;
@@ -606,7 +570,7 @@ void TstFechamentoFechar::variasParcelas()
     QCOMPARE(contar("parcelamento", "pago=1 and parcela=30"), falha ? 0 : 2);
     QCOMPARE(m_db->valor("select concat(count(*), '|', coalesce(sum(valor), 0)) from formapagto"
                          " where id_pedido=4001").toString(),
-             falha ? QStringLiteral("0|0") : QStringLiteral("1|60.00"));
+             falha ? QStringLiteral("0|0.00") : QStringLiteral("1|60.00"));
 }
 
 // ---- kind 7 ---------------------------------------------------------------------------
@@ -631,7 +595,7 @@ void TstFechamentoFechar::contas()
     d.IniciarPagtoContas({m_modelo->index(0, 0), m_modelo->index(0, 1), m_modelo->index(1, 0)},
                          m_modelo.data());
     d.show();
-    escolherForma(&d, 4);
+    escolherFormaPagamento(&d, 4);
     fechar(&d);
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
     QVERIFY(d.getContaFechada());
@@ -664,7 +628,7 @@ void TstFechamentoFechar::contasFalhaNoMeio()
     d.IniciarPagtoContas({m_modelo->index(0, 0), m_modelo->index(1, 0), m_modelo->index(2, 0)},
                          m_modelo.data());
     d.show();
-    escolherForma(&d, 4);
+    escolherFormaPagamento(&d, 4);
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     fechar(&d);
@@ -705,9 +669,9 @@ void TstFechamentoFechar::vendas()
     d.IniciarTela(0, m_modelo.data(), tipo, 100, 1, QString(), false);
     d.show();
     if (tipo == TipoFechamento::VendaCrediario) {
-        clicar(&d, "radioButton_semEntrada");
+        clicarBotao(&d, "radioButton_semEntrada");
     } else if (tipo == TipoFechamento::Venda) {
-        escolherForma(&d, 4);
+        escolherFormaPagamento(&d, 4);
     }
     fechar(&d);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));

@@ -100,21 +100,8 @@ void TstFechamentoInicio::cleanupTestCase()
 
 void TstFechamentoInicio::init()
 {
-    QVERIFY(semearFechamento(*m_db, 10, kHost));
-    QVERIFY(m_db->exec(QStringList{"delete from config", "delete from mesa", "delete from pedido",
-                                   "delete from formapagto", "delete from cashback",
-                                   "delete from clienteCash", "delete from voucher",
-                                   "delete from cupom", "delete from parcelamento"}));
-    gHostName = kHost;
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gSatAtivo = 0;
-    gCouvertLigado = false;
-    gValorCouvert = 0;
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
     gConsignacao = false;
-    gImprimeCupom = false;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
 }
 
 int TstFechamentoInicio::novoPedido(const QString &colunas, const QString &valores)

@@ -27,20 +27,6 @@ QString texto(QWidget *tela, const char *nome)
     return filho<QLabel>(tela, nome)->text();
 }
 
-void clicar(QWidget *tela, const char *nome)
-{
-    QTest::mouseClick(filho<QAbstractButton>(tela, nome), Qt::LeftButton);
-}
-
-// Picks the payment kind with this data as the cashier does.
-void escolherForma(QWidget *tela, int dado)
-{
-    auto *combo = filho<QComboBox>(tela, "comboBox_modopagamento");
-    const int i = combo->findData(dado);
-    QVERIFY(i >= 0);
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
 
 std::function<void(QWidget *)> escolherBandeira(int linha)
 {
@@ -100,7 +86,6 @@ private slots:
 private:
     FechamentoTeste *venda(int tipo, float total, int cliente);
     FechamentoTeste *mesa(float total, float pago = 0, bool cashback = false);
-    void config(int tag, const QString &valor);
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<GlobaisFechamento> m_globais;
@@ -126,28 +111,9 @@ void TstFechamentoPagamento::cleanupTestCase()
 
 void TstFechamentoPagamento::init()
 {
-    QVERIFY(semearFechamento(*m_db, 10, kHost));
-    QVERIFY(m_db->exec(QStringList{"delete from config", "delete from mesa", "delete from pedido",
-                                   "delete from formapagto", "delete from cashback",
-                                   "delete from clienteCash", "delete from voucher",
-                                   "delete from cupom"}));
-    config(13, QStringLiteral("12"));
-    config(22, QStringLiteral("0"));
-    gHostName = kHost;
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gSatAtivo = 0;
-    gCouvertLigado = false;
-    gConsignacao = true;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-}
-
-void TstFechamentoPagamento::config(int tag, const QString &valor)
-{
-    QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=%1").arg(tag)));
-    QVERIFY(m_db->exec(
-        QStringLiteral("insert into config (tag, valor) values (%1, '%2')").arg(tag).arg(valor)));
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
+    QVERIFY(gravarConfigTeste(*m_db, 13, QStringLiteral("12")));
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
 }
 
 FechamentoTeste *TstFechamentoPagamento::venda(int tipo, float total, int cliente)
@@ -196,7 +162,7 @@ void TstFechamentoPagamento::dinheiro()
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda, 85, 0));
     ModalDriver driver;
     driver.responderDialogo(confirmar ? digitarKeypad(QStringLiteral("100")) : fecharDialogo());
-    escolherForma(d.data(), 1);
+    escolherFormaPagamento(d.data(), 1);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getModoPagto(), 1);
     QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Dinheiro"));
@@ -221,7 +187,7 @@ void TstFechamentoPagamento::cartaoNaMesa()
     QScopedPointer<FechamentoTeste> d(mesa(100));
     ModalDriver driver;
     driver.responderDialogo(escolhe ? escolherBandeira(1) : clicarBotao("pushButton_cancela"));
-    escolherForma(d.data(), 2);
+    escolherFormaPagamento(d.data(), 2);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getModoPagto(), 2);
     auto *combo = filho<QComboBox>(d.data(), "comboBox_modopagamento");
@@ -243,7 +209,7 @@ void TstFechamentoPagamento::cartaoNaMesa()
 void TstFechamentoPagamento::cheque()
 {
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda, 50, 0));
-    escolherForma(d.data(), 4);
+    escolherFormaPagamento(d.data(), 4);
     QCOMPARE(d->getModoPagto(), 4);
     QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Cheque"));
     QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(50.0f)}));
@@ -255,8 +221,8 @@ void TstFechamentoPagamento::nenhumaFormaDepoisDeDinheiro()
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda, 85, 0));
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("100")));
-    escolherForma(d.data(), 1);
-    escolherForma(d.data(), 0);
+    escolherFormaPagamento(d.data(), 1);
+    escolherFormaPagamento(d.data(), 0);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getModoPagto(), 1);
 }
@@ -267,7 +233,7 @@ void TstFechamentoPagamento::dinheiroAbaixoDaConta()
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("50")));
     driver.responder(QMessageBox::Ok);
-    escolherForma(d.data(), 1);
+    escolherFormaPagamento(d.data(), 1);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento com dinheiro"));
     QCOMPARE(driver.textos().last(), QStringLiteral("O valor digitado é inferior ao valor da conta!"));
@@ -310,7 +276,7 @@ void TstFechamentoPagamento::dividido()
                           Qt::LeftButton);
         });
     });
-    escolherForma(d.data(), 16);
+    escolherFormaPagamento(d.data(), 16);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getModoPagto(), 16);
     QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Vários"));
@@ -341,7 +307,7 @@ void TstFechamentoPagamento::semCadastro()
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda, 100, 0));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    escolherForma(d.data(), forma);
+    escolherFormaPagamento(d.data(), forma);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Pagto em Crediário"});
     QCOMPARE(driver.textos(), QStringList{"Favor Selecionar Cadastro!"});
@@ -360,7 +326,7 @@ void TstFechamentoPagamento::carneConfirmado()
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
                           Qt::LeftButton);
     });
-    escolherForma(d.data(), 128);
+    escolherFormaPagamento(d.data(), 128);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getNumParcelas(), 3);
     QVERIFY(!d->getComEntrada());
@@ -376,7 +342,7 @@ void TstFechamentoPagamento::carneCancelado()
     d->show();
     ModalDriver driver;
     driver.responderDialogo(clicarBotao("pushButton_cancelar"));
-    escolherForma(d.data(), 128);
+    escolherFormaPagamento(d.data(), 128);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(!filho<QPushButton>(d.data(), "pushButton_fecharconta")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
@@ -389,7 +355,7 @@ void TstFechamentoPagamento::crediarioComEntrada()
 {
     gTipoLoja = 1;
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::VendaCrediario, 300, 1));
-    clicar(d.data(), "radioButton_comEntrada");
+    clicarBotao(d.data(), "radioButton_comEntrada");
     auto *spin = filho<QSpinBox>(d.data(), "spinBox_parcelas");
     QCOMPARE(spin->minimum(), 2);
     QCOMPARE(spin->value(), 2);
@@ -406,7 +372,7 @@ void TstFechamentoPagamento::crediarioSemEntrada()
 {
     gTipoLoja = 1;
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::VendaCrediario, 300, 1));
-    clicar(d.data(), "radioButton_semEntrada");
+    clicarBotao(d.data(), "radioButton_semEntrada");
     filho<QSpinBox>(d.data(), "spinBox_parcelas")->setValue(3);
     QCOMPARE(d->getValorParcela(), 100.0f);
     QCOMPARE(d->getValorEntrada(), 0.0f);
@@ -434,14 +400,14 @@ void TstFechamentoPagamento::entradaDigitada()
     QFETCH(bool, recusa);
     gTipoLoja = 1;
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::VendaCrediario, 300, 1));
-    clicar(d.data(), "radioButton_comEntrada");
+    clicarBotao(d.data(), "radioButton_comEntrada");
     filho<QSpinBox>(d.data(), "spinBox_parcelas")->setValue(3);
     QCOMPARE(d->getValorEntrada(), 100.0f);
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(digitado));
     if (recusa)
         driver.responder(QMessageBox::Ok);
-    clicar(d.data(), "pushButton_entrada");
+    clicarBotao(d.data(), "pushButton_entrada");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (recusa) {
         QCOMPARE(driver.titulos().last(), QStringLiteral("Entrada"));
@@ -457,10 +423,10 @@ void TstFechamentoPagamento::contagemZeraDesconto()
     m_modelo.reset(modeloFixo({{600, Relogio::agoraSegundos(), 0, 200.0, 0.0, 1}}));
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
-    clicar(&d, "radioButton_comEntrada");
+    clicarBotao(&d, "radioButton_comEntrada");
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("10")));
-    clicar(&d, "pushButton_desconto");
+    clicarBotao(&d, "pushButton_desconto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d.getDesconto(), 20.0f);
     filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(2);
@@ -473,7 +439,7 @@ void TstFechamentoPagamento::dataParcelaLimitada()
 {
     gTipoLoja = 1;
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::VendaCrediario, 300, 1));
-    clicar(d.data(), "radioButton_semEntrada");
+    clicarBotao(d.data(), "radioButton_semEntrada");
     const QDate atual = d->getDataParcela().date();
     QDate minimo, maximo;
     ModalDriver driver;
@@ -484,7 +450,7 @@ void TstFechamentoPagamento::dataParcelaLimitada()
         cal->setSelectedDate(atual.addDays(20));
         emit cal->clicked(cal->selectedDate());
     });
-    clicar(d.data(), "pushButton_dataParcela");
+    clicarBotao(d.data(), "pushButton_dataParcela");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(minimo, atual.addDays(-15));
     QCOMPARE(maximo, atual.addDays(15));
@@ -512,9 +478,9 @@ void TstFechamentoPagamento::descontoMesa()
     QFETCH(QString, digitado);
     QFETCH(QString, desconto);
     QFETCH(QString, taxa);
-    config(25, modo);
-    config(73, QStringLiteral("1"));
-    config(74, QStringLiteral("30"));
+    QVERIFY(gravarConfigTeste(*m_db, 25, modo));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
     m_db->exec(QStringLiteral("insert into cashback (idCliente, idPedido, valor, dataCriacao,"
                               " dataUso) values (1, 77, 5.00, %1, 0)")
                    .arg(Relogio::agoraSegundos() - 3600));
@@ -522,7 +488,7 @@ void TstFechamentoPagamento::descontoMesa()
     driver.responder(QMessageBox::Ok);   // the cashback notice
     QScopedPointer<FechamentoTeste> d(mesa(100, 20, true));
     driver.responderDialogo(digitarKeypad(digitado));
-    clicar(d.data(), "pushButton_desconto");
+    clicarBotao(d.data(), "pushButton_desconto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(texto(d.data(), "label_desconto"), desconto);
     QCOMPARE(texto(d.data(), "label_taxadesconto"), taxa);
@@ -537,7 +503,7 @@ void TstFechamentoPagamento::descontoSemModoEntrada()
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("5")));
     driver.responder(QMessageBox::Ok);
-    clicar(&d, "pushButton_desconto");
+    clicarBotao(&d, "pushButton_desconto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Desconto"));
     QCOMPARE(driver.textos().last(), QStringLiteral("Selecione MODO DE ENTRADA para desconto!"));
@@ -571,7 +537,7 @@ void TstFechamentoPagamento::senhaGerente()
     QFETCH(QByteArray, botao);
     QFETCH(QString, senha);
     QFETCH(bool, aplica);
-    config(22, tag22);
+    QVERIFY(gravarConfigTeste(*m_db, 22, tag22));
     QScopedPointer<FechamentoTeste> d;
     if (tipo == 0) {
         d.reset(mesa(100));
@@ -589,7 +555,7 @@ void TstFechamentoPagamento::senhaGerente()
         driver.responder(QMessageBox::Ok);
     else
         driver.responderDialogo(digitarKeypad(QStringLiteral("10")));
-    clicar(d.data(), botao.constData());
+    clicarBotao(d.data(), botao.constData());
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (!aplica) {
         QCOMPARE(driver.titulos().last(), QStringLiteral("Conceder Desconto"));
@@ -632,14 +598,14 @@ void TstFechamentoPagamento::cupons()
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda, 100, 0));
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("3")));
-    clicar(d.data(), "pushButton_voucher");   // a voucher the coupon replaces
+    clicarBotao(d.data(), "pushButton_voucher");   // a voucher the coupon replaces
     QCOMPARE(d->getVoucher(), 3.0f);
     auto *combo = filho<QComboBox>(d.data(), "comboBox_modopagamento");
     combo->setCurrentIndex(combo->findData(forma));
     filho<QLineEdit>(d.data(), "lineEdit_cupom")->setText(codigo);
     if (!erro.isEmpty())
         driver.responder(QMessageBox::Ok);
-    clicar(d.data(), "pushButton_cupom");
+    clicarBotao(d.data(), "pushButton_cupom");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (!erro.isEmpty()) {
         QCOMPARE(driver.titulos().last(), QStringLiteral("Erro"));
@@ -653,7 +619,7 @@ void TstFechamentoPagamento::outraFormaLimpaCupom()
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda, 100, 0));
     auto *cupom = filho<QLineEdit>(d.data(), "lineEdit_cupom");
     cupom->setText(QStringLiteral("DEZ"));
-    escolherForma(d.data(), 4);
+    escolherFormaPagamento(d.data(), 4);
     QCOMPARE(cupom->text(), QString());
     QCOMPARE(d->getModoPagto(), 4);
 }

@@ -3,7 +3,10 @@
 #include "core/globais.h"
 #include "testdatabase.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QSqlQuery>
+#include <QTest>
 #include <QStringList>
 
 GlobaisFechamento::GlobaisFechamento()
@@ -79,4 +82,57 @@ bool semearFechamento(TestDatabase &db, float taxaServico, const QString &host)
         "insert into cliente (id_cliente, nome, fone, celular) values"
         " (1, 'Ana Cliente', '1133334444', '11999990000'), (2, 'Beto Cliente', '1122223333', '')",
     });
+}
+
+bool prepararFechamento(TestDatabase &db, float taxaServico, const QString &host)
+{
+    if (!semearFechamento(db, taxaServico, host)
+        || !db.exec(QStringList{"delete from config", "delete from mesa", "delete from pedido",
+                                "delete from formapagto", "delete from parcelamento",
+                                "delete from fila_impressao", "delete from voucher",
+                                "delete from cupom", "delete from cashback",
+                                "delete from clienteCash", "delete from servidores"}))
+        return false;
+    gHostName = host;
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gSatAtivo = 0;
+    gCouvertLigado = false;
+    gValorCouvert = 0;
+    gConsignacao = true;
+    gImprimeCupom = false;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gLojaNome = QStringLiteral("Loja Teste");
+    gModoSpooler = 0;
+    return true;
+}
+
+bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor)
+{
+    return db.exec(QStringList{
+        QStringLiteral("delete from config where tag=%1").arg(tag),
+        QStringLiteral("insert into config (tag, valor) values (%1, '%2')").arg(tag).arg(valor)});
+}
+
+void escolherFormaPagamento(QWidget *tela, int dado)
+{
+    auto *combo = tela->findChild<QComboBox *>(QStringLiteral("comboBox_modopagamento"));
+    const int i = combo ? combo->findData(dado) : -1;
+    if (i < 0) {
+        qWarning("forma de pagamento %d não encontrada", dado);
+        return;
+    }
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+void clicarBotao(QWidget *tela, const char *nome)
+{
+    auto *b = tela->findChild<QAbstractButton *>(QLatin1String(nome));
+    if (!b) {
+        qWarning("botão %s não encontrado", nome);
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
 }

@@ -65,4 +65,19 @@ protected:
 // `host`; customers 1 "Ana Cliente" and 2 "Beto Cliente".
 bool semearFechamento(TestDatabase &db, float taxaServico, const QString &host);
 
+// semearFechamento on station `host` plus empty orders, tables, payments,
+// instalments, print jobs, vouchers, coupons, cashback and settings; the
+// session globals as a food-service cashier (id 3, "caio") on `host`, without
+// SAT, cover charge or print notices, consignment sales on, store "Loja Teste".
+bool prepararFechamento(TestDatabase &db, float taxaServico, const QString &host);
+
+// Replaces the setting of `tag`.
+bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor);
+
+// Picks the entry of the payment-kind combo with this data, as the cashier does.
+void escolherFormaPagamento(QWidget *tela, int dado);
+
+// Clicks the named button of a screen.
+void clicarBotao(QWidget *tela, const char *nome);
+
 #endif
