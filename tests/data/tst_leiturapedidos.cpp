@@ -271,9 +271,12 @@ void TstLeituraPedidos::itensImpressao_data()
     QTest::addColumn<QStringList>("itens");
     QTest::addColumn<QList<int>>("precos");
 
-    // The edge has no sector: never listed.
-    QTest::newRow("cupom todos") << 3 << 0 << 255 << QStringList{"Calabresa", "Refrigerante"}
-                                 << QList<int>{50, 6};
+    // The edge has no sector: it belongs to the main ticket (sector 1).
+    QTest::newRow("cupom todos") << 3 << 0 << 255
+                                 << QStringList{"Calabresa", "Borda Catupiry", "Refrigerante"}
+                                 << QList<int>{50, 8, 6};
+    QTest::newRow("cupom principal") << 3 << 0 << 1 << QStringList{"Borda Catupiry"}
+                                     << QList<int>{8};
     QTest::newRow("cupom bebidas") << 3 << 0 << 8 << QStringList{"Refrigerante"}
                                    << QList<int>{6};
     QTest::newRow("cupom chapa") << 3 << 0 << 2 << QStringList{} << QList<int>{};
