@@ -470,6 +470,7 @@ void TstFechamentoPagamento::descontoMesa_data()
     QTest::newRow("percentual") << "0" << "10" << "17.00" << "10%";
     QTest::newRow("percentual negativo") << "0" << "-10" << "17.00" << "10%";
     QTest::newRow("em dinheiro") << "1" << "7.5" << "12.50" << "7.5%";
+    QTest::newRow("sem modo gravado é percentual") << "" << "10" << "17.00" << "10%";
 }
 
 void TstFechamentoPagamento::descontoMesa()
@@ -528,6 +529,8 @@ void TstFechamentoPagamento::senhaGerente_data()
                                      << true;
     QTest::newRow("tag 22 desligada") << "0" << 0 << QByteArray("pushButton_desconto") << ""
                                       << true;
+    QTest::newRow("tag 22 vazia pede senha") << "" << 0 << QByteArray("pushButton_desconto")
+                                             << "segredo" << true;
 }
 
 void TstFechamentoPagamento::senhaGerente()
