@@ -44,6 +44,8 @@ Cliente::Cliente(Login *login, QWidget *parent)
     modelClientes = new QSqlQueryModel;
     modelEnderecos = new QSqlQueryModel;
     modelLoja = new QSqlQueryModel;
+    ui->tableView_clientes->setModel(modelClientes);
+    ui->tableView_endcadast->setModel(modelEnderecos);
     QueryUtility::LerRestaurante(login, modelLoja);
     QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
 

@@ -186,11 +186,11 @@ void Cliente::entradaFone(QString valor, QLineEdit *botao, const QString &msg)
     keypad.exec();
     const QString digitos = somenteNumeros(keypad.getTexto());
     // The count is checked on what was typed: formatting would keep only
-    // the last digits of a number too long.
+    // the last digits of a number too long, so such a number stays as typed.
     const bool valido = telefoneValido(digitos);
     QString novo;
     if (!digitos.isEmpty())
-        novo = valido ? formatarTelefone(digitos) : digitos;
+        novo = digitos.size() >= 12 ? digitos : formatarTelefone(digitos);
     botao->setText(novo.isEmpty() ? QStringLiteral("Clique") : novo);
     if (!valido)
         QMessageBox::critical(this, msg, QStringLiteral("Favor corrigir número!"));

@@ -11,14 +11,14 @@
 namespace {
 
 // One path segment: apostrophes become blanks, then percent-encoding. A
-// segment of dots alone would climb the path, so its dots are encoded too.
+// segment of dots alone would climb the path (URL handling resolves it even
+// encoded), so it gets a leading blank.
 QString segmento(QString texto)
 {
     texto.replace(QLatin1Char('\''), QLatin1Char(' '));
-    QString codificado = codificarUrl(texto);
-    if (!codificado.isEmpty() && codificado.count(QLatin1Char('.')) == codificado.size())
-        codificado.replace(QLatin1Char('.'), QStringLiteral("%2E"));
-    return codificado;
+    if (!texto.isEmpty() && texto.count(QLatin1Char('.')) == texto.size())
+        texto.prepend(QLatin1Char(' '));
+    return codificarUrl(texto);
 }
 
 bool statusVerdadeiro(const QJsonDocument &resposta)

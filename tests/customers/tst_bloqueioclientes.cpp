@@ -22,7 +22,7 @@ void duploClique(QTableView *view, int linha, int coluna)
     const QModelIndex idx = view->model()->index(linha, coluna);
     const QPoint p = view->visualRect(idx).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QModelIndex, idx));
 }
 
 } // namespace

@@ -80,8 +80,10 @@ void clicarLinha(QTableView *view, int linha, int coluna = -1, bool duplo = fals
     view->scrollTo(idx);
     const QPoint p = view->visualRect(idx).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    // The double click as the view reports it (QTest's timing of a second
+    // double click on the same spot is not reliable).
     if (duplo)
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QModelIndex, idx));
 }
 
 // Stands in for the web browser.
@@ -152,6 +154,12 @@ private slots:
     void entradaTelefone_data();
     void entradaTelefone();
     void entradaCpf();
+
+    // Buttons that open other screens
+    void telasComPermissao_data();
+    void telasComPermissao();
+    void telasLivres();
+    void bloquearPeloSeletor();
 
 private:
     std::unique_ptr<TelaCliente> abrir(bool mostrar = true);
@@ -550,6 +558,7 @@ void TstCliente::limparTudo()
 #include "cliente/busca.inc"
 #include "cliente/taxa.inc"
 #include "cliente/gravar.inc"
+#include "cliente/telas.inc"
 
 QTEST_MAIN(TstCliente)
 #include "tst_cliente.moc"

@@ -81,7 +81,7 @@ void TstEntregaOnline::distanciaCaminhoECorpo()
     getDistance(QStringLiteral("a/b?c"), QStringLiteral(".."), QStringLiteral("x#y"));
     QCOMPARE(servidor.pedidos().size(), 2);
     QCOMPARE(servidor.pedidos().at(1).caminho,
-             QByteArray("/merchants/getdistance/%2E%2E/x%23y/a%2Fb%3Fc"));
+             QByteArray("/merchants/getdistance/%20../x%23y/a%2Fb%3Fc"));
 }
 
 void TstEntregaOnline::distanciaSemResposta_data()
