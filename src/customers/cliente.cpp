@@ -9,6 +9,7 @@
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "widgets/calendario.h"
+#include "widgets/keypad.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -336,6 +337,17 @@ void Cliente::on_pushButton_fechar_clicked()
     modelEnderecos->clear();
     ui->tableView_clientes->clearSelection();
     ui->tableView_endcadast->clearSelection();
+}
+
+QString Cliente::teclado(const QString &inicial)
+{
+    float valor = 0;
+    Keypad keypad;
+    keypad.setModal(true);
+    keypad.setValor(&valor);
+    keypad.setTexto(inicial);
+    keypad.exec();
+    return keypad.getTexto();
 }
 
 float Cliente::taxaTotal() const

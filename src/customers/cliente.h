@@ -125,6 +125,8 @@ private slots:
 private:
     // cliente.cpp
     void lerEnderecos(int idCliente);
+    // Runs the numeric keypad from `inicial`; what it shows at the end ("" for none).
+    QString teclado(const QString &inicial);
     void mostrarTaxa();
     float taxaTotal() const;
 

@@ -8,7 +8,6 @@
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "widgets/delegates.h"
-#include "widgets/keypad.h"
 #include "widgets/password.h"
 
 #include <QDateTime>
@@ -320,13 +319,8 @@ void Cliente::on_tableView_enderecos_doubleClicked(const QModelIndex &)
         return;
     if (!verificarPermissao({1, 2}, 0, this))
         return;
-    float valor = 0;
-    Keypad keypad;
-    keypad.setModal(true);
-    keypad.setValor(&valor);
-    keypad.setTexto(kmRua);
-    keypad.exec();
-    const QString texto = keypad.getTexto();
+    const QString digitado = teclado(kmRua);
+    const QString texto = digitado;
     if (texto.isEmpty())
         return;
     if (!updateKm(logNu, texto)) {

@@ -6,7 +6,6 @@
 #include "core/texto.h"
 #include "customers/gravacaocliente.h"
 #include "data/queryutility.h"
-#include "widgets/keypad.h"
 #include "widgets/telas.h"
 
 #include <QItemSelectionModel>
@@ -178,13 +177,8 @@ void Cliente::on_pushButton_celular_clicked()
 
 void Cliente::entradaFone(QString valor, QLineEdit *botao, const QString &msg)
 {
-    float numero = 0;
-    Keypad keypad;
-    keypad.setModal(true);
-    keypad.setValor(&numero);
-    keypad.setTexto(somenteNumeros(valor));
-    keypad.exec();
-    const QString digitos = somenteNumeros(keypad.getTexto());
+    const QString digitado = teclado(somenteNumeros(valor));
+    const QString digitos = somenteNumeros(digitado);
     // The count is checked on what was typed: formatting would keep only
     // the last digits of a number too long, so such a number stays as typed.
     const bool valido = telefoneValido(digitos);
@@ -203,13 +197,8 @@ void Cliente::on_pushButton_cpf_clicked()
 
 void Cliente::entradaCPF(QString *valor, QPushButton *botao, const QString &msg)
 {
-    float numero = 0;
-    Keypad keypad;
-    keypad.setModal(true);
-    keypad.setValor(&numero);
-    keypad.setTexto(somenteNumeros(*valor));
-    keypad.exec();
-    *valor = keypad.getTexto();
+    const QString digitado = teclado(somenteNumeros(*valor));
+    *valor = digitado;
     botao->setText(valor->isEmpty() ? QStringLiteral("Clique") : *valor);
     if (!validarCpf(*valor))
         QMessageBox::critical(this, msg, QStringLiteral("Favor corrigir CPF!"));

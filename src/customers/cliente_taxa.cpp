@@ -9,7 +9,6 @@
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "online/entregaonline.h"
-#include "widgets/keypad.h"
 #include "widgets/lerstring.h"
 #include "widgets/password.h"
 
@@ -215,13 +214,8 @@ void Cliente::on_pushButton_km_clicked()
 {
     if (!verificarPermissao({1, 2}, 0, this))
         return;
-    float valor = 0;
-    Keypad keypad;
-    keypad.setModal(true);
-    keypad.setValor(&valor);
-    keypad.setTexto(kmTexto);
-    keypad.exec();
-    const QString texto = keypad.getTexto();
+    const QString digitado = teclado(kmTexto);
+    const QString texto = digitado;
     if (texto.isEmpty())
         return;
     kmTexto = texto;
