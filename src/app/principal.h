@@ -84,6 +84,8 @@ private slots:
     void on_pushButton_clicked();
     void on_pushButton_apelidos_clicked();
     void on_pushButton_configloja_clicked();
+    void on_pushButton_impressoras_clicked();
+    void on_pushButton_configprt_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

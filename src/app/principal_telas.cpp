@@ -7,6 +7,9 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "printing/configprt.h"
+#include "printing/impressoras.h"
+#include "widgets/password.h"
 
 void Principal::on_pushButton_clicked()
 {
@@ -21,4 +24,17 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_impressoras_clicked()
+{
+    abrirTela<Impressoras>([this](Impressoras &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_configprt_clicked()
+{
+    // The screen rewrites the sectors of every item of the store.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigPrt>({});
 }

@@ -189,7 +189,7 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
         "  when formapagto.modopagto=1 then 'Dinheiro' "
         "  when formapagto.modopagto=32 then 'Online' end as Pagamento, "
         "format(formapagto.valor,2) as 'Valor (R$)', usuario.username as Caixa, "
-        "id_fechacaixa, nomebandeira as Bandeira from fechamentocaixa "
+        "id_fechacaixa, nomebandeira as Bandeira, formapagto.valor from fechamentocaixa "
         "left join formapagto on formapagto.id_caixa=fechamentocaixa.id_usuario "
         "left join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "

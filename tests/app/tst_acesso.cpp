@@ -166,6 +166,7 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void setoresDosItensPedeSupervisor();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -589,6 +590,8 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("colaboradores") << "pushButton" << "Userinfo";
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
     QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
+    QTest::newRow("impressoras") << "pushButton_impressoras" << "Impressoras";
+    QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -612,6 +615,27 @@ void TstAcesso::telasDosBotoes()
     QCOMPARE(visto, (QStringList{tela, "sem pai", "modal"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(aberta.isNull());
+}
+
+// Routing the sectors rewrites every item of the store: a cashier needs a
+// supervisor's password to open it.
+void TstAcesso::setoresDosItensPedeSupervisor()
+{
+    auto p = construir(4);
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(QStringLiteral("errada"));
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+        if (w->isVisible())
+            static_cast<QDialog *>(w)->reject();
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_configprt")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().size(), 2);
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
 }
 
 QTEST_MAIN(TstAcesso)
