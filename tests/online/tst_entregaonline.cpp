@@ -42,7 +42,18 @@ private slots:
 
     void fixture_data();
     void fixture();
+    void cleanupTestCase();
+
+private:
+    // One database for every row of fixture(); it must go before the SQL
+    // module's connection list does, at program exit.
+    std::unique_ptr<TestDatabase> m_db;
 };
+
+void TstEntregaOnline::cleanupTestCase()
+{
+    m_db.reset();
+}
 
 void TstEntregaOnline::init()
 {
@@ -233,7 +244,7 @@ void TstEntregaOnline::fixture()
     QFETCH(bool, porBairro);
     QFETCH(int, tipoLoja);
     QFETCH(bool, comChave);
-    static std::unique_ptr<TestDatabase> db;
+    auto &db = m_db;
     if (!db) {
         db = std::make_unique<TestDatabase>();
         QVERIFY2(db->ok(), qPrintable(db->erro()));
