@@ -7,6 +7,14 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "cash/aberturacaixa.h"
+#include "core/globais.h"
+#include "payments/gestaobandeiras.h"
+#include "payments/modopag.h"
+#include "payments/vales.h"
+#include "widgets/password.h"
+
+#include <QMessageBox>
 
 void Principal::on_pushButton_clicked()
 {
@@ -21,4 +29,35 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_aberturacaixa_clicked()
+{
+    abrirTela<AberturaCaixa>({}, &login);
+}
+
+void Principal::on_pushButton_modopag_clicked()
+{
+    abrirTela<ModoPag>({}, &login);
+}
+
+void Principal::on_pushButton_bandeiras_clicked()
+{
+    abrirTela<GestaoBandeiras>({});
+}
+
+void Principal::on_pushButton_vales_clicked()
+{
+    // ADMIN, GERENTE and CAIXA open it; anyone else needs one of them to confirm.
+    if (!(gTipoUsuario & 7)) {
+        PassWord senha(0, 7);
+        senha.setModal(true);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Digite sua senha"),
+                                  QStringLiteral("Senha Incorreta"));
+            return;
+        }
+    }
+    abrirTela<Vales>({}, &login);
 }

@@ -166,6 +166,8 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void valesPedeSenha_data();
+    void valesPedeSenha();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -589,6 +591,10 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("colaboradores") << "pushButton" << "Userinfo";
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
     QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
+    QTest::newRow("abertura de caixa") << "pushButton_aberturacaixa" << "AberturaCaixa";
+    QTest::newRow("modos de pagamento") << "pushButton_modopag" << "ModoPag";
+    QTest::newRow("gestão de bandeiras") << "pushButton_bandeiras" << "GestaoBandeiras";
+    QTest::newRow("vales") << "pushButton_vales" << "Vales";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -612,6 +618,46 @@ void TstAcesso::telasDosBotoes()
     QCOMPARE(visto, (QStringList{tela, "sem pai", "modal"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(aberta.isNull());
+}
+
+// Vales: ADMIN, GERENTE and CAIXA open it at once; anyone else is asked the
+// password of one of them first.
+void TstAcesso::valesPedeSenha_data()
+{
+    QTest::addColumn<int>("funcao");
+    QTest::addColumn<bool>("pedeSenha");
+    QTest::newRow("caixa") << 4 << false;
+    QTest::newRow("entregador") << 16 << true;
+}
+
+void TstAcesso::valesPedeSenha()
+{
+    QFETCH(int, funcao);
+    QFETCH(bool, pedeSenha);
+    auto p = construir(funcao);
+    ModalDriver driver;
+    QStringList vistos;
+    if (pedeSenha) {
+        driver.responderDialogo([&](QWidget *w) {
+            vistos << QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        });
+        driver.responder(QMessageBox::Ok);
+    } else {
+        driver.responderDialogo([&](QWidget *w) {
+            vistos << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+    }
+    QTest::mouseClick(p->findChild<QPushButton *>("pushButton_vales"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    if (pedeSenha) {
+        QCOMPARE(vistos, QStringList{"PassWord"});
+        QCOMPARE(driver.titulos().last(), QStringLiteral("Digite sua senha"));
+        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+    } else {
+        QCOMPARE(vistos, QStringList{"Vales"});
+    }
 }
 
 QTEST_MAIN(TstAcesso)
