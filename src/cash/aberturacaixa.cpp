@@ -82,7 +82,10 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
     valor = std::fabs(valor);
 
     const QString nome = modelCaixas->index(linhaSelecionada, 1).data().toString();
-    const QString anterior = modelCaixas->index(linhaSelecionada, 3).data().toString();
+    // The stored amount as the decimal column reads ("150.00"); empty without a row.
+    const QVariant guardado = modelCaixas->index(linhaSelecionada, 3).data();
+    const QString anterior =
+        guardado.isNull() ? QString() : QString::number(guardado.toDouble(), 'f', 2);
     const QString pergunta = QStringLiteral("%1\nValor Anterior: R$ %2\nNovo Valor: R$ %3")
                                  .arg(nome, anterior, valorTexto(valor));
     if (confirmar(QStringLiteral("Alterar valor"), pergunta))

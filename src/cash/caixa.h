@@ -46,23 +46,26 @@ private:
 
     // Counted amounts (caixa_valores.cpp).
 private slots:
-    void on_pushButton_atualizar_clicked();
     void on_pushButton_totaldinheiro_clicked();
     void on_pushButton_totalcartao_clicked();
     void on_pushButton_totalPix_clicked();
 private:
+    // Saves the counted amounts; no button of its own (plain method, so Qt
+    // looks for no widget by its name).
+    void on_pushButton_atualizar_clicked();
     void contar(QString *membro, QPushButton *botao);
 
     // Screens opened from here (caixa_telas.cpp).
 private slots:
     void on_pushButton_troco_clicked();
     void on_pushButton_pagtoentregador_clicked();
-    void on_pushButton_clicked();
     void on_pushButton_retirada_clicked();
     void on_pushButton_pagtogarcom_clicked();
     void on_pushButton_detalhes_clicked();
     void on_pushButton_vendas_clicked();
 private:
+    // The order board for an authorising manager; no control calls it.
+    void on_pushButton_clicked();
     // True when the logged user has manager rights or a manager gives the password.
     bool senhaGerente(const QString &titulo, const QString &texto);
 

@@ -75,7 +75,7 @@ void DetalhesDiario::somarPagamentos()
     for (int r = 0; r < modelPagamentos->rowCount(); ++r) {
         const QString tipo = modelPagamentos->index(r, kColPagamento).data().toString();
         const float valor = modelPagamentos->index(r, kColValor).data().toFloat();
-        if (tipo == QLatin1String("Cartão")) {
+        if (tipo == QStringLiteral("Cartão")) {
             const QString codigo = modelPagamentos->index(r, kColCodigo).data().toString();
             if (codigo.compare(QLatin1String("PIX"), Qt::CaseInsensitive) == 0)
                 pix += valor;

@@ -126,7 +126,8 @@ void ModoPag::on_pushButton_novo_clicked()
 
 void ModoPag::on_listView_modopagativo_clicked(const QModelIndex &)
 {
-    const QModelIndexList selecionados = ui->listView_modopagativo->selectionModel()->selectedRows();
+    const QModelIndexList selecionados =
+        ui->listView_modopagativo->selectionModel()->selectedIndexes();
     if (selecionados.isEmpty())
         return;
     const int linha = selecionados.last().row();

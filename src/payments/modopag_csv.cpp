@@ -7,6 +7,8 @@
 #include "widgets/telas.h"
 
 #include <QDir>
+#include <algorithm>
+#include <functional>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSet>

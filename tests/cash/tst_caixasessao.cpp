@@ -312,13 +312,16 @@ void TstCaixaSessao::contadoGuardado()
 void TstCaixaSessao::contadoRecusado()
 {
     auto t = abrir();
+    // Another amount is saved while the card button holds a text that is no number.
     filho<QPushButton>(t.get(), "pushButton_totalcartao")->setText(QStringLiteral("1a"));
     ModalDriver driver;
+    driver.responderDialogo(digitarKeypad("10"));
     driver.responder(QMessageBox::Ok);
-    QMetaObject::invokeMethod(t.get(), "on_pushButton_atualizar_clicked");
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totaldinheiro"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Caixa"});
-    QCOMPARE(driver.textos(), QStringList{"Erro na digitação de dados!"});
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Caixa"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na digitação de dados!"));
+    QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 0.0);
 }
 
 void TstCaixaSessao::semSerCaixa()

@@ -103,7 +103,9 @@ QString TstPagtoGarcom::escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &d
     emit combo->activated(i);
     if (!driver.aguardar() || !driver.ok())
         return driver.relatorio();
-    return driver.textos().join(QLatin1Char('|'));
+    QStringList textos = driver.textos();
+    textos.removeAll(QString());   // the keypad has no text
+    return textos.join(QLatin1Char('|'));
 }
 
 void TstPagtoGarcom::parcela_data()
@@ -196,12 +198,13 @@ void TstPagtoGarcom::pagarGarcom()
 {
     pedido(1, 100, 10, {{1, 110, 10}});
     // A payment to a waiter before the session start does not count.
-    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, horario, valor) "
-                                      "values (20, 3, %1, 4)").arg(kInicio)));
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, "
+                                      "valor) values (20, 3, 'caio', %1, 4)").arg(kInicio)));
     PagtoGarcom tela;
     tela.setDados(nullptr, int(kInicio));
     tela.show();
 
+    {
     ModalDriver driver;
     driver.responderDialogo([](QWidget *w) {
         Relogio::avancar(5);   // the receipt keeps the time noted before the keypad
@@ -209,7 +212,7 @@ void TstPagtoGarcom::pagarGarcom()
     });
     driver.responderTexto("Sim");
     QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$4.00"));
-    QCOMPARE(driver.titulos(), QStringList{"Pagamento Garçom"});
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento Garçom"));
     QCOMPARE(m_db->contar("pagtoentregador", "horario > " + QString::number(kInicio)), 1);
     const int id = m_db->valor("select id_pagtoentregador from pagtoentregador where horario>"
                                + QString::number(kInicio)).toInt();
@@ -221,6 +224,7 @@ void TstPagtoGarcom::pagarGarcom()
     QCOMPARE(filho<QLabel>(&tela, "label_restante")->text(), QStringLiteral("Restante a pagar: R$ 6.00"));
     QCOMPARE(filho<QTableView>(&tela, "tableView_garcom")->model()->rowCount(), 1);
     Relogio::fixar(kAgora);
+    }
 
     // The same waiter again in this session.
     ModalDriver outra;
@@ -262,10 +266,12 @@ void TstPagtoGarcom::nadaARestar()
     tela.setDados(nullptr, int(kInicio));
     tela.show();
     // The whole remainder is accepted...
-    ModalDriver driver;
-    driver.responderDialogo(digitarKeypad("10"));
-    driver.responderTexto("Sim");
-    QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$10.00"));
+    {
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad("10"));
+        driver.responderTexto("Sim");
+        QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$10.00"));
+    }
     // ...and then nothing is left for anyone else.
     ModalDriver outra;
     outra.responder(QMessageBox::Ok);

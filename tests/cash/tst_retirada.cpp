@@ -89,7 +89,9 @@ QString TstRetirada::retirar(Retirada &tela, std::function<void(QWidget *)> tecl
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_nova"), Qt::LeftButton);
     if (!driver.aguardar() || !driver.ok())
         return driver.relatorio();
-    return driver.textos().join(QLatin1Char('|'));
+    QStringList textos = driver.textos();
+    textos.removeAll(QString());   // the keypad has no text
+    return textos.join(QLatin1Char('|'));
 }
 
 void TstRetirada::registraComRecibo()

@@ -183,7 +183,7 @@ void TstTransferenciaRecursos::diaComercial()
     auto *model = filho<QTableView>(&t, "tableView_detalhe")->model();
     QStringList lidos;
     for (int r = 0; r < model->rowCount(); ++r)
-        lidos << model->index(r, 3).data().toString();
+        lidos << QString::number(model->index(r, 3).data().toDouble(), 'f', 2);
     QCOMPARE(lidos, valores);
 }
 

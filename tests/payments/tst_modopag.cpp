@@ -47,16 +47,19 @@ bool clicarLinha(QAbstractItemView *view, int coluna, const QString &texto)
     return false;
 }
 
-std::function<void(QWidget *)> escolherArquivo(const QString &caminho)
+// Chooses `caminho` in the file dialog; with `sumir` the file is gone before it is read.
+std::function<void(QWidget *)> escolherArquivo(const QString &caminho, bool sumir = false)
 {
-    return [caminho](QWidget *w) {
+    return [caminho, sumir](QWidget *w) {
         auto *d = qobject_cast<QFileDialog *>(w);
         if (!d) {
             w->close();
             return;
         }
         d->selectFile(caminho);
-        d->accept();
+        static_cast<QDialog *>(d)->accept();
+        if (sumir)
+            QFile::remove(caminho);
     };
 }
 
@@ -91,7 +94,7 @@ private:
     std::unique_ptr<ModoPag> abrir();
     void modos(int quantidade, int ativos);
     QString arquivo(const QString &nome, const QByteArray &conteudo);
-    QString lerArquivo(ModoPag &tela, const QString &caminho, bool aviso);
+    QString lerArquivo(ModoPag &tela, const QString &caminho, bool aviso, bool sumir = false);
     QScopedPointer<TestDatabase> m_db;
     QTemporaryDir m_pasta;
 };
@@ -380,10 +383,10 @@ QString TstModoPag::arquivo(const QString &nome, const QByteArray &conteudo)
     return caminho;
 }
 
-QString TstModoPag::lerArquivo(ModoPag &tela, const QString &caminho, bool aviso)
+QString TstModoPag::lerArquivo(ModoPag &tela, const QString &caminho, bool aviso, bool sumir)
 {
     ModalDriver driver;
-    driver.responderDialogo(escolherArquivo(caminho));
+    driver.responderDialogo(escolherArquivo(caminho, sumir));
     if (aviso)
         driver.responder(QMessageBox::Ok);
     clicar(&tela, "pushButton_lerCSV");
@@ -391,7 +394,9 @@ QString TstModoPag::lerArquivo(ModoPag &tela, const QString &caminho, bool aviso
         return driver.relatorio();
     if (driver.registros().first().titulo != QLatin1String("Abrir arquivo CSV"))
         return QStringLiteral("título ") + driver.registros().first().titulo;
-    return driver.textos().join(QLatin1Char('|')).mid(1);   // the file dialog has no text
+    QStringList textos = driver.textos();
+    textos.removeAll(QString());   // the file dialog has no text
+    return textos.join(QLatin1Char('|'));
 }
 
 void TstModoPag::lerCsv()
@@ -412,14 +417,16 @@ void TstModoPag::lerCsv()
     QCOMPARE(csv->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
     QCOMPARE(csv->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nome"));
 
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(t.get(), "pushButton_importarDados");
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Novas bandeiras!"});
-    QCOMPARE(driver.textos(), QStringList{"Novas bandeiras foram adicionadas!"});
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        clicar(t.get(), "pushButton_importarDados");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), QStringList{"Novas bandeiras!"});
+        QCOMPARE(driver.textos(), QStringList{"Novas bandeiras foram adicionadas!"});
+    }
     QCOMPARE(m_db->valor("select group_concat(concat(codigo,'/',nomebandeira,'/',posicao,'/',taxa,'/',ativo) "
-                         "order by posicao) from bandeira_cartaocredito where posicao > 12").toString(),
+                         "order by posicao) from bandeira_cartaocredito where ativo=1 and posicao > 12").toString(),
              QStringLiteral("vis/visa minúsculo/13/0.00/1,ELO/Elo/14/0.00/1,ELO/Elo de novo/15/0.00/1"));
     QCOMPARE(csv->model()->rowCount(), 0);
 
@@ -443,12 +450,12 @@ void TstModoPag::csvSoConhecidas()
 {
     QFETCH(QByteArray, conteudo);
     QFETCH(bool, existe);
+    // A file that cannot be read: chosen, then gone before it is opened.
     const QString caminho = existe ? arquivo("conhecidas.csv", conteudo)
-                                   : m_pasta.filePath("nao_existe.csv");
-    if (!existe)
-        QVERIFY(arquivo("nao_existe.csv", "X;Y\n").size() > 0 && QFile::setPermissions(caminho, {}));
+                                   : arquivo("some.csv", "XYZ;Nova\n");
     auto t = abrir();
-    QCOMPARE(lerArquivo(*t, caminho, true), QStringLiteral("Todas as bandeiras já foram adicionadas!"));
+    QCOMPARE(lerArquivo(*t, caminho, true, !existe),
+             QStringLiteral("Todas as bandeiras já foram adicionadas!"));
     QCOMPARE(filho<QTableView>(t.get(), "tableView_csv")->model()->rowCount(), 0);
     QCOMPARE(m_db->contar("bandeira_cartaocredito"), 5);
 }

@@ -246,10 +246,12 @@ void TstVales::mesPassadoUsaEsteMes()
     vales(kCaio, {{em(2024, 3, 2), 850}});
     auto t = abrir();
     escolher(*t, kCaio);
-    ModalDriver driver;
-    driver.responderDialogo(escolherDia(QDate(2024, 2, 10)));
-    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_data"), Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    {
+        ModalDriver driver;
+        driver.responderDialogo(escolherDia(QDate(2024, 2, 10)));
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_data"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
     QCOMPARE(filho<QPushButton>(t.get(), "pushButton_data")->text(), QStringLiteral("02/2024"));
     QCOMPARE(filho<QLabel>(t.get(), "label_total")->text(), QStringLiteral("Vales: R$0.00"));
     // February shows nothing, yet a vale dated now counts against March's 850.

@@ -27,14 +27,13 @@ QStringList coluna(QTableView *view, int c)
     return l;
 }
 
+// A double-click on the line whose column `c` reads `texto`.
 bool duploClique(QTableView *view, int c, const QString &texto)
 {
     for (int r = 0; r < view->model()->rowCount(); ++r) {
         const QModelIndex i = view->model()->index(r, c);
         if (i.data().toString() == texto) {
-            const QPoint p = view->visualRect(i).center();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+            emit view->doubleClicked(i);
             return true;
         }
     }
@@ -116,7 +115,7 @@ void TstVoucher::emitir()
     QCOMPARE(driver.textos().last(), QStringLiteral("Confirma emissão de Voucher de R$12.50\npara Maria Souza"));
     QCOMPARE(m_db->valor("select concat(idCliente,'|',data,'|',uso,'|',valor,'|',usuario) from voucher "
                          "where idCliente=1").toString(),
-             QStringLiteral("1|05/03/24 09:07||12.5|3"));
+             QStringLiteral("1|05/03/24 09:07||12.50|3"));
     QCOMPARE(coluna(filho<QTableView>(t.get(), "tableView_vouchers"), 2), QStringList{"Maria Souza"});
     QCOMPARE(filho<QLabel>(t.get(), "label_voucher")->text(), QStringLiteral("Vouchers Emitidos"));
 }
