@@ -30,6 +30,8 @@ pdv_build() {
     local dir="${1:-$PDV_ROOT/build}" alvo="${2:+--target $2}"
     export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
     export CCACHE_BASEDIR="$PDV_ROOT"
+    # Precompiled headers are only cached when ccache may skip these checks.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     mkdir -p "$CCACHE_DIR"
     cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$dir" -j"$(nproc)" $alvo

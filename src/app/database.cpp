@@ -1,4 +1,5 @@
 #include "app/database.h"
+#include "app/registro.h"
 #include "ui_database.h"
 
 #include "data/configconf.h"
@@ -47,7 +48,7 @@ void DataBase::on_pushButton_gravar_clicked()
     conf.banco = ui->lineEdit_dbname->text();
     conf.servidor = ui->checkBox_servidor->isChecked();
     if (!conf.gravar(m_pasta)) {
-        qDebug() << " Could not open file for writing";
+        qCDebug(lcApp) << " Could not open file for writing";
         return;
     }
     close();

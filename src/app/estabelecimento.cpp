@@ -1,4 +1,5 @@
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "ui_estabelecimento.h"
 
 #include "app/login.h"
@@ -191,7 +192,7 @@ void Estabelecimento::on_comboBox_estados_activated(const QString &arg1)
     for (int i = 0; i < modelCidades->rowCount(); ++i) {
         ui->comboBox_cidades->addItem(modelCidades->index(i, 0).data().toString(),
                                       modelCidades->index(i, 2).data().toInt());
-        qDebug() << i;
+        qCDebug(lcApp) << i;
     }
 }
 
@@ -244,7 +245,7 @@ void Estabelecimento::BuscarRuas(int idCidade, const QString &procura)
         modelRuas->setQuery(*queryRuas);
     else
         modelRuas->clear();
-    qDebug() << queryRuas->lastError().text() << idCidade;
+    qCDebug(lcApp) << queryRuas->lastError().text() << idCidade;
 }
 
 void Estabelecimento::on_tableView_activated(const QModelIndex &index)
@@ -258,7 +259,7 @@ void Estabelecimento::on_tableView_activated(const QModelIndex &index)
     ui->label_bairro->setText(model->index(linha, 1).data().toString());
     ui->label_cidade->setText(nomeCidade);
     ui->label_estado->setText(siglaUf);
-    qDebug() << "tableView_activated" << index.data().toString() << index.row() << index.column();
+    qCDebug(lcApp) << "tableView_activated" << index.data().toString() << index.row() << index.column();
 }
 
 void Estabelecimento::on_pushButton_cancelar_clicked()
@@ -274,7 +275,7 @@ void Estabelecimento::mudarBit(int bit, bool ligar)
         configLoja |= bit;
     else
         configLoja &= ~bit;
-    qDebug() << "configLoja" << configLoja;
+    qCDebug(lcApp) << "configLoja" << configLoja;
 }
 
 void Estabelecimento::on_radioButton_entregavalor_clicked()

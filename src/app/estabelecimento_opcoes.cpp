@@ -2,6 +2,7 @@
 // table `config` the moment its widget is used.
 
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "ui_estabelecimento.h"
 
 #include "core/globais.h"
@@ -226,7 +227,7 @@ bool Estabelecimento::gravarOpcao(int tag, const QString &valor)
         valores.insert(tag, valor);
         return true;
     }
-    qWarning() << "Estabelecimento: config tag" << tag << "not written";
+    qCWarning(lcApp) << "Estabelecimento: config tag" << tag << "not written";
     mostrarOpcao(tag, true);
     QMessageBox::critical(this, QStringLiteral("Configuração"),
                           QStringLiteral("Erro na gravação de dados!"));

@@ -2,6 +2,7 @@
 // go with it, in one transaction.
 
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "ui_estabelecimento.h"
 
 #include "core/globais.h"
@@ -70,7 +71,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
     queryLoja->prepare(QStringLiteral("DELETE FROM `defmesa` WHERE numero > :numMesa"));
     queryLoja->bindValue(QStringLiteral(":numMesa"), gQtdeMesas);
     if (!queryLoja->exec())
-        qDebug() << "defmesa" << queryLoja->lastError().text();
+        qCDebug(lcApp) << "defmesa" << queryLoja->lastError().text();
 
     gCouvertLigado = ui->checkBox_couvert->isChecked();
     gValorCouvert = static_cast<float>(couvert);
@@ -100,7 +101,7 @@ bool Estabelecimento::gravarLoja(const QString &hora, double couvert)
             " :fone, :inscrest, :cnpj, :site, :facebook, :cep, :config, :hora, :inscrmunic,"
             " :qte_mesas, :imprimecupom, :numvias, :taxaextra, :taxaservico, :coord,"
             " :ligacouvert, :valcouvert)"));
-        qDebug() << "insert";
+        qCDebug(lcApp) << "insert";
     }
     queryLoja->bindValue(QStringLiteral(":nomeloja"), ui->lineEdit_nomeloja->text());
     queryLoja->bindValue(QStringLiteral(":nomerua"), ui->lineEdit_nomerua->text());

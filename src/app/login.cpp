@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "app/registro.h"
 #include "ui_login.h"
 
 #include "core/globais.h"
@@ -38,7 +39,7 @@ int lerPortaServidor(const QString &hostname)
     query.prepare(QStringLiteral("SELECT porta FROM servidores where hostname=:hostname"));
     query.bindValue(QStringLiteral(":hostname"), hostname);
     if (!query.exec()) {
-        qDebug() << "Login: servidores" << query.lastError().text();
+        qCDebug(lcApp) << "Login: servidores" << query.lastError().text();
         return 0;
     }
     return query.next() ? query.value(0).toInt() : 0;
@@ -115,7 +116,7 @@ void Login::conectar()
         return;
     }
 
-    qWarning() << "Login: database connection failed" << erro;
+    qCWarning(lcApp) << "Login: database connection failed" << erro;
     QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"), erro,
                              QMessageBox::Ok);
     ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
@@ -146,7 +147,7 @@ void Login::lerSat()
             ativo = query.value(0).toBool();
         }
     } else {
-        qDebug() << "Login: sat_config" << query.lastError().text();
+        qCDebug(lcApp) << "Login: sat_config" << query.lastError().text();
     }
     if (temLinha)
         ui->checkBox_sat->setChecked(ativo);
@@ -161,7 +162,7 @@ void Login::on_checkBox_sat_clicked(bool checked)
     query.bindValue(QStringLiteral(":ativo"), checked);
     query.bindValue(QStringLiteral(":hostname"), Estacao::nomeHostSistema());
     if (!query.exec())
-        qDebug() << "Login: sat_config update" << query.lastError().text();
+        qCDebug(lcApp) << "Login: sat_config update" << query.lastError().text();
 }
 
 void Login::on_pushButton_database_clicked()
@@ -181,7 +182,7 @@ void Login::on_pushButton_login_clicked()
         QSqlQueryModel modelo;
         modelo.setQuery(QStringLiteral("select username from usuario limit 1"));
         if (modelo.lastError().isValid())
-            qDebug() << "Login: usuario" << modelo.lastError().text();
+            qCDebug(lcApp) << "Login: usuario" << modelo.lastError().text();
         else if (modelo.rowCount() == 0)
             gSemUsuarios = true;
     }
@@ -209,7 +210,7 @@ void Login::on_pushButton_login_clicked()
             telegram = query.value(4).toString();
         }
     } else {
-        qDebug() << "Login: usuario lookup" << query.lastError().text();
+        qCDebug(lcApp) << "Login: usuario lookup" << query.lastError().text();
     }
     query.finish();
 
@@ -238,7 +239,7 @@ void Login::on_pushButton_login_clicked()
         gNomeUsuario = nomeCompleto;
         gTelegramUsuario = telegram;
     }
-    qInfo("Login: session started, id_usuario %d, tipo %d%s", gIdUsuario, gTipoUsuario,
+    qCInfo(lcApp, "Login: session started, id_usuario %d, tipo %d%s", gIdUsuario, gTipoUsuario,
           gSemUsuarios ? " (no user accounts)" : "");
 
     executarPrincipal();
@@ -252,6 +253,6 @@ void Login::executarPrincipal()
     }
     // Without a main window the session has nothing to run: end the program as
     // the main window's close would.
-    qWarning("Login: no main window to run; ending");
+    qCWarning(lcApp, "Login: no main window to run; ending");
     QCoreApplication::quit();
 }

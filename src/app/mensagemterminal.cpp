@@ -1,4 +1,5 @@
 #include "app/mensagemterminal.h"
+#include "app/registro.h"
 
 #include "core/globais.h"
 
@@ -24,7 +25,7 @@ QString MensagemTerminal::responder(const QString &requisicao)
 
     if (campos.at(1) == QLatin1String("entrega")) {
         if (campos.size() - 2 > kMaximoIds) {
-            qWarning() << "lista de saida para entrega recusada:" << campos.size() - 2 << "ids";
+            qCWarning(lcApp) << "lista de saida para entrega recusada:" << campos.size() - 2 << "ids";
             return requisicao;
         }
         QStringList ids;
@@ -32,7 +33,7 @@ QString MensagemTerminal::responder(const QString &requisicao)
             ids << QString::number(campos.at(i).toInt(nullptr, 10));
         if (!ids.isEmpty())
             adicionarListaEntrega(ids);
-        qDebug() << "chegou lista de saida para entrega" << ids;
+        qCDebug(lcApp) << "chegou lista de saida para entrega" << ids;
         return requisicao + QLatin1String(":ok");
     }
 

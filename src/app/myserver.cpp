@@ -1,4 +1,5 @@
 #include "app/myserver.h"
+#include "app/registro.h"
 
 #include "app/mythread.h"
 #include "core/globais.h"
@@ -26,12 +27,12 @@ bool MyServer::iniciar()
 {
     gServidorOuvindo = false;
     if (gPortaServidor == 0) {
-        qDebug() << "servidor de terminais: sem porta, não escuta";
+        qCDebug(lcApp) << "servidor de terminais: sem porta, não escuta";
         return false;
     }
     gServidorOuvindo = listen(QHostAddress::Any, gPortaServidor);
     if (!gServidorOuvindo)
-        qWarning() << "servidor de terminais: porta" << gPortaServidor << errorString();
+        qCWarning(lcApp) << "servidor de terminais: porta" << gPortaServidor << errorString();
     return gServidorOuvindo;
 }
 

@@ -1,4 +1,5 @@
 #include "app/mythread.h"
+#include "app/registro.h"
 
 #include "app/mensagemterminal.h"
 
@@ -19,7 +20,7 @@ void MyThread::run()
         return;
     }
     if (!permitidos.permitido(socket->peerAddress())) {
-        qWarning() << "servidor de terminais: conexão recusada de"
+        qCWarning(lcApp) << "servidor de terminais: conexão recusada de"
                    << socket->peerAddress().toString();
         socket->abort();
         delete socket;
@@ -44,14 +45,14 @@ void MyThread::readyRead()
     if (!socket)
         return;
     if (socket->bytesAvailable() > MensagemTerminal::kTamanhoMaximo) {
-        qWarning() << "servidor de terminais:" << socketDescriptor
+        qCWarning(lcApp) << "servidor de terminais:" << socketDescriptor
                    << "requisição longa demais, conexão encerrada";
         socket->abort();
         quit();
         return;
     }
     const QString texto = MensagemTerminal::lerRequisicao(socket->readAll());
-    qDebug() << socketDescriptor << "data in:" << texto << "aberto:" << socket->isOpen();
+    qCDebug(lcApp) << socketDescriptor << "data in:" << texto << "aberto:" << socket->isOpen();
     socket->write(MensagemTerminal::responder(texto).toUtf8());
 }
 

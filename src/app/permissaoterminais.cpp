@@ -1,4 +1,5 @@
 #include "app/permissaoterminais.h"
+#include "app/registro.h"
 
 #include <QRegularExpression>
 #include <QtDebug>
@@ -22,7 +23,7 @@ PermissaoTerminais::PermissaoTerminais(const QString &lista)
                                  endereco.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128);
         }
         if (rede.first.isNull()) {
-            qWarning() << "terminais permitidos: item ignorado" << item;
+            qCWarning(lcApp) << "terminais permitidos: item ignorado" << item;
             continue;
         }
         m_redes << rede;

@@ -5,13 +5,13 @@
 #include "ui_principal.h"
 
 #include "core/globais.h"
+#include "widgets/escolhaarquivo.h"
 #include "widgets/password.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "online/apinetwork.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QJsonObject>
 #include <QMessageBox>
 
@@ -34,9 +34,8 @@ void Principal::on_checkBox_auditoria_clicked()
 
 void Principal::on_pushButton_logAuditoria_clicked()
 {
-    const QString pasta = QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Procurando diretório para gravar LOG"), QDir::homePath(),
-        QFileDialog::ShowDirsOnly));
+    const QString pasta = QDir::toNativeSeparators(escolherPasta(
+        this, QStringLiteral("Procurando diretório para gravar LOG"), QDir::homePath()));
     if (pasta.isEmpty())
         return;
     // gPastaLog stays: the log moves to the new folder at the next start.

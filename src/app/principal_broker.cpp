@@ -1,6 +1,7 @@
 // The main window's broker clients: the online service's receive client, the
 // local broker client, the outbox and the online-order intake.
 #include "app/principal.h"
+#include "app/registro.h"
 #include "ui_principal.h"
 
 #include "app/cadeiabroker.h"
@@ -27,7 +28,7 @@ const char *const kFormatoHoraBroker = "dd/MM/yy hh:mm";
 
 void Principal::startReceiver()
 {
-    qDebug("startReceiver");
+    qCDebug(lcApp, "startReceiver");
     QSqlQueryModel conta;
     QueryUtility::LerPratolivre(&conta);
     if (conta.rowCount() == 0)
@@ -56,7 +57,7 @@ void Principal::startReceiver()
 
 void Principal::messageReceived(const QString &texto)
 {
-    qDebug() << " [x] " << texto;
+    qCDebug(lcApp) << " [x] " << texto;
     ui->label_msgRemoteBroker->setText(texto);
     if (MensagemBroker::pingDaLoja(texto, gIdPizzaria)) {
         --contPing;
@@ -112,23 +113,23 @@ void Principal::txMessage()
 
 bool Principal::PL_Receiver()
 {
-    qDebug("checando novo PL");
+    qCDebug(lcApp, "checando novo PL");
     const QJsonDocument resposta = getOpenOrdersV7(gIdPizzaria);
     const QJsonArray pedidos = resposta.array();
     // Orders carry customers' names and addresses: only their count is logged.
-    qDebug() << "api init pedido:" << pedidos.size() << "pedidos";
+    qCDebug(lcApp) << "api init pedido:" << pedidos.size() << "pedidos";
     if (pedidos.isEmpty()) {
-        qDebug("sem pedido novo");
+        qCDebug(lcApp, "sem pedido novo");
         return true;
     }
 
     QueryUtility::GravarAuditoria(QStringLiteral("PL_Receiver"));
     login.db.transaction();
     if (InserirPratolivrOrderJson(gIdPizzaria, resposta)) {
-        qDebug("inseriu certo");
+        qCDebug(lcApp, "inseriu certo");
         login.db.commit();
     } else {
-        qDebug("inseriu errado");
+        qCDebug(lcApp, "inseriu errado");
         login.db.rollback();
     }
     gPedidoNovo = true;

@@ -1,6 +1,7 @@
 // Start-up settings of the main window: what its constructor copies from
 // `config`, `loja` and the station rows into the session globals.
 #include "app/principal.h"
+#include "app/registro.h"
 #include "ui_principal.h"
 
 #include "core/globais.h"
@@ -183,7 +184,7 @@ void Principal::lerModosPagamento()
 {
     QSqlQuery query;
     if (!query.exec(QStringLiteral("select modo_pagamento, mask from modo_pag where ativo=1 "))) {
-        qDebug() << "Principal: modo_pag" << query.lastError().text();
+        qCDebug(lcApp) << "Principal: modo_pag" << query.lastError().text();
         return;
     }
     int i = 0;

@@ -3,76 +3,77 @@
 // iFood client, online-service order import). Each writes its name to the
 // debug output and reports that nothing was done.
 #include "app/principal.h"
+#include "app/registro.h"
 
 #include <QJsonDocument>
 #include <QtDebug>
 
 void Principal::criarBotTelegram()
 {
-    qDebug("pendente: criar o bot do Telegram");
+    qCDebug(lcApp, "pendente: criar o bot do Telegram");
 }
 
 void Principal::abrirTelaVenda()
 {
-    qDebug("pendente: abrir a tela de venda");
+    qCDebug(lcApp, "pendente: abrir a tela de venda");
 }
 
 void Principal::abrirCozinha()
 {
-    qDebug("pendente: abrir a tela da cozinha");
+    qCDebug(lcApp, "pendente: abrir a tela da cozinha");
 }
 
 void Principal::pollingIfood()
 {
-    qDebug("pendente: iFood_getToken e iFood_Pooling");
+    qCDebug(lcApp, "pendente: iFood_getToken e iFood_Pooling");
 }
 
 void Principal::atualizarStatusIfood(const QString &, const QString &)
 {
-    qDebug("pendente: atualStatusIfood");
+    qCDebug(lcApp, "pendente: atualStatusIfood");
 }
 
 void Principal::iniciarApiOnline()
 {
-    qDebug("pendente: iniciarApiOnline");
+    qCDebug(lcApp, "pendente: iniciarApiOnline");
 }
 
 void Principal::VerificaPeriodoAberturaPL(int, QSqlQueryModel *)
 {
-    qDebug("pendente: VerificaPeriodoAberturaPL");
+    qCDebug(lcApp, "pendente: VerificaPeriodoAberturaPL");
 }
 
 bool Principal::updateOrderStatus(int, int, const QString &)
 {
-    qDebug("pendente: updateOrderStatus");
+    qCDebug(lcApp, "pendente: updateOrderStatus");
     return false;
 }
 
 void Principal::atualizaStatusApi(int, int)
 {
-    qDebug("pendente: atualizaStatusApi");
+    qCDebug(lcApp, "pendente: atualizaStatusApi");
 }
 
 QJsonDocument Principal::getStatusMerchant(int)
 {
-    qDebug("pendente: getStatusMerchant");
+    qCDebug(lcApp, "pendente: getStatusMerchant");
     return QJsonDocument();
 }
 
 bool Principal::checkNewOrders(int)
 {
-    qDebug("pendente: checkNewOrders");
+    qCDebug(lcApp, "pendente: checkNewOrders");
     return false;
 }
 
 QJsonDocument Principal::getOpenOrdersV7(int)
 {
-    qDebug("pendente: getOpenOrdersV7");
+    qCDebug(lcApp, "pendente: getOpenOrdersV7");
     return QJsonDocument();
 }
 
 bool Principal::InserirPratolivrOrderJson(int, const QJsonDocument &)
 {
-    qDebug("pendente: InserirPratolivrOrderJson");
+    qCDebug(lcApp, "pendente: InserirPratolivrOrderJson");
     return false;
 }

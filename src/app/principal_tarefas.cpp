@@ -2,6 +2,7 @@
 // alarm, first-tick start) and the tasks tick (online and iFood work, dispatch
 // notices, connectivity of the online service's broker).
 #include "app/principal.h"
+#include "app/registro.h"
 #include "ui_principal.h"
 
 #include "app/cadeiabroker.h"
@@ -59,7 +60,7 @@ void Principal::spoolerTimeout()
 
     if (gPedidoNovo || gAlarme) {
         player->play();
-        qDebug() << "alarme:" << player->error();
+        qCDebug(lcApp) << "alarme:" << player->error();
     } else {
         player->stop();
     }
@@ -99,7 +100,7 @@ void Principal::gatilhoImpressao(const QDateTime &agora)
         // Taken before the pass: a terminal's request that arrives while it
         // runs stays set for the next tick.
         if (gImprimir.exchange(false)) {
-            qDebug("imprimindo servidor");
+            qCDebug(lcApp, "imprimindo servidor");
             impressao->mgrPrinters();
         }
         break;
@@ -158,7 +159,7 @@ void Principal::avisarEntrega()
     const QString correlationId = modelEntrega->index(0, pedidoCorrelationId).data().toString();
     const QString obsFinal = modelEntrega->index(0, pedidoObsFinal).data().toString();
     const QString origem = modelEntrega->index(0, pedidoUserEntrada).data().toString();
-    qDebug() << "lista entrega: pedido" << id << "origem" << origem;
+    qCDebug(lcApp) << "lista entrega: pedido" << id << "origem" << origem;
 
     if (origem != QLatin1String("IFOOD")) {
         updateOrderStatus(correlationId.toInt(), 3, obsFinal.split(QLatin1Char(':')).value(13));
@@ -228,7 +229,7 @@ void Principal::testarConexao()
         reconstruir = true;
     }
     if (reconstruir) {
-        qDebug() << "internet error: receptor refeito; erros" << contErros << "nping" << contPing;
+        qCDebug(lcApp) << "internet error: receptor refeito; erros" << contErros << "nping" << contPing;
         reconstruirReceptor();
     }
 }

@@ -1,4 +1,5 @@
 #include "app/transmissorbroker.h"
+#include "app/registro.h"
 
 #include "app/mensagembroker.h"
 #include "app/tokenonline.h"
@@ -32,7 +33,7 @@ void TransmissorBroker::txMessage()
     SetAmqpTx();
     mensagemTx = gFilaAmqp.first();
     daFila = true;
-    qDebug() << "txMessage" << mensagemTx.section(QLatin1Char(':'), 0, 0);
+    qCDebug(lcApp) << "txMessage" << mensagemTx.section(QLatin1Char(':'), 0, 0);
     connect(clienteTx, &QAmqpClient::connected, this, &TransmissorBroker::clientTxConnected);
     clienteTx->connectToHost(QString());
 }

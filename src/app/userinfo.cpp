@@ -1,4 +1,5 @@
 #include "app/userinfo.h"
+#include "app/registro.h"
 #include "ui_userinfo.h"
 
 #include "app/login.h"
@@ -110,7 +111,7 @@ void Userinfo::lerLista(QSqlQuery *query, QSqlQueryModel *model, int ativo)
     query->bindValue(QStringLiteral(":filtro"), QStringLiteral("%"));
     query->bindValue(QStringLiteral(":ativo"), ativo);
     if (!query->exec()) {
-        qDebug() << "Userinfo: usuarios" << query->lastError().text();
+        qCDebug(lcApp) << "Userinfo: usuarios" << query->lastError().text();
         return;
     }
     model->setQuery(*query);
@@ -125,7 +126,7 @@ void Userinfo::lerEntregadores()
         "where tipo=:tipo"));
     query.bindValue(QStringLiteral(":tipo"), kEntregador);
     if (!query.exec()) {
-        qDebug() << "Userinfo: entregadores" << query.lastError().text();
+        qCDebug(lcApp) << "Userinfo: entregadores" << query.lastError().text();
         return;
     }
     modelEntregadores->setQuery(query);
@@ -341,7 +342,7 @@ void Userinfo::alterarAtivo(QTableView *table, QSortFilterProxyModel *sort,
     query.bindValue(QStringLiteral(":ativo"), valores);
     query.bindValue(QStringLiteral(":id_usuario"), ids);
     if (!query.execBatch())
-        qDebug() << "Userinfo: ativo" << query.lastError().text();
+        qCDebug(lcApp) << "Userinfo: ativo" << query.lastError().text();
     MostraUsers();
 }
 
@@ -385,7 +386,7 @@ void Userinfo::on_pushButton_ok_clicked()
     }
     query.bindValue(QStringLiteral(":diaria"), diaria);
     if (!query.exec()) {
-        qDebug() << "Userinfo: diaria" << query.lastError().text();
+        qCDebug(lcApp) << "Userinfo: diaria" << query.lastError().text();
         return;
     }
     lerEntregadores();

@@ -1,4 +1,5 @@
 #include "core/cifratexto.h"
+#include "core/registro.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -64,7 +65,7 @@ quint64 CifraTexto::chavePrograma()
     bool ok = false;
     const quint64 chave = valor.toULongLong(&ok, 0);
     if (!ok) {
-        qWarning("CifraTexto: PDV_CHAVE_CIFRA is not a 64-bit number; using the built-in key");
+        qCWarning(lcCore, "CifraTexto: PDV_CHAVE_CIFRA is not a 64-bit number; using the built-in key");
         return chavePadrao;
     }
     return chave;
@@ -86,7 +87,7 @@ void CifraTexto::dividirChave()
 QByteArray CifraTexto::cifrarBytes(const QByteArray &texto)
 {
     if (bytesChave.isEmpty()) {
-        qWarning("No key set.");
+        qCWarning(lcCore, "No key set.");
         ultimoErro = SemChave;
         return QByteArray();
     }
@@ -129,14 +130,14 @@ QByteArray CifraTexto::cifrarBytes(const QByteArray &texto)
 QByteArray CifraTexto::decifrarBytes(const QByteArray &cifra)
 {
     if (bytesChave.isEmpty()) {
-        qWarning("No key set.");
+        qCWarning(lcCore, "No key set.");
         ultimoErro = SemChave;
         return QByteArray();
     }
     if (cifra.size() <= 2)
         return QByteArray();
     if (cifra.at(0) != versaoFormato) {
-        qWarning("Invalid version or not a cyphertext.");
+        qCWarning(lcCore, "Invalid version or not a cyphertext.");
         ultimoErro = VersaoInvalida;
         return QByteArray();
     }

@@ -1,4 +1,5 @@
 #include "sistema.h"
+#include "core/registro.h"
 
 #include "core/relogio.h"
 
@@ -78,7 +79,7 @@ bool arquivoExiste(const QString &caminho)
     const QFileInfo info(caminho);
     const bool existe = info.exists();
     const bool arquivo = info.isFile();
-    qDebug() << "arquivoExiste" << caminho << existe << arquivo;
+    qCDebug(lcCore) << "arquivoExiste" << caminho << existe << arquivo;
     return existe && arquivo;
 }
 
@@ -115,7 +116,7 @@ bool podeLimparPasta(const QString &pasta)
 void limparPasta(const QString &pasta)
 {
     if (!podeLimparPasta(pasta)) {
-        qWarning() << "limparPasta: pasta recusada, nada apagado" << pasta;
+        qCWarning(lcCore) << "limparPasta: pasta recusada, nada apagado" << pasta;
         return;
     }
     // Work on the resolved folder: links inside it are removed, never followed.
@@ -125,14 +126,14 @@ void limparPasta(const QString &pasta)
     const QFileInfoList arquivos = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo &arquivo : arquivos) {
         if (!QFile::remove(arquivo.absoluteFilePath()))
-            qWarning() << "limparPasta: não apagou" << arquivo.fileName();
+            qCWarning(lcCore) << "limparPasta: não apagou" << arquivo.fileName();
     }
     const QFileInfoList pastas = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &sub : pastas) {
         const bool ok = sub.isSymLink() ? QFile::remove(sub.absoluteFilePath())
                                         : QDir(sub.absoluteFilePath()).removeRecursively();
         if (!ok)
-            qWarning() << "limparPasta: não apagou" << sub.fileName();
+            qCWarning(lcCore) << "limparPasta: não apagou" << sub.fileName();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "texto.h"
+#include "core/registro.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -94,7 +95,7 @@ float arredondarMeio(float valor, bool paraMeio)
 {
     if (!paraMeio)
         return std::round(valor * 10.0f) / 10.0f;
-    qDebug() << "arredondarMeio" << valor;
+    qCDebug(lcCore) << "arredondarMeio" << valor;
     const float inteira = std::floor(valor);
     const float fracao = valor - inteira;
     if (fracao > 0.75f)

@@ -1,4 +1,5 @@
 #include "atualizacao.h"
+#include "data/registro.h"
 
 #include "queryutility.h"
 
@@ -128,7 +129,7 @@ void AtualizacaoEsquema::aplicar(const Atualizacao &a)
     m_executadas << a.numero;
     if (!erro.isEmpty()) {
         m_falhas.insert(a.numero, erro);
-        qWarning() << "Atualizacao" << a.numero << erro;
+        qCWarning(lcDados) << "Atualizacao" << a.numero << erro;
     }
     if (mostraMensagem(a.numero))
         m_notificador.informar(tituloMensagem(a.numero), textoMensagem(a.numero, a.sql));

@@ -1,4 +1,5 @@
 #include "data/configconf.h"
+#include "data/registro.h"
 
 #include "core/cifratexto.h"
 
@@ -57,7 +58,7 @@ bool ConfigConf::gravar(const QString &pasta) const
         return false;
     // Restrict before writing, so the enciphered password is never readable by others.
     if (!arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        qWarning("ConfigConf::gravar: could not restrict the permissions of config.conf");
+        qCWarning(lcDados, "ConfigConf::gravar: could not restrict the permissions of config.conf");
 
     CifraTexto cifra(CifraTexto::chavePrograma());
     QTextStream out(&arquivo);

@@ -1,4 +1,5 @@
 #include "configsistema.h"
+#include "data/registro.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -14,7 +15,7 @@ QString valorConfig(int tag)
     query.prepare(QStringLiteral("select id_config, valor from config where tag=:tag"));
     query.bindValue(QStringLiteral(":tag"), tag);
     if (!query.exec()) {
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         return QString();
     }
     return query.next() ? query.value(1).toString() : QString();
@@ -26,7 +27,7 @@ QString lerHoraAbertura()
 {
     QSqlQuery query;
     if (!query.exec(QStringLiteral("select hora_abertura from loja"))) {
-        qDebug() << "lerHoraAbertura" << query.lastError().text();
+        qCDebug(lcDados) << "lerHoraAbertura" << query.lastError().text();
         return QString();
     }
     return query.next() ? query.value(0).toString() : QString();

@@ -1,4 +1,5 @@
 #include "esquema.h"
+#include "data/registro.h"
 
 #include "atualizacao.h"
 
@@ -101,7 +102,7 @@ bool Esquema::executarScript(const QString &script, QString *erro)
     for (const QString &sql : comandos) {
         if (!q.exec(sql)) {
             const QString msg = q.lastError().text();
-            qWarning() << "executarScript" << sql.left(60) << msg;
+            qCWarning(lcDados) << "executarScript" << sql.left(60) << msg;
             if (erro)
                 *erro = msg;
             return false;

@@ -1,4 +1,5 @@
 #include "esquema.h"
+#include "data/registro.h"
 
 #include "atualizacao.h"
 
@@ -13,7 +14,7 @@ class NotificadorLog : public NotificadorAtualizacao
 public:
     void informar(const QString &titulo, const QString &texto) override
     {
-        qDebug().noquote() << titulo << ":" << texto;
+        qCDebug(lcDados).noquote() << titulo << ":" << texto;
     }
 };
 

@@ -1,4 +1,5 @@
 #include "leituramodelo.h"
+#include "data/registro.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -22,9 +23,9 @@ bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar, cons
 {
     if (!query.exec()) {
         if (rotulo && *rotulo)
-            qDebug() << rotulo << query.lastError().text();
+            qCDebug(lcDados) << rotulo << query.lastError().text();
         else if (rotulo)
-            qDebug() << query.lastError().text();
+            qCDebug(lcDados) << query.lastError().text();
         return false;
     }
     entregar(query, model, limpar);

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -19,14 +20,14 @@ bool identificadorValido(const QString &nome)
 bool QueryUtility::DeleteIdTable(int id, const QString &tabela, const QString &coluna)
 {
     if (!identificadorValido(tabela) || !identificadorValido(coluna)) {
-        qWarning() << "DeleteIdTable " << "identificador recusado";
+        qCWarning(lcDados) << "DeleteIdTable " << "identificador recusado";
         return false;
     }
     QSqlQuery query;   // default connection
     const QString sql = QStringLiteral("delete from %1 where %2=%3")
                             .arg(tabela, coluna, QString::number(id, 10));
     if (!query.prepare(sql) || !query.exec()) {
-        qDebug() << "DeleteIdTable " << query.lastError().text();
+        qCDebug(lcDados) << "DeleteIdTable " << query.lastError().text();
         return false;
     }
     return true;
@@ -36,7 +37,7 @@ bool QueryUtility::DeleteListIdTable(Login *, const QVariantList &ids, const QSt
                                      const QString &tabela)
 {
     if (!identificadorValido(tabela) || !identificadorValido(coluna)) {
-        qWarning() << "DeleteListIdTable " << "identificador recusado";
+        qCWarning(lcDados) << "DeleteListIdTable " << "identificador recusado";
         return false;
     }
     if (ids.isEmpty())
@@ -45,7 +46,7 @@ bool QueryUtility::DeleteListIdTable(Login *, const QVariantList &ids, const QSt
     query.prepare(QStringLiteral("delete from %1 where %2=:apagar").arg(tabela, coluna));
     query.bindValue(QStringLiteral(":apagar"), ids);
     if (!query.execBatch()) {
-        qDebug() << "DeleteListIdTable " << query.lastError().text();
+        qCDebug(lcDados) << "DeleteListIdTable " << query.lastError().text();
         return false;
     }
     return true;

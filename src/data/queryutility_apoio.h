@@ -4,6 +4,7 @@
 // Small steps that the query functions of several domains share. Internal to src/data.
 
 #include <QDebug>
+#include "data/registro.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -18,9 +19,9 @@ inline void registrarFalha(const QSqlQuery &query, const char *tag)
     if (!tag)
         return;
     if (*tag)
-        qDebug() << tag << query.lastError().text();
+        qCDebug(lcDados) << tag << query.lastError().text();
     else
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
 }
 
 // First column of the first row; an invalid value when there is no row or the query failed.

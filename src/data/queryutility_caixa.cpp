@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "leituramodelo.h"
 #include "queryutility_apoio.h"
 
@@ -241,7 +242,7 @@ float QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
             "and coalesce(bandeira_cartaocredito.codigo,'')!='PIX' ");
         break;
     default:
-        qDebug() << "LerTotalCaixa: tipo desconhecido" << tipo;
+        qCDebug(lcDados) << "LerTotalCaixa: tipo desconhecido" << tipo;
         return 0;
     }
     QSqlQuery query;
@@ -272,7 +273,7 @@ void QueryUtility::LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int 
 
 void QueryUtility::LerCaixa(int idUsuario, QSqlQueryModel *model, int desde)
 {
-    qDebug() << "LerCaixa " << desde << idUsuario;
+    qCDebug(lcDados) << "LerCaixa " << desde << idUsuario;
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select caixa.valor_abertura, formapagto.modopagto, sum(valor) from formapagto "
@@ -290,7 +291,7 @@ void QueryUtility::LerCaixa(int idUsuario, QSqlQueryModel *model, int desde)
 
 void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde)
 {
-    qDebug() << "LerParcelasCaixa " << desde << idUsuario;
+    qCDebug(lcDados) << "LerParcelasCaixa " << desde << idUsuario;
     pagamentosDoCaixa(
         "select caixa.valor_abertura, parcelamento.modopagto, sum(parcela) from parcelamento "
         "left join caixa on caixa.id_usuario=parcelamento.id_caixa "

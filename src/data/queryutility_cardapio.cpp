@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "data/filtrosql.h"
 #include "core/relogio.h"
@@ -67,7 +68,7 @@ int idPrecoDoCodigo(const QString &codigo, const int *idTamanho, const char *tag
         query.bindValue(QStringLiteral(":idTam"), *idTamanho);
     const int id = idUnico(query);
     if (id)
-        qDebug() << tag << id;
+        qCDebug(lcDados) << tag << id;
     return id;
 }
 
@@ -179,7 +180,7 @@ void QueryUtility::LerMenu(QSqlQueryModel *model, int tipoMenu)
                                  " order by tipomenu asc, sequencia asc"));
     query.bindValue(QStringLiteral(":tipo"), tipoMenu);
     executarSempreNoModelo(query, model);
-    qDebug() << "LerMenu" << query.lastError().text();
+    qCDebug(lcDados) << "LerMenu" << query.lastError().text();
 }
 
 bool QueryUtility::ExisteSubmenu(Login *, int idCardapio, int idMenu)
@@ -189,12 +190,12 @@ bool QueryUtility::ExisteSubmenu(Login *, int idCardapio, int idMenu)
         "SELECT id_submenu from submenu where id_cardapio=:id and id_menu=:idmenu"));
     query.bindValue(QStringLiteral(":id"), idCardapio);
     query.bindValue(QStringLiteral(":idmenu"), idMenu);
-    qDebug() << "ExisteSubmenu" << idCardapio << idMenu;
+    qCDebug(lcDados) << "ExisteSubmenu" << idCardapio << idMenu;
     if (!query.exec())
         return false;
     int linhas = 0;
     while (query.next())
-        qDebug() << "ExisteSubmenu" << ++linhas;
+        qCDebug(lcDados) << "ExisteSubmenu" << ++linhas;
     return linhas > 0;
 }
 
@@ -242,7 +243,7 @@ void QueryUtility::LerPercVenda(QSqlQueryModel *model)
     QSqlQuery query;
     query.prepare(QStringLiteral("select * from perc_venda"));
     executarSempreNoModelo(query, model);
-    qDebug() << query.lastError().text();
+    qCDebug(lcDados) << query.lastError().text();
 }
 
 // Products and price lists -------------------------------------------------------
@@ -267,7 +268,7 @@ bool QueryUtility::LerProdutosCardapio(Login *, QSqlQueryModel *model, const QSt
 bool QueryUtility::LerProdutos(Login *, QSqlQueryModel *model, const QString &procura,
                                const QString &tipo, const QString &tamanho)
 {
-    qDebug() << "LerProdutos" << procura << tipo << tamanho;
+    qCDebug(lcDados) << "LerProdutos" << procura << tipo << tamanho;
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select id_preco, preco.id, item_nome, tipo, tamanho, item.id_item, preco.preco from preco"

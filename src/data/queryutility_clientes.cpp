@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 
 #include "data/filtrosql.h"
@@ -38,7 +39,7 @@ bool buscarPorPalavras(const QString &cabeca, const QString &procura, const QStr
         query.bindValue(QStringLiteral(":limite"), valorLimite);
     const bool ok = query.exec();
     if (!ok && tag)
-        qDebug() << tag << query.lastError().text();
+        qCDebug(lcDados) << tag << query.lastError().text();
     model->clear();
     model->setQuery(query);
     return ok;
@@ -98,7 +99,7 @@ bool QueryUtility::LerDetalhesCliente(int idCliente, QSqlQueryModel *model)
                                  " obscliente FROM cliente WHERE (cliente.id_cliente=:id)"));
     query.bindValue(QStringLiteral(":id"), idCliente);
     if (!query.exec() || query.size() <= 0) {
-        qDebug() << "ler detalhes error " << query.lastError().text();
+        qCDebug(lcDados) << "ler detalhes error " << query.lastError().text();
         return false;
     }
     model->setQuery(query);

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 
 #include "configtags.h"
@@ -21,7 +22,7 @@ bool procurarConfig(int tag, int *id, QString *valor)
         "select id_config, valor from config where tag=:tag order by id_config"));
     query.bindValue(QStringLiteral(":tag"), tag);
     if (!query.exec()) {
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         return false;
     }
     if (query.next()) {
@@ -50,7 +51,7 @@ bool procurarTerminal(const QString &host, int *id, QString *valor)
         "select id_config, valor from config where tag=:tag order by id_config"));
     query.bindValue(QStringLiteral(":tag"), int(TagConfig::terminalPadrao));
     if (!query.exec()) {
-        qDebug() << "LerTerminalPadrao " << query.lastError().text();
+        qCDebug(lcDados) << "LerTerminalPadrao " << query.lastError().text();
         return false;
     }
     while (query.next()) {

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 
 #include "core/relogio.h"
@@ -87,7 +88,7 @@ void lerDoPedido(QSqlQuery &query, const QString &sql, int idPedido)
     query.prepare(sql);
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.exec();
-    qDebug() << query.lastError().text();
+    qCDebug(lcDados) << query.lastError().text();
 }
 
 } // namespace
@@ -178,7 +179,7 @@ bool QueryUtility::GravaRelIngredientes(Login *, int hora, float qtde, QSqlQuery
     query.bindValue(QStringLiteral(":qty"), quants);
     query.bindValue(QStringLiteral(":preco"), custos);
     if (!query.execBatch()) {
-        qDebug() << "GravaRelIngredientes" << query.lastError().text();
+        qCDebug(lcDados) << "GravaRelIngredientes" << query.lastError().text();
         return false;
     }
     return true;

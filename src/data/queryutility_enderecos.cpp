@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "core/sistema.h"
 #include "data/filtrosql.h"
@@ -76,7 +77,7 @@ void lerRuasCondominio(const QString &cabeca, const QString &procura, int idCond
     ruas.aplicar(query);
     condominios.aplicar(query);
     if (!query.exec())
-        qDebug() << tag << query.lastError().text();
+        qCDebug(lcDados) << tag << query.lastError().text();
     model->setQuery(query);
 }
 
@@ -108,7 +109,7 @@ void QueryUtility::LerEndereco(int idCliente, bool porBairro, QSqlQueryModel *mo
     }
     query.bindValue(QStringLiteral(":id_cliente"), idCliente);
     if (!query.exec()) {
-        qDebug() << "LerEndereco" << query.lastError().text();
+        qCDebug(lcDados) << "LerEndereco" << query.lastError().text();
         return;
     }
     model->setQuery(query);
@@ -157,7 +158,7 @@ bool QueryUtility::UpdateEntregaRuasValor(int logNu, float km)
     query.bindValue(QStringLiteral(":km"), km);
     query.bindValue(QStringLiteral(":id"), logNu);
     if (!query.exec()) {
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         return false;
     }
     return true;

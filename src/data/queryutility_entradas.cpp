@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "data/filtrosql.h"
 
@@ -83,7 +84,7 @@ bool QueryUtility::LerEntrada(const QString &procura, QSqlQueryModel *model)
     query.bindValue(QStringLiteral(":filtro"), QLatin1Char('%') + procura + QLatin1Char('%'));
     query.exec();
     model->setQuery(query);
-    qDebug() << "LerEntrada" << filtro.sql << query.lastError().text() << sql;
+    qCDebug(lcDados) << "LerEntrada" << filtro.sql << query.lastError().text() << sql;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "data/filtrosql.h"
 #include "leituramodelo.h"
@@ -30,9 +31,9 @@ bool executar(QSqlQuery &query, const char *tag = nullptr, bool lote = false)
     if (lote ? query.execBatch() : query.exec())
         return true;
     if (tag)
-        qDebug() << tag << query.lastError().text();
+        qCDebug(lcDados) << tag << query.lastError().text();
     else
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
     return false;
 }
 
@@ -55,7 +56,7 @@ int somarEstoque(int idPreco, qint64 quant)
     query.bindValue(QStringLiteral(":quant"), decimal(quant));
     query.bindValue(QStringLiteral(":id"), idPreco);
     if (!query.exec()) {
-        qDebug() << "GravarQuantEstoque" << query.lastError().text();
+        qCDebug(lcDados) << "GravarQuantEstoque" << query.lastError().text();
         return -1;
     }
     return query.numRowsAffected();
@@ -295,7 +296,7 @@ void QueryUtility::LerEstoque(Login *, QSqlQueryModel *model, const QString &tex
     query.bindValue(QStringLiteral(":limite"), limite);
     query.exec();
     model->setQuery(query);
-    qDebug() << "LerEstoque " << query.lastError().text() << texto << tipo << tamanho;
+    qCDebug(lcDados) << "LerEstoque " << query.lastError().text() << texto << tipo << tamanho;
 }
 
 bool QueryUtility::GravarEstoque(Login *, const QVariantList &idsPreco, const QVariantList &qmins,
@@ -329,7 +330,7 @@ void QueryUtility::LerQuantEstoque(Login *, QSqlQueryModel *model)
     query.prepare(QStringLiteral("select id_estoque, id_preco, quant from estoque"));
     query.exec();
     model->setQuery(query);
-    qDebug() << "LerQuantEstoque " << query.lastError().text();
+    qCDebug(lcDados) << "LerQuantEstoque " << query.lastError().text();
 }
 
 bool QueryUtility::GravarQuantEstoque(int idPreco, float quant)
@@ -350,7 +351,7 @@ bool QueryUtility::GravarQuantEstoque(int idPreco, float quant)
     inserir.bindValue(QStringLiteral(":quant"), decimal(q));
     inserir.bindValue(QStringLiteral(":idpreco2"), idPreco);
     if (!inserir.exec()) {
-        qDebug() << "GravarQuantEstoque" << inserir.lastError().text();
+        qCDebug(lcDados) << "GravarQuantEstoque" << inserir.lastError().text();
         return false;
     }
     if (inserir.numRowsAffected() > 0 || q == 0)
@@ -408,7 +409,7 @@ bool QueryUtility::atualizaEstoquefromCart(int idCardapio, float quant)
         " WHERE id_cardapio=:idCardapio order by id_estoque"));
     query.bindValue(QStringLiteral(":idCardapio"), idCardapio);
     const bool lido = query.exec();
-    qDebug() << "atualizaEstoquefromCart" << query.lastError().text();
+    qCDebug(lcDados) << "atualizaEstoquefromCart" << query.lastError().text();
     // Without a stock row the entry is not controlled.
     if (!lido || !query.next() || query.value(1).toInt() == 0)
         return true;
@@ -427,7 +428,7 @@ bool QueryUtility::atualizaEstoquefromCart(int idCardapio, float quant)
     baixa.bindValue(QStringLiteral(":idEstoque"), idEstoque);
     baixa.bindValue(QStringLiteral(":minimo"), decimal(q));
     const bool ok = baixa.exec();
-    qDebug() << baixa.lastError().text();
+    qCDebug(lcDados) << baixa.lastError().text();
     if (!ok || baixa.numRowsAffected() <= 0)
         return false;
 

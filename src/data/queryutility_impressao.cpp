@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "leituramodelo.h"
 #include "queryutility_apoio.h"
 
@@ -110,7 +111,7 @@ QString QueryUtility::LerImpressora(const QString &host)
     QString nome;
     if (query.exec() && query.next())
         nome = query.value(0).toString();
-    qDebug() << "LerImpressora" << nome << query.lastError().text();
+    qCDebug(lcDados) << "LerImpressora" << nome << query.lastError().text();
     return nome;
 }
 
@@ -128,7 +129,7 @@ QString QueryUtility::LerImpressoraBotao(int codigo, const QString &host)
 
 bool QueryUtility::GravarImpressora(Login *, int codigo, int idImpressora, const QString &host)
 {
-    qDebug() << "GravarImpressora" << codigo << idImpressora;
+    qCDebug(lcDados) << "GravarImpressora" << codigo << idImpressora;
 
     QSqlQuery busca;
     busca.prepare(QStringLiteral(
@@ -136,7 +137,7 @@ bool QueryUtility::GravarImpressora(Login *, int codigo, int idImpressora, const
     busca.bindValue(QStringLiteral(":codigo"), codigo);
     busca.bindValue(QStringLiteral(":host"), host);
     const bool buscou = busca.exec();
-    qDebug() << "registros " << busca.size() << busca.lastError().text();
+    qCDebug(lcDados) << "registros " << busca.size() << busca.lastError().text();
     if (!buscou)
         return false;
 
@@ -154,7 +155,7 @@ bool QueryUtility::GravarImpressora(Login *, int codigo, int idImpressora, const
         if (idImpressora != 0)
             query.bindValue(QStringLiteral(":id_impressora"), idImpressora);
     } else {
-        qDebug() << "insert " << idImpressora << codigo << host;
+        qCDebug(lcDados) << "insert " << idImpressora << codigo << host;
         query.prepare(QStringLiteral(
             "insert into lugar_prt (cod_botao, hostname, id_impressora  ) "
             "values (:codigo, :hostname, :id_impressora ) "));

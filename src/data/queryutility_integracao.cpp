@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 
 #include "core/globais.h"
@@ -103,7 +104,7 @@ void QueryUtility::PL_Aproval(const QSqlDatabase &conexao, int idPedido, int sta
     query.bindValue(QStringLiteral(":status"), status);
     query.bindValue(QStringLiteral(":id"), idPedido);
     query.exec();
-    qDebug() << "PL_Aproval" << query.lastError().text();
+    qCDebug(lcDados) << "PL_Aproval" << query.lastError().text();
 }
 
 void QueryUtility::PL_Cancel(const QSqlDatabase &conexao, int idPedido, const QString &motivo)
@@ -134,7 +135,7 @@ bool QueryUtility::LerPL_NewOrder(const QSqlDatabase &conexao, int idLoja, QSqlQ
         " where status=0 and pedido.id_pizzaria=:id"));
     query.bindValue(QStringLiteral(":id"), idLoja);
     const bool ok = query.exec();
-    qDebug() << "LerPL_NewOrder" << query.lastError().text();
+    qCDebug(lcDados) << "LerPL_NewOrder" << query.lastError().text();
     if (model) {
         if (ok)
             model->setQuery(query);
@@ -195,7 +196,7 @@ bool QueryUtility::PLivre_UpdatePrice(const QSqlDatabase &conexao, int idLoja,
     query.bindValue(QStringLiteral(":id"), idLoja);
     query.bindValue(QStringLiteral(":iditem"), idItem);
     const bool ok = query.exec();
-    qDebug() << "PLivre_UpdatePrice" << query.lastError().text();
+    qCDebug(lcDados) << "PLivre_UpdatePrice" << query.lastError().text();
     return ok;
 }
 
@@ -212,7 +213,7 @@ bool QueryUtility::PLivre_ChangeStatus(const QSqlDatabase &conexao, const QVaria
     query.bindValue(QStringLiteral(":id"), idsLoja);
     query.bindValue(QStringLiteral(":iditem"), idsItem);
     const bool ok = query.execBatch();
-    qDebug() << (ok ? "PLivre_ChangeStatus ok" : "PLivre_ChangeStatus nok")
+    qCDebug(lcDados) << (ok ? "PLivre_ChangeStatus ok" : "PLivre_ChangeStatus nok")
              << query.lastError().text();
     return ok;
 }

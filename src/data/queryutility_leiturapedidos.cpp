@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "core/relogio.h"
 #include "core/sistema.h"
@@ -71,8 +72,8 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
 {
     const QTime agora = Relogio::agora().time();
     // The search text may be a customer's name: only its length goes to the log.
-    qDebug() << "LerPedidos" << procura.size() << inicio << fim;
-    qDebug() << "LerPedidos" << status << inicio << fim << pagto << "entrada:" << entrada
+    qCDebug(lcDados) << "LerPedidos" << procura.size() << inicio << fim;
+    qCDebug(lcDados) << "LerPedidos" << status << inicio << fim << pagto << "entrada:" << entrada
              << "caixa:" << caixa << "entrega:" << entrega << "procura:" << procura.size();
 
     const QString filtroEndereco = entregaFlag
@@ -126,7 +127,7 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
     query.bindValue(QStringLiteral(":entrada"), padraoLike(entrada));
     query.bindValue(QStringLiteral(":procura"), padraoLike(procura));
     executarSempreNoModelo(query, model, true);
-    qDebug() << "LerPedidos error:" << query.lastError().text();
+    qCDebug(lcDados) << "LerPedidos error:" << query.lastError().text();
 
     return QStringLiteral("%1:%2").arg(agora.toString(QStringLiteral("hh")),
                                        agora.toString(QStringLiteral("mm")));
@@ -145,7 +146,7 @@ void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryMo
     query.bindValue(QStringLiteral(":id"), idCliente);
     query.bindValue(QStringLiteral(":hora"), inicio);
     executarSempreNoModelo(query, model, true);
-    qDebug() << "lerPedidosbyCliente error:" << query.lastError().text();
+    qCDebug(lcDados) << "lerPedidosbyCliente error:" << query.lastError().text();
 }
 
 bool QueryUtility::LerPedido(int idPedido, QSqlQueryModel *model)
@@ -306,7 +307,7 @@ void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &ca
     query.bindValue(QStringLiteral(":fim"), fim);
     query.bindValue(QStringLiteral(":tipo"), padraoLike(categoria));
     executarSempreNoModelo(query, model);
-    qDebug() << "LerItensVendidos" << query.lastError().text() << inicio << fim << categoria;
+    qCDebug(lcDados) << "LerItensVendidos" << query.lastError().text() << inicio << fim << categoria;
 }
 
 float QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
@@ -317,7 +318,7 @@ float QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
     query.exec();
-    qDebug() << "lerDescIFOOD" << query.lastError().text();
+    qCDebug(lcDados) << "lerDescIFOOD" << query.lastError().text();
     if (query.size() != 0 && query.next())
         return query.value(0).toFloat();
     return 0.0f;
@@ -333,7 +334,7 @@ int QueryUtility::VerificarPedidoImportado(int idExterno)
     query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos() - umDia);
     query.bindValue(QStringLiteral(":entrada"), QStringLiteral("PRATOLIVRE"));
     if (!query.exec()) {
-        qDebug() << "VerificarPedidoImportado" << query.lastError().text();
+        qCDebug(lcDados) << "VerificarPedidoImportado" << query.lastError().text();
         return -1;
     }
     return query.size();
@@ -346,7 +347,7 @@ bool QueryUtility::VerificarPedidoIntegracao()
         "select id_pedido from pedido where pedido.status=128 and horario>=:hora"));
     query.bindValue(QStringLiteral(":hora"), Relogio::agoraSegundos() - umDia);
     if (!query.exec()) {
-        qDebug() << "VerificarPedidoIntegracao" << query.lastError().text();
+        qCDebug(lcDados) << "VerificarPedidoIntegracao" << query.lastError().text();
         return false;
     }
     return query.size() > 0;

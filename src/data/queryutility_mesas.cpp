@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
 
@@ -141,7 +142,7 @@ bool QueryUtility::AbrirMesa(int numMesa)
         return true;
 
     // An occupancy without its order would be taken as prepared and never get one.
-    qDebug() << "AbrirMesa " << pedido.lastError().text();
+    qCDebug(lcDados) << "AbrirMesa " << pedido.lastError().text();
     QSqlQuery desfazer;
     desfazer.prepare(QStringLiteral("delete from mesa where id_mesa=:id"));
     desfazer.bindValue(QStringLiteral(":id"), idMesa);
@@ -158,7 +159,7 @@ bool QueryUtility::DeleteMesasVazias()
         "and pedido.status=0 and not exists (select 1 from pedido_detalhe "
         "where pedido_detalhe.id_pedido=pedido.id_pedido) where mesa.abertura_mesa=0"));
     if (!query.exec()) {
-        qDebug() << "DeleteMesasVazias " << query.lastError().text();
+        qCDebug(lcDados) << "DeleteMesasVazias " << query.lastError().text();
         return false;
     }
     return true;
@@ -185,7 +186,7 @@ bool QueryUtility::UpdateMesa(int idMesa, int block, int taxaServico, int couver
     query.bindValue(QStringLiteral(":couvert"), couvert);
     query.bindValue(QStringLiteral(":id"), idMesa);
     if (!query.exec()) {
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "core/relogio.h"
 #include "data/leituramodelo.h"
@@ -189,7 +190,7 @@ float QueryUtility::LerTotalPagoPedido(int idPedido)
         QStringLiteral("select sum(valor) from formapagto where formapagto.id_pedido=:id "));
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (!query.exec()) {
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         return 0.0f;
     }
     return query.next() ? query.value(0).toFloat() : 0.0f;
@@ -243,7 +244,7 @@ void QueryUtility::LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryMo
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
     if (!executarSempreNoModelo(query, model))
-        qDebug() << "LerFaturamentoByCartao" << query.lastError().text();
+        qCDebug(lcDados) << "LerFaturamentoByCartao" << query.lastError().text();
 }
 
 // ---- Instalment lists ----
@@ -377,7 +378,7 @@ float QueryUtility::LerDebitoCliente(int idCliente)
     query.bindValue(QStringLiteral(":id"), idCliente);
     const float debito = lerSoma(query, 1, 0.0f);
     if (!query.isActive())
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
     return debito;
 }
 
@@ -394,7 +395,7 @@ float QueryUtility::LerSomaParcelasAtrasoCliente(int idCliente)
 float QueryUtility::LerSomaParcelasAtraso()
 {
     const qint64 hoje = hojeZeroHora();
-    qDebug() << "LerSomaParcelasAtraso" << hoje;
+    qCDebug(lcDados) << "LerSomaParcelasAtraso" << hoje;
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select sum(parcela) from parcelamento"

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "core/relogio.h"
 
@@ -91,7 +92,7 @@ int QueryUtility::InsertPedido(const QString &userEntrada, const QString &userCa
     const int id = query.lastInsertId().toInt();
     // The customer data itself stays out of the debug output.
     if (!dadosUser.isNull())
-        qDebug() << "InsertPedido dadosUser gravado no pedido" << id;
+        qCDebug(lcDados) << "InsertPedido dadosUser gravado no pedido" << id;
     return id;
 }
 

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "core/relogio.h"
 #include "data/diasemana.h"
@@ -60,7 +61,7 @@ void QueryUtility::lerPromocao(QSqlQueryModel *model)
 {
     const qint64 agora = Relogio::agoraSegundos();
     const int semana = bitDiaSemana(Relogio::agora().date());
-    qDebug() << "lerPromocao" << agora << semana;
+    qCDebug(lcDados) << "lerPromocao" << agora << semana;
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select idPreco, nitens, preco, startDate, endDate from promocao"

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 
 #include "core/relogio.h"
@@ -51,7 +52,7 @@ bool QueryUtility::GravarSatItem(Login *, int idSatItem, int idPreco, const QStr
                                  int cstCofins, float percCofins, float valiqCofins,
                                  float tribFed, float tribEst, float tribMun)
 {
-    qDebug() << "GravarSatItem " << csosn;
+    qCDebug(lcDados) << "GravarSatItem " << csosn;
     QSqlQuery query;
     if (idSatItem == 0) {
         query.prepare(QStringLiteral("insert into sat_item (%1) values (%2)")
@@ -70,7 +71,7 @@ bool QueryUtility::GravarSatItem(Login *, int idSatItem, int idPreco, const QStr
                          cstCofins, percCofins, valiqCofins, cean, ncm, cfop, vitem12741,
                          tribFed, tribEst, tribMun});
     if (!query.exec()) {
-        qDebug() << "GravarSatItem erro " << query.lastError().text();
+        qCDebug(lcDados) << "GravarSatItem erro " << query.lastError().text();
         return false;
     }
     return true;
@@ -100,7 +101,7 @@ bool QueryUtility::InsertSatItens(Login *, const QList<QVariant> &idPreco,
                          cstCofins, percCofins, valiqCofins, cean, ncm, cfop, vitem12741,
                          tribFed, tribEst, tribMun});
     if (!query.execBatch()) {
-        qDebug() << "batch " << query.lastError().text();
+        qCDebug(lcDados) << "batch " << query.lastError().text();
         return false;
     }
     return true;
@@ -112,7 +113,7 @@ bool QueryUtility::DeleteSatItens(Login *, const QList<QVariant> &idsSatItem)
     query.prepare(QStringLiteral("delete from sat_item where id_satitem=:idsatitem "));
     query.bindValue(QStringLiteral(":idsatitem"), idsSatItem);
     const bool ok = query.execBatch();
-    qDebug() << "apagar " << query.lastError().text();
+    qCDebug(lcDados) << "apagar " << query.lastError().text();
     return ok;
 }
 
@@ -156,7 +157,7 @@ bool QueryUtility::LerSatItens(Login *, QSqlQueryModel *model, const QString &ca
     for (const QString &parte : partes)
         padrao += QStringLiteral("%%1% ").arg(parte);
     padrao = padrao.trimmed();
-    qDebug() << "LerSatItens" << categoria << padrao;
+    qCDebug(lcDados) << "LerSatItens" << categoria << padrao;
 
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -236,7 +237,7 @@ bool QueryUtility::GravarSatModPag(Login *, int idModoPag, int idSatCodAtual, in
         query.bindValue(QStringLiteral(":idsatcodmodpag"), idSatCodNovo);
         query.bindValue(QStringLiteral(":idmodopag"), idModoPag);
         if (!query.exec()) {
-            qDebug() << "satcodigo " << query.lastError().text();
+            qCDebug(lcDados) << "satcodigo " << query.lastError().text();
             return false;
         }
         return true;
@@ -253,7 +254,7 @@ bool QueryUtility::GravarSatModPag(Login *, int idModoPag, int idSatCodAtual, in
     query.bindValue(QStringLiteral(":idsatcodmodpag"), idSatCodNovo);
     query.bindValue(QStringLiteral(":idmodopag2"), idModoPag);
     if (!query.exec()) {
-        qDebug() << "satcodigo " << query.lastError().text();
+        qCDebug(lcDados) << "satcodigo " << query.lastError().text();
         return false;
     }
     return query.numRowsAffected() > 0 || atualizar();
@@ -292,7 +293,7 @@ bool QueryUtility::LerCartoes(Login *, QSqlQueryModel *model)
 
 bool QueryUtility::GravarSatCartao(Login *, int idModoPag, int idSatCartoes, int idCred)
 {
-    qDebug() << "GravarSatCartao" << idModoPag << idSatCartoes << idCred;
+    qCDebug(lcDados) << "GravarSatCartao" << idModoPag << idSatCartoes << idCred;
     QSqlQuery query;
     if (idSatCartoes == 0) {
         query.prepare(QStringLiteral(
@@ -306,7 +307,7 @@ bool QueryUtility::GravarSatCartao(Login *, int idModoPag, int idSatCartoes, int
     query.bindValue(QStringLiteral(":idmodopag"), idModoPag);
     query.bindValue(QStringLiteral(":idcred"), idCred);
     if (!query.exec()) {
-        qDebug() << "GravarSatCartao " << query.lastError().text();
+        qCDebug(lcDados) << "GravarSatCartao " << query.lastError().text();
         return false;
     }
     return true;
@@ -352,7 +353,7 @@ bool QueryUtility::GravarSatConfig(Login *, int idSatConfig, int regTribIssqn,
     query.bindValue(QStringLiteral(":codigo"), Segredo::guardar(codAtivacao));
     query.bindValue(QStringLiteral(":hostname"), host);
     if (!query.exec()) {
-        qDebug() << "GravarSatConfig" << query.lastError().text();
+        qCDebug(lcDados) << "GravarSatConfig" << query.lastError().text();
         return false;
     }
     return true;
@@ -448,7 +449,7 @@ float QueryUtility::lerFaturaSat(qint64 ini, qint64 fim)
     query.bindValue(QStringLiteral(":ini"), ini);
     query.bindValue(QStringLiteral(":fim"), fim);
     const bool ok = query.exec();
-    qDebug() << "lerFaturaSat" << query.lastError().text() << ini << fim;
+    qCDebug(lcDados) << "lerFaturaSat" << query.lastError().text() << ini << fim;
     if (!ok || !query.next())
         return 0;
     return query.value(0).toFloat();

@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
 
@@ -36,7 +37,7 @@ bool QueryUtility::ValidarSenha(int idUsuario, const QString &senha)
     query.bindValue(QStringLiteral(":index"), idUsuario);
     query.bindValue(QStringLiteral(":senha"), HashSenha(senha));
     if (!query.exec()) {
-        qDebug() << "ValidarSenha" << query.lastError().text();
+        qCDebug(lcDados) << "ValidarSenha" << query.lastError().text();
         return false;
     }
     return query.next();
@@ -152,7 +153,7 @@ bool QueryUtility::GravarBandeira(int idBandeira, const QString &nome, int posic
     query.bindValue(QStringLiteral(":codigo"), codigo.toUpper());
     query.bindValue(QStringLiteral(":taxa"), taxa);
     if (!query.exec()) {
-        qDebug() << "GravarBandeira" << query.lastError().text();
+        qCDebug(lcDados) << "GravarBandeira" << query.lastError().text();
         return false;
     }
     return true;
@@ -166,7 +167,7 @@ bool QueryUtility::UpdateBandeiraAtivo(int idBandeira, int ativo)
     query.bindValue(QStringLiteral(":ativo"), ativo);
     query.bindValue(QStringLiteral(":id"), idBandeira);
     if (!query.exec()) {
-        qDebug() << "UpdateBandeiraAtivo" << query.lastError().text();
+        qCDebug(lcDados) << "UpdateBandeiraAtivo" << query.lastError().text();
         return false;
     }
     return true;

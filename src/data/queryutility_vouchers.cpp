@@ -1,4 +1,5 @@
 #include "queryutility.h"
+#include "data/registro.h"
 
 #include "data/filtrosql.h"
 #include "core/globais.h"
@@ -32,7 +33,7 @@ int QueryUtility::lerVoucherbyId(int idCliente, float *valor)
     query.bindValue(QStringLiteral(":id"), idCliente);
     query.bindValue(QStringLiteral(":vazio"), QStringLiteral(""));
     const bool ok = query.exec();
-    qDebug() << "lerVoucherbyId" << query.lastError().text();
+    qCDebug(lcDados) << "lerVoucherbyId" << query.lastError().text();
     int id = 0;
     float lido = 0;
     if (ok && query.next()) {
@@ -59,7 +60,7 @@ bool QueryUtility::LerVoucherbyNome(Login *, const QString &texto, QSqlQueryMode
     query.bindValue(QStringLiteral(":procura"), procura);
     query.bindValue(QStringLiteral(":procura2"), procura);
     query.exec();
-    qDebug() << "LerVoucherbyNome" << query.lastError().text();
+    qCDebug(lcDados) << "LerVoucherbyNome" << query.lastError().text();
     model->clear();
     model->setQuery(query);
     return true;
@@ -96,7 +97,7 @@ float QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clie
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
         query.exec();
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         while (query.next())
             total += query.value(0).toDouble();
     }
@@ -122,7 +123,7 @@ QueryUtility::LerSaldoCashback(const QString &dias, const QList<int> &clientes,
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
         query.exec();
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         if (query.next()) {
             SaldoCashback saldo;
             saldo.nome = query.value(0).toString();
@@ -148,7 +149,7 @@ bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clie
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
         const bool ok = query.exec();
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         if (!ok)
             return false;
     }
@@ -171,7 +172,7 @@ bool QueryUtility::InsertCashback(int idPedido, float valor, const QList<int> &c
         query.bindValue(QStringLiteral(":valor"), parte);
         query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
         const bool ok = query.exec();
-        qDebug() << query.lastError().text();
+        qCDebug(lcDados) << query.lastError().text();
         if (!ok)
             return false;
     }
@@ -187,7 +188,7 @@ bool QueryUtility::UpdateCashback(int idPedido, float valor, const QString &ativ
     query.bindValue(QStringLiteral(":valor"), valor);
     query.bindValue(QStringLiteral(":idPedido"), idPedido);
     const bool ok = query.exec();
-    qDebug() << query.lastError().text();
+    qCDebug(lcDados) << query.lastError().text();
     return ok;
 }
 
@@ -201,6 +202,6 @@ bool QueryUtility::apagarEntradaCash(int idPedido, const QString &ativo)
     query.bindValue(QStringLiteral(":id"), idPedido);
     query.bindValue(QStringLiteral(":host"), gHostName);
     const bool ok = query.exec();
-    qDebug() << "apagarEntradaCash" << query.lastError().text();
+    qCDebug(lcDados) << "apagarEntradaCash" << query.lastError().text();
     return ok;
 }

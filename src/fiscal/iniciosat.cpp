@@ -1,11 +1,8 @@
 #include "fiscal/iniciosat.h"
+#include "fiscal/registro.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcSat, "pdv.sat")
-}
 
 // The device libraries and the coupon mailing come with the fiscal screens;
 // until then both calls only leave a trace.

@@ -1,4 +1,5 @@
 #include "online/apinetwork.h"
+#include "online/registro.h"
 
 #include "core/globais.h"
 
@@ -51,7 +52,7 @@ QJsonDocument requisitar(const QByteArray &metodo, const QString &caminho,
     const QString base = urlBase();
     if (base.isEmpty()) {
         // No service account was read at start-up: there is nobody to ask.
-        qDebug() << "apiNetwork: sem servidor" << recurso(caminho);
+        qCDebug(lcOnline) << "apiNetwork: sem servidor" << recurso(caminho);
         return QJsonDocument();
     }
     QUrl url(base + caminho, QUrl::TolerantMode);
@@ -81,19 +82,19 @@ QJsonDocument requisitar(const QByteArray &metodo, const QString &caminho,
 
     QJsonDocument resultado;
     if (!timer.isActive()) {
-        qDebug() << "timeout " << recurso(caminho) << reply->error();
+        qCDebug(lcOnline) << "timeout " << recurso(caminho) << reply->error();
         QObject::disconnect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         reply->abort();
     } else if (reply->error() != QNetworkReply::NoError) {
         timer.stop();
-        qDebug() << "saiu > error " << recurso(caminho) << reply->error();
+        qCDebug(lcOnline) << "saiu > error " << recurso(caminho) << reply->error();
     } else {
         timer.stop();
-        qDebug() << "saiu > OK " << recurso(caminho) << reply->error();
+        qCDebug(lcOnline) << "saiu > OK " << recurso(caminho) << reply->error();
         const QByteArray corpoResposta = reply->readAll();
         resultado = QJsonDocument::fromJson(corpoResposta);
         // The reply may carry customers' data: only its size goes to the log.
-        qDebug() << "apiNetwork" << metodo << corpoResposta.size() << "bytes"
+        qCDebug(lcOnline) << "apiNetwork" << metodo << corpoResposta.size() << "bytes"
                  << (resultado.isNull() ? "(sem JSON)" : "");
     }
     delete reply;

@@ -4,12 +4,12 @@
 #include "ui_modopag.h"
 
 #include "payments/registro.h"
+#include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 
 #include <QDir>
 #include <algorithm>
 #include <functional>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSet>
 #include <QSqlDatabase>
@@ -33,14 +33,8 @@ void descartarIncompletas(QStandardItemModel *csv)
 
 void ModoPag::on_pushButton_lerCSV_clicked()
 {
-    QFileDialog dialogo(this, QStringLiteral("Abrir arquivo CSV"), QDir::currentPath(),
-                        QStringLiteral("CSV (*.csv)"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
-    const QString caminho = dialogo.selectedFiles().first();
+    const QString caminho = escolherArquivoAbrir(this, QStringLiteral("Abrir arquivo CSV"),
+                                                 QDir::currentPath(), QStringLiteral("CSV (*.csv)"));
     if (caminho.isEmpty())
         return;
 

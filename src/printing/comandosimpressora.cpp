@@ -1,4 +1,5 @@
 #include "comandosimpressora.h"
+#include "printing/registro.h"
 
 #include "core/globais.h"
 #include "core/texto.h"
@@ -307,7 +308,7 @@ QByteArray codigoBarras(const QString &codigo, int modelo, QByteArray buffer, bo
     }
     case EpsonTMT20: {
         const QByteArray s = "{A" + dados.left(20).toUtf8();
-        qDebug() << "codigo barras epson " << s.size() << s;
+        qCDebug(lcImpressao) << "codigo barras epson " << s.size() << s;
         buffer += bytes({0x1D, 0x77, 0x02, 0x1D, 0x68, 0x64, 0x1D, 0x48, 0x02, 0x1D, 0x6B, 0x49,
                          static_cast<unsigned char>(s.size())}) + s;
         break;

@@ -1,4 +1,5 @@
 #include "saidaimpressao.h"
+#include "printing/registro.h"
 
 #include "core/globais.h"
 #include "core/sistema.h"
@@ -28,7 +29,7 @@ int tipoPortaImpressora(const QString &porta)
     if (texto.split(QLatin1Char('.')).size() == 4)
         return TipoPorta::Rede;
     const QStringList partes = texto.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-    qDebug() << partes;
+    qCDebug(lcImpressao) << partes;
     if (partes.size() < 2) {
         if (portaSerial(texto))
             return TipoPorta::Serial;
@@ -59,7 +60,7 @@ bool imprimirTexto(const QString &texto, const QString &impressora, bool html, Q
             return false;
     } else {
         if (!instaladas.contains(impressora)) {
-            qWarning() << "impressora do sistema nao instalada" << impressora;
+            qCWarning(lcImpressao) << "impressora do sistema nao instalada" << impressora;
             return false;
         }
         printer.setPrinterName(impressora);

@@ -1,4 +1,5 @@
 #include "serialportwriter.h"
+#include "printing/registro.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -32,7 +33,7 @@ void SerialPortWriter::write(const QByteArray &writeData)
                          << Qt::endl;
         m_status = 4;
     }
-    qDebug() << " SerialPortWriter::write";
+    qCDebug(lcImpressao) << " SerialPortWriter::write";
     m_timer.start(5000);
 }
 

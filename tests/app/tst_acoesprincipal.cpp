@@ -4,6 +4,7 @@
 #include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/estacaoteste.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -186,22 +186,11 @@ void TstAcoesPrincipal::pastaLog()
     QTemporaryDir nova;
     QVERIFY(nova.isValid());
 
-    ModalDriver driver;
-    driver.responderDialogo([&](QWidget *d) {
-        auto *dialogo = qobject_cast<QFileDialog *>(d);
-        QVERIFY(dialogo);
-        if (!escolhe) {
-            dialogo->reject();
-            return;
-        }
-        dialogo->setDirectory(nova.path());
-        dialogo->selectFile(nova.path());
-        QMetaObject::invokeMethod(dialogo, "accept");
-    });
+    EscolhaRoteiro escolha({escolhe ? nova.path() : QString()});
     auto *botao = filho<QPushButton>(p.get(), "pushButton_logAuditoria");
     botao->click();
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Procurando diretório para gravar LOG"});
+    QCOMPARE(escolha.titulos(), QStringList{"Procurando diretório para gravar LOG"});
+    QCOMPARE(escolha.semResposta(), 0);
 
     const QString esperada = escolhe ? QDir::toNativeSeparators(nova.path()) : QStringLiteral("/antiga");
     QCOMPARE(botao->text(), esperada);

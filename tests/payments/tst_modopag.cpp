@@ -1,5 +1,6 @@
 #include "core/globais.h"
 #include "payments/modopag.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -7,7 +8,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -45,22 +45,6 @@ bool clicarLinha(QAbstractItemView *view, int coluna, const QString &texto)
         }
     }
     return false;
-}
-
-// Chooses `caminho` in the file dialog; with `sumir` the file is gone before it is read.
-std::function<void(QWidget *)> escolherArquivo(const QString &caminho, bool sumir = false)
-{
-    return [caminho, sumir](QWidget *w) {
-        auto *d = qobject_cast<QFileDialog *>(w);
-        if (!d) {
-            w->close();
-            return;
-        }
-        d->selectFile(caminho);
-        static_cast<QDialog *>(d)->accept();
-        if (sumir)
-            QFile::remove(caminho);
-    };
 }
 
 } // namespace
@@ -385,18 +369,18 @@ QString TstModoPag::arquivo(const QString &nome, const QByteArray &conteudo)
 
 QString TstModoPag::lerArquivo(ModoPag &tela, const QString &caminho, bool aviso, bool sumir)
 {
+    EscolhaRoteiro escolha({caminho});
+    if (sumir)
+        QFile::remove(caminho);   // chosen, then gone before it is opened
     ModalDriver driver;
-    driver.responderDialogo(escolherArquivo(caminho, sumir));
     if (aviso)
         driver.responder(QMessageBox::Ok);
     clicar(&tela, "pushButton_lerCSV");
     if (!driver.aguardar() || !driver.ok())
         return driver.relatorio();
-    if (driver.registros().first().titulo != QLatin1String("Abrir arquivo CSV"))
-        return QStringLiteral("título ") + driver.registros().first().titulo;
-    QStringList textos = driver.textos();
-    textos.removeAll(QString());   // the file dialog has no text
-    return textos.join(QLatin1Char('|'));
+    if (escolha.titulos() != QStringList{QStringLiteral("Abrir arquivo CSV")})
+        return QStringLiteral("títulos ") + escolha.titulos().join(QLatin1Char(','));
+    return driver.textos().join(QLatin1Char('|'));
 }
 
 void TstModoPag::lerCsv()

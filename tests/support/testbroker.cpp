@@ -70,17 +70,23 @@ bool TestBroker::publicar(const QByteArray &corpo) const
     QAmqpClient cliente;
     configurar(&cliente);
     bool feito = false;
+    int declaracoes = 0;
     QObject::connect(&cliente, &QAmqpClient::connected, [&] {
         QAmqpExchange *troca = cliente.createExchange(QStringLiteral("logs"));
         QObject::connect(troca, &QAmqpExchange::declared, [&, troca] {
-            troca->publish(corpo, QString());
-            feito = true;
+            if (++declaracoes == 1) {
+                troca->publish(corpo, QString());
+                // The broker answers on the channel in order: once this second
+                // declaration is confirmed, the message before it has arrived.
+                troca->declare(QAmqpExchange::FanOut);
+            } else {
+                feito = true;
+            }
         });
         troca->declare(QAmqpExchange::FanOut);
     });
     cliente.connectToHost();
     const bool ok = QTest::qWaitFor([&] { return feito; }, 15000);
-    QTest::qWait(50);   // lets the frame leave before the connection closes
     return ok;
 }
 

@@ -1,0 +1,3 @@
+#include "app/registro.h"
+
+Q_LOGGING_CATEGORY(lcApp, "pdv.app")

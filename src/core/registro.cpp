@@ -1,0 +1,3 @@
+#include "core/registro.h"
+
+Q_LOGGING_CATEGORY(lcCore, "pdv.core")

@@ -1,0 +1,3 @@
+#include "data/registro.h"
+
+Q_LOGGING_CATEGORY(lcDados, "pdv.dados")

@@ -1,0 +1,3 @@
+#include "fiscal/registro.h"
+
+Q_LOGGING_CATEGORY(lcSat, "pdv.sat")

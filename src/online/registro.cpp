@@ -1,0 +1,3 @@
+#include "online/registro.h"
+
+Q_LOGGING_CATEGORY(lcOnline, "pdv.online")

@@ -1,0 +1,3 @@
+#include "printing/registro.h"
+
+Q_LOGGING_CATEGORY(lcImpressao, "pdv.impressao")

@@ -1,0 +1,3 @@
+#include "widgets/registro.h"
+
+Q_LOGGING_CATEGORY(lcTelas, "pdv.telas")
