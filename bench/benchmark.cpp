@@ -12,6 +12,7 @@
 #include "core/relogio.h"
 #include "data/atualizacao.h"
 #include "data/queryutility.h"
+#include "printing/ticketpedido.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,6 +108,39 @@ QString ms(double v)
     return QString::number(v, 'f', v < 10 ? 2 : 1);
 }
 
+// A table bill of 300 lines, 100 groups of three of 20 catalogue entries, so
+// that many groups repeat and fold. Kept from one run to the next (user "BENCH").
+int contaGrande()
+{
+    QSqlQuery q;
+    if (q.exec(QStringLiteral("select id_pedido from pedido where user_entrada='BENCH' limit 1"))
+        && q.next())
+        return q.value(0).toInt();
+    if (!q.exec(QStringLiteral("insert into pedido (user_entrada, nickname, status, horario)"
+                               " values ('BENCH', 'Mesa', 1, 0)")))
+        falhar(q.lastError().text());
+    const int id = q.lastInsertId().toInt();
+    QVector<int> entradas;
+    q.exec(QStringLiteral("select id_cardapio from cardapio order by id_cardapio limit 20"));
+    while (q.next())
+        entradas << q.value(0).toInt();
+    if (entradas.isEmpty())
+        falhar(QStringLiteral("cardápio vazio"));
+    for (int i = 0; i < 300; ++i) {
+        const int entrada = entradas.at((i / 3 % 7 + i % 3) % entradas.size());
+        if (!q.exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde,"
+                                   " preco, fracao) values (%1, %2, %3, 1, 10, 1)")
+                        .arg(id).arg(entrada).arg(i / 3)))
+            falhar(q.lastError().text());
+    }
+    if (!q.exec(QStringLiteral("insert into impressoras (nome_sistema, printer_name, hostname, path,"
+                               " fabricante) values ('BENCH', 'BENCH', 'BENCH', 'COM1', 6)"))
+        || !q.exec(QStringLiteral("insert into fila_impressao (id_prt, pedido, tipo) values (%1, %2, 3)")
+                       .arg(q.lastInsertId().toInt()).arg(id)))
+        falhar(q.lastError().text());
+    return id;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -143,7 +177,9 @@ int main(int argc, char **argv)
         " pedido.correlationid, pedido.obsfinal, pedido.id_cliente, pedido.id_mesa,"
         " mesa.num_pessoas, format(pedido.voucher,2), pedido.target,"
         " format(pedido.ifoodvalor,2), format(pedido.merchantvalor,2), pedido.oldstatus,"
-        " format(pedido.servico,2), dadosUser, format(pedido.couvert,2)"
+        " format(pedido.servico,2), dadosUser, format(pedido.couvert,2),"
+        " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
+        " pedido.merchantvalor, pedido.servico, pedido.couvert"
         " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco"
         " left join cliente on endereco.id_cliente=cliente.id_cliente"
         " left join mesa on pedido.id_mesa=mesa.id_mesa"
@@ -242,6 +278,18 @@ int main(int argc, char **argv)
                                  " from fila_impressao f join impressoras i on f.id_prt=i.id_impressora"
                                  " left join pedido p on f.pedido=p.id_pedido where i.hostname='COZINHA'"
                                  " order by f.id_filaimpressao")};
+    const int conta = contaGrande();
+    casos << Caso{QStringLiteral("montarImpressaoPedido, conta de 300 linhas"),
+                  []() {
+                      QSqlQueryModel fila;
+                      QueryUtility::LerFilaImpressao(nullptr, QStringLiteral("BENCH"), &fila);
+                      const QByteArray ticket = montarImpressaoPedido(
+                          nullptr, 0, &fila, QStringLiteral("Loja"), QStringLiteral("Mesa"), 1,
+                          QByteArray(), false, QString(), QString(), QString());
+                      return int(ticket.count('\n'));
+                  },
+                  QStringLiteral("select * from pedido_detalhe where id_pedido=%1 order by hora")
+                      .arg(conta)};
     casos << Caso{QStringLiteral("AtualizacaoEsquema, banco em dia"),
                   []() {
                       SilencioNotificador silencio;

@@ -88,6 +88,8 @@ private slots:
     void on_pushButton_modopag_clicked();
     void on_pushButton_bandeiras_clicked();
     void on_pushButton_vales_clicked();
+    void on_pushButton_impressoras_clicked();
+    void on_pushButton_configprt_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

@@ -12,6 +12,8 @@
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
 #include "payments/vales.h"
+#include "printing/configprt.h"
+#include "printing/impressoras.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -60,4 +62,17 @@ void Principal::on_pushButton_vales_clicked()
         }
     }
     abrirTela<Vales>({}, &login);
+}
+
+void Principal::on_pushButton_impressoras_clicked()
+{
+    abrirTela<Impressoras>([this](Impressoras &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_configprt_clicked()
+{
+    // The screen rewrites the sectors of every item of the store.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigPrt>({});
 }

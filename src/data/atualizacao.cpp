@@ -10,6 +10,8 @@
 namespace {
 
 const QString kTituloPadrao = QStringLiteral("Atualização de tabelas");
+// The upgrade that gives the price code (`preco.id`) its final width.
+const int kLarguraCodigoPreco = 201;
 
 // Run at every start; they fail harmlessly once their table, key or column exists.
 const char *const kFaseA[] = {
@@ -178,5 +180,14 @@ bool AtualizacaoEsquema::executar()
     for (const char *sql : kFaseG)
         executarComMensagem(QString::fromUtf8(sql));
     aplicarFaixa(6, lista().constLast().numero);
+
+    // Upgrade 6 narrows the price code. Run again on a database whose records
+    // were lost, it would undo 201, so 201's width is put back.
+    if (m_executadas.contains(6) && m_registradas.contains(kLarguraCodigoPreco)) {
+        for (const Atualizacao &a : lista()) {
+            if (a.numero == kLarguraCodigoPreco)
+                executarSimples(a.sql);
+        }
+    }
     return true;
 }

@@ -298,6 +298,9 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                              "MODIFY `pisperc` decimal(15,4) DEFAULT NULL, "
                              "MODIFY `cofinsvaliq` decimal(15,4) DEFAULT NULL, "
                              "MODIFY `cofinsperc` decimal(15,4) DEFAULT NULL")},
+        // A database from an older build runs 6 again, which shrinks the price
+        // code whenever every stored code fits: widen it back in any case.
+        {201, QStringLiteral("ALTER TABLE preco MODIFY COLUMN id varchar(30) NULL")},
     };
     return todas;
 }

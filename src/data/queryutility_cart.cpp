@@ -1,5 +1,6 @@
 #include "queryutility.h"
 #include "data/leituramodelo.h"
+#include "data/registro.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -26,6 +27,20 @@ QString juncoesCart()
 
 } // namespace
 
+qint64 QueryUtility::NovaHoraCart(int idUsuario)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select greatest(:agora, coalesce(max(hora), 0) + 1) from cart where id_usuario=:id"));
+    query.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    if (!query.exec() || !query.next()) {
+        qCDebug(lcDados) << "NovaHoraCart" << query.lastError().text();
+        return 0;
+    }
+    return query.value(0).toLongLong();
+}
+
 bool QueryUtility::InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
                               float preco, const QString &hostname, bool vendaFrac)
 {
@@ -40,7 +55,10 @@ bool QueryUtility::InsertCart(int idUsuario, int idCardapio, float qtde, const Q
     query.bindValue(QStringLiteral(":id_cardapio"), idCardapio);
     query.bindValue(QStringLiteral(":quantidade"), qtde);
     query.bindValue(QStringLiteral(":observacao"), obs);
-    query.bindValue(QStringLiteral(":timestamp"), Relogio::agoraSegundos());
+    const qint64 hora = NovaHoraCart(idUsuario);
+    if (hora == 0)
+        return false;
+    query.bindValue(QStringLiteral(":timestamp"), hora);
     query.bindValue(QStringLiteral(":preco"), preco);
     query.bindValue(QStringLiteral(":hostname"), hostname);
     query.bindValue(QStringLiteral(":vendafrac"), vendaFrac ? 1 : 0);

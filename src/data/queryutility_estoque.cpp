@@ -5,6 +5,7 @@
 #include "leituramodelo.h"
 
 #include <QDebug>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -37,14 +38,52 @@ bool executar(QSqlQuery &query, const char *tag = nullptr, bool lote = false)
     return false;
 }
 
+// A controlled row decreases only while it holds enough, checked by the
+// database in the same statement, so another station's sale in between is
+// seen; false when it did not. Uncontrolled rows take the plain decrease.
 bool baixar(int idEstoque, qint64 quant)
 {
+    if (quant == 0)
+        return true;
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "update estoque set quant=quant-:quant where id_estoque=:idEstoque"));
+        "update estoque set quant=quant-:quant where id_estoque=:idEstoque"
+        " and (coalesce(controle, 0)<>1 or quant>=:minimo)"));
     query.bindValue(QStringLiteral(":quant"), decimal(quant));
     query.bindValue(QStringLiteral(":idEstoque"), idEstoque);
-    return query.exec();
+    query.bindValue(QStringLiteral(":minimo"), decimal(quant));
+    if (!query.exec()) {
+        qCDebug(lcDados) << "BaixarEstoque" << query.lastError().text();
+        return false;
+    }
+    if (query.numRowsAffected() > 0)
+        return true;
+    // No row changed: short when the row is controlled; a missing row is no stock.
+    QSqlQuery controle;
+    controle.prepare(QStringLiteral(
+        "select 1 from estoque where id_estoque=:idEstoque and controle=1"));
+    controle.bindValue(QStringLiteral(":idEstoque"), idEstoque);
+    return controle.exec() && !controle.next();
+}
+
+// Whether the default connection is inside a transaction (MariaDB tells it;
+// a server that cannot answer is taken as inside one, so that the caller's
+// transaction is never committed by a new START TRANSACTION).
+bool emTransacao()
+{
+    QSqlQuery query;
+    if (query.exec(QStringLiteral("select @@in_transaction")) && query.next())
+        return query.value(0).toInt() != 0;
+    return true;
+}
+
+bool executarTexto(const QString &sql)
+{
+    QSqlQuery query;
+    if (query.exec(sql))
+        return true;
+    qCDebug(lcDados) << "BaixarEstoqueIngredientes" << query.lastError().text();
+    return false;
 }
 
 // Adds to the first stock row of the price line; rows changed, -1 on failure.
@@ -517,11 +556,34 @@ bool QueryUtility::BaixarEstoque(int idEstoque, float quant)
 
 bool QueryUtility::BaixarEstoqueIngredientes(const QList<BaixaIngrediente> &baixas)
 {
+    if (baixas.isEmpty())
+        return true;
+    // All or none: inside the caller's transaction a savepoint undoes this
+    // list alone; otherwise the list gets a transaction of its own.
+    QSqlDatabase db = QSqlDatabase::database();
+    const bool propria = !emTransacao();
+    const QString ponto = QStringLiteral("baixa_ingredientes");
+    if (propria ? !db.transaction()
+                : !executarTexto(QStringLiteral("SAVEPOINT %1").arg(ponto)))
+        return false;
+
+    bool ok = true;
     for (const BaixaIngrediente &baixa : baixas) {
-        if (!baixar(baixa.idEstoque, milesimos(baixa.quant)))
-            return false;
+        if (!baixar(baixa.idEstoque, milesimos(baixa.quant))) {
+            ok = false;
+            break;
+        }
     }
-    return true;
+    if (propria) {
+        if (ok && db.commit())
+            return true;
+        db.rollback();
+        return false;
+    }
+    if (ok)
+        return executarTexto(QStringLiteral("RELEASE SAVEPOINT %1").arg(ponto));
+    executarTexto(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(ponto));
+    return false;
 }
 
 QStringList QueryUtility::BaixarEstoquePedido(int idPedido)

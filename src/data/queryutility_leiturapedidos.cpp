@@ -48,6 +48,16 @@ const QString tabelasItensImpressao = QStringLiteral(
     " left join tipo on item.id_tipo=tipo.id_tipo"
     " left join defmesa on mesa.num_mesa=defmesa.numero");
 
+// The line's item shares a sector with the mask; an item without sectors
+// (empty or NULL item.cean) belongs to the main ticket (sector 1). A line whose
+// catalogue entry is gone has no item and is not listed.
+QString setoresItem(const QString &mascara)
+{
+    return QStringLiteral("(item.id_item is not null"
+                          " and (if(coalesce(item.cean,'')='',1,item.cean) & %1))")
+        .arg(mascara);
+}
+
 // Header of one order as LerPedido and lerPedidosbyCliente give it (23 columns).
 const QString colunasPedido = QStringLiteral(
     "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
@@ -103,7 +113,9 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
             " pedido.correlationid, pedido.obsfinal, pedido.id_cliente, pedido.id_mesa,"
             " mesa.num_pessoas, format(pedido.voucher,2),pedido.target,"
             " format(pedido.ifoodvalor,2),format(pedido.merchantvalor,2), pedido.oldstatus,"
-            " format(pedido.servico,2), dadosUser, format(pedido.couvert,2) as Couvert"
+            " format(pedido.servico,2), dadosUser, format(pedido.couvert,2) as Couvert,"
+            " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
+            " pedido.merchantvalor, pedido.servico, pedido.couvert"
             " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco%2"
             " left join cliente on endereco.id_cliente=cliente.id_cliente"
             " left join mesa on pedido.id_mesa=mesa.id_mesa"
@@ -248,9 +260,9 @@ bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, i
     query.prepare(colunasItensImpressao(QStringLiteral("pedido_detalhe.preco"))
                   + QStringLiteral(", pedido.dadosUser, pedido.couvert, mesa.couvert")
                   + tabelasItensImpressao
-                  + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
-                                   " and (item.cean & :relat)"
-                                   " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                  + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido and ")
+                  + setoresItem(QStringLiteral(":relat"))
+                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":relat"), setores);
     return executarNoModelo(query, model, false, "tipo ");
@@ -262,8 +274,9 @@ bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQuery
     QSqlQuery query;
     query.prepare(colunasItensImpressao(QStringLiteral("preco.preco")) + tabelasItensImpressao
                   + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
-                                   " and pedido_detalhe.comanda=:comanda and (item.cean & :prt)"
-                                   " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                                   " and pedido_detalhe.comanda=:comanda and ")
+                  + setoresItem(QStringLiteral(":prt"))
+                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
     query.bindValue(QStringLiteral(":prt"), setores);

@@ -5,6 +5,23 @@
 
 class Login;
 
+// Columns of the jobs model (QueryUtility::LerFilaImpressao) that renderers read.
+namespace ColunaFila {
+enum : int {
+    Pedido = 0,
+    Path = 2,
+    Fabricante = 3,
+    Arquivo = 4,
+    Tipo = 5,
+    NomeSistema = 6,
+    NumMesa = 7,
+    Comanda = 8,
+    IdFila = 9,
+    Apelido = 10,
+    Texto = 11
+};
+}
+
 // Queues a print job (kind `tipo`, TipoImpressao with or without PorSetor) for the
 // printer of `endereco`; an address whose system name finds no printer queues
 // nothing. Callers follow it with avisarServidorImpressao on the same address.

@@ -5,8 +5,11 @@
 #include "core/texto.h"
 #include "data/queryutility.h"
 #include "printing/comandosimpressora.h"
+#include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
+#include "printing/relatoriosimpressao.h"
 #include "printing/serialportwriter.h"
+#include "printing/ticketpedido.h"
 #include "data/tiposimpressao.h"
 
 #include <QDeadlineTimer>
@@ -14,16 +17,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-// Columns of QueryUtility::LerFilaImpressao.
-enum ColunaFila {
-    ColPath = 2,
-    ColFabricante = 3,
-    ColTipo = 5,
-    ColNomeSistema = 6,
-    ColIdFila = 9,
-    ColTexto = 11
-};
 
 const int kTipoCaixa = 4;
 const int kPrazoSerialMs = 5000;
@@ -105,16 +98,16 @@ GerenciadorImpressao::Trabalho GerenciadorImpressao::lerTrabalho(int linha) cons
     const QSqlRecord registro = m_modelFila.record(linha);
     Trabalho trabalho;
     trabalho.linha = linha;
-    trabalho.id = registro.value(ColIdFila).toInt();
-    const int tipo = registro.value(ColTipo).toInt();
+    trabalho.id = registro.value(ColunaFila::IdFila).toInt();
+    const int tipo = registro.value(ColunaFila::Tipo).toInt();
     trabalho.tipo = TipoImpressao::tipo(tipo);
     trabalho.porSetor = TipoImpressao::porSetor(tipo);
-    const QStringList caminho = registro.value(ColPath).toString().split(QLatin1Char(':'));
+    const QStringList caminho = registro.value(ColunaFila::Path).toString().split(QLatin1Char(':'));
     trabalho.porta = caminho.value(0);
     trabalho.mascara = caminho.size() > 1 ? caminho.at(1).toInt() : SetorPreparo::Cupom;
     trabalho.html = trabalho.porta.isEmpty();
-    trabalho.modelo = registro.value(ColFabricante).toInt();
-    trabalho.nomeSistema = registro.value(ColNomeSistema).toString();
+    trabalho.modelo = registro.value(ColunaFila::Fabricante).toInt();
+    trabalho.nomeSistema = registro.value(ColunaFila::NomeSistema).toString();
     return trabalho;
 }
 
@@ -129,35 +122,54 @@ std::optional<QByteArray> GerenciadorImpressao::renderizar(const Trabalho &traba
     case TipoImpressao::Pedido:
     case TipoImpressao::ContaMesa:
     case TipoImpressao::Comanda: {
-        bool temTicket = false;
+        const QString apelido =
+            m_modelFila.record(trabalho.linha).value(ColunaFila::Apelido).toString();
+        auto ticket = [&](int setor) {
+            saida = montarImpressaoPedido(m_login, trabalho.linha, &m_modelFila, gLojaNome,
+                                          apelido, setor, saida, trabalho.html, gLojaEndereco,
+                                          gLojaFone, gLojaCnpj);
+        };
         if (trabalho.porSetor) {
             // Preparation tickets only in food service, one per sector of the printer.
             if (gTipoLoja == 0) {
-                for (int setor = SetorPreparo::Chapa; setor <= trabalho.mascara; setor *= 2)
-                    temTicket = temTicket || (trabalho.mascara & setor) != 0;
+                for (int bit = 1; bit < 31 && (1 << bit) <= trabalho.mascara; ++bit) {
+                    if (trabalho.mascara & (1 << bit))
+                        ticket(1 << bit);
+                }
             }
-        } else {
-            temTicket = (trabalho.mascara & SetorPreparo::Cupom) != 0;
+        } else if (trabalho.mascara & SetorPreparo::Cupom) {
+            ticket(SetorPreparo::Cupom);
         }
-        if (!temTicket)
-            return saida;
-        // Order ticket renderer (montarImpressaoPedido, per sector as above).
-        return std::nullopt;
+        return saida;
     }
     case TipoImpressao::ExtratoSat:
     case TipoImpressao::CancelamentoSat:
         // CF-e receipt (montarExtratoSat from the XML file of column arquivo).
         return std::nullopt;
-    case TipoImpressao::PagtoEntregador:  // montarImpressaoPagtoEntregador, two copies
-    case TipoImpressao::Parcela:          // montarImpressaoParcela
-    case TipoImpressao::Vale:             // montarImpressaoVale, two copies
-    case TipoImpressao::FechamentoCaixa:  // montarImpressaoFechamentoCaixa
-    case TipoImpressao::VendasCategoria:  // montarImpressaoVendasCategoria
-        return std::nullopt;
+    case TipoImpressao::PagtoEntregador: {
+        // Two identical copies in one hand-off: one for each side.
+        const QByteArray via = montarImpressaoPagtoEntregador(m_login, &m_modelFila, trabalho.linha,
+                                                              gLojaNome, QString(), trabalho.html);
+        return via + via;
+    }
+    case TipoImpressao::Vale: {
+        const QByteArray via = montarImpressaoVale(m_login, &m_modelFila, trabalho.linha, gLojaNome,
+                                                   QString(), trabalho.html);
+        return via + via;
+    }
+    case TipoImpressao::Parcela:
+        return montarImpressaoParcela(m_login, &m_modelFila, trabalho.linha, gLojaNome, QString(),
+                                      trabalho.html);
+    case TipoImpressao::FechamentoCaixa:
+        return montarImpressaoFechamentoCaixa(m_login, &m_modelFila, trabalho.linha, gLojaNome,
+                                              QString(), trabalho.html);
+    case TipoImpressao::VendasCategoria:
+        return montarImpressaoVendasCategoria(m_login, &m_modelFila, trabalho.linha, gLojaNome,
+                                              QString(), SetorPreparo::Cupom, saida, trabalho.html);
     case TipoImpressao::AbrirGaveta:
         return abrirGaveta(trabalho.modelo, saida, trabalho.html);
     case TipoImpressao::TextoLivre:
-        return montarTextoLivre(m_modelFila.record(trabalho.linha).value(ColTexto).toString(),
+        return montarTextoLivre(m_modelFila.record(trabalho.linha).value(ColunaFila::Texto).toString(),
                           trabalho.modelo, trabalho.html);
     default:
         return saida;

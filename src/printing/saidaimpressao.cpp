@@ -1,6 +1,8 @@
 #include "saidaimpressao.h"
 #include "printing/registro.h"
 
+#include "printing/impressorassistema.h"
+
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "data/queryutility.h"
@@ -44,10 +46,25 @@ int tipoPortaImpressora(const QString &porta)
 
 bool imprimirTexto(const QString &texto, const QString &impressora, bool html, QWidget *parent)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    const QStringList instaladas = QPrinterInfo::availablePrinterNames();
+    const QStringList instaladas = nomesImpressorasSistema();
     if (instaladas.isEmpty())
         return false;
+    const ImpressorasSistema &sistema = impressorasSistema();
+    if (sistema.imprimir) {
+        QString nome = impressora;
+        if (nome.isEmpty()) {
+            const std::optional<QString> escolhida =
+                sistema.escolher ? sistema.escolher(parent) : std::nullopt;
+            if (!escolhida)
+                return false;
+            nome = *escolhida;
+        } else if (!instaladas.contains(nome)) {
+            return false;
+        }
+        return sistema.imprimir(texto, nome, html);
+    }
+
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setFullPage(true);
     printer.setResolution(96);
     printer.setPageSize(QPageSize(QPageSize::A4));

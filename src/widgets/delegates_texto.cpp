@@ -6,11 +6,22 @@
 
 namespace {
 
+// Money cells come as numbers or as the database's format(x,2) text, which groups
+// thousands with "," and uses "." for the decimals ("1,250.00").
+double numeroValor(const QVariant &value)
+{
+    if (value.type() != QVariant::String && value.type() != QVariant::ByteArray)
+        return value.toDouble();
+    QString texto = value.toString().trimmed();
+    texto.remove(QLatin1Char(','));
+    return QLocale::c().toDouble(texto);
+}
+
 QString textoValor(const QVariant &value, const QLocale &locale, const QString &vazio)
 {
     if (value.toString().isEmpty())
         return vazio;
-    return locale.toString(value.toDouble(), 'f', 2).rightJustified(10, QLatin1Char(' '));
+    return locale.toString(numeroValor(value), 'f', 2).rightJustified(10, QLatin1Char(' '));
 }
 
 // Epoch seconds as a local date-time. Read in 64 bits so dates past 2038 still show.

@@ -168,6 +168,7 @@ private slots:
     void telasDosBotoes();
     void valesPedeSenha_data();
     void valesPedeSenha();
+    void setoresDosItensPedeSupervisor();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -595,6 +596,8 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("modos de pagamento") << "pushButton_modopag" << "ModoPag";
     QTest::newRow("gestão de bandeiras") << "pushButton_bandeiras" << "GestaoBandeiras";
     QTest::newRow("vales") << "pushButton_vales" << "Vales";
+    QTest::newRow("impressoras") << "pushButton_impressoras" << "Impressoras";
+    QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -658,6 +661,27 @@ void TstAcesso::valesPedeSenha()
     } else {
         QCOMPARE(vistos, QStringList{"Vales"});
     }
+}
+
+// Routing the sectors rewrites every item of the store: a cashier needs a
+// supervisor's password to open it.
+void TstAcesso::setoresDosItensPedeSupervisor()
+{
+    auto p = construir(4);
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(QStringLiteral("errada"));
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+        if (w->isVisible())
+            static_cast<QDialog *>(w)->reject();
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_configprt")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().size(), 2);
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
 }
 
 QTEST_MAIN(TstAcesso)

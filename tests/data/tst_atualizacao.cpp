@@ -104,6 +104,8 @@ private slots:
     void segundaExecucaoNaoMudaNada();
     void bancoEmDiaLeAtualizacaoUmaVez();
     void bancoComAtualizacoesFaltando();
+    void codigoDePrecoMantemLargura_data();
+    void codigoDePrecoMantemLargura();
     // From here on each test makes its own database.
     void atualizacaoQueFalhaFicaRegistrada();
 
@@ -475,6 +477,44 @@ void TstAtualizacao::bancoComAtualizacoesFaltando()
         "select count(*) from information_schema.columns where table_schema=database()"
         " and ((table_name='formapagto' and column_name='comprpix')"
         " or (table_name='preco' and column_name='quantpromo'))")).toInt(), 2);
+}
+
+void TstAtualizacao::codigoDePrecoMantemLargura_data()
+{
+    QTest::addColumn<QString>("apagados");   // rows of `atualizacao` lost
+    QTest::newRow("banco de uma versao antiga") << "numero between 2 and 11 or numero=201";
+    QTest::newRow("registros iniciais perdidos") << "numero between 2 and 11";
+}
+
+// A database whose first records were lost runs those upgrades again; the
+// price code must keep its width all the same.
+void TstAtualizacao::codigoDePrecoMantemLargura()
+{
+    QFETCH(QString, apagados);
+    const QString tipo = QStringLiteral(
+        "select column_type from information_schema.columns where table_schema=database()"
+        " and table_name='preco' and column_name='id'");
+    QCOMPARE(m_db->valor(tipo).toString(), QStringLiteral("varchar(30)"));
+
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from preco"),
+        QStringLiteral("insert into preco (id_item, id_tamanho, id, preco) values (1, 1, 'AB12', 5.00)"),
+        QStringLiteral("delete from atualizacao where ") + apagados,
+    }));
+    Registrador registro;
+    AtualizacaoEsquema rotina(registro);
+    rotina.executar();
+    QVERIFY(rotina.executadas().contains(6));
+    QCOMPARE(rotina.executadas().contains(201), apagados.contains(QLatin1String("201")));
+    QCOMPARE(m_db->valor(tipo).toString(), QStringLiteral("varchar(30)"));
+    QCOMPARE(m_db->valor(QStringLiteral(
+                 "select is_nullable from information_schema.columns where table_schema=database()"
+                 " and table_name='preco' and column_name='id'")).toString(), QStringLiteral("YES"));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into preco (id_item, id_tamanho, id, preco) values (1, 1, 'ABCDEF123456', 7.00)")));
+    QCOMPARE(m_db->valor(QStringLiteral("select id from preco where preco=7.00")).toString(),
+             QStringLiteral("ABCDEF123456"));
+    QVERIFY(m_db->exec(QStringLiteral("delete from preco")));
 }
 
 // The query-level tests share one database holding only a sample table.

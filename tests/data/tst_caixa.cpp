@@ -234,8 +234,12 @@ void TstCaixa::pagamentosDeSessaoAbertaAteAgora()
                            .arg(m_inicio + 300)));
 
     QMap<int, QVariant> tipoPorPedido;
-    for (int linha = 0; linha < model.rowCount(); ++linha)
+    QMap<int, double> valorPorPedido;
+    for (int linha = 0; linha < model.rowCount(); ++linha) {
         tipoPorPedido[model.index(linha, 0).data().toInt()] = model.index(linha, 1).data();
+        valorPorPedido[model.index(linha, 0).data().toInt()] = model.index(linha, 6).data().toDouble();
+    }
+    QCOMPARE(valorPorPedido[102], 20.5);
     QCOMPARE(tipoPorPedido.keys(), (QList<int>{101, 102, 103, 104, 105, 106, 108}));
     QCOMPARE(tipoPorPedido[101].toString(), QStringLiteral("Dinheiro"));
     QCOMPARE(tipoPorPedido[103].toString(), QStringLiteral("Cartão"));

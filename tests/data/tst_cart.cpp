@@ -21,8 +21,13 @@ private slots:
     void linhaSemCatalogoNaoAparece();
     void grupoPorHora();
     void cartDoUsuario();
+    void novaHoraCart_data();
+    void novaHoraCart();
 
 private:
+    // A cart line with a chosen group key, as the add-ons chooser writes a group.
+    bool linha(int usuario, int cardapio, int qde, const QString &obs, const QString &host, qint64 hora);
+
     // Catalogue entries: a main item (menu kind 1) and an extra (menu kind 2).
     int m_pizza = 0;
     int m_borda = 0;
@@ -144,11 +149,19 @@ void TstCart::linhaSemCatalogoNaoAparece()
     QCOMPARE(model.index(0, 15).data().toInt(), 1);
 }
 
+bool TstCart::linha(int usuario, int cardapio, int qde, const QString &obs, const QString &host,
+                    qint64 hora)
+{
+    return m_db->exec(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                                     " hostname) values (%1, %2, %3, '%4', %5, 1, '%6')")
+                          .arg(usuario).arg(cardapio).arg(qde).arg(obs).arg(hora).arg(host));
+}
+
 void TstCart::grupoPorHora()
 {
-    // Item and extra added in the same second form one group, on any station.
+    // Item and extra of one group share the key, on any station.
     QVERIFY(QueryUtility::InsertCart(1, m_pizza, 1, QStringLiteral("g1"), 55, QStringLiteral("CAIXA1"), true));
-    QVERIFY(QueryUtility::InsertCart(1, m_borda, 1, QStringLiteral("g2"), 8, QStringLiteral("SALAO"), false));
+    QVERIFY(linha(1, m_borda, 1, QStringLiteral("g2"), QStringLiteral("SALAO"), m_agora));
     QVERIFY(QueryUtility::InsertCart(2, m_pizza, 1, QStringLiteral("outro"), 55, QStringLiteral("CAIXA1"), true));
     Relogio::avancar(1);
     QVERIFY(QueryUtility::InsertCart(1, m_pizza, 1, QStringLiteral("depois"), 55, QStringLiteral("CAIXA1"), true));
@@ -167,11 +180,12 @@ void TstCart::grupoPorHora()
 
 void TstCart::cartDoUsuario()
 {
-    QVERIFY(QueryUtility::InsertCart(1, m_borda, 1, QStringLiteral("x"), 8, QStringLiteral("SALAO"), false));
-    QVERIFY(QueryUtility::InsertCart(1, m_pizza, 2, QStringLiteral("x"), 55, QStringLiteral("CAIXA1"), true));
-    Relogio::avancar(-10);
-    QVERIFY(QueryUtility::InsertCart(1, m_pizza, 3, QStringLiteral("x"), 55, QStringLiteral("CAIXA1"), true));
-    QVERIFY(QueryUtility::InsertCart(2, m_pizza, 4, QStringLiteral("x"), 55, QStringLiteral("CAIXA1"), true));
+    QVERIFY(linha(1, m_borda, 1, QStringLiteral("x"), QStringLiteral("SALAO"), m_agora));
+    QVERIFY(linha(1, m_pizza, 2, QStringLiteral("x"), QStringLiteral("CAIXA1"), m_agora));
+    QVERIFY(linha(1, m_pizza, 3, QStringLiteral("x"), QStringLiteral("CAIXA1"), m_agora - 10));
+    QVERIFY(linha(2, m_pizza, 4, QStringLiteral("x"), QStringLiteral("CAIXA1"), m_agora - 10));
+    QVERIFY(m_db->exec(QStringLiteral("update cart set preco=case id_cardapio when %1 then 8 else 55 end")
+                           .arg(m_borda)));
 
     QSqlQueryModel model;
     QVERIFY(QueryUtility::LerCartUsuario(nullptr, 1, &model));
@@ -182,6 +196,35 @@ void TstCart::cartDoUsuario()
     QCOMPARE(quantidades, (QList<int>{3, 2, 1}));
     QCOMPARE(model.index(2, 5).data().toInt(), 2);
     QCOMPARE(model.index(2, 6).data().toDouble(), 8.0);
+}
+
+void TstCart::novaHoraCart_data()
+{
+    QTest::addColumn<QString>("cesta");   // "usuario:host:hora offset" lines already in the cart
+    QTest::addColumn<qint64>("esperado");  // offset from now
+    QTest::newRow("cesta vazia") << "" << qint64(0);
+    QTest::newRow("grupo deste segundo") << "1:CAIXA1:0" << qint64(1);
+    QTest::newRow("grupo em outra estacao") << "1:SALAO:0,1:CAIXA1:-5" << qint64(1);
+    QTest::newRow("grupos adiante do relogio") << "1:SALAO:3,1:CAIXA1:1" << qint64(4);
+    QTest::newRow("grupo antigo") << "1:CAIXA1:-60" << qint64(0);
+    QTest::newRow("grupo de outro usuario") << "2:CAIXA1:0" << qint64(0);
+}
+
+void TstCart::novaHoraCart()
+{
+    QFETCH(QString, cesta);
+    QFETCH(qint64, esperado);
+    for (const QString &l : cesta.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList c = l.split(QLatin1Char(':'));
+        QVERIFY(linha(c.at(0).toInt(), m_pizza, 1, QString(), c.at(1), m_agora + c.at(2).toLongLong()));
+    }
+    QCOMPARE(QueryUtility::NovaHoraCart(1), m_agora + esperado);
+
+    // Two items written in the same pinned second become two groups.
+    QVERIFY(QueryUtility::InsertCart(1, m_pizza, 1, QStringLiteral("a"), 55, QStringLiteral("CAIXA1"), true));
+    QVERIFY(QueryUtility::InsertCart(1, m_pizza, 1, QStringLiteral("b"), 55, QStringLiteral("CAIXA1"), true));
+    QCOMPARE(m_db->valor(QStringLiteral("select count(distinct hora) from cart where obs in ('a','b')")).toInt(), 2);
+    QCOMPARE(m_db->valor(QStringLiteral("select hora from cart where obs='a'")).toLongLong(), m_agora + esperado);
 }
 
 QTEST_MAIN(TstCart)

@@ -79,6 +79,9 @@ private slots:
     void nivelDoIngrediente_data();
     void nivelDoIngrediente();
     void produtoSemReceita();
+    void baixaDeIngredientesTudoOuNada_data();
+    void baixaDeIngredientesTudoOuNada();
+    void baixaDentroDaTransacaoDoChamador();
     void baixaDoPedido();
 
     void adicionarAoEstoque_data();
@@ -324,6 +327,101 @@ void TstEstoque::produtoSemReceita()
     QVERIFY(QueryUtility::VerificarEstoqueIngredientes(cardapio, 3, &nivel, &baixas));
     QCOMPARE(nivel, 3);
     QVERIFY(baixas.isEmpty());
+}
+
+void TstEstoque::baixaDeIngredientesTudoOuNada_data()
+{
+    QTest::addColumn<bool>("outraLeva");
+    QTest::addColumn<bool>("baixou");
+    QTest::addColumn<double>("farinha");
+    QTest::addColumn<double>("queijo");
+    QTest::newRow("estoque suficiente") << false << true << 9.0 << 0.0;
+    QTest::newRow("outra estacao levou antes") << true << false << 10.0 << 0.5;
+}
+
+// The check passes, then another station sells from the same stock before the
+// write-off: nothing of the list may be written off, and no stock goes below zero.
+void TstEstoque::baixaDeIngredientesTudoOuNada()
+{
+    QFETCH(bool, outraLeva);
+    QFETCH(bool, baixou);
+    QFETCH(double, farinha);
+    QFETCH(double, queijo);
+    int pizza = 0, idFarinha = 0, idQueijo = 0, idOregano = 0;
+    const int cardapio = produto(QStringLiteral("Pizza"), &pizza);
+    produto(QStringLiteral("Farinha"), &idFarinha);
+    produto(QStringLiteral("Queijo"), &idQueijo);
+    produto(QStringLiteral("Oregano"), &idOregano);
+    const int estFarinha = estoque(idFarinha, QStringLiteral("10"), 1);
+    const int estQueijo = estoque(idQueijo, QStringLiteral("1"), 1);
+    const int estOregano = estoque(idOregano, QStringLiteral("3"), 0);
+    receita(pizza, idFarinha, QStringLiteral("0.5"));
+    receita(pizza, idQueijo, QStringLiteral("0.5"));
+    receita(pizza, idOregano, QStringLiteral("0.5"));
+
+    int nivel = 0;
+    QList<QueryUtility::BaixaIngrediente> baixas;
+    QVERIFY(QueryUtility::VerificarEstoqueIngredientes(cardapio, 2, &nivel, &baixas));
+    QCOMPARE(baixas.size(), 2);
+
+    if (outraLeva) {
+        const QString outra = m_db->abrirOutraConexao(QStringLiteral("outra"));
+        QVERIFY2(!outra.isEmpty(), "outra conexao");
+        QSqlQuery venda(QSqlDatabase::database(outra));
+        QVERIFY(venda.exec(QStringLiteral("update estoque set quant=quant-0.5 where id_estoque=%1")
+                               .arg(estQueijo)));
+    }
+
+    QCOMPARE(QueryUtility::BaixarEstoqueIngredientes(baixas), baixou);
+    QCOMPARE(quant(estFarinha), farinha);
+    QCOMPARE(quant(estQueijo), queijo);
+    QCOMPARE(quant(estOregano), 3.0);
+    QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 0);
+
+    // A controlled row alone: the plain write-off is guarded the same way.
+    QCOMPARE(QueryUtility::BaixarEstoque(estQueijo, 1), false);
+    QCOMPARE(quant(estQueijo), queijo);
+    QVERIFY(QueryUtility::BaixarEstoque(estOregano, 5));
+    QCOMPARE(quant(estOregano), -2.0);
+    QVERIFY(QueryUtility::BaixarEstoque(0, 0));
+}
+
+// Inside an order's transaction: a short ingredient undoes this list only, and
+// the caller's transaction stays open for it to roll back or commit.
+void TstEstoque::baixaDentroDaTransacaoDoChamador()
+{
+    int pizza = 0, idFarinha = 0, idQueijo = 0;
+    const int cardapio = produto(QStringLiteral("Pizza"), &pizza);
+    produto(QStringLiteral("Farinha"), &idFarinha);
+    produto(QStringLiteral("Queijo"), &idQueijo);
+    const int estFarinha = estoque(idFarinha, QStringLiteral("10"), 1);
+    const int estQueijo = estoque(idQueijo, QStringLiteral("5"), 1);
+    receita(pizza, idFarinha, QStringLiteral("1"));
+    receita(pizza, idQueijo, QStringLiteral("1"));
+
+    int nivel = 0;
+    QList<QueryUtility::BaixaIngrediente> baixas;
+    QVERIFY(QueryUtility::VerificarEstoqueIngredientes(cardapio, 2, &nivel, &baixas));
+
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into pedido_detalhe (id_pedido, id_cardapio, qtde) values (91, %1, 2)").arg(cardapio)));
+    QVERIFY(QueryUtility::BaixarEstoqueIngredientes(baixas));
+    QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 1);
+    QCOMPARE(quant(estFarinha), 8.0);
+
+    QList<QueryUtility::BaixaIngrediente> curta = baixas;
+    curta[1].quant = 4;   // only 3 left now
+    QVERIFY(!QueryUtility::BaixarEstoqueIngredientes(curta));
+    QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 1);
+    QCOMPARE(quant(estFarinha), 8.0);
+    QCOMPARE(quant(estQueijo), 3.0);
+    QVERIFY(db.rollback());
+
+    QCOMPARE(quant(estFarinha), 10.0);
+    QCOMPARE(quant(estQueijo), 5.0);
+    QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"), QStringLiteral("id_pedido=91")), 0);
 }
 
 void TstEstoque::baixaDoPedido()

@@ -1,5 +1,6 @@
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "widgets/delegates.h"
 #include "support/ruasfixture.h"
 #include "support/colunamodelo.h"
 #include "support/testdatabase.h"
@@ -205,8 +206,13 @@ void TstLeituraPedidos::lerPedidosColunas()
                                       255, inicioPeriodo, fimPeriodo, &model, false),
              QStringLiteral("20:00"));
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.columnCount(), 33);
+    QCOMPARE(model.columnCount(), int(QueryUtility::ColunasLerPedidos));
     QCOMPARE(model.index(0, 5).data().toString(), QStringLiteral("1,234.50"));
+    // The list shows the formatted text in the station's locale; callers read the number.
+    QCOMPARE(NumberFormatDelegate().displayText(model.index(0, 5).data(),
+                                                QLocale(QLocale::Portuguese, QLocale::Brazil)),
+             QStringLiteral("  1.234,50"));
+    QCOMPARE(model.index(0, QueryUtility::ColTotalValor).data().toDouble(), 1234.50);
     QCOMPARE(model.index(0, 10).data().toString(), QStringLiteral("Ana Souza"));
     QCOMPARE(model.index(0, 11).data().toString(), QStringLiteral("Vila Nova"));
     QCOMPARE(model.index(0, 20).data().toString(), QStringLiteral("98765"));
@@ -215,7 +221,7 @@ void TstLeituraPedidos::lerPedidosColunas()
     usarRegistro(false);
     QueryUtility::LerPedidos(0xFFFF, QString(), QString(), QString(), QStringLiteral("Souza"), 255,
                              inicioPeriodo, fimPeriodo, &model, false);
-    QCOMPARE(model.columnCount(), 33);
+    QCOMPARE(model.columnCount(), int(QueryUtility::ColunasLerPedidos));
     QCOMPARE(model.index(0, 11).data().toString(), QStringLiteral("Jardim das Flores"));
 
     // A failed read leaves an empty list, not the previous one.
@@ -271,9 +277,12 @@ void TstLeituraPedidos::itensImpressao_data()
     QTest::addColumn<QStringList>("itens");
     QTest::addColumn<QList<int>>("precos");
 
-    // The edge has no sector: never listed.
-    QTest::newRow("cupom todos") << 3 << 0 << 255 << QStringList{"Calabresa", "Refrigerante"}
-                                 << QList<int>{50, 6};
+    // The edge has no sector: it belongs to the main ticket (sector 1).
+    QTest::newRow("cupom todos") << 3 << 0 << 255
+                                 << QStringList{"Calabresa", "Borda Catupiry", "Refrigerante"}
+                                 << QList<int>{50, 8, 6};
+    QTest::newRow("cupom principal") << 3 << 0 << 1 << QStringList{"Borda Catupiry"}
+                                     << QList<int>{8};
     QTest::newRow("cupom bebidas") << 3 << 0 << 8 << QStringList{"Refrigerante"}
                                    << QList<int>{6};
     QTest::newRow("cupom chapa") << 3 << 0 << 2 << QStringList{} << QList<int>{};

@@ -399,10 +399,12 @@ void TstGerenciador::semSaidaNaoEntrega_data()
     QTest::newRow("por setor no varejo") << 0x8004 << ":6" << 1 << true;
     QTest::newRow("mascara vazia") << 0 << ":" << 0 << true;
     QTest::newRow("mascara sem cupom") << 3 << ":6" << 0 << true;
+    // Tickets of an order without lines for the printer's sectors.
+    QTest::newRow("cupom sem itens") << 0 << "" << 0 << true;
+    QTest::newRow("comanda por setor sem itens") << 0x8004 << ":6" << 0 << true;
     // Kinds whose renderer is not in this station's build yet wait in the queue.
-    QTest::newRow("cupom aguarda") << 0 << "" << 0 << false;
-    QTest::newRow("comanda por setor aguarda") << 0x8004 << ":6" << 0 << false;
-    QTest::newRow("recibo aguarda") << 6 << "" << 0 << false;
+    QTest::newRow("extrato do cupom fiscal aguarda") << 1 << "" << 0 << false;
+    QTest::newRow("cancelamento do cupom fiscal aguarda") << 2 << "" << 0 << false;
 }
 
 void TstGerenciador::semSaidaNaoEntrega()

@@ -94,6 +94,14 @@ void TstDelegates::textos_data()
     QTest::newRow("valor milhar") << "NumberFormat" << QVariant(1234.5) << "  1.234,50";
     QTest::newRow("valor texto") << "NumberFormat" << QVariant("abc") << "      0,00";
     QTest::newRow("valor longo") << "NumberFormat" << QVariant(12345678.9) << "12.345.678,90";
+    // As the database's format(x,2) writes them.
+    QTest::newRow("banco milhar") << "NumberFormat" << QVariant("1,250.00") << "  1.250,00";
+    QTest::newRow("banco milhoes") << "NumberFormat" << QVariant("12,345,678.90") << "12.345.678,90";
+    QTest::newRow("banco centena") << "NumberFormat" << QVariant("999.99") << "    999,99";
+    QTest::newRow("banco zero") << "NumberFormat" << QVariant("0.00") << "      0,00";
+    QTest::newRow("banco negativo") << "NumberFormat" << QVariant("-1,000.50") << " -1.000,50";
+    QTest::newRow("numero simples") << "NumberFormat" << QVariant(1250.5) << "  1.250,50";
+    QTest::newRow("custo banco") << "CustoPorcao" << QVariant("3,000.10") << "  3.000,10";
     QTest::newRow("custo vazio") << "CustoPorcao" << QVariant(QString()) << "custo";
     QTest::newRow("custo") << "CustoPorcao" << QVariant("2.5") << "      2,50";
 

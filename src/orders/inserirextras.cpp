@@ -1,0 +1,213 @@
+#include "orders/inserirextras.h"
+#include "ui_inserirextras.h"
+
+#include "core/globais.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "orders/inserirextras_selos.h"
+#include "orders/tabelaitem.h"
+#include "widgets/delegates.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+InserirExtras::InserirExtras(Login *login, QWidget *parent)
+    : QDialog(parent), ui(new Ui::InserirExtras), login(login)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    opcoes = &opcoesProprias;
+
+    timer.setInterval(500);
+    connect(&timer, &QTimer::timeout, this, &InserirExtras::SearchItem);
+    timer.start();
+
+    ui->spinBox_sizeExtras->setEnabled(false);
+    QString fonte;
+    QueryUtility::LerConfig(TagConfig::fonteExtras, &fonte);
+    fonteLista = fonte.isEmpty() ? QString::fromLatin1(TagConfig::padraoFonteExtras) : fonte;
+    // Stores the size back (and creates a missing setting) through the slot.
+    ui->spinBox_sizeExtras->setValue(fonteLista.toInt());
+
+    // Shown only while a quantity promotion applies.
+    ui->label_promocional->hide();
+    ui->label_msg_minsel->setText(QString());
+    ui->label_msg_maxsel->setText(QString());
+    if (gTipoLoja == 0) {
+        ui->tabWidget_extras->setTabText(1, QString());
+        ui->tabWidget_extras->setTabEnabled(1, false);
+    } else if (gTipoLoja == 1) {
+        ui->tabWidget_extras->setTabText(0, QString());
+        ui->tabWidget_extras->setTabEnabled(0, false);
+    }
+    QueryUtility::LerConfig(TagConfig::descontoComSenha, &senhaDesconto);
+}
+
+InserirExtras::~InserirExtras()
+{
+    delete ui;
+}
+
+void InserirExtras::setDados(int tela, int idCliente, int idEndereco)
+{
+    this->tela = tela;
+    this->idCliente = idCliente;
+    this->idEndereco = idEndereco;
+}
+
+void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<int> &quantidades,
+                                const QStringList &observacoes, QSqlQueryModel *modelGrupos,
+                                QSqlQueryModel *modelExtras, bool editar)
+{
+    this->opcoes = opcoes ? opcoes : &opcoesProprias;
+    this->modelGrupos = modelGrupos ? modelGrupos : new QSqlQueryModel(this);
+    this->modelExtras = modelExtras ? modelExtras : new QSqlQueryModel(this);
+    this->modelGrupos->clear();
+
+    // The last entry's stock row and quantity promotion stand for the item.
+    if (!modelEstoque)
+        modelEstoque = new QSqlQueryModel(this);
+    for (int id : ids) {
+        QueryUtility::LerEstoqueCardapio(id, modelEstoque);
+        quantPromocao = QueryUtility::LerQuantPromo(id);
+        if (quantPromocao > 0)
+            precoPromocional = QueryUtility::LerPrecoPromocao(id);
+    }
+    const QSqlRecord estoque = modelEstoque->record(0);
+    quantEstoque = estoque.value(2).toDouble();
+    const double qmin = estoque.value(4).toDouble();
+    const double qopt = estoque.value(5).toDouble();
+    controleEstoque = estoque.value(6).toInt() != 0;
+    ui->label_estoque->setText(QString::number(int(quantEstoque)));
+    ui->label_estoque->setStyleSheet(QLatin1String(
+        quantEstoque >= qopt ? SeloExtras::verde
+                             : (quantEstoque > qmin ? SeloExtras::amarelo : SeloExtras::vermelho)));
+
+    QFont fonte = ui->tableWidget_item->font();
+    fonte.setPointSize(fonteLista.toInt());
+    ui->tableWidget_item->setFont(fonte);
+    InsertItemTableWidget(ids, quantidades, observacoes, ui->tableWidget_item);
+
+    if (precosDoCart) {
+        ui->label_precodesconto->setText(
+            desconto > 0 ? QString::number((100 - desconto) * precoBase / 100, 'g', 6)
+                         : QString::number(precoCart, 'f', 2));
+    } else {
+        desconto = 0;
+        const QTableWidgetItem *preco = ui->tableWidget_item->item(0, ColunaItem::precoUnitario);
+        precoBase = preco ? preco->text().toFloat() : 0;
+        ui->label_precodesconto->setText(QString::number(precoBase, 'f', 2));
+    }
+
+    // The groups of every chosen entry, first seen first.
+    const QList<int> pedidos = editar ? principais : ids;
+    for (int id : pedidos) {
+        this->modelGrupos->clear();
+        QueryUtility::LerSubmenus(id, this->modelGrupos);
+        for (int r = 0; r < this->modelGrupos->rowCount(); ++r) {
+            const QSqlRecord g = this->modelGrupos->record(r);
+            const QString nome = g.value(0).toString();
+            if (ui->comboBox_extras->findText(nome, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+                continue;
+            ui->comboBox_extras->addItem(nome, g.value(1).toString());
+            GrupoOpcoes grupo;
+            grupo.nome = nome;
+            grupo.idMenu = g.value(1).toInt();
+            grupo.opcoes = g.value(3).toInt();
+            grupo.maximo = g.value(4).toInt();
+            grupo.minimo = g.value(6).toInt();
+            grupos << grupo;
+        }
+        ui->comboBox_extras->setCurrentIndex(0);
+    }
+
+    MostraItensAdicionais();
+    if (gTipoLoja == 1)
+        AtualizaPromocao();
+}
+
+void InserirExtras::EditarItem(qint64 hora, int *opcoes, QSqlQueryModel *modelGrupos,
+                               QSqlQueryModel *modelExtras)
+{
+    QSqlQueryModel linhas;
+    QueryUtility::LerCartHora(gIdUsuario, int(hora), &linhas);
+    QList<int> ids;
+    QList<int> quantidades;
+    QStringList observacoes;
+    for (int r = 0; r < linhas.rowCount(); ++r) {
+        const QSqlRecord l = linhas.record(r);
+        ids << l.value(1).toInt();
+        if (l.value(2).toInt() == 1)
+            principais << l.value(1).toInt();
+        quantidades << l.value(4).toInt();
+        linhasSubstituir << l.value(0);
+        observacoes << l.value(8).toString();
+        precoCart = l.value(9).toFloat();
+        precoBase = QueryUtility::LerPreco(l.value(10).toInt());
+        desconto = gTipoLoja == 1 ? l.value(14).toInt() : 0;
+    }
+    precosDoCart = true;
+    IniciarTela(opcoes, ids, quantidades, observacoes, modelGrupos, modelExtras, true);
+    substituir = true;
+}
+
+void InserirExtras::on_comboBox_extras_activated(int)
+{
+    MostraItensAdicionais();
+}
+
+void InserirExtras::MostraItensAdicionais()
+{
+    const int idMenu = ui->comboBox_extras->currentData().toInt();
+    if (idMenu != 0)
+        QueryUtility::LeCardapio(idMenu, filtro, QString(), QString(), modelExtras, 1, 100);
+    else
+        modelExtras->clear();
+
+    if (modelExtras->rowCount() > 0) {
+        minimoGrupo = modelExtras->index(0, 10).data().toInt();
+        *opcoes = modelExtras->index(0, 9).data().toInt();
+    } else {
+        minimoGrupo = 0;
+        *opcoes = 0;
+    }
+    modelExtras->setHeaderData(1, Qt::Horizontal, QStringLiteral("Cod."));
+    modelExtras->setHeaderData(2, Qt::Horizontal, QStringLiteral("Adicional"));
+    modelExtras->setHeaderData(5, Qt::Horizontal, QStringLiteral("R$"));
+
+    QTableView *lista = ui->tableView_itensextras;
+    QFont fonte = lista->font();
+    fonte.setPointSize(fonteLista.toInt());
+    lista->setFont(fonte);
+    lista->setModel(modelExtras);
+    if (!qobject_cast<NumberFormatDelegate *>(lista->itemDelegateForColumn(5)))
+        lista->setItemDelegateForColumn(5, new NumberFormatDelegate(lista));
+    for (int coluna : {0, 3, 4, 6, 7, 8, 9})
+        lista->hideColumn(coluna);
+    lista->setWordWrap(false);
+    lista->resizeColumnsToContents();
+    for (int coluna : {10, 11, 12, 13, 14, 15, 16, 20})
+        lista->hideColumn(coluna);
+    lista->resizeRowsToContents();
+
+    ui->label_minsel->setText(QString::number(minimoGrupo));
+    ui->label_maxsel->setText(QString::number(*opcoes));
+}
+
+void InserirExtras::on_pushButton_cancelar_clicked()
+{
+    close();
+}
+
+void InserirExtras::on_checkBox_sizeEnable_clicked(bool checked)
+{
+    tamanhoHabilitado = checked;
+    ui->spinBox_sizeExtras->setEnabled(checked);
+}
+
+void InserirExtras::on_spinBox_sizeExtras_valueChanged(const QString &arg1)
+{
+    fonteLista = arg1;
+    QueryUtility::GravarConfig(TagConfig::fonteExtras, arg1);
+}

@@ -1,0 +1,94 @@
+#include "orders/inserirextras.h"
+#include "ui_inserirextras.h"
+
+#include "core/globais.h"
+#include "orders/tabelaitem.h"
+#include "widgets/keypad.h"
+#include "widgets/password.h"
+
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+void valorInvalido(QWidget *pai)
+{
+    QMessageBox::information(pai, QStringLiteral("Promoção"), QStringLiteral("Valor inválido!"));
+}
+
+} // namespace
+
+bool InserirExtras::descontoPermitido()
+{
+    if ((gTipoUsuario & 3) != 0 || senhaDesconto.toInt() == 0)
+        return true;
+    PassWord senha(0, 3, this);
+    senha.setModal(true);
+    senha.exec();
+    if (senha.isOk())
+        return true;
+    QMessageBox::critical(this, QStringLiteral("Promoção"), QStringLiteral("Senha Incorreta"));
+    return false;
+}
+
+void InserirExtras::AtualizaPromocao()
+{
+    ui->lcdNumber_desconto->display(double(desconto));
+    const float preco = desconto > 0 ? (100 - desconto) * precoBase / 100
+                                     : ui->label_precodesconto->text().toFloat();
+    ui->label_precodesconto->setText(QString::number(preco, 'f', 2));
+    QTableWidget *tabela = ui->tableWidget_item;
+    if (tabela->rowCount() == 0)
+        return;
+    const float quantidade = float(quantidadeLinha(0));
+    if (QTableWidgetItem *unitario = tabela->item(0, ColunaItem::precoUnitario))
+        unitario->setText(QString::number(preco, 'f', 2));
+    if (QTableWidgetItem *valor = tabela->item(0, ColunaItem::valor))
+        valor->setText(QString::number(preco * quantidade, 'f', 2));
+}
+
+// The discount is a whole percent (cart.desconto holds whole numbers).
+void InserirExtras::on_pushButton_desconto_clicked()
+{
+    if (!descontoPermitido())
+        return;
+    float valor = desconto;
+    Keypad teclado(this);
+    teclado.setModal(true);
+    teclado.setValor(&valor);
+    teclado.exec();
+    if (valor < 0 || valor > 100 || std::floor(valor) != valor) {
+        valorInvalido(this);
+        return;
+    }
+    desconto = valor;
+    AtualizaPromocao();
+}
+
+void InserirExtras::on_pushButton_alterarprecodesconto_clicked()
+{
+    if (!descontoPermitido())
+        return;
+    float preco = ui->label_precodesconto->text().toFloat();
+    Keypad teclado(this);
+    teclado.setModal(true);
+    teclado.setValor(&preco);
+    teclado.exec();
+    if (preco < 0 || !std::isfinite(preco)) {
+        valorInvalido(this);
+        return;
+    }
+    desconto = 0;
+    ui->label_precodesconto->setText(QString::number(preco, 'f', 2));
+    AtualizaPromocao();
+}
+
+void InserirExtras::on_pushButton_limpardesconto_clicked()
+{
+    desconto = 0;
+    ui->label_precodesconto->setText(QString::number(precoBase, 'f', 2));
+    ui->lcdNumber_desconto->display(0);
+    AtualizaPromocao();
+}

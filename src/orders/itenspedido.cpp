@@ -1,0 +1,138 @@
+#include "orders/itenspedido.h"
+
+#include "core/globais.h"
+#include "orders/registro.h"
+#include "widgets/delegates.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+enum Coluna {
+    cCodigo = 0,
+    cTipoMenu = 1,
+    cHora = 2,
+    cQtde = 3,
+    cNome = 4,
+    cMenu = 5,
+    cTamanho = 6,
+    cObs = 7,
+    cFracao = 8,
+    cComanda = 9,
+    cPreco = 11,
+    cGarcom = 17
+};
+
+QVariant dado(const QAbstractItemModel *m, int linha, int coluna)
+{
+    return m->data(m->index(linha, coluna));
+}
+
+void adicionarLinha(QTableWidget *tabela, const QStringList &celulas)
+{
+    const int linha = tabela->rowCount();
+    tabela->insertRow(linha);
+    for (int c = 0; c < tabela->columnCount(); ++c)
+        tabela->setItem(linha, c, new QTableWidgetItem(celulas.value(c)));
+}
+
+} // namespace
+
+int montaItensPedido(int comanda, const QAbstractItemModel *itens, QTableWidget *tabela)
+{
+    tabela->setRowCount(0);
+    tabela->setColumnCount(7);
+    tabela->setHorizontalHeaderLabels({QStringLiteral("Qde"), QStringLiteral("ID"),
+                                       QStringLiteral("Item"), QStringLiteral("Tipo"),
+                                       QStringLiteral("Tamanho"), QStringLiteral("Horário"),
+                                       QStringLiteral("Usuário")});
+    int ultimaListada = 0;
+    qint64 ultimaHora = 0;
+    int k = 0;
+    for (int i = 0; itens && i < itens->rowCount(); ++i) {
+        if (comanda != 0 && dado(itens, i, cComanda).toInt() != comanda)
+            continue;
+        ++k;
+        const qint64 hora = dado(itens, i, cHora).toLongLong();
+        const QString qtde = dado(itens, i, cQtde).toString();
+        if (dado(itens, i, cTipoMenu).toInt() == 1) {
+            if (hora != ultimaHora) {
+                ultimaHora = hora;
+                k = 1;
+            }
+            const int fracao = dado(itens, i, cFracao).toInt();
+            QString nome = dado(itens, i, cNome).toString();
+            if (fracao > 1)
+                nome = QStringLiteral("1/%1 %2").arg(QString::number(fracao), nome);
+            const QString obs = dado(itens, i, cObs).toString();
+            if (!obs.isEmpty())
+                nome = QStringLiteral("%1\n(%2)").arg(nome, obs);
+            const QString codigo = dado(itens, i, cCodigo).toString();
+            if (k == 1)
+                adicionarLinha(tabela, {qtde, codigo, nome, dado(itens, i, cMenu).toString(),
+                                        dado(itens, i, cTamanho).toString(),
+                                        QString::number(hora),
+                                        dado(itens, i, cGarcom).toString()});
+            else
+                adicionarLinha(tabela, {QString(), codigo, nome});
+        } else {
+            adicionarLinha(tabela, {qtde, QString(), dado(itens, i, cNome).toString(),
+                                    dado(itens, i, cMenu).toString()});
+        }
+        ultimaListada = int(hora);
+    }
+    auto *delegate = qobject_cast<HourFormatDelegate *>(tabela->itemDelegateForColumn(5));
+    if (!delegate)
+        tabela->setItemDelegateForColumn(5, new HourFormatDelegate(tabela));
+    tabela->resizeRowsToContents();
+    for (int c : {0, 1, 3, 4, 6})
+        tabela->resizeColumnToContents(c);
+    tabela->setColumnWidth(2, tabela->width() / 3);
+    return ultimaListada;
+}
+
+float calculaTotalPedido(const QAbstractItemModel *itens)
+{
+    float total = 0;
+    qint64 ultimaHora = 0;
+    int n = 0;
+    float grupo = 0;
+    const bool media = gLojaConfig & 0x2;
+    for (int i = 0; itens && i < itens->rowCount(); ++i) {
+        const float q = dado(itens, i, cQtde).toFloat();
+        const qint64 h = dado(itens, i, cHora).toLongLong();
+        const bool item = dado(itens, i, cTipoMenu).toInt() == 1;
+        const int fracao = dado(itens, i, cFracao).toInt();
+        const float preco = dado(itens, i, cPreco).toFloat();
+        if (h != ultimaHora) {
+            ultimaHora = h;
+            if (item) {
+                grupo = preco;
+                n = 1;
+                if (fracao == 1)
+                    total += q * grupo;
+                qCDebug(lcPedidos) << "preco" << i << grupo;
+            }
+            continue;
+        }
+        if (item) {
+            if (fracao > 1) {
+                ++n;
+                if (media) {
+                    grupo += preco;
+                    if (fracao == n)
+                        grupo = grupo / n;
+                } else if (preco > grupo) {
+                    grupo = preco;
+                }
+            }
+            if (fracao == n)
+                total += q * grupo;
+        } else {
+            total += preco * q;
+        }
+        qCDebug(lcPedidos) << i << total;
+    }
+    return total;
+}

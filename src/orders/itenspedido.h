@@ -1,0 +1,20 @@
+#ifndef ITENSPEDIDO_H
+#define ITENSPEDIDO_H
+
+// The lines of a saved order as QueryUtility::LerItensPedido or
+// LerItensPedidoComanda read them (ordered by entry time, then menu kind):
+// the grid that shows them and the value they add up to.
+
+class QAbstractItemModel;
+class QTableWidget;
+
+// Fills `tabela` with one row per line: "Qde", "ID", "Item", "Tipo",
+// "Tamanho", "Horário", "Usuário". A comanda other than 0 lists only its lines.
+// Returns the entry time of the last line listed, 0 when none is.
+int montaItensPedido(int comanda, const QAbstractItemModel *itens, QTableWidget *tabela);
+
+// Value of the lines: each item once per entry (a split item by the store's
+// flavour rule), each add-on by its price and quantity.
+float calculaTotalPedido(const QAbstractItemModel *itens);
+
+#endif

@@ -1,0 +1,3 @@
+#include "orders/registro.h"
+
+Q_LOGGING_CATEGORY(lcPedidos, "pdv.pedidos")

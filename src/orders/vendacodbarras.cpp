@@ -1,0 +1,132 @@
+#include "orders/vendacodbarras.h"
+#include "ui_vendacodbarras.h"
+
+#include "core/globais.h"
+#include "core/texto.h"
+#include "data/queryutility.h"
+#include "orders/registro.h"
+#include "widgets/delegates.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+
+namespace {
+
+void avisar(QWidget *pai, const QString &titulo, const QString &texto)
+{
+    QMessageBox::information(pai, titulo, texto);
+}
+
+} // namespace
+
+VendaCodBarras::VendaCodBarras(QWidget *parent)
+    : QDialog(parent), ui(new Ui::VendaCodBarras), cart(new QSqlQueryModel(this))
+{
+    ui->setupUi(this);
+    ui->lineEdit_codbarras->setFocus();
+    ui->tableView_cart->setItemDelegateForColumn(9, new NumberFormatDelegate(ui->tableView_cart));
+    lerCart();
+    ui->tableView_cart->setModel(cart);
+    CalculaTotal();
+    MostrarCart();
+}
+
+VendaCodBarras::~VendaCodBarras()
+{
+    delete ui;
+}
+
+void VendaCodBarras::lerCart()
+{
+    QueryUtility::LerCart(gHostName, cart);
+}
+
+void VendaCodBarras::MostrarCart()
+{
+    for (int coluna : {0, 1, 2, 3, 8, 10, 11, 12})
+        ui->tableView_cart->hideColumn(coluna);
+    cart->setHeaderData(4, Qt::Horizontal, QStringLiteral("Qtde"));
+    cart->setHeaderData(5, Qt::Horizontal, QStringLiteral("Item"));
+    cart->setHeaderData(6, Qt::Horizontal, QStringLiteral("Categ."));
+    cart->setHeaderData(7, Qt::Horizontal, QStringLiteral("Tamanho"));
+    cart->setHeaderData(9, Qt::Horizontal, QStringLiteral("Preço"));
+}
+
+void VendaCodBarras::CalculaTotal()
+{
+    double soma = 0;
+    for (int linha = 0; linha < cart->rowCount(); ++linha)
+        soma += cart->index(linha, 9).data().toDouble() * cart->index(linha, 4).data().toDouble();
+    total = float(soma);
+    ui->label_total->setText(QStringLiteral("R$%1").arg(soma, 0, 'f', 2));
+}
+
+void VendaCodBarras::on_pushButton_fechar_clicked()
+{
+    close();
+}
+
+// The first character is skipped, the next five are the price code and the
+// rest, in thousandths, the amount.
+void VendaCodBarras::on_pushButton_ok_clicked()
+{
+    const QString titulo = QStringLiteral("Código de Barras");
+    bool valido = false;
+    const QString texto = validarNumero(&valido, ui->lineEdit_codbarras->text().trimmed());
+    bool quantia = false;
+    const double lido = texto.mid(6).toDouble(&quantia);
+    if (!valido || texto.size() < 7 || !quantia || !(lido > 0)) {
+        avisar(this, titulo, QStringLiteral("Digitação de código de barras inválido"));
+        return;
+    }
+    codigo = texto.mid(1, 5).toInt();
+    valor = float(lido / 1000.0);
+
+    QSqlQueryModel item;
+    QueryUtility::LerItemCardapiobyCodigo(codigo, &item);
+    if (item.rowCount() == 0) {
+        avisar(this, titulo, QStringLiteral("Item não encontrado"));
+        return;
+    }
+    const double preco = item.index(0, 5).data().toDouble();
+    if (!(preco > 0)) {
+        avisar(this, titulo, QStringLiteral("Item sem preço cadastrado"));
+        return;
+    }
+    if (!QueryUtility::InsertCart(gIdUsuario, item.index(0, 0).data().toInt(),
+                                  float(lido / 1000.0 / preco), QString(), float(preco), gHostName,
+                                  false)) {
+        qCWarning(lcPedidos) << "VendaCodBarras: linha não gravada, entrada"
+                             << item.index(0, 0).data().toInt();
+        avisar(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+    }
+    lerCart();
+    MostrarCart();
+    CalculaTotal();
+    ui->lineEdit_codbarras->clear();
+    ui->lineEdit_codbarras->setFocus();
+}
+
+void VendaCodBarras::on_pushButton_apagar_clicked()
+{
+    const QString titulo = QStringLiteral("Apagar Item");
+    if (linhaEscolhida == 0) {
+        avisar(this, titulo, QStringLiteral("Selecione um item para apagar"));
+        return;
+    }
+    const bool apagou = QueryUtility::DeleteIdTable(linhaEscolhida, QStringLiteral("cart"),
+                                                    QStringLiteral("id_cart"));
+    if (!apagou)
+        avisar(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+    lerCart();
+    MostrarCart();
+    CalculaTotal();
+    ui->lineEdit_codbarras->setFocus();
+    if (apagou)
+        linhaEscolhida = 0;
+}
+
+void VendaCodBarras::on_tableView_cart_clicked(const QModelIndex &index)
+{
+    linhaEscolhida = cart->index(index.row(), 0).data().toInt();
+}
