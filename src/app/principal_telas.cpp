@@ -6,6 +6,7 @@
 #include "app/abrirtela.h"
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "app/userinfo.h"
 #include "cash/aberturacaixa.h"
 #include "core/globais.h"
@@ -14,6 +15,7 @@
 #include "payments/vales.h"
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
+#include "sales/venda.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -62,6 +64,28 @@ void Principal::on_pushButton_vales_clicked()
         }
     }
     abrirTela<Vales>({}, &login);
+}
+
+void Principal::on_pushButton_venda_clicked()
+{
+    qCDebug(lcApp, "aqui");
+    if (!garantirUsuario())
+        return;
+    hide();
+    abrirTela<Venda>(
+        [this](Venda &t) {
+            t.setBot(bot);
+            t.setIdPizzaria(&gIdPizzaria);
+        },
+        &login);
+    // A sales screen closed by other means than "Fechar Sistema" (which quits)
+    // would otherwise leave the program running with no window.
+    show();
+}
+
+void Principal::abrirTelaVenda()
+{
+    on_pushButton_venda_clicked();
 }
 
 void Principal::on_pushButton_impressoras_clicked()
