@@ -86,6 +86,7 @@ private slots:
     void on_pushButton_configloja_clicked();
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
+    void on_pushButton_defMesas_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

@@ -7,6 +7,7 @@
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "board/configmesas.h"
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
 #include "widgets/password.h"
@@ -37,4 +38,12 @@ void Principal::on_pushButton_configprt_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigPrt>({});
+}
+
+void Principal::on_pushButton_defMesas_clicked()
+{
+    // Names, the online table list and the tables' map are shared by every station.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigMesas>({});
 }
