@@ -176,6 +176,25 @@ void Mesa::mostrarSessao(int linha)
     estadoConta = celula(linha, Conta).toString();
 }
 
+// A session whose bill is being closed is not a choice: its list goes back to
+// the first entry.
+void Mesa::recusarEmFechamento(QComboBox *lista, const QString &aviso)
+{
+    if (estadoConta == kFechada) {
+        lista->setCurrentIndex(0);
+        QMessageBox::information(this, QStringLiteral("Fechamento de Conta"), aviso);
+        LimparDados();
+    }
+    ui->pushButton_imprimir->setEnabled(idPedido != 0);
+}
+
+void Mesa::semSessao()
+{
+    linhaEscolhida = -1;
+    ui->label_mesa->clear();
+    LimparDados();
+}
+
 void Mesa::on_comboBox_mesa_activated(int index)
 {
     ui->lineEdit_nome->clear();
@@ -187,17 +206,9 @@ void Mesa::on_comboBox_mesa_activated(int index)
     if (index > 0 && linha >= 0) {
         mostrarSessao(linha);
         ui->spinBox_pessoas->setValue(celula(linha, Pessoas).toInt());
-        if (estadoConta == kFechada) {
-            ui->comboBox_mesa->setCurrentIndex(0);
-            QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
-                                     QStringLiteral("Conta em Fechamento"));
-            LimparDados();
-        }
-        ui->pushButton_imprimir->setEnabled(idPedido != 0);
+        recusarEmFechamento(ui->comboBox_mesa, QStringLiteral("Conta em Fechamento"));
     } else {
-        linhaEscolhida = -1;
-        ui->label_mesa->clear();
-        LimparDados();
+        semSessao();
     }
 
     ui->comboBox_comanda->setCurrentIndex(0);
@@ -219,17 +230,9 @@ void Mesa::on_comboBox_comanda_activated(int)
     if (linha >= 0) {
         mostrarSessao(linha);
         ui->lineEdit_nome->setText(celula(linha, ObsFinal).toString());
-        if (estadoConta == kFechada) {
-            ui->comboBox_comanda->setCurrentIndex(0);
-            QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
-                                     QStringLiteral("Comanda em Fechamento"));
-            LimparDados();
-        }
-        ui->pushButton_imprimir->setEnabled(idPedido != 0);
+        recusarEmFechamento(ui->comboBox_comanda, QStringLiteral("Comanda em Fechamento"));
     } else {
-        linhaEscolhida = -1;
-        ui->label_mesa->clear();
-        LimparDados();
+        semSessao();
     }
 }
 

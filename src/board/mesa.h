@@ -9,6 +9,7 @@
 #include <QString>
 
 class Login;
+class QComboBox;
 class QSqlQueryModel;
 
 namespace Ui {
@@ -53,6 +54,8 @@ private:
     QVariant celula(int linha, int coluna) const;
     // Time, stay, consumption and ids of the session in `linha`.
     void mostrarSessao(int linha);
+    void recusarEmFechamento(QComboBox *lista, const QString &aviso);
+    void semSessao();
 
     Ui::Mesa *ui;
     Login *login;

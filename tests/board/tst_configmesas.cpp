@@ -49,6 +49,18 @@ void clicar(QWidget *tela, const char *botao)
     QTest::mouseClick(filho<QPushButton>(tela, botao), Qt::LeftButton);
 }
 
+// Clicks the button and answers the one box it shows: its title and text
+// (or what went wrong with the boxes).
+QStringList aviso(QWidget *tela, const char *botao, int prazoMs = 5000)
+{
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(tela, botao);
+    if (!driver.aguardar(prazoMs) || !driver.ok())
+        return {driver.relatorio()};
+    return driver.titulos() + driver.textos();
+}
+
 void clicarLinha(QTableView *view, int linha)
 {
     const QModelIndex indice = view->model()->index(linha, 2);
@@ -280,12 +292,8 @@ void TstConfigMesas::falhaAoGravar()
     clicarLinha(filho<QTableView>(&tela, "tableView_mesas"), 0);
     filho<QLineEdit>(&tela, "lineEdit_nome")->setText(QStringLiteral("Salão"));
 
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(&tela, "pushButton_ok");
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Atualizar Mesas"});
-    QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!"});
+    QCOMPARE(aviso(&tela, "pushButton_ok"),
+             (QStringList{"Atualizar Mesas", "Erro na gravação de dados!"}));
     QCOMPARE(definicoes(), numerados(2));
     QCOMPARE(filho<QTableView>(&tela, "tableView_mesas")->model()->index(0, 2).data().toString(),
              QStringLiteral("1"));
@@ -298,12 +306,8 @@ void TstConfigMesas::onlineSemLoja()
     qputenv("PDV_ONLINE_URL", servidor.url().toUtf8());
     gQtdeMesas = 2;
     ConfigMesas tela;
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(&tela, "pushButton_online");
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Atualizar Online"});
-    QCOMPARE(driver.textos(), QStringList{"Pratolivre não inicializado"});
+    QCOMPARE(aviso(&tela, "pushButton_online"),
+             (QStringList{"Atualizar Online", "Pratolivre não inicializado"}));
     QTest::qWait(0);
     QCOMPARE(servidor.pedidos().size(), 0);
 }
@@ -343,12 +347,8 @@ void TstConfigMesas::online()
     ConfigMesas tela;
     filho<QTableView>(&tela, "tableView_mesas")->sortByColumn(2, Qt::AscendingOrder);
 
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(&tela, "pushButton_online");
-    QVERIFY2(driver.aguardar(15000) && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Atualizar Online"});
-    QCOMPARE(driver.textos(), QStringList{texto});
+    QCOMPARE(aviso(&tela, "pushButton_online", 15000),
+             (QStringList{"Atualizar Online", texto}));
 
     QCOMPARE(servidor.pedidos().size(), 1);
     const ServidorHttp::Pedido &pedido = servidor.pedidos().first();
@@ -376,12 +376,8 @@ void TstConfigMesas::corrigirMapa()
                        "(3, 0, 0), (4, 0, 0), (5, 16, 20)")}));
     gQtdeMesas = 3;
     ConfigMesas tela;
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(&tela, "pushButton_corrigir");
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Limpeza Mapa Celular"});
-    QCOMPARE(driver.textos(), QStringList{"Verifique as mesas no celular"});
+    QCOMPARE(aviso(&tela, "pushButton_corrigir"),
+             (QStringList{"Limpeza Mapa Celular", "Verifique as mesas no celular"}));
 
     QStringList vazias;
     QSqlQuery query(QStringLiteral(
@@ -408,12 +404,8 @@ void TstConfigMesas::corrigirMapaFalha()
                        "signal sqlstate '45000' set message_text='recusado'")}));
     gQtdeMesas = 3;
     ConfigMesas tela;
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(&tela, "pushButton_corrigir");
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Limpeza Mapa Celular"});
-    QCOMPARE(driver.textos(), QStringList{"Erro na Limpeza dos mapas"});
+    QCOMPARE(aviso(&tela, "pushButton_corrigir"),
+             (QStringList{"Limpeza Mapa Celular", "Erro na Limpeza dos mapas"}));
     QCOMPARE(m_db->contar(QStringLiteral("mesa")), 1);
 }
 
