@@ -87,6 +87,10 @@ private slots:
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
     void on_pushButton_defMesas_clicked();
+    // The sales screen; the main window hides while it runs.
+    void on_pushButton_venda_clicked();
+private:
+    void abrirTelaVenda();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:
@@ -130,7 +134,6 @@ private:
     // (principal_pendentes.cpp).
 private:
     void criarBotTelegram();
-    void abrirTelaVenda();
     void abrirCozinha();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);

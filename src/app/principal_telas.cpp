@@ -6,8 +6,11 @@
 #include "app/abrirtela.h"
 #include "app/apelido.h"
 #include "app/estabelecimento.h"
+#include "app/registro.h"
 #include "app/userinfo.h"
 #include "board/configmesas.h"
+#include "core/globais.h"
+#include "sales/venda.h"
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
 #include "widgets/password.h"
@@ -25,6 +28,28 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_venda_clicked()
+{
+    qCDebug(lcApp, "aqui");
+    if (!garantirUsuario())
+        return;
+    hide();
+    abrirTela<Venda>(
+        [this](Venda &t) {
+            t.setBot(bot);
+            t.setIdPizzaria(&gIdPizzaria);
+        },
+        &login);
+    // A sales screen closed by other means than "Fechar Sistema" (which quits)
+    // would otherwise leave the program running with no window.
+    show();
+}
+
+void Principal::abrirTelaVenda()
+{
+    on_pushButton_venda_clicked();
 }
 
 void Principal::on_pushButton_impressoras_clicked()

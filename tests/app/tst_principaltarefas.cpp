@@ -339,6 +339,7 @@ void TstPrincipalTarefas::gatilhoImpressaoPorModo()
     gTipoUsuario = 4;   // the print worker serves the cashier
     auto p = construir();
     pararTimers(*p);
+    gPrimeiroSpooler = false;   // the sales screen's opening is tested apart
     gImprimir = imprimir;
     gErroImpressora = 0;
     gUltimoPrint = kInicio.addSecs(ultimoPrint);
@@ -358,6 +359,7 @@ void TstPrincipalTarefas::pedidoDeImpressaoDuranteOPasse()
     gTipoUsuario = 4;
     auto p = construir();
     pararTimers(*p);
+    gPrimeiroSpooler = false;   // the sales screen's opening is tested apart
     gImprimir = true;
 
     {
@@ -448,6 +450,7 @@ void TstPrincipalTarefas::pingACadaMinuto()
     gTipoUsuario = 4;
     auto p = construir();
     pararTimers(*p);
+    gPrimeiroSpooler = false;   // the sales screen's opening is tested apart
     gIdPizzaria = 7;
     Relogio::avancar(5);
     p->spoolerTimeout();   // notes the minute

@@ -1,0 +1,20 @@
+#include "fiscal/pendentes.h"
+
+#include "fiscal/registro.h"
+
+bool emitirNotaFiscalPedido(Login *, int, float, const EnderecoImpressora &, bool,
+                            const QString &)
+{
+    qCInfo(lcSat, "pendente: EmitirNotaFiscal");
+    return false;
+}
+
+void abrirNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
+{
+    qCInfo(lcSat) << "pendente: EmitirNotaFiscal" << idPedido;
+}
+
+void cancelarNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
+{
+    qCInfo(lcSat) << "pendente: EmitirNotaFiscal::Cancelar" << idPedido;
+}

@@ -1,0 +1,417 @@
+#include "sales/gravacaopedido.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/texto.h"
+#include "data/queryutility.h"
+#include "orders/pedidosmesa.h"
+#include "printing/filaimpressao.h"
+#include "printing/saidaimpressao.h"
+#include "sales/registro.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+
+double centavos(double valor)
+{
+    return std::round(valor * 100.0) / 100.0;
+}
+
+QString configTexto(int tag)
+{
+    QString texto;
+    QueryUtility::LerConfig(tag, &texto);
+    return texto;
+}
+
+} // namespace
+
+QVector<int> fracoesLinhas(const QVector<LinhaVenda> &linhas)
+{
+    QVector<int> fracoes(linhas.size(), 1);
+    int fracao = 1;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const LinhaVenda &l = linhas.at(i);
+        if (l.tipomenu != 1)
+            continue;
+        const bool novo = i == 0 || linhas.at(i - 1).tipomenu != 1
+                          || linhas.at(i - 1).hora != l.hora;
+        if (novo) {
+            fracao = 0;
+            for (int j = i; j < linhas.size() && linhas.at(j).tipomenu == 1
+                            && linhas.at(j).hora == l.hora;
+                 ++j)
+                ++fracao;
+        }
+        fracoes[i] = fracao;
+    }
+    return fracoes;
+}
+
+GravacaoPedido::GravacaoPedido(Login *login, const DadosVenda &dados, ServicosGravacao *servicos)
+    : m_login(login), m_dados(dados), m_servicos(servicos)
+{
+}
+
+bool GravacaoPedido::falhar(Falha falha)
+{
+    m_falha = falha;
+    return false;
+}
+
+GravacaoPedido::Resultado GravacaoPedido::gravar()
+{
+    DadosVenda &d = m_dados;
+    if (d.tela == 0 && d.idEndereco == 0)
+        return SemEndereco;
+    if (d.tela == 4 && d.numParcelas == 1 && d.comEntrada)
+        return SemParcelas;
+    if (d.tela != 2 && d.modoPagto == 0)
+        return SemModoPagamento;
+    if (d.tela == 2 && d.numMesa == 0) {
+        m_falha = SemMesa;
+        return Falhou;
+    }
+
+    QueryUtility::GravarAuditoria(QStringLiteral("FinalizarVenda"));
+    QSqlDatabase db = QSqlDatabase::database();
+    m_agora = Relogio::agoraSegundos();
+    if (!db.transaction()) {
+        m_falha = ErroBanco;
+        return Falhou;
+    }
+
+    const bool ok = gravarPedido() && [this] {
+        if (m_dados.tela == 0 || m_dados.tela == 1)
+            gravarCashback();
+        return true;
+    }() && baixarIngredientes() && gravarParcelas() && gravarPagamentos() && gravarLinhas()
+                    && baixarEstoqueEApagarCart();
+    bool pronto = ok;
+    if (pronto) {
+        if (d.temImpressora)
+            inserirFilaImpressao(m_login, m_idPedido, d.prt, TipoImpressao::AbrirGaveta, 0, m_agora,
+                                 QString());
+        if (d.tela == 2)
+            m_servicos->aplicarPromocao(m_idPedido);
+        if (gSatAtivo != 0 && !d.contaAberto && d.tela != 2) {
+            if (m_servicos->emitirCupom(m_idPedido, d))
+                m_cupomEmitido = true;
+            else
+                pronto = falhar(CupomNaoIniciado);
+        }
+    }
+    if (pronto)
+        filaImpressao();
+
+    if (!pronto) {
+        qCDebug(lcVendas) << "FinalizarVenda: desfeito" << m_falha << m_itensEmFalta.size();
+        db.rollback();
+        // After the rollback, or the audit line would go with it.
+        if (!m_auditoria.isEmpty())
+            QueryUtility::GravarAuditoria(m_auditoria);
+        return Falhou;
+    }
+    if (!db.commit()) {
+        qCWarning(lcVendas) << "FinalizarVenda: commit" << db.lastError().text();
+        db.rollback();
+        if (m_cupomEmitido)
+            QueryUtility::GravarAuditoria(
+                QStringLiteral("FinalizarVenda: commit falhou, pedido %1 com cupom emitido")
+                    .arg(m_idPedido));
+        m_falha = ErroBanco;
+        return Falhou;
+    }
+
+    avisarServidorImpressao(d.prt);
+    if (segundosCamposDiferentes(d.prt, d.prt2))
+        avisarServidorImpressao(d.prt2);
+    return Gravado;
+}
+
+bool GravacaoPedido::gravarPedido()
+{
+    DadosVenda &d = m_dados;
+    QSqlQuery query;
+
+    if (d.tela == 2) {
+        if (d.idMesa == 0) {
+            d.idMesa = QueryUtility::LerIdMesaAberta(d.numMesa);
+            if (d.idMesa == 0 && QueryUtility::AbrirMesa(d.numMesa))
+                d.idMesa = QueryUtility::LerIdMesaAberta(d.numMesa);
+            if (d.idMesa == 0)
+                return falhar(ErroBanco);
+            if (!QueryUtility::UpdateMesaAbertura(d.idMesa, d.numPessoas))
+                return falhar(ErroBanco);
+        }
+        QSqlQueryModel pedidos;
+        lerPedidosMesa(d.idMesa, &pedidos);
+        if (pedidos.rowCount() > 0) {
+            const int idPedido = pedidos.index(0, 0).data().toInt();
+            const double total = pedidos.index(0, 1).data().toDouble();
+            if (pedidos.index(0, 2).data().toInt() == 0
+                && !atualizaPedidoMesa(idPedido, d.numMesa, 1, gUsername))
+                return falhar(ErroBanco);
+            if (!atualizaTotalPedido(idPedido, float(centavos(total + d.valorItens)), d.embalagem,
+                                     d.nomeComanda))
+                return falhar(ErroBanco);
+            m_idPedido = idPedido;
+            return true;
+        }
+    } else if (d.tela == 3 && d.idPedidoConsig != 0) {
+        query.prepare(QStringLiteral("update pedido set total=:total where id_pedido=:idpedido"));
+        query.bindValue(QStringLiteral(":total"), centavos(d.valorItens + d.valorConsignado));
+        query.bindValue(QStringLiteral(":idpedido"), d.idPedidoConsig);
+        if (!query.exec())
+            return falhar(ErroBanco);
+        m_idPedido = d.idPedidoConsig;
+        return true;
+    }
+
+    QString userEntrega = QStringLiteral("Balcão");
+    qint64 limite = m_agora + 60 * qint64(d.idEndereco != 0 ? gTempoEntrega : gTempoBalcao);
+    if (d.tela == 0)
+        userEntrega.clear();
+    else if (d.tela == 2)
+        userEntrega = QStringLiteral("%1 %2").arg(QStringLiteral("Mesa")).arg(d.numMesa);
+    if (d.retirarBalcao) {
+        d.taxaEntrega = 0;
+        userEntrega = QStringLiteral("Balcão");
+        limite = m_agora + 60 * qint64(gTempoBalcao);
+        d.entregaGratis = 0;
+    }
+
+    int status = 16;
+    if (gControleCozinha.toInt() != 0)
+        status = 2;
+    else if (d.idEndereco == 0)
+        status = d.retirarBalcao ? 1 : 16;
+    else if (d.tela == 4)
+        status = 256;
+    else if (d.tela == 0)
+        status = 1;
+
+    const bool caixa = (gTipoUsuario == 4 && d.idEndereco == 0) || d.tela == 4 || d.contaAberto;
+
+    query.prepare(QStringLiteral(
+        "insert into pedido (user_caixa, user_entrega, user_cozinha, id_endereco, desconto, "
+        "entrega, total, horario, pagamento, troco, status, limite, id_cliente, user_admin, "
+        "id_mesa, servico, id_caixa, id_entrega, embalagem, obsfinal, id_admin, user_entrada, "
+        "id_entrada, nickname, cpf, voucher,merchantvalor) values (:user_caixa, :user_entrega, "
+        ":user_cozinha, :id_endereco, :desconto, :entrega, :total, :horario, :pagamento, :troco, "
+        ":status, :limite, :id_cliente, :user_admin, :id_mesa, 0, :idcaixa, 0, :embalagem, "
+        ":obsfinal, 0, :user_entrada, :identrada, :nick, :cpf, :voucher,:merchantvalor) "));
+    query.bindValue(QStringLiteral(":user_caixa"), caixa ? gUsername : QString(""));
+    query.bindValue(QStringLiteral(":user_entrega"), userEntrega);
+    query.bindValue(QStringLiteral(":user_cozinha"), QString(""));
+    query.bindValue(QStringLiteral(":id_endereco"), d.idEndereco);
+    query.bindValue(QStringLiteral(":desconto"), centavos(d.voucher + d.desconto + d.entregaGratis));
+    query.bindValue(QStringLiteral(":entrega"), centavos(d.taxaEntrega));
+    query.bindValue(QStringLiteral(":total"), centavos(d.valorItens));
+    query.bindValue(QStringLiteral(":horario"), m_agora);
+    query.bindValue(QStringLiteral(":pagamento"), d.modoPagto);
+    query.bindValue(QStringLiteral(":troco"), centavos(d.valorPagamento));
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":limite"), limite);
+    query.bindValue(QStringLiteral(":id_cliente"), d.idCliente);
+    query.bindValue(QStringLiteral(":user_admin"), QString(""));
+    query.bindValue(QStringLiteral(":id_mesa"), d.idMesa);
+    query.bindValue(QStringLiteral(":idcaixa"), caixa ? gIdUsuario : 0);
+    query.bindValue(QStringLiteral(":embalagem"), d.embalagem ? 1 : 0);
+    query.bindValue(QStringLiteral(":obsfinal"), d.idMesa == 0 ? d.obsfinal : d.nomeComanda);
+    query.bindValue(QStringLiteral(":user_entrada"), gUsername);
+    query.bindValue(QStringLiteral(":identrada"), gIdUsuario);
+    query.bindValue(QStringLiteral(":nick"), gApelido);
+    query.bindValue(QStringLiteral(":cpf"), d.cpf);
+    query.bindValue(QStringLiteral(":voucher"), centavos(d.voucher));
+    query.bindValue(QStringLiteral(":merchantvalor"),
+                    centavos(d.descontoPromo + d.desconto + d.entregaGratis));
+    if (!query.exec()) {
+        qCDebug(lcVendas) << "insert pedido" << query.lastError().text();
+        return falhar(ErroBanco);
+    }
+    m_idPedido = query.lastInsertId().toInt();
+    return true;
+}
+
+// Cashback: older credits of the sale's customers are spent, the order earns
+// its share. Its results do not stop the save.
+void GravacaoPedido::gravarCashback()
+{
+    const QString ativo = configTexto(73);
+    const QString dias = configTexto(74);
+    const float percentual = configTexto(75).toFloat();
+    QList<int> clientes;
+    if (m_dados.idCliente != 0)
+        clientes << m_dados.idCliente;
+    else
+        clientes = QueryUtility::LerClienteCash(0, ativo);
+    QueryUtility::UpdateCashbackUso(dias, clientes, ativo);
+    QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100, clientes, ativo);
+    QueryUtility::apagarEntradaCash(0, ativo);
+}
+
+// Every controlled ingredient of every line, with the line's real quantity.
+bool GravacaoPedido::baixarIngredientes()
+{
+    bool ok = true;
+    for (const LinhaVenda &l : qAsConst(m_dados.linhas)) {
+        int nivel = 3;
+        QList<QueryUtility::BaixaIngrediente> baixas;
+        if (!QueryUtility::VerificarEstoqueIngredientes(l.idCardapio, float(l.qde), &nivel, &baixas)
+            || !QueryUtility::BaixarEstoqueIngredientes(baixas)) {
+            if (!m_itensEmFalta.contains(l.nome))
+                m_itensEmFalta << l.nome;
+            ok = false;
+        }
+    }
+    return ok || falhar(Ingredientes);
+}
+
+bool GravacaoPedido::gravarParcelas()
+{
+    const DadosVenda &d = m_dados;
+    if (d.tela != 4)
+        return true;
+    QVariantList pedidos, clientes, parcelas, datas, pagos, numeros, modos;
+    int meses = 0;
+    for (int k = 1; k <= d.numParcelas; ++k) {
+        pedidos << m_idPedido;
+        clientes << d.idCliente;
+        numeros << k;
+        if (k == 1 && d.comEntrada) {
+            parcelas << centavos(d.valorEntrada);
+            datas << m_agora;
+            pagos << 1;
+            modos << d.modoPagto;
+            continue;
+        }
+        parcelas << centavos(d.valorParcela);
+        datas << d.dataParcela.addMonths(meses++).toSecsSinceEpoch();
+        pagos << 0;
+        modos << (k == 1 ? d.modoPagto : 0);
+    }
+    return QueryUtility::GravaParcelamento(pedidos, clientes, parcelas, datas, pagos, numeros, modos)
+           || falhar(ErroBanco);
+}
+
+bool GravacaoPedido::gravarPagamentos()
+{
+    const DadosVenda &d = m_dados;
+    if (d.tela == 2 || d.tela == 3 || d.contaAberto || (d.tela == 4 && !d.comEntrada))
+        return true;
+    return QueryUtility::GravaFormaPagto(m_login, m_idPedido, d.numformapagto, d.formapagtoValor,
+                                         d.formapagtoTroco, d.formapagtoModo,
+                                         d.formapagtoBandeira, d.formapagtoIdCaixa,
+                                         d.formapagtoData)
+           || falhar(ErroBanco);
+}
+
+bool GravacaoPedido::gravarLinhas()
+{
+    const QVector<LinhaVenda> &linhas = m_dados.linhas;
+    if (linhas.isEmpty())
+        return falhar(ErroBanco);
+    const QVector<int> fracoes = fracoesLinhas(linhas);
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
+        "comanda, id_usuario, valorItem) values (:id_pedido, :id_cardapio, :hora, :qtde, :obs, "
+        ":preco, :fracao, :comanda, :id_usuario, :valorItem)"));
+    for (int i = 0; i < linhas.size(); ++i) {
+        const LinhaVenda &l = linhas.at(i);
+        query.bindValue(QStringLiteral(":id_pedido"), m_idPedido);
+        query.bindValue(QStringLiteral(":id_cardapio"), l.idCardapio);
+        query.bindValue(QStringLiteral(":hora"), l.hora);
+        query.bindValue(QStringLiteral(":qtde"), l.qde);
+        query.bindValue(QStringLiteral(":obs"), l.obs);
+        query.bindValue(QStringLiteral(":preco"), l.preco);
+        query.bindValue(QStringLiteral(":fracao"), fracoes.at(i));
+        query.bindValue(QStringLiteral(":comanda"), m_agora);
+        query.bindValue(QStringLiteral(":id_usuario"), gIdUsuario);
+        query.bindValue(QStringLiteral(":valorItem"), centavos(l.preco * l.qde / fracoes.at(i)));
+        if (!query.exec()) {
+            m_auditoria = QStringLiteral("Erro na gravacao de pedido_detalhe:")
+                          + query.lastError().text();
+            return falhar(ErroBanco);
+        }
+    }
+    return true;
+}
+
+bool GravacaoPedido::baixarEstoqueEApagarCart()
+{
+    int apagadas = 0;
+    QSqlQuery apagar;
+    apagar.prepare(QStringLiteral("delete FROM cart where id_cart=:id_cart"));
+    for (const LinhaVenda &l : qAsConst(m_dados.linhas)) {
+        if (!QueryUtility::atualizaEstoquefromCart(l.idCardapio, float(l.qde))) {
+            if (!m_itensEmFalta.contains(l.nome))
+                m_itensEmFalta << l.nome;
+            continue;
+        }
+        apagar.bindValue(QStringLiteral(":id_cart"), l.idCart);
+        if (!apagar.exec()) {
+            m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
+                          + apagar.lastError().text();
+            return falhar(ErroBanco);
+        }
+        ++apagadas;
+    }
+    if (!m_itensEmFalta.isEmpty())
+        return falhar(Ingredientes);
+    return apagadas > 0 || falhar(ErroBanco);
+}
+
+void GravacaoPedido::filaImpressao()
+{
+    const DadosVenda &d = m_dados;
+    for (int via = 1; via <= gNumVias; ++via) {
+        if (d.tela != 2) {
+            if (via == 1) {
+                inserirFilaImpressao(m_login, m_idPedido, d.prt, TipoImpressao::Pedido, 0, 0,
+                                     QString());
+            } else {
+                inserirFilaImpressao(m_login, m_idPedido, d.prt,
+                                     TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0, QString());
+                inserirFilaImpressao(m_login, m_idPedido, d.prt2,
+                                     TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0, QString());
+            }
+        } else if (via > 1) {
+            const int tipo = TipoImpressao::Comanda | TipoImpressao::PorSetor;
+            inserirFilaImpressao(m_login, m_idPedido, d.prt, tipo, d.numMesa, m_agora, QString());
+            inserirFilaImpressao(m_login, m_idPedido, d.prt2, tipo, d.numMesa, m_agora, QString());
+        }
+    }
+}
+
+QString textoCarne(int idPedido)
+{
+    QSqlQueryModel parcelas;
+    QueryUtility::LerParcelasPedido(idPedido, &parcelas);
+    QString texto = QStringLiteral("%1\n\n").arg(gLojaNome);
+    const int linhas = parcelas.rowCount();
+    const QString ultima = linhas > 0 ? parcelas.index(linhas - 1, 0).data().toString() : QString();
+    for (int i = 0; i < linhas; ++i) {
+        auto campo = [&](int c) { return parcelas.index(i, c).data(); };
+        if (campo(3).toInt() != 0)
+            continue;
+        texto += QStringLiteral("Cliente: %1\n").arg(campo(4).toString());
+        texto += QStringLiteral("Pedido: %1   Valor: R$%2    Parcela: %3/%4\n\n")
+                     .arg(QString::number(idPedido).right(5))
+                     .arg(campo(5).toDouble(), 0, 'f', 2)
+                     .arg(campo(0).toString(), ultima);
+        texto += QStringLiteral("Vencimento: %1\n\n")
+                     .arg(QDateTime::fromSecsSinceEpoch(campo(2).toLongLong())
+                              .toString(QStringLiteral("dd/MM/yy")));
+        texto += QStringLiteral("Valor/Parcela: R$ %1\n\n").arg(campo(1).toDouble(), 0, 'f', 2);
+        texto += QString(75, QLatin1Char('-')) + QStringLiteral("\n\n");
+    }
+    return texto;
+}

@@ -1,0 +1,142 @@
+#ifndef GRAVACAOPEDIDO_H
+#define GRAVACAOPEDIDO_H
+
+// Turns this station's cart into an order: the order row (or the table's open
+// order, or a chosen consignment order), cashback, order lines, instalments,
+// payments, stock, the cart's removal and the print jobs, in one transaction
+// on the default connection. No widget and no message box: the outcome says
+// what went wrong and the caller shows it.
+
+#include "data/tiposimpressao.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+class Login;
+
+// One cart row as the save needs it.
+struct LinhaVenda {
+    int idCart = 0;
+    int idCardapio = 0;
+    int tipomenu = 0;
+    qint64 hora = 0;
+    double qde = 0;
+    QString obs;
+    double preco = 0;
+    QString nome;
+};
+
+// Everything one save reads.
+struct DadosVenda {
+    int tela = 1;                 // 0 Telefone, 1 Balcão, 2 Mesa, 3 Consignação, 4 Crediário
+    EnderecoImpressora prt;
+    EnderecoImpressora prt2;
+    float valorPagamento = 0;     // amount tendered, saved as troco
+    int idMesa = 0;
+    int numMesa = 0;
+    int numPessoas = 0;
+    int numformapagto = 0;
+    QVariantList formapagtoValor, formapagtoTroco, formapagtoModo, formapagtoBandeira,
+        formapagtoIdCaixa, formapagtoData;
+    bool embalagem = false;
+    QString obsfinal;
+    QString cpf;
+    float valorEntrada = 0;
+    float voucher = 0;
+    bool contaAberto = false;
+    float descontoPromo = 0;
+    float entregaGratis = 0;
+    bool retirarBalcao = false;
+    QDateTime dataParcela;
+    int idCliente = 0;
+    int idEndereco = 0;
+    int modoPagto = 0;
+    int numParcelas = 1;
+    bool comEntrada = false;
+    float valorParcela = 0;
+    float desconto = 0;
+    float valorTotal = 0;
+    float valorItens = 0;
+    float taxaEntrega = 0;
+    bool imprimirCupom = false;
+    bool temImpressora = false;
+    int idPedidoConsig = 0;
+    float valorConsignado = 0;
+    QString nomeComanda;
+    QVector<LinhaVenda> linhas;
+};
+
+// The save's calls into other parts of the system, answered by the screen.
+class ServicosGravacao
+{
+public:
+    virtual ~ServicosGravacao() = default;
+    // Quantity promotions of a table order (result ignored).
+    virtual void aplicarPromocao(int idPedido) = 0;
+    // Starts the fiscal coupon; false when the emission did not start.
+    virtual bool emitirCupom(int idPedido, const DadosVenda &dados) = 0;
+};
+
+class GravacaoPedido
+{
+public:
+    enum Resultado {
+        Gravado = 0,
+        SemEndereco = 1,
+        SemModoPagamento = 2,
+        Falhou = 4,
+        SemParcelas = 5
+    };
+    enum Falha {
+        Nenhuma,
+        SemMesa,          // a table order without a table number
+        Ingredientes,     // controlled ingredients or stock too low (itensEmFalta)
+        ErroBanco,        // a statement or the commit failed
+        CupomNaoIniciado  // the fiscal coupon did not start (its own message was shown)
+    };
+
+    GravacaoPedido(Login *login, const DadosVenda &dados, ServicosGravacao *servicos);
+
+    Resultado gravar();
+
+    int idPedido() const { return m_idPedido; }
+    Falha falha() const { return m_falha; }
+    QStringList itensEmFalta() const { return m_itensEmFalta; }
+    // The delivery fee after the save (0 for an order picked up at the counter).
+    float taxaEntrega() const { return m_dados.taxaEntrega; }
+
+private:
+    bool gravarPedido();
+    void gravarCashback();
+    bool baixarIngredientes();
+    bool gravarParcelas();
+    bool gravarPagamentos();
+    bool gravarLinhas();
+    bool baixarEstoqueEApagarCart();
+    void filaImpressao();
+    bool falhar(Falha falha);
+
+    Login *m_login;
+    DadosVenda m_dados;
+    ServicosGravacao *m_servicos;
+    qint64 m_agora = 0;
+    int m_idPedido = 0;
+    Falha m_falha = Nenhuma;
+    QStringList m_itensEmFalta;
+    bool m_cupomEmitido = false;
+    QString m_auditoria;   // written once the transaction is undone
+};
+
+// Text of the instalment booklet of an order: the store name, then each unpaid
+// instalment with its customer, order, value, number and due date.
+QString textoCarne(int idPedido);
+
+// Fraction of each line of the cart: for a flavour row the number of flavour
+// rows of its item, 1 for any other row.
+QVector<int> fracoesLinhas(const QVector<LinhaVenda> &linhas);
+
+#endif

@@ -1,0 +1,3 @@
+#include "sales/registro.h"
+
+Q_LOGGING_CATEGORY(lcVendas, "pdv.vendas")

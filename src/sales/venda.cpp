@@ -1,0 +1,611 @@
+// Construction of the sales screen, its small set-up routines and closing.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "printing/comboimpressoras.h"
+#include "sales/registro.h"
+#include "widgets/delegates.h"
+#include "widgets/telas.h"
+
+#include <amqp/qamqpclient.h>
+
+#include <QIcon>
+#include <QSortFilterProxyModel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QSystemTrayIcon>
+
+namespace {
+
+int lerConfigInt(int tag)
+{
+    QString texto;
+    QueryUtility::LerConfig(tag, &texto);
+    return texto.toInt();
+}
+
+QString lerConfigTexto(int tag)
+{
+    QString texto;
+    QueryUtility::LerConfig(tag, &texto);
+    return texto;
+}
+
+// Value of a column of a model row by the column's name.
+QVariant campo(QSqlQueryModel *model, int linha, const char *nome)
+{
+    return model->record(linha).value(QLatin1String(nome));
+}
+
+void ocultarTab(QTabWidget *tabs, int indice)
+{
+    tabs->setTabEnabled(indice, false);
+    tabs->setTabText(indice, QString());
+}
+
+} // namespace
+
+Venda::Venda(Login *login, QWidget *parent)
+    : QDialog(parent), ui(new Ui::Venda)
+{
+    // 1. Form and window flags.
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+
+    verificarMesas();
+    ultimoPollingIfood = Relogio::agora();
+
+    QString texto;
+    QueryUtility::LerConfig(55, &texto);
+    precoKm = texto.toFloat();
+    percTaxaReduzida = lerConfigInt(56);
+    this->login = login;
+
+    trayIcon = new QSystemTrayIcon(this);
+    trayIcon->setIcon(QIcon(QStringLiteral("images/pl_pq.png")));
+    trayIcon->setVisible(true);
+
+    lerEntregaGratis();
+
+    proxyCardapio = new QSortFilterProxyModel(this);
+    proxyContas = new QSortFilterProxyModel(this);
+    amqpCliente = new QAmqpClient(this);
+
+    QueryUtility::GravarAuditoria(QStringLiteral("Venda"));
+
+    ui->label_nomerestaurante->setText(gLojaNome);
+    ui->label_nomeRest->setText(gLojaNome);
+
+    gOnlineStatusPedido = 2;
+
+    modelModosPagto = new QSqlQueryModel;
+    QueryUtility::LerModosPagamento(1, modelModosPagto);
+    ShowUser(ui->label_userid, ui->label_funcao);
+
+    gTempoEntrega = lerConfigInt(1);
+    gTempoBalcao = lerConfigInt(4);
+    AtualizaConfig();
+
+    modelMenus = new QSqlQueryModel;
+    QueryUtility::LerMenusbyTipo(login, modelMenus, 1);
+    preencherCombo(ui->comboBox_menu_2, 0, 1, modelMenus);
+
+    lerConfiguracoes();
+
+    // 15. The remaining models, empty.
+    for (QSqlQueryModel **m : {&modelCardapio, &modelAdicionais, &modelSelecao, &modelCart,
+                               &modelCliente, &modelEndereco, &modelConsignador, &modelImpressoras,
+                               &modelUsuarios, &modelTiposTamanhos, &modelSatConfig, &modelLoja,
+                               &modelPedidos, &modelDetalheDelivery, &modelFinalizados,
+                               &modelDetalheFinalizado, &modelMesas, &modelItensMesa,
+                               &modelConsignados, &modelDetalheConsig, &modelCarne, &modelPagto,
+                               &modelClientes, &modelContas, &modelPedidosAberto,
+                               &modelDetalheAberto})
+        *m = new QSqlQueryModel;
+    querySelecao = new QSqlQuery(QSqlDatabase::database());
+    queryAux = new QSqlQuery(QSqlDatabase::database());
+
+    maxSabores = ProcuraCardapio(ui->tableView_cardapio_2, ui->comboBox_menu_2, ui->comboBox_tipo_2,
+                                 ui->comboBox_tamanho_2, ui->lineEdit_filtrar_2,
+                                 ui->label_maxsel_2);
+
+    // 17. The logged user's cart starts empty at every station.
+    QueryUtility::DeleteIdTable(gIdUsuario, QStringLiteral("cart"), QStringLiteral("id_usuario"));
+    QueryUtility::LerCart(gHostName, modelCart);
+    montaCarrinho(modelCart, ui->tableWidget_carrinho_2);
+    tela = 1;
+    calculaTotalCarrinho();
+    AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+
+    // 18-19. Printers and the routing of each print place on this station.
+    QueryUtility::LerImpressoras(login, modelImpressoras);
+    temImpressora = existeTextoModelo(gHostName, modelImpressoras);
+    prtAtendimento = montarComboImpressoras(1, modelImpressoras, ui->comboBox_impressoras_2);
+    prtDelivery = montarComboImpressoras(7, modelImpressoras, ui->comboBox_impressoras_pedidos);
+    prtDiarios = montarComboImpressoras(6, modelImpressoras, ui->comboBox_impressora_final);
+    prtCarne = montarComboImpressoras(12, modelImpressoras, ui->comboBox_parcelas);
+    prtConsignado = montarComboImpressoras(16, modelImpressoras, ui->comboBox_prtconsig);
+    prtAberto = montarComboImpressoras(17, modelImpressoras, ui->comboBox_prtAberto);
+    prtAtendimentoComanda = montarComboImpressoras(20, modelImpressoras, ui->comboBox_impressoras_3);
+    prtDeliveryComanda =
+        montarComboImpressoras(19, modelImpressoras, ui->comboBox_impressora_pedidos_2);
+    prtDiariosComanda = montarComboImpressoras(21, modelImpressoras, ui->comboBox_impressora_final2);
+
+    modelUsuarios->setQuery(
+        QStringLiteral("select * from usuario where ativo=1 order by username asc"),
+        QSqlDatabase::database());
+    montarCombosUsuarios();
+    montarCombosPagamento();
+    verificarSat();
+
+    ui->pushButton_alterarcardapio->setEnabled(idPizzariaLido);
+    ui->pushButton_ativar->setEnabled(idPizzariaLido);
+
+    connect(&timer, &QTimer::timeout, this, &Venda::SearchItem);
+    timer.start(100);
+
+    // 30. Settings of coupons, iFood items and cashback.
+    gDirCupons = lerConfigTexto(3);
+    ifoodChkItem = lerConfigTexto(69);
+    if (ifoodChkItem.isEmpty())
+        ifoodChkItem = QStringLiteral("0");
+    cashbackAtivoTexto = lerConfigTexto(73);
+    if (cashbackAtivoTexto.toInt() == 0)
+        ui->pushButton_cashback->hide();
+
+    // 31-32. Calendar bounds and today's limits.
+    const QDateTime agora = Relogio::agora();
+    dataCalendario = agora.addDays((gTipoUsuario & 3) ? -90 : -30);
+    ui->calendarWidget_final->setMinimumDate(dataCalendario.date());
+    dataCalendario = agora.addDays(1);
+    ui->calendarWidget_final->setMaximumDate(dataCalendario.date());
+    dataFinal = agora.date();
+    inicioDia = QDateTime(dataFinal, QTime(0, 0, 0)).toSecsSinceEpoch();
+    fimDia = QDateTime(dataFinal, QTime(23, 59, 59)).toSecsSinceEpoch();
+
+    habilitaImpressoras();
+
+    // 34. Service modes.
+    if (!(gTipoUsuario & 64)) {
+        ui->comboBox_atendimento->addItem(QStringLiteral("Balcão"), 1);
+        ui->comboBox_atendimento->setCurrentIndex(ui->comboBox_atendimento->count() - 1);
+    }
+    if (gTipoLoja == 1) {
+        layoutVarejo();
+    } else if (gTipoLoja == 0) {
+        if (!(gTipoUsuario & 64))
+            ui->comboBox_atendimento->addItem(QStringLiteral("Telefone"), 0);
+        layoutAlimentacao();
+    }
+    finalizarConstrucao();
+}
+
+// 2. The table names must match the store's table count (food business only).
+void Venda::verificarMesas()
+{
+    QSqlQuery query(QSqlDatabase::database());
+    bool certo = query.exec(QStringLiteral("SELECT COUNT(*) as linhas FROM defmesa;")) && query.next();
+    if (certo)
+        certo = query.value(0).toInt() == gQtdeMesas;
+    if (!certo && gTipoLoja == 0)
+        QMessageBox::critical(this, QStringLiteral("Erro na Definição de Mesas"),
+                              QStringLiteral("Por favor, atualize sua definição de mesas antes de "
+                                             "iniciar as operações"));
+}
+
+// 14. Comanda numbering ("base:quantity").
+void Venda::lerConfiguracoes()
+{
+    configComandaTexto = lerConfigTexto(26);
+    if (!configComandaTexto.isEmpty()) {
+        const QStringList partes = configComandaTexto.split(QLatin1Char(':'));
+        gComandaBase = partes.value(0).toInt();
+        gComandaQtde = partes.value(1).toInt();
+    }
+}
+
+// 21-23. Filter combos, staff by exact role, categories and sizes.
+void Venda::montarCombosUsuarios()
+{
+    ui->comboBox_filtroentregador->addItem(QStringLiteral("Entrega"), QString());
+    ui->comboBox_filtroentregador->addItem(QStringLiteral("Balcão"), QStringLiteral("Balcão"));
+    ui->comboBox_filtroentregador_final->addItem(QStringLiteral("Entrega"), QString());
+    ui->comboBox_filtroentregador_final->addItem(QStringLiteral("Balcão"), QStringLiteral("Balcão"));
+    ui->comboBox_filtroentregador_final->addItem(QStringLiteral("Mesa"), QStringLiteral("Mesa"));
+    ui->comboBox_entregador->addItem(QStringLiteral("Entrega"), QString());
+    ui->comboBox_entregador->addItem(QStringLiteral("Balcão"), QStringLiteral("Balcão"));
+    ui->comboBox_caixa->addItem(QStringLiteral("Caixa"), QString());
+    ui->comboBox_caixa_final->addItem(QStringLiteral("Caixa"), QString());
+    ui->comboBox_entradafinal->addItem(QStringLiteral("Entrada"), QString());
+    if (gTipoLoja == 0) {
+        ui->comboBox_entradafinal->addItem(QStringLiteral("iFood"), QStringLiteral("IFOOD"));
+        ui->comboBox_entradafinal->addItem(QStringLiteral("Pratolivre"), QStringLiteral("PRATOLIVRE"));
+    }
+
+    for (int i = 0; i < modelUsuarios->rowCount(); ++i) {
+        const int tipo = campo(modelUsuarios, i, "tipo").toInt();
+        const QString nome = campo(modelUsuarios, i, "username").toString();
+        if (tipo == 16) {
+            ui->comboBox_filtroentregador->addItem(nome, nome);
+            ui->comboBox_filtroentregador_final->addItem(nome, nome);
+            ui->comboBox_entregador->addItem(nome, nome);
+        } else if (tipo == 4) {
+            ui->comboBox_caixa->addItem(nome, nome);
+            ui->comboBox_caixa_final->addItem(nome, nome);
+            ui->comboBox_entradafinal->addItem(nome, nome);
+        } else if (tipo == 8 || tipo == 64) {
+            ui->comboBox_entradafinal->addItem(nome, nome);
+        }
+    }
+
+    QueryUtility::LerTipos(modelTiposTamanhos);
+    ui->comboBox_tipo_2->addItem(QStringLiteral("Tipos"), QString());
+    for (int i = 0; i < modelTiposTamanhos->rowCount(); ++i) {
+        const QString tipo = campo(modelTiposTamanhos, i, "tipo").toString();
+        ui->comboBox_tipo_2->addItem(tipo, tipo);
+    }
+    ui->comboBox_tipo_2->setCurrentIndex(0);
+    QueryUtility::LerTamanhos(modelTiposTamanhos);
+    ui->comboBox_tamanho_2->addItem(QStringLiteral("Tamanho"), QString());
+    for (int i = 0; i < modelTiposTamanhos->rowCount(); ++i) {
+        const QString tamanho = campo(modelTiposTamanhos, i, "tamanho").toString();
+        ui->comboBox_tamanho_2->addItem(tamanho, tamanho);
+    }
+    ui->comboBox_tamanho_2->setCurrentIndex(0);
+    ui->comboBox_caixa->setCurrentIndex(0);
+    ui->comboBox_caixa_final->setCurrentIndex(0);
+}
+
+// 24-26. Status filter and payment filters.
+void Venda::montarCombosPagamento()
+{
+    ui->comboBox_filtrostatus->addItem(QStringLiteral("Status"),
+                                       gControleCozinha.toInt() != 0 ? 1036 : 1039);
+    ui->comboBox_filtrostatus->addItem(QStringLiteral("Entrada"), 1);
+    ui->comboBox_filtrostatus->addItem(QStringLiteral("Cozinha"), 2);
+    ui->comboBox_filtrostatus->addItem(QStringLiteral("Pronto"), 4);
+    ui->comboBox_filtrostatus->addItem(QStringLiteral("Entrega"), 8);
+    ui->comboBox_filtrostatus->addItem(QStringLiteral("Agenda"), 1024);
+
+    for (QComboBox *combo : {ui->comboBox_pagamento, ui->comboBox_pagamento_final})
+        combo->addItem(QStringLiteral("Formas de Pagamento"), 255);
+    if (gTipoLoja == 0) {
+        for (QComboBox *combo : {ui->comboBox_pagamento, ui->comboBox_pagamento_final}) {
+            combo->addItem(QStringLiteral("Vários "), 16);
+            combo->addItem(QStringLiteral("Pgto Online "), 32);
+            combo->addItem(QStringLiteral("Aberto "), 64);
+        }
+    } else {
+        const char *titulos[] = {"Vencimento", "Parcela", "Nome", "Venda", "Data da Venda",
+                                 "Valor (R$)"};
+        for (int c = 0; c < 6; ++c)
+            modelCarne->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulos[c]));
+        ui->tableView_carne->setModel(modelCarne);
+        ui->tableView_carne->setItemDelegateForColumn(0, new DateFormatDelegate(this));
+        ui->tableView_carne->setItemDelegateForColumn(4, new DateFormatDelegate(this));
+        ui->tableView_carne->setItemDelegateForColumn(5, new NumberFormatDelegate(this));
+        for (int c : {6, 9, 10})
+            ui->tableView_carne->hideColumn(c);
+        ui->tableView_carne->setItemDelegate(new ColorDeadLineDelegate(this));
+        ui->comboBox_pagamento_final->addItem(QStringLiteral("Crediário"), 128);
+        ui->pushButton_atendonline->hide();
+        ui->checkBox_retirarBalcao->hide();
+    }
+
+    QueryUtility::LerRestaurante(login, modelLoja);
+    ui->tabWidget_2->setTabEnabled(4, false);
+    if (gConsignacao) {
+        ui->tabWidget_2->setTabEnabled(4, true);
+        ui->comboBox_pagamento_final->addItem(QStringLiteral("Consignação"), 8);
+    }
+    for (int i = 0; i < modelModosPagto->rowCount(); ++i) {
+        const QString nome = campo(modelModosPagto, i, "modo_pagamento").toString();
+        const int mascara = campo(modelModosPagto, i, "mask").toInt();
+        ui->comboBox_pagamento->addItem(nome, mascara);
+        ui->comboBox_pagamento_final->addItem(nome, mascara);
+    }
+}
+
+// 27. Fiscal coupon device of this station.
+void Venda::verificarSat()
+{
+    idSatConfig = QueryUtility::LerSatConfig(login, gHostName, modelSatConfig);
+    if (gSatAtivo != 0) {
+        itensSemSat = QueryUtility::LerItensSemSat(modelItensMesa);
+        if (itensSemSat) {
+            if (modelItensMesa->rowCount() > 0) {
+                QMessageBox::critical(this, QStringLiteral("SAT Config"),
+                                      QStringLiteral("Existem itens que não estão com "
+                                                     "classificação fiscal"));
+                ui->label_itensSat->setStyleSheet(QStringLiteral("QLabel{ background-color: red }"));
+                ui->label_itensSat->setText(QStringLiteral("S@t: ERRO!"));
+            } else {
+                ui->label_itensSat->setStyleSheet(
+                    QStringLiteral("QLabel{ background-color: green }"));
+                ui->label_itensSat->setText(QStringLiteral("S@t: OK"));
+            }
+        }
+        modelItensMesa->clear();
+        imprimeCupomFiscal = false;
+        for (int i = 0; i < modelImpressoras->rowCount(); ++i)
+            if (modelImpressoras->index(i, 3).data().toString() == gHostName)
+                imprimeCupomFiscal = true;
+        if (!imprimeCupomFiscal)
+            QMessageBox::information(this, QStringLiteral("Impressão de Cupom Fiscal"),
+                                     QStringLiteral("Esta máquina não imprime Cupom Fiscal"));
+        imprimirCupom = gImprimeCupom;
+        ui->checkBox_imprimircupom->setChecked(imprimirCupom);
+        ui->pushButton_ligasat->setText(QStringLiteral("S@T"));
+        ui->pushButton_ligasat->setStyleSheet(QStringLiteral("QPushButton{ background-color: green }"));
+    } else {
+        imprimirCupom = false;
+        ui->checkBox_imprimircupom->setChecked(false);
+        ui->checkBox_imprimircupom->setEnabled(false);
+        ui->pushButton_ligasat->setText(QStringLiteral("S@T"));
+        ui->pushButton_ligasat->setStyleSheet(QStringLiteral("QPushButton{ background-color: red }"));
+    }
+}
+
+// 35. Retail store.
+void Venda::layoutVarejo()
+{
+    ui->groupBox_cardapio->setTitle(QStringLiteral("Catálogo"));
+    ui->checkBox_viagem->setEnabled(false);
+    ui->checkBox_viagem->hide();
+    ocultarTab(ui->tabWidget_2, 1);
+    ocultarTab(ui->tabWidget_2, 3);
+    ui->label_sabores->setText(QStringLiteral("Itens:"));
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_entrega_2),
+                       static_cast<QWidget *>(ui->label_valorentrega_2),
+                       static_cast<QWidget *>(ui->pushButton_entrega),
+                       static_cast<QWidget *>(ui->pushButton_entrega_balcao),
+                       static_cast<QWidget *>(ui->pushButton_ifoodonoff),
+                       static_cast<QWidget *>(ui->pushButton_ativar)})
+        w->hide();
+    ui->comboBox_atendimento->addItem(QStringLiteral("Crediário"), 4);
+    if (gConsignacao)
+        ui->comboBox_atendimento->addItem(QStringLiteral("Consignação"), 3);
+    mostraParcelas();
+    ui->pushButton_plivonoff->hide();
+}
+
+// 36. Food service.
+void Venda::layoutAlimentacao()
+{
+    if (gQtdeMesas != 0) {
+        ui->comboBox_atendimento->addItem(QStringLiteral("Mesa"), 2);
+        if (gTipoUsuario == 64) {
+            const int indice = ui->comboBox_atendimento->count() - 1;
+            ui->comboBox_atendimento->setCurrentIndex(indice);
+            on_comboBox_atendimento_activated(indice);
+        }
+    } else {
+        ocultarTab(ui->tabWidget_2, 3);
+    }
+    if (gTipoUsuario & 64) {
+        ocultarTab(ui->tabWidget_2, 1);
+        ocultarTab(ui->tabWidget_2, 2);
+    }
+    for (int t : {5, 6, 7})
+        ui->tabWidget_2->setTabEnabled(t, false);
+    for (int t : {4, 5, 6, 7})
+        ui->tabWidget_2->setTabText(t, QString());
+    ui->groupBox_cardapio->setTitle(QStringLiteral("Cardápio"));
+    ui->label_sabores->setText(QStringLiteral("Sabores:"));
+
+    const QDate hoje = Relogio::agora().date();
+    dataInicio = QDateTime(hoje, QTime(0, 0, 0));
+    dataFim = QDateTime(hoje.addDays(1), QTime(23, 59, 59));
+    ui->pushButton_inicio->setText(QStringLiteral("Início: ")
+                                   + dataInicio.toString(QStringLiteral("dd/MM/yyyy")));
+    ui->pushButton_inicio_2->setText(QStringLiteral("Final: ")
+                                     + dataFim.toString(QStringLiteral("dd/MM/yyyy")));
+
+    const QString verde = QStringLiteral("QPushButton{ background-color: green }");
+    const QString vermelho = QStringLiteral("QPushButton{ background-color: red }");
+    ui->pushButton_ifoodonoff->setText(QStringLiteral("iFood"));
+    if (gIfoodAtivo) {
+        ui->pushButton_ifoodonoff->setStyleSheet(
+            gStatusIfood == QLatin1String("AVAILABLE") ? verde : vermelho);
+        if (gHostName == gIfoodHost) {
+            ui->pushButton_ifoodonoff->setEnabled(true);
+            QueryUtility::LerPedidos(4224, QString(), QString(), QString(), QString(), 0xffff,
+                                     dataInicio.toSecsSinceEpoch(),
+                                     dataFim.addDays(1).toSecsSinceEpoch(), modelPedidos, false);
+            if (modelPedidos->rowCount() > 0)
+                gPedidoNovo = true;
+        } else {
+            ui->pushButton_ifoodonoff->setEnabled(false);
+            ui->pushButton_ifoodonoff->setStyleSheet(
+                QStringLiteral("QPushButton{ background-color: grey; color:black }"));
+        }
+    } else {
+        ui->pushButton_ifoodonoff->setStyleSheet(vermelho);
+        ui->pushButton_ifoodonoff->hide();
+    }
+
+    if (gHostName != gOnlineToken)
+        ui->pushButton_ativar->setEnabled(false);
+    ui->comboBox_tamanho_2->hide();
+    on_calendarWidget_final_clicked(Relogio::agora().date());
+
+    if (QueryUtility::DeleteMesasVazias())
+        QueryUtility::AbrirMesas();
+    else
+        QMessageBox::critical(this, QStringLiteral("Limpeza Mapa Celular"),
+                              QStringLiteral("Erro na Limpeza dos mapas das mesas no celular"));
+
+    if (gTipoUsuario != 64)
+        SetarTabDefault(1);
+
+    const QList<QWidget *> ocultos = {
+        ui->label_totalvalor, ui->label_17, ui->label_totalentrega, ui->label_16, ui->label_18,
+        ui->label_20, ui->label_totaldesconto, ui->label_19, ui->label_totalpedidos, ui->label,
+        ui->label_finaltotalentrega, ui->label_finaltotalvalor, ui->label_finaltotaldesconto,
+        ui->label_4, ui->label_2, ui->label_finaltotalpedidos, ui->label_3, ui->label_32,
+        ui->label_finaltaxaservico, ui->pushButton_vendascliente};
+    for (QWidget *w : ocultos)
+        w->hide();
+}
+
+// 37. Common end of construction.
+void Venda::finalizarConstrucao()
+{
+    tela = ui->comboBox_atendimento->currentData().toInt();
+    calculaTotalCarrinho();
+    AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+
+    ui->label_msgerror->clear();
+    ui->lineEdit_filtrar_2->setFocusPolicy(Qt::StrongFocus);
+    ui->lineEdit_filtrar_2->setFocus();
+
+    if (gTipoUsuario != 4 && gTipoUsuario != 64)
+        QMessageBox::critical(this, QStringLiteral("Vendas"),
+                              gTipoLoja == 0
+                                  ? QStringLiteral("Você não está logado como CAIXA/GARÇOM!")
+                                  : QStringLiteral("Você não está logado como CAIXA!"));
+
+    verificarImpressoras();
+
+    QString itens;
+    if (itensSemImpressao(itens))
+        QMessageBox::critical(this, QStringLiteral("Configuração de impressão"),
+                              QStringLiteral("Existem itens não configurados para impressão:\n%1")
+                                  .arg(itens));
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ui->tabWidget_2->setCurrentIndex(0);
+
+    if (gModoSpooler == 0) {
+        ui->label_tcpserver->setText(QStringLiteral("Pooling"));
+        ui->label_tcpserver->setStyleSheet(QStringLiteral("QLabel{ background-color: green }"));
+    } else if (gModoSpooler == 3) {
+        ui->label_tcpserver->setText(
+            QStringLiteral("Servidor de Impressão: porta %1").arg(gPortaServidor));
+        ui->label_tcpserver->setStyleSheet(gServidorOuvindo
+                                               ? QStringLiteral("QLabel{ background-color: green }")
+                                               : QStringLiteral("QLabel{ background-color: red }"));
+    }
+    aplicarEstilos();
+    ui->tabWidget_impressoras->setCurrentIndex(0);
+}
+
+// 37.4. The first printer path of this station without ":" is wrongly set.
+void Venda::verificarImpressoras()
+{
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("select path from impressoras where (hostname=:hostname)"));
+    query.bindValue(QStringLiteral(":hostname"), gHostName);
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        if (!query.value(0).toString().contains(QLatin1Char(':'))) {
+            if (gTipoLoja == 0)
+                QMessageBox::critical(this, QStringLiteral("Configuração de impressão"),
+                                      QStringLiteral("Existem impressoras não configuradas "
+                                                     "corretamente!"));
+            break;
+        }
+    }
+}
+
+void Venda::aplicarEstilos()
+{
+    const auto botao = [](const char *cor) {
+        return QStringLiteral("QPushButton{ background-color: %1 }").arg(QLatin1String(cor));
+    };
+    for (QWidget *w : {static_cast<QWidget *>(ui->pushButton_finalizarcompra_2),
+                       static_cast<QWidget *>(ui->pushButton_entrega_balcao),
+                       static_cast<QWidget *>(ui->pushButton_teste)})
+        w->setStyleSheet(botao("darkgreen"));
+    for (QWidget *w : {ui->pushButton_ativar, ui->pushButton_acertopedido,
+                       ui->pushButton_alterarcardapio, ui->pushButton_caixa})
+        w->setStyleSheet(botao("yellow"));
+    ui->comboBox_atendimento->setStyleSheet(QStringLiteral("QComboBox{ background-color: blue }"));
+    ui->comboBox_menu_2->setStyleSheet(QStringLiteral("QComboBox{ background-color: cyan }"));
+    ui->comboBox_entregador->setStyleSheet(QStringLiteral("QComboBox{ background-color: green }"));
+    for (QWidget *w : {ui->pushButton_hoje, ui->pushButton_analisevendas})
+        w->setStyleSheet(botao("blue"));
+    for (QWidget *w : {ui->pushButton_inicio, ui->pushButton_inicio_2, ui->pushButton_sat})
+        w->setStyleSheet(botao("darkcyan"));
+    for (QWidget *w : {ui->pushButton_entrega, ui->pushButton_printFilaPrt, ui->pushButton_aprovaCaixa})
+        w->setStyleSheet(botao("green"));
+    for (QWidget *w : {ui->pushButton_delFilaPrt, ui->pushButton_despesas, ui->pushButton_fechar})
+        w->setStyleSheet(botao("red"));
+    for (QWidget *w : {ui->pushButton_impressoras, ui->pushButton_contasapagar})
+        w->setStyleSheet(botao("darkred"));
+    ui->pushButton_enviocupons->setStyleSheet(botao("cyan"));
+    ui->pushButton_areaentrega->setStyleSheet(botao("darkblue"));
+    ui->pushButton_usuarios->setStyleSheet(botao("magenta"));
+    ui->pushButton_trocarusuario->setStyleSheet(botao("darkmagenta"));
+    ui->pushButton_config->setStyleSheet(QStringLiteral("QPushButton{ background-color: chartreuse}"));
+    ui->pushButton_controlados->setStyleSheet(QStringLiteral("QPushButton{ background-color: cyan}"));
+}
+
+Venda::~Venda()
+{
+    QueryUtility::GravarAuditoria(QStringLiteral("Fechando Venda"));
+    timer.stop();
+    delete ui;
+    delete querySelecao;
+    delete queryAux;
+    for (QSqlQueryModel *m : {modelMenus, modelCardapio, modelAdicionais, modelSelecao, modelCart,
+                              modelCliente, modelEndereco, modelConsignador, modelImpressoras,
+                              modelUsuarios, modelModosPagto, modelTiposTamanhos, modelSatConfig,
+                              modelLoja, modelPedidos, modelDetalheDelivery, modelFinalizados,
+                              modelDetalheFinalizado, modelMesas, modelItensMesa, modelConsignados,
+                              modelDetalheConsig, modelCarne, modelPagto, modelClientes,
+                              modelContas, modelPedidosAberto, modelDetalheAberto})
+        delete m;
+}
+
+void Venda::setBot(Telegram::Bot *bot)
+{
+    this->bot = bot;
+    ContasSemanaCelular();
+}
+
+void Venda::setIdPizzaria(int *id)
+{
+    idPizzaria = id;
+}
+
+void Venda::ContasSemanaCelular()
+{
+}
+
+void Venda::ShowUser(QLabel *label_userid, QLabel *label_status)
+{
+    label_userid->setText(gUsername);
+    label_status->setText(nomeFuncao(gTipoUsuario));
+}
+
+void Venda::AtualizaConfig()
+{
+    ui->pushButton_entrega->setText(QStringLiteral("Delivery:%1 min").arg(gTempoEntrega));
+    ui->pushButton_entrega_balcao->setText(QStringLiteral("Balcão:%1 min").arg(gTempoBalcao));
+}
+
+void Venda::SetarTabDefault(int)
+{
+    SetarTabDefault();
+}
+
+void Venda::SetarTabDefault()
+{
+    on_comboBox_atendimento_activated(ui->comboBox_atendimento->findData(1));
+}
+
+void Venda::on_pushButton_fechar_clicked()
+{
+    if (estadoFechamento != 0)
+        return;
+    if (confirmar(QStringLiteral("Fechar Sistema"), QStringLiteral("Confirma sair do sistema?")))
+        estadoFechamento = 1;
+}

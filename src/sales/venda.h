@@ -1,0 +1,403 @@
+#ifndef VENDA_H
+#define VENDA_H
+
+#include "data/tiposimpressao.h"
+#include "sales/gravacaopedido.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class Login;
+class QAmqpClient;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QSqlQuery;
+class QSqlQueryModel;
+class QSystemTrayIcon;
+class QTableView;
+class QTableWidget;
+
+namespace Telegram {
+class Bot;
+}
+
+namespace Ui {
+class Venda;
+}
+
+// The sales screen: counter, telephone, table, comanda, consignment and
+// instalment orders are built in this station's cart and saved from here; the
+// day's order lists, the tables, the accounts and a control panel hang off
+// its tabs. Opened by the main window only, one modal run per opening.
+class Venda : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // What the customer picker and the table chooser answer.
+    struct EscolhaCliente {
+        int idCliente = 0;
+        int idEndereco = 0;
+        float taxaEntrega = 0;
+    };
+    struct EscolhaMesa {
+        int idMesa = 0;
+        int pessoas = 0;
+        int numMesa = 0;
+        QString nome;
+    };
+    // What the bill-closing dialog answers; contaFechada false when the bill
+    // was not closed (only the tax number typed there counts then).
+    struct ResultadoFechamento {
+        bool contaFechada = false;
+        QString cpf;
+        int numParcelas = 1;
+        int modoPagto = 1;
+        float desconto = 0;
+        bool comEntrada = false;
+        float valorPagamento = 0;
+        int bandeira = 0;
+        float valorParcela = 0;
+        bool imprimirCupom = false;
+        float valorEntrada = 0;
+        float voucher = 0;
+        bool contaAberto = false;
+        QDateTime dataParcela;
+        int idCliente = 0;
+        int idEndereco = 0;
+        QList<float> valores;
+        QList<float> trocos;
+        QList<int> modos;
+        QList<int> bandeiras;
+        QList<qint64> datas;
+        QList<int> caixas;
+    };
+
+    // Construction, set-up and closing (venda.cpp).
+public:
+    explicit Venda(Login *login, QWidget *parent = nullptr);
+    ~Venda() override;
+
+    void setBot(Telegram::Bot *bot);
+    void setIdPizzaria(int *id);
+public slots:
+    void ContasSemanaCelular();
+    void ShowUser(QLabel *label_userid, QLabel *label_status);
+    void AtualizaConfig();
+    void SetarTabDefault(int tab);
+    void SetarTabDefault();
+private slots:
+    void on_pushButton_fechar_clicked();
+private:
+    void verificarMesas();
+    void lerConfiguracoes();
+    void montarCombosUsuarios();
+    void montarCombosPagamento();
+    void verificarSat();
+    void layoutVarejo();
+    void layoutAlimentacao();
+    void finalizarConstrucao();
+    void verificarImpressoras();
+    void aplicarEstilos();
+
+    // Cart grid, cart sum, promotions, free delivery (venda_carrinho.cpp).
+public:
+    void montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela);
+    void calculaTotalCarrinho();
+    void cart_apagaitem(const QModelIndexList &selecao);
+    void aplicaPromocaoQuantidade(int idPedido);
+    void lerEntregaGratis();
+    bool itensSemImpressao(QString &itens);
+
+    // Menu browsing and cart (venda_cardapio.cpp).
+public slots:
+    void AtualizaCardapio(QSqlQueryModel *modal, QTableView *tableView);
+    int ProcuraCardapio(QTableView *tableView, QComboBox *comboBox_menu, QComboBox *comboBox_tipo,
+                        QComboBox *comboBox_tamanho, QLineEdit *lineEdit_filtrar,
+                        QLabel *label_maxsel);
+    void InserirItens(int tela, int sabor, int max, int *maxadc, QTableView *tableView,
+                      QTableWidget *tableWidget_carrinho, QLabel *label_total,
+                      QLabel *label_valorentrega, QLabel *label_valor);
+    void ApagaItemCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
+                           QLabel *label_valorentrega, QLabel *label_valor);
+    void LimpaCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
+                       QLabel *label_valorentrega, QLabel *label_valor);
+    void AtualizaTotal(int tela, QLabel *label_total, QLabel *label_valorentrega,
+                       QLabel *label_valor);
+    void LimparValores(int tela, QLabel *label_valor, QLabel *label_total,
+                       QLabel *label_valorentrega, QLineEdit *obsfinal);
+    void showcart(QTableWidget *tableWidget_carrinho);
+    void limparselecoes(QTableWidget *tableWidget);
+    void ApagarItemSelecao(int *maxsel, QTableWidget *tableWidget_selecao);
+    void LeituraCodigoBarras(QLineEdit *filtrar);
+private slots:
+    void on_comboBox_menu_2_activated(const QString &texto);
+    void on_comboBox_tamanho_2_activated(const QString &texto);
+    void on_comboBox_tipo_2_activated(const QString &texto);
+    void on_tableView_cardapio_2_doubleClicked(const QModelIndex &index);
+    void on_pushButton_inseriritem_2_clicked();
+    void on_pushButton_apagar_2_clicked();
+    void on_pushButton_inserir_2_clicked();
+    void on_tableWidget_carrinho_2_doubleClicked(const QModelIndex &index);
+    void on_pushButton_apagaritemcarrinho_2_clicked();
+    void on_pushButton_limparcarrinho_2_clicked();
+private:
+    // Widgets the form does not have: never connected.
+    void on_listView_menuadicionais_activated();
+    void on_tableWidget_cart_activated();
+    void on_tableWidget_cart_clicked(const QModelIndex &index);
+    void on_tableView_cart_activated(const QModelIndex &index);
+    void buscarCardapio(QTableView *tableView, QComboBox *comboBox_menu, QComboBox *comboBox_tipo,
+                        QComboBox *comboBox_tamanho, QLineEdit *lineEdit_filtrar);
+    void atualizarCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
+                           QLabel *label_valorentrega, QLabel *label_valor);
+
+    // Service mode and customer panel (venda_atendimento.cpp).
+public slots:
+    void LerFichaCliente(int indice);
+    void MostrarCliente(int id, QSqlQueryModel *modal);
+    void MostrarEndereco(int id, QSqlQueryModel *modal, float entrega);
+    void MostrarConsignador(int id, int idendereco, QSqlQueryModel *modal,
+                            QSqlQueryModel *endereco);
+    void AtualizaUltimosPedidos(int id);
+    void AtualizaUltimosPedidos();
+    void AtualizarCliente();
+private slots:
+    void on_comboBox_atendimento_activated(int index);
+    void on_checkBox_retirarBalcao_clicked();
+public:
+    // Sum of every order total of the customer; 0 when none.
+    float totalComprasCliente(int idCliente);
+private:
+    void modoBalcao();
+    void modoMesa();
+    void modoCliente(int e);
+    void voltarBalcao();
+    void mesaSemEscolha();
+
+    // Order save (venda_gravacao.cpp).
+public slots:
+    int FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carrinho,
+                       QLabel *label_total, QLabel *label_valorentrega, float valorpagamento,
+                       QLabel *label_valor, QSqlQueryModel *adicionais, int id_mesa, int num_mesa,
+                       int num_pessoas, int numformapagto, QList<float> formapagto_valor,
+                       QList<float> formapagto_troco, QList<int> formapagto_modo,
+                       QList<int> formapagto_bandeira, bool embalagem, QLineEdit *obsfinal,
+                       QString cpf, QList<int> formapagto_idcaixa, QList<qint64> formapagto_data,
+                       float valor_entrada, float voucher, bool contaAberto, float desconto_promo,
+                       QString prt2, float entregaGratis, bool retirarBalcao,
+                       QDateTime *dataParcela);
+private slots:
+    void on_checkBox_imprimircupom_clicked();
+private:
+    class Servicos;   // the save's calls, answered through the seams below
+
+    // Checkout, tab switch and customer change (venda_fechamento.cpp).
+private slots:
+    void on_pushButton_finalizarcompra_2_clicked();
+    void on_tabWidget_2_tabBarClicked(int index);
+    void on_pushButton_alterarcadastro_clicked();
+private:
+    bool podeEnviar();
+    void vendaGravada();
+
+    // Order lists (venda_listas.cpp).
+private slots:
+    void on_calendarWidget_final_clicked(const QDate &date);
+    void on_pushButton_buscapedido_clicked();
+private:
+    void on_pushButton_atualfinalizados_clicked();   // the form has no such button
+
+    // Tables (venda_mesas.cpp).
+private slots:
+    void on_pushButton_lermesas_clicked();
+
+    // Crediário (venda_crediario.cpp).
+public slots:
+    void mostraParcelas();
+private slots:
+    void on_pushButton_carneprocura_clicked();
+
+    // Open accounts (venda_abertos.cpp).
+public slots:
+    void contasAberto();
+
+    // Status poll and control panel (venda_painel.cpp).
+public slots:
+    void habilitaImpressoras();
+    void SearchItem();
+
+    // Calls into parts of the system this build does not hold yet; tests
+    // script them in a subclass (venda_pendentes.cpp).
+protected:
+    // The variable-price dialog (PrecoVariavel) for a catalogue entry.
+    virtual void abrirPrecoVariavel(int idCardapio);
+    // The customer picker (Cliente), preset with a customer and address when
+    // `preencher`; customer 0 is no choice.
+    virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
+    // The table and comanda chooser (Mesa); table number 0 is no choice.
+    virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
+    // The bill-closing dialog (FechamentoConta) of the checkout: closing kind,
+    // total, customer, tax number and print-coupon flag of IniciarTela.
+    virtual ResultadoFechamento abrirFechamentoConta(int tipoFechamento, float total,
+                                                     int idCliente, const QString &cpf,
+                                                     bool imprimirCupom);
+    // The fiscal coupon of a saved order; false when the emission did not start.
+    virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
+                                  const QString &cpf);
+
+    // State.
+protected:
+    Ui::Venda *ui;
+    Login *login = nullptr;
+    Telegram::Bot *bot = nullptr;
+    int *idPizzaria = nullptr;
+    QTimer timer;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QAmqpClient *amqpCliente = nullptr;
+
+    QSortFilterProxyModel *proxyCardapio = nullptr;
+    QSortFilterProxyModel *proxyContas = nullptr;
+    QSqlQueryModel *modelMenus = nullptr;
+    QSqlQueryModel *modelCardapio = nullptr;
+    QSqlQueryModel *modelAdicionais = nullptr;
+    QSqlQueryModel *modelSelecao = nullptr;
+    QSqlQuery *querySelecao = nullptr;
+    QSqlQuery *queryAux = nullptr;
+    QSqlQueryModel *modelCart = nullptr;
+    QSqlQueryModel *modelCliente = nullptr;
+    QSqlQueryModel *modelEndereco = nullptr;
+    QSqlQueryModel *modelConsignador = nullptr;
+    QSqlQueryModel *modelImpressoras = nullptr;
+    QSqlQueryModel *modelUsuarios = nullptr;
+    QSqlQueryModel *modelModosPagto = nullptr;
+    QSqlQueryModel *modelTiposTamanhos = nullptr;
+    QSqlQueryModel *modelSatConfig = nullptr;
+    QSqlQueryModel *modelLoja = nullptr;
+    QSqlQueryModel *modelPedidos = nullptr;
+    QSqlQueryModel *modelDetalheDelivery = nullptr;
+    QSqlQueryModel *modelFinalizados = nullptr;
+    QSqlQueryModel *modelDetalheFinalizado = nullptr;
+    QSqlQueryModel *modelMesas = nullptr;
+    QSqlQueryModel *modelItensMesa = nullptr;
+    QSqlQueryModel *modelConsignados = nullptr;
+    QSqlQueryModel *modelDetalheConsig = nullptr;
+    QSqlQueryModel *modelCarne = nullptr;
+    QSqlQueryModel *modelPagto = nullptr;
+    QSqlQueryModel *modelClientes = nullptr;
+    QSqlQueryModel *modelContas = nullptr;
+    QSqlQueryModel *modelPedidosAberto = nullptr;
+    QSqlQueryModel *modelDetalheAberto = nullptr;
+    int idSatConfig = 0;
+
+    // Order being built.
+    int tela = 0;
+    int idCliente = 0;
+    int idEndereco = 0;
+    float taxaEntrega = 0;
+    float taxaEntregaCliente = 0;
+    float valorEntregaGratis = 0;
+    float valorItens = 0;
+    float desconto = 0;
+    float valorTotal = 0;
+    float descontoPromocao = 0;
+    bool imprimirCupom = false;
+    int maxSabores = 0;
+
+    // Settings read at construction.
+    float precoKm = 0;
+    int percTaxaReduzida = 0;
+    QString configComandaTexto;
+    QString cashbackAtivoTexto;
+    QString ifoodChkItem;
+    float valorMinEntregaGratis = 0;
+    bool entregaGratisAtiva = false;
+    bool temImpressora = false;
+    bool imprimeCupomFiscal = false;
+    bool itensSemSat = false;
+
+    // Dates of the lists.
+    qint64 inicioDia = 0;
+    qint64 fimDia = 0;
+    QDate dataFinal;
+    QDateTime dataInicio;
+    QDateTime dataFim;
+    QDateTime dataCalendario;
+    QDateTime ultimoPollingIfood;
+
+    // Closing and the status poll.
+    int estadoFechamento = 0;   // 0 open, 1 close asked, 2 closing
+    bool idPizzariaLido = false;
+    QMessageBox msgFechando;
+    QDateTime horaFechamento;
+    bool checarIfood = true;
+
+    // Printer address of each print place of the screen.
+    EnderecoImpressora prtAtendimento;          // place 1
+    EnderecoImpressora prtAtendimentoComanda;   // place 20
+    EnderecoImpressora prtDelivery;             // place 7
+    EnderecoImpressora prtDeliveryComanda;      // place 19
+    EnderecoImpressora prtDiarios;              // place 6
+    EnderecoImpressora prtDiariosComanda;       // place 21
+    EnderecoImpressora prtCarne;                // place 12
+    EnderecoImpressora prtConsignado;           // place 16
+    EnderecoImpressora prtAberto;               // place 17
+
+    // Checkout values.
+    int numParcelas = 1;
+    int modoPagto = 0;
+    float valorPagamento = 0;
+    int bandeira = 0;
+    int numformapagto = 0;
+    bool comEntrada = false;
+    bool contaAberto = false;
+    QString descricaoPagto;
+    QString cpf;
+    float valorParcela = 0;
+    float valorEntrada = 0;
+    QDateTime dataParcela;
+    QList<float> formapagto_valor;
+    QList<float> formapagto_troco;
+    QList<int> formapagto_modo;
+    QList<int> formapagto_bandeira;
+    QList<int> formapagto_idcaixa;
+    QList<qint64> formapagto_data;
+    int id_mesa = 0;
+    int num_mesa = 0;
+    int num_pessoas = 0;
+
+    // List selections, totals and texts.
+    int idPedidoDelivery = 0;
+    int idPedidoFinalizado = 0;
+    int idPedidoAberto = 0;
+    int idPedidoConsig = 0;
+    int idMesaSel = 0;
+    int idPedidoMesa = 0;
+    int linhaMesa = 0;
+    int comandaSel = 0;
+    int idClienteAberto = 0;
+    float totaisPedidos = 0;
+    float totaisFinalizados = 0;
+    float valorSelecaoAberto = 0;
+    QString correlationidDelivery;
+    int atendimentoAnterior = -1;
+    QString nomeComanda;
+    float valorConsignado = 0;
+    float totalCliente = 0;
+
+    // Flavours of the item being built (venda_cardapio.cpp).
+    QList<int> idsSabores;
+    QStringList nomesSabores;
+    int horaItemCarrinho = 0;
+};
+
+#endif

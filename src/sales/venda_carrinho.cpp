@@ -1,0 +1,264 @@
+// Cart grid, cart sum, quantity promotions and the free-delivery rule.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "sales/registro.h"
+#include "sales/regrascarrinho.h"
+#include "widgets/delegates.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableWidget>
+
+namespace {
+
+// Columns of QueryUtility::LerCart.
+enum ColunaCart {
+    CIdCart = 0, CTipoMenu = 2, CHora = 3, CQde = 4, CNome = 5, CTipo = 6, CTamanho = 7,
+    CObs = 8, CPreco = 9, CCodigo = 11, CPromocao = 14, CPromoLigado = 15
+};
+
+QVariant valor(QSqlQueryModel *m, int linha, int coluna)
+{
+    return m->index(linha, coluna).data();
+}
+
+QVector<LinhaCarrinho> linhasCarrinho(QSqlQueryModel *m)
+{
+    while (m->canFetchMore())
+        m->fetchMore();
+    QVector<LinhaCarrinho> linhas;
+    linhas.reserve(m->rowCount());
+    for (int i = 0; i < m->rowCount(); ++i) {
+        LinhaCarrinho l;
+        l.tipomenu = valor(m, i, CTipoMenu).toInt();
+        l.hora = valor(m, i, CHora).toLongLong();
+        l.qde = valor(m, i, CQde).toDouble();
+        l.preco = valor(m, i, CPreco).toDouble();
+        linhas << l;
+    }
+    return linhas;
+}
+
+QString geral(double v)
+{
+    return QStringLiteral("%1").arg(v);
+}
+
+} // namespace
+
+void Venda::montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela)
+{
+    const QVector<LinhaCarrinho> linhas = linhasCarrinho(model);
+    const bool media = (gLojaConfig & 0x2) != 0;
+
+    tabela->clear();
+    tabela->setRowCount(linhas.size());
+    tabela->setColumnCount(8);
+    tabela->setHorizontalHeaderLabels({QStringLiteral("Qde"), QStringLiteral("Cód."),
+                                       QStringLiteral("Item"), QStringLiteral("Valor\nUnit."),
+                                       QStringLiteral("Valor\nItem"), QStringLiteral("Tamanho"),
+                                       QStringLiteral("Tipo"), QStringLiteral("Obs.")});
+    tabela->resizeColumnsToContents();
+    descontoPromocao = 0;
+
+    auto celula = [tabela](int linha, int coluna, const QString &texto) {
+        tabela->setItem(linha, coluna, new QTableWidgetItem(texto));
+    };
+    GrupoSabores grupo;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const LinhaCarrinho &l = linhas.at(i);
+        if (valor(model, i, CPromoLigado).toBool())
+            descontoPromocao += valor(model, i, CPromocao).toFloat() - l.preco;
+
+        const QString quantidade = QString::number(l.qde, 'f', 3);
+        const QString obs = valor(model, i, CObs).toString();
+        if (l.tipomenu == 1) {
+            const bool primeira = iniciaGrupo(linhas, i);
+            if (primeira)
+                grupo = grupoSabores(linhas, i);
+            QString nome = valor(model, i, CNome).toString();
+            if (grupo.quantidade > 1)
+                nome = QStringLiteral("1/%1 ").arg(grupo.quantidade) + nome;
+            if (primeira) {
+                const double unitario = grupo.preco(media);
+                celula(i, 0, quantidade);
+                celula(i, 1, valor(model, i, CCodigo).toString());
+                celula(i, 6, valor(model, i, CTipo).toString());
+                celula(i, 5, valor(model, i, CTamanho).toString());
+                celula(i, 3, geral(unitario));
+                celula(i, 4, geral(unitario * l.qde));
+            } else {
+                for (int c : {0, 1, 3, 4, 5, 6})
+                    celula(i, c, QString());
+            }
+            celula(i, 2, nome);
+            celula(i, 7, obs);
+        } else {
+            celula(i, 0, quantidade);
+            celula(i, 1, valor(model, i, CCodigo).toString());
+            celula(i, 2, valor(model, i, CNome).toString());
+            celula(i, 6, valor(model, i, CTipo).toString());
+            celula(i, 5, QString());
+            celula(i, 7, obs);
+            celula(i, 3, geral(l.preco));
+            // The real quantity, as the sum charges it.
+            celula(i, 4, geral(l.preco * l.qde));
+        }
+    }
+    tabela->setItemDelegateForColumn(3, new NumberFormatDelegate(this));
+    tabela->setItemDelegateForColumn(4, new NumberFormatDelegate(this));
+    tabela->resizeColumnsToContents();
+}
+
+void Venda::calculaTotalCarrinho()
+{
+    valorItens = static_cast<float>(totalCarrinho(linhasCarrinho(modelCart),
+                                                  (gLojaConfig & 0x2) != 0));
+}
+
+void Venda::cart_apagaitem(const QModelIndexList &selecao)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    db.transaction();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("delete from cart where id_cart=:id_cart"));
+    auto apagar = [&](int linha) {
+        query.bindValue(QStringLiteral(":id_cart"), valor(modelCart, linha, CIdCart));
+        if (query.exec())
+            return true;
+        const QString erro = query.lastError().text();
+        db.rollback();
+        // After the rollback, or the audit line would go with it.
+        QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + erro);
+        QueryUtility::LerCart(gHostName, modelCart);
+        return false;
+    };
+
+    if (selecao.isEmpty()) {
+        db.rollback();
+        QueryUtility::LerCart(gHostName, modelCart);
+        return;
+    }
+    QList<int> feitas;
+    for (const QModelIndex &indice : selecao) {
+        if (feitas.contains(indice.row()))
+            continue;
+        feitas << indice.row();
+        if (!apagar(indice.row()))
+            return;
+    }
+
+    // Add-on rows whose item went are deleted too.
+    QueryUtility::LerCart(gHostName, modelCart);
+    const QVector<LinhaCarrinho> linhas = linhasCarrinho(modelCart);
+    bool orfa = false;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (i == 0 || linhas.at(i).hora != linhas.at(i - 1).hora)
+            orfa = linhas.at(i).tipomenu != 1;
+        if (orfa && !apagar(i))
+            return;
+    }
+    if (!db.commit()) {
+        const QString erro = db.lastError().text();
+        db.rollback();
+        QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + erro);
+    }
+    QueryUtility::LerCart(gHostName, modelCart);
+}
+
+void Venda::aplicaPromocaoQuantidade(int idPedido)
+{
+    QSqlQueryModel promocoes;
+    QueryUtility::lerPromocao(&promocoes);
+    if (promocoes.rowCount() == 0)
+        return;
+    QVector<PromocaoQuantidade> regras;
+    for (int i = 0; i < promocoes.rowCount(); ++i) {
+        PromocaoQuantidade p;
+        p.idPreco = promocoes.index(i, 0).data().toInt();
+        p.nitens = promocoes.index(i, 1).data().toInt();
+        p.preco = promocoes.index(i, 2).data().toDouble();
+        p.inicio = QDateTime::fromSecsSinceEpoch(promocoes.index(i, 3).data().toLongLong()).time();
+        p.fim = QDateTime::fromSecsSinceEpoch(promocoes.index(i, 4).data().toLongLong()).time();
+        regras << p;
+    }
+
+    // Grouped by the price line the promotions are defined on.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT preco.id_preco, sum(pedido_detalhe.qtde) as soma, max(pedido_detalhe.preco) "
+        "from pedido_detalhe inner join cardapio on "
+        "pedido_detalhe.id_cardapio=cardapio.id_cardapio inner join preco on "
+        "cardapio.id_preco=preco.id_preco where pedido_detalhe.id_pedido=:id "
+        "group by preco.id_preco"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!query.exec()) {
+        qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << query.lastError().text();
+        return;
+    }
+    QVector<LinhaPromocao> linhas;
+    while (query.next()) {
+        LinhaPromocao l;
+        l.idPreco = query.value(0).toInt();
+        l.quantidade = query.value(1).toDouble();
+        l.preco = query.value(2).toDouble();
+        linhas << l;
+    }
+    bool aplicou = false;
+    const double voucher = descontoPromocoes(linhas, regras, Relogio::agora().time(), &aplicou);
+    if (!aplicou)
+        return;
+    QSqlQuery update;
+    update.prepare(QStringLiteral("update pedido set voucher=:total where id_pedido=:id"));
+    update.bindValue(QStringLiteral(":total"), static_cast<float>(voucher));
+    update.bindValue(QStringLiteral(":id"), idPedido);
+    if (!update.exec())
+        qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << update.lastError().text();
+}
+
+void Venda::lerEntregaGratis()
+{
+    QString inicio, fim, minimo, mascara;
+    QueryUtility::LerConfig(52, &inicio);
+    QueryUtility::LerConfig(53, &fim);
+    QueryUtility::LerConfig(51, &minimo);
+    if (inicio.isEmpty() || fim.isEmpty() || minimo.isEmpty())
+        return;
+    valorMinEntregaGratis = minimo.toFloat();
+    QueryUtility::LerConfig(54, &mascara);
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
+    const QDateTime agora = Relogio::agora();
+    entregaGratisAtiva = entregaGratisVigente(QDateTime::fromString(inicio, formato),
+                                              QDateTime::fromString(fim, formato),
+                                              mascara.toInt(), agora);
+    qCDebug(lcVendas) << "entregaGratis" << entregaGratisAtiva
+                      << (1 << (agora.date().dayOfWeek() - 1));
+}
+
+bool Venda::itensSemImpressao(QString &itens)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select menu.itemmenu from cardapio inner join menu on cardapio.id_menu=menu.id_menu "
+        "inner join preco on cardapio.id_preco=preco.id_preco inner join item on "
+        "preco.id_item=item.id_item where (cean=:cean or cean=:vazio) and (tipomenu & :tipo) "
+        "group by menu.itemmenu"));
+    query.bindValue(QStringLiteral(":cean"), gTipoLoja == 1 ? QString("") : QStringLiteral("1"));
+    query.bindValue(QStringLiteral(":vazio"), QString(""));
+    query.bindValue(QStringLiteral(":tipo"), 23);
+    if (!query.exec())
+        return false;
+    bool achou = false;
+    while (query.next()) {
+        itens += query.value(0).toString() + QStringLiteral(", ");
+        achou = true;
+    }
+    return achou;
+}

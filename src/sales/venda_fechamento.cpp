@@ -1,0 +1,244 @@
+// Checkout, tab switch and customer change.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+
+void recusar(QWidget *pai, const QString &texto)
+{
+    QMessageBox::critical(pai, QStringLiteral("Enviar Dados"), texto);
+}
+
+} // namespace
+
+// Who may send an order in the current mode; a refusal shows its box.
+bool Venda::podeEnviar()
+{
+    if (gTipoLoja == 1) {
+        if (gTipoUsuario & (2 | 4))
+            return true;
+        recusar(this, QStringLiteral("Somente Caixa pode enviar dados para venda!"));
+        return false;
+    }
+    switch (tela) {
+    case 2:
+        if (num_mesa == 0) {
+            recusar(this, QStringLiteral("Favor escolher uma mesa!"));
+            return false;
+        }
+        Q_FALLTHROUGH();
+    case 1:
+        if (gTipoUsuario & (4 | 64))
+            return true;
+        recusar(this, QStringLiteral("Somente Caixa e Garçom pode enviar dados!"));
+        return false;
+    case 0:
+        if ((gTipoUsuario & 4) || idEndereco != 0)
+            return true;
+        recusar(this, QStringLiteral("Somente Caixa pode enviar dados para atendimento BALCÃO!"));
+        return false;
+    default:
+        return true;
+    }
+}
+
+void Venda::on_pushButton_finalizarcompra_2_clicked()
+{
+    QueryUtility::GravarAuditoria(
+        QStringLiteral("Finalizar Compra on_pushButton_finalizarcompra_2_clicked"));
+    if (!podeEnviar())
+        return;
+
+    formapagto_valor.clear();
+    formapagto_troco.clear();
+    formapagto_modo.clear();
+    formapagto_bandeira.clear();
+    formapagto_idcaixa.clear();
+    formapagto_data.clear();
+    numformapagto = 0;
+    modoPagto = 1;
+    numParcelas = 1;
+    comEntrada = false;
+    desconto = 0;
+    bandeira = 0;
+    valorParcela = 0;
+    valorPagamento = 0;
+    valorEntrada = 0;
+    float voucher = 0;
+
+    if (tela != 2) {
+        const int modo = ui->comboBox_atendimento->currentData().toInt();
+        const int tipo = modo == 3 ? 4 : (modo == 4 ? 5 : 3);
+        const ResultadoFechamento r =
+            abrirFechamentoConta(tipo, valorTotal, idCliente, cpf, imprimirCupom);
+        cpf = r.cpf;
+        if (!r.contaFechada)
+            return;
+        numParcelas = r.numParcelas;
+        modoPagto = r.modoPagto;
+        desconto = r.desconto;
+        comEntrada = r.comEntrada;
+        valorPagamento = r.valorPagamento;
+        bandeira = r.bandeira;
+        valorParcela = r.valorParcela;
+        imprimirCupom = r.imprimirCupom;
+        valorEntrada = r.valorEntrada;
+        voucher = r.voucher;
+        contaAberto = r.contaAberto;
+        dataParcela = r.dataParcela;
+        if (contaAberto) {
+            idCliente = r.idCliente;
+            idEndereco = r.idEndereco;
+        }
+        if (modoPagto == 16) {
+            formapagto_valor = r.valores;
+            formapagto_troco = r.trocos;
+            formapagto_modo = r.modos;
+            formapagto_bandeira = r.bandeiras;
+            formapagto_data = r.datas;
+            formapagto_idcaixa = r.caixas;
+            numformapagto = formapagto_valor.size();
+        } else {
+            numformapagto = 1;
+            const double valor = modo == 4 ? double(valorEntrada)
+                                           : double(valorTotal) - desconto - voucher;
+            formapagto_valor << float(std::round(valor * 100.0) / 100.0);
+            formapagto_troco << valorPagamento;
+            formapagto_modo << modoPagto;
+            formapagto_bandeira << bandeira;
+            formapagto_idcaixa << gIdUsuario;
+            formapagto_data << Relogio::agoraSegundos();
+        }
+    }
+
+    if (ui->tableWidget_carrinho_2->rowCount() == 0) {
+        QMessageBox::information(this, QStringLiteral("Carrinho de compras"),
+                                 QStringLiteral("Carrinho de compras vazio!"));
+        return;
+    }
+
+    const int resultado = FinalizarVenda(
+        tela, prtAtendimento, ui->tableWidget_carrinho_2, ui->label_total_2,
+        ui->label_valorentrega_2, valorPagamento, ui->label_valor_2, modelSelecao, id_mesa,
+        num_mesa, num_pessoas, numformapagto, formapagto_valor, formapagto_troco, formapagto_modo,
+        formapagto_bandeira, ui->checkBox_viagem->isChecked(), ui->lineEdit_obsfinal, cpf,
+        formapagto_idcaixa, formapagto_data, valorEntrada, voucher, contaAberto, descontoPromocao,
+        prtAtendimentoComanda, valorEntregaGratis, ui->checkBox_retirarBalcao->isChecked(),
+        &dataParcela);
+    switch (resultado) {
+    case 0:
+        vendaGravada();
+        break;
+    case 1:
+        QMessageBox::critical(this, QStringLiteral("Endereço"),
+                              QStringLiteral("Favor Selecionar um endereço!"));
+        break;
+    case 2:
+        QMessageBox::critical(this, QStringLiteral("Modo de pagamento"),
+                              QStringLiteral("Selecione modo de pagamento!"));
+        break;
+    case 5:
+        QMessageBox::critical(this, QStringLiteral("Erro no parcelamento"),
+                              QStringLiteral("Favor selecionar número de parcelas"));
+        break;
+    default:
+        break;
+    }
+}
+
+// The screen ready for the next customer.
+void Venda::vendaGravada()
+{
+    idCliente = 0;
+    idEndereco = 0;
+    id_mesa = 0;
+    num_mesa = 0;
+    nomeComanda.clear();
+    ui->lineEdit_filtrar_2->clear();
+    ui->checkBox_retirarBalcao->setChecked(false);
+    if (gTipoUsuario == 64)
+        on_comboBox_atendimento_activated(ui->comboBox_atendimento->findData(2));
+    else
+        SetarTabDefault();
+    ui->checkBox_viagem->setChecked(false);
+    if (gSatAtivo != 0) {
+        imprimirCupom = gImprimeCupom;
+        ui->checkBox_imprimircupom->setChecked(imprimirCupom);
+    } else {
+        imprimirCupom = false;
+        ui->checkBox_imprimircupom->setChecked(false);
+        ui->checkBox_imprimircupom->setEnabled(false);
+    }
+    if (gTipoLoja == 1)
+        ui->checkBox_viagem->setEnabled(false);
+    numformapagto = 0;
+    cpf.clear();
+}
+
+void Venda::on_tabWidget_2_tabBarClicked(int index)
+{
+    for (QSqlQueryModel *m : {modelPedidos, modelFinalizados, modelMesas, modelItensMesa,
+                              modelConsignados, modelDetalheConsig, modelCarne, modelPagto,
+                              modelClientes, modelContas, modelPedidosAberto})
+        m->clear();
+    querySelecao->clear();
+    on_comboBox_atendimento_activated(ui->comboBox_atendimento->findText(QStringLiteral("Balcão")));
+    QueryUtility::GravarAuditoria(QStringLiteral("on_tabWidget_2_tabBarClicked: %1").arg(index));
+    switch (index) {
+    case 0:
+        if (gTipoUsuario == 4)
+            SetarTabDefault();
+        break;
+    case 1:
+        on_pushButton_buscapedido_clicked();
+        break;
+    case 2:
+        on_pushButton_atualfinalizados_clicked();
+        break;
+    case 3:
+        on_pushButton_lermesas_clicked();
+        break;
+    case 5:
+        on_pushButton_carneprocura_clicked();
+        break;
+    case 7:
+        AtualizarCliente();
+        break;
+    case 8:
+        contasAberto();
+        break;
+    default:
+        break;
+    }
+}
+
+void Venda::on_pushButton_alterarcadastro_clicked()
+{
+    const EscolhaCliente escolha = abrirCliente(idCliente, idEndereco, true);
+    if (escolha.idCliente != 0) {
+        idCliente = escolha.idCliente;
+        idEndereco = escolha.idEndereco;
+        taxaEntrega = escolha.taxaEntrega;
+    }
+    if (idEndereco != 0) {
+        QueryUtility::LerDetalhesCliente(idCliente, modelCliente);
+        MostrarCliente(idCliente, modelCliente);
+        QueryUtility::LerEndereco(idCliente, (gLojaConfig & 0x4) != 0, modelEndereco);
+        MostrarEndereco(idEndereco, modelEndereco, taxaEntrega);
+        AtualizaUltimosPedidos(idCliente);
+        calculaTotalCarrinho();
+        AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+    } else {
+        voltarBalcao();
+    }
+}

@@ -1,0 +1,169 @@
+// Order save: the checkout hands the cart and the payment over here.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "core/globais.h"
+#include "data/queryutility.h"
+#include "printing/saidaimpressao.h"
+#include "sales/gravacaopedido.h"
+
+#include <QSqlQueryModel>
+
+namespace {
+
+QVariantList variantes(const QList<float> &lista)
+{
+    QVariantList r;
+    for (float x : lista)
+        r << x;
+    return r;
+}
+
+template <typename T>
+QVariantList variantes(const QList<T> &lista)
+{
+    QVariantList r;
+    for (const T &x : lista)
+        r << QVariant::fromValue(x);
+    return r;
+}
+
+} // namespace
+
+// The save's calls into the screen: the quantity promotion and the coupon's seam.
+class Venda::Servicos : public ServicosGravacao
+{
+public:
+    explicit Servicos(Venda *venda) : v(venda) {}
+    void aplicarPromocao(int idPedido) override { v->aplicaPromocaoQuantidade(idPedido); }
+    bool emitirCupom(int idPedido, const DadosVenda &dados) override
+    {
+        return v->emitirNotaFiscal(idPedido, dados.valorItens, dados.prt, dados.imprimirCupom,
+                                   dados.cpf);
+    }
+
+private:
+    Venda *v;
+};
+
+int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carrinho,
+                          QLabel *label_total, QLabel *label_valorentrega, float valorpagamento,
+                          QLabel *label_valor, QSqlQueryModel *adicionais, int id_mesa,
+                          int num_mesa, int num_pessoas, int numformapagto,
+                          QList<float> formapagto_valor, QList<float> formapagto_troco,
+                          QList<int> formapagto_modo, QList<int> formapagto_bandeira,
+                          bool embalagem, QLineEdit *obsfinal, QString cpf,
+                          QList<int> formapagto_idcaixa, QList<qint64> formapagto_data,
+                          float valor_entrada, float voucher, bool contaAberto,
+                          float desconto_promo, QString prt2, float entregaGratis,
+                          bool retirarBalcao, QDateTime *dataParcela)
+{
+    QueryUtility::LerConfig(73, &cashbackAtivoTexto);
+
+    DadosVenda d;
+    d.tela = tela;
+    d.prt = prt;
+    d.prt2 = prt2;
+    d.valorPagamento = valorpagamento;
+    d.idMesa = id_mesa;
+    d.numMesa = num_mesa;
+    d.numPessoas = num_pessoas;
+    d.numformapagto = numformapagto;
+    d.formapagtoValor = variantes(formapagto_valor);
+    d.formapagtoTroco = variantes(formapagto_troco);
+    d.formapagtoModo = variantes(formapagto_modo);
+    d.formapagtoBandeira = variantes(formapagto_bandeira);
+    d.formapagtoIdCaixa = variantes(formapagto_idcaixa);
+    d.formapagtoData = variantes(formapagto_data);
+    d.embalagem = embalagem;
+    d.obsfinal = obsfinal->text();
+    d.cpf = cpf;
+    d.valorEntrada = valor_entrada;
+    d.voucher = voucher;
+    d.contaAberto = contaAberto;
+    d.descontoPromo = desconto_promo;
+    d.entregaGratis = entregaGratis;
+    d.retirarBalcao = retirarBalcao;
+    d.dataParcela = dataParcela ? *dataParcela : QDateTime();
+    d.idCliente = idCliente;
+    d.idEndereco = idEndereco;
+    d.modoPagto = modoPagto;
+    d.numParcelas = numParcelas;
+    d.comEntrada = comEntrada;
+    d.valorParcela = valorParcela;
+    d.desconto = desconto;
+    d.valorTotal = valorTotal;
+    d.valorItens = valorItens;
+    d.taxaEntrega = taxaEntrega;
+    d.imprimirCupom = imprimirCupom;
+    d.temImpressora = temImpressora;
+    d.idPedidoConsig = idPedidoConsig;
+    d.valorConsignado = valorConsignado;
+    d.nomeComanda = nomeComanda;
+    while (modelCart->canFetchMore())
+        modelCart->fetchMore();
+    for (int i = 0; i < modelCart->rowCount(); ++i) {
+        auto campo = [&](int c) { return modelCart->index(i, c).data(); };
+        LinhaVenda l;
+        l.idCart = campo(0).toInt();
+        l.idCardapio = campo(1).toInt();
+        l.tipomenu = campo(2).toInt();
+        l.hora = campo(3).toLongLong();
+        l.qde = campo(4).toDouble();
+        l.nome = campo(5).toString();
+        l.obs = campo(8).toString();
+        l.preco = campo(9).toDouble();
+        d.linhas << l;
+    }
+
+    Servicos servicos(this);
+    GravacaoPedido gravacao(login, d, &servicos);
+    const GravacaoPedido::Resultado resultado = gravacao.gravar();
+    if (resultado == GravacaoPedido::Falhou) {
+        switch (gravacao.falha()) {
+        case GravacaoPedido::SemMesa:
+            QMessageBox::critical(this, QStringLiteral("Mesa"),
+                                  QStringLiteral("Favor Selecionar uma mesa!"));
+            break;
+        case GravacaoPedido::Ingredientes: {
+            QMessageBox::critical(this, QStringLiteral("Ingredientes"),
+                                  QStringLiteral("Falta de ingredientes controlados"));
+            QString lista;
+            for (const QString &nome : gravacao.itensEmFalta())
+                lista += QStringLiteral("%1\n").arg(nome);
+            if (!lista.isEmpty())
+                QMessageBox::critical(this, QStringLiteral("Itens fora de estoque"), lista);
+            break;
+        }
+        case GravacaoPedido::ErroBanco:
+            QMessageBox::critical(this, QStringLiteral("Vendas"),
+                                  QStringLiteral("Erro na gravação de dados!"));
+            break;
+        default:
+            break;   // the fiscal code has shown its own message
+        }
+        if (retirarBalcao)
+            taxaEntrega = 0;
+        return resultado;
+    }
+    if (resultado != GravacaoPedido::Gravado)
+        return resultado;
+
+    taxaEntrega = gravacao.taxaEntrega();
+    if (tela == 4)
+        imprimirTexto(textoCarne(gravacao.idPedido()), QString(), false, this);
+
+    QueryUtility::LerCart(gHostName, modelCart);
+    montaCarrinho(modelCart, tableWidget_carrinho);
+    calculaTotalCarrinho();
+    if (adicionais)
+        adicionais->clear();
+    LimparValores(tela, label_valor, label_total, label_valorentrega, obsfinal);
+    return resultado;
+}
+
+void Venda::on_checkBox_imprimircupom_clicked()
+{
+    imprimirCupom = !imprimirCupom;
+}

@@ -1,0 +1,39 @@
+// Calls of the sales screen into dialogs that this build does not hold yet.
+// Each writes "pendente: <name>" and reports that nothing was done; tests
+// script the outcomes in a subclass.
+
+#include "sales/venda.h"
+
+#include "fiscal/pendentes.h"
+#include "sales/registro.h"
+
+void Venda::abrirPrecoVariavel(int)
+{
+    qCInfo(lcVendas, "pendente: PrecoVariavel");
+}
+
+Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
+{
+    qCInfo(lcVendas, "pendente: Cliente");
+    return EscolhaCliente();
+}
+
+Venda::EscolhaMesa Venda::abrirMesa(int, const QString &)
+{
+    qCInfo(lcVendas, "pendente: Mesa");
+    return EscolhaMesa();
+}
+
+Venda::ResultadoFechamento Venda::abrirFechamentoConta(int, float, int, const QString &cpf, bool)
+{
+    qCInfo(lcVendas, "pendente: FechamentoConta");
+    ResultadoFechamento r;
+    r.cpf = cpf;
+    return r;
+}
+
+bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
+                             const QString &cpf)
+{
+    return emitirNotaFiscalPedido(login, idPedido, valor, prt, imprimir, cpf);
+}

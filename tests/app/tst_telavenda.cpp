@@ -1,0 +1,164 @@
+// The main window opens the sales screen from "F1 - Venda" and from the first
+// tick of a cashier's station.
+
+#include "app/principal.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "support/estacaoteste.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-venda");
+
+// What the driver saw of a modal run of the sales screen.
+struct Visto {
+    QStringList classes;
+    bool principalVisivel = true;
+};
+
+void fecharVenda(QWidget *w, Principal *p, Visto *visto)
+{
+    visto->classes << QString::fromLatin1(w->metaObject()->className());
+    visto->principalVisivel = p->isVisible();
+    static_cast<QDialog *>(w)->reject();
+}
+
+} // namespace
+
+class TstTelaVenda : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void botaoPedeUsuarioEAbreVenda();
+    void botaoSemUsuarioNaoAbre();
+    void primeiroTickDoCaixa();
+
+private:
+    std::unique_ptr<Principal> construir();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<EstacaoTeste> m_estacao;
+};
+
+void TstTelaVenda::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    m_estacao.reset(new EstacaoTeste(*m_db, kEstacao));
+    QVERIFY(m_estacao->ok());
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+}
+
+void TstTelaVenda::init()
+{
+    QString erro;
+    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gPedirUsuario = false;
+    gPrimeiroSpooler = false;
+    gTokenTelegram.clear();
+}
+
+void TstTelaVenda::cleanupTestCase()
+{
+    m_estacao.reset();
+    m_db.reset();
+}
+
+std::unique_ptr<Principal> TstTelaVenda::construir()
+{
+    ModalDriver driver;
+    std::unique_ptr<Principal> p(new Principal);
+    for (QTimer *t : p->findChildren<QTimer *>())
+        t->stop();
+    p->show();
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    return p;
+}
+
+// With nobody logged in, "F1 - Venda" asks for a user first; the main window
+// hides while the sales screen runs.
+void TstTelaVenda::botaoPedeUsuarioEAbreVenda()
+{
+    auto p = construir();
+    gIdUsuario = 0;
+    gTipoUsuario = 0;
+
+    Visto visto;
+    ModalDriver driver;
+    driver.responderDialogo([&visto](QWidget *w) {
+        visto.classes << QString::fromLatin1(w->metaObject()->className());
+        auto *funcao = w->findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
+        const int caixa = funcao->findData(4);
+        funcao->setCurrentIndex(caixa);
+        emit funcao->activated(caixa);
+        auto *lista = w->findChild<QComboBox *>(QStringLiteral("comboBox_usuario"));
+        const int i = lista->findText(QStringLiteral("caio"));
+        lista->setCurrentIndex(i);
+        emit lista->activated(i);
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"))->setText(QStringLiteral("caixa"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
+                          Qt::LeftButton);
+    });
+    driver.responderDialogo([&](QWidget *w) { fecharVenda(w, p.get(), &visto); });
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto.classes, (QStringList{"SenhaUsuario", "Venda"}));
+    QCOMPARE(gIdUsuario, 3);
+    QVERIFY(!visto.principalVisivel);
+    QVERIFY(p->isVisible());
+}
+
+void TstTelaVenda::botaoSemUsuarioNaoAbre()
+{
+    auto p = construir();
+    gIdUsuario = 0;
+    gTipoUsuario = 0;
+
+    QStringList vistos;
+    ModalDriver driver;
+    driver.responderDialogo([&vistos](QWidget *w) {
+        vistos << QString::fromLatin1(w->metaObject()->className());
+        static_cast<QDialog *>(w)->reject();
+    });
+    QMetaObject::invokeMethod(p.get(), "on_pushButton_venda_clicked");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(vistos, QStringList{"SenhaUsuario"});
+    QVERIFY(p->isVisible());
+}
+
+void TstTelaVenda::primeiroTickDoCaixa()
+{
+    auto p = construir();
+    gPrimeiroSpooler = true;
+
+    Visto visto;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) { fecharVenda(w, p.get(), &visto); });
+    p->spoolerTimeout();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto.classes, QStringList{"Venda"});
+    QVERIFY(!visto.principalVisivel);
+    QVERIFY(!gPrimeiroSpooler);
+}
+
+QTEST_MAIN(TstTelaVenda)
+#include "tst_telavenda.moc"

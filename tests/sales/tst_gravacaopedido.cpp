@@ -1,0 +1,555 @@
+// The order save against the database: what each kind of sale writes, and
+// that every failure leaves nothing behind.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "sales/gravacaopedido.h"
+#include "support/cardapiovenda.h"
+#include "support/testdatabase.h"
+
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-1");
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
+
+// The other parts of the system as the test scripts them.
+class ServicosTeste : public ServicosGravacao
+{
+public:
+    QList<int> promocoes;
+    bool cupom = true;
+    int cupons = 0;
+
+    void aplicarPromocao(int idPedido) override { promocoes << idPedido; }
+    bool emitirCupom(int, const DadosVenda &) override
+    {
+        ++cupons;
+        return cupom;
+    }
+};
+
+// The cart of this station and user, as the screen hands it over.
+QVector<LinhaVenda> lerCarrinho()
+{
+    QSqlQueryModel m;
+    QueryUtility::LerCart(gHostName, &m);
+    QVector<LinhaVenda> linhas;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        auto c = [&](int col) { return m.index(i, col).data(); };
+        LinhaVenda l;
+        l.idCart = c(0).toInt();
+        l.idCardapio = c(1).toInt();
+        l.tipomenu = c(2).toInt();
+        l.hora = c(3).toLongLong();
+        l.qde = c(4).toDouble();
+        l.nome = c(5).toString();
+        l.obs = c(8).toString();
+        l.preco = c(9).toDouble();
+        linhas << l;
+    }
+    return linhas;
+}
+
+DadosVenda balcao()
+{
+    DadosVenda d;
+    d.tela = 1;
+    d.prt = QStringLiteral("balcao:caixa-1");
+    d.prt2 = QStringLiteral("cozinha:caixa-1");
+    d.temImpressora = true;
+    d.modoPagto = 1;
+    d.valorItens = 58;
+    d.valorTotal = 58;
+    d.numformapagto = 1;
+    d.formapagtoValor = {58.0};
+    d.formapagtoTroco = {100.0};
+    d.formapagtoModo = {1};
+    d.formapagtoBandeira = {0};
+    d.formapagtoIdCaixa = {3};
+    d.formapagtoData = {kAgora.toSecsSinceEpoch()};
+    return d;
+}
+
+} // namespace
+
+class TstGravacaoPedido : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recusasAntesDeGravar_data();
+    void recusasAntesDeGravar();
+    void vendaBalcao_data();
+    void vendaBalcao();
+    void telefoneRetiradaNoBalcao();
+    void crediario_data();
+    void crediario();
+    void mesaComPedidoAberto();
+    void mesaSemNumero();
+    void vias();
+    void falhasDesfazemTudo_data();
+    void falhasDesfazemTudo();
+    void cupomIniciadoGrava();
+    void itemPesado();
+    void cashback();
+    void fracoes();
+
+private:
+    // A half-and-half pizza (40/50) with one border (4 x 2), hora 1000.
+    void pizza();
+    GravacaoPedido::Resultado gravar(DadosVenda d, ServicosTeste *s = nullptr,
+                                     int *idPedido = nullptr);
+    int contarTudo();
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstGravacaoPedido::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(
+        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
+        " fabricante) values (1, 'balcao', 'Balcao', 'caixa-1', 'lpt1:1', 6),"
+        " (2, 'cozinha', 'Cozinha', 'cozinha-pc', 'lpt2:6', 6)"));
+}
+
+void TstGravacaoPedido::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "delete from cart", "delete from pedido", "delete from pedido_detalhe",
+        "delete from formapagto", "delete from parcelamento", "delete from fila_impressao",
+        "delete from auditoria", "delete from estoque", "delete from cashback",
+        "delete from mesa", "delete from config where tag in (6, 73, 74, 75)",
+        "drop trigger if exists recusa_detalhe"}));
+    Relogio::fixar(kAgora);
+    gHostName = kEstacao;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gControleCozinha = QStringLiteral("0");
+    gTempoEntrega = 40;
+    gTempoBalcao = 15;
+    gNumVias = 1;
+    gSatAtivo = 0;
+    gAuditoria = true;
+    gModoSpooler = 0;
+}
+
+void TstGravacaoPedido::cleanup()
+{
+    Relogio::liberar();
+    gAuditoria = false;
+}
+
+void TstGravacaoPedido::pizza()
+{
+    QVERIFY(m_db->exec(
+        "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
+        " values (3, 1, 1, 'sem cebola', 1000, 40, 'caixa-1', 1),"
+        " (3, 2, 1, '', 1000, 50, 'caixa-1', 1), (3, 4, 2, '', 1000, 4, 'caixa-1', 1),"
+        " (7, 5, 1, '', 1001, 6, 'caixa-1', 1)"));
+}
+
+GravacaoPedido::Resultado TstGravacaoPedido::gravar(DadosVenda d, ServicosTeste *s, int *idPedido)
+{
+    ServicosTeste proprio;
+    d.linhas = lerCarrinho();
+    GravacaoPedido g(nullptr, d, s ? s : &proprio);
+    const GravacaoPedido::Resultado r = g.gravar();
+    if (idPedido)
+        *idPedido = g.idPedido();
+    return r;
+}
+
+int TstGravacaoPedido::contarTudo()
+{
+    return m_db->contar("pedido") + m_db->contar("pedido_detalhe") + m_db->contar("formapagto")
+           + m_db->contar("parcelamento") + m_db->contar("fila_impressao")
+           + m_db->contar("cashback");
+}
+
+void TstGravacaoPedido::recusasAntesDeGravar_data()
+{
+    QTest::addColumn<int>("tela");
+    QTest::addColumn<int>("endereco");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("parcelas");
+    QTest::addColumn<bool>("entrada");
+    QTest::addColumn<int>("resultado");
+    QTest::newRow("telefone sem endereço") << 0 << 0 << 1 << 1 << false << 1;
+    QTest::newRow("crediário de uma parcela com entrada") << 4 << 5 << 1 << 1 << true << 5;
+    QTest::newRow("balcão sem pagamento") << 1 << 0 << 0 << 1 << false << 2;
+}
+
+void TstGravacaoPedido::recusasAntesDeGravar()
+{
+    QFETCH(int, tela);
+    QFETCH(int, endereco);
+    QFETCH(int, modo);
+    QFETCH(int, parcelas);
+    QFETCH(bool, entrada);
+    QFETCH(int, resultado);
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = tela;
+    d.idEndereco = endereco;
+    d.modoPagto = modo;
+    d.numParcelas = parcelas;
+    d.comEntrada = entrada;
+    QCOMPARE(int(gravar(d)), resultado);
+    QCOMPARE(contarTudo(), 0);
+    QCOMPARE(m_db->contar("auditoria", "descricao='FinalizarVenda'"), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+}
+
+void TstGravacaoPedido::vendaBalcao_data()
+{
+    QTest::addColumn<QString>("cozinha");
+    QTest::addColumn<int>("status");
+    QTest::newRow("finalizado") << "0" << 16;
+    QTest::newRow("controle de cozinha") << "1" << 2;
+}
+
+void TstGravacaoPedido::vendaBalcao()
+{
+    QFETCH(QString, cozinha);
+    QFETCH(int, status);
+    gControleCozinha = cozinha;
+    pizza();
+    int id = 0;
+    QCOMPARE(int(gravar(balcao(), nullptr, &id)), 0);
+    QVERIFY(id > 0);
+    QSqlQuery p(QString("select status, user_entrega, id_caixa, user_caixa, total, troco,"
+                        " pagamento, horario, limite from pedido where id_pedido=%1").arg(id));
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toInt(), status);
+    QCOMPARE(p.value(1).toString(), QString("Balcão"));
+    QCOMPARE(p.value(2).toInt(), 3);
+    QCOMPARE(p.value(3).toString(), QString("caio"));
+    QCOMPARE(p.value(4).toDouble(), 58.0);
+    QCOMPARE(p.value(7).toLongLong(), kAgora.toSecsSinceEpoch());
+    QCOMPARE(p.value(8).toLongLong(), kAgora.toSecsSinceEpoch() + 15 * 60);
+
+    QSqlQuery l(QString("select id_cardapio, fracao, valorItem, comanda, qtde from pedido_detalhe"
+                        " where id_pedido=%1 order by id_pedidodetalhe").arg(id));
+    QList<QStringList> linhas;
+    while (l.next())
+        linhas << QStringList{l.value(0).toString(), l.value(1).toString(),
+                              QString::number(l.value(2).toDouble()),
+                              QString::number(l.value(3).toLongLong() == kAgora.toSecsSinceEpoch()),
+                              QString::number(l.value(4).toDouble())};
+    QCOMPARE(linhas, (QList<QStringList>{{"1", "2", "20", "1", "1"},
+                                          {"2", "2", "25", "1", "1"},
+                                          {"4", "1", "8", "1", "2"}}));
+    QCOMPARE(m_db->contar("formapagto", QString("id_pedido=%1 and valor=58 and troco=100"
+                                                " and modopagto=1").arg(id)),
+             1);
+    QCOMPARE(m_db->contar("cart", "id_usuario=3"), 0);
+    QCOMPARE(m_db->contar("cart", "id_usuario=7"), 1);
+    QCOMPARE(m_db->contar("fila_impressao", "tipo=7"), 1);
+    QCOMPARE(m_db->contar("fila_impressao", "tipo=0"), 1);
+}
+
+void TstGravacaoPedido::telefoneRetiradaNoBalcao()
+{
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = 0;
+    d.idCliente = 40;
+    d.idEndereco = 41;
+    d.taxaEntrega = 6;
+    d.entregaGratis = 6;
+    d.retirarBalcao = true;
+    int id = 0;
+    QCOMPARE(int(gravar(d, nullptr, &id)), 0);
+    QSqlQuery p(QString("select entrega, user_entrega, limite, status, desconto, id_caixa"
+                        " from pedido where id_pedido=%1").arg(id));
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toDouble(), 0.0);
+    QCOMPARE(p.value(1).toString(), QString("Balcão"));
+    QCOMPARE(p.value(2).toLongLong(), kAgora.toSecsSinceEpoch() + 15 * 60);
+    QCOMPARE(p.value(3).toInt(), 1);
+    QCOMPARE(p.value(4).toDouble(), 0.0);
+    QCOMPARE(p.value(5).toInt(), 0);
+}
+
+void TstGravacaoPedido::crediario_data()
+{
+    QTest::addColumn<bool>("entrada");
+    QTest::addColumn<QStringList>("parcelas");
+    QTest::addColumn<int>("pagamentos");
+    const qint64 agora = kAgora.toSecsSinceEpoch();
+    const QDateTime primeira(QDate(2026, 4, 10), QTime(0, 0));
+    auto dia = [](const QDateTime &d) { return QString::number(d.toSecsSinceEpoch()); };
+    QTest::newRow("com entrada")
+        << true
+        << QStringList{QString("1 10 %1 1 2").arg(agora), QString("2 24 %1 0 0").arg(dia(primeira)),
+                       QString("3 24 %1 0 0").arg(dia(primeira.addMonths(1)))}
+        << 1;
+    QTest::newRow("sem entrada")
+        << false
+        << QStringList{QString("1 24 %1 0 2").arg(dia(primeira)),
+                       QString("2 24 %1 0 0").arg(dia(primeira.addMonths(1))),
+                       QString("3 24 %1 0 0").arg(dia(primeira.addMonths(2)))}
+        << 0;
+}
+
+void TstGravacaoPedido::crediario()
+{
+    QFETCH(bool, entrada);
+    QFETCH(QStringList, parcelas);
+    QFETCH(int, pagamentos);
+    QVERIFY(m_db->exec("insert into cliente (id_cliente, nome) values (40, 'Ana Lima')"
+                       " on duplicate key update nome='Ana Lima'"));
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = 4;
+    d.idCliente = 40;
+    d.modoPagto = 2;
+    d.numParcelas = 3;
+    d.comEntrada = entrada;
+    d.valorEntrada = 10;
+    d.valorParcela = 24;
+    d.dataParcela = QDateTime(QDate(2026, 4, 10), QTime(0, 0));
+    int id = 0;
+    QCOMPARE(int(gravar(d, nullptr, &id)), 0);
+    QSqlQuery q(QString("select numparcela, parcela, data, pago, modopagto from parcelamento"
+                        " where id_pedido=%1 and id_cliente=40 order by numparcela").arg(id));
+    QStringList vistas;
+    while (q.next())
+        vistas << QString("%1 %2 %3 %4 %5").arg(q.value(0).toInt()).arg(q.value(1).toDouble())
+                      .arg(q.value(2).toLongLong()).arg(q.value(3).toInt()).arg(q.value(4).toInt());
+    QCOMPARE(vistas, parcelas);
+    QCOMPARE(m_db->contar("formapagto"), pagamentos);
+    QCOMPARE(m_db->valor(QString("select status from pedido where id_pedido=%1").arg(id)).toInt(),
+             16);
+
+    const QString texto = textoCarne(id);
+    QVERIFY(texto.startsWith(gLojaNome + "\n\n"));
+    QCOMPARE(texto.count("Cliente: Ana Lima\n"), entrada ? 2 : 3);
+    QVERIFY(texto.contains("Parcela: 3/3\n\n"));
+    QVERIFY(texto.contains("Vencimento: 10/04/26\n\n"));
+    QVERIFY(texto.contains("Valor/Parcela: R$ 24.00\n\n" + QString(75, '-') + "\n\n"));
+}
+
+void TstGravacaoPedido::mesaComPedidoAberto()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa) values (90, 7, 0, 0)",
+        "insert into pedido (id_pedido, id_mesa, status, total, horario, limite)"
+        " values (500, 90, 0, 0, 0, 0)"}));
+    pizza();
+    ServicosTeste s;
+    DadosVenda d = balcao();
+    d.tela = 2;
+    d.numMesa = 7;
+    d.numPessoas = 4;
+    d.modoPagto = 0;
+    d.nomeComanda = QStringLiteral("Ana");
+    QCOMPARE(int(gravar(d, &s)), 0);
+    QCOMPARE(s.promocoes, QList<int>{500});
+    const QString leitura("select status, user_entrada, user_entrega, total, obsfinal, horario,"
+                          " limite from pedido where id_pedido=500");
+    QSqlQuery p(leitura);
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toInt(), 1);
+    QCOMPARE(p.value(1).toString(), QString("caio"));
+    QCOMPARE(p.value(2).toString(), QString("Mesa 7"));
+    QCOMPARE(p.value(3).toDouble(), 58.0);
+    QCOMPARE(p.value(4).toString(), QString("Ana"));
+    QCOMPARE(p.value(5).toLongLong(), kAgora.toSecsSinceEpoch());
+    QCOMPARE(p.value(6).toLongLong(), kAgora.toSecsSinceEpoch());
+    QCOMPARE(m_db->valor("select num_pessoas from mesa where id_mesa=90").toInt(), 4);
+    QCOMPARE(m_db->contar("formapagto"), 0);
+    QCOMPARE(m_db->contar("pedido"), 1);
+
+    // A second send adds to the same order, which keeps who took it and when.
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                       " hostname, vendafrac) values (3, 5, 1, '', 2000, 6, 'caixa-1', 1)"));
+    Relogio::fixar(kAgora.addSecs(600));
+    gUsername = QStringLiteral("maria");
+    d.valorItens = 6;
+    d.nomeComanda = QStringLiteral("Ana e Bia");
+    QCOMPARE(int(gravar(d, &s)), 0);
+    QSqlQuery p2(leitura);
+    QVERIFY(p2.next());
+    QCOMPARE(p2.value(1).toString(), QString("caio"));
+    QCOMPARE(p2.value(3).toDouble(), 64.0);
+    QCOMPARE(p2.value(4).toString(), QString("Ana e Bia"));
+    QCOMPARE(p2.value(5).toLongLong(), kAgora.toSecsSinceEpoch());
+    QCOMPARE(m_db->contar("pedido"), 1);
+    QCOMPARE(m_db->contar("pedido_detalhe", "id_pedido=500"), 4);
+}
+
+void TstGravacaoPedido::mesaSemNumero()
+{
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = 2;
+    int id = 0;
+    ServicosTeste s;
+    d.linhas = lerCarrinho();
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), 4);
+    QCOMPARE(g.falha(), GravacaoPedido::SemMesa);
+    QCOMPARE(contarTudo(), 0);
+    Q_UNUSED(id);
+
+    // A number without an occupancy row gets one.
+    d.numMesa = 3;
+    GravacaoPedido g2(nullptr, d, &s);
+    QCOMPARE(int(g2.gravar()), 0);
+    const int idMesa = m_db->valor("select id_mesa from mesa where num_mesa=3").toInt();
+    QVERIFY(idMesa > 0);
+    QCOMPARE(m_db->valor(QString("select id_mesa from pedido where id_pedido=%1").arg(g2.idPedido()))
+                 .toInt(),
+             idMesa);
+}
+
+void TstGravacaoPedido::vias()
+{
+    gNumVias = 2;
+    pizza();
+    QCOMPARE(int(gravar(balcao())), 0);
+    QSqlQuery q("select id_prt, tipo from fila_impressao order by id_prt, tipo");
+    QStringList jobs;
+    while (q.next())
+        jobs << QString("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+    QCOMPARE(jobs, (QStringList{"1:0", "1:7", "1:32768", "2:32768"}));
+}
+
+void TstGravacaoPedido::falhasDesfazemTudo_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("falha");
+    QTest::newRow("estoque baixo") << "estoque" << int(GravacaoPedido::Ingredientes);
+    QTest::newRow("linha recusada") << "linha" << int(GravacaoPedido::ErroBanco);
+    QTest::newRow("cupom não iniciado") << "cupom" << int(GravacaoPedido::CupomNaoIniciado);
+}
+
+void TstGravacaoPedido::falhasDesfazemTudo()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, falha);
+    QVERIFY(m_db->exec("insert into estoque (id_preco, qmin, qopt, quant, controle) values"
+                       " (4, 0, 0, 5, 1)"));
+    if (caso == "estoque")
+        QVERIFY(m_db->exec("update estoque set quant=1"));
+    if (caso == "linha")
+        QVERIFY(m_db->exec("create trigger recusa_detalhe before insert on pedido_detalhe"
+                           " for each row if new.id_cardapio = 4 then signal sqlstate '45000'"
+                           " set message_text = 'recusado'; end if"));
+    ServicosTeste s;
+    if (caso == "cupom") {
+        gSatAtivo = 1;
+        s.cupom = false;
+    }
+    pizza();
+    DadosVenda d = balcao();
+    d.temImpressora = true;
+    d.linhas = lerCarrinho();
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), 4);
+    gSatAtivo = 0;
+    QCOMPARE(int(g.falha()), falha);
+    QCOMPARE(contarTudo(), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+    QCOMPARE(m_db->valor("select quant from estoque").toDouble(), caso == "estoque" ? 1.0 : 5.0);
+    if (caso == "estoque")
+        QCOMPARE(g.itensEmFalta(), QStringList{"Borda Catupiry"});
+    if (caso == "linha")
+        QCOMPARE(m_db->contar("auditoria",
+                              "descricao like 'Erro na gravacao de pedido_detalhe:%recusado%'"),
+                 1);
+}
+
+// A coupon that started is enough: the order is saved.
+void TstGravacaoPedido::cupomIniciadoGrava()
+{
+    gSatAtivo = 1;
+    pizza();
+    ServicosTeste s;
+    QCOMPARE(int(gravar(balcao(), &s)), 0);
+    gSatAtivo = 0;
+    QCOMPARE(s.cupons, 1);
+    QCOMPARE(m_db->contar("pedido"), 1);
+
+    // A table order never asks for one.
+    gSatAtivo = 1;
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                       " hostname, vendafrac) values (3, 5, 1, '', 2000, 6, 'caixa-1', 1)"));
+    DadosVenda d = balcao();
+    d.tela = 2;
+    d.numMesa = 2;
+    QCOMPARE(int(gravar(d, &s)), 0);
+    gSatAtivo = 0;
+    QCOMPARE(s.cupons, 1);
+}
+
+void TstGravacaoPedido::itemPesado()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into estoque (id_preco, qmin, qopt, quant, controle) values (6, 0, 0, 2, 1)",
+        "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
+        " values (3, 6, 0.35, '', 1000, 30, 'caixa-1', 0)"}));
+    DadosVenda d = balcao();
+    d.valorItens = 10.5f;
+    int id = 0;
+    QCOMPARE(int(gravar(d, nullptr, &id)), 0);
+    QSqlQuery l(QString("select qtde, valorItem from pedido_detalhe where id_pedido=%1").arg(id));
+    QVERIFY(l.next());
+    QCOMPARE(l.value(0).toDouble(), 0.35);
+    QCOMPARE(l.value(1).toDouble(), 10.5);
+    QCOMPARE(m_db->valor("select quant from estoque").toDouble(), 1.65);
+}
+
+void TstGravacaoPedido::cashback()
+{
+    QueryUtility::GravarConfig(73, "1");
+    QueryUtility::GravarConfig(74, "30");
+    QueryUtility::GravarConfig(75, "10");
+    const qint64 antes = kAgora.addDays(-5).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QString("insert into cashback (idCliente, idPedido, valor, dataCriacao,"
+                               " dataUso) values (40, 1, 3, %1, 0)").arg(antes)));
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = 0;
+    d.idCliente = 40;
+    d.idEndereco = 41;
+    d.valorTotal = 60;
+    int id = 0;
+    QCOMPARE(int(gravar(d, nullptr, &id)), 0);
+    QCOMPARE(m_db->contar("cashback", "idPedido=1 and dataUso>0"), 1);
+    QCOMPARE(m_db->valor(QString("select valor from cashback where idPedido=%1 and dataUso=0")
+                             .arg(id)).toDouble(),
+             6.0);
+}
+
+void TstGravacaoPedido::fracoes()
+{
+    auto l = [](int tipomenu, qint64 hora) {
+        LinhaVenda x;
+        x.tipomenu = tipomenu;
+        x.hora = hora;
+        return x;
+    };
+    QCOMPARE(fracoesLinhas({l(1, 5), l(1, 5), l(1, 5), l(2, 5), l(1, 6), l(2, 6), l(1, 7),
+                            l(1, 7)}),
+             (QVector<int>{3, 3, 3, 1, 1, 1, 2, 2}));
+}
+
+QTEST_MAIN(TstGravacaoPedido)
+#include "tst_gravacaopedido.moc"

@@ -1,0 +1,465 @@
+// The checkout of the sales screen with the real order save, the tab switch
+// and the customer change.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "sales/venda.h"
+#include "support/cardapiovenda.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-1");
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
+
+// The bill-closing dialog, the customer picker and the table chooser answer
+// what the test scripts.
+class VendaTeste : public Venda
+{
+public:
+    using Venda::Venda;
+    using Venda::cpf;
+    using Venda::idCliente;
+    using Venda::idEndereco;
+    using Venda::modelCart;
+    using Venda::num_mesa;
+    using Venda::numformapagto;
+    using Venda::taxaEntrega;
+    using Venda::tela;
+
+    ResultadoFechamento fechamento;
+    QList<QString> cpfsRecebidos;
+    QList<int> tipos;
+    int fechamentos = 0;
+    EscolhaCliente cliente;
+    EscolhaMesa mesa;
+
+    void carregarCarrinho()
+    {
+        QueryUtility::LerCart(gHostName, modelCart);
+        montaCarrinho(modelCart, findChild<QTableWidget *>("tableWidget_carrinho_2"));
+        calculaTotalCarrinho();
+        AtualizaTotal(tela, findChild<QLabel *>("label_total_2"),
+                      findChild<QLabel *>("label_valorentrega_2"),
+                      findChild<QLabel *>("label_valor_2"));
+    }
+
+protected:
+    ResultadoFechamento abrirFechamentoConta(int tipo, float, int, const QString &cpfAtual,
+                                             bool) override
+    {
+        ++fechamentos;
+        tipos << tipo;
+        cpfsRecebidos << cpfAtual;
+        return fechamento;
+    }
+    EscolhaCliente abrirCliente(int, int, bool) override { return cliente; }
+    EscolhaMesa abrirMesa(int, const QString &) override { return mesa; }
+};
+
+void escolherModo(QWidget *v, const QString &modo)
+{
+    auto *combo = filho<QComboBox>(v, "comboBox_atendimento");
+    const int i = combo->findText(modo);
+    QVERIFY2(i >= 0, qPrintable(modo));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+void enviar(QWidget *v)
+{
+    QTest::mouseClick(filho<QPushButton>(v, "pushButton_finalizarcompra_2"), Qt::LeftButton);
+}
+
+Venda::ResultadoFechamento cartao(float desconto)
+{
+    Venda::ResultadoFechamento r;
+    r.contaFechada = true;
+    r.modoPagto = 2;
+    r.desconto = desconto;
+    r.bandeira = 3;
+    return r;
+}
+
+} // namespace
+
+class TstVendaFechamento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recusas_data();
+    void recusas();
+    void pagamentoUnico();
+    void pagamentoDividido();
+    void contaNaoFechada();
+    void carrinhoVazio();
+    void mesaSemPagamento();
+    void resultados_data();
+    void resultados();
+    void depoisDaVenda_data();
+    void depoisDaVenda();
+    void cliqueNaAba();
+    void trocarCliente();
+    void comprasDoCliente();
+
+private:
+    std::unique_ptr<VendaTeste> abrir();
+    void item();
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstVendaFechamento::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{
+        "insert into cliente (id_cliente, nome, fone, celular) values (40, 'Ana Lima', '1', '2')",
+        "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
+        " (41, 40, 'Rua X', '12', 'Centro')",
+        "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"}));
+}
+
+void TstVendaFechamento::init()
+{
+    QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from pedido_detalhe",
+                                   "delete from formapagto", "delete from auditoria",
+                                   "delete from pedido where id_mesa=0"}));
+    Relogio::fixar(kAgora);
+    gHostName = kEstacao;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gQtdeMesas = 2;
+    gComandaBase = 100;
+    gLojaConfig = 0;
+    gSatAtivo = 0;
+    gAuditoria = true;
+    gControleCozinha = QStringLiteral("0");
+    gNumVias = 1;
+}
+
+void TstVendaFechamento::cleanup()
+{
+    Relogio::liberar();
+    gAuditoria = false;
+}
+
+std::unique_ptr<VendaTeste> TstVendaFechamento::abrir()
+{
+    ModalDriver driver;
+    if (gTipoUsuario != 4 && gTipoUsuario != 64)
+        driver.responder(QMessageBox::Ok);   // the role notice
+    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    return v;
+}
+
+void TstVendaFechamento::item()
+{
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                       " hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
+}
+
+void TstVendaFechamento::recusas_data()
+{
+    QTest::addColumn<int>("tipoLoja");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("modo");   // chosen in the combo
+    QTest::addColumn<int>("tela");       // or set as it stands, -1: not set
+    QTest::addColumn<bool>("endereco");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("varejo, admin") << 1 << 1 << "Balcão" << -1 << false
+                                   << "Somente Caixa pode enviar dados para venda!";
+    QTest::newRow("operador no balcão") << 0 << 8 << "Balcão" << -1 << false
+                                        << "Somente Caixa e Garçom pode enviar dados!";
+    QTest::newRow("garçom sem mesa") << 0 << 64 << "" << -1 << false << "Favor escolher uma mesa!";
+    // Choosing Telefone without an address falls back to the counter, so the
+    // phone mode without an address is set as it stands.
+    QTest::newRow("operador, telefone sem endereço")
+        << 0 << 8 << "" << 0 << false
+        << "Somente Caixa pode enviar dados para atendimento BALCÃO!";
+    QTest::newRow("operador, telefone com endereço") << 0 << 8 << "Telefone" << -1 << true << "";
+    // The house rule: a combined role sends from the counter.
+    QTest::newRow("caixa e garçom no balcão") << 0 << 68 << "" << 1 << false << "";
+}
+
+void TstVendaFechamento::recusas()
+{
+    QFETCH(int, tipoLoja);
+    QFETCH(int, tipo);
+    QFETCH(QString, modo);
+    QFETCH(int, tela);
+    QFETCH(bool, endereco);
+    QFETCH(QString, mensagem);
+    gTipoLoja = tipoLoja;
+    gTipoUsuario = tipo;
+    auto v = abrir();
+    if (endereco) {
+        v->cliente.idCliente = 40;
+        v->cliente.idEndereco = 41;
+    }
+    if (!modo.isEmpty())
+        escolherModo(v.get(), modo);
+    if (tela >= 0)
+        v->tela = tela;
+    if (tela == 0)
+        QCOMPARE(v->idEndereco, 0);
+    ModalDriver driver;
+    if (!mensagem.isEmpty())
+        driver.responder(QMessageBox::Ok);
+    enviar(v.get());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    if (mensagem.isEmpty()) {
+        QCOMPARE(v->fechamentos, 1);
+    } else {
+        QCOMPARE(driver.titulos(), QStringList{"Enviar Dados"});
+        QCOMPARE(driver.textos(), QStringList{mensagem});
+        QCOMPARE(v->fechamentos, 0);
+    }
+    QCOMPARE(m_db->contar("auditoria",
+                          "descricao='Finalizar Compra on_pushButton_finalizarcompra_2_clicked'"),
+             1);
+}
+
+void TstVendaFechamento::pagamentoUnico()
+{
+    auto v = abrir();
+    item();
+    v->carregarCarrinho();
+    v->fechamento = cartao(5);
+    enviar(v.get());
+    QCOMPARE(v->tipos, QList<int>{3});
+    QSqlQuery q("select valor, modopagto, id_caixa, id_bandeira, data from formapagto");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), 7.0);
+    QCOMPARE(q.value(1).toInt(), 2);
+    QCOMPARE(q.value(2).toInt(), 3);
+    QCOMPARE(q.value(3).toInt(), 3);
+    QCOMPARE(q.value(4).toLongLong(), kAgora.toSecsSinceEpoch());
+    QVERIFY(!q.next());
+    QCOMPARE(m_db->contar("cart"), 0);
+}
+
+void TstVendaFechamento::pagamentoDividido()
+{
+    auto v = abrir();
+    item();
+    v->carregarCarrinho();
+    Venda::ResultadoFechamento r = cartao(0);
+    r.modoPagto = 16;
+    r.valores = {5, 4, 3};
+    r.trocos = {5, 4, 3};
+    r.modos = {1, 2, 4};
+    r.bandeiras = {0, 3, 0};
+    r.caixas = {3, 3, 3};
+    r.datas = {1, 2, 3};
+    v->fechamento = r;
+    enviar(v.get());
+    QSqlQuery q("select valor, modopagto from formapagto order by id_formapagto");
+    QStringList vistos;
+    while (q.next())
+        vistos << QString("%1:%2").arg(q.value(0).toDouble()).arg(q.value(1).toInt());
+    QCOMPARE(vistos, (QStringList{"5:1", "4:2", "3:4"}));
+}
+
+// A bill left open saves nothing, and the tax number typed there is kept.
+void TstVendaFechamento::contaNaoFechada()
+{
+    auto v = abrir();
+    item();
+    v->carregarCarrinho();
+    v->fechamento.contaFechada = false;
+    v->fechamento.cpf = QStringLiteral("52998224725");
+    enviar(v.get());
+    QCOMPARE(m_db->contar("cart"), 1);
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 0);
+    v->fechamento = cartao(0);
+    v->fechamento.cpf = QStringLiteral("52998224725");
+    enviar(v.get());
+    QCOMPARE(v->cpfsRecebidos, (QList<QString>{"", "52998224725"}));
+    QCOMPARE(m_db->valor("select cpf from pedido where id_mesa=0").toString(),
+             QString("52998224725"));
+}
+
+void TstVendaFechamento::carrinhoVazio()
+{
+    auto v = abrir();
+    v->fechamento = cartao(0);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    enviar(v.get());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(v->fechamentos, 1);
+    QCOMPARE(driver.titulos(), QStringList{"Carrinho de compras"});
+    QCOMPARE(driver.textos(), QStringList{"Carrinho de compras vazio!"});
+}
+
+void TstVendaFechamento::mesaSemPagamento()
+{
+    auto v = abrir();
+    v->mesa.numMesa = 1;
+    escolherModo(v.get(), "Mesa");
+    item();
+    v->carregarCarrinho();
+    enviar(v.get());
+    QCOMPARE(v->fechamentos, 0);
+    QCOMPARE(m_db->contar("pedido_detalhe"), 1);
+    QCOMPARE(m_db->contar("formapagto"), 0);
+}
+
+void TstVendaFechamento::resultados_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<int>("modoPagto");
+    QTest::addColumn<int>("parcelas");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("sem endereço") << "Telefone" << 1 << 1 << "Endereço"
+                                  << "Favor Selecionar um endereço!";
+    QTest::newRow("sem modo de pagamento") << "Balcão" << 0 << 1 << "Modo de pagamento"
+                                           << "Selecione modo de pagamento!";
+}
+
+void TstVendaFechamento::resultados()
+{
+    QFETCH(QString, modo);
+    QFETCH(int, modoPagto);
+    QFETCH(int, parcelas);
+    QFETCH(QString, titulo);
+    QFETCH(QString, mensagem);
+    auto v = abrir();
+    escolherModo(v.get(), "Balcão");
+    item();
+    v->carregarCarrinho();
+    if (modo == "Telefone")
+        v->tela = 0;   // a phone order whose address went
+    v->fechamento = cartao(0);
+    v->fechamento.modoPagto = modoPagto;
+    v->fechamento.numParcelas = parcelas;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    enviar(v.get());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{titulo});
+    QCOMPARE(driver.textos(), QStringList{mensagem});
+    QCOMPARE(m_db->contar("cart"), 1);
+}
+
+void TstVendaFechamento::depoisDaVenda_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("tipoLoja");
+    QTest::addColumn<QString>("modo");
+    QTest::newRow("caixa") << 4 << 0 << "Balcão";
+    QTest::newRow("garçom") << 64 << 0 << "Mesa";
+    QTest::newRow("varejo") << 4 << 1 << "Balcão";
+}
+
+void TstVendaFechamento::depoisDaVenda()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, tipoLoja);
+    QFETCH(QString, modo);
+    gTipoUsuario = tipo;
+    gTipoLoja = tipoLoja;
+    auto v = abrir();
+    v->mesa.numMesa = 2;
+    if (tipo == 64)
+        escolherModo(v.get(), "Mesa");
+    item();
+    v->carregarCarrinho();
+    v->fechamento = cartao(0);
+    filho<QLineEdit>(v.get(), "lineEdit_filtrar_2")->setText("refri");
+    v->cpf = QStringLiteral("52998224725");
+    enviar(v.get());
+    QCOMPARE(m_db->contar("cart"), 0);
+    QCOMPARE(filho<QComboBox>(v.get(), "comboBox_atendimento")->currentText(), modo);
+    QVERIFY(filho<QLineEdit>(v.get(), "lineEdit_filtrar_2")->text().isEmpty());
+    QCOMPARE(v->idCliente, 0);
+    QCOMPARE(v->numformapagto, 0);
+    QVERIFY(v->cpf.isEmpty());
+    auto *cupom = filho<QCheckBox>(v.get(), "checkBox_imprimircupom");
+    QVERIFY(!cupom->isChecked());
+    QVERIFY(!cupom->isEnabled());
+    QCOMPARE(filho<QCheckBox>(v.get(), "checkBox_viagem")->isEnabled(), tipoLoja == 0);
+}
+
+void TstVendaFechamento::cliqueNaAba()
+{
+    auto v = abrir();
+    v->cliente.idCliente = 40;
+    v->cliente.idEndereco = 41;
+    escolherModo(v.get(), "Telefone");
+    QCOMPARE(v->tela, 0);
+    auto *tabs = filho<QTabWidget>(v.get(), "tabWidget_2");
+    emit tabs->tabBarClicked(3);
+    QCOMPARE(v->tela, 1);
+    QCOMPARE(filho<QComboBox>(v.get(), "comboBox_atendimento")->currentText(), QString("Balcão"));
+    QCOMPARE(m_db->contar("auditoria", "descricao='on_tabWidget_2_tabBarClicked: 3'"), 1);
+}
+
+void TstVendaFechamento::trocarCliente()
+{
+    auto v = abrir();
+    v->cliente.idCliente = 40;
+    v->cliente.idEndereco = 41;
+    v->cliente.taxaEntrega = 8;
+    escolherModo(v.get(), "Telefone");
+
+    // No choice keeps the customer.
+    v->cliente = Venda::EscolhaCliente();
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_alterarcadastro"), Qt::LeftButton);
+    QCOMPARE(v->idCliente, 40);
+    QCOMPARE(v->tela, 0);
+
+    v->cliente.idCliente = 40;
+    v->cliente.idEndereco = 41;
+    v->cliente.taxaEntrega = 9.5f;
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_alterarcadastro"), Qt::LeftButton);
+    QCOMPARE(v->taxaEntrega, 9.5f);
+    QCOMPARE(filho<QLabel>(v.get(), "label_valorentrega_2")->text(), QString("9.50"));
+    QCOMPARE(filho<QLabel>(v.get(), "label_nomecliente_3")->text(), QString("ANA LIMA"));
+
+    // A customer without an address sends the mode back to the counter.
+    v->cliente.idEndereco = 0;
+    v->idEndereco = 0;
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_alterarcadastro"), Qt::LeftButton);
+    QCOMPARE(v->tela, 1);
+}
+
+void TstVendaFechamento::comprasDoCliente()
+{
+    QVERIFY(m_db->exec("insert into pedido (id_cliente, total, status) values (40, 10.5, 16),"
+                       " (40, 20, 16)"));
+    auto v = abrir();
+    QCOMPARE(v->totalComprasCliente(40), 30.5f);
+    QCOMPARE(v->totalComprasCliente(99), 0.0f);
+}
+
+QTEST_MAIN(TstVendaFechamento)
+#include "tst_vendafechamento.moc"
