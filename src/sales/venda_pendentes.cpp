@@ -18,12 +18,6 @@ Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
     return EscolhaCliente();
 }
 
-Venda::EscolhaMesa Venda::abrirMesa(int, const QString &)
-{
-    qCInfo(lcVendas, "pendente: Mesa");
-    return EscolhaMesa();
-}
-
 Venda::ResultadoFechamento Venda::abrirFechamentoConta(int, float, int, const QString &cpf, bool)
 {
     qCInfo(lcVendas, "pendente: FechamentoConta");
