@@ -8,3 +8,13 @@ bool emitirNotaFiscalPedido(Login *, int, float, const EnderecoImpressora &, boo
     qCInfo(lcSat, "pendente: EmitirNotaFiscal");
     return false;
 }
+
+void abrirNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
+{
+    qCInfo(lcSat) << "pendente: EmitirNotaFiscal" << idPedido;
+}
+
+void cancelarNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
+{
+    qCInfo(lcSat) << "pendente: EmitirNotaFiscal::Cancelar" << idPedido;
+}

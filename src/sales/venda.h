@@ -248,8 +248,6 @@ protected:
     // Calls into parts of the system this build does not hold yet; tests
     // script them in a subclass (venda_pendentes.cpp).
 protected:
-    // The variable-price dialog (PrecoVariavel) for a catalogue entry.
-    virtual void abrirPrecoVariavel(int idCardapio);
     // The customer picker (Cliente), preset with a customer and address when
     // `preencher`; customer 0 is no choice.
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);

@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "data/queryutility.h"
 #include "orders/inserirextras.h"
+#include "orders/precovariavel.h"
 #include "sales/registro.h"
 #include "widgets/delegates.h"
 #include "widgets/keypad.h"
@@ -118,7 +119,9 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
                 idVariavel = campo(KId).toInt();
         }
         if (idVariavel != 0) {
-            abrirPrecoVariavel(idVariavel);
+            PrecoVariavel preco;
+            preco.setItem(idVariavel);
+            preco.exec();
             atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                               label_valor);
             nomesSabores.clear();

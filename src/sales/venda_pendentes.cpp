@@ -7,11 +7,6 @@
 #include "fiscal/pendentes.h"
 #include "sales/registro.h"
 
-void Venda::abrirPrecoVariavel(int)
-{
-    qCInfo(lcVendas, "pendente: PrecoVariavel");
-}
-
 Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
 {
     qCInfo(lcVendas, "pendente: Cliente");

@@ -30,8 +30,6 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 
-// The price dialog answered by the test: it writes the item's row as the real
-// dialog does.
 class VendaTeste : public Venda
 {
 public:
@@ -49,15 +47,6 @@ public:
     using Venda::valorItens;
     using Venda::valorMinEntregaGratis;
     using Venda::valorTotal;
-
-    QList<int> precosVariaveis;
-
-protected:
-    void abrirPrecoVariavel(int idCardapio) override
-    {
-        precosVariaveis << idCardapio;
-        QueryUtility::InsertCart(gIdUsuario, idCardapio, 1, QString(), 12.5f, gHostName, false);
-    }
 };
 
 // Answers the add-ons chooser: records the entries of its item table, sets
@@ -391,10 +380,16 @@ void TstVendaCardapio::precoVariavel()
 {
     auto v = abrir();
     escolherSecao(v.get(), "Bebidas");
-    ModalDriver nada;
+    ModalDriver preco;
+    preco.responderDialogo([](QWidget *w) {
+        QCOMPARE(QString(w->metaObject()->className()), QString("PrecoVariavel"));
+        QTest::keyClicks(w->findChild<QLineEdit *>("lineEdit_preco"), "12,50");
+        QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+    });
     duploClique(v.get(), "Prato do dia");
-    QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
-    QCOMPARE(v->precosVariaveis, QList<int>{7});
+    QVERIFY2(preco.ok(), qPrintable(preco.relatorio()));
+    QCOMPARE(m_db->valor("select concat_ws(':', id_cardapio, qde, preco) from cart").toString(),
+             QString("7:1:12.50"));
     QVERIFY(v->idsSabores.isEmpty());
     QCOMPARE(texto(v.get(), "label_valor_2"), QString("12.50"));
 }

@@ -1,0 +1,3 @@
+#include "ifood/registro.h"
+
+Q_LOGGING_CATEGORY(lcIfood, "pdv.ifood")

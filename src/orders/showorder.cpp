@@ -1,0 +1,267 @@
+#include "orders/showorder.h"
+#include "ui_showorder.h"
+
+#include "core/globais.h"
+#include "core/texto.h"
+#include "data/queryutility.h"
+#include "orders/devolucao.h"
+#include "orders/registro.h"
+#include "orders/rotamapa.h"
+#include "orders/textospedido.h"
+#include "printing/saidaimpressao.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QUrl>
+
+namespace {
+
+// Columns of QueryUtility::LerPedidos.
+enum ColunaPedidos {
+    pId = 0,
+    pStatus = 1,
+    pUserEntrada = 2,
+    pUserEntrega = 4,
+    pHorario = 8,
+    pNickname = 18,
+    pCpf = 19,
+    pObsFinal = 21,
+    pIdCliente = 22,
+    pDadosUser = 31
+};
+
+// Columns of QueryUtility::LerItensPedido.
+enum ColunaItens {
+    iTipoMenu = 1,
+    iQtde = 3,
+    iNome = 4,
+    iMenu = 5,
+    iTamanho = 6,
+    iObs = 7,
+    iFracao = 8,
+    iPreco = 11,
+    iOpcoes = 15
+};
+
+const int kAgendado = 1024;
+
+} // namespace
+
+ShowOrder::ShowOrder(QWidget *parent)
+    : QDialog(parent),
+      ui(new Ui::ShowOrder),
+      modelItens(new QSqlQueryModel(this)),
+      modelEntrega(new QSqlQueryModel(this)),
+      modelLoja(new QSqlQueryModel(this)),
+      modelGrade(new QStandardItemModel(this))
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    QueryUtility::LerRestaurante(login, modelLoja);
+}
+
+ShowOrder::~ShowOrder()
+{
+    delete ui;
+}
+
+void ShowOrder::IniciarTela(Login *l, const QModelIndex &i, QSqlQueryModel *m, const QString &p1,
+                            const QString &p2, Telegram::Bot *b)
+{
+    login = l;
+    index = i;
+    model = m;
+    prt = p1;
+    prt2 = p2;
+    bot = b;
+    ui->pushButton_relerpedido->setEnabled(false);
+    idPedido = colunaLinha(pId).toInt();
+    QueryUtility::LerItensPedido(idPedido, modelItens);
+    if (colunaLinha(pIdCliente).toInt() != 0)
+        QueryUtility::LerEntregaPedido(login, idPedido, modelEntrega);
+    const QString entrada = colunaLinha(pUserEntrada).toString();
+    qCDebug(lcPedidos) << "ShowOrder" << idPedido << entrada;
+    if (entrada == QLatin1String("PRATOLIVRE"))
+        ui->pushButton_relerpedido->setEnabled(true);
+    MostrarPedido();
+}
+
+QVariant ShowOrder::colunaLinha(int coluna) const
+{
+    if (!model)
+        return QVariant();
+    return model->data(model->index(index.row(), coluna));
+}
+
+ShowOrder::ValoresPedido ShowOrder::lerValoresPedido(bool bloquear) const
+{
+    ValoresPedido v;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select total, entrega, servico, desconto, voucher, status,"
+                                 " id_caixa from pedido where id_pedido=:id")
+                  + (bloquear ? QStringLiteral(" for update") : QString()));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcPedidos) << "lerValoresPedido" << idPedido << query.lastError().text();
+        return v;
+    }
+    v.lido = true;
+    v.total = query.value(0).toFloat();
+    v.entrega = query.value(1).toFloat();
+    v.servico = query.value(2).toFloat();
+    v.desconto = query.value(3).toFloat();
+    v.voucher = query.value(4).toFloat();
+    v.status = query.value(5).toInt();
+    v.idCaixa = query.value(6).toInt();
+    return v;
+}
+
+void ShowOrder::MostrarPedido()
+{
+    if (!model || model->rowCount() == 0)
+        return;
+    modelGrade->clear();
+    modelGrade->setHorizontalHeaderLabels(
+        {QStringLiteral("Qtde"), QStringLiteral("Descrição"), QStringLiteral("Categoria"),
+         QStringLiteral("Tamanho"), QStringLiteral("Obs."), QStringLiteral("Preço (R$)")});
+    auto dado = [this](int linha, int coluna) {
+        return modelItens->data(modelItens->index(linha, coluna));
+    };
+    for (int i = 0; i < modelItens->rowCount(); ++i) {
+        const QString fracao = dado(i, iOpcoes).toInt() >= 2 && dado(i, iTipoMenu).toInt() == 1
+            ? dado(i, iFracao).toString()
+            : QStringLiteral("1");
+        const QString nome = dado(i, iNome).toString();
+        const QString descricao =
+            fracao == QLatin1String("1") ? nome : QStringLiteral("1/%1 %2").arg(fracao, nome);
+        const double preco = dado(i, iQtde).toDouble() * dado(i, iPreco).toDouble();
+        modelGrade->appendRow({new QStandardItem(dado(i, iQtde).toString()),
+                               new QStandardItem(descricao),
+                               new QStandardItem(dado(i, iMenu).toString()),
+                               new QStandardItem(dado(i, iTamanho).toString()),
+                               new QStandardItem(dado(i, iObs).toString()),
+                               new QStandardItem(QString::number(preco, 'f', 2))});
+    }
+    ui->tableView_detalhe->setModel(modelGrade);
+    ui->label_pedido->setText(QStringLiteral("Pedido: ") + QString::number(numeroPedido(idPedido)));
+    const qint64 horario = colunaLinha(pHorario).toLongLong();
+    ui->label_data->setText(
+        QDateTime::fromSecsSinceEpoch(horario).toString(QStringLiteral("dd/MM/yy hh:mm")));
+    // Plain text: the summary carries customer data, never markup.
+    ui->textBrowser_dados->setPlainText(
+        montaResumoPedido(login, idPedido, colunaLinha(pUserEntrega).toString(),
+                          colunaLinha(pNickname).toString(), colunaLinha(pObsFinal).toString(),
+                          horario));
+}
+
+// ---- Printing ----
+
+bool ShowOrder::enfileirar(int idImpressora, int tipo)
+{
+    return QueryUtility::InsertFilaImpressao(login, idImpressora, idPedido, QString(), tipo, 0, 0,
+                                             QString());
+}
+
+bool ShowOrder::ImprimirPedido(const QString &endereco, int row, QSqlQueryModel *m, int tipo)
+{
+    const int idImpressora = QueryUtility::LerIdImpressora(login, endereco);
+    if (m->data(m->index(row, pStatus)).toInt() == kAgendado)
+        return false;
+    if (idImpressora == 0 || !enfileirar(idImpressora, tipo))
+        return false;
+    avisarServidorImpressao(endereco);
+    return true;
+}
+
+void ShowOrder::on_pushButton_prtPedido_clicked()
+{
+    if (!model)
+        return;
+    if (prt.isEmpty() || QueryUtility::LerIdImpressora(login, prt) == 0) {
+        QMessageBox::information(this, QStringLiteral("Imprimir"),
+                                 QStringLiteral("Favor Selecionar Impressora!"));
+        return;
+    }
+    if (colunaLinha(pStatus).toInt() == kAgendado) {
+        QMessageBox::information(
+            this, QStringLiteral("Imprimir Pedido"),
+            QStringLiteral("Pedidos Agendados não podem ser impressos antes do horário de preparo!"));
+        return;
+    }
+    if (!ImprimirPedido(prt, index.row(), model, TipoImpressao::Pedido))
+        QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
+                              QStringLiteral("Erro na gravação de dados!"));
+}
+
+void ShowOrder::on_pushButton_prtComanda_clicked()
+{
+    if (!model)
+        return;
+    const int id1 = prt.isEmpty() ? 0 : QueryUtility::LerIdImpressora(login, prt);
+    const int id2 = prt2.isEmpty() ? 0 : QueryUtility::LerIdImpressora(login, prt2);
+    if (id1 == 0 || id2 == 0) {
+        QMessageBox::information(this, QStringLiteral("Imprimir"),
+                                 QStringLiteral("Favor Selecionar Impressora!"));
+        return;
+    }
+    if (colunaLinha(pStatus).toInt() == kAgendado) {
+        QMessageBox::information(
+            this, QStringLiteral("Imprimir Pedido"),
+            QStringLiteral("Pedidos Agendados não podem ser impressos antes do horário de preparo!"));
+        return;
+    }
+    // Both jobs or neither; the stations hear of them once they are in.
+    QSqlDatabase db = QSqlDatabase::database();
+    const int tipo = TipoImpressao::Pedido | TipoImpressao::PorSetor;
+    bool ok = db.transaction();
+    ok = ok && enfileirar(id1, tipo) && enfileirar(id2, tipo) && db.commit();
+    if (!ok) {
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
+                              QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+    avisarServidorImpressao(prt);
+    avisarServidorImpressao(prt2);
+}
+
+// ---- Fiscal coupon, returns and map ----
+
+void ShowOrder::on_pushButton_cupomFiscal_clicked()
+{
+    if (!model || model->rowCount() == 0)
+        return;
+    const ValoresPedido v = lerValoresPedido(false);
+    emitirNotaFiscalPedido(idPedido, v.total, colunaLinha(pCpf).toString());
+}
+
+void ShowOrder::on_pushButton_5_clicked()
+{
+    Devolucao devolucao;
+    devolucao.setConexao(login);
+    devolucao.exec();
+}
+
+void ShowOrder::on_pushButton_mapa_clicked()
+{
+    const QString destino = montaDestinoRota(colunaLinha(pDadosUser).toString(), modelEntrega);
+    QDesktopServices::openUrl(QUrl(linkRota(origemRota(*modelLoja), destino), QUrl::StrictMode));
+}
+
+void ShowOrder::startClient()
+{
+}
+
+bool ShowOrder::ApagaFormaPagto(int id)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("delete from formapagto where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    return query.exec();
+}

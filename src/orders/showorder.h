@@ -1,0 +1,112 @@
+#ifndef SHOWORDER_H
+#define SHOWORDER_H
+
+#include <QDialog>
+#include <QModelIndex>
+#include <QStringList>
+#include <QVariantList>
+
+class Login;
+class QSqlQueryModel;
+class QStandardItemModel;
+
+namespace Telegram {
+class Bot;
+}
+
+namespace Ui {
+class ShowOrder;
+}
+
+// One saved order chosen in a list of the sales screen: its lines, number,
+// time and summary, with printing, fiscal coupon, cancellation, payment
+// change, returns and the route map. The caller's list model has the columns
+// of QueryUtility::LerPedidos; amounts are read from `pedido`, not from it.
+class ShowOrder : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ShowOrder(QWidget *parent = nullptr);
+    ~ShowOrder() override;
+
+    void IniciarTela(Login *login, const QModelIndex &index, QSqlQueryModel *model,
+                     const QString &prt, const QString &prt2, Telegram::Bot *bot);
+    bool getAlterado() const { return alterado; }
+
+    // A payment split as the split dialog returns it.
+    struct PagamentoDividido
+    {
+        int numPagamentos = 0;
+        int modoPagto = 0;
+        QVariantList valores, trocos, modos, bandeiras, idCaixa, datas;
+    };
+
+    // Order values in `pedido` (the list shows them formatted).
+    struct ValoresPedido
+    {
+        bool lido = false;
+        float total = 0, entrega = 0, servico = 0, desconto = 0, voucher = 0;
+        int status = 0;
+        int idCaixa = 0;
+    };
+
+public slots:
+    void startClient();
+    bool ApagaFormaPagto(int idPedido);
+
+private slots:
+    void on_pushButton_prtPedido_clicked();
+    void on_pushButton_prtComanda_clicked();
+    void on_pushButton_cupomFiscal_clicked();
+    void on_pushButton_cancelar_clicked();
+    void on_pushButton_alterarPagto_clicked();
+    void on_pushButton_5_clicked();
+    void on_pushButton_mapa_clicked();
+
+protected:
+    // showorder.cpp
+    bool ImprimirPedido(const QString &prt, int row, QSqlQueryModel *model, int tipo);
+    QVariant colunaLinha(int coluna) const;
+    ValoresPedido lerValoresPedido(bool bloquear) const;
+
+    // showorder_cancelamento.cpp
+    bool CancelarPedido(int idAdmin, const QString &nomeAdmin);
+    void CancelarCupom();
+
+    // showorder_pendentes.cpp: calls into subsystems that are reached through seams.
+    virtual void emitirNotaFiscalPedido(int idPedido, float total, const QString &cpf);
+    virtual void cancelarNotaFiscalPedido(int idPedido, float total, const QString &cpf);
+    virtual QString iFood_getToken(const QString &token);
+    virtual bool iFood_CancellationRequested(int codigo, const QString &motivo,
+                                             const QString &idExterno, const QString &token);
+    virtual bool enviarMensagemTelegram(Telegram::Bot *bot, const QString &chatId,
+                                        const QString &texto);
+    virtual PagamentoDividido dividirPagamento(float total);
+
+    Login *login = nullptr;
+    int idPedido = 0;
+    QSqlQueryModel *model = nullptr;
+    QModelIndex index;
+    QString prt;
+    QString prt2;
+    Telegram::Bot *bot = nullptr;
+    bool alterado = false;
+
+private:
+    // showorder.cpp
+    void MostrarPedido();
+    bool enfileirar(int idImpressora, int tipo);
+
+    Ui::ShowOrder *ui;
+    QSqlQueryModel *modelItens;
+    QSqlQueryModel *modelEntrega;
+    QSqlQueryModel *modelLoja;
+    QStandardItemModel *modelGrade;
+};
+
+// Telegram chat ids of the active managers (ADMIN or GERENTE) that have one:
+// the recipients of the cancellation notice.
+QStringList contatosCancelamento();
+
+#endif

@@ -1,0 +1,175 @@
+// Cancellation of the order shown.
+
+#include "orders/showorder.h"
+
+#include "core/globais.h"
+#include "data/queryutility.h"
+#include "orders/registro.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QDate>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include "core/relogio.h"
+
+namespace {
+
+enum ColunaPedidos {
+    pStatus = 1,
+    pUserEntrada = 2,
+    pIdCaixa = 16,
+    pNickname = 18,
+    pCpf = 19,
+    pCorrelationId = 20
+};
+
+const int kCancelado = 32;
+
+bool caixaPermite(int idCaixa)
+{
+    return idCaixa == 0 || idCaixa == gIdUsuario;
+}
+
+} // namespace
+
+QStringList contatosCancelamento()
+{
+    QSqlQueryModel usuarios;
+    QueryUtility::LerContatosUsuarios(3, 1, &usuarios);
+    QStringList chats;
+    for (int i = 0; i < usuarios.rowCount(); ++i) {
+        const QString chat = usuarios.data(usuarios.index(i, 4)).toString().trimmed();
+        if (!chat.isEmpty())
+            chats << chat;
+    }
+    return chats;
+}
+
+void ShowOrder::on_pushButton_cancelar_clicked()
+{
+    if (!model || model->rowCount() == 0)
+        return;
+    if (!confirmar(QStringLiteral("Cancelar Pedidos"), QStringLiteral("Cancelar Pedidos.\nConfirma?")))
+        return;
+    int idAdmin = gIdUsuario;
+    QString nomeAdmin = gNomeUsuario;
+    if (!(gTipoUsuario & 3)) {
+        PassWord senha(0, 3, nullptr);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Cancelamento de pedido"),
+                                  QStringLiteral("Senha Incorreta"));
+            return;
+        }
+        idAdmin = senha.getIdUsuario();
+        nomeAdmin = senha.getNome();
+    }
+    const QString correlationId = colunaLinha(pCorrelationId).toString();
+    if (colunaLinha(pStatus).toInt() == kCancelado) {
+        QMessageBox::critical(this, QStringLiteral("Cancelar Pedido"),
+                              QStringLiteral("Pedido já está cancelado!"));
+        return;
+    }
+    if (!CancelarPedido(idAdmin, nomeAdmin))
+        return;
+
+    const bool pedidoIfood = colunaLinha(pNickname).toString() == QLatin1String("iFood")
+        || colunaLinha(pUserEntrada).toString() == QLatin1String("IFOOD");
+    if (!correlationId.isEmpty() && pedidoIfood) {
+        gIfoodToken = iFood_getToken(gIfoodToken);
+        if (!gIfoodToken.isEmpty()
+            && !iFood_CancellationRequested(509, QStringLiteral("Dificuldades do restaurante"),
+                                            correlationId, gIfoodToken))
+            QMessageBox::information(
+                this, QStringLiteral("Cancelar Pedido"),
+                QStringLiteral("Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento"));
+    }
+    QMessageBox::information(this, QStringLiteral("Cancelar Pedido"),
+                             QStringLiteral("Pedido cancelado!"));
+    alterado = true;
+}
+
+bool ShowOrder::CancelarPedido(int idAdmin, const QString &nomeAdmin)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    auto falhar = [&](const QString &erroAuditoria) {
+        db.rollback();
+        if (!erroAuditoria.isNull())
+            QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:")
+                                              + erroAuditoria,
+                                          false);
+        QMessageBox::information(this, QStringLiteral("Cancelar"),
+                                 QStringLiteral("Erro na gravação de dados!"));
+        return false;
+    };
+    auto semPermissao = [&] {
+        db.rollback();
+        QMessageBox::information(this, QStringLiteral("Cancelar"),
+                                 QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
+        return false;
+    };
+
+    if (!db.transaction())
+        return falhar(QString());
+    if (!caixaPermite(colunaLinha(pIdCaixa).toInt()))
+        return semPermissao();
+    // The row as it is now: another station may have changed it since the list was read.
+    const ValoresPedido atual = lerValoresPedido(true);
+    if (!atual.lido)
+        return falhar(QString());
+    if (atual.status == kCancelado) {
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Cancelar Pedido"),
+                              QStringLiteral("Pedido já está cancelado!"));
+        return false;
+    }
+    if (!caixaPermite(atual.idCaixa))
+        return semPermissao();
+
+    const QString aviso = QStringLiteral("Pedido Cancelado:%1 Data:%2\n")
+                              .arg(idPedido)
+                              .arg(Relogio::agora().date().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!QueryUtility::DeleteIdTable(idPedido, QStringLiteral("formapagto"), QStringLiteral("id_pedido"))
+        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("transferencia"),
+                                        QStringLiteral("id_pedido"))
+        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("parcelamento"),
+                                        QStringLiteral("id_pedido")))
+        return falhar(QString());
+
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set status=:status, user_admin=:admin, id_admin=:idadmin where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":status"), kCancelado);
+    query.bindValue(QStringLiteral(":admin"), nomeAdmin.isNull() ? QStringLiteral("") : nomeAdmin);
+    query.bindValue(QStringLiteral(":idadmin"), idAdmin);
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!query.exec())
+        return falhar(query.lastError().text());
+    if (!db.commit())
+        return falhar(db.lastError().text());
+    qCInfo(lcPedidos) << "pedido cancelado" << idPedido;
+
+    // After the commit: the device and the network never run under row locks.
+    CancelarCupom();
+    if (bot) {
+        for (const QString &chat : contatosCancelamento())
+            enviarMensagemTelegram(bot, chat, aviso);
+    }
+    alterado = true;
+    return true;
+}
+
+void ShowOrder::CancelarCupom()
+{
+    if (gSatAtivo == 0)
+        return;
+    qCDebug(lcPedidos) << "cupom fiscal 2 ";
+    const ValoresPedido v = lerValoresPedido(false);
+    qCDebug(lcPedidos) << "Cancelar " << idPedido << v.total;
+    cancelarNotaFiscalPedido(idPedido, v.total, colunaLinha(pCpf).toString());
+}

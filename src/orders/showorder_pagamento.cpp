@@ -1,0 +1,55 @@
+// Payment change of the order shown.
+
+#include "orders/showorder.h"
+
+#include "data/queryutility.h"
+#include "orders/registro.h"
+#include "widgets/password.h"
+
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cmath>
+
+void ShowOrder::on_pushButton_alterarPagto_clicked()
+{
+    if (!model || model->rowCount() == 0)
+        return;
+    // Rewriting an order's payments changes the cash figures: managers only.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    const ValoresPedido v = lerValoresPedido(false);
+    if (!v.lido)
+        return;
+    if (v.status == 32) {
+        QMessageBox::information(this, QStringLiteral("Alteração de modo de pagamento"),
+                                 QStringLiteral("Pedido já está cancelado!"));
+        return;
+    }
+    const float aPagar = v.total + v.entrega + v.servico - v.desconto - v.voucher;
+    const PagamentoDividido p = dividirPagamento(std::round(aPagar * 100.f) / 100.f);
+    if (p.numPagamentos == 0)
+        return;
+
+    QSqlDatabase db = QSqlDatabase::database();
+    bool ok = db.transaction();
+    if (ok) {
+        QSqlQuery apagar;
+        apagar.prepare(QStringLiteral("delete from formapagto where id_pedido=:id"));
+        apagar.bindValue(QStringLiteral(":id"), idPedido);
+        ok = apagar.exec()
+            && QueryUtility::GravaFormaPagto(login, idPedido, p.numPagamentos, p.valores, p.trocos,
+                                             p.modos, p.bandeiras, p.idCaixa, p.datas)
+            && QueryUtility::UpdatePedidoPagamento(idPedido, p.modoPagto) && db.commit();
+    }
+    if (!ok) {
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
+                              QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+    qCInfo(lcPedidos) << "pagamento alterado" << idPedido << p.numPagamentos;
+    QMessageBox::information(this, QStringLiteral("Alteração de modo de pagamento"),
+                             QStringLiteral("Modo de pagamento alterado!"));
+    alterado = true;
+}

@@ -1,0 +1,40 @@
+// Calls of the order viewer into subsystems reached through seams.
+
+#include "orders/showorder.h"
+
+#include "fiscal/pendentes.h"
+#include "ifood/pendentes.h"
+#include "orders/registro.h"
+
+void ShowOrder::emitirNotaFiscalPedido(int id, float total, const QString &cpf)
+{
+    ::abrirNotaFiscalPedido(login, id, total, prt, cpf);
+}
+
+void ShowOrder::cancelarNotaFiscalPedido(int id, float total, const QString &cpf)
+{
+    ::cancelarNotaFiscalPedido(login, id, total, prt, cpf);
+}
+
+QString ShowOrder::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
+                                            const QString &idExterno, const QString &token)
+{
+    return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
+}
+
+bool ShowOrder::enviarMensagemTelegram(Telegram::Bot *, const QString &, const QString &)
+{
+    qCInfo(lcPedidos) << "pendente: Telegram::Bot::sendMessage" << idPedido;
+    return false;
+}
+
+ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(float)
+{
+    qCInfo(lcPedidos) << "pendente: DividirPagamento" << idPedido;
+    return PagamentoDividido();
+}

@@ -1,0 +1,513 @@
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "orders/showorder.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTest>
+
+namespace {
+
+qint64 as(int hora)
+{
+    return QDateTime(QDate(2026, 3, 15), QTime(hora, 0)).toSecsSinceEpoch();
+}
+
+struct Envio
+{
+    QString chat;
+    QString texto;
+};
+
+// The viewer with its calls into other subsystems scripted.
+class ShowOrderTeste : public ShowOrder
+{
+public:
+    QList<int> statusNoCupom;           // pedido.status read when the coupon is cancelled
+    QString token;                      // what the token call hands back
+    QList<QStringList> pedidosIfood;    // code, reason, external id, token; status
+    QList<Envio> envios;
+    QList<float> totaisDivididos;
+    PagamentoDividido divisao;
+
+protected:
+    void cancelarNotaFiscalPedido(int id, float, const QString &) override
+    {
+        statusNoCupom << statusAtual(id);
+    }
+    QString iFood_getToken(const QString &) override { return token; }
+    bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idExterno,
+                                     const QString &tk) override
+    {
+        pedidosIfood << QStringList{QString::number(codigo), motivo, idExterno, tk,
+                                    QString::number(statusAtual(idPedido))};
+        return false;
+    }
+    bool enviarMensagemTelegram(Telegram::Bot *, const QString &chat, const QString &texto) override
+    {
+        envios << Envio{chat, texto};
+        return true;
+    }
+    PagamentoDividido dividirPagamento(float total) override
+    {
+        totaisDivididos << total;
+        return divisao;
+    }
+
+private:
+    static int statusAtual(int id)
+    {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
+        q.bindValue(QStringLiteral(":id"), id);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+};
+
+// Answers a PassWord dialog with a user name and a password.
+std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
+{
+    return [=](QWidget *w) {
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
+        combo->setCurrentIndex(combo->findText(nome));
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(texto);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
+                          Qt::LeftButton);
+    };
+}
+
+void logar(int id, const QString &nome, int tipo)
+{
+    gIdUsuario = id;
+    gNomeUsuario = nome;
+    gTipoUsuario = tipo;
+}
+
+// 20.00 in cash and 25.00 by card (brand 3), both by cashier 1.
+ShowOrder::PagamentoDividido duasFormas()
+{
+    ShowOrder::PagamentoDividido d;
+    d.numPagamentos = 2;
+    d.modoPagto = 16;
+    d.valores = {20.0, 25.0};
+    d.trocos = {0.0, 0.0};
+    d.modos = {1, 2};
+    d.bandeiras = {0, 3};
+    d.idCaixa = {1, 1};
+    d.datas = {as(21), as(21)};
+    return d;
+}
+
+} // namespace
+
+class TstShowOrderCancelamento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void adminCancela();
+    void operadorAutorizado();
+    void recusas_data();
+    void recusas();
+    void mudouDepoisDaLista();
+    void falhaNaGravacao();
+    void cupomDepoisDoCommit_data();
+    void cupomDepoisDoCommit();
+    void contatos();
+    void ifood_data();
+    void ifood();
+
+    void alterarPagamento();
+    void alterarPagamentoFalha();
+    void alterarPagamentoRecusado_data();
+    void alterarPagamentoRecusado();
+
+private:
+    void abrir(ShowOrder &tela, int idPedido);
+    int linhas(const QString &tabela) { return m_db->contar(tabela, QStringLiteral("id_pedido=500")); }
+    QScopedPointer<TestDatabase> m_db;
+    QSqlQueryModel m_lista;
+    int m_marcaBot = 0;   // its address stands for a bot: the viewer never dereferences it
+};
+
+void TstShowOrderCancelamento::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringLiteral("insert into cliente (id_cliente, nome) values (1,'Ana')")));
+    // Order lists with the neighbourhood of the address itself.
+    QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (63,'CEPNOVO')")));
+    gAuditoria = true;
+}
+
+void TstShowOrderCancelamento::init()
+{
+    Relogio::fixar(QDateTime(QDate(2026, 3, 15), QTime(21, 0)));
+    gSatAtivo = 0;
+    gIfoodToken.clear();
+    logar(1, QStringLiteral("Ana Admin"), 1);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("drop trigger if exists falha_teste"),
+        QStringLiteral("delete from pedido"), QStringLiteral("delete from pedido_detalhe"),
+        QStringLiteral("delete from formapagto"), QStringLiteral("delete from transferencia"),
+        QStringLiteral("delete from parcelamento"), QStringLiteral("delete from auditoria"),
+        QStringLiteral("insert into pedido (id_pedido, status, pagamento, id_caixa, total, entrega,"
+                       " desconto, servico, voucher, horario, user_entrada, nickname, correlationid,"
+                       " cpf) values (500,16,1,0,50,5,10,0,0,%1,'maria','','','')")
+            .arg(as(20)),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco)"
+                       " values (500,1,1,1,50)"),
+        QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira,"
+                       " id_caixa, data) values (500,45,0,1,0,1,1)"),
+        QStringLiteral("insert into transferencia (id_pedido, valor) values (500,45)"),
+        QStringLiteral("insert into parcelamento (id_pedido, id_cliente, parcela, data, pago,"
+                       " numparcela) values (500,1,45,1,0,1)"),
+    }));
+}
+
+void TstShowOrderCancelamento::cleanupTestCase()
+{
+    Relogio::liberar();
+    gAuditoria = false;
+    gSatAtivo = 0;
+}
+
+void TstShowOrderCancelamento::abrir(ShowOrder &tela, int idPedido)
+{
+    QueryUtility::LerPedidos(0xFFFF, QString(), QString(), QString(), QString::number(idPedido),
+                             255, as(0), as(23), &m_lista, false);
+    QCOMPARE(m_lista.rowCount(), 1);
+    tela.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, QString(), QString(),
+                     reinterpret_cast<Telegram::Bot *>(&m_marcaBot));
+}
+
+void TstShowOrderCancelamento::adminCancela()
+{
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
+
+    QSqlQuery q(QStringLiteral("select status, user_admin, id_admin from pedido where id_pedido=500"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 32);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("Ana Admin"));
+    QCOMPARE(q.value(2).toInt(), 1);
+    QCOMPARE(linhas(QStringLiteral("formapagto")), 0);
+    QCOMPARE(linhas(QStringLiteral("transferencia")), 0);
+    QCOMPARE(linhas(QStringLiteral("parcelamento")), 0);
+    QCOMPARE(linhas(QStringLiteral("pedido_detalhe")), 1);
+    QVERIFY(tela.getAlterado());
+
+    QStringList chats;
+    for (const Envio &e : tela.envios) {
+        chats << e.chat;
+        QCOMPARE(e.texto, QStringLiteral("Pedido Cancelado:500 Data:15/03/2026\n"));
+    }
+    chats.sort();
+    QCOMPARE(chats, (QStringList{"111", "222", "555"}));
+    QVERIFY(tela.statusNoCupom.isEmpty());   // no SAT library on this station
+}
+
+void TstShowOrderCancelamento::operadorAutorizado()
+{
+    logar(7, QStringLiteral("Gil Operador"), 8);
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QSqlQuery q(QStringLiteral("select status, user_admin, id_admin from pedido where id_pedido=500"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 32);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("Bia Gerente"));
+    QCOMPARE(q.value(2).toInt(), 2);
+}
+
+void TstShowOrderCancelamento::recusas_data()
+{
+    QTest::addColumn<int>("tipo");          // role of the logged user (id 5)
+    QTest::addColumn<QString>("resposta");  // to the question
+    QTest::addColumn<QString>("senha");     // Bia's password typed; empty: none asked
+    QTest::addColumn<int>("caixa");         // pedido.id_caixa
+    QTest::addColumn<int>("statusLista");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("Não") << 1 << "Não" << "" << 0 << 16 << "" << "";
+    QTest::newRow("senha errada") << 8 << "Sim" << "errada" << 0 << 16 << "Cancelamento de pedido"
+                                  << "Senha Incorreta";
+    QTest::newRow("pedido de outro caixa") << 5 << "Sim" << "" << 3 << 16 << "Cancelar"
+                                           << "Você não tem permissão para cancelar esse pedido!";
+    QTest::newRow("já cancelado na lista") << 1 << "Sim" << "" << 0 << 32 << "Cancelar Pedido"
+                                           << "Pedido já está cancelado!";
+}
+
+void TstShowOrderCancelamento::recusas()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, resposta);
+    QFETCH(QString, senha);
+    QFETCH(int, caixa);
+    QFETCH(int, statusLista);
+    QFETCH(QString, titulo);
+    QFETCH(QString, mensagem);
+    logar(5, QStringLiteral("Eva Dona"), tipo);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=%1, status=%2 where id_pedido=500")
+                           .arg(caixa)
+                           .arg(statusLista)));
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(resposta);
+    if (!senha.isEmpty())
+        driver.responderDialogo(::senha(QStringLiteral("bia"), senha));
+    if (!mensagem.isEmpty())
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    if (!mensagem.isEmpty()) {
+        QCOMPARE(driver.titulos().last(), titulo);
+        QCOMPARE(driver.textos().last(), mensagem);
+    }
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(),
+             statusLista);
+    QCOMPARE(linhas(QStringLiteral("formapagto")), 1);
+    QCOMPARE(linhas(QStringLiteral("parcelamento")), 1);
+    QVERIFY(!tela.getAlterado());
+    QVERIFY(tela.envios.isEmpty());
+}
+
+// Another station cancelled or took the order after the list was read.
+void TstShowOrderCancelamento::mudouDepoisDaLista()
+{
+    logar(5, QStringLiteral("Eva Dona"), 5);
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=3 where id_pedido=500")));
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QCOMPARE(driver.textos().last(), QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
+
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=0, status=32 where id_pedido=500")));
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Pedido já está cancelado!"));
+    QCOMPARE(linhas(QStringLiteral("formapagto")), 1);
+    QVERIFY(!tela.getAlterado());
+}
+
+void TstShowOrderCancelamento::falhaNaGravacao()
+{
+    QVERIFY(m_db->exec(QStringLiteral("create trigger falha_teste before update on pedido for each row"
+                                      " signal sqlstate '45000' set message_text='pedido travado'")));
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Cancelar"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
+    QCOMPARE(linhas(QStringLiteral("formapagto")), 1);
+    QCOMPARE(linhas(QStringLiteral("transferencia")), 1);
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(), 16);
+    QCOMPARE(m_db->contar(QStringLiteral("auditoria"),
+                          QStringLiteral("descricao like 'Cancelar Pedido-FinalizarPedido:%pedido travado%'")),
+             1);
+    QVERIFY(tela.envios.isEmpty());
+    QVERIFY(!tela.getAlterado());
+}
+
+void TstShowOrderCancelamento::cupomDepoisDoCommit_data()
+{
+    QTest::addColumn<int>("sat");
+    QTest::newRow("SAT ligado") << 1;
+    QTest::newRow("sem SAT") << 0;
+}
+
+void TstShowOrderCancelamento::cupomDepoisDoCommit()
+{
+    QFETCH(int, sat);
+    gSatAtivo = sat;
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(tela.statusNoCupom, sat ? QList<int>{32} : QList<int>{});
+}
+
+void TstShowOrderCancelamento::contatos()
+{
+    QStringList chats = contatosCancelamento();
+    chats.sort();
+    QCOMPARE(chats, (QStringList{"111", "222", "555"}));
+}
+
+void TstShowOrderCancelamento::ifood_data()
+{
+    QTest::addColumn<QString>("nickname");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("pedeAoIfood");
+
+    QTest::newRow("iFood com token") << "iFood" << "maria" << "tk1" << true;
+    QTest::newRow("origem IFOOD") << "" << "IFOOD" << "tk1" << true;
+    QTest::newRow("iFood sem token") << "iFood" << "maria" << "" << false;
+    QTest::newRow("serviço online") << "Pratolivre" << "PRATOLIVRE" << "tk1" << false;
+}
+
+void TstShowOrderCancelamento::ifood()
+{
+    QFETCH(QString, nickname);
+    QFETCH(QString, entrada);
+    QFETCH(QString, token);
+    QFETCH(bool, pedeAoIfood);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set nickname='%1', user_entrada='%2',"
+                                      " correlationid='ext-9' where id_pedido=500")
+                           .arg(nickname, entrada)));
+    ShowOrderTeste tela;
+    tela.token = token;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    if (pedeAoIfood)
+        driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(), 32);
+    if (pedeAoIfood) {
+        QCOMPARE(tela.pedidosIfood,
+                 (QList<QStringList>{{"509", "Dificuldades do restaurante", "ext-9", "tk1", "32"}}));
+        QCOMPARE(driver.textos(),
+                 (QStringList{"Cancelar Pedidos.\nConfirma?",
+                              "Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento",
+                              "Pedido cancelado!"}));
+    } else {
+        QVERIFY(tela.pedidosIfood.isEmpty());
+        QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
+    }
+}
+
+void TstShowOrderCancelamento::alterarPagamento()
+{
+    ShowOrderTeste tela;
+    tela.divisao = duasFormas();
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(tela.totaisDivididos, QList<float>{45.f});
+    QCOMPARE(driver.textos(), QStringList{"Modo de pagamento alterado!"});
+    QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500")), 2);
+    QCOMPARE(m_db->contar(QStringLiteral("formapagto"),
+                          QStringLiteral("id_pedido=500 and valor=25 and modopagto=2 and id_bandeira=3")),
+             1);
+    QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 16);
+    QVERIFY(tela.getAlterado());
+}
+
+void TstShowOrderCancelamento::alterarPagamentoFalha()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "create trigger falha_teste before insert on formapagto for each row"
+        " if new.valor = 25 then signal sqlstate '45000' set message_text='recusado'; end if")));
+    ShowOrderTeste tela;
+    tela.divisao = duasFormas();
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!"});
+    QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500")), 1);
+    QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500 and valor=45")), 1);
+    QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 1);
+    QVERIFY(!tela.getAlterado());
+}
+
+void TstShowOrderCancelamento::alterarPagamentoRecusado_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("pagamentos");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::newRow("nenhum pagamento") << 1 << 16 << 0 << QStringList{};
+    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{"Senha Incorreta"};
+    QTest::newRow("pedido cancelado") << 1 << 32 << 1 << QStringList{"Pedido já está cancelado!"};
+}
+
+void TstShowOrderCancelamento::alterarPagamentoRecusado()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, status);
+    QFETCH(int, pagamentos);
+    QFETCH(QStringList, mensagens);
+    logar(3, QStringLiteral("Caio Caixa"), tipo);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set status=%1 where id_pedido=500").arg(status)));
+    ShowOrderTeste tela;
+    tela.divisao.numPagamentos = pagamentos;
+    tela.divisao.modoPagto = 2;
+    for (int i = 0; i < pagamentos; ++i) {
+        tela.divisao.valores << 45.0;
+        tela.divisao.trocos << 0.0;
+        tela.divisao.modos << 2;
+        tela.divisao.bandeiras << 0;
+        tela.divisao.idCaixa << 3;
+        tela.divisao.datas << as(21);
+    }
+    abrir(tela, 500);
+    ModalDriver driver;
+    if (tipo == 4)
+        driver.responderDialogo([](QWidget *w) {
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_cancelar")),
+                              Qt::LeftButton);
+        });
+    for (int i = 0; i < mensagens.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QStringList caixas;   // message boxes only; the password dialog has no text
+    for (const QString &t : driver.textos())
+        if (!t.isEmpty())
+            caixas << t;
+    QCOMPARE(caixas, mensagens);
+    QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500 and valor=45"
+                                                                       " and modopagto=1")),
+             1);
+    QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 1);
+    QVERIFY(!tela.getAlterado());
+}
+
+QTEST_MAIN(TstShowOrderCancelamento)
+#include "tst_showordercancelamento.moc"
