@@ -90,6 +90,7 @@ private slots:
     void on_pushButton_vales_clicked();
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
+    void on_pushButton_defMesas_clicked();
     // The sales screen; the main window hides while it runs.
     void on_pushButton_venda_clicked();
 private:

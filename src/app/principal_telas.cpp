@@ -8,6 +8,7 @@
 #include "app/estabelecimento.h"
 #include "app/registro.h"
 #include "app/userinfo.h"
+#include "board/configmesas.h"
 #include "cash/aberturacaixa.h"
 #include "core/globais.h"
 #include "payments/gestaobandeiras.h"
@@ -99,4 +100,12 @@ void Principal::on_pushButton_configprt_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigPrt>({});
+}
+
+void Principal::on_pushButton_defMesas_clicked()
+{
+    // Names, the online table list and the tables' map are shared by every station.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigMesas>({});
 }

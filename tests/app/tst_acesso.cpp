@@ -169,6 +169,7 @@ private slots:
     void valesPedeSenha_data();
     void valesPedeSenha();
     void setoresDosItensPedeSupervisor();
+    void definicoesMesasPedeSupervisor();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -598,6 +599,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("vales") << "pushButton_vales" << "Vales";
     QTest::newRow("impressoras") << "pushButton_impressoras" << "Impressoras";
     QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
+    QTest::newRow("definições das mesas") << "pushButton_defMesas" << "ConfigMesas";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -677,6 +679,22 @@ void TstAcesso::setoresDosItensPedeSupervisor()
     });
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_configprt")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().size(), 2);
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+}
+
+// The table definitions are shared by every station: a cashier without a
+// supervisor's password does not open them.
+void TstAcesso::definicoesMesasPedeSupervisor()
+{
+    auto p = construir(4);
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_defMesas")),
                       Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.registros().size(), 2);
