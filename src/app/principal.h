@@ -91,8 +91,13 @@ private slots:
     void on_pushButton_promocao_clicked();
     void on_pushButton_cupons_clicked();
     void on_pushButton_percvenda_clicked();
+    void on_pushButton_aberturacaixa_clicked();
+    void on_pushButton_modopag_clicked();
+    void on_pushButton_bandeiras_clicked();
+    void on_pushButton_vales_clicked();
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
+    void on_pushButton_defMesas_clicked();
     // The sales screen; the main window hides while it runs.
     void on_pushButton_venda_clicked();
 private:

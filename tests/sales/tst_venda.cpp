@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,10 +145,13 @@ void TstVenda::cleanup()
 
 std::unique_ptr<VendaTeste> TstVenda::abrir(ModalDriver *driver)
 {
-    ModalDriver proprio;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    // Only the newest driver answers: make one only when the caller has none.
+    std::unique_ptr<ModalDriver> proprio;
     if (!driver)
-        [&] { QVERIFY2(proprio.ok(), qPrintable(proprio.relatorio())); }();
+        proprio = std::make_unique<ModalDriver>();
+    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    if (proprio)
+        [&] { QVERIFY2(proprio->ok(), qPrintable(proprio->relatorio())); }();
     return v;
 }
 
@@ -305,13 +309,26 @@ void TstVenda::atalhoSoNaPagina()
 
     // A shortcut presses the button at once and clicks it when released.
     tabs->setCurrentIndex(9);
-    QTest::keyClick(v.get(), Qt::Key_F7);
-    QVERIFY(!enviar->isDown());
+    {
+        ModalDriver nada;
+        QTest::keyClick(v.get(), Qt::Key_F7);
+        QVERIFY(!enviar->isDown());
+        QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    }
 
+    // The click runs the checkout, which opens the bill-closing dialog.
     tabs->setCurrentIndex(0);
+    ModalDriver fechamento;
+    QString classe;
+    fechamento.responderDialogo([&classe](QWidget *w) {
+        classe = QString::fromLatin1(w->metaObject()->className());
+        qobject_cast<QDialog *>(w)->reject();
+    });
     QTest::keyClick(v.get(), Qt::Key_F7);
     QVERIFY(enviar->isDown());
     QTRY_COMPARE(cliques.count(), 1);
+    QVERIFY2(fechamento.aguardar() && fechamento.ok(), qPrintable(fechamento.relatorio()));
+    QCOMPARE(classe, QString("FechamentoConta"));
 }
 
 void TstVenda::modosEAbas_data()
@@ -358,6 +375,8 @@ void TstVenda::modosEAbas()
     ModalDriver driver;
     if (tipo == 6)
         driver.responder(QMessageBox::Ok);
+    if (tipo == 64)   // a waiter starts at the table chooser; closed without a choice
+        driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     auto v = abrir(&driver);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 

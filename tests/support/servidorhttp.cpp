@@ -21,6 +21,13 @@ void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArr
     m_corpo = corpo;
     m_tipo = tipo;
     m_responder = true;
+    m_porPedido = nullptr;
+}
+
+void ServidorHttp::responderCom(std::function<Resposta(const Pedido &)> resposta)
+{
+    m_porPedido = std::move(resposta);
+    m_responder = true;
 }
 
 void ServidorHttp::responderEmOrdem(const QList<Resposta> &respostas)
@@ -68,11 +75,13 @@ void ServidorHttp::ler(QTcpSocket *socket)
     emit recebido(m_pedidos.size());
     if (!m_responder)
         return;
-    Resposta r{m_status, m_corpo, 0};
+    Resposta r{m_status, m_corpo, 0, m_tipo};
     if (!m_fila.isEmpty())
         r = m_fila.takeFirst();
+    else if (m_porPedido)
+        r = m_porPedido(p);
     QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
-    resposta += "Content-Type: " + m_tipo + "\r\n";
+    resposta += "Content-Type: " + r.tipo + "\r\n";
     resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
     resposta += "Connection: close\r\n\r\n" + r.corpo;
     QPointer<QTcpSocket> alvo(socket);

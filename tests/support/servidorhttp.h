@@ -36,6 +36,7 @@ public:
         int status = 200;
         QByteArray corpo;
         int atrasoMs = 0;   // time before the reply is written; negative: held until liberar()
+        QByteArray tipo = QByteArrayLiteral("application/json");
     };
 
     void responder(int status, const QByteArray &corpo,
@@ -45,6 +46,9 @@ public:
     // Writes the replies held so far.
     void liberar();
     int retidas() const { return m_retidas.size(); }
+
+    // A reply chosen per request (by path, body...); `responder` goes back to one reply.
+    void responderCom(std::function<Resposta(const Pedido &)> resposta);
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
 
@@ -65,6 +69,7 @@ private:
     bool m_responder = true;
     QList<Resposta> m_fila;
     QList<std::function<void()>> m_retidas;
+    std::function<Resposta(const Pedido &)> m_porPedido;
 };
 
 #endif
