@@ -2,14 +2,13 @@
 
 #include "board/registro.h"
 #include "data/queryutility.h"
+#include "data/totalpedido.h"
 #include "orders/itenspedido.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-
-#include <cmath>
 
 namespace {
 
@@ -84,16 +83,9 @@ ResultadoJuncao juntarNaTransacao(const JuncaoMesas &j)
     QueryUtility::LerItensPedido(destino.idPedido, &linhas);
     while (linhas.canFetchMore())
         linhas.fetchMore();
-    const double total = std::round(double(calculaTotalPedido(&linhas)) * 100.0) / 100.0;
-
-    QSqlQuery totais;
-    totais.prepare(QStringLiteral("update pedido set total=:total where id_pedido=:id"));
-    totais.bindValue(QStringLiteral(":total"), QVariantList{0.0, total});
-    totais.bindValue(QStringLiteral(":id"), QVariantList{origem.idPedido, destino.idPedido});
-    if (!totais.execBatch()) {
-        qCWarning(lcPainel) << "juntar mesas: totais" << totais.lastError().text();
+    if (!gravarTotalPedido(origem.idPedido, 0.0)
+        || !gravarTotalPedido(destino.idPedido, double(calculaTotalPedido(&linhas))))
         return ResultadoJuncao::Falhou;
-    }
     return ResultadoJuncao::Juntou;
 }
 

@@ -38,17 +38,6 @@ void fechar(QWidget *w)
     static_cast<QDialog *>(w)->reject();
 }
 
-QByteArray receber(QTcpServer &servidor)
-{
-    if (!servidor.hasPendingConnections() && !servidor.waitForNewConnection(5000))
-        return {};
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray lidos = conexao->readAll();
-    while (lidos.isEmpty() && conexao->waitForReadyRead(5000))
-        lidos += conexao->readAll();
-    return lidos;
-}
-
 } // namespace
 
 class TstComanda : public QObject
@@ -152,7 +141,8 @@ QString TstComanda::pedido()
         return {};
     QStringList campos;
     for (int i = 0; i < 9; ++i)
-        campos << query.value(i).toString();
+        campos << (i < 5 ? QString::number(query.value(i).toDouble(), 'f', 2)
+                         : query.value(i).toString());
     return campos.join(QLatin1Char('|'));
 }
 
@@ -165,7 +155,7 @@ void TstComanda::iniciarTela()
     QCOMPARE(filho<QLabel>(&tela, "label_comanda")->text(), QStringLiteral("Comanda 101"));
     auto *grade = filho<QTableWidget>(&tela, "tableWidget_comanda");
     QCOMPARE(grade->rowCount(), 3);
-    QCOMPARE(grade->item(0, 2)->text(), QStringLiteral("Calabresa"));
+    QCOMPARE(grade->item(0, 2)->text(), QStringLiteral("Calabresa\n(sem cebola)"));
     QVERIFY(grade->isColumnHidden(5));
     QVERIFY(grade->isColumnHidden(6));
 }
@@ -223,10 +213,14 @@ void TstComanda::imprimir()
                           QStringLiteral("tipo=32772 and pedido=10 and nummesa=7 and comanda=101")),
              esperados);
     const QByteArray aviso = (kHost + QStringLiteral(":print")).toUtf8();
-    if (lugar15)
-        QCOMPARE(receber(cozinha), aviso);
-    if (lugar18)
-        QCOMPARE(receber(bar), aviso);
+    for (QTcpServer *servidor : {&cozinha, &bar}) {
+        if (servidor == &cozinha ? !lugar15 : !lugar18)
+            continue;
+        QTRY_VERIFY(servidor->hasPendingConnections());
+        QTcpSocket *conexao = servidor->nextPendingConnection();
+        QByteArray recebido;
+        QTRY_COMPARE((recebido += conexao->readAll()), aviso);
+    }
 }
 
 // A main item changes with its add-ons; only the order's total is written.

@@ -6,6 +6,7 @@
 #include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
+#include "data/totalpedido.h"
 #include "data/tiposimpressao.h"
 #include "orders/alteraitem.h"
 #include "orders/itenspedido.h"
@@ -18,8 +19,6 @@
 #include <QMessageBox>
 #include <QSqlQueryModel>
 #include <QTableWidget>
-
-#include <cmath>
 
 namespace {
 
@@ -153,6 +152,5 @@ bool Comanda::salvarTotal()
     QueryUtility::LerItensPedido(idPedido, &linhas);
     while (linhas.canFetchMore())
         linhas.fetchMore();
-    const double total = std::round(double(calculaTotalPedido(&linhas)) * 100.0) / 100.0;
-    return QueryUtility::UpdatePedidoTotal(idPedido, total);
+    return gravarTotalPedido(idPedido, double(calculaTotalPedido(&linhas)));
 }

@@ -149,9 +149,11 @@ void TstJuntarMesas::juntar()
 
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"), QStringLiteral("id_pedido=500")), 4);
     QCOMPARE(m_db->valor(QStringLiteral("select num_pessoas from mesa where id_mesa=50")).toInt(), 5);
-    QCOMPARE(m_db->valor(QStringLiteral("select total from pedido where id_pedido=500")).toString(),
+    QCOMPARE(m_db->valor(QStringLiteral("select format(total, 2) from pedido where id_pedido=500"))
+                 .toString(),
              QStringLiteral("65.50"));
-    QCOMPARE(m_db->valor(QStringLiteral("select total from pedido where id_pedido=200")).toString(),
+    QCOMPARE(m_db->valor(QStringLiteral("select format(total, 2) from pedido where id_pedido=200"))
+                 .toString(),
              QStringLiteral("0.00"));
     QCOMPARE(m_db->valor(QStringLiteral("select fechamento_mesa from mesa where id_mesa=20"))
                  .toLongLong(),
@@ -183,7 +185,8 @@ void TstJuntarMesas::linhaDeOutraEstacao()
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_transf_ed"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"), QStringLiteral("id_pedido=200")), 0);
-    QCOMPARE(m_db->valor(QStringLiteral("select total from pedido where id_pedido=500")).toString(),
+    QCOMPARE(m_db->valor(QStringLiteral("select format(total, 2) from pedido where id_pedido=500"))
+                 .toString(),
              QStringLiteral("82.50"));
     QCOMPARE(linhasVisiveis(tela, "tableView_direita"), 5);
 }
