@@ -57,12 +57,21 @@ void ServidorHttp::ler(QTcpSocket *socket)
     p.corpo = buffer.mid(fim + 4, tamanho);
     buffer.clear();
     m_pedidos << p;
-    if (!m_responder)
+    Resposta r;
+    if (m_roteiro) {
+        r = m_roteiro(p);
+    } else {
+        r.status = m_status;
+        r.corpo = m_corpo;
+        r.tipo = m_tipo;
+        r.responder = m_responder;
+    }
+    if (!r.responder)
         return;
-    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n";
-    resposta += "Content-Type: " + m_tipo + "\r\n";
-    resposta += "Content-Length: " + QByteArray::number(m_corpo.size()) + "\r\n";
-    resposta += "Connection: close\r\n\r\n" + m_corpo;
+    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
+    resposta += "Content-Type: " + r.tipo + "\r\n";
+    resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+    resposta += "Connection: close\r\n\r\n" + r.corpo;
     socket->write(resposta);
     socket->disconnectFromHost();
 }

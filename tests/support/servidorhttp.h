@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A one-thread HTTP server on 127.0.0.1 at a free port: records each request
@@ -22,6 +24,17 @@ public:
         QByteArray corpo;
     };
 
+    // The answer to one request; `responder` false leaves it unanswered.
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        QByteArray tipo = QByteArrayLiteral("application/json");
+        bool responder = true;
+    };
+    // Decides the answer of each request once it is recorded (in place of
+    // the one scripted reply of `responder`).
+    using Roteiro = std::function<Resposta(const Pedido &)>;
+
     explicit ServidorHttp(QObject *parent = nullptr);
 
     bool ok() const { return m_servidor.isListening(); }
@@ -31,6 +44,7 @@ public:
     void responder(int status, const QByteArray &corpo,
                    const QByteArray &tipo = QByteArrayLiteral("application/json"));
     void naoResponder() { m_responder = false; }
+    void setRoteiro(Roteiro roteiro) { m_roteiro = std::move(roteiro); }
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
 
@@ -45,6 +59,7 @@ private:
     QByteArray m_corpo;
     QByteArray m_tipo = QByteArrayLiteral("application/json");
     bool m_responder = true;
+    Roteiro m_roteiro;
 };
 
 #endif
