@@ -119,14 +119,23 @@ void TstCaixaSessao::init()
 
 std::unique_ptr<CaixaTeste> TstCaixaSessao::abrir(ModalDriver *driver)
 {
-    ModalDriver proprio;
+    // The newest driver answers: make one only when the caller has none.
+    std::unique_ptr<ModalDriver> proprio;
+    if (!driver) {
+        proprio.reset(new ModalDriver);
+        driver = proprio.get();
+    }
     std::unique_ptr<CaixaTeste> t(new CaixaTeste(nullptr));
-    if (!driver)
-        driver = &proprio;
     driver->aguardar();
+<<<<<<< HEAD
     if (!proprio.ok())
         QTest::qFail(qPrintable(proprio.relatorio()), __FILE__, __LINE__);
     t->setDados(m_bot.data(), QStringLiteral("balcao:caixa1"));
+=======
+    if (proprio && !proprio->ok())
+        QTest::qFail(qPrintable(proprio->relatorio()), __FILE__, __LINE__);
+    t->setDados(kBot, QStringLiteral("balcao:caixa1"));
+>>>>>>> main
     t->show();
     return t;
 }

@@ -19,6 +19,13 @@ void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArr
     m_corpo = corpo;
     m_tipo = tipo;
     m_responder = true;
+    m_porPedido = nullptr;
+}
+
+void ServidorHttp::responderCom(std::function<Resposta(const Pedido &)> resposta)
+{
+    m_porPedido = std::move(resposta);
+    m_responder = true;
 }
 
 void ServidorHttp::novaConexao()
@@ -57,15 +64,11 @@ void ServidorHttp::ler(QTcpSocket *socket)
     p.corpo = buffer.mid(fim + 4, tamanho);
     buffer.clear();
     m_pedidos << p;
-    Resposta r;
-    if (m_roteiro) {
-        r = m_roteiro(p);
-    } else {
-        r.status = m_status;
-        r.corpo = m_corpo;
-        r.tipo = m_tipo;
-        r.responder = m_responder;
-    }
+    if (!m_responder)
+        return;
+    Resposta r{m_status, m_corpo, m_tipo};
+    if (m_porPedido)
+        r = m_porPedido(p);
     if (!r.responder)
         return;
     QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";

@@ -24,17 +24,6 @@ public:
         QByteArray corpo;
     };
 
-    // The answer to one request; `responder` false leaves it unanswered.
-    struct Resposta {
-        int status = 200;
-        QByteArray corpo;
-        QByteArray tipo = QByteArrayLiteral("application/json");
-        bool responder = true;
-    };
-    // Decides the answer of each request once it is recorded (in place of
-    // the one scripted reply of `responder`).
-    using Roteiro = std::function<Resposta(const Pedido &)>;
-
     explicit ServidorHttp(QObject *parent = nullptr);
 
     bool ok() const { return m_servidor.isListening(); }
@@ -44,7 +33,15 @@ public:
     void responder(int status, const QByteArray &corpo,
                    const QByteArray &tipo = QByteArrayLiteral("application/json"));
     void naoResponder() { m_responder = false; }
-    void setRoteiro(Roteiro roteiro) { m_roteiro = std::move(roteiro); }
+
+    // A reply chosen per request (by path, body...); `responder` goes back to one reply.
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        QByteArray tipo = QByteArrayLiteral("application/json");
+        bool responder = true;   // false: this request gets no answer at all
+    };
+    void responderCom(std::function<Resposta(const Pedido &)> resposta);
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
 
@@ -59,7 +56,7 @@ private:
     QByteArray m_corpo;
     QByteArray m_tipo = QByteArrayLiteral("application/json");
     bool m_responder = true;
-    Roteiro m_roteiro;
+    std::function<Resposta(const Pedido &)> m_porPedido;
 };
 
 #endif

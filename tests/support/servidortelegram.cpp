@@ -33,7 +33,7 @@ QMap<QString, QString> decodificar(const QByteArray &texto)
 
 ServidorTelegram::ServidorTelegram(QObject *parent) : QObject(parent)
 {
-    m_http.setRoteiro([this](const ServidorHttp::Pedido &p) { return responderA(p); });
+    m_http.responderCom([this](const ServidorHttp::Pedido &p) { return responderA(p); });
 }
 
 ServidorTelegram::~ServidorTelegram()
