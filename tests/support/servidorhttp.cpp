@@ -66,7 +66,10 @@ void ServidorHttp::ler(QTcpSocket *socket)
     m_pedidos << p;
     if (!m_responder)
         return;
-    Resposta r{m_status, m_corpo, m_tipo};
+    Resposta r;
+    r.status = m_status;
+    r.corpo = m_corpo;
+    r.tipo = m_tipo;
     if (m_porPedido)
         r = m_porPedido(p);
     if (!r.responder)
