@@ -127,15 +127,9 @@ std::unique_ptr<CaixaTeste> TstCaixaSessao::abrir(ModalDriver *driver)
     }
     std::unique_ptr<CaixaTeste> t(new CaixaTeste(nullptr));
     driver->aguardar();
-<<<<<<< HEAD
-    if (!proprio.ok())
-        QTest::qFail(qPrintable(proprio.relatorio()), __FILE__, __LINE__);
-    t->setDados(m_bot.data(), QStringLiteral("balcao:caixa1"));
-=======
     if (proprio && !proprio->ok())
         QTest::qFail(qPrintable(proprio->relatorio()), __FILE__, __LINE__);
-    t->setDados(kBot, QStringLiteral("balcao:caixa1"));
->>>>>>> main
+    t->setDados(m_bot.data(), QStringLiteral("balcao:caixa1"));
     t->show();
     return t;
 }
