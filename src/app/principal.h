@@ -134,6 +134,8 @@ private:
     void tasksTimeout();
     void gatilhoImpressao(const QDateTime &agora);
     void primeiroTick();
+    // The station's one bot, polling with the store's token.
+    void criarBotTelegram();
     void avisarEntrega();
     void statusLojaOnline();
     void testarConexao();
@@ -144,7 +146,6 @@ private:
     // only writes its name to the debug output and reports nothing done
     // (principal_pendentes.cpp).
 private:
-    void criarBotTelegram();
     void abrirCozinha();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);

@@ -80,6 +80,8 @@ void ServidorHttp::ler(QTcpSocket *socket)
         r = m_fila.takeFirst();
     else if (m_porPedido)
         r = m_porPedido(p);
+    if (!r.responder)
+        return;
     QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
     resposta += "Content-Type: " + r.tipo + "\r\n";
     resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";

@@ -37,6 +37,7 @@ public:
         QByteArray corpo;
         int atrasoMs = 0;   // time before the reply is written; negative: held until liberar()
         QByteArray tipo = QByteArrayLiteral("application/json");
+        bool responder = true;   // false: this request gets no answer at all
     };
 
     void responder(int status, const QByteArray &corpo,
