@@ -78,7 +78,6 @@ private slots:
 protected:
     virtual void abrirPagtoEntregador();
     virtual void abrirVendasCategoria();
-    virtual void abrirPedidos(int idUsuario, const QString &nome, const QString &telegram);
 
 private:
     Ui::Caixa *ui;

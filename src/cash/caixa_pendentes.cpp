@@ -13,8 +13,3 @@ void Caixa::abrirVendasCategoria()
 {
     qCInfo(lcCaixa, "pendente: VendasCategoria::setupData");
 }
-
-void Caixa::abrirPedidos(int, const QString &, const QString &)
-{
-    qCInfo(lcCaixa, "pendente: Pedidos::setDados");
-}

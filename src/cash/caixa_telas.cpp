@@ -3,6 +3,7 @@
 #include "cash/caixa.h"
 #include "ui_caixa.h"
 
+#include "board/pedidos.h"
 #include "cash/aberturacaixa.h"
 #include "cash/detalhesdiario.h"
 #include "cash/pagtogarcom.h"
@@ -106,22 +107,5 @@ void Caixa::on_pushButton_vendas_clicked()
 // No control triggers it: the order board, opened for an authorising manager.
 void Caixa::on_pushButton_clicked()
 {
-    int idUsuario = 0;
-    QString nome;
-    QString telegram;
-    if (!(gTipoUsuario & kGerente)) {
-        PassWord senha(0, kGerente);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Admin"), QStringLiteral("Senha Incorreta"));
-            return;
-        }
-        idUsuario = senha.getIdUsuario();
-        nome = senha.getNome();
-        telegram = senha.getIdTelegram();
-    }
-    close();
-    abrirPedidos(idUsuario, nome, telegram);
-    restaurarUsuario();
+    abrirPedidos(conexao, bot, this);
 }

@@ -21,15 +21,10 @@ namespace {
 const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
 const qint64 kAgoraS = kAgora.toSecsSinceEpoch();
 
-// The screen with the pending calls answered here: sends are recorded.
 class CaixaTeste : public Caixa
 {
 public:
     using Caixa::Caixa;
-    int pedidosAbertos = 0;
-
-protected:
-    void abrirPedidos(int, const QString &, const QString &) override { ++pedidosAbertos; }
 };
 
 QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }

@@ -1,0 +1,156 @@
+#ifndef PEDIDOS_H
+#define PEDIDOS_H
+
+#include "board/figurasfechamento.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QModelIndex>
+#include <QString>
+
+class Login;
+class QLabel;
+class QMessageBox;
+class QSqlQueryModel;
+class QTableView;
+
+namespace Telegram {
+class Bot;
+}
+
+namespace Ui {
+class Pedidos;
+}
+
+// The order board: the review and approval of the cashiers' cash sessions and
+// of the couriers' money ("Fechamento de Caixa"), the approved sessions
+// ("Prestação de Contas"), and six order-stage tabs, disabled on construction.
+class Pedidos : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Pedidos(Login *login, QWidget *parent = nullptr);
+    ~Pedidos() override;
+
+    // The bot and the supervisor who approves sessions (id 0 and empty texts
+    // when the logged user is a manager himself).
+    void setDados(Telegram::Bot *bot, int idAprovador, QString nomeAprovador,
+                  QString telegramAprovador);
+
+    // Construction (pedidos.cpp).
+private:
+    void preencherPagamentos();
+    void preencherUsuarios();
+    void preencherImpressoras();
+
+    // Stage lists (pedidos_listas.cpp).
+private:
+    void mostrapedidos(QSqlQueryModel *model, QTableView *view, QString lista, int status);
+
+    // Cash closing review (pedidos_fechamento.cpp).
+public:
+    // Columns of LerFechamentosCaixa; the PIX amounts come twice: as the
+    // database's text (shown) and as numbers (hidden, for the figures).
+    enum ColunaFechamento : int {
+        Nome = 0, Horario, Abertura, RecebCartao, VendaCartao, RecebDinheiro, VendaDinheiro,
+        IdUsuario, IdFechamento, IdGerente, UserGerente, HorAbertura, RecebPixTexto,
+        VendaPixTexto, RecebPixValor, VendaPixValor
+    };
+    // Sessions with `aprovado` = `aprovado` whose `horario` is after `horario`,
+    // newest first, at most 100; the model keeps its rows when the query fails.
+    bool LerFechamentosCaixa(QSqlQueryModel *model, int aprovado, qint64 horario);
+    void LerTransfEntregadores(int id_entregador, int id_caixa, qlonglong horaAbertura);
+    void LimparValores();
+    // The chosen session's result as a Telegram message to the approver.
+    void EnviarResultadoTelegram(int id_fechacaixa, QSqlQueryModel *model);
+private slots:
+    void on_pushButton_atualizar_clicked();
+    void on_tableView_fechamentodecaixa_clicked(const QModelIndex &index);
+    void on_tableView_entregadores_clicked(const QModelIndex &index);
+    void on_pushButton_assinatura_clicked();
+private:
+    void lerEntregadores();
+    void formatarFechamentos(QTableView *view, const QString &tituloHorario);
+    float lerSomaDescontos(int idCaixa, qint64 desde);
+    void mostrarResultado(QLabel *label, double valor);
+
+    // Cash closing history (pedidos_prestacao.cpp).
+private slots:
+    void on_calendarWidget_clicked(const QDate &date);
+    void on_pushButton_atual_prestacao_clicked();
+    void on_tableView_caixasemanal_doubleClicked(const QModelIndex &index);
+
+    // State.
+private:
+    Ui::Pedidos *ui;
+    Login *login;
+    QMessageBox *aviso = nullptr;
+    Telegram::Bot *bot = nullptr;
+    int idAprovador = 0;
+    QString nomeAprovador;
+    QString telegramAprovador;
+    QString horaAbertura;
+    int mascaraPagamento = 16;
+
+    // Stage lists: one per status, and the lines of the chosen order.
+    QSqlQueryModel *modelEntrada = nullptr;
+    QSqlQueryModel *modelProducao = nullptr;
+    QSqlQueryModel *modelProntos = nullptr;
+    QSqlQueryModel *modelSaiu = nullptr;
+    QSqlQueryModel *modelFinalizados = nullptr;
+    QSqlQueryModel *modelCancelados = nullptr;
+    QSqlQueryModel *modelItensEntrada = nullptr;
+    QSqlQueryModel *modelItensProducao = nullptr;
+    QSqlQueryModel *modelItensProntos = nullptr;
+    QSqlQueryModel *modelItensSaiu = nullptr;
+    QSqlQueryModel *modelItensCancelados = nullptr;
+    QSqlQueryModel *modelUsuarios = nullptr;
+    QSqlQueryModel *modelImpressoras = nullptr;
+
+    // Order and filter choices of the stage tabs (0 or empty: none).
+    int idPedidoEntrada = 0;
+    int idPedidoProducao = 0;
+    int idPedidoProntos = 0;
+    int idPedidoAtual = 0;
+    bool pedidoEntradaEscolhido = false;
+    QString usuarioCozinha;
+    QString entregador;
+    QString escolhaFinal;
+
+    // System names of the printers routed to print places 2 to 5 on this station.
+    QString impressoraEntrada;
+    QString impressoraPreparo;
+    QString impressoraEntrega;
+    QString impressoraFinal;
+
+    // Totals of the "Finalizados" and "Cancelados" tabs.
+    float totalVendas = 0;
+    float totalEntregas = 0;
+    float totalDescontos = 0;
+    float totalCancelados = 0;
+
+    // Cash closing review: the lists and the session last chosen.
+    QSqlQueryModel *modelFechamentos = nullptr;
+    QSqlQueryModel *modelEntregadores = nullptr;
+    QSqlQueryModel *modelTransferencias = nullptr;
+    int idFechamento = 0;
+    int idCaixa = 0;
+    qint64 horarioFechamento = 0;
+    qint64 aberturaFechamento = 0;
+    qint64 inicioFechamento = 0;
+    FigurasFechamento figuras;
+
+    // Cash closing history.
+    QSqlQueryModel *modelPrestacao = nullptr;
+    QString inicioPrestacao;
+    qint64 inicioPrestacaoSegundos = 0;
+};
+
+// Opens the board for the logged user: a user without manager rights needs a
+// manager's password first, and that manager approves the sessions. The
+// board runs modally and is destroyed afterwards. `fechar`, when given, is
+// closed once the password is confirmed, before the board opens.
+void abrirPedidos(Login *login, Telegram::Bot *bot, QWidget *fechar = nullptr);
+
+#endif
