@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -74,7 +75,10 @@ int linhas(QTableView *view)
 
 void clicar(QTableView *view, int linha)
 {
-    const QRect r = view->visualRect(view->model()->index(linha, 0));
+    int coluna = 0;
+    while (view->isColumnHidden(coluna))
+        ++coluna;
+    const QRect r = view->visualRect(view->model()->index(linha, coluna));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
 }
 
@@ -85,7 +89,7 @@ void clicar(QWidget *tela, const char *botao)
 
 } // namespace
 
-class TstPedidos : public QObject
+class TstQuadroPedidos : public QObject
 {
     Q_OBJECT
 private slots:
@@ -124,7 +128,7 @@ private:
     QScopedPointer<Telegram::Bot> m_bot;
 };
 
-void TstPedidos::initTestCase()
+void TstQuadroPedidos::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
@@ -152,12 +156,12 @@ void TstPedidos::initTestCase()
     m_bot.reset(new Telegram::Bot(QStringLiteral("tok"), false, 0, 0, nullptr, m_api->url()));
 }
 
-void TstPedidos::cleanupTestCase()
+void TstQuadroPedidos::cleanupTestCase()
 {
     Relogio::liberar();
 }
 
-void TstPedidos::init()
+void TstQuadroPedidos::init()
 {
     const QDate ontem = kHoje.addDays(-1);
     const qint64 h = 3600;
@@ -210,7 +214,7 @@ void TstPedidos::init()
     m_api->limpar();
 }
 
-std::unique_ptr<Pedidos> TstPedidos::abrir(int idAprovador, const QString &telegram)
+std::unique_ptr<Pedidos> TstQuadroPedidos::abrir(int idAprovador, const QString &telegram)
 {
     ModalDriver driver;
     std::unique_ptr<Pedidos> t(new Pedidos(nullptr));
@@ -224,7 +228,7 @@ std::unique_ptr<Pedidos> TstPedidos::abrir(int idAprovador, const QString &teleg
 
 // ---- Figures ----------------------------------------------------------------
 
-void TstPedidos::figuras_data()
+void TstQuadroPedidos::figuras_data()
 {
     QTest::addColumn<double>("recebido");
     QTest::addColumn<double>("vendido");
@@ -241,7 +245,7 @@ void TstPedidos::figuras_data()
     QTest::newRow("um centavo a menos") << 0.29 << 0.1 << 0.2 << 0.0 << 0.0 << "-0.01" << true;
 }
 
-void TstPedidos::figuras()
+void TstQuadroPedidos::figuras()
 {
     QFETCH(double, recebido);
     QFETCH(double, vendido);
@@ -261,7 +265,7 @@ void TstPedidos::figuras()
     QCOMPARE(f.resultadoFinal(), f.resultadoDinheiro());
 }
 
-void TstPedidos::textoResultado()
+void TstQuadroPedidos::textoResultado()
 {
     FigurasFechamento f;
     f.abertura = 100;
@@ -303,7 +307,7 @@ void TstPedidos::textoResultado()
 
 // ---- Construction and opening ------------------------------------------------
 
-void TstPedidos::construcao_data()
+void TstQuadroPedidos::construcao_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("aprovacao");
@@ -313,7 +317,7 @@ void TstPedidos::construcao_data()
     QTest::newRow("admin e caixa") << 5 << false;
 }
 
-void TstPedidos::construcao()
+void TstQuadroPedidos::construcao()
 {
     QFETCH(int, tipo);
     QFETCH(bool, aprovacao);
@@ -340,7 +344,7 @@ void TstPedidos::construcao()
     QCOMPARE(texto(t.get(), "label_total"), QStringLiteral("R$"));
 }
 
-void TstPedidos::combos()
+void TstQuadroPedidos::combos()
 {
     auto t = abrir();
     auto *pagamento = filho<QComboBox>(t.get(), "comboBox_pagamento");
@@ -372,7 +376,7 @@ void TstPedidos::combos()
     QCOMPARE(filho<QComboBox>(t.get(), "comboBox_imprimir_entrega")->currentIndex(), 0);
 }
 
-void TstPedidos::abrirComoGerente()
+void TstQuadroPedidos::abrirComoGerente()
 {
     ModalDriver driver;
     bool habilitado = true;
@@ -392,7 +396,7 @@ void TstPedidos::abrirComoGerente()
     QCOMPARE(driver.registros().size(), 1);
 }
 
-void TstPedidos::abrirSenhaErrada()
+void TstQuadroPedidos::abrirSenhaErrada()
 {
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
@@ -410,7 +414,7 @@ void TstPedidos::abrirSenhaErrada()
 
 // A cashier opens the board with a manager's password: the manager approves,
 // the cashier stays logged in.
-void TstPedidos::abrirComSenhaDeGerente()
+void TstQuadroPedidos::abrirComSenhaDeGerente()
 {
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
@@ -421,10 +425,13 @@ void TstPedidos::abrirComSenhaDeGerente()
     bool habilitado = false;
     driver.responderDialogo([&](QWidget *w) {
         habilitado = filho<QPushButton>(w, "pushButton_assinatura")->isEnabled();
-        clicar(w, "pushButton_atualizar");
-        clicar(tabela(w, "tableView_fechamentodecaixa"), 0);
-        clicar(w, "pushButton_assinatura");
-        w->close();
+        // Approve from the board's own loop, so the driver answers the question.
+        QTimer::singleShot(0, w, [w] {
+            clicar(w, "pushButton_atualizar");
+            clicar(tabela(w, "tableView_fechamentodecaixa"), 0);
+            clicar(w, "pushButton_assinatura");
+            w->close();
+        });
     });
     driver.responderTexto(QStringLiteral("Sim"));
     abrirPedidos(nullptr, m_bot.data());
@@ -440,7 +447,7 @@ void TstPedidos::abrirComSenhaDeGerente()
 
 // ---- Cash closing review ------------------------------------------------------
 
-void TstPedidos::atualizar()
+void TstQuadroPedidos::atualizar()
 {
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
@@ -474,7 +481,7 @@ void TstPedidos::atualizar()
              QStringLiteral("Total (R$)"));
 }
 
-void TstPedidos::escolherSessao()
+void TstQuadroPedidos::escolherSessao()
 {
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
@@ -540,7 +547,7 @@ void TstPedidos::escolherSessao()
     QCOMPARE(estilo(t.get(), "label_result_dinheiro"), vermelho);
 }
 
-void TstPedidos::entregadorAntesDaSessao()
+void TstQuadroPedidos::entregadorAntesDaSessao()
 {
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
@@ -553,7 +560,7 @@ void TstPedidos::entregadorAntesDaSessao()
     QCOMPARE(celula(transf, 0, 2).toInt(), 8);
 }
 
-void TstPedidos::aprovacaoRecusada_data()
+void TstQuadroPedidos::aprovacaoRecusada_data()
 {
     QTest::addColumn<bool>("atualizar");
     QTest::addColumn<int>("linha");
@@ -566,7 +573,7 @@ void TstPedidos::aprovacaoRecusada_data()
     QTest::newRow("não confirmada") << true << 0 << 2 << "Confirma a prestação de contas?";
 }
 
-void TstPedidos::aprovacaoRecusada()
+void TstQuadroPedidos::aprovacaoRecusada()
 {
     QFETCH(bool, atualizar);
     QFETCH(int, linha);
@@ -597,8 +604,9 @@ void TstPedidos::aprovacaoRecusada()
     QCOMPARE(m_db->contar("auditoria"), 0);
 }
 
-void TstPedidos::aprovacao()
+void TstQuadroPedidos::aprovacao()
 {
+    gTipoUsuario = 4;
     auto t = abrir();
     // History of the day before: session 3 and today's two.
     emit filho<QCalendarWidget>(t.get(), "calendarWidget")->clicked(kHoje.addDays(-1));
@@ -623,11 +631,12 @@ void TstPedidos::aprovacao()
     QCOMPARE(celula(historico, 0, 8).toInt(), 1);
 }
 
-void TstPedidos::aprovacaoFalha()
+void TstQuadroPedidos::aprovacaoFalha()
 {
     QVERIFY(m_db->exec(QStringLiteral(
         "create trigger recusa_aprovacao before update on fechamentocaixa for each row "
         "signal sqlstate '45000' set message_text='recusada'")));
+    gTipoUsuario = 4;
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
     clicar(tabela(t.get(), "tableView_fechamentodecaixa"), 0);
@@ -643,7 +652,7 @@ void TstPedidos::aprovacaoFalha()
     QCOMPARE(m_db->contar("auditoria"), 0);
 }
 
-void TstPedidos::resultadoTelegram()
+void TstQuadroPedidos::resultadoTelegram()
 {
     QSqlQueryModel resumo;
     resumo.setQuery(QStringLiteral("select 'Caio Caixa', %1, 0, 0, 0, 0, 'Bia Gerente'").arg(kAssinatura));
@@ -677,7 +686,7 @@ void TstPedidos::resultadoTelegram()
 
 // ---- Cash closing history -----------------------------------------------------
 
-void TstPedidos::historico()
+void TstQuadroPedidos::historico()
 {
     auto t = abrir();
     QCOMPARE(texto(t.get(), "label_inicio"), QStringLiteral("Desde: 10/12/2026 00:00:00"));
@@ -708,7 +717,7 @@ void TstPedidos::historico()
     QCOMPARE(celula(historico, 0, 8).toInt(), 1);
 }
 
-void TstPedidos::historicoLimite()
+void TstQuadroPedidos::historicoLimite()
 {
     QStringList valores;
     for (int i = 0; i < 105; ++i)
@@ -723,7 +732,7 @@ void TstPedidos::historicoLimite()
     QCOMPARE(celula(historico, 99, 1).toLongLong(), hora(kHoje, 4) + 5);
 }
 
-void TstPedidos::detalheDaSessao()
+void TstQuadroPedidos::detalheDaSessao()
 {
     auto t = abrir();
     QTableView *historico = tabela(t.get(), "tableView_caixasemanal");
@@ -742,8 +751,7 @@ void TstPedidos::detalheDaSessao()
         caixa = celula(detalhe, 0, 3);
         w->close();
     });
-    const QRect r = historico->visualRect(historico->model()->index(1, 0));
-    QTest::mouseDClick(historico->viewport(), Qt::LeftButton, {}, r.center());
+    emit historico->doubleClicked(historico->model()->index(1, 0));
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(classe, QStringLiteral("DetalhesDiario"));
     QCOMPARE(abertura, QStringLiteral("Abertura:10/12/2026 01:00"));
@@ -754,5 +762,5 @@ void TstPedidos::detalheDaSessao()
     QCOMPARE(caixa.toString(), QStringLiteral("caio"));
 }
 
-QTEST_MAIN(TstPedidos)
-#include "tst_pedidos.moc"
+QTEST_MAIN(TstQuadroPedidos)
+#include "tst_quadropedidos.moc"
