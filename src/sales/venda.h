@@ -210,12 +210,48 @@ private:
     bool podeEnviar();
     void vendaGravada();
 
-    // Order lists (venda_listas.cpp).
+    // Order lists, order detail and printing of listed orders (venda_listas.cpp).
+public slots:
+    void LimparListas();
+    void ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela, int modo);
 private slots:
-    void on_calendarWidget_final_clicked(const QDate &date);
     void on_pushButton_buscapedido_clicked();
+    void on_comboBox_filtrostatus_activated(const QString &texto);
+    void on_comboBox_caixa_activated(const QString &texto);
+    void on_comboBox_filtroentregador_activated(const QString &texto);
+    void on_comboBox_pagamento_activated(const QString &texto);
+    void on_pushButton_hoje_clicked();
+    void on_tableView_buscapedido_activated(const QModelIndex &index);
+    void on_tableView_buscapedido_clicked(const QModelIndex &index);
+    void on_tableView_buscapedido_doubleClicked(const QModelIndex &index);
+    void on_comboBox_caixa_final_activated(const QString &texto);
+    void on_comboBox_filtroentregador_final_activated(const QString &texto);
+    void on_comboBox_pagamento_final_activated(const QString &texto);
+    void on_comboBox_entradafinal_activated(const QString &texto);
+    void on_calendarWidget_final_clicked(const QDate &date);
+    void on_pushButton_okdiarios_clicked();
+    void on_tableView_finalizados_clicked(const QModelIndex &index);
+    void on_tableView_finalizados_doubleClicked(const QModelIndex &index);
+    void on_tableView_pedabertos_clicked(const QModelIndex &index);
+    void on_tableView_pedabertos_pressed(const QModelIndex &index);
+    void on_pushButton_selTudo_clicked();
+    void on_pushButton_selLimpar_clicked();
+    void on_tableView_pedabertos_doubleClicked(const QModelIndex &index);
+    void on_Imprimir_clicked();
+    void on_pushButton_pagtovisualizar_clicked();
+    void on_pushButton_detalhepedido_clicked();
 private:
     void on_pushButton_atualfinalizados_clicked();   // the form has no such button
+    void on_calendarWidget_delivery_clicked(const QDate &date);   // nor such a calendar
+    void recarregarDelivery();
+    void mostrarDetalhePedido(int idPedido, QSqlQueryModel *itens, QTableView *tabela);
+    void limparDetalhePedido(QSqlQueryModel *itens, QTableView *tabela);
+    void abrirPedido(const QModelIndex &index, QSqlQueryModel *model, QTableView *tabela,
+                     const QString &prt, const QString &prt2);
+    void somarSelecaoAberto();
+    void visualizarPedido(QSqlQueryModel *model, QTableView *tabela, const QString &titulo);
+    bool delegatesDelivery = false;
+    bool delegatesDiarios = false;
 
     // Tables (venda_mesas.cpp).
 private slots:
@@ -230,6 +266,8 @@ private slots:
     // Open accounts (venda_abertos.cpp).
 public slots:
     void contasAberto();
+private slots:
+    void on_pushButton_selPagamento_clicked();
 
     // Status poll and control panel (venda_painel.cpp).
 public slots:
@@ -383,8 +421,8 @@ protected:
     int linhaMesa = 0;
     int comandaSel = 0;
     int idClienteAberto = 0;
-    float totaisPedidos = 0;
-    float totaisFinalizados = 0;
+    double totaisPedidos[4] = {};       // discounts, fees, values, total
+    double totaisFinalizados[5] = {};   // discounts, fees, values, total, cover charges
     float valorSelecaoAberto = 0;
     QString correlationidDelivery;
     int atendimentoAnterior = -1;
