@@ -103,6 +103,20 @@ bool QueryUtility::LerCupons(Login *, QSqlQueryModel *model)
     return true;
 }
 
+bool QueryUtility::LerCupons(const QString &codigo, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(
+        QStringLiteral("select * from cupom where tag=:tag and modo<3 and validade>:validade"));
+    query.bindValue(QStringLiteral(":tag"), codigo);
+    query.bindValue(QStringLiteral(":validade"), Relogio::agoraSegundos());
+    if (!query.exec() || query.size() <= 0)
+        return false;
+    if (model)
+        model->setQuery(query);
+    return true;
+}
+
 bool QueryUtility::LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model)
 {
     if (idCliente == 0)

@@ -29,7 +29,7 @@ int QueryUtility::lerVoucherbyId(int idCliente, float *valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select voucher.idVoucher, voucher.valor FROM voucher"
-                                 " WHERE idCliente=:id and uso=:vazio limit 1"));
+                                 " WHERE idCliente=:id and uso=:vazio order by idVoucher limit 1"));
     query.bindValue(QStringLiteral(":id"), idCliente);
     query.bindValue(QStringLiteral(":vazio"), QStringLiteral(""));
     const bool ok = query.exec();
@@ -184,9 +184,13 @@ bool QueryUtility::UpdateCashback(int idPedido, float valor, const QString &ativ
     if (!cashbackLigado(ativo))
         return true;
     QSqlQuery query;
-    query.prepare(QStringLiteral("update cashback set valor=:valor where idPedido=:idPedido"));
+    // The order's credit is shared among its rows, as InsertCashback shares it.
+    query.prepare(QStringLiteral(
+        "update cashback c join (select count(*) as n from cashback where idPedido=:idPedido1) t"
+        " set c.valor=:valor/t.n where c.idPedido=:idPedido2"));
     query.bindValue(QStringLiteral(":valor"), valor);
-    query.bindValue(QStringLiteral(":idPedido"), idPedido);
+    query.bindValue(QStringLiteral(":idPedido1"), idPedido);
+    query.bindValue(QStringLiteral(":idPedido2"), idPedido);
     const bool ok = query.exec();
     qCDebug(lcDados) << query.lastError().text();
     return ok;

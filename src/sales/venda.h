@@ -274,6 +274,15 @@ public slots:
     void habilitaImpressoras();
     void SearchItem();
 
+    // The checkout's run of the bill-closing dialog (FechamentoConta) with the
+    // closing kind, total, customer, tax number and print-coupon flag of
+    // IniciarTela, read back in the checkout's order (venda_fechamento.cpp).
+    // Tests may script its outcome in a subclass.
+protected:
+    virtual ResultadoFechamento abrirFechamentoConta(int tipoFechamento, float total,
+                                                     int idCliente, const QString &cpf,
+                                                     bool imprimirCupom);
+
     // Calls into parts of the system this build does not hold yet; tests
     // script them in a subclass (venda_pendentes.cpp).
 protected:
@@ -282,11 +291,6 @@ protected:
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
     // The table and comanda chooser (Mesa); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
-    // The bill-closing dialog (FechamentoConta) of the checkout: closing kind,
-    // total, customer, tax number and print-coupon flag of IniciarTela.
-    virtual ResultadoFechamento abrirFechamentoConta(int tipoFechamento, float total,
-                                                     int idCliente, const QString &cpf,
-                                                     bool imprimirCupom);
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);

@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "payments/fechamentoconta.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -154,6 +155,56 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
     default:
         break;
     }
+}
+
+namespace {
+
+template <typename T>
+QList<T> lista(const QVariantList &valores)
+{
+    QList<T> r;
+    for (const QVariant &v : valores)
+        r << v.value<T>();
+    return r;
+}
+
+} // namespace
+
+Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, float total,
+                                                       int idCliente, const QString &cpf,
+                                                       bool imprimirCupom)
+{
+    QSqlQueryModel modelo;
+    FechamentoConta fechamento(login);
+    fechamento.IniciarTela(0, &modelo, tipoFechamento, total, idCliente, cpf, imprimirCupom);
+    fechamento.exec();
+
+    ResultadoFechamento r;
+    r.contaFechada = fechamento.getContaFechada();
+    r.cpf = fechamento.getCpf();
+    if (!r.contaFechada)
+        return r;
+    r.numParcelas = fechamento.getNumParcelas();
+    r.modoPagto = fechamento.getModoPagto();
+    r.desconto = fechamento.getDesconto();
+    r.comEntrada = fechamento.getComEntrada();
+    r.valorPagamento = fechamento.getValorPagamento();
+    r.bandeira = fechamento.getBandeira();
+    r.valorParcela = fechamento.getValorParcela();
+    r.imprimirCupom = fechamento.getImprimirCupom();
+    r.valorEntrada = fechamento.getValorEntrada();
+    r.voucher = fechamento.getVoucher();
+    r.contaAberto = fechamento.getContaAberto();
+    r.dataParcela = fechamento.getDataParcela();
+    r.idCliente = fechamento.getIdCliente();
+    r.idEndereco = fechamento.getIdEndereco();
+    r.valores = lista<float>(fechamento.getFormaPagtoValor());
+    r.trocos = lista<float>(fechamento.getFormaPagtoTroco());
+    r.modos = lista<int>(fechamento.getFormaPagtoModo());
+    r.bandeiras = lista<int>(fechamento.getFormaPagtoBandeira());
+    r.datas = lista<qint64>(fechamento.getFormaPagtoData());
+    r.caixas = lista<int>(fechamento.getFormaPagtoIdCaixa());
+    return r;
 }
 
 // The screen ready for the next customer.

@@ -19,14 +19,6 @@ Venda::EscolhaMesa Venda::abrirMesa(int, const QString &)
     return EscolhaMesa();
 }
 
-Venda::ResultadoFechamento Venda::abrirFechamentoConta(int, float, int, const QString &cpf, bool)
-{
-    qCInfo(lcVendas, "pendente: FechamentoConta");
-    ResultadoFechamento r;
-    r.cpf = cpf;
-    return r;
-}
-
 bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                              const QString &cpf)
 {

@@ -103,7 +103,7 @@ void Keypad::on_pushButtonKeyEnter_clicked()
         *valor = ok ? v : 0.0f;
     ShowNumber();
     if (ok)
-        close();
+        accept();   // exec() answers Accepted only for a confirmed value
 }
 
 void Keypad::on_pushButtonKeyReturn_clicked()

@@ -9,7 +9,8 @@ class Keypad;
 }
 
 // On-screen numeric keypad. It edits a number of its opener: call setValor
-// first; Enter writes the typed value through that pointer and closes.
+// first; Enter writes the typed value through that pointer and accepts, so
+// exec() answers Accepted only for a confirmed value.
 class Keypad : public QDialog
 {
     Q_OBJECT

@@ -131,8 +131,9 @@ void TstVouchers::creditoDivididoEntreClientes()
     QVERIFY(QueryUtility::InsertCashback(51, 9, {}, QStringLiteral("1")));
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idPedido=51")), 0);
 
+    // The new amount is shared among the order's rows.
     QVERIFY(QueryUtility::UpdateCashback(50, 4.5f, QStringLiteral("1")));
-    QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idPedido=50 and valor=4.50")), 3);
+    QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idPedido=50 and valor=1.50")), 3);
 
     // A customer that does not exist breaks the foreign key: the writer says so.
     QVERIFY(!QueryUtility::InsertCashback(52, 2, {2, 99}, QStringLiteral("1")));

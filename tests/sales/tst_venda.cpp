@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,13 +306,26 @@ void TstVenda::atalhoSoNaPagina()
 
     // A shortcut presses the button at once and clicks it when released.
     tabs->setCurrentIndex(9);
-    QTest::keyClick(v.get(), Qt::Key_F7);
-    QVERIFY(!enviar->isDown());
+    {
+        ModalDriver nada;
+        QTest::keyClick(v.get(), Qt::Key_F7);
+        QVERIFY(!enviar->isDown());
+        QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    }
 
+    // The click runs the checkout, which opens the bill-closing dialog.
     tabs->setCurrentIndex(0);
+    ModalDriver fechamento;
+    QString classe;
+    fechamento.responderDialogo([&classe](QWidget *w) {
+        classe = QString::fromLatin1(w->metaObject()->className());
+        qobject_cast<QDialog *>(w)->reject();
+    });
     QTest::keyClick(v.get(), Qt::Key_F7);
     QVERIFY(enviar->isDown());
     QTRY_COMPARE(cliques.count(), 1);
+    QVERIFY2(fechamento.aguardar() && fechamento.ok(), qPrintable(fechamento.relatorio()));
+    QCOMPARE(classe, QString("FechamentoConta"));
 }
 
 void TstVenda::modosEAbas_data()

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,6 +47,7 @@ public:
     using Venda::tela;
 
     ResultadoFechamento fechamento;
+    bool dialogoReal = false;   // run the real bill-closing dialog
     QList<QString> cpfsRecebidos;
     QList<int> tipos;
     int fechamentos = 0;
@@ -62,12 +65,14 @@ public:
     }
 
 protected:
-    ResultadoFechamento abrirFechamentoConta(int tipo, float, int, const QString &cpfAtual,
-                                             bool) override
+    ResultadoFechamento abrirFechamentoConta(int tipo, float total, int cliente,
+                                             const QString &cpfAtual, bool cupom) override
     {
         ++fechamentos;
         tipos << tipo;
         cpfsRecebidos << cpfAtual;
+        if (dialogoReal)
+            return Venda::abrirFechamentoConta(tipo, total, cliente, cpfAtual, cupom);
         return fechamento;
     }
     EscolhaCliente abrirCliente(int, int, bool) override { return cliente; }
@@ -114,6 +119,8 @@ private slots:
     void pagamentoDividido();
     void contaNaoFechada();
     void carrinhoVazio();
+    void dialogoDeFechamento();
+    void dialogoDeFechamentoAberto();
     void mesaSemPagamento();
     void resultados_data();
     void resultados();
@@ -140,7 +147,10 @@ void TstVendaFechamento::initTestCase()
         "insert into cliente (id_cliente, nome, fone, celular) values (40, 'Ana Lima', '1', '2')",
         "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
         " (41, 40, 'Rua X', '12', 'Centro')",
-        "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"}));
+        "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')",
+        "delete from modo_pag",
+        "insert into modo_pag (modo_pagamento, mask, ativo, ordem) values"
+        " ('Dinheiro', 1, 1, 1), ('Cartão', 2, 1, 2), ('Cheque', 4, 1, 3)"}));
 }
 
 void TstVendaFechamento::init()
@@ -317,6 +327,87 @@ void TstVendaFechamento::carrinhoVazio()
     QCOMPARE(v->fechamentos, 1);
     QCOMPARE(driver.titulos(), QStringList{"Carrinho de compras"});
     QCOMPARE(driver.textos(), QStringList{"Carrinho de compras vazio!"});
+}
+
+// The real bill-closing dialog: a cheque closes the bill and the order is saved
+// with its payment and the tax number typed there.
+void TstVendaFechamento::dialogoDeFechamento()
+{
+    auto v = abrir();
+    v->dialogoReal = true;
+    item();
+    v->carregarCarrinho();
+    ModalDriver driver;
+    QString classe;
+    int cheque = -1;
+    driver.responderDialogo([&classe, &cheque](QWidget *w) {
+        classe = QString::fromLatin1(w->metaObject()->className());
+        w->findChild<QLineEdit *>("lineEdit_cpf")->setText("52998224725");
+        auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
+        cheque = modos->findData(4);
+        if (cheque < 0) {
+            qobject_cast<QDialog *>(w)->reject();
+            return;
+        }
+        modos->setCurrentIndex(cheque);
+        emit modos->activated(cheque);
+        // Clicked once this answer is over, so a box it raises meets the driver.
+        QTimer::singleShot(0, w, [w] {
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"),
+                              Qt::LeftButton);
+        });
+    });
+    enviar(v.get());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classe, QString("FechamentoConta"));
+    QVERIFY(cheque >= 0);
+    QCOMPARE(v->tipos, QList<int>{3});
+    QCOMPARE(m_db->contar("cart"), 0);
+    QSqlQuery p("select id_pedido, total, cpf from pedido where id_mesa=0");
+    QVERIFY(p.next());
+    QCOMPARE(p.value(1).toDouble(), 12.0);
+    QCOMPARE(p.value(2).toString(), QString("52998224725"));
+    QSqlQuery f(QString("select valor, modopagto, id_caixa from formapagto where id_pedido=%1")
+                    .arg(p.value(0).toInt()));
+    QVERIFY(f.next());
+    QCOMPARE(f.value(0).toDouble(), 12.0);
+    QCOMPARE(f.value(1).toInt(), 4);
+    QCOMPARE(f.value(2).toInt(), 3);
+    QVERIFY(!f.next());
+}
+
+// Closed without closing the bill: nothing saved, the tax number typed there
+// comes back with the next checkout.
+void TstVendaFechamento::dialogoDeFechamentoAberto()
+{
+    auto v = abrir();
+    v->dialogoReal = true;
+    item();
+    v->carregarCarrinho();
+    {
+        ModalDriver driver;
+        driver.responderDialogo([](QWidget *w) {
+            w->findChild<QLineEdit *>("lineEdit_cpf")->setText("52998224725");
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        enviar(v.get());
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(m_db->contar("cart"), 1);
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 0);
+    QCOMPARE(v->cpf, QString("52998224725"));
+    QString mostrado;
+    {
+        ModalDriver driver;
+        driver.responderDialogo([&mostrado](QWidget *w) {
+            mostrado = w->findChild<QLineEdit *>("lineEdit_cpf")->text();
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        enviar(v.get());
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(mostrado, QString("52998224725"));
+    QCOMPARE(m_db->contar("cart"), 1);
 }
 
 void TstVendaFechamento::mesaSemPagamento()

@@ -209,6 +209,7 @@ void TstDialogos::keypadEnter()
     teclar(&k, teclas);
     QCOMPARE(v, valor);
     QCOMPARE(k.isVisible(), !fecha);
+    QCOMPARE(k.result() == QDialog::Accepted, fecha);
 }
 
 // A shortcut "animates" the click: the key takes effect a moment later.

@@ -1,0 +1,183 @@
+#include "payments/fechamentoconta.h"
+#include "ui_fechamentoconta.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "payments/registro.h"
+#include "printing/comboimpressoras.h"
+#include "widgets/janela.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+#include <cmath>
+
+namespace {
+void mostrar(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        w->show();
+}
+
+void esconder(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        w->hide();
+}
+} // namespace
+
+FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
+    : QDialog(parent), ui(new Ui::FechamentoConta), login(l),
+      modelImpressoras(new QSqlQueryModel(this)), modelModoPag(new QSqlQueryModel(this))
+{
+    dataParcela = Relogio::agora();
+    ui->setupUi(this);
+    limparFlagsJanela(this);
+
+    QueryUtility::LerImpressoras(login, modelImpressoras);
+    impressora = montarComboImpressoras(LugarImpressao::FechamentoConta, modelImpressoras,
+                                        ui->comboBox_impressoras);
+
+    if (gSatAtivo != 0) {
+        imprimirCupom = gImprimeCupom;
+        ui->checkBox_imprimircupom->setChecked(imprimirCupom);
+    } else {
+        ui->checkBox_imprimircupom->setEnabled(false);
+    }
+    ui->checkBox_couvert->setEnabled(false);
+    QueryUtility::LerConfig(TagConfig::cashbackAtivo, &cashbackLigado);
+
+    ui->comboBox_modopagamento->addItem(QStringLiteral("Formas de Pagamento"), 0);
+    if (QueryUtility::LerModosPagamento(1, modelModoPag))
+        preencherCombo(ui->comboBox_modopagamento, 0, 2, modelModoPag);
+    ui->comboBox_modopagamento->addItem(QStringLiteral("Vários "), 16);
+
+    if ((gTipoUsuario & 3) == 0)
+        ui->comboBox_impressoras->setEnabled(false);
+    if (gTipoUsuario != 4)
+        ui->pushButton_fecharconta->setEnabled(false);
+
+    ui->label_lblentrada->hide();
+    ui->label_vlentrada->hide();
+    ui->pushButton_imprimirrecibo->setEnabled(false);
+
+    taxaServico = QueryUtility::LerTaxaServico();
+    if (taxaServico == 0)
+        ui->checkBox_taxaServico->hide();
+
+    if (gTipoLoja == 0) {
+        esconder({ui->label_atraso, ui->label_numatraso,
+                  ui->label_parcelas, ui->label_numparcelas, ui->label_strvalorparcela,
+                  ui->label_valorparcela});
+        if (gTipoUsuario & 64) {
+            ui->pushButton_fecharconta->setEnabled(false);
+            ui->comboBox_modopagamento->setEnabled(false);
+            ui->pushButton_desconto->setEnabled(false);
+        }
+        esconder({ui->spinBox_parcelas, ui->pushButton_entrada,
+                  ui->label_calcParcelas, ui->radioButton_comEntrada,
+                  ui->radioButton_semEntrada, ui->pushButton_dataParcela,
+                  ui->label_proxparc});
+    } else if (gTipoLoja == 1) {
+        mostrar({ui->spinBox_parcelas, ui->pushButton_entrada,
+                 ui->label_calcParcelas, ui->radioButton_comEntrada,
+                 ui->radioButton_semEntrada});
+        QString maximo;
+        QueryUtility::LerConfig(TagConfig::maxParcelas, &maximo);
+        ui->spinBox_parcelas->setMaximum(qMax(1, maximo.toInt()));
+        ui->label_calcParcelas->clear();
+        ui->pushButton_aberto->hide();
+        ui->pushButton_dataParcela->setText(
+            Relogio::agora().date().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    QString texto;
+    QueryUtility::LerConfig(TagConfig::modoDesconto, &texto);
+    tipoDesconto = texto.toInt();
+    QueryUtility::LerConfig(TagConfig::descontoComSenha, &texto);
+    exigeSenhaDesconto = texto.isEmpty() ? 1 : texto.toInt();
+
+    ui->pushButton_fecharconta->setFocus();
+    timerFechar.setParent(this);
+    timerFechar.setObjectName(QStringLiteral("timerFechar"));
+    timerFechar.setSingleShot(true);
+    connect(&timerFechar, &QTimer::timeout, this, &FechamentoConta::CloseAll);
+}
+
+FechamentoConta::~FechamentoConta()
+{
+    delete ui;
+}
+
+QString FechamentoConta::getCpf()
+{
+    cpf = ui->lineEdit_cpf->text();
+    return cpf;
+}
+
+void FechamentoConta::limparPagamentos()
+{
+    formapagto_valor.clear();
+    formapagto_troco.clear();
+    formapagto_modo.clear();
+    formapagto_bandeira.clear();
+    formapagto_idcaixa.clear();
+    formapagto_data.clear();
+}
+
+void FechamentoConta::umPagamento(float v, float troco, int modo, int idBandeira, qint64 data)
+{
+    limparPagamentos();
+    formapagto_valor << QVariant(v);
+    formapagto_troco << QVariant(troco);
+    formapagto_modo << QVariant(modo);
+    formapagto_bandeira << QVariant(idBandeira);
+    formapagto_idcaixa << QVariant(gIdUsuario);
+    formapagto_data << QVariant(data);
+}
+
+bool FechamentoConta::pedirSenhaGerente(const QString &titulo)
+{
+    PassWord senha(0, 3);
+    senha.setModal(true);
+    senha.exec();
+    if (senha.isOk())
+        return true;
+    QMessageBox::critical(this, titulo, QStringLiteral("Senha Incorreta"));
+    return false;
+}
+
+void FechamentoConta::on_comboBox_impressoras_activated(const QString &)
+{
+    QueryUtility::GravarImpressoraCombo(login, LugarImpressao::FechamentoConta,
+                                        ui->comboBox_impressoras, gHostName);
+    impressora = montarComboImpressoras(LugarImpressao::FechamentoConta, modelImpressoras,
+                                        ui->comboBox_impressoras);
+}
+
+void FechamentoConta::on_checkBox_imprimircupom_clicked()
+{
+    imprimirCupom = !imprimirCupom;
+}
+
+void FechamentoConta::on_checkBox_taxaServico_clicked(bool checked)
+{
+    servicoDispensado = checked ? servico : 0;
+    semTaxaServico = checked ? 1 : 0;
+    AtualizaValores();
+}
+
+void FechamentoConta::on_checkBox_couvert_clicked(bool checked)
+{
+    semCouvert = checked ? 1 : 0;
+    couvert = checked ? 0 : pessoas * gValorCouvert;
+    AtualizaValores();
+}
+
+void FechamentoConta::CloseAll()
+{
+    close();
+}

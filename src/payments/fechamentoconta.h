@@ -1,0 +1,261 @@
+#ifndef FECHAMENTOCONTA_H
+#define FECHAMENTOCONTA_H
+
+#include "data/tiposimpressao.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QModelIndexList>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+
+class Login;
+class QSqlQueryModel;
+
+namespace Ui {
+class FechamentoConta;
+}
+
+// Closing kinds of the bill-closing dialog (FechamentoConta::tipoFechamento).
+namespace TipoFechamento {
+enum : int {
+    Mesa = 0,            // a table's bill
+    Consignado = 1,      // a consignment account paid now
+    Parcela = 2,         // one instalment
+    Venda = 3,           // a sale at the counter or for delivery
+    VendaConsignado = 4, // a sale as consignment
+    VendaCrediario = 5,  // a sale on credit
+    Parcelas = 6,        // several instalments
+    Contas = 7           // several open-account orders
+};
+}
+
+// Columns of the opener's models that the set-up reads. The sales screen's
+// lists must deliver them at these positions.
+namespace ColunaFechamento {
+namespace Mesas {   // kind 0: one row per open table
+enum : int { IdMesa = 0, NumMesa = 1, Pessoas = 3, IdPedido = 4, Total = 5, Desconto = 6,
+             Cpf = 7, Voucher = 9 };
+}
+namespace Consignados {   // kind 1
+enum : int { IdPedido = 0, Horario = 1, Total = 3, Desconto = 4, IdCliente = 5 };
+}
+namespace Parcelas {   // kinds 2 and 6
+enum : int { Vencimento = 0, NumParcela = 1, IdPedido = 3, Valor = 5, IdParcela = 6 };
+}
+namespace Contas {   // kind 7: open orders of one customer
+enum : int { IdPedido = 0, Total = 1, Pago = 6, Voucher = 7, Desconto = 8, Servico = 9,
+             Entrega = 10 };
+}
+}
+
+// The customer chosen for an open account (id 0: none).
+struct ClienteEscolhido
+{
+    int idCliente = 0;
+    int idEndereco = 0;
+    QString nome;
+    QString fone;
+    QString celular;
+    QString rua;
+    QString numero;
+    QString bairro;
+};
+
+// Settles a bill: works out the amount due for the closing kind, takes one
+// payment or a split, sets up instalments and either writes the settlement
+// itself (tables, consignment accounts, instalments, open accounts) or hands
+// the payment back to the sales screen through the getters (sale kinds).
+class FechamentoConta : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FechamentoConta(Login *login, QWidget *parent = nullptr);
+    ~FechamentoConta() override;
+
+    // ---- fechamentoconta_inicio.cpp
+    void IniciarTela(int linha, QSqlQueryModel *model, int tipo, float total, int idCliente,
+                     const QString &cpf, bool imprimirCupom);
+    void IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQueryModel *model, int tipo);
+    void IniciarPagtoContas(const QModelIndexList &indices, QSqlQueryModel *model);
+
+    // ---- fechamentoconta.cpp: results read by the opener after the run
+    bool getContaFechada() const { return contaFechada; }
+    int getNumParcelas() const { return numParcelas; }
+    int getModoPagto() const { return modoPagto; }
+    QString getDescricaoPagto() const { return descricaoPagto; }
+    int getBandeira() const { return bandeira; }
+    QString getCpf();
+    float getValorPagamento() const { return valorPagamento; }
+    float getDesconto() const { return desconto; }
+    float getVoucher() const { return voucher; }
+    float getValorParcela() const { return valorParcela; }
+    bool getComEntrada() const { return comEntrada; }
+    bool getImprimirCupom() const { return imprimirCupom; }
+    float getValorEntrada() const { return valorEntrada; }
+    bool getContaAberto() const { return contaAberto; }
+    int getIdEndereco() const { return idEndereco; }
+    int getIdCliente() const { return idCliente; }
+    QDateTime getDataParcela() const { return dataParcela; }
+    QVariantList getFormaPagtoValor() const { return formapagto_valor; }
+    QVariantList getFormaPagtoTroco() const { return formapagto_troco; }
+    QVariantList getFormaPagtoModo() const { return formapagto_modo; }
+    QVariantList getFormaPagtoBandeira() const { return formapagto_bandeira; }
+    QVariantList getFormaPagtoIdCaixa() const { return formapagto_idcaixa; }
+    QVariantList getFormaPagtoData() const { return formapagto_data; }
+
+public slots:
+    // ---- fechamentoconta_cashback.cpp
+    void sendMessage(const QString &msg);
+
+private slots:
+    // ---- fechamentoconta_pagamento.cpp
+    float calcParcela();
+    // ---- fechamentoconta_cashback.cpp
+    void localClientConnected();
+    void localExchangeDeclared();
+    void enviaPrintAmqp(const QString &prt);
+    // ---- fechamentoconta_fechar.cpp
+    void fechaVoucher(int idVoucher);
+    // ---- fechamentoconta.cpp
+    void on_comboBox_impressoras_activated(const QString &texto);
+    // ---- fechamentoconta_desconto.cpp
+    void on_pushButton_desconto_clicked();
+    // ---- fechamentoconta_totais.cpp
+    void AtualizaValores();
+    // ---- fechamentoconta_aberto.cpp
+    void on_pushButton_imprimirrecibo_clicked();
+    // ---- fechamentoconta_fechar.cpp
+    void on_pushButton_fecharconta_clicked();
+    // ---- fechamentoconta.cpp
+    void on_checkBox_imprimircupom_clicked();
+    // ---- fechamentoconta_pagamento.cpp
+    void ComboMdPagto();
+    void on_comboBox_modopagamento_activated(int index);
+    // ---- fechamentoconta.cpp
+    void CloseAll();
+    // ---- fechamentoconta_desconto.cpp
+    void on_pushButton_voucher_clicked();
+    // ---- fechamentoconta_pagamento.cpp
+    void on_spinBox_parcelas_valueChanged(int valor);
+    void on_radioButton_comEntrada_clicked();
+    void on_radioButton_semEntrada_clicked();
+    void on_pushButton_entrada_clicked();
+    // ---- fechamentoconta_aberto.cpp
+    void on_pushButton_aberto_clicked();
+    // ---- fechamentoconta_desconto.cpp
+    void on_pushButton_cupom_clicked();
+    // ---- fechamentoconta_aberto.cpp
+    void on_pushButton_pagtoParcial_clicked();
+    void on_pushButton_imprParcial_clicked();
+    // ---- fechamentoconta.cpp
+    void on_checkBox_taxaServico_clicked(bool checked);
+    // ---- fechamentoconta_pagamento.cpp
+    void on_pushButton_dataParcela_clicked();
+    // ---- fechamentoconta.cpp
+    void on_checkBox_couvert_clicked(bool checked);
+    // ---- fechamentoconta_cashback.cpp
+    bool atualizaCashBack();
+
+protected:
+    // ---- fechamentoconta_pendentes.cpp: calls into subsystems not built yet
+    // The fiscal coupon of a table's bill; true once the emission was started.
+    virtual bool emitirCupomFiscal(int idPedido, float valor, const EnderecoImpressora &impressora,
+                                   bool imprimir, const QString &documento);
+    // The customer picker for an open account.
+    virtual ClienteEscolhido escolherClienteConta();
+
+private:
+    // ---- fechamentoconta.cpp
+    void umPagamento(float valor, float troco, int modo, int idBandeira, qint64 data);
+    void limparPagamentos();
+    // A manager's password (roles 3); a wrong one shows "Senha Incorreta".
+    bool pedirSenhaGerente(const QString &titulo);
+    // ---- fechamentoconta_desconto.cpp
+    // pedirSenhaGerente when a cashier grants a discount (tag 22).
+    bool senhaGerente(const QString &titulo);
+    // ---- fechamentoconta_pagamento.cpp
+    float basePagamento() const;
+    void mostrarDataParcela();
+    // ---- fechamentoconta_fechar.cpp
+    void fecharMesa();
+    void fecharConsignado();
+    void fecharParcela();
+    void fecharParcelas();
+    void fecharContas();
+    void encerrar();   // *end*
+    void agendarFechamento();   // *close* without the notice
+    // ---- fechamentoconta_cashback.cpp
+    float percentualCashback() const;
+
+    QString textoImpressao;
+    Ui::FechamentoConta *ui;
+    Login *login;
+    EnderecoImpressora impressora;
+    QSqlQueryModel *modelImpressoras;
+    QSqlQueryModel *modelModoPag;
+    QSqlQueryModel *modelLista = nullptr;
+    int idMesa = 0;
+    int idPedido = 0;
+    int pessoas = 0;
+    int numMesa = 0;
+    int idCliente = 0;
+    float valor = 0;
+    float percentual = 0;
+    float desconto = 0;
+    float valorPagamento = 0;
+    float servico = 0;
+    float couvert = 0;
+    bool imprimirCupom = false;
+    bool contaFechada = false;
+    bool comEntrada = true;
+    QVariantList formapagto_valor;
+    QVariantList formapagto_modo;
+    QVariantList formapagto_bandeira;
+    QVariantList formapagto_troco;
+    QVariantList formapagto_data;
+    QVariantList formapagto_idcaixa;
+    int numFormaPagto = 0;
+    int bandeira = 0;
+    int idParcela = 0;
+    QString descricaoPagto;
+    QString cpf;
+    int tipoFechamento = 0;
+    int modoPagto = 0;
+    int numParcelas = 0;
+    int vencimento = 0;
+    int diasAtraso = 0;
+    float totalPagar = 0;
+    float valorParcela = 0;
+    float valorEntrada = 0;
+    float valorBase = 0;
+    float voucher = 0;
+    int exigeSenhaDesconto = 1;
+    QModelIndexList linhas;
+    int tipoDesconto = 0;
+    QDateTime dataPedido;
+    QDateTime dataParcela;
+    QTimer timerFechar;
+    bool contaAberto = false;
+    int idEndereco = 0;
+    int idVoucher = 0;
+    int semTaxaServico = 0;
+    int semCouvert = 0;
+    float antecipado = 0;
+    float servicoDispensado = 0;
+    QList<int> clientesCashback;
+    QString cashbackAtivoTexto = QStringLiteral("0");
+    float valorCashback = 0;
+    QString cashbackDiasTexto;
+    QString cashbackPercTexto;
+    QString cashbackLigado;
+    float taxaServico = 0;
+    // The down payment of a confirmed carnê plan; the consignment closing
+    // writes its first instalment from it.
+    float entradaPlano = 0;
+};
+
+#endif

@@ -1,0 +1,152 @@
+#include "payments/fechamentoconta.h"
+#include "ui_fechamentoconta.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/texto.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "payments/mostraantecipado.h"
+#include "payments/registro.h"
+#include "printing/filaimpressao.h"
+#include "printing/saidaimpressao.h"
+#include "widgets/keypad.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlDatabase>
+
+void FechamentoConta::on_pushButton_aberto_clicked()
+{
+    QString tag;
+    QueryUtility::LerConfig(TagConfig::contaEmAberto, &tag);
+    if ((gTipoUsuario & 3) == 0 && tag == QLatin1String("SIM")
+        && !pedirSenhaGerente(QStringLiteral("Conta em Aberto")))
+        return;
+
+    const ClienteEscolhido cliente = escolherClienteConta();
+    idCliente = cliente.idCliente;
+    if (idCliente == 0)
+        return;
+    idEndereco = cliente.idEndereco;
+    const QString texto = QStringLiteral("Cliente: %1\n").arg(cliente.nome)
+                          + QStringLiteral("Fone: %1 Celular: %2\n").arg(cliente.fone, cliente.celular)
+                          + QStringLiteral("Rua: %1, %2 - %3\n")
+                                .arg(cliente.rua, cliente.numero, cliente.bairro)
+                          + QStringLiteral("Valor: R$%1\n").arg(QString::number(valor, 'f', 2));
+    if (!confirmar(QStringLiteral("Conta em aberto"), texto))
+        return;
+
+    if (idMesa == 0) {
+        contaAberto = true;
+        modoPagto = 64;
+        contaFechada = true;
+        close();
+        return;
+    }
+
+    QSqlDatabase db = QSqlDatabase::database();
+    db.transaction();
+    const bool ok =
+        QueryUtility::UpdatePedidoCliente(idPedido, desconto, servico - servicoDispensado, valor,
+                                          64, 16, gIdUsuario, gUsername, voucher, idCliente,
+                                          idEndereco)
+        && tipoFechamento == TipoFechamento::Mesa
+        && QueryUtility::UpdateMesaFechamento(login, idMesa)
+        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && db.commit();
+    if (!ok) {
+        contaAberto = false;
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Erro"),
+                              QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+    contaAberto = true;
+    modoPagto = 64;
+    contaFechada = true;
+    close();
+}
+
+void FechamentoConta::on_pushButton_pagtoParcial_clicked()
+{
+    if (gTipoLoja == 1) {
+        QMessageBox::critical(this, QStringLiteral("Erro"),
+                              QStringLiteral("Válido somente para Alimentação"));
+        return;
+    }
+    if (ui->comboBox_modopagamento->currentData().toInt() == 0 && comEntrada) {
+        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
+                              QStringLiteral("Favor Selecionar modo de pagamento!"));
+        return;
+    }
+    if (tipoFechamento != TipoFechamento::Mesa) {
+        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
+                              QStringLiteral("Válido somente para mesas!"));
+        return;
+    }
+    const float parcial = lerValor(0);
+    if (parcial == 0)   // keypad closed without a value: no payment of 0
+        return;
+    if (!(parcial < valor)) {
+        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
+                              QStringLiteral("Valor superior ou igual ao restante!"));
+        return;
+    }
+    umPagamento(parcial, 0, modoPagto, bandeira, Relogio::agoraSegundos());
+    if (!QueryUtility::GravaFormaPagto(login, idPedido, 1, formapagto_valor, formapagto_troco,
+                                       formapagto_modo, formapagto_bandeira, formapagto_idcaixa,
+                                       formapagto_data)) {
+        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
+                              QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+    agendarFechamento();
+}
+
+void FechamentoConta::on_pushButton_imprParcial_clicked()
+{
+    if (tipoFechamento != TipoFechamento::Mesa || !(antecipado > 0))
+        return;
+    MostraAntecipado parcial;
+    parcial.setDados(idPedido, numMesa, antecipado, valor);
+    parcial.setModal(true);
+    parcial.exec();
+}
+
+void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
+{
+    const QString documento = ui->lineEdit_cpf->text();
+    if (!documento.isEmpty()) {
+        if (!validarCpf(documento) && !validarCnpj(documento)) {
+            QMessageBox::critical(this, QStringLiteral("CPF"),
+                                  QStringLiteral("Erro na digitação de CPF/CNPJ!"));
+            return;
+        }
+        cpf = documento;
+        if (!QueryUtility::UpdatePedidoCpf(idPedido, cpf)) {
+            QMessageBox::critical(this, QStringLiteral("CPF"),
+                                  QStringLiteral("Erro na gravação de CPF/CNPJ!"));
+            return;
+        }
+    }
+    if (tipoFechamento == TipoFechamento::Mesa) {
+        QSqlDatabase db = QSqlDatabase::database();
+        db.transaction();
+        const bool ok = QueryUtility::UpdatePedido(idPedido, desconto, 0, valor, 0, 1, 0,
+                                                   QString(), voucher, 0)
+                        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)
+                        && atualizaCashBack();
+        if (ok) {
+            inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::ContaMesa, numMesa, 0,
+                                 QString());
+        }
+        if (!ok || !db.commit()) {
+            db.rollback();
+            QMessageBox::critical(this, QStringLiteral("Impressão"),
+                                  QStringLiteral("Erro na gravação de dados!!!"));
+        }
+    }
+    enviaPrintAmqp(impressora);
+    avisarServidorImpressao(impressora);
+    agendarFechamento();
+}

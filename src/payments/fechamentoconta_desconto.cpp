@@ -1,0 +1,111 @@
+#include "payments/fechamentoconta.h"
+#include "ui_fechamentoconta.h"
+
+#include "core/globais.h"
+#include "data/queryutility.h"
+#include "payments/registro.h"
+#include "widgets/keypad.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+#include <cmath>
+
+namespace {
+// Column of the `cupom` rows.
+enum ColunaCupom { CupomModoPag = 2, CupomModo = 4, CupomValor = 5 };
+}
+
+// Cashiers need a manager's password for discounts and vouchers when tag 22
+// asks for it; the fine of an instalment needs none.
+bool FechamentoConta::senhaGerente(const QString &titulo)
+{
+    if ((gTipoUsuario & 3) != 0 || tipoFechamento == TipoFechamento::Parcela
+        || tipoFechamento == TipoFechamento::Parcelas || exigeSenhaDesconto == 0)
+        return true;
+    return pedirSenhaGerente(titulo);
+}
+
+void FechamentoConta::on_pushButton_desconto_clicked()
+{
+    if (!senhaGerente(QStringLiteral("Conceder Desconto")))
+        return;
+    percentual = 0;
+    {
+        Keypad teclado;
+        teclado.setValor(&percentual);
+        teclado.setModal(true);
+        teclado.exec();
+    }
+    // A negative figure would raise the bill.
+    percentual = std::fabs(percentual);
+    const float m = percentual;
+    if (tipoDesconto != 0)
+        desconto = m + valorCashback;
+    else
+        desconto = m * (valor + antecipado) / 100 + valorCashback;
+    ui->label_taxadesconto->setText(QString::number(m, 'g', 6) + QStringLiteral("%"));
+    ui->label_desconto->setText(QString::number(desconto, 'f', 2));
+    if (ui->radioButton_comEntrada->isChecked())
+        on_radioButton_comEntrada_clicked();
+    else if (ui->radioButton_semEntrada->isChecked())
+        on_radioButton_semEntrada_clicked();
+    else
+        QMessageBox::information(this, QStringLiteral("Desconto"),
+                                 QStringLiteral("Selecione MODO DE ENTRADA para desconto!"));
+}
+
+void FechamentoConta::on_pushButton_voucher_clicked()
+{
+    if (!senhaGerente(QStringLiteral("Conceder Desconto")))
+        return;
+    {
+        Keypad teclado;
+        teclado.setValor(&voucher);
+        teclado.setModal(true);
+        teclado.exec();
+    }
+    voucher = std::fabs(voucher);
+    if (ui->radioButton_comEntrada->isChecked())
+        on_radioButton_comEntrada_clicked();
+    else if (ui->radioButton_semEntrada->isChecked())
+        on_radioButton_semEntrada_clicked();
+    else
+        QMessageBox::information(this, QStringLiteral("Voucher"),
+                                 QStringLiteral("Selecione MODO DE ENTRADA para soma de Voucher!"));
+}
+
+void FechamentoConta::on_pushButton_cupom_clicked()
+{
+    if (ui->comboBox_modopagamento->currentIndex() == 0) {
+        QMessageBox::critical(this, QStringLiteral("Erro"),
+                              QStringLiteral("Escolha forma de pagamento"));
+        return;
+    }
+    voucher = 0;
+    QSqlQueryModel cupons;
+    float figura = 0;
+    if (QueryUtility::LerCupons(ui->lineEdit_cupom->text().toUpper(), &cupons)
+        && cupons.rowCount() > 0) {
+        const int ultima = cupons.rowCount() - 1;
+        const int modoPag = cupons.index(ultima, CupomModoPag).data().toInt();
+        const int modo = cupons.index(ultima, CupomModo).data().toInt();
+        figura = cupons.index(ultima, CupomValor).data().toFloat();
+        if (ui->comboBox_modopagamento->currentData().toInt() != modoPag) {
+            QMessageBox::critical(this, QStringLiteral("Erro"),
+                                  QStringLiteral("Forma de pagamento para cupom inválida!"));
+            return;
+        }
+        if (modo == 2) {
+            voucher = figura;
+        } else if (modo == 1) {
+            percentual = figura;
+            desconto = figura * valor / 100;
+        }
+        if (ui->radioButton_comEntrada->isChecked())
+            on_radioButton_comEntrada_clicked();
+        else if (ui->radioButton_semEntrada->isChecked())
+            on_radioButton_semEntrada_clicked();
+    }
+    qCDebug(lcPagamentos) << "taxadesconto" << figura;
+    AtualizaValores();
+}

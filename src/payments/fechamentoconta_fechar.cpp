@@ -1,0 +1,345 @@
+#include "payments/fechamentoconta.h"
+#include "ui_fechamentoconta.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/texto.h"
+#include "data/queryutility.h"
+#include "payments/registro.h"
+#include "payments/textosfechamento.h"
+#include "printing/filaimpressao.h"
+#include "printing/saidaimpressao.h"
+
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+QSqlDatabase sessao()
+{
+    return QSqlDatabase::database();
+}
+
+void desfazer()
+{
+    sessao().rollback();
+}
+} // namespace
+
+void FechamentoConta::encerrar()
+{
+    avisarServidorImpressao(impressora);
+}
+
+void FechamentoConta::agendarFechamento()
+{
+    timerFechar.start(500);
+}
+
+void FechamentoConta::fechaVoucher(int id)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update voucher set uso=:data where idVoucher=:idVoucher"));
+    query.bindValue(QStringLiteral(":data"),
+                    Relogio::agora().toString(QStringLiteral("dd/MM/yy hh:mm")));
+    query.bindValue(QStringLiteral(":idVoucher"), id);
+    query.exec();
+    qCDebug(lcPagamentos) << "fechaVoucher" << query.lastError().text();
+}
+
+void FechamentoConta::on_pushButton_fecharconta_clicked()
+{
+    if (!ui->radioButton_comEntrada->isChecked() && !ui->radioButton_semEntrada->isChecked()) {
+        QMessageBox::critical(this, QStringLiteral("Modo de Pagamento"),
+                              QStringLiteral("Favor Selecionar Entrada!"));
+        return;
+    }
+    if (ui->comboBox_modopagamento->currentData().toInt() == 0 && comEntrada) {
+        QMessageBox::critical(this, QStringLiteral("Modo de Pagamento"),
+                              QStringLiteral("Favor Selecionar modo de pagamento!"));
+        return;
+    }
+    const QString documento = ui->lineEdit_cpf->text();
+    if (!documento.isEmpty() && !validarCpf(documento) && !validarCnpj(documento)) {
+        QMessageBox::critical(this, QStringLiteral("CPF"),
+                              QStringLiteral("Erro na digitação de CPF/CNPJ!"));
+        return;
+    }
+    cpf = documento;
+    if (diasAtraso >= 1 && percentual == 0 && tipoFechamento == TipoFechamento::Parcela) {
+        QMessageBox::information(this, QStringLiteral("Multa"),
+                                 QStringLiteral("Entre com o valor da multa por atraso"));
+        return;
+    }
+    // A consignment account with no kind chosen is stored as carnê (128).
+    const int modoConsignado = modoPagto == 0 ? 128 : modoPagto;
+    if (tipoFechamento == TipoFechamento::Consignado && modoConsignado == 128 && numParcelas == 1
+        && !comEntrada) {
+        QMessageBox::information(this, QStringLiteral("Parcelas"),
+                                 QStringLiteral("Entre com o número de parcelas"));
+        return;
+    }
+
+    switch (tipoFechamento) {
+    case TipoFechamento::Mesa:
+        fecharMesa();
+        return;
+    case TipoFechamento::Consignado:
+        fecharConsignado();
+        return;
+    case TipoFechamento::Parcela:
+        fecharParcela();
+        return;
+    case TipoFechamento::Parcelas:
+        fecharParcelas();
+        return;
+    case TipoFechamento::Contas:
+        fecharContas();
+        return;
+    case TipoFechamento::Venda:
+    case TipoFechamento::VendaConsignado:
+    case TipoFechamento::VendaCrediario:
+        if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0)
+            fechaVoucher(idVoucher);
+        contaFechada = true;
+        agendarFechamento();
+        encerrar();
+        return;
+    default:
+        encerrar();
+        return;
+    }
+}
+
+void FechamentoConta::fecharMesa()
+{
+    QSqlDatabase db = sessao();
+    db.transaction();
+    const int pagamento =
+        antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
+    const bool ok =
+        QueryUtility::UpdatePedido(idPedido, desconto, servico - servicoDispensado, valor,
+                                   pagamento, 16, gIdUsuario, gUsername, voucher, couvert)
+        && QueryUtility::UpdateMesaFechamento(login, idMesa)
+        && (QueryUtility::AbrirMesa(numMesa), true)   // fails harmlessly when already open
+        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && atualizaCashBack()
+        && QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+                                         formapagto_troco, formapagto_modo, formapagto_bandeira,
+                                         formapagto_idcaixa, formapagto_data);
+    if (!ok) {
+        qCWarning(lcPagamentos) << "fechamento da mesa desfeito, pedido" << idPedido;
+        desfazer();
+        encerrar();
+        return;
+    }
+    if (gSatAtivo != 0 && valor > 0
+        && !emitirCupomFiscal(idPedido, valor, impressora, imprimirCupom, ui->lineEdit_cpf->text())) {
+        desfazer();
+        encerrar();
+        return;
+    }
+    if (!db.commit()) {
+        qCWarning(lcPagamentos) << "commit do fechamento da mesa falhou" << db.lastError().text();
+        desfazer();
+        encerrar();
+        return;
+    }
+    contaFechada = true;
+    ui->pushButton_fecharconta->setEnabled(false);
+    agendarFechamento();
+}
+
+void FechamentoConta::fecharConsignado()
+{
+    QSqlDatabase db = sessao();
+    db.transaction();
+    const int status = numParcelas < 2 ? 16 : 256;
+    if (modoPagto == 0)
+        modoPagto = 128;
+    if (!QueryUtility::UpdatePedido(idPedido, desconto, servico, totalPagar, modoPagto, status,
+                                    gIdUsuario, gUsername, voucher, 0)) {
+        desfazer();
+        encerrar();
+        return;
+    }
+    QVariantList pedidos, clientes, parcelas, datas, pagos, numeros, modos;
+    const int dado = ui->comboBox_modopagamento->currentData().toInt();
+    const bool pagoAgora = dado == 1 || dado == 2 || dado == 16;
+    // The down payment is paid now: its row is dated now and, on a carnê
+    // plan, takes the plan's down payment so the rows add up to the bill.
+    const float entrada = (!pagoAgora && dado == 128) ? entradaPlano : valorEntrada;
+    QDateTime data;
+    for (int i = 0; i < numParcelas; ++i) {
+        if (i == 0)
+            data = comEntrada ? Relogio::agora() : dataParcela;
+        else if (i == 1 && comEntrada)
+            data = dataParcela;
+        else
+            data = data.addMonths(1);
+        pedidos << idPedido;
+        clientes << idCliente;
+        parcelas << ((i == 0 && comEntrada) ? entrada : valorParcela);
+        datas << data.toSecsSinceEpoch();
+        pagos << ((i == 0 && comEntrada) ? 1 : 0);
+        numeros << i + 1;
+        modos << (i == 0 ? modoPagto : 0);
+    }
+    bool ok = true;
+    if (pagoAgora) {
+        ok = QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+                                           formapagto_troco, formapagto_modo, formapagto_bandeira,
+                                           formapagto_idcaixa, formapagto_data);
+    } else {
+        qCDebug(lcPagamentos) << "consignado pago por" << dado;
+        if (comEntrada) {
+            umPagamento(entrada, 0, formapagto_modo.value(0, modoPagto).toInt(), bandeira,
+                        Relogio::agoraSegundos());
+            ok = QueryUtility::GravaFormaPagto(login, idPedido, 1, formapagto_valor,
+                                               formapagto_troco, formapagto_modo,
+                                               formapagto_bandeira, formapagto_idcaixa,
+                                               formapagto_data);
+        }
+    }
+    if (!ok || !QueryUtility::GravaParcelamento(pedidos, clientes, parcelas, datas, pagos, numeros,
+                                                modos)) {
+        desfazer();
+        encerrar();
+        return;
+    }
+    inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Pedido, 0, 0, QString());
+    if (!db.commit()) {
+        desfazer();
+        encerrar();
+        return;
+    }
+    QSqlQueryModel carne;
+    QueryUtility::LerParcelasPedido(idPedido, &carne);
+    const QString texto = textoCarne(gLojaNome, idPedido, &carne);
+    if (!texto.isEmpty())
+        imprimirTexto(texto, QString(), false, this);
+    enviaPrintAmqp(impressora);
+    agendarFechamento();
+    encerrar();
+}
+
+void FechamentoConta::fecharParcela()
+{
+    const qint64 horaPagamento = Relogio::agoraSegundos();
+    QSqlDatabase db = sessao();
+    db.transaction();
+    auto falhou = [this]() {
+        QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
+                              QStringLiteral("Erro no pagamento de Carnê"));
+        desfazer();
+        encerrar();
+    };
+    if (!QueryUtility::UpdateParcela(idParcela, 1, totalPagar, modoPagto, gIdUsuario)) {
+        falhou();
+        return;
+    }
+    if (modoPagto != 16) {
+        umPagamento(totalPagar, valorPagamento, modoPagto, bandeira, Relogio::agoraSegundos());
+        numFormaPagto = 1;
+    }
+    if (!QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+                                       formapagto_troco, formapagto_modo, formapagto_bandeira,
+                                       formapagto_idcaixa, formapagto_data)) {
+        falhou();
+        return;
+    }
+    inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
+                         horaPagamento, QString());
+    if (!db.commit()) {
+        falhou();
+        return;
+    }
+    enviaPrintAmqp(impressora);
+    QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
+                          QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
+    agendarFechamento();
+    encerrar();
+}
+
+void FechamentoConta::fecharParcelas()
+{
+    namespace C = ColunaFechamento::Parcelas;
+    const qint64 horaPagamento = Relogio::agoraSegundos();
+    QSqlDatabase db = sessao();
+    db.transaction();
+    bool ok = true;
+    for (const QModelIndex &indice : qAsConst(linhas)) {
+        const int r = indice.row();
+        valor = modelLista->index(r, C::Valor).data().toFloat();
+        idPedido = modelLista->index(r, C::IdPedido).data().toInt();
+        idParcela = modelLista->index(r, C::IdParcela).data().toInt();
+        const float pago = valor * (100 + percentual) / 100;
+        if (!QueryUtility::UpdateParcela(idParcela, 1, pago, modoPagto, gIdUsuario)) {
+            ok = false;
+            break;
+        }
+        inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
+                             horaPagamento, QString());
+    }
+    if (ok) {
+        if (modoPagto != 16) {
+            umPagamento(totalPagar, valorPagamento, modoPagto, bandeira, Relogio::agoraSegundos());
+            numFormaPagto = 1;
+        }
+        ok = QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+                                           formapagto_troco, formapagto_modo, formapagto_bandeira,
+                                           formapagto_idcaixa, formapagto_data);
+    }
+    if (ok && db.commit()) {
+        QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
+                              QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
+    } else {
+        desfazer();
+        QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
+                              QStringLiteral("Erro no pagamento de Carnê"));
+    }
+    enviaPrintAmqp(impressora);
+    agendarFechamento();
+    encerrar();
+}
+
+void FechamentoConta::fecharContas()
+{
+    namespace C = ColunaFechamento::Contas;
+    QSqlDatabase db = sessao();
+    db.transaction();
+    bool ok = true;
+    int anterior = 0;
+    for (const QModelIndex &indice : qAsConst(linhas)) {
+        const int pedido = modelLista->index(indice.row(), C::IdPedido).data().toInt();
+        if (pedido != anterior) {
+            idPedido = pedido;
+            if (!QueryUtility::UpdatePedidoPagamentoCaixa(idPedido, gIdUsuario, gUsername,
+                                                          modoPagto))
+                ok = false;
+        }
+        anterior = pedido;
+    }
+    ok = ok
+         && QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+                                          formapagto_troco, formapagto_modo, formapagto_bandeira,
+                                          formapagto_idcaixa, formapagto_data);
+    if (ok) {
+        const QByteArray recibo = textoReciboContas(gLojaNome, valor, Relogio::agora().date());
+        inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::TextoLivre, numMesa, 0,
+                             QString::fromUtf8(recibo));
+        ok = db.commit();
+    }
+    if (!ok) {
+        desfazer();
+        QMessageBox::critical(this, QStringLiteral("Pagto de Conta"),
+                              QStringLiteral("Erro no pagamento de Conta"));
+        encerrar();
+        return;
+    }
+    contaFechada = true;
+    enviaPrintAmqp(impressora);
+    agendarFechamento();
+    encerrar();
+}

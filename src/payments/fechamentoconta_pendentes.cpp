@@ -1,0 +1,19 @@
+#include "payments/fechamentoconta.h"
+
+#include "fiscal/emissaocupom.h"
+#include "payments/registro.h"
+
+// The fiscal coupon of a table's bill, through the fiscal subsystem's seam.
+bool FechamentoConta::emitirCupomFiscal(int idPedido, float valor,
+                                        const EnderecoImpressora &endereco, bool imprimir,
+                                        const QString &documento)
+{
+    return EmissaoCupom::emitirCupomPedido(login, idPedido, valor, endereco, imprimir, documento);
+}
+
+// The customer picker comes with the customers subsystem.
+ClienteEscolhido FechamentoConta::escolherClienteConta()
+{
+    qCWarning(lcPagamentos) << "pendente: Cliente";
+    return ClienteEscolhido();
+}

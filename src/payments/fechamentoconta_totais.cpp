@@ -1,0 +1,124 @@
+#include "payments/fechamentoconta.h"
+#include "ui_fechamentoconta.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "payments/totaisfechamento.h"
+
+#include <QMessageBox>
+
+namespace {
+QString dinheiro(float v)
+{
+    return QString::number(v, 'f', 2);
+}
+} // namespace
+
+void FechamentoConta::AtualizaValores()
+{
+    ui->label_voucher->setText(dinheiro(voucher));
+    ui->pushButton_entrada->setText(QStringLiteral("R$") + dinheiro(valorEntrada));
+
+    if (ui->radioButton_comEntrada->isChecked()) {
+        if (numParcelas <= 1)
+            ui->label_calcParcelas->clear();
+        else
+            ui->label_calcParcelas->setText(
+                QStringLiteral("+ %1 * %2").arg(numParcelas - 1).arg(dinheiro(valorParcela)));
+    } else {
+        ui->label_calcParcelas->setText(
+            QStringLiteral("%1 * %2").arg(numParcelas).arg(dinheiro(valorParcela)));
+    }
+
+    EntradaTotais e;
+    e.tipo = tipoFechamento;
+    e.tipoLoja = gTipoLoja;
+    e.modoPagto = modoPagto;
+    e.dadoCombo = ui->comboBox_modopagamento->currentData().toInt();
+    e.numParcelas = numParcelas;
+    e.valor = valor;
+    e.antecipado = antecipado;
+    e.desconto = desconto;
+    e.voucher = voucher;
+    e.percentual = percentual;
+    e.servico = servico;
+    e.servicoDispensado = servicoDispensado;
+    e.couvert = couvert;
+    e.valorPagamento = valorPagamento;
+    e.valorEntrada = valorEntrada;
+    e.valorParcela = valorParcela;
+    e.valorBase = valorBase;
+    e.totalPagar = totalPagar;
+    const ResultadoTotais r = calcularTotais(e);
+    totalPagar = r.totalPagar;
+    valorPagamento = r.valorPagamento;
+    valorEntrada = r.valorEntrada;
+    valorParcela = r.valorParcela;
+    servico = r.servico;
+    numParcelas = r.numParcelas;
+    float troco = r.troco;
+
+    switch (tipoFechamento) {
+    case TipoFechamento::Mesa:
+        ui->label_pessoas->setText(
+            (pessoas > 1 ? QStringLiteral("%1 pessoas") : QStringLiteral("%1 pessoa")).arg(pessoas));
+        // With no persons recorded the whole bill is one payer's.
+        ui->label_valorpessoa->setText(dinheiro(pessoas > 0 ? totalPagar / pessoas : totalPagar));
+        if (modoPagto != 16)
+            umPagamento(totalPagar, 0, modoPagto, bandeira, Relogio::agoraSegundos());
+        break;
+    case TipoFechamento::Consignado:
+        ui->label_entrada->setText(comEntrada ? QStringLiteral("Com Entrada")
+                                              : QStringLiteral("Sem Entrada"));
+        // Money received now falls in today's cash session.
+        if (ui->comboBox_modopagamento->currentData().toInt() != 16)
+            umPagamento(valorEntrada, 0, modoPagto, bandeira, Relogio::agoraSegundos());
+        break;
+    case TipoFechamento::Parcela:
+        ui->label_pessoas->setText(QStringLiteral("Parcela"));
+        ui->label_valorpessoa->setText(QString::number(pessoas));
+        ui->label_taxaservico->setText(QStringLiteral("Multa (R$)"));
+        break;
+    case TipoFechamento::Venda:
+    case TipoFechamento::VendaConsignado:
+    case TipoFechamento::VendaCrediario:
+        ui->label_entrada->setText(comEntrada ? QStringLiteral("Com Entrada")
+                                              : QStringLiteral("Sem Entrada"));
+        ui->label_valorpessoa->setText(QString::number(pessoas));
+        ui->label_taxaservico->setText(QStringLiteral("Multa (R$)"));
+        break;
+    case TipoFechamento::Parcelas:
+        ui->label_pessoas->setText(QStringLiteral("Parcela(s)"));
+        ui->label_valorpessoa->setText(QString::number(pessoas));
+        ui->label_entrada->setText(QStringLiteral("Com Entrada"));
+        break;
+    default:
+        break;
+    }
+
+    if (troco < 0) {
+        troco = 0;
+        if (valorPagamento > 0)
+            QMessageBox::information(this, QStringLiteral("Pagamento com dinheiro"),
+                                     QStringLiteral("O valor digitado é inferior ao valor da conta!"));
+    }
+
+    ui->label_taxadesconto->setText(QString::number(percentual, 'g', 6) + QStringLiteral("%"));
+    ui->label_desconto->setText(dinheiro(desconto));
+    ui->label_valor->setText(dinheiro(valor));
+    ui->label_servico->setText(dinheiro(servico));
+    ui->label_total->setText(dinheiro(totalPagar));
+    ui->label_pagamento->setText(dinheiro(valorPagamento));
+    ui->label_troco->setText(dinheiro(troco));
+    ui->label_valorparcela->setText(dinheiro(valorParcela));
+    ui->label_numparcelas->setText(QString::number(numParcelas));
+
+    if (numParcelas > 1 || !comEntrada)
+        ui->pushButton_desconto->setEnabled(false);
+
+    ui->label_vlentrada->setText(dinheiro(valorEntrada));
+    if (valorEntrada > 0) {
+        ui->label_lblentrada->show();
+        ui->label_vlentrada->show();
+    }
+}

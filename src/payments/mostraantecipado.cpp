@@ -1,0 +1,45 @@
+#include "payments/mostraantecipado.h"
+#include "ui_mostraantecipado.h"
+
+#include "data/queryutility.h"
+#include "widgets/delegates.h"
+#include "widgets/janela.h"
+
+#include <QSqlQueryModel>
+
+namespace {
+QString reais(float v)
+{
+    return QStringLiteral("R$") + QString::number(v, 'f', 2);
+}
+} // namespace
+
+MostraAntecipado::MostraAntecipado(QWidget *parent)
+    : QDialog(parent), ui(new Ui::MostraAntecipado), modelPagamentos(new QSqlQueryModel(this))
+{
+    ui->setupUi(this);
+    limparFlagsJanela(this);
+}
+
+MostraAntecipado::~MostraAntecipado()
+{
+    delete ui;
+}
+
+void MostraAntecipado::setDados(int idPedido, int numMesa, float antecipado, float total)
+{
+    QueryUtility::LerPagamentosPedido(idPedido, modelPagamentos);
+    modelPagamentos->setHeaderData(0, Qt::Horizontal, QStringLiteral("Data"));
+    modelPagamentos->setHeaderData(1, Qt::Horizontal, QStringLiteral("Valor (R$)"));
+    modelPagamentos->setHeaderData(2, Qt::Horizontal, QStringLiteral("Modo Pagto"));
+    ui->label_mesa->setText(QStringLiteral("Mesa ") + QString::number(numMesa));
+    ui->label_antecipado->setText(reais(antecipado));
+    ui->label_total->setText(reais(total));
+    ui->label_restante->setText(reais(total - antecipado));
+    ui->tableView_pagtoParcial->setModel(modelPagamentos);
+    ui->tableView_pagtoParcial->resizeColumnsToContents();
+    ui->tableView_pagtoParcial->setItemDelegateForColumn(0, new DateFormatDelegate(this));
+    ui->tableView_pagtoParcial->setItemDelegateForColumn(1, new NumberFormatDelegate(this));
+    ui->tableView_pagtoParcial->setItemDelegateForColumn(2, new ModoPagtoDelegate(this));
+    ui->tableView_pagtoParcial->resizeColumnsToContents();
+}

@@ -1,0 +1,3 @@
+#include "payments/registro.h"
+
+Q_LOGGING_CATEGORY(lcPagamentos, "pdv.pagamentos")

@@ -1,0 +1,76 @@
+#include "payments/totaisfechamento.h"
+
+ResultadoTotais calcularTotais(const EntradaTotais &e)
+{
+    ResultadoTotais r;
+    r.valorPagamento = e.valorPagamento;
+    r.valorEntrada = e.valorEntrada;
+    r.valorParcela = e.valorParcela;
+    r.servico = e.servico;
+    r.numParcelas = e.numParcelas;
+    r.totalPagar = e.totalPagar;
+
+    switch (e.tipo) {
+    case 0: {
+        // What discount and earlier payments leave never goes below zero.
+        float t = e.valor - e.antecipado - e.desconto;
+        if (t < 0)
+            t = 0;
+        if (t >= e.voucher)
+            t -= e.voucher;
+        r.totalPagar = t + e.servico - e.servicoDispensado + e.couvert;
+        if (e.dadoCombo == 2)
+            r.valorPagamento = r.totalPagar;
+        r.troco = r.valorPagamento - r.totalPagar;
+        r.valorEntrada = r.totalPagar;
+        break;
+    }
+    case 1:
+        if (e.modoPagto == 128) {
+            r.totalPagar = e.valor;
+            r.valorEntrada = e.valorBase;
+        } else {
+            r.totalPagar = e.valor - e.desconto - e.voucher;
+            if (e.dadoCombo == 8)
+                r.numParcelas = 1;
+            if (e.modoPagto == 2)
+                r.valorPagamento = r.valorEntrada;
+        }
+        if (e.dadoCombo == 128)
+            r.valorPagamento = r.valorParcela;
+        r.troco = r.valorPagamento - r.valorEntrada;
+        break;
+    case 2:
+        r.numParcelas = 1;
+        r.servico = e.valor * e.percentual / 100;
+        r.totalPagar = r.valorParcela = r.valorEntrada = e.valor + r.servico;
+        r.troco = r.valorPagamento - (e.valor + r.servico);
+        break;
+    case 3:
+    case 4:
+    case 5:
+        if (e.dadoCombo == 1) {
+            r.totalPagar = r.valorPagamento;
+        } else {
+            r.valorPagamento = r.valorEntrada;
+            r.totalPagar = r.valorEntrada;
+        }
+        r.troco = r.valorPagamento - (e.tipoLoja == 1 ? r.valorEntrada : r.valorParcela);
+        break;
+    case 6:
+        r.servico = e.percentual * e.valor / 100;
+        r.totalPagar = r.valorEntrada = e.valor + r.servico;
+        r.troco = r.valorPagamento - r.totalPagar;
+        break;
+    case 7: {
+        const float t = e.voucher > e.valor ? 0 : e.valor - e.voucher;
+        r.servico = e.valor * e.percentual / 100;
+        r.totalPagar = r.valorEntrada = r.valorParcela = t - r.servico;
+        r.troco = r.valorPagamento - r.totalPagar;
+        break;
+    }
+    default:
+        break;
+    }
+    return r;
+}

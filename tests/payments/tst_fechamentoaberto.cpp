@@ -1,0 +1,505 @@
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "payments/fechamentoconta.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+const QString kHost = QStringLiteral("CAIXA1");
+
+
+// A split of the whole amount in one cash row.
+std::function<void(QWidget *)> dividirTudo()
+{
+    return [](QWidget *w) {
+        auto *modos = w->findChild<QComboBox *>(QStringLiteral("comboBox_modopagto"));
+        modos->setCurrentIndex(modos->findData(1));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_inserir")),
+                          Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
+                          Qt::LeftButton);
+    };
+}
+
+ClienteEscolhido beto()
+{
+    ClienteEscolhido c;
+    c.idCliente = 2;
+    c.idEndereco = 21;
+    c.nome = QStringLiteral("Beto Cliente");
+    c.fone = QStringLiteral("1122223333");
+    c.celular = QStringLiteral("11977776666");
+    c.rua = QStringLiteral("Rua das Flores");
+    c.numero = QStringLiteral("12");
+    c.bairro = QStringLiteral("Centro");
+    return c;
+}
+} // namespace
+
+class TstFechamentoAberto : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void parcial_data();
+    void parcial();
+    void parcialRecusado_data();
+    void parcialRecusado();
+    void parcialFalhaGravacao();
+
+    void mostrarParcial();
+    void mostrarParcialSemPagamento();
+
+    void imprimirConta();
+    void imprimirContaCpf_data();
+    void imprimirContaCpf();
+    void imprimirContaVenda();
+
+    void contaAberta_data();
+    void contaAberta();
+    void contaAbertaSenha_data();
+    void contaAbertaSenha();
+    void contaAbertaEscondida_data();
+    void contaAbertaEscondida();
+
+private:
+    FechamentoTeste *mesa(float total, int numMesa = 7);
+    FechamentoTeste *venda(int tipo);
+
+    QScopedPointer<TestDatabase> m_db;
+    QScopedPointer<GlobaisFechamento> m_globais;
+    QScopedPointer<QSqlQueryModel> m_modelo;
+    int m_idPedido = 0;
+    int m_idMesa = 0;
+    QString m_gatilho;
+};
+
+void TstFechamentoAberto::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_globais.reset(new GlobaisFechamento);
+    Relogio::fixar(QDateTime(QDate(2026, 3, 2), QTime(21, 15)));
+}
+
+void TstFechamentoAberto::cleanupTestCase()
+{
+    m_modelo.reset();
+    m_globais.reset();
+    Relogio::liberar();
+}
+
+void TstFechamentoAberto::init()
+{
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
+}
+
+void TstFechamentoAberto::cleanup()
+{
+    if (!m_gatilho.isEmpty())
+        m_db->exec(QStringLiteral("drop trigger if exists %1").arg(m_gatilho));
+    m_gatilho.clear();
+}
+
+FechamentoTeste *TstFechamentoAberto::mesa(float total, int numMesa)
+{
+    m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
+                              " values (%1, 1, 2)").arg(numMesa));
+    m_idMesa = m_db->valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
+    m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status, pagamento, servico,"
+                              " id_caixa) values (%1, %2, 2, 4, 9, 5)")
+                   .arg(m_idMesa)
+                   .arg(total));
+    m_idPedido = m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+    m_modelo.reset(modeloFixo({{m_idMesa, numMesa, 0, 2, m_idPedido, total, 0.0, "", 0, 0.0}}));
+    auto *d = new FechamentoTeste;
+    d->IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
+    d->show();
+    return d;
+}
+
+FechamentoTeste *TstFechamentoAberto::venda(int tipo)
+{
+    m_modelo.reset(new QSqlQueryModel);
+    auto *d = new FechamentoTeste;
+    d->IniciarTela(0, m_modelo.data(), tipo, 100, 0, QString(), false);
+    d->show();
+    return d;
+}
+
+// ---- F3 partial payment ----------------------------------------------------------
+
+void TstFechamentoAberto::parcial_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("negativo vira positivo") << 4 << "-30" << "30.00|4";
+    QTest::newRow("um centavo abaixo") << 4 << "99.99" << "99.99|4";
+    QTest::newRow("com divisão escolhida") << 16 << "30" << "30.00|16";
+}
+
+void TstFechamentoAberto::parcial()
+{
+    QFETCH(int, forma);
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    QScopedPointer<FechamentoTeste> d(mesa(100));
+    ModalDriver driver;
+    if (forma == 16)
+        driver.responderDialogo(dividirTudo());
+    escolherFormaPagamento(d.data(), forma);
+    driver.responderDialogo(digitarKeypad(digitado));
+    clicarBotao(d.data(), "pushButton_pagtoParcial");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor(QStringLiteral("select group_concat(concat(valor, '|', modopagto))"
+                                        " from formapagto where id_pedido=%1").arg(m_idPedido))
+                 .toString(),
+             gravado);
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+    QVERIFY(!d->getContaFechada());
+}
+
+void TstFechamentoAberto::parcialRecusado_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("igual à conta") << 0 << "Pagamento Parcial" << "Valor superior ou igual ao restante!";
+    QTest::newRow("varejo") << 1 << "Erro" << "Válido somente para Alimentação";
+    QTest::newRow("venda") << 2 << "Pagamento Parcial" << "Válido somente para mesas!";
+    QTest::newRow("sem forma") << 3 << "Pagamento Parcial" << "Favor Selecionar modo de pagamento!";
+}
+
+void TstFechamentoAberto::parcialRecusado()
+{
+    QFETCH(int, caso);
+    QFETCH(QString, titulo);
+    QFETCH(QString, texto);
+    if (caso == 1)
+        gTipoLoja = 1;
+    QScopedPointer<FechamentoTeste> d(caso == 2 ? venda(TipoFechamento::Venda) : mesa(100));
+    if (caso != 3)
+        escolherFormaPagamento(d.data(), 4);
+    ModalDriver driver;
+    if (caso == 0)
+        driver.responderDialogo(digitarKeypad(QStringLiteral("100")));
+    driver.responder(QMessageBox::Ok);
+    // The button is hidden outside a table bill; the slot still answers.
+    QMetaObject::invokeMethod(d.data(), "on_pushButton_pagtoParcial_clicked");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), titulo);
+    QCOMPARE(driver.textos().last(), texto);
+    QCOMPARE(m_db->contar(QStringLiteral("formapagto")), 0);
+    QVERIFY(d->isVisible());
+}
+
+void TstFechamentoAberto::parcialFalhaGravacao()
+{
+    QScopedPointer<FechamentoTeste> d(mesa(100));
+    escolherFormaPagamento(d.data(), 4);
+    m_gatilho = QStringLiteral("falha_formapagto");
+    QVERIFY(m_db->exec(QStringLiteral("create trigger falha_formapagto before insert on formapagto"
+                                      " for each row signal sqlstate '45000'")));
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("30")));
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(d.data(), "pushButton_pagtoParcial");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento Parcial"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
+    auto *timer = d->findChild<QTimer *>(QStringLiteral("timerFechar"));
+    QVERIFY(timer && !timer->isActive());
+    QVERIFY(d->isVisible());
+}
+
+// ---- F2 ---------------------------------------------------------------------------------
+
+void TstFechamentoAberto::mostrarParcial()
+{
+    m_db->exec("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (7, 1, 2)");
+    m_idMesa = m_db->valor("select max(id_mesa) from mesa").toInt();
+    m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1, 120, 1)")
+                   .arg(m_idMesa));
+    m_idPedido = m_db->valor("select max(id_pedido) from pedido").toInt();
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data)"
+                                      " values (%1, 30, 1, %2), (%1, 20, 2, %2)")
+                           .arg(m_idPedido)
+                           .arg(Relogio::agoraSegundos() - 600)));
+    m_modelo.reset(modeloFixo({{m_idMesa, 7, 0, 2, m_idPedido, 120.0, 0.0, "", 0, 0.0}}));
+    FechamentoTeste d;
+    d.IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    QStringList rotulos, linhas, cabecalhos;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        for (const char *nome : {"label_mesa", "label_total", "label_antecipado", "label_restante"})
+            rotulos << w->findChild<QLabel *>(QLatin1String(nome))->text();
+        auto *tabela = w->findChild<QTableView *>(QStringLiteral("tableView_pagtoParcial"));
+        QAbstractItemModel *m = tabela->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            cabecalhos << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celulas;
+            for (int c = 0; c < m->columnCount(); ++c)
+                celulas << qobject_cast<QStyledItemDelegate *>(tabela->itemDelegateForColumn(c))
+                               ->displayText(m->index(r, c).data(), QLocale())
+                               .trimmed();
+            linhas << celulas.join(QLatin1Char('|'));
+        }
+        fecharDialogo()(w);
+    });
+    clicarBotao(&d, "pushButton_imprParcial");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Pagamento Parcial"});
+    QCOMPARE(rotulos, (QStringList{"Mesa 7", "R$120.00", "R$50.00", "R$70.00"}));
+    QCOMPARE(cabecalhos, (QStringList{"Data", "Valor (R$)", "Modo Pagto"}));
+    QCOMPARE(linhas.size(), 2);
+    QVERIFY2(linhas.at(0).startsWith(QStringLiteral("02/03/26 21:05|")), qPrintable(linhas.at(0)));
+    QVERIFY(linhas.at(0).endsWith(QStringLiteral("|DINHEIRO")));
+    QVERIFY(linhas.at(1).endsWith(QStringLiteral("|CARTÃO")));
+}
+
+void TstFechamentoAberto::mostrarParcialSemPagamento()
+{
+    QScopedPointer<FechamentoTeste> d(mesa(120));
+    ModalDriver driver;
+    clicarBotao(d.data(), "pushButton_imprParcial");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.registros().isEmpty());
+}
+
+// ---- F12 ---------------------------------------------------------------------------------
+
+void TstFechamentoAberto::imprimirConta()
+{
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+    QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost));
+    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values"
+                                      " ('CAIXA1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
+    gModoSpooler = 3;
+    m_db->exec("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (7, 1, 2)");
+    m_idMesa = m_db->valor("select max(id_mesa) from mesa").toInt();
+    m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status, pagamento, servico,"
+                              " id_caixa) values (%1, 80, 2, 4, 9, 5)").arg(m_idMesa));
+    m_idPedido = m_db->valor("select max(id_pedido) from pedido").toInt();
+    QVERIFY(m_db->exec(QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente)"
+                                      " values ('%1', %2, 1), ('OUTRA', %2, 2)")
+                           .arg(kHost)
+                           .arg(m_idPedido)));
+    m_modelo.reset(modeloFixo({{m_idMesa, 7, 0, 2, m_idPedido, 80.0, 0.0, "", 0, 0.0}}));
+    FechamentoTeste d;
+    d.IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    clicarBotao(&d, "pushButton_imprimirrecibo");
+    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
+    QVERIFY(!d.getContaFechada());
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', status, pagamento, servico,"
+                                        " id_caixa) from pedido where id_pedido=%1").arg(m_idPedido))
+                 .toString(),
+             QStringLiteral("1|0|0.00|0"));
+    QCOMPARE(m_db->contar("fila_impressao", QStringLiteral("tipo=3 and pedido=%1 and nummesa=7")
+                                                .arg(m_idPedido)),
+             1);
+    QCOMPARE(m_db->contar("mesa", "block=1"), 1);
+    QCOMPARE(m_db->contar("cashback", QStringLiteral("idCliente=1 and idPedido=%1 and valor=8.00")
+                                          .arg(m_idPedido)),
+             1);
+    QCOMPARE(m_db->contar("clienteCash", QStringLiteral("hostname='%1'").arg(kHost)), 0);
+    QCOMPARE(m_db->contar("clienteCash"), 1);
+    QTRY_VERIFY(servidor.hasPendingConnections());
+    QTcpSocket *socket = servidor.nextPendingConnection();
+    QTRY_VERIFY(socket->bytesAvailable() >= 12);
+    QCOMPARE(socket->readAll(), QByteArray("CAIXA1:print"));
+}
+
+void TstFechamentoAberto::imprimirContaCpf_data()
+{
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("inválido") << "12345678900" << false;
+    QTest::newRow("válido") << "12345678909" << true;
+}
+
+void TstFechamentoAberto::imprimirContaCpf()
+{
+    QFETCH(QString, cpf);
+    QFETCH(bool, valido);
+    QScopedPointer<FechamentoTeste> d(mesa(80));
+    filho<QLineEdit>(d.data(), "lineEdit_cpf")->setText(cpf);
+    ModalDriver driver;
+    if (!valido)
+        driver.responder(QMessageBox::Ok);
+    clicarBotao(d.data(), "pushButton_imprimirrecibo");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    if (!valido) {
+        QCOMPARE(driver.titulos(), QStringList{"CPF"});
+        QCOMPARE(driver.textos(), QStringList{"Erro na digitação de CPF/CNPJ!"});
+        QCOMPARE(m_db->contar("pedido", "status=2 and pagamento=4"), 1);
+        QCOMPARE(m_db->contar("fila_impressao"), 0);
+        QVERIFY(d->isVisible());
+    } else {
+        QCOMPARE(m_db->valor(QStringLiteral("select cpf from pedido where id_pedido=%1")
+                                 .arg(m_idPedido)).toString(),
+                 cpf);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+    }
+}
+
+void TstFechamentoAberto::imprimirContaVenda()
+{
+    QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::Venda));
+    QMetaObject::invokeMethod(d.data(), "on_pushButton_imprimirrecibo_clicked");
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+    QCOMPARE(m_db->contar("pedido"), 0);
+}
+
+// ---- F1 ------------------------------------------------------------------------------------
+
+void TstFechamentoAberto::contaAberta_data()
+{
+    QTest::addColumn<bool>("naMesa");
+    QTest::addColumn<bool>("escolhe");
+    QTest::addColumn<bool>("confirma");
+    QTest::newRow("mesa") << true << true << true;
+    QTest::newRow("venda") << false << true << true;
+    QTest::newRow("não confirmada") << true << true << false;
+    QTest::newRow("sem cliente") << true << false << true;
+}
+
+void TstFechamentoAberto::contaAberta()
+{
+    QFETCH(bool, naMesa);
+    QFETCH(bool, escolhe);
+    QFETCH(bool, confirma);
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
+    gTipoUsuario = 64;   // a waiter needs no password when tag 49 is not "SIM"
+    QScopedPointer<FechamentoTeste> d(naMesa ? mesa(100) : venda(TipoFechamento::Venda));
+    if (escolhe)
+        d->cliente = beto();
+    ModalDriver driver;
+    if (escolhe)
+        driver.responderTexto(confirma ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    clicarBotao(d.data(), "pushButton_aberto");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(d->clientesPedidos, 1);
+    if (escolhe) {
+        QCOMPARE(driver.titulos(), QStringList{"Conta em aberto"});
+        QCOMPARE(driver.textos(),
+                 QStringList{"Cliente: Beto Cliente\nFone: 1122223333 Celular: 11977776666\n"
+                             "Rua: Rua das Flores, 12 - Centro\nValor: R$100.00\n"});
+    }
+    const bool aberta = escolhe && confirma;
+    QCOMPARE(d->getContaAberto(), aberta);
+    QCOMPARE(d->getContaFechada(), aberta);
+    QCOMPARE(d->isVisible(), !aberta);
+    if (aberta) {
+        QCOMPARE(d->getModoPagto(), 64);
+        QCOMPARE(d->getIdCliente(), 2);
+        QCOMPARE(d->getIdEndereco(), 21);
+    }
+    if (naMesa) {
+        QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', pagamento, status, id_cliente,"
+                                            " id_endereco) from pedido where id_pedido=%1")
+                                 .arg(m_idPedido))
+                     .toString(),
+                 aberta ? QStringLiteral("64|16|2|21") : QStringLiteral("4|2|0|0"));
+        QCOMPARE(m_db->contar("mesa", QStringLiteral("block=1 and fechamento_mesa=%1")
+                                          .arg(Relogio::agoraSegundos())),
+                 aberta ? 1 : 0);
+        QCOMPARE(m_db->contar("mesa"), 1);
+    } else {
+        QCOMPARE(m_db->contar("pedido"), 0);
+    }
+}
+
+void TstFechamentoAberto::contaAbertaSenha_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("certa");
+    QTest::newRow("errada") << "nada" << false;
+    QTest::newRow("certa") << "gerente1" << true;
+}
+
+void TstFechamentoAberto::contaAbertaSenha()
+{
+    QFETCH(QString, senha);
+    QFETCH(bool, certa);
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("SIM")));
+    QScopedPointer<FechamentoTeste> d(mesa(100));
+    ModalDriver driver;
+    driver.responderDialogo(digitarSenha(QStringLiteral("bia"), senha));
+    if (!certa)
+        driver.responder(QMessageBox::Ok);
+    clicarBotao(d.data(), "pushButton_aberto");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+    if (!certa) {
+        QCOMPARE(driver.titulos().last(), QStringLiteral("Conta em Aberto"));
+        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+    }
+    QCOMPARE(d->clientesPedidos, certa ? 1 : 0);
+}
+
+void TstFechamentoAberto::contaAbertaEscondida_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("consignado") << int(TipoFechamento::Consignado);
+    QTest::newRow("parcela") << int(TipoFechamento::Parcela);
+    QTest::newRow("várias parcelas") << int(TipoFechamento::Parcelas);
+    QTest::newRow("contas") << int(TipoFechamento::Contas);
+}
+
+void TstFechamentoAberto::contaAbertaEscondida()
+{
+    QFETCH(int, tipo);
+    const qint64 futuro = Relogio::agora().addDays(5).toSecsSinceEpoch();
+    FechamentoTeste d;
+    switch (tipo) {
+    case TipoFechamento::Consignado:
+        m_modelo.reset(modeloFixo({{1, futuro, 0, 10.0, 0.0, 1}}));
+        d.IniciarTela(0, m_modelo.data(), tipo, 0, 0, QString(), false);
+        break;
+    case TipoFechamento::Parcela:
+        m_modelo.reset(modeloFixo({{futuro, 1, 0, 1, 0, 10.0, 1}}));
+        d.IniciarTela(0, m_modelo.data(), tipo, 0, 0, QString(), false);
+        break;
+    case TipoFechamento::Parcelas:
+        m_modelo.reset(modeloFixo({{futuro, 1, 0, 1, 0, 10.0, 1}}));
+        d.IniciarPagtoParcelas({m_modelo->index(0, 0)}, m_modelo.data(), tipo);
+        break;
+    default:
+        m_modelo.reset(modeloFixo({{1, 10.0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0}}));
+        d.IniciarPagtoContas({m_modelo->index(0, 0)}, m_modelo.data());
+        break;
+    }
+    QVERIFY(filho<QPushButton>(&d, "pushButton_aberto")->isHidden());
+}
+
+QTEST_MAIN(TstFechamentoAberto)
+#include "tst_fechamentoaberto.moc"

@@ -1,0 +1,106 @@
+#include "payments/totaisfechamento.h"
+
+#include <QTest>
+
+class TstTotaisFechamento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void totais_data();
+    void totais();
+};
+
+namespace {
+EntradaTotais entrada(int tipo, float valor)
+{
+    EntradaTotais e;
+    e.tipo = tipo;
+    e.valor = valor;
+    return e;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(EntradaTotais)
+
+void TstTotaisFechamento::totais_data()
+{
+    QTest::addColumn<EntradaTotais>("e");
+    QTest::addColumn<float>("total");
+    QTest::addColumn<float>("troco");
+    QTest::addColumn<float>("pagamento");
+
+    EntradaTotais e = entrada(0, 100);
+    e.servico = 10;
+    QTest::newRow("mesa com serviço") << e << 110.0f << -110.0f << 0.0f;
+    e.antecipado = 30;
+    QTest::newRow("mesa com antecipado") << e << 80.0f << -80.0f << 0.0f;
+    e.servicoDispensado = 10;
+    QTest::newRow("mesa serviço dispensado") << e << 70.0f << -70.0f << 0.0f;
+    e = entrada(0, 100);
+    e.desconto = 130;
+    e.antecipado = 30;
+    e.servico = 10;
+    e.couvert = 15;
+    QTest::newRow("mesa desconto acima do resto") << e << 25.0f << -25.0f << 0.0f;
+    e = entrada(0, 100);
+    e.voucher = 150;
+    QTest::newRow("mesa voucher acima do resto é ignorado") << e << 100.0f << -100.0f << 0.0f;
+    e = entrada(0, 100);
+    e.voucher = 20;
+    e.servico = 10;
+    e.dadoCombo = 2;
+    QTest::newRow("mesa no cartão paga o total") << e << 90.0f << 0.0f << 90.0f;
+    e = entrada(0, 80);
+    e.valorPagamento = 50;
+    e.dadoCombo = 1;
+    QTest::newRow("mesa dinheiro abaixo") << e << 80.0f << -30.0f << 50.0f;
+
+    e = entrada(2, 50);
+    e.percentual = 10;
+    e.valorPagamento = 60;
+    QTest::newRow("parcela com multa") << e << 55.0f << 5.0f << 60.0f;
+    e = entrada(6, 200);
+    e.percentual = 2;
+    QTest::newRow("várias parcelas com multa") << e << 204.0f << -204.0f << 0.0f;
+
+    e = entrada(7, 200);
+    e.percentual = 10;
+    e.voucher = 20;
+    QTest::newRow("contas com desconto e voucher") << e << 160.0f << -160.0f << 0.0f;
+    e = entrada(7, 200);
+    e.voucher = 250;
+    QTest::newRow("contas voucher acima do valor") << e << 0.0f << 0.0f << 0.0f;
+
+    e = entrada(3, 85);
+    e.dadoCombo = 1;
+    e.valorPagamento = 100;
+    e.valorEntrada = 85;
+    e.valorParcela = 85;
+    QTest::newRow("venda em dinheiro") << e << 100.0f << 15.0f << 100.0f;
+    e.dadoCombo = 2;
+    QTest::newRow("venda no cartão") << e << 85.0f << 0.0f << 85.0f;
+
+    e = entrada(1, 120);
+    e.modoPagto = 128;
+    e.valorBase = 0;
+    e.totalPagar = 7;
+    QTest::newRow("consignado carnê") << e << 120.0f << 0.0f << 0.0f;
+    e = entrada(9, 120);
+    e.totalPagar = 7;
+    QTest::newRow("tipo desconhecido mantém") << e << 7.0f << 0.0f << 0.0f;
+}
+
+void TstTotaisFechamento::totais()
+{
+    QFETCH(EntradaTotais, e);
+    QFETCH(float, total);
+    QFETCH(float, troco);
+    QFETCH(float, pagamento);
+    const ResultadoTotais r = calcularTotais(e);
+    QCOMPARE(r.totalPagar, total);
+    QCOMPARE(r.troco, troco);
+    QCOMPARE(r.valorPagamento, pagamento);
+}
+
+QTEST_APPLESS_MAIN(TstTotaisFechamento)
+#include "tst_totaisfechamento.moc"

@@ -1,0 +1,83 @@
+#ifndef FECHAMENTOFIXTURE_H
+#define FECHAMENTOFIXTURE_H
+
+#include "payments/fechamentoconta.h"
+
+#include <QList>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QVariantList>
+
+class TestDatabase;
+
+// The session globals the bill-closing dialog reads, set for a test and put
+// back as they were when the object goes away.
+class GlobaisFechamento
+{
+public:
+    GlobaisFechamento();
+    ~GlobaisFechamento();
+    GlobaisFechamento(const GlobaisFechamento &) = delete;
+    GlobaisFechamento &operator=(const GlobaisFechamento &) = delete;
+
+private:
+    int m_tipoUsuario, m_tipoLoja, m_satAtivo, m_idUsuario, m_modoSpooler;
+    bool m_couvertLigado, m_consignacao, m_imprimeCupom;
+    float m_valorCouvert;
+    QString m_username, m_hostName, m_lojaNome;
+};
+
+// A model holding exactly these rows (one QVariant per column), read by the
+// dialog by column position as the sales screen's lists are.
+QSqlQueryModel *modeloFixo(const QList<QVariantList> &linhas, QObject *pai = nullptr);
+
+// The bill-closing dialog with its calls into other subsystems scripted.
+class FechamentoTeste : public FechamentoConta
+{
+public:
+    explicit FechamentoTeste(Login *login = nullptr) : FechamentoConta(login) {}
+
+    // Fiscal coupon: what the emission answers; every call is recorded.
+    bool respostaFiscal = true;
+    QList<int> pedidosFiscais;
+    // Customer picker for an open account.
+    ClienteEscolhido cliente;
+    int clientesPedidos = 0;
+
+protected:
+    bool emitirCupomFiscal(int idPedido, float, const EnderecoImpressora &, bool,
+                           const QString &) override
+    {
+        pedidosFiscais << idPedido;
+        return respostaFiscal;
+    }
+    ClienteEscolhido escolherClienteConta() override
+    {
+        ++clientesPedidos;
+        return cliente;
+    }
+};
+
+// Rows most bill-closing tests need: the payment modes Dinheiro (1), Cartão (2),
+// Cheque (4), Consignação (8), Carnê (128) and an inactive Caderno (64); brands
+// VISA (id 1) and MASTER (id 2); a store "Loja Teste" with taxa_servico
+// `taxaServico`; printer EPSON of station CAIXA1 (id 1) routed for place 8 on
+// `host`; customers 1 "Ana Cliente" and 2 "Beto Cliente".
+bool semearFechamento(TestDatabase &db, float taxaServico, const QString &host);
+
+// semearFechamento on station `host` plus empty orders, tables, payments,
+// instalments, print jobs, vouchers, coupons, cashback and settings; the
+// session globals as a food-service cashier (id 3, "caio") on `host`, without
+// SAT, cover charge or print notices, consignment sales on, store "Loja Teste".
+bool prepararFechamento(TestDatabase &db, float taxaServico, const QString &host);
+
+// Replaces the setting of `tag`.
+bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor);
+
+// Picks the entry of the payment-kind combo with this data, as the cashier does.
+void escolherFormaPagamento(QWidget *tela, int dado);
+
+// Clicks the named button of a screen.
+void clicarBotao(QWidget *tela, const char *nome);
+
+#endif
