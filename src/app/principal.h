@@ -84,8 +84,13 @@ private slots:
     void on_pushButton_clicked();
     void on_pushButton_apelidos_clicked();
     void on_pushButton_configloja_clicked();
+    void on_pushButton_aberturacaixa_clicked();
+    void on_pushButton_modopag_clicked();
+    void on_pushButton_bandeiras_clicked();
+    void on_pushButton_vales_clicked();
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
+    void on_pushButton_defMesas_clicked();
     // The sales screen; the main window hides while it runs.
     void on_pushButton_venda_clicked();
 private:

@@ -8,11 +8,18 @@
 #include "app/estabelecimento.h"
 #include "app/registro.h"
 #include "app/userinfo.h"
+#include "board/configmesas.h"
+#include "cash/aberturacaixa.h"
 #include "core/globais.h"
-#include "sales/venda.h"
+#include "payments/gestaobandeiras.h"
+#include "payments/modopag.h"
+#include "payments/vales.h"
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
+#include "sales/venda.h"
 #include "widgets/password.h"
+
+#include <QMessageBox>
 
 void Principal::on_pushButton_clicked()
 {
@@ -27,6 +34,37 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_aberturacaixa_clicked()
+{
+    abrirTela<AberturaCaixa>({}, &login);
+}
+
+void Principal::on_pushButton_modopag_clicked()
+{
+    abrirTela<ModoPag>({}, &login);
+}
+
+void Principal::on_pushButton_bandeiras_clicked()
+{
+    abrirTela<GestaoBandeiras>({});
+}
+
+void Principal::on_pushButton_vales_clicked()
+{
+    // ADMIN, GERENTE and CAIXA open it; anyone else needs one of them to confirm.
+    if (!(gTipoUsuario & 7)) {
+        PassWord senha(0, 7);
+        senha.setModal(true);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Digite sua senha"),
+                                  QStringLiteral("Senha Incorreta"));
+            return;
+        }
+    }
+    abrirTela<Vales>({}, &login);
 }
 
 void Principal::on_pushButton_venda_clicked()
@@ -62,4 +100,12 @@ void Principal::on_pushButton_configprt_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigPrt>({});
+}
+
+void Principal::on_pushButton_defMesas_clicked()
+{
+    // Names, the online table list and the tables' map are shared by every station.
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirTela<ConfigMesas>({});
 }

@@ -140,8 +140,8 @@ bool QueryUtility::UpdateFechamentoGerente(int idFechamento, int idGerente,
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "update fechamentocaixa set id_gerente=:iduser, user_gerente=:user, horario=:horario, "
-        "aprovado=0 where id_fechacaixa=:idfecha"));
+        "update fechamentocaixa set id_gerente=:iduser, user_gerente=:user, "
+        "horario=greatest(:horario, hor_abertura+1), aprovado=0 where id_fechacaixa=:idfecha"));
     query.bindValue(QStringLiteral(":iduser"), idGerente);
     query.bindValue(QStringLiteral(":user"), textoNaoNulo(userGerente));
     query.bindValue(QStringLiteral(":horario"), Relogio::agoraSegundos());
@@ -189,7 +189,8 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
         "  when formapagto.modopagto=1 then 'Dinheiro' "
         "  when formapagto.modopagto=32 then 'Online' end as Pagamento, "
         "format(formapagto.valor,2) as 'Valor (R$)', usuario.username as Caixa, "
-        "id_fechacaixa, nomebandeira as Bandeira, formapagto.valor from fechamentocaixa "
+        "id_fechacaixa, nomebandeira as Bandeira, formapagto.valor, bandeira_cartaocredito.codigo "
+        "from fechamentocaixa "
         "left join formapagto on formapagto.id_caixa=fechamentocaixa.id_usuario "
         "left join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "

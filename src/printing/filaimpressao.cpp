@@ -2,12 +2,12 @@
 
 #include "data/queryutility.h"
 
-void inserirFilaImpressao(Login *login, int pedido, const EnderecoImpressora &endereco, int tipo,
+bool inserirFilaImpressao(Login *login, int pedido, const EnderecoImpressora &endereco, int tipo,
                           int numMesa, qint64 comanda, const QString &texto)
 {
     const int idImpressora = QueryUtility::LerIdImpressora(login, endereco);
     if (idImpressora == 0)
-        return;
-    QueryUtility::InsertFilaImpressao(login, idImpressora, pedido, QString(), tipo, numMesa,
-                                      static_cast<int>(comanda), texto);
+        return false;
+    return QueryUtility::InsertFilaImpressao(login, idImpressora, pedido, QString(), tipo, numMesa,
+                                             static_cast<int>(comanda), texto);
 }

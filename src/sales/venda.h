@@ -289,7 +289,7 @@ protected:
     // The customer picker (Cliente), preset with a customer and address when
     // `preencher`; customer 0 is no choice.
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
-    // The table and comanda chooser (Mesa); table number 0 is no choice.
+    // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,

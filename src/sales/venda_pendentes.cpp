@@ -13,12 +13,6 @@ Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
     return EscolhaCliente();
 }
 
-Venda::EscolhaMesa Venda::abrirMesa(int, const QString &)
-{
-    qCInfo(lcVendas, "pendente: Mesa");
-    return EscolhaMesa();
-}
-
 bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                              const QString &cpf)
 {

@@ -166,7 +166,10 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void valesPedeSenha_data();
+    void valesPedeSenha();
     void setoresDosItensPedeSupervisor();
+    void definicoesMesasPedeSupervisor();
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
@@ -590,8 +593,13 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("colaboradores") << "pushButton" << "Userinfo";
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
     QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
+    QTest::newRow("abertura de caixa") << "pushButton_aberturacaixa" << "AberturaCaixa";
+    QTest::newRow("modos de pagamento") << "pushButton_modopag" << "ModoPag";
+    QTest::newRow("gestão de bandeiras") << "pushButton_bandeiras" << "GestaoBandeiras";
+    QTest::newRow("vales") << "pushButton_vales" << "Vales";
     QTest::newRow("impressoras") << "pushButton_impressoras" << "Impressoras";
     QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
+    QTest::newRow("definições das mesas") << "pushButton_defMesas" << "ConfigMesas";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -617,6 +625,46 @@ void TstAcesso::telasDosBotoes()
     QVERIFY(aberta.isNull());
 }
 
+// Vales: ADMIN, GERENTE and CAIXA open it at once; anyone else is asked the
+// password of one of them first.
+void TstAcesso::valesPedeSenha_data()
+{
+    QTest::addColumn<int>("funcao");
+    QTest::addColumn<bool>("pedeSenha");
+    QTest::newRow("caixa") << 4 << false;
+    QTest::newRow("entregador") << 16 << true;
+}
+
+void TstAcesso::valesPedeSenha()
+{
+    QFETCH(int, funcao);
+    QFETCH(bool, pedeSenha);
+    auto p = construir(funcao);
+    ModalDriver driver;
+    QStringList vistos;
+    if (pedeSenha) {
+        driver.responderDialogo([&](QWidget *w) {
+            vistos << QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        });
+        driver.responder(QMessageBox::Ok);
+    } else {
+        driver.responderDialogo([&](QWidget *w) {
+            vistos << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+    }
+    QTest::mouseClick(p->findChild<QPushButton *>("pushButton_vales"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    if (pedeSenha) {
+        QCOMPARE(vistos, QStringList{"PassWord"});
+        QCOMPARE(driver.titulos().last(), QStringLiteral("Digite sua senha"));
+        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+    } else {
+        QCOMPARE(vistos, QStringList{"Vales"});
+    }
+}
+
 // Routing the sectors rewrites every item of the store: a cashier needs a
 // supervisor's password to open it.
 void TstAcesso::setoresDosItensPedeSupervisor()
@@ -631,6 +679,22 @@ void TstAcesso::setoresDosItensPedeSupervisor()
     });
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_configprt")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().size(), 2);
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+}
+
+// The table definitions are shared by every station: a cashier without a
+// supervisor's password does not open them.
+void TstAcesso::definicoesMesasPedeSupervisor()
+{
+    auto p = construir(4);
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_defMesas")),
                       Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.registros().size(), 2);

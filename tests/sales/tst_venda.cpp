@@ -372,6 +372,8 @@ void TstVenda::modosEAbas()
     ModalDriver driver;
     if (tipo == 6)
         driver.responder(QMessageBox::Ok);
+    if (tipo == 64)   // a waiter starts at the table chooser; closed without a choice
+        driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     auto v = abrir(&driver);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 

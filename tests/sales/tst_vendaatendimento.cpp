@@ -154,6 +154,8 @@ void TstVendaAtendimento::cleanup()
 std::unique_ptr<VendaTeste> TstVendaAtendimento::abrir()
 {
     ModalDriver driver;
+    if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
+        driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
     [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
     return v;

@@ -184,6 +184,8 @@ std::unique_ptr<VendaTeste> TstVendaFechamento::abrir()
     ModalDriver driver;
     if (gTipoUsuario != 4 && gTipoUsuario != 64)
         driver.responder(QMessageBox::Ok);   // the role notice
+    if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
+        driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
     [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
     return v;

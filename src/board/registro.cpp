@@ -1,0 +1,3 @@
+#include "board/registro.h"
+
+Q_LOGGING_CATEGORY(lcPainel, "pdv.painel")

@@ -1,0 +1,118 @@
+#include "cash/aberturacaixa.h"
+#include "ui_aberturacaixa.h"
+
+#include "cash/registro.h"
+#include "core/relogio.h"
+#include "core/texto.h"
+#include "widgets/delegates.h"
+#include "widgets/janela.h"
+#include "widgets/keypad.h"
+#include "widgets/telas.h"
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+const int kTipoCaixa = 4;   // exactly CAIXA: combined roles are not listed
+}
+
+AberturaCaixa::AberturaCaixa(Login *, QWidget *parent)
+    : QDialog(parent), ui(new Ui::AberturaCaixa), modelCaixas(new QSqlQueryModel),
+      proxy(new QSortFilterProxyModel(this))
+{
+    ui->setupUi(this);
+    limparFlagsJanela(this);
+    proxy->setDynamicSortFilter(true);
+    lerCaixas();
+    MostraCaixas();
+    const QDateTime agora = Relogio::agora();
+    hoje = QStringLiteral("%1/%2/%3").arg(agora.toString(QStringLiteral("dd")),
+                                          agora.toString(QStringLiteral("MM")),
+                                          agora.toString(QStringLiteral("yyyy")));
+    ui->label_datasistema->setText(hoje);
+}
+
+AberturaCaixa::~AberturaCaixa()
+{
+    delete ui;
+    delete modelCaixas;
+}
+
+void AberturaCaixa::lerCaixas()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select caixa.id_caixa, usuario.nome, caixa.data, caixa.valor_abertura, "
+        "usuario.id_usuario from usuario left join caixa on caixa.id_usuario = usuario.id_usuario "
+        "where usuario.tipo=:tipo"));
+    query.bindValue(QStringLiteral(":tipo"), kTipoCaixa);
+    if (!query.exec())
+        qCWarning(lcCaixa) << "AberturaCaixa: lista de caixas" << query.lastError().text();
+    modelCaixas->setQuery(query);
+}
+
+void AberturaCaixa::MostraCaixas()
+{
+    modelCaixas->setHeaderData(1, Qt::Horizontal, QStringLiteral("Nome"));
+    modelCaixas->setHeaderData(2, Qt::Horizontal, QStringLiteral("Data"));
+    modelCaixas->setHeaderData(3, Qt::Horizontal, QStringLiteral("Valor (R$)"));
+    proxy->setSourceModel(modelCaixas);
+    ui->tableView_caixa->setModel(proxy);
+    ui->tableView_caixa->setSortingEnabled(true);
+    ui->tableView_caixa->setItemDelegateForColumn(2, new DateFormatDelegate(this));
+    ui->tableView_caixa->setItemDelegateForColumn(3, new NumberFormatDelegate(this));
+    ui->tableView_caixa->setColumnHidden(0, true);
+    ui->tableView_caixa->setColumnHidden(4, true);
+    ui->tableView_caixa->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
+{
+    linhaSelecionada = proxy->mapToSource(index).row();
+    float valor = 0;
+    Keypad teclado;
+    teclado.setValor(&valor);
+    teclado.setModal(true);
+    teclado.exec();
+    valor = std::fabs(valor);
+
+    const QString nome = modelCaixas->index(linhaSelecionada, 1).data().toString();
+    // The stored amount as the decimal column reads ("150.00"); empty without a row.
+    const QVariant guardado = modelCaixas->index(linhaSelecionada, 3).data();
+    const QString anterior =
+        guardado.isNull() ? QString() : QString::number(guardado.toDouble(), 'f', 2);
+    const QString pergunta = QStringLiteral("%1\nValor Anterior: R$ %2\nNovo Valor: R$ %3")
+                                 .arg(nome, anterior, valorTexto(valor));
+    if (confirmar(QStringLiteral("Alterar valor"), pergunta))
+        GravarCaixa(valor, linhaSelecionada, modelCaixas);
+
+    MostraCaixas();
+    lerCaixas();
+    linhaSelecionada = -1;
+}
+
+void AberturaCaixa::GravarCaixa(float valor, int linha, QSqlQueryModel *model)
+{
+    const qint64 agora = Relogio::agoraSegundos();
+    const int idCaixa = model->index(linha, 0).data().toInt();
+    const int idUsuario = model->index(linha, 4).data().toInt();
+    QSqlQuery query;
+    if (idCaixa != 0) {
+        query.prepare(QStringLiteral(
+            "update caixa set data=:data, valor_abertura=:valor where id_caixa=:id_user "));
+        query.bindValue(QStringLiteral(":id_user"), idCaixa);
+    } else {
+        query.prepare(QStringLiteral(
+            "insert into caixa (data, valor_abertura, id_usuario) values (:data, :valor, :id_user) "));
+        query.bindValue(QStringLiteral(":id_user"), idUsuario);
+    }
+    query.bindValue(QStringLiteral(":data"), agora);
+    query.bindValue(QStringLiteral(":valor"), valor);
+    if (!query.exec())
+        qCWarning(lcCaixa) << "GravarCaixa: usuário" << idUsuario << query.lastError().text();
+}

@@ -1,0 +1,223 @@
+#include "cash/caixa.h"
+#include "ui_caixa.h"
+
+#include "cash/registro.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "widgets/delegates.h"
+#include "widgets/janela.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace {
+const int kTipoCaixa = 4;           // a cashier is exactly CAIXA here
+const int kRetiradasCaixa = 3;      // withdrawal kinds counted in the session
+const int kPedidosAbertos = 1039;   // ENTRADA, COZINHA, PRONTO, SAIU, AGENDAMENTO
+}
+
+Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), conexao(c)
+{
+    ui->setupUi(this);
+    limparFlagsJanela(this);
+
+    if (gTipoUsuario != kTipoCaixa) {
+        QMessageBox::information(this, QStringLiteral("Aviso"),
+                                 QStringLiteral("você está logado como ADMIN/GERENTE e não poderá "
+                                                "abrir/fechar caixa!"));
+        for (QPushButton *b : {ui->pushButton_totalcartao, ui->pushButton_totaldinheiro,
+                               ui->pushButton_totalPix, ui->pushButton_troco,
+                               ui->pushButton_retirada, ui->pushButton_pagtogarcom})
+            b->setEnabled(false);
+    }
+
+    inicioCaixa = lerInicioCaixa();
+    modelFechamento = new QSqlQueryModel;
+    idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento);
+    valorAbertura = QueryUtility::LerAberturaCaixa(gIdUsuario);
+
+    if (modelFechamento->rowCount() > 1) {
+        // Two stations opened a session at once: a manager sorts them out first.
+        QMessageBox::information(this, QStringLiteral("Abertura de Caixa"),
+                                 QStringLiteral("Existem vários horários de caixa abertos.\n"
+                                                "Admin/Gerente deve revisar os caixas pendentes!"));
+        inicioCaixa = -1;
+        for (QPushButton *b : {ui->pushButton_totalcartao, ui->pushButton_totaldinheiro,
+                               ui->pushButton_totalPix, ui->pushButton_retirada,
+                               ui->pushButton_troco, ui->pushButton_pagtoentregador,
+                               ui->pushButton_pagtogarcom})
+            b->setEnabled(false);
+        qCWarning(lcCaixa) << "sessões abertas" << modelFechamento->rowCount() << "usuário"
+                           << gIdUsuario;
+    }
+
+    if (idFechamento != 0) {
+        const QSqlRecord linha = modelFechamento->record(0);
+        totalCartao = valorCaixa(linha.value(QStringLiteral("total_cartao")).toDouble());
+        totalDinheiro = valorCaixa(linha.value(QStringLiteral("total_dinheiro")).toDouble());
+        totalPix = valorCaixa(linha.value(QStringLiteral("totalpix")).toDouble());
+    } else if (gTipoUsuario == kTipoCaixa) {
+        if (QueryUtility::GravarFechamentoCaixa(0, gIdUsuario, valorAbertura, 0, 0, 0, 0,
+                                                inicioCaixa, 0, 0))
+            idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento);
+        else
+            qCWarning(lcCaixa) << "nova sessão não gravada, usuário" << gIdUsuario;
+    }
+
+    totalRetiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa, kRetiradasCaixa);
+    totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
+    totalVouchers = QueryUtility::LerSomaVoucherCaixa(gIdUsuario, inicioCaixa);
+
+    qCDebug(lcCaixa) << "LerValorEntrega" << inicioCaixa;
+    modelEntregadores = new QSqlQueryModel;
+    lerTransferencias();
+    MostraCaixa();
+    avisarPedidosAbertos();
+
+    ui->label_inicio->setText(QStringLiteral("Vendas desde %1hs").arg(
+        QDateTime::fromSecsSinceEpoch(inicioCaixa).toString(QStringLiteral("dd/MM/yy hh:mm"))));
+    if (gTipoLoja == 1) {
+        ui->label_pagtodinheiro->hide();
+        ui->label_pagamentos->hide();
+        ui->pushButton_pagtoentregador->hide();
+    }
+}
+
+Caixa::~Caixa()
+{
+    delete ui;
+    delete modelEntregadores;
+    delete modelFechamento;
+}
+
+void Caixa::setDados(Telegram::Bot *b, const QString &prt)
+{
+    bot = b;
+    impressora = prt;
+}
+
+// The session starts where the newest one ended: at its start while it is
+// unsigned, one second after its sign-off once signed, now when there is none.
+int Caixa::lerInicioCaixa()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select horario,hor_abertura from fechamentocaixa  where fechamentocaixa.id_usuario=:id "
+        "order by id_fechacaixa desc limit 1 "));
+    query.bindValue(QStringLiteral(":id"), gIdUsuario);
+    if (!query.exec()) {
+        qCWarning(lcCaixa) << "início do caixa" << query.lastError().text();
+        return 0;
+    }
+    if (!query.next())
+        return int(Relogio::agoraSegundos());
+    const qint64 horario = query.value(0).toLongLong();
+    return int(horario == query.value(1).toLongLong() ? horario : horario + 1);
+}
+
+void Caixa::lerTransferencias()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select usuario.nome, sum(transferencia.valor) as troco, sum(transferencia.total) as total "
+        "from usuario left join transferencia on transferencia.id_entrega=usuario.id_usuario "
+        "where transferencia.horario >= :horario and transferencia.id_caixa=:idcaixa "
+        "group by usuario.nome order by total asc"));
+    query.bindValue(QStringLiteral(":horario"), inicioCaixa);
+    query.bindValue(QStringLiteral(":idcaixa"), gIdUsuario);
+    if (!query.exec())
+        qCWarning(lcCaixa) << "transferências" << query.lastError().text();
+    else
+        modelEntregadores->setQuery(query);
+}
+
+void Caixa::avisarPedidosAbertos()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_pedido from pedido where id_caixa=:id and pedido.horario >= :horario and "
+        "( status & :status ) limit 1"));
+    query.bindValue(QStringLiteral(":id"), gIdUsuario);
+    query.bindValue(QStringLiteral(":horario"), inicioCaixa);
+    query.bindValue(QStringLiteral(":status"), kPedidosAbertos);
+    if (query.exec() && query.next())
+        QMessageBox::information(this, QStringLiteral("Pedidos abertos"),
+                                 QStringLiteral("Existem pedidos não finalizados!"));
+    else if (query.lastError().isValid())
+        qCWarning(lcCaixa) << "LerPedidosAbertos" << query.lastError().text();
+}
+
+FigurasCaixa Caixa::figuras() const
+{
+    FigurasCaixa f;
+    f.abertura = valorAbertura;
+    f.vendaDinheiro = vendaDinheiro;
+    f.vendaCartao = vendaCartao;
+    f.vendaPix = vendaPix;
+    f.pagamentos = totalPagamentos;
+    f.retiradas = totalRetiradas;
+    f.vouchers = totalVouchers;
+    f.descontos = totalDescontos;
+    f.trocoEntregadores = trocoEntregadores;
+    f.ticketEntregadores = ticketEntregadores;
+    f.contadoDinheiro = totalDinheiro.toFloat();
+    f.contadoCartao = totalCartao.toFloat();
+    f.contadoPix = totalPix.toFloat();
+    return f;
+}
+
+void Caixa::mostrarSaldo(QLabel *label, double valor)
+{
+    label->setText(QStringLiteral("R$") + valorCaixa(valor));
+    label->setStyleSheet(valor >= 0 ? QStringLiteral("QLabel{ background-color: green }")
+                                    : QStringLiteral("QLabel{ background-color: red }"));
+}
+
+void Caixa::MostraCaixa()
+{
+    trocoEntregadores = 0;
+    ticketEntregadores = 0;
+    for (int r = 0; r < modelEntregadores->rowCount(); ++r) {
+        trocoEntregadores -= modelEntregadores->index(r, 1).data().toFloat();
+        ticketEntregadores -= modelEntregadores->index(r, 2).data().toFloat();
+    }
+    vendaDinheiro = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa);
+    vendaPix = QueryUtility::LerTotalCaixa(2, gIdUsuario, inicioCaixa);
+    vendaCartao = QueryUtility::LerTotalCaixa(3, gIdUsuario, inicioCaixa);
+
+    modelEntregadores->setHeaderData(0, Qt::Horizontal, QStringLiteral("Entregador"));
+    modelEntregadores->setHeaderData(1, Qt::Horizontal, QStringLiteral("Troco (R$)"));
+    modelEntregadores->setHeaderData(2, Qt::Horizontal, QStringLiteral("Ticket (R$)"));
+    ui->tableView_entrega->setModel(modelEntregadores);
+    ui->tableView_entrega->setItemDelegateForColumn(1, new NumberFormatDelegate(this));
+    ui->tableView_entrega->setItemDelegateForColumn(2, new NumberFormatDelegate(this));
+
+    const FigurasCaixa f = figuras();
+    ui->label_abertura->setText(valorCaixa(valorAbertura));
+    ui->label_dinheiro->setText(valorCaixa(vendaDinheiro));
+    ui->label_cartao->setText(valorCaixa(vendaCartao));
+    ui->label_pix->setText(valorCaixa(vendaPix));
+    ui->label_subtotal->setText(valorCaixa(f.subtotal()));
+    ui->label_pagtodinheiro->setText(valorCaixa(totalPagamentos));
+    ui->label_retirada->setText(valorCaixa(totalRetiradas));
+    ui->label_totalparcial->setText(valorCaixa(f.total()));
+    ui->label_totalVouchers->setText(valorCaixa(totalVouchers));
+    ui->label_total_entrega->setText(valorCaixa(trocoEntregadores));
+    ui->label_total_ticket->setText(valorCaixa(ticketEntregadores));
+    ui->label_total_entregadores->setText(valorCaixa(double(trocoEntregadores) + ticketEntregadores));
+    ui->label_saldo->setText(valorCaixa(f.saldoParcial()));
+    ui->label_name->setText(gNomeUsuario);
+
+    ui->pushButton_totaldinheiro->setText(valorCaixa(f.contadoDinheiro));
+    ui->pushButton_totalcartao->setText(valorCaixa(f.contadoCartao));
+    ui->pushButton_totalPix->setText(valorCaixa(f.contadoPix));
+
+    mostrarSaldo(ui->label_saldodinheiro, f.saldoDinheiro());
+    mostrarSaldo(ui->label_saldocartao, f.saldoCartao());
+    mostrarSaldo(ui->label_saldoPix, f.saldoPix());
+    mostrarSaldo(ui->label_resultado, f.resultado());
+}

@@ -1,0 +1,108 @@
+#ifndef CAIXA_H
+#define CAIXA_H
+
+#include "cash/figurascaixa.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+
+class Login;
+class QLabel;
+class QPushButton;
+class QSqlQueryModel;
+
+namespace Telegram {
+class Bot;
+}
+
+namespace Ui {
+class Caixa;
+}
+
+// The cashier's cash session (table `fechamentocaixa`): found or opened on
+// construction, its sales, withdrawals and payments since the start, the
+// counted amounts and their balances, the cash movement screens and the
+// sign-off with the daily report.
+class Caixa : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Caixa(Login *conexao, QWidget *parent = nullptr);
+    ~Caixa() override;
+
+    void setDados(Telegram::Bot *bot, const QString &impressora);
+
+    // Construction and figures (caixa.cpp).
+private slots:
+    void MostraCaixa();
+private:
+    int lerInicioCaixa();
+    void lerTransferencias();
+    void avisarPedidosAbertos();
+    FigurasCaixa figuras() const;
+    void mostrarSaldo(QLabel *label, double valor);
+
+    // Counted amounts (caixa_valores.cpp).
+private slots:
+    void on_pushButton_totaldinheiro_clicked();
+    void on_pushButton_totalcartao_clicked();
+    void on_pushButton_totalPix_clicked();
+private:
+    // Saves the counted amounts; no button of its own (plain method, so Qt
+    // looks for no widget by its name).
+    void on_pushButton_atualizar_clicked();
+    void contar(QString *membro, QPushButton *botao);
+
+    // Screens opened from here (caixa_telas.cpp).
+private slots:
+    void on_pushButton_troco_clicked();
+    void on_pushButton_pagtoentregador_clicked();
+    void on_pushButton_retirada_clicked();
+    void on_pushButton_pagtogarcom_clicked();
+    void on_pushButton_detalhes_clicked();
+    void on_pushButton_vendas_clicked();
+private:
+    // The order board for an authorising manager; no control calls it.
+    void on_pushButton_clicked();
+    // True when the logged user has manager rights or a manager gives the password.
+    bool senhaGerente(const QString &titulo, const QString &texto);
+
+    // Sign-off and daily report (caixa_assinatura.cpp).
+private slots:
+    void on_pushButton_assinaCaixa_clicked();
+    void EnviarDiarioTelegram(int id_fechacaixa, QSqlQueryModel *diario);
+
+    // Screens of other subsystems and the bot (caixa_pendentes.cpp).
+protected:
+    virtual void abrirPagtoEntregador();
+    virtual void abrirVendasCategoria();
+    virtual void abrirPedidos(int idUsuario, const QString &nome, const QString &telegram);
+    virtual bool sendMessage(const QVariant &chatId, const QString &texto);
+
+private:
+    Ui::Caixa *ui;
+    Login *conexao;
+    QSqlQueryModel *modelEntregadores = nullptr;
+    QSqlQueryModel *modelFechamento = nullptr;
+    float valorAbertura = 0;
+    float totalDescontos = 0;
+    float vendaCartao = 0;
+    float vendaDinheiro = 0;
+    float trocoEntregadores = 0;
+    float ticketEntregadores = 0;
+    float vendaPix = 0;
+    int idFechamento = 0;
+    QString totalCartao;
+    QString totalDinheiro;
+    QString totalPix;
+    int inicioCaixa = 0;
+    float totalRetiradas = 0;
+    float totalPagamentos = 0;
+    float totalVouchers = 0;
+    Telegram::Bot *bot = nullptr;
+    QString impressora;
+};
+
+#endif

@@ -1,0 +1,63 @@
+// Sign-off of the cash session and the daily report to the administrators.
+
+#include "cash/caixa.h"
+#include "ui_caixa.h"
+
+#include "cash/registro.h"
+#include "core/globais.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+
+void Caixa::on_pushButton_assinaCaixa_clicked()
+{
+    const QString titulo = QStringLiteral("Assinatura");
+    if (gTipoUsuario != 4) {
+        QMessageBox::critical(this, titulo, QStringLiteral("Somente o Caixa pode assinar"));
+        return;
+    }
+    if (!confirmar(titulo, QStringLiteral("Confirma a assinatura pelo Caixa?")))
+        return;
+    // A session that was never stored cannot be signed either.
+    if (idFechamento == 0
+        || !QueryUtility::UpdateFechamentoGerente(idFechamento, gIdUsuario, gUsername)) {
+        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+    if (!gTokenTelegram.isEmpty()) {
+        QString relatorio;
+        QueryUtility::LerConfig(TagConfig::relatorioDiario, &relatorio);
+        if (relatorio.toInt() != 0) {
+            QSqlQueryModel diario;
+            if (QueryUtility::LerResumoFechamento(idFechamento, &diario))
+                EnviarDiarioTelegram(idFechamento, &diario);
+        }
+    }
+    close();
+}
+
+void Caixa::EnviarDiarioTelegram(int, QSqlQueryModel *diario)
+{
+    if (!bot || diario->rowCount() == 0)
+        return;
+    const QString texto = textoDiario(
+        figuras(), diario->index(0, 0).data().toString(),
+        QDateTime::fromSecsSinceEpoch(diario->index(0, 1).data().toLongLong()),
+        diario->index(0, 2).data().toFloat());
+
+    QSqlQueryModel gerentes;
+    if (!QueryUtility::LerGerentes(&gerentes))
+        return;
+    int enviados = 0;
+    for (int r = 0; r < gerentes.rowCount(); ++r) {
+        const qlonglong chat = gerentes.index(r, 2).data().toString().trimmed().toLongLong();
+        if (chat == 0)
+            continue;
+        sendMessage(QVariant(chat), texto);
+        ++enviados;
+    }
+    qCDebug(lcCaixa) << "diário enviado a" << enviados << "administradores";
+}

@@ -1,0 +1,26 @@
+// Screens of subsystems not built yet and the Telegram client: each logs and does nothing.
+
+#include "cash/caixa.h"
+
+#include "cash/registro.h"
+
+void Caixa::abrirPagtoEntregador()
+{
+    qCInfo(lcCaixa, "pendente: PagtoEntregador::LerValorEntrega");
+}
+
+void Caixa::abrirVendasCategoria()
+{
+    qCInfo(lcCaixa, "pendente: VendasCategoria::setupData");
+}
+
+void Caixa::abrirPedidos(int, const QString &, const QString &)
+{
+    qCInfo(lcCaixa, "pendente: Pedidos::setDados");
+}
+
+bool Caixa::sendMessage(const QVariant &, const QString &)
+{
+    qCInfo(lcCaixa, "pendente: Telegram::Bot::sendMessage");
+    return false;
+}

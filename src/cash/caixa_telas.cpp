@@ -1,0 +1,127 @@
+// Screens the cash session opens; the figures they change are read again afterwards.
+
+#include "cash/caixa.h"
+#include "ui_caixa.h"
+
+#include "cash/aberturacaixa.h"
+#include "cash/detalhesdiario.h"
+#include "cash/pagtogarcom.h"
+#include "cash/retirada.h"
+#include "core/globais.h"
+#include "data/queryutility.h"
+#include "widgets/password.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace {
+
+const int kGerente = 3;   // ADMIN or GERENTE
+const int kRetiradasCaixa = 3;
+
+template <typename Tela>
+void executar(Tela &tela)
+{
+    tela.setModal(true);
+    tela.exec();
+}
+
+} // namespace
+
+bool Caixa::senhaGerente(const QString &titulo, const QString &texto)
+{
+    if (gTipoUsuario & kGerente)
+        return true;
+    PassWord senha(0, kGerente);
+    senha.setModal(true);
+    senha.exec();
+    if (senha.isOk())
+        return true;
+    QMessageBox::critical(this, titulo, texto);
+    return false;
+}
+
+void Caixa::on_pushButton_troco_clicked()
+{
+    if (!senhaGerente(QStringLiteral("Atualizar Troco"), QStringLiteral("Acesso não Permitido")))
+        return;
+    {
+        AberturaCaixa tela(conexao);
+        executar(tela);
+    }
+    valorAbertura = QueryUtility::LerAberturaCaixa(gIdUsuario);
+    MostraCaixa();
+}
+
+void Caixa::on_pushButton_retirada_clicked()
+{
+    if (!senhaGerente(QStringLiteral("Trocar Usuário"), QStringLiteral("Senha Incorreta")))
+        return;
+    {
+        Retirada tela;
+        tela.setDados(conexao, inicioCaixa, gIdUsuario, impressora);
+        executar(tela);
+    }
+    totalRetiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa, kRetiradasCaixa);
+    MostraCaixa();
+}
+
+void Caixa::on_pushButton_pagtoentregador_clicked()
+{
+    abrirPagtoEntregador();
+    totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
+    MostraCaixa();
+}
+
+void Caixa::on_pushButton_pagtogarcom_clicked()
+{
+    {
+        PagtoGarcom tela;
+        tela.setDados(conexao, inicioCaixa);
+        executar(tela);
+    }
+    totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
+    MostraCaixa();
+}
+
+void Caixa::on_pushButton_detalhes_clicked()
+{
+    const QSqlRecord linha = modelFechamento->rowCount() > 0 ? modelFechamento->record(0)
+                                                             : QSqlRecord();
+    DetalhesDiario tela;
+    tela.setDados(conexao, gIdUsuario, idFechamento,
+                  linha.value(QStringLiteral("hor_abertura")).toLongLong(),
+                  linha.value(QStringLiteral("horario")).toLongLong(),
+                  linha.value(QStringLiteral("total_dinheiro")).toFloat(),
+                  linha.value(QStringLiteral("total_cartao")).toFloat());
+    executar(tela);
+}
+
+void Caixa::on_pushButton_vendas_clicked()
+{
+    abrirVendasCategoria();
+}
+
+// No control triggers it: the order board, opened for an authorising manager.
+void Caixa::on_pushButton_clicked()
+{
+    int idUsuario = 0;
+    QString nome;
+    QString telegram;
+    if (!(gTipoUsuario & kGerente)) {
+        PassWord senha(0, kGerente);
+        senha.setModal(true);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Admin"), QStringLiteral("Senha Incorreta"));
+            return;
+        }
+        idUsuario = senha.getIdUsuario();
+        nome = senha.getNome();
+        telegram = senha.getIdTelegram();
+    }
+    close();
+    abrirPedidos(idUsuario, nome, telegram);
+    restaurarUsuario();
+}

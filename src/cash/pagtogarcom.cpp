@@ -1,0 +1,195 @@
+#include "cash/pagtogarcom.h"
+#include "ui_pagtogarcom.h"
+
+#include "cash/registro.h"
+#include "cash/taxagarcom.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/texto.h"
+#include "data/configtags.h"
+#include "data/leituramodelo.h"
+#include "data/queryutility.h"
+#include "data/tiposimpressao.h"
+#include "printing/filaimpressao.h"
+#include "printing/saidaimpressao.h"
+#include "widgets/janela.h"
+#include "widgets/keypad.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+const int kTipoGarcom = 64;
+const QString kTitulo = QStringLiteral("Pagar Garçom");
+
+// Raw amounts ride in hidden columns after the shown ones: the formatted texts
+// group thousands ("1,234.50") and do not read back as numbers.
+const int kColTotal = 5, kColServico = 6, kColPagto = 7;   // fee payments
+const int kColValorPago = 6;                                // waiter payments
+
+qint64 centavos(float valor) { return qRound64(double(valor) * 100); }
+
+} // namespace
+
+PagtoGarcom::PagtoGarcom(QWidget *parent)
+    : QDialog(parent), ui(new Ui::PagtoGarcom), modelPagtoGarcom(new QSqlQueryModel),
+      modelTaxas(new QSqlQueryModel), modelGarcons(new QSqlQueryModel)
+{
+    ui->setupUi(this);
+    limparFlagsJanela(this);
+
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT nome, id_usuario from usuario where ativo=1 and tipo=:tipo  "));
+    query.bindValue(QStringLiteral(":tipo"), kTipoGarcom);
+    executarNoModelo(query, modelGarcons, false, "PagtoGarcom garçons");
+    ui->comboBox_garcom->addItem(QStringLiteral("Escolha o garçom"), 0);
+    preencherCombo(ui->comboBox_garcom, 0, 1, modelGarcons);
+
+    QString taxa;
+    QueryUtility::LerConfig(TagConfig::taxaCartao, &taxa);
+    taxaCartao = taxaCartaoConfig(taxa);
+    ui->label_taxacartao->setText(QStringLiteral("Taxa adm. de Cartão:%1%").arg(taxaCartao));
+}
+
+PagtoGarcom::~PagtoGarcom()
+{
+    delete ui;
+    delete modelPagtoGarcom;
+    delete modelTaxas;
+    delete modelGarcons;
+}
+
+void PagtoGarcom::setDados(Login *c, int inicioCaixa)
+{
+    conexao = c;
+    inicio = QDateTime::fromSecsSinceEpoch(inicioCaixa);
+    ui->label_abertura->setText(QStringLiteral("Abertura de caixa: %1")
+                                    .arg(inicio.toString(QStringLiteral("dd/MM/yy hh:mm"))));
+    impressora = QueryUtility::LerImpressoraBotao(LugarImpressao::PagtoEntregador, gHostName);
+
+    totalTaxa = 0;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
+        "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
+        "format(formapagto.valor,2) as 'Pagto (R$)', total, servico, formapagto.valor "
+        "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
+        "WHERE formapagto.data>:horario and servico>0 "));
+    query.bindValue(QStringLiteral(":horario"), inicioCaixa);
+    executarNoModelo(query, modelTaxas, false, "PagtoGarcom taxas");
+    for (int r = 0; r < modelTaxas->rowCount(); ++r) {
+        const bool cartao =
+            modelTaxas->index(r, 1).data().toString() != QLatin1String("DINHEIRO");
+        totalTaxa += parcelaTaxaServico(modelTaxas->index(r, kColTotal).data().toFloat(),
+                                        modelTaxas->index(r, kColServico).data().toFloat(),
+                                        modelTaxas->index(r, kColPagto).data().toFloat(),
+                                        cartao, taxaCartao);
+    }
+    qCDebug(lcCaixa) << "PagtoGarcom: pagamentos com taxa" << modelTaxas->rowCount();
+    MostraPagamentos();
+}
+
+void PagtoGarcom::MostraPagamentos()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select id_usuario,username as UserName,nome as Nome, pagtoentregador.user_caixa as Caixa, "
+        "from_unixtime(pagtoentregador.horario,'%H:%i %d/%m/%y') as Horário, "
+        "format(pagtoentregador.valor,2) as 'Valor (R$)', pagtoentregador.valor "
+        "from usuario left join pagtoentregador on usuario.id_usuario=pagtoentregador.id_entregador "
+        "where ativo=1 and tipo=64 and pagtoentregador.horario>:horario"));
+    query.bindValue(QStringLiteral(":horario"), inicio.toSecsSinceEpoch());
+    executarNoModelo(query, modelPagtoGarcom, false, "PagtoGarcom pagamentos");
+
+    ui->tableView_garcom->setModel(modelPagtoGarcom);
+    ui->tableView_garcom->setColumnHidden(0, true);
+    ui->tableView_garcom->setColumnHidden(1, true);
+    ui->tableView_garcom->setColumnHidden(kColValorPago, true);
+    ui->tableView_garcom->resizeColumnsToContents();
+
+    restante = totalTaxa;
+    for (int r = 0; r < modelPagtoGarcom->rowCount(); ++r)
+        restante -= modelPagtoGarcom->index(r, kColValorPago).data().toFloat();
+    ui->label_restante->setText(QStringLiteral("Restante a pagar: R$ %1").arg(valorTexto(restante)));
+
+    ui->tableView_pagto->setModel(modelTaxas);
+    for (int c = kColTotal; c <= kColPagto; ++c)
+        ui->tableView_pagto->setColumnHidden(c, true);
+    ui->tableView_pagto->resizeColumnsToContents();
+    ui->label_totalPagto->setText(QStringLiteral("Total Taxa (líquido): R$%1").arg(valorTexto(totalTaxa)));
+}
+
+bool PagtoGarcom::garcomJaPago(int id) const
+{
+    for (int r = 0; r < modelPagtoGarcom->rowCount(); ++r)
+        if (modelPagtoGarcom->index(r, 0).data().toInt() == id)
+            return true;
+    return false;
+}
+
+void PagtoGarcom::on_comboBox_garcom_activated(int index)
+{
+    idGarcom = ui->comboBox_garcom->itemData(index).toInt();
+    if (idGarcom == 0)
+        return;
+    if (garcomJaPago(idGarcom)) {
+        QMessageBox::information(this, kTitulo, QStringLiteral("Pagamento já foi efetuado!!!"));
+        return;
+    }
+    if (centavos(restante) <= 0) {
+        QMessageBox::information(this, kTitulo,
+                                 QStringLiteral("A taxa de serviço do dia já foi paga!!!"));
+        return;
+    }
+    const qint64 momento = Relogio::agoraSegundos();
+    float valor = 0;
+    Keypad teclado;
+    teclado.setValor(&valor);
+    teclado.setModal(true);
+    teclado.exec();
+    if (centavos(valor) <= 0) {
+        QMessageBox::critical(this, kTitulo, QStringLiteral("Valor não pode ser 0!!!"));
+        return;
+    }
+    if (centavos(valor) > centavos(restante)) {
+        QMessageBox::critical(this, kTitulo, QStringLiteral("Valor superior ao restante do dia!!!"));
+        return;
+    }
+    if (!confirmar(QStringLiteral("Pagamento Garçom"),
+                   QStringLiteral("Confirma pagamento de R$%1").arg(valorTexto(valor))))
+        return;
+    const int id = GravarPagamento(idGarcom, valor, gIdUsuario, gUsername);
+    if (id == 0)
+        return;
+    MostraPagamentos();
+    inserirFilaImpressao(conexao, id, impressora, TipoImpressao::PagtoEntregador, 0, momento,
+                         QString());
+    avisarServidorImpressao(impressora);
+    idGarcom = 0;
+}
+
+int PagtoGarcom::GravarPagamento(int idGarcom, float valor, int idCaixa, const QString &userCaixa)
+{
+    const qint64 agora = Relogio::agoraSegundos();
+    if (!(valor > 0) || idGarcom == 0)
+        return 0;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into pagtoentregador (id_entregador, id_caixa, horario, valor, user_caixa) "
+        "values (:identregador, :idcaixa, :horario, :valor, :usercaixa)"));
+    query.bindValue(QStringLiteral(":identregador"), idGarcom);
+    query.bindValue(QStringLiteral(":idcaixa"), idCaixa);
+    query.bindValue(QStringLiteral(":horario"), agora);
+    query.bindValue(QStringLiteral(":valor"), valor);
+    query.bindValue(QStringLiteral(":usercaixa"), userCaixa);
+    if (!query.exec()) {
+        qCWarning(lcCaixa) << "GravarPagamento" << query.lastError().text();
+        return 0;
+    }
+    return query.lastInsertId().toInt();
+}

@@ -1,0 +1,50 @@
+#ifndef PAGTOGARCOM_H
+#define PAGTOGARCOM_H
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+class Login;
+class QSqlQueryModel;
+
+namespace Ui {
+class PagtoGarcom;
+}
+
+// Pays the waiters the session's service fee, net of the card fee (config tag
+// 60): one pot for the session, each waiter paid at most once, up to what
+// remains. A payment is a `pagtoentregador` row with a receipt on print place 9.
+class PagtoGarcom : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PagtoGarcom(QWidget *parent = nullptr);
+    ~PagtoGarcom() override;
+
+    void setDados(Login *conexao, int inicio);
+    void MostraPagamentos();
+    // The new row's id, or 0 when nothing was written.
+    int GravarPagamento(int idGarcom, float valor, int idCaixa, const QString &userCaixa);
+
+private slots:
+    void on_comboBox_garcom_activated(int index);
+
+private:
+    bool garcomJaPago(int idGarcom) const;
+
+    Ui::PagtoGarcom *ui;
+    Login *conexao = nullptr;
+    QString impressora;
+    int taxaCartao = 0;
+    float totalTaxa = 0;
+    QDateTime inicio;
+    QSqlQueryModel *modelPagtoGarcom;
+    QSqlQueryModel *modelTaxas;
+    QSqlQueryModel *modelGarcons;
+    int idGarcom = 0;
+    float restante = 0;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "cash/registro.h"
+
+Q_LOGGING_CATEGORY(lcCaixa, "pdv.caixa")

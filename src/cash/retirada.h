@@ -1,0 +1,42 @@
+#ifndef RETIRADA_H
+#define RETIRADA_H
+
+#include <QDialog>
+#include <QModelIndex>
+#include <QString>
+
+class Login;
+class QSqlQueryModel;
+
+namespace Ui {
+class Retirada;
+}
+
+// Withdrawals of a cash session (table `retirada`, kind 1): recorded with a
+// receipt on the session's printer, listed from the session start, deleted by
+// a double-click.
+class Retirada : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Retirada(QWidget *parent = nullptr);
+    ~Retirada() override;
+
+    void setDados(Login *conexao, qint64 inicio, int idUsuario, const QString &impressora);
+    void LerRetiradas();
+
+private slots:
+    void on_pushButton_nova_clicked();
+    void on_tableView_retirada_doubleClicked(const QModelIndex &index);
+
+private:
+    Ui::Retirada *ui;
+    Login *conexao = nullptr;
+    qint64 inicio = 0;
+    int idUsuario = 0;
+    QSqlQueryModel *modelRetiradas = nullptr;
+    QString impressora;
+};
+
+#endif

@@ -1,0 +1,558 @@
+#include "cash/caixa.h"
+#include "cash/figurascaixa.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
+const qint64 kAgoraS = kAgora.toSecsSinceEpoch();
+
+// The screen with the pending calls answered here: sends are recorded.
+class CaixaTeste : public Caixa
+{
+public:
+    using Caixa::Caixa;
+    QList<QPair<QVariant, QString>> enviados;
+    int pedidosAbertos = 0;
+
+protected:
+    bool sendMessage(const QVariant &chat, const QString &texto) override
+    {
+        enviados << qMakePair(chat, texto);
+        return true;
+    }
+    void abrirPedidos(int, const QString &, const QString &) override { ++pedidosAbertos; }
+};
+
+// Stands for the bot the sales screen hands over; the seam above answers for it.
+Telegram::Bot *const kBot = reinterpret_cast<Telegram::Bot *>(quintptr(0x10));
+
+QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
+
+} // namespace
+
+class TstCaixaSessao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void figurasCalculadas();
+    void textoDoDiario();
+    void novaSessao();
+    void inicioAposAssinatura();
+    void somasDaSessao();
+    void saldoDinheiro_data();
+    void saldoDinheiro();
+    void contadoGuardado();
+    void contadoRecusado();
+    void semSerCaixa();
+    void variasSessoes();
+    void pedidosAbertos();
+    void varejo();
+    void senhaDeGerente_data();
+    void senhaDeGerente();
+    void assinaturaRecusada();
+    void assinatura_data();
+    void assinatura();
+    void assinaturaNoInicio();
+    void assinaturaFalha();
+
+private:
+    std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
+    void pagamento(int modo, double valor, int bandeira, qint64 data);
+    QScopedPointer<TestDatabase> m_db;
+};
+
+void TstCaixaSessao::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into usuario (id_usuario, username, nome, tipo, email, password, ativo) "
+                       "values (12,'gui','Gui Admin',1,'gui@loja.com','',1),"
+                       "(13,'hans','Hans Admin',1,'777','',1)"),
+        QStringLiteral("delete from bandeira_cartaocredito"),
+        QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo) values "
+                       "(1, 'Pix', 'PIX'), (2, 'Visa', 'VIS'), (3, 'Outra', NULL)")}));
+    Relogio::fixar(kAgora);
+}
+
+void TstCaixaSessao::cleanupTestCase()
+{
+    Relogio::liberar();
+}
+
+void TstCaixaSessao::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from fechamentocaixa"), QStringLiteral("delete from caixa"),
+        QStringLiteral("delete from formapagto"), QStringLiteral("delete from retirada"),
+        QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from pedido"),
+        QStringLiteral("delete from transferencia"), QStringLiteral("delete from config where tag=33"),
+        QStringLiteral("drop trigger if exists recusa_assinatura"),
+        QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, 0, 100)")}));
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gNomeUsuario = QStringLiteral("Caio Caixa");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gTokenTelegram.clear();
+    Relogio::fixar(kAgora);
+}
+
+std::unique_ptr<CaixaTeste> TstCaixaSessao::abrir(ModalDriver *driver)
+{
+    ModalDriver proprio;
+    std::unique_ptr<CaixaTeste> t(new CaixaTeste(nullptr));
+    if (!driver)
+        driver = &proprio;
+    driver->aguardar();
+    if (!proprio.ok())
+        QTest::qFail(qPrintable(proprio.relatorio()), __FILE__, __LINE__);
+    t->setDados(kBot, QStringLiteral("balcao:caixa1"));
+    t->show();
+    return t;
+}
+
+void TstCaixaSessao::pagamento(int modo, double valor, int bandeira, qint64 data)
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, id_bandeira, "
+                                      "id_caixa, data) values (1, %1, %2, %3, 3, %4)")
+                           .arg(modo).arg(valor).arg(bandeira).arg(data)));
+}
+
+void TstCaixaSessao::figurasCalculadas()
+{
+    FigurasCaixa f;
+    f.abertura = 100;
+    f.vendaDinheiro = 250.5f;
+    f.vendaCartao = 90;
+    f.vendaPix = 20;
+    f.pagamentos = 30;
+    f.retiradas = 50;
+    f.trocoEntregadores = -15;
+    f.ticketEntregadores = -40;
+    f.contadoDinheiro = 270.49f;
+    QCOMPARE(valorCaixa(f.subtotal()), QStringLiteral("460.50"));
+    QCOMPARE(valorCaixa(f.total()), QStringLiteral("380.50"));
+    QCOMPARE(valorCaixa(f.saldoParcial()), QStringLiteral("325.50"));
+    QCOMPARE(valorCaixa(f.dinheiroEsperado()), QStringLiteral("270.50"));
+    QCOMPARE(valorCaixa(f.saldoDinheiro()), QStringLiteral("-0.01"));
+    QCOMPARE(valorCaixa(f.saldoCartao()), QStringLiteral("-90.00"));
+    QCOMPARE(valorCaixa(f.resultado()), QStringLiteral("-110.01"));
+    QCOMPARE(valorCaixa(-0.001), QStringLiteral("0.00"));
+    QCOMPARE(valorCaixa(1234.5), QStringLiteral("1234.50"));
+}
+
+void TstCaixaSessao::textoDoDiario()
+{
+    FigurasCaixa f;
+    f.abertura = 100;
+    f.vendaDinheiro = 250.5f;
+    f.vendaCartao = 80;
+    f.vendaPix = 20;
+    f.pagamentos = 30;
+    f.retiradas = 50;
+    f.vouchers = 12.5f;
+    QCOMPARE(textoDiario(f, QStringLiteral("Caio Caixa"), kAgora, 75),
+             QStringLiteral("Resultado de vendas: Caio Caixa\n"
+                            "Data: 05/03/24 22:00\n\n"
+                            "Venda em Cartão: R$80.00\n"
+                            "Recebimento em Cartão: R$75.00\n\n"
+                            "Recebimento em PIX: R$20.00\n\n"
+                            "Troco: R$100.00\n"
+                            "Venda em Dinheiro: R$250.50\n"
+                            "Retirada em dinheiro: R$50.00\n"
+                            "Pagamentos efetuados: R$30.00\n"
+                            "Total em Dinheiro: R$270.50\n\n"
+                            "Total no caixa: R$370.50\n\n"
+                            "Vendas (Cartão Dinheiro Pix)\n"
+                            "Total: R$350.50\n\n"
+                            "Descontos: R$0.00\n"
+                            "Vouchers: R$12.50\n\n"));
+}
+
+void TstCaixaSessao::novaSessao()
+{
+    auto t = abrir();
+    QCOMPARE(t->windowTitle(), QStringLiteral("Fechamento de Caixa"));
+    QCOMPARE(m_db->contar("fechamentocaixa"), 1);
+    QCOMPARE(m_db->valor("select concat(id_usuario,'/',horario,'/',hor_abertura,'/',abertura,'/',id_gerente) "
+                         "from fechamentocaixa").toString(),
+             QStringLiteral("3/%1/%1/100.00/0").arg(kAgoraS));
+    QCOMPARE(texto(t.get(), "label_inicio"), QStringLiteral("Vendas desde 05/03/24 22:00hs"));
+    QCOMPARE(texto(t.get(), "label_name"), QStringLiteral("Caio Caixa"));
+    QCOMPARE(texto(t.get(), "label_abertura"), QStringLiteral("100.00"));
+    QCOMPARE(texto(t.get(), "label_dinheiro"), QStringLiteral("0.00"));
+    t.reset();
+    // Opening it again reuses the open session.
+    abrir();
+    QCOMPARE(m_db->contar("fechamentocaixa"), 1);
+}
+
+void TstCaixaSessao::inicioAposAssinatura()
+{
+    const qint64 t0 = kAgoraS - 3600;
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, id_gerente) "
+                                      "values (3, %1, %2, 3)").arg(t0).arg(t0 - 600)));
+    pagamento(1, 10, 0, t0);
+    pagamento(1, 20, 0, t0 + 1);
+    auto t = abrir();
+    QCOMPARE(m_db->valor("select hor_abertura from fechamentocaixa where id_gerente=0").toLongLong(), t0 + 1);
+    QCOMPARE(texto(t.get(), "label_dinheiro"), QStringLiteral("20.00"));
+}
+
+void TstCaixaSessao::somasDaSessao()
+{
+    const qint64 s = kAgoraS - 100;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)").arg(s),
+        QStringLiteral("insert into retirada (id_user, valor, data, modo) values (3, 50, %1, 1), (3, 7, %1, 4)").arg(s),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor) "
+                       "values (20, 3, 'caio', %1, 30)").arg(s),
+        QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, total, horario) values "
+                       "(3, 1, 15, 40, %1)").arg(s)}));
+    pagamento(1, 250.5, 0, s);
+    pagamento(2, 20, 1, s);
+    pagamento(2, 80, 2, s);
+    pagamento(2, 10, 3, s);
+    pagamento(2, 5, 0, s);
+    pagamento(1, 999, 0, s - 1);   // before the session
+    auto t = abrir();
+    QCOMPARE(texto(t.get(), "label_dinheiro"), QStringLiteral("250.50"));
+    QCOMPARE(texto(t.get(), "label_pix"), QStringLiteral("20.00"));
+    QCOMPARE(texto(t.get(), "label_cartao"), QStringLiteral("90.00"));
+    QCOMPARE(texto(t.get(), "label_subtotal"), QStringLiteral("460.50"));
+    QCOMPARE(texto(t.get(), "label_retirada"), QStringLiteral("50.00"));
+    QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
+    QCOMPARE(texto(t.get(), "label_totalparcial"), QStringLiteral("380.50"));
+    QCOMPARE(texto(t.get(), "label_total_entrega"), QStringLiteral("-15.00"));
+    QCOMPARE(texto(t.get(), "label_total_ticket"), QStringLiteral("-40.00"));
+    QCOMPARE(texto(t.get(), "label_total_entregadores"), QStringLiteral("-55.00"));
+    QCOMPARE(texto(t.get(), "label_saldo"), QStringLiteral("325.50"));
+}
+
+void TstCaixaSessao::saldoDinheiro_data()
+{
+    QTest::addColumn<QString>("contado");
+    QTest::addColumn<QString>("saldo");
+    QTest::addColumn<QString>("cor");
+    QTest::newRow("igual") << "270.5" << "R$0.00" << "green";
+    QTest::newRow("um centavo a menos") << "270.49" << "R$-0.01" << "red";
+}
+
+void TstCaixaSessao::saldoDinheiro()
+{
+    QFETCH(QString, contado);
+    QFETCH(QString, saldo);
+    QFETCH(QString, cor);
+    const qint64 s = kAgoraS - 100;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)").arg(s),
+        QStringLiteral("insert into retirada (id_user, valor, data, modo) values (3, 50, %1, 1)").arg(s),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor) "
+                       "values (20, 3, 'caio', %1, 30)").arg(s)}));
+    pagamento(1, 250.5, 0, s);
+    auto t = abrir();
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(contado));
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totaldinheiro"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    auto *label = filho<QLabel>(t.get(), "label_saldodinheiro");
+    QCOMPARE(label->text(), saldo);
+    QVERIFY(label->styleSheet().contains(cor));
+}
+
+void TstCaixaSessao::contadoGuardado()
+{
+    {
+        auto t = abrir();
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad("150"));
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totaldinheiro"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(filho<QPushButton>(t.get(), "pushButton_totaldinheiro")->text(), QStringLiteral("150.00"));
+    }
+    QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 150.0);
+    QVERIFY(m_db->exec("update fechamentocaixa set total_dinheiro=1, venda_dinheiro=77"));
+    pagamento(1, 12, 0, kAgoraS);
+
+    auto t = abrir();
+    // Reopened: the counted amount is the row's.
+    QCOMPARE(filho<QPushButton>(t.get(), "pushButton_totaldinheiro")->text(), QStringLiteral("1.00"));
+    QVERIFY(m_db->exec("update fechamentocaixa set total_dinheiro=150"));
+    t = abrir();
+    QCOMPARE(filho<QPushButton>(t.get(), "pushButton_totaldinheiro")->text(), QStringLiteral("150.00"));
+    // A closed keypad still saves the row with the current figures.
+    ModalDriver driver;
+    driver.responderDialogo(fecharDialogo());
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totalcartao"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor("select venda_dinheiro from fechamentocaixa").toDouble(), 12.0);
+    QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 150.0);
+}
+
+void TstCaixaSessao::contadoRecusado()
+{
+    auto t = abrir();
+    // Another amount is saved while the card button holds a text that is no number.
+    filho<QPushButton>(t.get(), "pushButton_totalcartao")->setText(QStringLiteral("1a"));
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad("10"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totaldinheiro"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Caixa"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na digitação de dados!"));
+    QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 0.0);
+}
+
+void TstCaixaSessao::semSerCaixa()
+{
+    gTipoUsuario = 6;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    auto t = abrir(&driver);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Aviso"});
+    QCOMPARE(driver.textos(),
+             QStringList{"você está logado como ADMIN/GERENTE e não poderá abrir/fechar caixa!"});
+    for (const char *b : {"pushButton_totalcartao", "pushButton_totaldinheiro", "pushButton_totalPix",
+                          "pushButton_troco", "pushButton_retirada", "pushButton_pagtogarcom"})
+        QVERIFY2(!filho<QPushButton>(t.get(), b)->isEnabled(), b);
+    QVERIFY(filho<QPushButton>(t.get(), "pushButton_detalhes")->isEnabled());
+    QCOMPARE(m_db->contar("fechamentocaixa"), 0);
+}
+
+void TstCaixaSessao::variasSessoes()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) "
+                                      "values (3, 10, 10), (3, 11, 11)")));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    auto t = abrir(&driver);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Abertura de Caixa"});
+    QCOMPARE(driver.textos(), QStringList{"Existem vários horários de caixa abertos.\n"
+                                          "Admin/Gerente deve revisar os caixas pendentes!"});
+    for (const char *b : {"pushButton_totalcartao", "pushButton_totaldinheiro", "pushButton_totalPix",
+                          "pushButton_retirada", "pushButton_troco", "pushButton_pagtoentregador",
+                          "pushButton_pagtogarcom"})
+        QVERIFY2(!filho<QPushButton>(t.get(), b)->isEnabled(), b);
+    QCOMPARE(m_db->contar("fechamentocaixa"), 2);
+}
+
+void TstCaixaSessao::pedidosAbertos()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)")
+            .arg(kAgoraS - 60),
+        QStringLiteral("insert into pedido (id_pedido, id_caixa, horario, status) values (1, 3, %1, 1), "
+                       "(2, 3, %2, 1), (3, 3, %1, 16)").arg(kAgoraS).arg(kAgoraS - 61)}));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    abrir(&driver);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Pedidos abertos"});
+    QCOMPARE(driver.textos(), QStringList{"Existem pedidos não finalizados!"});
+
+    // Only finished orders since the start: no warning.
+    QVERIFY(m_db->exec("delete from pedido where id_pedido=1"));
+    ModalDriver nenhum;
+    abrir(&nenhum);
+    QVERIFY2(nenhum.ok() && nenhum.registros().isEmpty(), qPrintable(nenhum.relatorio()));
+}
+
+void TstCaixaSessao::varejo()
+{
+    gTipoLoja = 1;
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, "
+                                      "horario, valor) values (20, 3, 'caio', %1, 30)").arg(kAgoraS)));
+    auto t = abrir();
+    QVERIFY(!filho<QLabel>(t.get(), "label_pagtodinheiro")->isVisible());
+    QVERIFY(!filho<QLabel>(t.get(), "label_pagamentos")->isVisible());
+    QVERIFY(!filho<QPushButton>(t.get(), "pushButton_pagtoentregador")->isVisible());
+    QCOMPARE(texto(t.get(), "label_totalparcial"), QStringLiteral("70.00"));
+}
+
+void TstCaixaSessao::senhaDeGerente_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("tela");
+    QTest::newRow("troco") << "pushButton_troco" << "Atualizar Troco" << "Acesso não Permitido"
+                           << "AberturaCaixa";
+    QTest::newRow("retirada") << "pushButton_retirada" << "Trocar Usuário" << "Senha Incorreta"
+                              << "Retirada";
+}
+
+void TstCaixaSessao::senhaDeGerente()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, titulo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, tela);
+    auto t = abrir();
+    {
+        ModalDriver driver;
+        driver.responderDialogo(digitarSenha(QStringLiteral("bia"), QStringLiteral("errada")));
+        driver.responder(QMessageBox::Ok);
+        QTest::mouseClick(filho<QPushButton>(t.get(), qPrintable(botao)), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+        QCOMPARE(driver.registros().last().titulo, titulo);
+        QCOMPARE(driver.registros().last().texto, mensagem);
+    }
+    // Changed while the screen was open, read again once the opened screen closes.
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update caixa set valor_abertura=40"),
+        QStringLiteral("insert into retirada (id_user, valor, data, modo) values (3, 5, %1, 1)").arg(kAgoraS)}));
+    ModalDriver driver;
+    driver.responderDialogo(digitarSenha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    QString aberta;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = QString::fromLatin1(w->metaObject()->className());
+        w->close();
+    });
+    QTest::mouseClick(filho<QPushButton>(t.get(), qPrintable(botao)), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(aberta, tela);
+    if (tela == QLatin1String("AberturaCaixa"))
+        QCOMPARE(texto(t.get(), "label_abertura"), QStringLiteral("40.00"));
+    else
+        QCOMPARE(texto(t.get(), "label_retirada"), QStringLiteral("5.00"));
+}
+
+void TstCaixaSessao::assinaturaRecusada()
+{
+    {
+        gTipoUsuario = 5;
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        auto t = abrir(&driver);
+        driver.responder(QMessageBox::Ok);
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_assinaCaixa"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.registros().last().titulo, QStringLiteral("Assinatura"));
+        QCOMPARE(driver.registros().last().texto, QStringLiteral("Somente o Caixa pode assinar"));
+        QVERIFY(t->isVisible());
+    }
+    gTipoUsuario = 4;
+    auto t = abrir();
+    ModalDriver driver;
+    driver.responderTexto("Não");
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_assinaCaixa"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), QStringList{"Confirma a assinatura pelo Caixa?"});
+    QCOMPARE(m_db->contar("fechamentocaixa", "id_gerente=0 and horario=hor_abertura"), 1);
+    QVERIFY(t->isVisible());
+}
+
+void TstCaixaSessao::assinatura_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("relatorio");
+    QTest::addColumn<bool>("comBot");
+    QTest::addColumn<bool>("envia");
+    QTest::newRow("relatório ligado") << "tok" << "1" << true << true;
+    QTest::newRow("sem token") << "" << "1" << true << false;
+    QTest::newRow("relatório desligado") << "tok" << "0" << true << false;
+    QTest::newRow("sem ajuste") << "tok" << "" << true << false;
+    QTest::newRow("sem bot") << "tok" << "1" << false << false;
+}
+
+void TstCaixaSessao::assinatura()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, relatorio);
+    QFETCH(bool, comBot);
+    QFETCH(bool, envia);
+    gTokenTelegram = token;
+    if (!relatorio.isEmpty())
+        QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (33, '%1')").arg(relatorio)));
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) "
+                                      "values (3, %1, %1)").arg(kAgoraS - 600)));
+    pagamento(1, 250.5, 0, kAgoraS - 10);
+    auto t = abrir();
+    if (!comBot)
+        t->setDados(nullptr, QString());
+    ModalDriver driver;
+    driver.responderTexto("Sim");
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_assinaCaixa"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(!t->isVisible());
+    QCOMPARE(m_db->valor("select concat(id_gerente,'/',user_gerente,'/',horario,'/',aprovado) "
+                         "from fechamentocaixa").toString(),
+             QStringLiteral("3/caio/%1/0").arg(kAgoraS));
+    if (!envia) {
+        QVERIFY(t->enviados.isEmpty());
+        return;
+    }
+    // Administrators with a numeric chat id only: Ana (111) and Hans (777).
+    QCOMPARE(t->enviados.size(), 2);
+    QList<qlonglong> chats;
+    for (const auto &e : t->enviados) {
+        chats << e.first.toLongLong();
+        QVERIFY(e.second.startsWith("Resultado de vendas: Caio Caixa\nData: 05/03/24 22:00\n\n"));
+        QVERIFY(e.second.contains("Venda em Dinheiro: R$250.50\n"));
+    }
+    std::sort(chats.begin(), chats.end());
+    QCOMPARE(chats, (QList<qlonglong>{111, 777}));
+}
+
+void TstCaixaSessao::assinaturaNoInicio()
+{
+    auto t = abrir();   // opens a session now
+    ModalDriver driver;
+    driver.responderTexto("Sim");
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_assinaCaixa"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    // Signed in the start second: the row still reads as signed, and the next session starts after it.
+    QCOMPARE(m_db->valor("select horario - hor_abertura from fechamentocaixa").toInt(), 1);
+    t.reset();
+    abrir();
+    QCOMPARE(m_db->valor("select hor_abertura from fechamentocaixa where id_gerente=0").toLongLong(),
+             kAgoraS + 2);
+}
+
+void TstCaixaSessao::assinaturaFalha()
+{
+    gTokenTelegram = QStringLiteral("tok");
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into config (tag, valor) values (33, '1')"),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, 5, 5)"),
+        QStringLiteral("CREATE TRIGGER recusa_assinatura BEFORE UPDATE ON fechamentocaixa FOR EACH ROW "
+                       "IF NEW.id_gerente <> 0 THEN SIGNAL SQLSTATE '45000'; END IF")}));
+    auto t = abrir();
+    ModalDriver driver;
+    driver.responderTexto("Sim");
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_assinaCaixa"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().last().titulo, QStringLiteral("Assinatura"));
+    QCOMPARE(driver.registros().last().texto, QStringLiteral("Erro na gravação de dados!"));
+    QVERIFY(t->isVisible());
+    QVERIFY(t->enviados.isEmpty());
+    QCOMPARE(m_db->contar("fechamentocaixa", "id_gerente=0"), 1);
+}
+
+QTEST_MAIN(TstCaixaSessao)
+#include "tst_caixasessao.moc"

@@ -1,0 +1,283 @@
+#include "cash/pagtogarcom.h"
+#include "cash/taxagarcom.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
+const qint64 kInicio = QDateTime(QDate(2024, 3, 5), QTime(18, 0)).toSecsSinceEpoch();
+const int kWal = 20, kZeca = 23;
+}
+
+class TstPagtoGarcom : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void parcela_data();
+    void parcela();
+    void taxaConfig_data();
+    void taxaConfig();
+    void totalLiquido_data();
+    void totalLiquido();
+    void soGarconsAtivos();
+    void pagarGarcom();
+    void recusas_data();
+    void recusas();
+    void nadaARestar();
+
+private:
+    // order id, total, fee; then payments as (kind, amount, seconds after the start)
+    void pedido(int id, double total, double servico, const QList<QVariantList> &pagamentos);
+    QString escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &driver);
+    QScopedPointer<TestDatabase> m_db;
+};
+
+void TstPagtoGarcom::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
+        "(20,'wal','Wal Garçom',64,'',1),(21,'xu','Xu Duplo',68,'',1),"
+        "(22,'yan','Yan Inativo',64,'',0),(23,'zeca','Zeca Garçom',64,'',1)")));
+    Relogio::fixar(kAgora);
+}
+
+void TstPagtoGarcom::cleanupTestCase()
+{
+    Relogio::liberar();
+}
+
+void TstPagtoGarcom::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from pedido"), QStringLiteral("delete from formapagto"),
+        QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from fila_impressao"),
+        QStringLiteral("delete from impressoras"), QStringLiteral("delete from lugar_prt"),
+        QStringLiteral("delete from config where tag=60"),
+        QStringLiteral("insert into config (tag, valor) values (60, '5')"),
+        QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) "
+                       "values (7, 'garcom', 'Garçom', 'caixa1')"),
+        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (9, 'caixa1', 7)")}));
+    gHostName = QStringLiteral("caixa1");
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gModoSpooler = 0;
+}
+
+void TstPagtoGarcom::pedido(int id, double total, double servico,
+                            const QList<QVariantList> &pagamentos)
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, total, servico) values (%1, %2, %3)")
+                           .arg(id).arg(total).arg(servico)));
+    for (const QVariantList &p : pagamentos)
+        QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data) "
+                                          "values (%1, %2, %3, %4)")
+                               .arg(id).arg(p[0].toInt()).arg(p[1].toDouble())
+                               .arg(kInicio + p[2].toLongLong())));
+}
+
+QString TstPagtoGarcom::escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &driver)
+{
+    auto *combo = filho<QComboBox>(&tela, "comboBox_garcom");
+    const int i = combo->findData(idGarcom);
+    if (i < 0)
+        return QStringLiteral("garçom não oferecido");
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    if (!driver.aguardar() || !driver.ok())
+        return driver.relatorio();
+    QStringList textos = driver.textos();
+    textos.removeAll(QString());   // the keypad has no text
+    return textos.join(QLatin1Char('|'));
+}
+
+void TstPagtoGarcom::parcela_data()
+{
+    QTest::addColumn<float>("total");
+    QTest::addColumn<float>("servico");
+    QTest::addColumn<float>("pago");
+    QTest::addColumn<bool>("cartao");
+    QTest::addColumn<int>("taxa");
+    QTest::addColumn<float>("parcela");
+    QTest::newRow("dinheiro inteiro") << 100.f << 10.f << 110.f << false << 5 << 10.f;
+    QTest::newRow("cartão") << 100.f << 10.f << 110.f << true << 5 << 9.5f;
+    QTest::newRow("metade em cartão") << 100.f << 10.f << 55.f << true << 5 << 4.75f;
+    QTest::newRow("sem taxa de cartão") << 100.f << 10.f << 110.f << true << 0 << 10.f;
+    QTest::newRow("pedido sem base") << -10.f << 10.f << 5.f << false << 0 << 0.f;
+}
+
+void TstPagtoGarcom::parcela()
+{
+    QFETCH(float, total);
+    QFETCH(float, servico);
+    QFETCH(float, pago);
+    QFETCH(bool, cartao);
+    QFETCH(int, taxa);
+    QFETCH(float, parcela);
+    QCOMPARE(parcelaTaxaServico(total, servico, pago, cartao, taxa), parcela);
+}
+
+void TstPagtoGarcom::taxaConfig_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("taxa");
+    QTest::newRow("inteiro") << "5" << 5;
+    QTest::newRow("vazio") << "" << 0;
+    QTest::newRow("decimal") << "2.5" << 0;
+    QTest::newRow("letras") << "x" << 0;
+}
+
+void TstPagtoGarcom::taxaConfig()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, taxa);
+    QCOMPARE(taxaCartaoConfig(texto), taxa);
+}
+
+void TstPagtoGarcom::totalLiquido_data()
+{
+    QTest::addColumn<QList<QVariantList>>("pagamentos");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("servico");
+    QTest::addColumn<QString>("liquido");
+    QTest::newRow("dinheiro") << QList<QVariantList>{{1, 110, 10}} << 100.0 << 10.0 << "10.00";
+    QTest::newRow("cartão") << QList<QVariantList>{{2, 110, 10}} << 100.0 << 10.0 << "9.50";
+    QTest::newRow("cheque conta como cartão") << QList<QVariantList>{{4, 110, 10}} << 100.0 << 10.0 << "9.50";
+    QTest::newRow("meio a meio") << QList<QVariantList>{{1, 55, 10}, {2, 55, 11}} << 100.0 << 10.0 << "9.75";
+    // Thousands are grouped in the formatted columns; the fee is worked out from the raw amounts.
+    QTest::newRow("acima de mil") << QList<QVariantList>{{1, 1650, 10}} << 1500.0 << 150.0 << "150.00";
+    QTest::newRow("no segundo do início") << QList<QVariantList>{{1, 110, 0}} << 100.0 << 10.0 << "0.00";
+}
+
+void TstPagtoGarcom::totalLiquido()
+{
+    QFETCH(QList<QVariantList>, pagamentos);
+    QFETCH(double, total);
+    QFETCH(double, servico);
+    QFETCH(QString, liquido);
+    pedido(1, total, servico, pagamentos);
+    pedido(2, 50, 0, {{1, 50, 10}});   // no service fee: not counted
+    PagtoGarcom tela;
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Pagamento de Garçom"));
+    tela.setDados(nullptr, int(kInicio));
+    QCOMPARE(filho<QLabel>(&tela, "label_taxacartao")->text(), QStringLiteral("Taxa adm. de Cartão:5%"));
+    QCOMPARE(filho<QLabel>(&tela, "label_abertura")->text(), QStringLiteral("Abertura de caixa: 05/03/24 18:00"));
+    QCOMPARE(filho<QLabel>(&tela, "label_totalPagto")->text(), "Total Taxa (líquido): R$" + liquido);
+    QCOMPARE(filho<QLabel>(&tela, "label_restante")->text(), "Restante a pagar: R$ " + liquido);
+}
+
+void TstPagtoGarcom::soGarconsAtivos()
+{
+    PagtoGarcom tela;
+    auto *combo = filho<QComboBox>(&tela, "comboBox_garcom");
+    QStringList l;
+    for (int i = 0; i < combo->count(); ++i)
+        l << combo->itemText(i);
+    QCOMPARE(l, (QStringList{"Escolha o garçom", "Wal Garçom", "Zeca Garçom"}));
+    QCOMPARE(combo->itemData(0).toInt(), 0);
+}
+
+void TstPagtoGarcom::pagarGarcom()
+{
+    pedido(1, 100, 10, {{1, 110, 10}});
+    // A payment to a waiter before the session start does not count.
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, "
+                                      "valor) values (20, 3, 'caio', %1, 4)").arg(kInicio)));
+    PagtoGarcom tela;
+    tela.setDados(nullptr, int(kInicio));
+    tela.show();
+
+    {
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        Relogio::avancar(5);   // the receipt keeps the time noted before the keypad
+        digitarKeypad("4")(w);
+    });
+    driver.responderTexto("Sim");
+    QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$4.00"));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento Garçom"));
+    QCOMPARE(m_db->contar("pagtoentregador", "horario > " + QString::number(kInicio)), 1);
+    const int id = m_db->valor("select id_pagtoentregador from pagtoentregador where horario>"
+                               + QString::number(kInicio)).toInt();
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(id_entregador,'/',id_caixa,'/',user_caixa,'/',valor,'/',horario) "
+                                        "from pagtoentregador where id_pagtoentregador=%1").arg(id)).toString(),
+             QStringLiteral("20/3/caio/4/%1").arg(kAgora.toSecsSinceEpoch() + 5));
+    QCOMPARE(m_db->valor("select concat(id_prt,'/',pedido,'/',tipo,'/',comanda) from fila_impressao").toString(),
+             QStringLiteral("7/%1/6/%2").arg(id).arg(kAgora.toSecsSinceEpoch()));
+    QCOMPARE(filho<QLabel>(&tela, "label_restante")->text(), QStringLiteral("Restante a pagar: R$ 6.00"));
+    QCOMPARE(filho<QTableView>(&tela, "tableView_garcom")->model()->rowCount(), 1);
+    Relogio::fixar(kAgora);
+    }
+
+    // The same waiter again in this session.
+    ModalDriver outra;
+    outra.responder(QMessageBox::Ok);
+    QCOMPARE(escolher(tela, kWal, outra), QStringLiteral("Pagamento já foi efetuado!!!"));
+    QCOMPARE(outra.titulos(), QStringList{"Pagar Garçom"});
+    QCOMPARE(m_db->contar("pagtoentregador"), 2);
+}
+
+void TstPagtoGarcom::recusas_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("acima do restante") << "10.01" << "Valor superior ao restante do dia!!!";
+    QTest::newRow("zero") << "0" << "Valor não pode ser 0!!!";
+    QTest::newRow("teclado fechado") << "" << "Valor não pode ser 0!!!";
+}
+
+void TstPagtoGarcom::recusas()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    pedido(1, 100, 10, {{1, 110, 10}});
+    PagtoGarcom tela;
+    tela.setDados(nullptr, int(kInicio));
+    tela.show();
+    ModalDriver driver;
+    driver.responderDialogo(valor.isEmpty() ? fecharDialogo() : digitarKeypad(valor));
+    driver.responder(QMessageBox::Ok);
+    QCOMPARE(escolher(tela, kWal, driver), mensagem);
+    QCOMPARE(m_db->contar("pagtoentregador"), 0);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
+void TstPagtoGarcom::nadaARestar()
+{
+    pedido(1, 100, 10, {{1, 110, 10}});
+    PagtoGarcom tela;
+    tela.setDados(nullptr, int(kInicio));
+    tela.show();
+    // The whole remainder is accepted...
+    {
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad("10"));
+        driver.responderTexto("Sim");
+        QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$10.00"));
+    }
+    // ...and then nothing is left for anyone else.
+    ModalDriver outra;
+    outra.responder(QMessageBox::Ok);
+    QCOMPARE(escolher(tela, kZeca, outra), QStringLiteral("A taxa de serviço do dia já foi paga!!!"));
+    QCOMPARE(m_db->contar("pagtoentregador"), 1);
+}
+
+QTEST_MAIN(TstPagtoGarcom)
+#include "tst_pagtogarcom.moc"

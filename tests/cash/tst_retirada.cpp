@@ -1,0 +1,213 @@
+#include "cash/retirada.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+const QDateTime kAgora(QDate(2024, 3, 5), QTime(10, 30));
+const QString kHost = QStringLiteral("caixa1");
+const QString kImpressora = QStringLiteral("balcao:caixa1");
+}
+
+class TstRetirada : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void registraComRecibo();
+    void nadaRegistrado_data();
+    void nadaRegistrado();
+    void listaDaSessao();
+    void apagar_data();
+    void apagar();
+    void falhaNaGravacao();
+
+private:
+    void abrir(Retirada &tela, qint64 inicio);
+    // Presses "Retirada" and answers the keypad.
+    QString retirar(Retirada &tela, std::function<void(QWidget *)> teclado, bool comErro = false);
+    QScopedPointer<TestDatabase> m_db;
+    qint64 m_inicio = 0;
+};
+
+void TstRetirada::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    Relogio::fixar(kAgora);
+    m_inicio = kAgora.toSecsSinceEpoch() - 3600;
+}
+
+void TstRetirada::cleanupTestCase()
+{
+    Relogio::liberar();
+    gModoSpooler = 0;
+}
+
+void TstRetirada::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from retirada"), QStringLiteral("delete from fila_impressao"),
+        QStringLiteral("delete from impressoras"), QStringLiteral("delete from servidores"),
+        QStringLiteral("drop trigger if exists recusa_retirada"),
+        QStringLiteral("insert into impressoras (nome_sistema, printer_name, hostname) "
+                       "values ('balcao', 'Balcão', 'caixa1')")}));
+    gHostName = kHost;
+    gLojaNome = QStringLiteral("Pizzaria S");
+    gModoSpooler = 0;
+    gIdUsuario = 3;
+}
+
+void TstRetirada::abrir(Retirada &tela, qint64 inicio)
+{
+    tela.setDados(nullptr, inicio, 3, kImpressora);
+    tela.show();
+}
+
+QString TstRetirada::retirar(Retirada &tela, std::function<void(QWidget *)> teclado, bool comErro)
+{
+    ModalDriver driver;
+    driver.responderDialogo(teclado);
+    if (comErro)
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_nova"), Qt::LeftButton);
+    if (!driver.aguardar() || !driver.ok())
+        return driver.relatorio();
+    QStringList textos = driver.textos();
+    textos.removeAll(QString());   // the keypad has no text
+    return textos.join(QLatin1Char('|'));
+}
+
+void TstRetirada::registraComRecibo()
+{
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values "
+                                      "('caixa1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
+    gModoSpooler = 3;
+
+    Retirada tela;
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Retirada do Caixa"));
+    abrir(tela, m_inicio);
+    filho<QLineEdit>(&tela, "lineEdit_obs")->setText("D");
+    QCOMPARE(retirar(tela, digitarKeypad("50")), QString());
+
+    QCOMPARE(m_db->contar("retirada"), 1);
+    QCOMPARE(m_db->valor("select concat(id_user,'/',valor,'/',modo,'/',descricao,'/',data) from retirada")
+                 .toString(),
+             QStringLiteral("3/50.00/1/D/%1").arg(kAgora.toSecsSinceEpoch()));
+    QCOMPARE(m_db->contar("fila_impressao"), 1);
+    QCOMPARE(m_db->valor("select tipo from fila_impressao").toInt(), 11);
+    QCOMPARE(m_db->valor("select texto from fila_impressao").toString(),
+             QStringLiteral("Pizzaria S\r\n\r\nRetirada: R$50.00\r\nObs: D\r\nData:05/03/24\r\n\r\n"));
+    QVERIFY(filho<QLineEdit>(&tela, "lineEdit_obs")->text().isEmpty());
+    QCOMPARE(filho<QTableView>(&tela, "tableView_retirada")->model()->rowCount(), 1);
+
+    QTRY_VERIFY(servidor.hasPendingConnections());
+    QTcpSocket *conexao = servidor.nextPendingConnection();
+    QByteArray recebido;
+    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
+    conexao->write("caixa1:print:ok");
+    QTRY_VERIFY(!gSocketOk);
+}
+
+void TstRetirada::nadaRegistrado_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negativo") << "-5";
+    QTest::newRow("teclado fechado") << "";
+}
+
+void TstRetirada::nadaRegistrado()
+{
+    QFETCH(QString, valor);
+    Retirada tela;
+    abrir(tela, m_inicio);
+    filho<QLineEdit>(&tela, "lineEdit_obs")->setText("D");
+    QCOMPARE(retirar(tela, valor.isEmpty() ? fecharDialogo() : digitarKeypad(valor)), QString());
+    QCOMPARE(m_db->contar("retirada"), 0);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
+void TstRetirada::listaDaSessao()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into retirada (id_user, valor, data, modo, descricao) values "
+        "(3, 1, %1, 1, 'antes'), (3, 2, %2, 1, 'no início'), (3, 3, %3, 3, 'depois'), "
+        "(3, 4, %3, 2, 'outro modo'), (2, 5, %3, 1, 'outro caixa'), (3, 6, %4, 1, 'meio')")
+                           .arg(m_inicio - 1).arg(m_inicio).arg(m_inicio + 100).arg(m_inicio + 50)));
+    Retirada tela;
+    abrir(tela, m_inicio);
+    auto *view = filho<QTableView>(&tela, "tableView_retirada");
+    QStringList descricoes;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        descricoes << view->model()->index(r, 3).data().toString();
+    QCOMPARE(descricoes, (QStringList{"no início", "meio", "depois"}));
+    QVERIFY(view->isColumnHidden(0));
+    QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Hora"));
+    QCOMPARE(view->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Valor (R$)"));
+}
+
+void TstRetirada::apagar_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<int>("restam");
+    QTest::newRow("sim") << "Sim" << 1;
+    QTest::newRow("não") << "Não" << 2;
+}
+
+void TstRetirada::apagar()
+{
+    QFETCH(QString, resposta);
+    QFETCH(int, restam);
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into retirada (id_user, valor, data, modo, descricao) values "
+        "(3, 1, %1, 1, 'a'), (3, 2, %2, 1, 'b')").arg(m_inicio).arg(m_inicio + 1)));
+    Retirada tela;
+    abrir(tela, m_inicio);
+    auto *view = filho<QTableView>(&tela, "tableView_retirada");
+    ModalDriver driver;
+    driver.responderTexto(resposta);
+    const QPoint ponto = view->visualRect(view->model()->index(1, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Retirada de Valores do Caixa"});
+    QCOMPARE(driver.textos(), QStringList{"Confirma apagar retirada?"});
+    QCOMPARE(m_db->contar("retirada"), restam);
+    QCOMPARE(m_db->contar("retirada", "descricao='a'"), 1);
+    QCOMPARE(view->model()->rowCount(), restam);
+}
+
+void TstRetirada::falhaNaGravacao()
+{
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER recusa_retirada BEFORE INSERT ON retirada "
+                                      "FOR EACH ROW SIGNAL SQLSTATE '45000'")));
+    Retirada tela;
+    abrir(tela, m_inicio);
+    filho<QLineEdit>(&tela, "lineEdit_obs")->setText("D");
+    QCOMPARE(retirar(tela, digitarKeypad("50"), true), QStringLiteral("Erro na gravação de dados!"));
+    QCOMPARE(m_db->contar("retirada"), 0);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+    QCOMPARE(filho<QLineEdit>(&tela, "lineEdit_obs")->text(), QStringLiteral("D"));
+}
+
+QTEST_MAIN(TstRetirada)
+#include "tst_retirada.moc"
