@@ -227,9 +227,10 @@ void TstLeituraPedidos::lerTotaisPedidos()
         0xFFFF, QString(), QString(), QString(), QString(), 0xFFFF, inicioPeriodo, fimPeriodo,
         false);
     QVERIFY(t.lido);
-    QCOMPARE(t.pedidos, 6);
-    QCOMPARE(t.valores, 45.5 + 20 + 1234.5 + 0 + 30 + 57);
-    QCOMPARE(t.pessoasMesa, 8);   // orders 5 and 7, table of 4 people each
+    // Orders 1, 2, 3, 6 and 7: order 5 (status 0) is in no status filter.
+    QCOMPARE(t.pedidos, 5);
+    QCOMPARE(t.valores, 45.5 + 20 + 1234.5 + 30 + 57);
+    QCOMPARE(t.pessoasMesa, 4);   // order 7, at a table of 4 people
     QCOMPARE(t.valoresMesa, 57.0);
     QCOMPARE(t.pedidosSemMesa, 4);
 

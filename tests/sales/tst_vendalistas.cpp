@@ -10,6 +10,7 @@
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -100,10 +101,13 @@ QList<QStringList> grade(const QAbstractItemModel *m)
     return linhas;
 }
 
+// As a user's choice does: both overloads of activated(); the text one, which
+// the screen listens to, is marked deprecated, so it is reached by name.
 void ativar(QComboBox *combo, int indice)
 {
     combo->setCurrentIndex(indice);
-    emit combo->activated(combo->itemText(indice));
+    emit combo->activated(indice);
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(indice)));
 }
 
 } // namespace
@@ -148,6 +152,8 @@ void TstVendaListas::initTestCase()
     QString erro;
     QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    // The street register: a single order's read joins its neighbourhoods.
+    QVERIFY2(carregarRuasFicticias(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
         "insert into cliente (id_cliente, nome, fone, celular) values"
         " (40, 'Ana Lima', '1', '2'), (50, 'Beto Souza', '3', '4')",
@@ -537,23 +543,27 @@ void TstVendaListas::visualizarPedido()
     model->setQuery(QStringLiteral("select 1, 2, 3, id_pedido from pedido where id_pedido=1002"));
     auto *view = filho<QTableView>(v.get(), qPrintable(tabela));
     view->setModel(model);
+    // Their tabs stay disabled until the instalment lists are filled: press
+    // the button by its signal.
     auto *b = filho<QPushButton>(v.get(), qPrintable(botao));
 
     // Two cells, even of one row, are not one order.
     view->selectionModel()->select(model->index(0, 0), QItemSelectionModel::Select);
     view->selectionModel()->select(model->index(0, 3), QItemSelectionModel::Select);
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{titulo});
-    QCOMPARE(driver.textos(), QStringList{"Favor Selecionar um Pedido!"});
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        emit b->clicked();
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), QStringList{titulo});
+        QCOMPARE(driver.textos(), QStringList{"Favor Selecionar um Pedido!"});
+    }
 
     view->selectionModel()->clear();
     view->selectionModel()->select(model->index(0, 1), QItemSelectionModel::Select);
     ModalDriver texto;
     texto.responder(QMessageBox::Ok);
-    QTest::mouseClick(b, Qt::LeftButton);
+    emit b->clicked();
     QVERIFY2(texto.ok(), qPrintable(texto.relatorio()));
     QCOMPARE(texto.titulos(), QStringList{"Venda"});
     const QString esperado = montaTextoPedido(nullptr, 1002, QStringLiteral("moto"), QString(),
@@ -636,7 +646,7 @@ void TstVendaListas::imprimir()
     for (const QString &t : driver.titulos())
         QCOMPARE(t, QStringLiteral("Imprimir Pedido"));
 
-    QSqlQuery q("select pedido, tipo, id_impressora from fila_impressao order by id_filaimpressao");
+    QSqlQuery q("select pedido, tipo, id_prt from fila_impressao order by id_filaimpressao");
     QList<int> enfileirados;
     while (q.next()) {
         enfileirados << q.value(0).toInt();
@@ -651,11 +661,19 @@ void TstVendaListas::imprimir()
         QVERIFY(!estacao.hasPendingConnections());
         return;
     }
-    QTRY_VERIFY(estacao.hasPendingConnections());
-    QTcpSocket *conexao = estacao.nextPendingConnection();
+    // The notices may come over more than one connection: the station's
+    // socket reconnects when a notice finds it still connecting.
     const QByteArray esperado = QByteArray("caixa-1:print").repeated(avisos);
     QByteArray recebido;
-    QTRY_VERIFY((recebido += conexao->readAll()).size() >= esperado.size());
+    QList<QTcpSocket *> conexoes;
+    auto ler = [&] {
+        while (estacao.hasPendingConnections())
+            conexoes << estacao.nextPendingConnection();
+        for (QTcpSocket *c : qAsConst(conexoes))
+            recebido += c->readAll();
+        return recebido.size();
+    };
+    QTRY_VERIFY(ler() >= esperado.size());
     QCOMPARE(recebido, esperado);
 }
 
