@@ -183,10 +183,13 @@ void TstPrincipalTarefas::tickPedeUsuarioUmaVez()
 
 std::unique_ptr<Principal> TstPrincipalTarefas::construir(ModalDriver *driver)
 {
-    ModalDriver proprio;
-    std::unique_ptr<Principal> p(new Principal);
+    // Only the newest driver answers: make one only when the caller has none.
+    std::unique_ptr<ModalDriver> proprio;
     if (!driver)
-        [&] { QVERIFY2(proprio.ok(), qPrintable(proprio.relatorio())); }();
+        proprio = std::make_unique<ModalDriver>();
+    std::unique_ptr<Principal> p(new Principal);
+    if (proprio)
+        [&] { QVERIFY2(proprio->ok(), qPrintable(proprio->relatorio())); }();
     return p;
 }
 

@@ -119,13 +119,16 @@ void TstCaixaSessao::init()
 
 std::unique_ptr<CaixaTeste> TstCaixaSessao::abrir(ModalDriver *driver)
 {
-    ModalDriver proprio;
+    // The newest driver answers: make one only when the caller has none.
+    std::unique_ptr<ModalDriver> proprio;
+    if (!driver) {
+        proprio.reset(new ModalDriver);
+        driver = proprio.get();
+    }
     std::unique_ptr<CaixaTeste> t(new CaixaTeste(nullptr));
-    if (!driver)
-        driver = &proprio;
     driver->aguardar();
-    if (!proprio.ok())
-        QTest::qFail(qPrintable(proprio.relatorio()), __FILE__, __LINE__);
+    if (proprio && !proprio->ok())
+        QTest::qFail(qPrintable(proprio->relatorio()), __FILE__, __LINE__);
     t->setDados(kBot, QStringLiteral("balcao:caixa1"));
     t->show();
     return t;

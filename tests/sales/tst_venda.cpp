@@ -145,10 +145,13 @@ void TstVenda::cleanup()
 
 std::unique_ptr<VendaTeste> TstVenda::abrir(ModalDriver *driver)
 {
-    ModalDriver proprio;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    // Only the newest driver answers: make one only when the caller has none.
+    std::unique_ptr<ModalDriver> proprio;
     if (!driver)
-        [&] { QVERIFY2(proprio.ok(), qPrintable(proprio.relatorio())); }();
+        proprio = std::make_unique<ModalDriver>();
+    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    if (proprio)
+        [&] { QVERIFY2(proprio->ok(), qPrintable(proprio->relatorio())); }();
     return v;
 }
 

@@ -8,12 +8,22 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+namespace {
+QList<ModalDriver *> gVivos;
+}
+
 ModalDriver::ModalDriver(QObject *parent) : QObject(parent)
 {
+    gVivos << this;
     CapturaLog::vigiarSlots();
     m_timer.setInterval(10);
     connect(&m_timer, &QTimer::timeout, this, &ModalDriver::verificar);
     m_timer.start();
+}
+
+ModalDriver::~ModalDriver()
+{
+    gVivos.removeAll(this);
 }
 
 void ModalDriver::responder(QMessageBox::StandardButton botao)
@@ -80,6 +90,8 @@ bool ModalDriver::aguardar(int ms)
 
 void ModalDriver::verificar()
 {
+    if (gVivos.isEmpty() || gVivos.last() != this)
+        return;
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible())
         return;

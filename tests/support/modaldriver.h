@@ -12,7 +12,8 @@
 // Answers the modal windows a screen opens (message boxes and nested dialogs),
 // in the order scripted, and records every message box's title and text.
 // A modal window nobody scripted is recorded as unexpected and closed, so a
-// test never hangs on it; ok() then reports false.
+// test never hangs on it; ok() then reports false. While several drivers
+// live, the one created last answers.
 class ModalDriver : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     };
 
     explicit ModalDriver(QObject *parent = nullptr);
+    ~ModalDriver() override;
 
     // Next message box: press the button of this kind.
     void responder(QMessageBox::StandardButton botao);

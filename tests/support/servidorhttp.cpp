@@ -19,6 +19,13 @@ void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArr
     m_corpo = corpo;
     m_tipo = tipo;
     m_responder = true;
+    m_porPedido = nullptr;
+}
+
+void ServidorHttp::responderCom(std::function<Resposta(const Pedido &)> resposta)
+{
+    m_porPedido = std::move(resposta);
+    m_responder = true;
 }
 
 void ServidorHttp::novaConexao()
@@ -59,10 +66,13 @@ void ServidorHttp::ler(QTcpSocket *socket)
     m_pedidos << p;
     if (!m_responder)
         return;
-    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n";
-    resposta += "Content-Type: " + m_tipo + "\r\n";
-    resposta += "Content-Length: " + QByteArray::number(m_corpo.size()) + "\r\n";
-    resposta += "Connection: close\r\n\r\n" + m_corpo;
+    Resposta r{m_status, m_corpo, m_tipo};
+    if (m_porPedido)
+        r = m_porPedido(p);
+    QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
+    resposta += "Content-Type: " + r.tipo + "\r\n";
+    resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+    resposta += "Connection: close\r\n\r\n" + r.corpo;
     socket->write(resposta);
     socket->disconnectFromHost();
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A one-thread HTTP server on 127.0.0.1 at a free port: records each request
@@ -32,6 +34,14 @@ public:
                    const QByteArray &tipo = QByteArrayLiteral("application/json"));
     void naoResponder() { m_responder = false; }
 
+    // A reply chosen per request (by path, body...); `responder` goes back to one reply.
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        QByteArray tipo = QByteArrayLiteral("application/json");
+    };
+    void responderCom(std::function<Resposta(const Pedido &)> resposta);
+
     const QList<Pedido> &pedidos() const { return m_pedidos; }
 
 private:
@@ -45,6 +55,7 @@ private:
     QByteArray m_corpo;
     QByteArray m_tipo = QByteArrayLiteral("application/json");
     bool m_responder = true;
+    std::function<Resposta(const Pedido &)> m_porPedido;
 };
 
 #endif

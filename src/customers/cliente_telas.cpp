@@ -1,0 +1,67 @@
+#include "customers/cliente.h"
+#include "ui_cliente.h"
+
+#include "customers/bloqueioclientes.h"
+#include "data/queryutility.h"
+#include "widgets/inputphone.h"
+#include "widgets/password.h"
+
+void Cliente::on_pushButton_novocondo_clicked()
+{
+    int id = 0;
+    QString nomeEscolhido;
+    abrirNovoCondominio(nomeCondominio, &id, &nomeEscolhido);
+    idCondominio = id;
+    ui->lineEdit_buscacondo->setText(nomeEscolhido);
+    QueryUtility::BuscarRuasCondominio(QString(), idCondominio, modelRuasCondominio, bancoCep);
+    MostrarRuasCondominio();
+}
+
+void Cliente::on_pushButton_novarua_clicked()
+{
+    abrirCadastrarNovaRua(ui->lineEdit_rua->text(), ui->comboBox_cidade->currentText());
+    procuraendereco.clear();
+    procurabairro.clear();
+}
+
+void Cliente::on_pushButton_clicked()
+{
+    BloqueioClientes bloqueio;
+    bloqueio.setModal(true);
+    bloqueio.SetarDados(login, nome);
+    bloqueio.exec();
+}
+
+void Cliente::on_pushButton_voucher_clicked()
+{
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirVoucher(nome);
+}
+
+void Cliente::on_pushButton_online_clicked()
+{
+    QueryUtility::GravarAuditoria(QStringLiteral("Cliente::on_pushButton_online_clicked"), false);
+    abrirPedidoOnline();
+}
+
+void Cliente::on_pushButton_ranking_clicked()
+{
+    abrirRanking();
+}
+
+void Cliente::on_pushButton_alterarTaxas_clicked()
+{
+    if (!verificarPermissao({1, 2}, 0, this))
+        return;
+    abrirEntrega();
+    procuraendereco.clear();
+    procurabairro.clear();
+}
+
+void Cliente::on_pushButton_2_clicked()
+{
+    InputPhone telefone;
+    telefone.setModal(true);
+    telefone.exec();
+}

@@ -1,0 +1,3 @@
+#include "customers/registro.h"
+
+Q_LOGGING_CATEGORY(lcClientes, "pdv.clientes")
