@@ -253,6 +253,16 @@ private:
     bool delegatesDelivery = false;
     bool delegatesDiarios = false;
 
+    // Dispatch to a courier or the counter, and cancellation of a listed
+    // order (venda_despacho.cpp).
+public slots:
+    bool CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela);
+    void CancelarCupomFiscal(QModelIndexList *lista, QSqlQueryModel *tabela);
+private slots:
+    void on_comboBox_entregador_activated(const QString &texto);
+private:
+    void on_pushButton_entrega_2_clicked();   // the form has no such button
+
     // Tables (venda_mesas.cpp).
 private slots:
     void on_pushButton_lermesas_clicked();
@@ -294,6 +304,18 @@ protected:
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
+    // Cancels the order's fiscal coupon; the device code shows its own messages.
+    virtual void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
+                                    const QString &cpf);
+    // The Telegram bot's message to a chat (its id as text); false when not sent.
+    virtual bool enviarMensagemTelegram(const QString &chat, const QString &texto);
+    // The iFood client: a valid access token given the current one (empty when
+    // none), and the order's dispatch or ready-for-pickup notice.
+    virtual QString iFood_getToken(const QString &token);
+    virtual bool iFood_Dispatch(const QString &idPedido, const QString &token);
+    virtual bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
+    // The online ordering service's order status; false when not accepted.
+    virtual bool updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal);
 
     // State.
 protected:

@@ -5,6 +5,8 @@
 #include "sales/venda.h"
 
 #include "fiscal/pendentes.h"
+#include "ifood/pendentes.h"
+#include "online/pendentes.h"
 #include "sales/registro.h"
 
 Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
@@ -17,4 +19,35 @@ bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool
                              const QString &cpf)
 {
     return emitirNotaFiscalPedido(login, idPedido, valor, prt, imprimir, cpf);
+}
+
+void Venda::cancelarNotaFiscal(int idPedido, float valor, const QString &prt, const QString &cpf)
+{
+    cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
+}
+
+bool Venda::enviarMensagemTelegram(const QString &, const QString &)
+{
+    qCInfo(lcVendas, "pendente: Telegram::Bot::sendMessage");
+    return false;
+}
+
+QString Venda::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+bool Venda::iFood_Dispatch(const QString &idPedido, const QString &token)
+{
+    return ::iFood_Dispatch(idPedido, token);
+}
+
+bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
+{
+    return ::iFood_ReadyToDeliver(idPedido, token);
+}
+
+bool Venda::updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal)
+{
+    return ::updateOrderStatus(idPedidoOnline, status, infoFinal);
 }

@@ -18,9 +18,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +53,7 @@ public:
     using Venda::bot;
     using Venda::correlationidDelivery;
     using Venda::modelPedidos;
+    using Venda::prtDelivery;
 
     QStringList chamadas;           // each call, with the order's committed status
     QString token = QStringLiteral("tk");
@@ -130,7 +133,9 @@ void escolher(VendaTeste *v, const QString &destino)
     const int i = destino.isEmpty() ? 0 : combo->findText(destino);
     QVERIFY2(i >= 0, qPrintable(destino));
     combo->setCurrentIndex(i);
-    emit combo->activated(combo->itemText(i));
+    emit combo->activated(i);
+    // The screen listens to the text overload, which Qt marks deprecated.
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(i)));
 }
 
 std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
@@ -143,13 +148,6 @@ std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
                           Qt::LeftButton);
     };
 }
-
-struct Transferencia
-{
-    int formapagto, entrega, caixa;
-    double valor, total;
-    qint64 horario;
-};
 
 QList<QVariantList> linhas(const QString &sql)
 {
@@ -175,6 +173,7 @@ private slots:
     void cleanup();
 
     void paraEntregador();
+    void paraBalcao_data();
     void paraBalcao();
     void recusas_data();
     void recusas();
@@ -318,8 +317,18 @@ void TstVendaDespacho::paraEntregador()
     QCOMPARE(v->chamadas, QStringList{});
 }
 
+void TstVendaDespacho::paraBalcao_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("caixa") << 4;
+    // A combined role holds the rights of each of its roles.
+    QTest::newRow("gerente e caixa") << 6;
+}
+
 void TstVendaDespacho::paraBalcao()
 {
+    QFETCH(int, tipo);
+    gTipoUsuario = tipo;
     auto v = abrir();
     selecionar(v.get(), {1002, 1003});
     ModalDriver driver;
@@ -551,23 +560,16 @@ void TstVendaDespacho::cancelar()
     QCOMPARE(m_db->contar("parcelamento", "id_pedido=1002"), 0);
     QCOMPARE(m_db->contar("transferencia"), 1);   // other orders keep theirs
 
-    QStringList esperado;
-    // The coupon after the commit: another station already sees the order cancelled.
+    // The coupon first, after the commit: another station already sees the
+    // order cancelled. Then the notice to every manager with a chat id.
+    QStringList recebido = v->chamadas;
     if (sat)
-        esperado << QStringLiteral("cupom 1002 70.00 %1 12345678909 32")
-                        .arg(filho<QComboBox>(v.get(), "comboBox_impressoras_pedidos")->count()
-                                 ? QString()
-                                 : QString());
+        QCOMPARE(recebido.takeFirst(),
+                 QStringLiteral("cupom 1002 70.00 %1 12345678909 32").arg(v->prtDelivery));
     const QString aviso = QStringLiteral("Pedido Cancelado:1002 Data:10/03/2026\n");
+    QStringList esperado;
     for (const char *chat : {"111", "222", "555"})
         esperado << QStringLiteral("telegram %1 %2").arg(QLatin1String(chat), aviso);
-    QStringList recebido = v->chamadas;
-    if (sat) {
-        QVERIFY(recebido.first().startsWith(QStringLiteral("cupom 1002 70.00 ")));
-        QVERIFY(recebido.first().endsWith(QStringLiteral(" 12345678909 32")));
-        recebido.removeFirst();
-        esperado.removeFirst();
-    }
     recebido.sort();
     QCOMPARE(recebido, esperado);
     // The list is read again: the cancelled order has left it.

@@ -75,6 +75,18 @@ QString chatValido(const QVariant &email)
     return ok && chat != 0 ? QString::number(chat) : QString();
 }
 
+// What the peers hear of one dispatched order, sent only after the commit.
+struct AvisoDespacho
+{
+    int idPedido = 0;
+    QString chat;            // courier's Telegram chat; empty: no message
+    QString texto;
+    QString correlationId;
+    QString modoIfood;       // iFood delivery mode; empty: not an iFood order
+    QString infoFinal;
+    bool online = false;     // an order of the online ordering service
+};
+
 } // namespace
 
 // ---- Dispatch ----
@@ -86,6 +98,7 @@ void Venda::on_comboBox_entregador_activated(const QString &)
 
 void Venda::on_pushButton_entrega_2_clicked()
 {
+    // Any role that holds CAIXA may dispatch.
     if (!(gTipoUsuario & 4)) {
         QMessageBox::critical(this, QStringLiteral("Seleção"),
                               QStringLiteral("Somente CAIXA pode fazer essa atribuição!"));
@@ -162,7 +175,7 @@ void Venda::on_pushButton_entrega_2_clicked()
         users << (balcao ? kBalcao : destino);
         horas << hora;
         // The fee as stored: the list only shows it formatted.
-        valores << (balcao ? 0.0 : taxaEntregaPedido(idPedido));
+        valores << (balcao ? 0.0 : campo(linha, QueryUtility::ColEntregaValor).toDouble());
         entregadores << idEntregador;
         caixas << gIdUsuario;
         usersCaixa << gUsername;
@@ -290,7 +303,7 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
     QString nomeAdmin = gNomeUsuario;
     int idAdmin = gIdUsuario;
     if (!(gTipoUsuario & 3)) {
-        PassWord senha(0, 3, nullptr);
+        PassWord senha(0, 3, this);
         senha.exec();
         if (!senha.isOk()) {
             QMessageBox::critical(this, QStringLiteral("Cancelamento de pedido"),
