@@ -210,6 +210,7 @@ void TstVendaDespacho::initTestCase()
         "insert into cliente (id_cliente, nome) values (40, 'Ana Lima')",
         "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
         " (41, 40, 'Rua X', '12', 'Centro')",
+        "insert into config (tag, valor) values (63, 'CEPNOVO')",
         "delete from defmesa"}));
     QVERIFY(!m_db->abrirOutraConexao(kOutra).isEmpty());
 }
@@ -236,7 +237,8 @@ void TstVendaDespacho::init()
         " (501, 1002, 50, 100, 1), (502, 1002, 20, 0, 2)",
         "insert into transferencia (id_caixa, id_entrega, id_formapagto, id_pedido, valor,"
         " total, horario) values (3, 9, 777, 1002, 1, 1, 1), (3, 9, 778, 1003, 1, 1, 1)",
-        "insert into parcelamento (id_pedido, valor) values (1002, 10)",
+        "insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago)"
+        " values (40, 1002, 1, 10, 0, 0)",
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao, obs)"
         " values (1002, 5, 100, 2, 6, 1, '')"}));
     Relogio::fixar(QDateTime(kHoje, QTime(13, 7)));
@@ -328,8 +330,8 @@ void TstVendaDespacho::paraBalcao_data()
 void TstVendaDespacho::paraBalcao()
 {
     QFETCH(int, tipo);
-    gTipoUsuario = tipo;
     auto v = abrir();
+    gTipoUsuario = tipo;
     selecionar(v.get(), {1002, 1003});
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
