@@ -308,8 +308,6 @@ protected:
     // Cancels the order's fiscal coupon; the device code shows its own messages.
     virtual void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
                                     const QString &cpf);
-    // The Telegram bot's message to a chat (its id as text); false when not sent.
-    virtual bool enviarMensagemTelegram(const QString &chat, const QString &texto);
     // The iFood client: a valid access token given the current one (empty when
     // none), and the order's dispatch or ready-for-pickup notice.
     virtual QString iFood_getToken(const QString &token);

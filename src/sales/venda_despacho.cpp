@@ -9,6 +9,7 @@
 #include "core/texto.h"
 #include "data/queryutility.h"
 #include "orders/showorder.h"
+#include "messaging/telegrambot.h"
 #include "orders/textospedido.h"
 #include "sales/registro.h"
 #include "sales/registrosentrega.h"
@@ -131,7 +132,6 @@ void Venda::on_pushButton_entrega_2_clicked()
         return;
     }
     const QDateTime agora = Relogio::agora();
-    const QString hora = agora.toString(QStringLiteral("hh:mm"));
     const qint64 segundos = agora.toSecsSinceEpoch();
 
     QVariantList ids, status, users, horas, valores, entregadores, caixas, usersCaixa, enderecos;
@@ -173,7 +173,8 @@ void Venda::on_pushButton_entrega_2_clicked()
         ids << idPedido;
         status << (balcao ? kEntrada : kSaiuParaEntrega);
         users << (balcao ? kBalcao : destino);
-        horas << hora;
+        // horario_entrega holds epoch seconds, as every reader of it expects.
+        horas << segundos;
         // The fee as stored: the list only shows it formatted.
         valores << (balcao ? 0.0 : campo(linha, QueryUtility::ColEntregaValor).toDouble());
         entregadores << idEntregador;
@@ -257,8 +258,8 @@ void Venda::on_pushButton_entrega_2_clicked()
 
     bool onlineOk = true;
     for (const AvisoDespacho &a : qAsConst(avisos)) {
-        if (!a.texto.isEmpty())
-            enviarMensagemTelegram(a.chat, a.texto);
+        if (!a.texto.isEmpty() && bot && !bot->sendMessage(a.chat, a.texto))
+            qCWarning(lcVendas) << "despacho: aviso ao entregador não enviado, pedido" << a.idPedido;
         if (!a.modoIfood.isEmpty()) {
             gIfoodToken = iFood_getToken(gIfoodToken);
             if (!gIfoodToken.isEmpty()) {
@@ -373,7 +374,8 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
     on_pushButton_buscapedido_clicked();
     if (bot) {
         for (const QString &chat : contatosCancelamento())
-            enviarMensagemTelegram(chat, aviso);
+            if (!bot->sendMessage(chat, aviso))
+                qCWarning(lcVendas) << "cancelamento: aviso não enviado, pedido" << idPedido;
     }
     return true;
 }

@@ -26,12 +26,6 @@ void Venda::cancelarNotaFiscal(int idPedido, float valor, const QString &prt, co
     cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
 }
 
-bool Venda::enviarMensagemTelegram(const QString &, const QString &)
-{
-    qCInfo(lcVendas, "pendente: Telegram::Bot::sendMessage");
-    return false;
-}
-
 QString Venda::iFood_getToken(const QString &token)
 {
     return ::iFood_getToken(token);

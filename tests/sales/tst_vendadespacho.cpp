@@ -4,11 +4,13 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "messaging/telegrambot.h"
 #include "orders/textospedido.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -60,11 +62,6 @@ public:
     bool respostaOnline = true;
 
 protected:
-    bool enviarMensagemTelegram(const QString &chat, const QString &texto) override
-    {
-        chamadas << QStringLiteral("telegram %1 %2").arg(chat, texto);
-        return true;
-    }
     QString iFood_getToken(const QString &) override { return token; }
     bool iFood_Dispatch(const QString &id, const QString &tk) override
     {
@@ -190,9 +187,12 @@ private slots:
 
 private:
     std::unique_ptr<VendaTeste> abrir();
+    // The screen's calls, then the messages the Bot API got ("telegram <chat> <text>").
+    QStringList chamadas(VendaTeste *v) const;
 
     std::unique_ptr<TestDatabase> m_db;
-    int m_marcaBot = 0;   // its address stands for a bot: the screen never dereferences it
+    std::unique_ptr<ServidorTelegram> m_api;
+    std::unique_ptr<Telegram::Bot> m_bot;
 };
 
 void TstVendaDespacho::initTestCase()
@@ -213,6 +213,9 @@ void TstVendaDespacho::initTestCase()
         "insert into config (tag, valor) values (63, 'CEPNOVO')",
         "delete from defmesa"}));
     QVERIFY(!m_db->abrirOutraConexao(kOutra).isEmpty());
+    m_api.reset(new ServidorTelegram);
+    QVERIFY(m_api->ok());
+    m_bot.reset(new Telegram::Bot(QStringLiteral("123:abc"), false, 0, 0, nullptr, m_api->url()));
 }
 
 void TstVendaDespacho::init()
@@ -259,6 +262,7 @@ void TstVendaDespacho::init()
     gIdPizzaria = 77;
     gIfoodToken.clear();
     gFilaAmqp.clear();
+    m_api->limpar();
 }
 
 void TstVendaDespacho::cleanup()
@@ -274,7 +278,16 @@ std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
     std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
     [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
+    v->bot = m_bot.get();
     return v;
+}
+
+QStringList TstVendaDespacho::chamadas(VendaTeste *v) const
+{
+    QStringList todas = v->chamadas;
+    for (const ServidorTelegram::Mensagem &m : m_api->mensagens())
+        todas << QStringLiteral("telegram %1 %2").arg(m.chatId, m.texto);
+    return todas;
 }
 
 void TstVendaDespacho::paraEntregador()
@@ -290,7 +303,7 @@ void TstVendaDespacho::paraEntregador()
 
     QCOMPARE(linhas("select status, user_entrega, horario_entrega, entrega, id_entrega,"
                     " id_caixa, user_caixa, id_endereco from pedido where id_pedido=1002"),
-             (QList<QVariantList>{{8, "moto", "13:07", 5.0, 8, 3, "caio", 41}}));
+             (QList<QVariantList>{{8, "moto", as(13, 7), 5.0, 8, 3, "caio", 41}}));
     // Cash of 50 paid with 100: the courier takes 50 of change; the card takes none.
     QCOMPARE(linhas("select id_formapagto, id_entrega, id_caixa, valor, total, horario"
                     " from transferencia where id_pedido=1002 order by id_formapagto"),
@@ -299,13 +312,14 @@ void TstVendaDespacho::paraEntregador()
     // The chat id past 32 bits gets the order text with the route link.
     const QString texto = montaTextoPedido(nullptr, 1002, QString(), QString(),
                                            QStringLiteral("sem troco"), as(11), true);
-    QCOMPARE(v->chamadas, QStringList{QStringLiteral("telegram 9876543210123 ") + texto});
+    QCOMPARE(chamadas(v.get()), QStringList{QStringLiteral("telegram 9876543210123 ") + texto});
     QCOMPARE(filho<QComboBox>(v.get(), "comboBox_entregador")->currentText(), QStringLiteral("moto"));
     QVERIFY(gFilaAmqp.isEmpty());
 
     // Sent again to another courier: the rows are replaced; a chat id that is
     // no number gets nothing.
     v->chamadas.clear();
+    m_api->limpar();
     selecionar(v.get(), {1002});
     ModalDriver outra;
     outra.responderTexto(QStringLiteral("Sim"));
@@ -316,7 +330,7 @@ void TstVendaDespacho::paraEntregador()
              (QList<QVariantList>{{501, 9}, {502, 9}}));
     QCOMPARE(m_db->valor("select user_entrega from pedido where id_pedido=1002").toString(),
              QStringLiteral("zeca"));
-    QCOMPARE(v->chamadas, QStringList{});
+    QCOMPARE(chamadas(v.get()), QStringList{});
 }
 
 void TstVendaDespacho::paraBalcao_data()
@@ -339,10 +353,10 @@ void TstVendaDespacho::paraBalcao()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(linhas("select id_pedido, status, user_entrega, entrega, id_entrega, horario_entrega"
                     " from pedido where id_pedido in (1002, 1003) order by id_pedido"),
-             (QList<QVariantList>{{1002, 1, "Balcão", 0.0, 0, "13:07"},
-                                  {1003, 1, "Balcão", 0.0, 0, "13:07"}}));
+             (QList<QVariantList>{{1002, 1, "Balcão", 0.0, 0, as(13, 7)},
+                                  {1003, 1, "Balcão", 0.0, 0, as(13, 7)}}));
     QCOMPARE(m_db->contar("transferencia"), 0);
-    QCOMPARE(v->chamadas, QStringList{});
+    QCOMPARE(chamadas(v.get()), QStringList{});
 }
 
 void TstVendaDespacho::recusas_data()
@@ -406,7 +420,7 @@ void TstVendaDespacho::recusas()
     QCOMPARE(filho<QComboBox>(v.get(), "comboBox_entregador")->currentIndex(), combo);
     QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
     QCOMPARE(m_db->contar("transferencia"), 2);
-    QCOMPARE(v->chamadas, QStringList{});
+    QCOMPARE(chamadas(v.get()), QStringList{});
 }
 
 void TstVendaDespacho::naoConfirmado()
@@ -426,7 +440,7 @@ void TstVendaDespacho::pedidosExternos_data()
     QTest::addColumn<QString>("obsfinal");
     QTest::addColumn<QString>("dadosUser");
     QTest::addColumn<QString>("token");
-    QTest::addColumn<QStringList>("chamadas");
+    QTest::addColumn<QStringList>("esperadas");
     QTest::addColumn<QStringList>("fila");
 
     QTest::newRow("iFood entrega") << "IFOOD" << "" << "{\"modo\":\"DELIVERY\"}" << "tk"
@@ -455,7 +469,7 @@ void TstVendaDespacho::pedidosExternos()
     QFETCH(QString, obsfinal);
     QFETCH(QString, dadosUser);
     QFETCH(QString, token);
-    QFETCH(QStringList, chamadas);
+    QFETCH(QStringList, esperadas);
     QFETCH(QStringList, fila);
     QSqlQuery q;
     q.prepare("update pedido set user_entrada=:e, obsfinal=:o, dadosUser=:d,"
@@ -472,7 +486,7 @@ void TstVendaDespacho::pedidosExternos()
     driver.responderTexto(QStringLiteral("Sim"));
     escolher(v.get(), QStringLiteral("moto"));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(v->chamadas, chamadas);
+    QCOMPARE(chamadas(v.get()), esperadas);
     QCOMPARE(gFilaAmqp, fila);
     QCOMPARE(gIfoodToken, entrada == QLatin1String("IFOOD") ? token : QString());
     QCOMPARE(v->correlationidDelivery, QStringLiteral("900"));
@@ -516,7 +530,7 @@ void TstVendaDespacho::falhaNaGravacao()
     QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
     QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
     QCOMPARE(m_db->contar("transferencia"), 2);   // the earlier rows are back too
-    QCOMPARE(v->chamadas, QStringList{});
+    QCOMPARE(chamadas(v.get()), QStringList{});
     QVERIFY(gFilaAmqp.isEmpty());
     QCOMPARE(filho<QComboBox>(v.get(), "comboBox_entregador")->currentIndex(), 0);
 }
@@ -542,7 +556,6 @@ void TstVendaDespacho::cancelar()
     QFETCH(QString, admin);
     QFETCH(int, idAdmin);
     auto v = abrir();
-    v->bot = reinterpret_cast<Telegram::Bot *>(&m_marcaBot);
     gTipoUsuario = tipo;
     gSatAtivo = sat;
     selecionar(v.get(), {1002});
@@ -564,7 +577,7 @@ void TstVendaDespacho::cancelar()
 
     // The coupon first, after the commit: another station already sees the
     // order cancelled. Then the notice to every manager with a chat id.
-    QStringList recebido = v->chamadas;
+    QStringList recebido = chamadas(v.get());
     if (sat)
         QCOMPARE(recebido.takeFirst(),
                  QStringLiteral("cupom 1002 70.00 %1 12345678909 32").arg(v->prtDelivery));
@@ -610,7 +623,6 @@ void TstVendaDespacho::cancelarRecusas()
     QFETCH(QStringList, titulos);
     QFETCH(QStringList, textos);
     auto v = abrir();
-    v->bot = reinterpret_cast<Telegram::Bot *>(&m_marcaBot);
     gTipoUsuario = tipo;
     gIdUsuario = idUsuario;
     gSatAtivo = 1;
@@ -631,7 +643,7 @@ void TstVendaDespacho::cancelarRecusas()
     QCOMPARE(x.mid(pular), textos);
     QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
     QCOMPARE(m_db->contar("formapagto", "id_pedido=1002"), 2);
-    QCOMPARE(v->chamadas, QStringList{});
+    QCOMPARE(chamadas(v.get()), QStringList{});
 }
 
 QTEST_MAIN(TstVendaDespacho)
