@@ -217,9 +217,34 @@ private slots:
 private:
     void on_pushButton_atualfinalizados_clicked();   // the form has no such button
 
-    // Tables (venda_mesas.cpp).
+    // Tables tab (venda_mesas.cpp).
+public:
+    // True when the stored total of the order disagreed with its lines and was rewritten.
+    bool conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens);
+    bool apagarMesa(int numMesa, int idMesa, int idPedido);
 private slots:
     void on_pushButton_lermesas_clicked();
+    void on_tableView_mesas_clicked(const QModelIndex &index);
+    void on_tableView_mesas_doubleClicked(const QModelIndex &index);
+    void on_tableWidget_mesadetalhe_clicked(const QModelIndex &index);
+    void on_tableWidget_mesadetalhe_cellDoubleClicked(int row, int column);
+    void on_pushButton_reabrirMesa_clicked();
+    void on_pushButton_apagarMesa_clicked();
+private:
+    void on_pushButton_fecharmesa_clicked();   // the form has no such button
+    bool umaMesaSelecionada() const;
+
+    // Consignment tab (venda_consignados.cpp).
+public slots:
+    void AtualizaConsignados(int id);
+private slots:
+    void on_tableView_consignados_clicked(const QModelIndex &index);
+    void on_tableView_consignados_doubleClicked(const QModelIndex &index);
+    void on_pushButton_delitemconsig_clicked();
+    void on_pushButton_prtconsig_clicked();
+private:
+    void mostrarItensConsignados(int idPedido);
+    bool regravarConsignado(int idPedido);
 
     // Crediário (venda_crediario.cpp).
 public slots:
@@ -256,6 +281,9 @@ protected:
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
+    // Queues the orders selected in `tabela` on the printer (the order lists' printing).
+    virtual void ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela,
+                                int modo);
 
     // State.
 protected:

@@ -18,3 +18,8 @@ bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool
 {
     return emitirNotaFiscalPedido(login, idPedido, valor, prt, imprimir, cpf);
 }
+
+void Venda::ImprimirPedido(QString, QSqlQueryModel *, QTableView *, int)
+{
+    qCInfo(lcVendas, "pendente: ImprimirPedido");
+}

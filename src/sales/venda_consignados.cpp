@@ -1,0 +1,173 @@
+// Consignment tab: one customer's consignment orders, the lines of the chosen
+// order, returned lines, printing and payment of an order.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "core/globais.h"
+#include "data/queryutility.h"
+#include "orders/itenspedido.h"
+#include "payments/fechamentoconta.h"
+#include "sales/estoqueitens.h"
+#include "sales/registro.h"
+#include "widgets/delegates.h"
+#include "widgets/telas.h"
+
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+
+// Columns of the order lines (QueryUtility::LerItensPedido) read here.
+enum ColunaItem { iHora = 2, iQtde = 3, iNome = 4, iObs = 7, iPreco = 11, iIdPedido = 13,
+                  iIdPreco = 16 };
+
+template <typename D>
+void delegateUnico(QAbstractItemView *vista, int coluna, QWidget *dono)
+{
+    if (!qobject_cast<D *>(vista->itemDelegateForColumn(coluna)))
+        vista->setItemDelegateForColumn(coluna, new D(dono));
+}
+
+const QString kTituloApagar = QStringLiteral("Apagar itens consignados");
+
+} // namespace
+
+void Venda::AtualizaConsignados(int id)
+{
+    QueryUtility::LerPedidosbyPagamento(id, modelConsignados);
+    QTableView *vista = ui->tableView_consignados;
+    vista->setModel(modelConsignados);
+    modelConsignados->setHeaderData(0, Qt::Horizontal, QStringLiteral("Venda"));
+    modelConsignados->setHeaderData(2, Qt::Horizontal, QStringLiteral("Cliente"));
+    modelConsignados->setHeaderData(4, Qt::Horizontal, QStringLiteral("Desconto (R$)"));
+    modelConsignados->setHeaderData(3, Qt::Horizontal, QStringLiteral("Total (R$)"));
+    modelConsignados->setHeaderData(1, Qt::Horizontal, QStringLiteral("Data"));
+    delegateUnico<NumberFormatDelegate>(vista, 4, this);
+    delegateUnico<NumberFormatDelegate>(vista, 3, this);
+    delegateUnico<DateFormatDelegate>(vista, 1, this);
+    vista->hideColumn(5);
+    vista->resizeColumnToContents(2);
+    for (int i = 0; i < modelConsignados->rowCount(); ++i) {
+        if (modelConsignados->index(i, 0).data().toInt() == idPedidoConsig)
+            vista->selectRow(i);
+    }
+}
+
+void Venda::on_tableView_consignados_clicked(const QModelIndex &index)
+{
+    if (modelConsignados->rowCount() == 0)
+        return;
+    idPedidoConsig = modelConsignados->index(index.row(), 0).data().toInt();
+    idCliente = modelConsignados->index(index.row(), 5).data().toInt();
+    idEndereco = modelConsignados->index(index.row(), 6).data().toInt();
+    mostrarItensConsignados(idPedidoConsig);
+}
+
+// The lines of an order in the consignment tab's line list.
+void Venda::mostrarItensConsignados(int idPedido)
+{
+    QueryUtility::LerItensPedido(idPedido, modelDetalheConsig);
+    QTableView *vista = ui->tableView_detalheconsig;
+    vista->setModel(modelDetalheConsig);
+    for (int c : {0, 1, 2, 8, 9, 10, 12, 13, 14, 15, 16})
+        vista->hideColumn(c);
+    const QList<QPair<int, QString>> titulos{
+        {3, QStringLiteral("Qtde")},    {4, QStringLiteral("Item")},
+        {5, QStringLiteral("Categoria")}, {6, QStringLiteral("Tamanho")},
+        {7, QStringLiteral("Obs.")},    {11, QStringLiteral("Preço")},
+        {17, QStringLiteral("Usuário")}};
+    for (const auto &t : titulos)
+        modelDetalheConsig->setHeaderData(t.first, Qt::Horizontal, t.second);
+    delegateUnico<NumberFormatDelegate>(vista, iPreco, this);
+    delegateUnico<DateFormatDelegate>(vista, iHora, this);
+    vista->resizeColumnsToContents();
+}
+
+// Writes the order of the lines left in `itens` (re-read after a change):
+// its total, back to an open consignment account, or deleted when no line is
+// left. False when the statement failed.
+bool Venda::regravarConsignado(int idPedido)
+{
+    QueryUtility::LerItensPedido(idPedido, modelDetalheConsig);
+    if (modelDetalheConsig->rowCount() == 0)
+        return QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido"),
+                                           QStringLiteral("id_pedido"));
+    const float total = std::round(calculaTotalPedido(modelDetalheConsig) * 100.0f) / 100.0f;
+    return QueryUtility::UpdatePedidoCliente(idPedido, 0, 0, total, 8, 1, gIdUsuario, gUsername,
+                                             0, idCliente, idEndereco);
+}
+
+void Venda::on_pushButton_delitemconsig_clicked()
+{
+    if (idCliente == 0 || idEndereco == 0) {
+        QMessageBox::information(this, kTituloApagar, QStringLiteral("!Selecionar Cliente"));
+        return;
+    }
+    if (!confirmar(kTituloApagar, QStringLiteral("Tem certeza de que quer apagar os itens?\n"
+                                                 "Essa operação não poderá ser desfeita")))
+        return;
+    if (modelDetalheConsig->rowCount() == 0)
+        return;
+    const QItemSelectionModel *selecao = ui->tableView_detalheconsig->selectionModel();
+    if (!selecao || !selecao->hasSelection()) {
+        QMessageBox::information(this, kTituloApagar, QStringLiteral("Favor Selecionar itens!"));
+        return;
+    }
+
+    // Each line once, in the order of the selection.
+    QList<int> linhas;
+    QSet<int> vistas;
+    for (const QModelIndex &i : selecao->selectedIndexes()) {
+        if (!vistas.contains(i.row())) {
+            vistas.insert(i.row());
+            linhas << i.row();
+        }
+    }
+
+    QSqlDatabase db = QSqlDatabase::database();
+    bool ok = db.transaction();
+    int idPedido = 0;
+    for (int linha : qAsConst(linhas)) {
+        if (!ok)
+            break;
+        const double qtde = modelDetalheConsig->index(linha, iQtde).data().toDouble();
+        const int idPreco = modelDetalheConsig->index(linha, iIdPreco).data().toInt();
+        idPedido = modelDetalheConsig->index(linha, iIdPedido).data().toInt();
+        ok = QueryUtility::UpdateDetalhesGrupo(linha, modelDetalheConsig, 0, QString())
+             && ControlarEstoqueItens(idPreco, qtde, true);
+    }
+    ok = ok && regravarConsignado(idPedido) && db.commit();
+    if (!ok) {
+        qCDebug(lcVendas) << "apagar itens consignados: desfeito, pedido" << idPedido
+                          << db.lastError().text();
+        db.rollback();
+    }
+    mostrarItensConsignados(idPedidoConsig);
+    if (!ok)
+        QMessageBox::critical(this, kTituloApagar, QStringLiteral("Erro na gravação de dados!"));
+    AtualizaConsignados(idCliente);
+}
+
+void Venda::on_pushButton_prtconsig_clicked()
+{
+    if (modelConsignados->rowCount() > 0)
+        ImprimirPedido(prtConsignado, modelConsignados, ui->tableView_consignados, 0);
+}
+
+void Venda::on_tableView_consignados_doubleClicked(const QModelIndex &index)
+{
+    if (modelConsignados->rowCount() == 0)
+        return;
+    QueryUtility::GravarAuditoria(QStringLiteral("on_tableView_consignados_doubleClicked:"));
+    FechamentoConta fechamento(login);
+    fechamento.IniciarTela(index.row(), modelConsignados, TipoFechamento::Consignado, 0, 0,
+                           QString(), false);
+    fechamento.exec();
+    AtualizaConsignados(idCliente);
+}
