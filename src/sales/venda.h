@@ -234,6 +234,17 @@ private:
     void on_pushButton_fecharmesa_clicked();   // the form has no such button
     bool umaMesaSelecionada() const;
 
+    // Tables tab actions (venda_mesas_acoes.cpp).
+private slots:
+    void on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index);
+    void on_pushButton_comanda_clicked();
+    void on_pushButton_mudarmesa_clicked();
+    void on_pushButton_moveitem_clicked();
+    void on_pushButton_cashbackMesa_clicked();
+private:
+    bool regravarPedidoMesa();
+    void mostrarItensMesa();
+
     // Consignment tab (venda_consignados.cpp).
 public slots:
     void AtualizaConsignados(int id);
@@ -242,6 +253,8 @@ private slots:
     void on_tableView_consignados_doubleClicked(const QModelIndex &index);
     void on_pushButton_delitemconsig_clicked();
     void on_pushButton_prtconsig_clicked();
+    void on_pushButton_procurar_clicked();
+    void on_tableView_detalheconsig_doubleClicked(const QModelIndex &index);
 private:
     void mostrarItensConsignados(int idPedido);
     bool regravarConsignado(int idPedido);
@@ -281,6 +294,9 @@ protected:
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
+    // The comanda dialog (Comanda) on the table at `linhaMesa` of the tables list
+    // and that comanda's lines; it writes the lines itself.
+    virtual void abrirComanda(int linhaMesa, int comanda);
     // Queues the orders selected in `tabela` on the printer (the order lists' printing).
     virtual void ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela,
                                 int modo);

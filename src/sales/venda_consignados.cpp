@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "data/queryutility.h"
+#include "orders/alteraitem.h"
 #include "orders/itenspedido.h"
 #include "payments/fechamentoconta.h"
 #include "sales/estoqueitens.h"
@@ -169,5 +170,65 @@ void Venda::on_tableView_consignados_doubleClicked(const QModelIndex &index)
     fechamento.IniciarTela(index.row(), modelConsignados, TipoFechamento::Consignado, 0, 0,
                            QString(), false);
     fechamento.exec();
+    AtualizaConsignados(idCliente);
+}
+
+void Venda::on_pushButton_procurar_clicked()
+{
+    const EscolhaCliente escolha = abrirCliente(0, 0, false);
+    if (escolha.idCliente == 0)
+        return;
+    idCliente = escolha.idCliente;
+    idEndereco = escolha.idEndereco;
+    QueryUtility::LerDetalhesCliente(idCliente, modelConsignador);
+    QSqlQueryModel enderecos;
+    QueryUtility::LerEndereco(idCliente, (gLojaConfig & 0x4) != 0, &enderecos);
+    MostrarConsignador(idCliente, idEndereco, modelConsignador, &enderecos);
+    AtualizaConsignados(idCliente);
+}
+
+void Venda::on_tableView_detalheconsig_doubleClicked(const QModelIndex &index)
+{
+    if (idCliente == 0 || idEndereco == 0) {
+        QMessageBox::information(this, kTituloApagar, QStringLiteral("!Selecionar Cliente"));
+        return;
+    }
+    const int linha = index.row();
+    auto celula = [this, linha](int coluna) {
+        return modelDetalheConsig->index(linha, coluna).data();
+    };
+    const int idPedido = celula(iIdPedido).toInt();
+    const int idPreco = celula(iIdPreco).toInt();
+    const double anterior = celula(iQtde).toDouble();
+
+    AlteraItem dialogo(this);
+    dialogo.setDados(login, linha, modelDetalheConsig);
+    dialogo.setModal(true);
+    dialogo.exec();
+    const int qtde = dialogo.getQtde();
+    const QString obs = dialogo.getObs();
+    const bool mudouQtde = qtde != celula(iQtde).toInt();
+    if (!mudouQtde && obs == celula(iObs).toString())
+        return;
+    if (qtde == 0
+        && !confirmar(QStringLiteral("Apagar item"),
+                      QStringLiteral("Confirma apagar %1?").arg(celula(iNome).toString())))
+        return;
+
+    // An observation alone changes neither stock nor total.
+    QSqlDatabase db = QSqlDatabase::database();
+    bool ok = db.transaction()
+              && QueryUtility::UpdateDetalhesGrupo(linha, modelDetalheConsig, qtde, obs);
+    if (ok && mudouQtde)
+        ok = ControlarEstoqueItens(idPreco, anterior - qtde, true) && regravarConsignado(idPedido);
+    ok = ok && db.commit();
+    if (!ok) {
+        qCDebug(lcVendas) << "alterar item consignado: desfeito, pedido" << idPedido
+                          << db.lastError().text();
+        db.rollback();
+    }
+    mostrarItensConsignados(idPedido);
+    if (!ok)
+        QMessageBox::critical(this, kTituloApagar, QStringLiteral("Erro na gravação de dados!"));
     AtualizaConsignados(idCliente);
 }
