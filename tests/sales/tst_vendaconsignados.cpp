@@ -12,6 +12,8 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -33,7 +35,27 @@ public:
     using Venda::idPedidoConsig;
     using Venda::modelConsignados;
     using Venda::modelDetalheConsig;
+
+    EscolhaCliente cliente;   // what the customer picker answers
+    int pickers = 0;
+
+protected:
+    EscolhaCliente abrirCliente(int, int, bool) override
+    {
+        ++pickers;
+        return cliente;
+    }
 };
+
+// Answers the line dialog: new quantity and note, then "Ok".
+std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs)
+{
+    return [=](QWidget *w) {
+        w->findChild<QSpinBox *>("spinBox_qtde")->setValue(qtde);
+        w->findChild<QLineEdit *>("lineEdit_obs")->setText(obs);
+        QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+    };
+}
 
 QTableView *pedidos(QWidget *v)
 {
@@ -101,8 +123,15 @@ private slots:
     void devolverFalha_data();
     void devolverFalha();
     void pagar();
+    void procurar();
+    void alterarSemConsignador();
+    void alterarLinha_data();
+    void alterarLinha();
+    void alterarUltimaLinha();
+    void alterarFalha();
 
 private:
+    std::unique_ptr<VendaTeste> abrirPedido800();
     std::unique_ptr<VendaTeste> abrir();
     void gatilho(const QString &tabela, const QString &momento);
     QString estoque();
@@ -389,6 +418,141 @@ void TstVendaConsignados::pagar()
     QCOMPARE(pedidoMostrado, QString("800"));
     QCOMPARE(v->modelConsignados->rowCount(), 1);
     QCOMPARE(m_db->contar("auditoria", "descricao='on_tableView_consignados_doubleClicked:'"), 1);
+}
+
+// "Procurar": the chosen customer's data and consignment orders; no choice
+// changes nothing.
+void TstVendaConsignados::procurar()
+{
+    auto v = abrir();
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procurar"), Qt::LeftButton);
+    QCOMPARE(v->pickers, 1);
+    QCOMPARE(v->idCliente, 0);
+    QCOMPARE(filho<QLabel>(v.get(), "label_nomeconsignador")->text(), QString("[nome]"));
+    v->cliente.idCliente = 40;
+    v->cliente.idEndereco = 41;
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procurar"), Qt::LeftButton);
+    QCOMPARE(v->idCliente, 40);
+    QCOMPARE(v->idEndereco, 41);
+    QCOMPARE(filho<QLabel>(v.get(), "label_nomeconsignador")->text(), QString("ANA LIMA"));
+    QCOMPARE(filho<QLabel>(v.get(), "label_endconsignador")->text(), QString("Rua X, 12"));
+    QCOMPARE(filho<QLabel>(v.get(), "label_bairroconsignador")->text(), QString("Centro"));
+    QCOMPARE(v->modelConsignados->rowCount(), 2);
+}
+
+std::unique_ptr<VendaTeste> TstVendaConsignados::abrirPedido800()
+{
+    auto v = abrir();
+    v->AtualizaConsignados(40);
+    [&] { QVERIFY(clicarPedido(v.get(), 800)); }();
+    return v;
+}
+
+void TstVendaConsignados::alterarSemConsignador()
+{
+    auto v = abrir();
+    v->AtualizaConsignados(0);
+    QVERIFY(clicarPedido(v.get(), 802));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    emit linhas(v.get())->doubleClicked(v->modelDetalheConsig->index(0, 3));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Apagar itens consignados"});
+    QCOMPARE(driver.textos(), QStringList{"!Selecionar Cliente"});
+}
+
+void TstVendaConsignados::alterarLinha_data()
+{
+    QTest::addColumn<double>("antes");   // the drinks taken
+    QTest::addColumn<bool>("comEstoque");
+    QTest::addColumn<int>("qtde");
+    QTest::addColumn<QString>("obs");
+    QTest::addColumn<QString>("estoqueDepois");
+    QTest::addColumn<QString>("pedidoDepois");
+    QTest::newRow("devolve 4 de 10") << 10.0 << true << 6 << "" << "5.000|5.000"
+                                     << "124.00|0.00|0.00|8|1|40|41";
+    QTest::newRow("leva mais 2 sem estoque") << 6.0 << true << 8 << "" << "5.000|0.000"
+                                             << "136.00|0.00|0.00|8|1|40|41";
+    QTest::newRow("sem controle de estoque") << 3.0 << false << 1 << "" << "5.000"
+                                             << "94.00|0.00|0.00|8|1|40|41";
+    QTest::newRow("só a observação") << 3.0 << true << 3 << "gelado" << "5.000|1.000"
+                                     << "106.00|5.00|2.00|8|64|40|41";
+}
+
+// A changed quantity moves the difference in or out of stock and writes the
+// order's total; a note alone is only saved.
+void TstVendaConsignados::alterarLinha()
+{
+    QFETCH(double, antes);
+    QFETCH(bool, comEstoque);
+    QFETCH(int, qtde);
+    QFETCH(QString, obs);
+    QFETCH(QString, estoqueDepois);
+    QFETCH(QString, pedidoDepois);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido_detalhe set qtde=%1 where id_pedido=800"
+                                      " and id_cardapio=5").arg(antes)));
+    if (!comEstoque)
+        QVERIFY(m_db->exec("delete from estoque where id_preco=5"));
+    auto v = abrirPedido800();
+    ModalDriver driver;
+    driver.responderDialogo(alterarItem(qtde, obs));
+    emit linhas(v.get())->doubleClicked(
+        v->modelDetalheConsig->index(linhaDoItem(v.get(), "Refrigerante"), 3));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor("select concat_ws('|', qtde, obs) from pedido_detalhe"
+                         " where id_pedido=800 and id_cardapio=5").toString(),
+             QStringLiteral("%1.000|%2").arg(qtde).arg(obs));
+    QCOMPARE(estoque(), estoqueDepois);
+    QCOMPARE(pedido(800), pedidoDepois);
+    QCOMPARE(v->modelDetalheConsig->index(linhaDoItem(v.get(), "Refrigerante"), 3).data().toInt(),
+             qtde);
+}
+
+// The last line removed: "Não" keeps it, "Sim" deletes the order.
+void TstVendaConsignados::alterarUltimaLinha()
+{
+    auto v = abrir();
+    v->AtualizaConsignados(40);
+    QVERIFY(clicarPedido(v.get(), 801));
+    {
+        ModalDriver driver;
+        driver.responderDialogo(alterarItem(0, QString()));
+        driver.responderTexto(QStringLiteral("Não"));
+        emit linhas(v.get())->doubleClicked(v->modelDetalheConsig->index(0, 3));
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos().last(), QString("Apagar item"));
+        QCOMPARE(driver.textos().last(), QString("Confirma apagar Refrigerante?"));
+    }
+    QCOMPARE(m_db->contar("pedido_detalhe", "id_pedido=801"), 1);
+    ModalDriver driver;
+    driver.responderDialogo(alterarItem(0, QString()));
+    driver.responderTexto(QStringLiteral("Sim"));
+    emit linhas(v.get())->doubleClicked(v->modelDetalheConsig->index(0, 3));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->contar("pedido", "id_pedido=801"), 0);
+    QCOMPARE(m_db->contar("pedido_detalhe", "id_pedido=801"), 0);
+    QCOMPARE(estoque(), QString("5.000|2.000"));
+    QCOMPARE(v->modelConsignados->rowCount(), 1);
+}
+
+// The order's update fails: line, stock and order stay as they were.
+void TstVendaConsignados::alterarFalha()
+{
+    auto v = abrirPedido800();
+    gatilho(QStringLiteral("pedido"), QStringLiteral("before update"));
+    ModalDriver driver;
+    driver.responderDialogo(alterarItem(1, QString()));
+    driver.responder(QMessageBox::Ok);
+    emit linhas(v.get())->doubleClicked(
+        v->modelDetalheConsig->index(linhaDoItem(v.get(), "Refrigerante"), 3));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QString("Apagar itens consignados"));
+    QCOMPARE(driver.textos().last(), QString("Erro na gravação de dados!"));
+    QCOMPARE(m_db->valor("select qtde from pedido_detalhe where id_pedido=800 and id_cardapio=5")
+                 .toDouble(),
+             3.0);
+    QCOMPARE(estoque(), QString("5.000|1.000"));
+    QCOMPARE(pedido(800), QString("106.00|5.00|2.00|8|64|40|41"));
 }
 
 QTEST_MAIN(TstVendaConsignados)
