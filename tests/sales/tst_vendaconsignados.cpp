@@ -7,7 +7,10 @@
 #include "support/cardapiovenda.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
+#include "support/mesasvenda.h"
 #include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 
 #include <QDialog>
@@ -47,15 +50,6 @@ protected:
     }
 };
 
-// Answers the line dialog: new quantity and note, then "Ok".
-std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs)
-{
-    return [=](QWidget *w) {
-        w->findChild<QSpinBox *>("spinBox_qtde")->setValue(qtde);
-        w->findChild<QLineEdit *>("lineEdit_obs")->setText(obs);
-        QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
-    };
-}
 
 QTableView *pedidos(QWidget *v)
 {
@@ -80,16 +74,6 @@ bool clicarPedido(VendaTeste *v, int idPedido)
     return false;
 }
 
-// The row of the order's line of this catalogue entry.
-int linhaDoItem(VendaTeste *v, const QString &nome)
-{
-    QSqlQueryModel *m = v->modelDetalheConsig;
-    for (int i = 0; i < m->rowCount(); ++i) {
-        if (m->index(i, 4).data().toString() == nome)
-            return i;
-    }
-    return -1;
-}
 
 void selecionar(QTableView *vista, const QList<QPair<int, int>> &celulas)
 {
@@ -133,13 +117,12 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrirPedido800();
     std::unique_ptr<VendaTeste> abrir();
-    void gatilho(const QString &tabela, const QString &momento);
     QString estoque();
     QString pedido(int id);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<GlobaisFechamento> m_globais;
-    QStringList m_gatilhos;
+    std::unique_ptr<GatilhosFalha> m_gatilhos;
 };
 
 void TstVendaConsignados::initTestCase()
@@ -179,6 +162,7 @@ void TstVendaConsignados::init()
         " (801, 5, 2100, 1, '', 6, 1, 0, 3), (802, 5, 2100, 1, '', 6, 1, 0, 3),"
         " (803, 5, 2100, 1, '', 6, 1, 0, 3)",
         "insert into estoque (id_preco, quant) values (1, 5), (5, 1)"}));
+    m_gatilhos.reset(new GatilhosFalha(*m_db));
     Relogio::fixar(kAgora);
     gQtdeMesas = 0;
     gLojaConfig = 0;
@@ -187,9 +171,7 @@ void TstVendaConsignados::init()
 
 void TstVendaConsignados::cleanup()
 {
-    for (const QString &g : qAsConst(m_gatilhos))
-        m_db->exec(QStringLiteral("drop trigger if exists %1").arg(g));
-    m_gatilhos.clear();
+    m_gatilhos.reset();
     Relogio::liberar();
     gAuditoria = false;
 }
@@ -202,14 +184,6 @@ std::unique_ptr<VendaTeste> TstVendaConsignados::abrir()
     return v;
 }
 
-void TstVendaConsignados::gatilho(const QString &tabela, const QString &momento)
-{
-    const QString nome = QStringLiteral("falha_%1_%2").arg(tabela).arg(m_gatilhos.size());
-    QVERIFY(m_db->exec(QStringLiteral("create trigger %1 %2 on %3 for each row signal sqlstate"
-                                      " '45000' set message_text='falha'")
-                           .arg(nome, momento, tabela)));
-    m_gatilhos << nome;
-}
 
 // Stock of the Calabresa and of the drink.
 QString TstVendaConsignados::estoque()
@@ -324,7 +298,7 @@ void TstVendaConsignados::devolverLinha()
     auto v = abrir();
     v->AtualizaConsignados(40);
     QVERIFY(clicarPedido(v.get(), 800));
-    const int calabresa = linhaDoItem(v.get(), "Calabresa");
+    const int calabresa = linhaDoItem(v->modelDetalheConsig, "Calabresa");
     QVERIFY(calabresa >= 0);
     selecionar(linhas(v.get()), {{calabresa, 3}, {calabresa, 4}});
     ModalDriver driver;
@@ -382,8 +356,8 @@ void TstVendaConsignados::devolverFalha()
     if (tudo)
         selecionar(linhas(v.get()), {{0, 3}, {1, 3}, {2, 3}});
     else
-        selecionar(linhas(v.get()), {{linhaDoItem(v.get(), "Calabresa"), 3}});
-    gatilho(tabela, momento);
+        selecionar(linhas(v.get()), {{linhaDoItem(v->modelDetalheConsig, "Calabresa"), 3}});
+    QVERIFY(m_gatilhos->criar(tabela, momento));
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);
@@ -497,14 +471,14 @@ void TstVendaConsignados::alterarLinha()
     ModalDriver driver;
     driver.responderDialogo(alterarItem(qtde, obs));
     emit linhas(v.get())->doubleClicked(
-        v->modelDetalheConsig->index(linhaDoItem(v.get(), "Refrigerante"), 3));
+        v->modelDetalheConsig->index(linhaDoItem(v->modelDetalheConsig, "Refrigerante"), 3));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor("select concat_ws('|', qtde, obs) from pedido_detalhe"
                          " where id_pedido=800 and id_cardapio=5").toString(),
              QStringLiteral("%1.000|%2").arg(qtde).arg(obs));
     QCOMPARE(estoque(), estoqueDepois);
     QCOMPARE(pedido(800), pedidoDepois);
-    QCOMPARE(v->modelDetalheConsig->index(linhaDoItem(v.get(), "Refrigerante"), 3).data().toInt(),
+    QCOMPARE(v->modelDetalheConsig->index(linhaDoItem(v->modelDetalheConsig, "Refrigerante"), 3).data().toInt(),
              qtde);
 }
 
@@ -539,12 +513,12 @@ void TstVendaConsignados::alterarUltimaLinha()
 void TstVendaConsignados::alterarFalha()
 {
     auto v = abrirPedido800();
-    gatilho(QStringLiteral("pedido"), QStringLiteral("before update"));
+    QVERIFY(m_gatilhos->criar(QStringLiteral("pedido"), QStringLiteral("before update")));
     ModalDriver driver;
     driver.responderDialogo(alterarItem(1, QString()));
     driver.responder(QMessageBox::Ok);
     emit linhas(v.get())->doubleClicked(
-        v->modelDetalheConsig->index(linhaDoItem(v.get(), "Refrigerante"), 3));
+        v->modelDetalheConsig->index(linhaDoItem(v->modelDetalheConsig, "Refrigerante"), 3));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QString("Apagar itens consignados"));
     QCOMPARE(driver.textos().last(), QString("Erro na gravação de dados!"));
