@@ -174,7 +174,7 @@ void TstVendaMesasAcoes::alterarItem()
     QCOMPARE(m_db->valor("select concat_ws('|', userCaixa, userEntrada, item,"
                          " date_format(dataHora, '%Y-%m-%d %H:%i')) from alteracao").toString(),
              QStringLiteral("caio|caio|%1|2026-03-10 20:00").arg(item));
-    QCOMPARE(v->modelMesas->index(1, 5).data().toString(), total);
+    QCOMPARE(v->modelMesas->index(1, 5).data().toDouble(), total.toDouble());
     QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_mesadetalhe")->rowCount(), 4);
     QCOMPARE(v->comandaSel, 0);
 }
