@@ -233,6 +233,7 @@ private slots:
 private:
     void on_pushButton_fecharmesa_clicked();   // the form has no such button
     bool umaMesaSelecionada() const;
+    void apagarMesaEscolhida();
 
     // Tables tab actions (venda_mesas_acoes.cpp).
 private slots:
@@ -258,6 +259,7 @@ private slots:
 private:
     void mostrarItensConsignados(int idPedido);
     bool regravarConsignado(int idPedido);
+    void concluirConsignado(bool ok, int idPedido);
 
     // Crediário (venda_crediario.cpp).
 public slots:

@@ -104,6 +104,23 @@ bool Venda::regravarConsignado(int idPedido)
                                              0, idCliente, idEndereco);
 }
 
+// Ends a change of the order's lines begun in a transaction: committed when
+// every step went through, else rolled back with the error box; the lines and
+// the list are read again either way.
+void Venda::concluirConsignado(bool ok, int idPedido)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    ok = ok && db.commit();
+    if (!ok) {
+        qCDebug(lcVendas) << "consignado: desfeito, pedido" << idPedido << db.lastError().text();
+        db.rollback();
+    }
+    mostrarItensConsignados(idPedido);
+    if (!ok)
+        QMessageBox::critical(this, kTituloApagar, QStringLiteral("Erro na gravação de dados!"));
+    AtualizaConsignados(idCliente);
+}
+
 void Venda::on_pushButton_delitemconsig_clicked()
 {
     if (idCliente == 0 || idEndereco == 0) {
@@ -143,16 +160,7 @@ void Venda::on_pushButton_delitemconsig_clicked()
         ok = QueryUtility::UpdateDetalhesGrupo(linha, modelDetalheConsig, 0, QString())
              && ControlarEstoqueItens(idPreco, qtde, true);
     }
-    ok = ok && regravarConsignado(idPedido) && db.commit();
-    if (!ok) {
-        qCDebug(lcVendas) << "apagar itens consignados: desfeito, pedido" << idPedido
-                          << db.lastError().text();
-        db.rollback();
-    }
-    mostrarItensConsignados(idPedidoConsig);
-    if (!ok)
-        QMessageBox::critical(this, kTituloApagar, QStringLiteral("Erro na gravação de dados!"));
-    AtualizaConsignados(idCliente);
+    concluirConsignado(ok && regravarConsignado(idPedido), idPedidoConsig);
 }
 
 void Venda::on_pushButton_prtconsig_clicked()
@@ -221,14 +229,5 @@ void Venda::on_tableView_detalheconsig_doubleClicked(const QModelIndex &index)
               && QueryUtility::UpdateDetalhesGrupo(linha, modelDetalheConsig, qtde, obs);
     if (ok && mudouQtde)
         ok = ControlarEstoqueItens(idPreco, anterior - qtde, true) && regravarConsignado(idPedido);
-    ok = ok && db.commit();
-    if (!ok) {
-        qCDebug(lcVendas) << "alterar item consignado: desfeito, pedido" << idPedido
-                          << db.lastError().text();
-        db.rollback();
-    }
-    mostrarItensConsignados(idPedido);
-    if (!ok)
-        QMessageBox::critical(this, kTituloApagar, QStringLiteral("Erro na gravação de dados!"));
-    AtualizaConsignados(idCliente);
+    concluirConsignado(ok, idPedido);
 }

@@ -135,6 +135,12 @@ void Venda::on_pushButton_apagarMesa_clicked()
     }
     if (!confirmar(QStringLiteral("Apagar Mesa"), QStringLiteral("Confirma Apagar mesa?")))
         return;
+    apagarMesaEscolhida();
+}
+
+// Clears the chosen table (its number from the row last clicked) and says so.
+void Venda::apagarMesaEscolhida()
+{
     const int numMesa = modelMesas->index(linhaMesa, mNumMesa).data().toInt();
     if (apagarMesa(numMesa, idMesaSel, idPedidoMesa)) {
         on_pushButton_lermesas_clicked();

@@ -114,19 +114,8 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
     comandaSel = 0;
     on_pushButton_lermesas_clicked();
     mostrarItensMesa();
-    if (modelItensMesa->rowCount() > 0)
-        return;
-    const int numMesa = modelMesas->index(linhaMesa, 1).data().toInt();
-    if (apagarMesa(numMesa, idMesaSel, idPedidoMesa)) {
-        on_pushButton_lermesas_clicked();
-        QMessageBox::information(this, QStringLiteral("Apagar mesas"),
-                                 QStringLiteral("Mesa Apagada!"));
-        idPedidoMesa = 0;
-        idMesaSel = 0;
-    } else {
-        QMessageBox::critical(this, QStringLiteral("Apagar mesas"),
-                              QStringLiteral("Erro ao apagar Mesa!"));
-    }
+    if (modelItensMesa->rowCount() == 0)
+        apagarMesaEscolhida();
 }
 
 void Venda::on_pushButton_comanda_clicked()

@@ -2,17 +2,12 @@
 // check, reopening, clearing and the bill of a table with the real dialog.
 
 #include "core/globais.h"
-#include "core/relogio.h"
 #include "sales/venda.h"
-#include "support/cardapiovenda.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
-#include "support/gatilhofalha.h"
 #include "support/mesasvenda.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
-#include "support/testdatabase.h"
-#include "support/usuariosfixture.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -64,45 +59,32 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<GlobaisFechamento> m_globais;
-    std::unique_ptr<GatilhosFalha> m_gatilhos;
+    FixtureMesasVenda m_f;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaMesas::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY2(m_f.iniciar(&erro), qPrintable(erro));
+    m_db = m_f.db();
 }
 
 void TstVendaMesas::init()
 {
-    QVERIFY(prepararMesasVenda(*m_db, QStringLiteral("caixa-1")));
-    m_gatilhos.reset(new GatilhosFalha(*m_db));
+    QVERIFY(m_f.preparar());
 }
 
 void TstVendaMesas::cleanup()
 {
-    m_gatilhos.reset();
-    Relogio::liberar();
-    gTipoUsuario = 4;
+    m_f.limpar();
 }
 
-// The screen opened by a cashier, then the tables of the test (semearMesasVenda:
-// the screen's opening rebuilds the unopened tables).
 std::unique_ptr<VendaTeste> TstVendaMesas::abrir()
 {
-    std::unique_ptr<VendaTeste> v;
-    {
-        ModalDriver driver;
-        v.reset(new VendaTeste(nullptr));
-        [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
-    }
-    [&] { QVERIFY(semearMesasVenda(*m_db)); }();
+    QString erro;
+    auto v = m_f.abrir<VendaTeste>(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
@@ -384,7 +366,7 @@ void TstVendaMesas::apagarFalha()
     auto v = abrir();
     clicarBotao(v.get(), "pushButton_lermesas");
     clicarMesa(v.get(), 1);
-    QVERIFY(m_gatilhos->criar(QStringLiteral("pedido"), QStringLiteral("before insert")));
+    QVERIFY(m_f.gatilhos()->criar(QStringLiteral("pedido"), QStringLiteral("before insert")));
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);

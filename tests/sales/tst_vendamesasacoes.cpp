@@ -3,17 +3,12 @@
 // cashback buttons.
 
 #include "core/globais.h"
-#include "core/relogio.h"
 #include "sales/venda.h"
-#include "support/cardapiovenda.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
-#include "support/gatilhofalha.h"
 #include "support/mesasvenda.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
-#include "support/testdatabase.h"
-#include "support/usuariosfixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -63,6 +58,8 @@ private slots:
     void apagarItem();
     void apagarUltimoItem();
     void comanda();
+    void semUmaMesa_data();
+    void semUmaMesa();
     void mudarMesa();
     void moverItens();
     void cashback();
@@ -71,45 +68,32 @@ private:
     std::unique_ptr<VendaTeste> abrir();
     QString linhasPedido();
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<GlobaisFechamento> m_globais;
-    std::unique_ptr<GatilhosFalha> m_gatilhos;
+    FixtureMesasVenda m_f;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaMesasAcoes::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY2(m_f.iniciar(&erro), qPrintable(erro));
+    m_db = m_f.db();
 }
 
 void TstVendaMesasAcoes::init()
 {
-    QVERIFY(prepararMesasVenda(*m_db, QStringLiteral("caixa-1")));
-    m_gatilhos.reset(new GatilhosFalha(*m_db));
+    QVERIFY(m_f.preparar());
 }
 
 void TstVendaMesasAcoes::cleanup()
 {
-    m_gatilhos.reset();
-    Relogio::liberar();
-    gTipoUsuario = 4;
+    m_f.limpar();
 }
 
-// The screen opened by a cashier, then the tables of the test (semearMesasVenda:
-// the screen's opening rebuilds the unopened tables).
 std::unique_ptr<VendaTeste> TstVendaMesasAcoes::abrir()
 {
-    std::unique_ptr<VendaTeste> v;
-    {
-        ModalDriver driver;
-        v.reset(new VendaTeste(nullptr));
-        [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
-    }
-    [&] { QVERIFY(semearMesasVenda(*m_db)); }();
+    QString erro;
+    auto v = m_f.abrir<VendaTeste>(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
@@ -185,7 +169,7 @@ void TstVendaMesasAcoes::alterarItemFalha()
     auto v = abrir();
     clicarBotao(v.get(), "pushButton_lermesas");
     clicarMesa(v.get(), 1);
-    QVERIFY(m_gatilhos->criar(QStringLiteral("pedido"), QStringLiteral("before update")));
+    QVERIFY(m_f.gatilhos()->criar(QStringLiteral("pedido"), QStringLiteral("before update")));
     ModalDriver driver;
     driver.responderDialogo(::alterarItem(2, QString()));
     driver.responder(QMessageBox::Ok);
@@ -334,21 +318,39 @@ void TstVendaMesasAcoes::comanda()
     QCOMPARE(vista->rowCount(), 4);
 }
 
+void TstVendaMesasAcoes::semUmaMesa_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("mudar mesa") << "pushButton_mudarmesa" << "Mudar mesa" << "Selecione 1 mesa!";
+    QTest::newRow("cashback") << "pushButton_cashbackMesa" << "Reabrir Mesa"
+                              << "Selecione somente uma mesa!";
+}
+
+// A whole row selected is not one table: the dialog does not open.
+void TstVendaMesasAcoes::semUmaMesa()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, titulo);
+    QFETCH(QString, texto);
+    auto v = abrir();
+    clicarBotao(v.get(), "pushButton_lermesas");
+    clicarMesa(v.get(), 1);
+    tabelaMesas(v.get())->selectRow(1);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(v.get(), qPrintable(botao));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{titulo});
+    QCOMPARE(driver.textos(), QStringList{texto});
+}
+
 // "Mudar Mesa" takes one chosen table to a free one; the list follows.
 void TstVendaMesasAcoes::mudarMesa()
 {
     auto v = abrir();
     clicarBotao(v.get(), "pushButton_lermesas");
-    clicarMesa(v.get(), 1);
-    tabelaMesas(v.get())->selectRow(1);
-    {
-        ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
-        clicarBotao(v.get(), "pushButton_mudarmesa");
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{"Mudar mesa"});
-        QCOMPARE(driver.textos(), QStringList{"Selecione 1 mesa!"});
-    }
     clicarMesa(v.get(), 1);
     ModalDriver driver;
     QString origem;
@@ -393,16 +395,6 @@ void TstVendaMesasAcoes::cashback()
 {
     auto v = abrir();
     clicarBotao(v.get(), "pushButton_lermesas");
-    clicarMesa(v.get(), 1);
-    tabelaMesas(v.get())->selectRow(1);
-    {
-        ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
-        clicarBotao(v.get(), "pushButton_cashbackMesa");
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{"Reabrir Mesa"});
-        QCOMPARE(driver.textos(), QStringList{"Selecione somente uma mesa!"});
-    }
     clicarMesa(v.get(), 1);
     ModalDriver driver;
     QString titulo;

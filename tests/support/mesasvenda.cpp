@@ -2,8 +2,8 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "fechamentofixture.h"
-#include "testdatabase.h"
+#include "cardapiovenda.h"
+#include "usuariosfixture.h"
 
 #include <QStringList>
 #include <QTableView>
@@ -45,6 +45,30 @@ bool semearMesasVenda(TestDatabase &db)
         " comanda, id_usuario) values (700, 1, 1000, 1, '', 40, 2, 0, 3),"
         " (700, 2, 1000, 1, '', 50, 2, 0, 3), (700, 4, 1000, 1, '', 4, 1, 0, 3),"
         " (700, 5, 1001, 2, '', 6, 1, 101, 3)"});
+}
+
+bool FixtureMesasVenda::iniciar(QString *erro)
+{
+    m_db.reset(new TestDatabase);
+    if (!m_db->ok()) {
+        *erro = m_db->erro();
+        return false;
+    }
+    m_globais.reset(new GlobaisFechamento);
+    return carregarCardapioVenda(erro) && carregarUsuariosFicticios(erro);
+}
+
+bool FixtureMesasVenda::preparar()
+{
+    m_gatilhos.reset(new GatilhosFalha(*m_db));
+    return prepararMesasVenda(*m_db, QStringLiteral("caixa-1"));
+}
+
+void FixtureMesasVenda::limpar()
+{
+    m_gatilhos.reset();
+    Relogio::liberar();
+    gTipoUsuario = 4;
 }
 
 QTableView *tabelaMesas(QWidget *venda)
