@@ -285,11 +285,11 @@ protected:
                                                      int idCliente, const QString &cpf,
                                                      bool imprimirCupom);
 
-    // Calls into parts of the system this build does not hold yet; tests
-    // script them in a subclass (venda_pendentes.cpp).
+    // Dialogs the screen runs, and calls into parts of the system this build
+    // does not hold yet (venda_pendentes.cpp); tests script them in a subclass.
 protected:
-    // The customer picker (Cliente), preset with a customer and address when
-    // `preencher`; customer 0 is no choice.
+    // The customer picker (Cliente, in venda_atendimento.cpp), preset with a
+    // customer and address when `preencher`; customer 0 is no choice.
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
     // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);

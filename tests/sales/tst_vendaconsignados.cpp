@@ -40,12 +40,15 @@ public:
     using Venda::modelDetalheConsig;
 
     EscolhaCliente cliente;   // what the customer picker answers
+    bool clienteReal = false;  // or the real picker runs
     int pickers = 0;
 
 protected:
-    EscolhaCliente abrirCliente(int, int, bool) override
+    EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher) override
     {
         ++pickers;
+        if (clienteReal)
+            return Venda::abrirCliente(idCliente, idEndereco, preencher);
         return cliente;
     }
 };
@@ -399,10 +402,22 @@ void TstVendaConsignados::pagar()
 void TstVendaConsignados::procurar()
 {
     auto v = abrir();
-    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procurar"), Qt::LeftButton);
+    v->clienteReal = true;
+    {
+        ModalDriver driver;
+        QString classe;
+        driver.responderDialogo([&classe](QWidget *w) {
+            classe = QString::fromLatin1(w->metaObject()->className());
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procurar"), Qt::LeftButton);
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(classe, QString("Cliente"));
+    }
     QCOMPARE(v->pickers, 1);
     QCOMPARE(v->idCliente, 0);
     QCOMPARE(filho<QLabel>(v.get(), "label_nomeconsignador")->text(), QString("[nome]"));
+    v->clienteReal = false;
     v->cliente.idCliente = 40;
     v->cliente.idEndereco = 41;
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procurar"), Qt::LeftButton);
