@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 
 #include <cmath>
@@ -25,8 +26,8 @@
 namespace {
 
 // Columns of the order lines (QueryUtility::LerItensPedido) read here.
-enum ColunaItem { iHora = 2, iQtde = 3, iNome = 4, iObs = 7, iPreco = 11, iIdPedido = 13,
-                  iIdPreco = 16 };
+enum ColunaItem { iHora = 2, iQtde = 3, iNome = 4, iObs = 7, iIdDetalhe = 10, iPreco = 11,
+                  iIdPedido = 13, iIdPreco = 16 };
 
 template <typename D>
 void delegateUnico(QAbstractItemView *vista, int coluna, QWidget *dono)
@@ -36,6 +37,28 @@ void delegateUnico(QAbstractItemView *vista, int coluna, QWidget *dono)
 }
 
 const QString kTituloApagar = QStringLiteral("Apagar itens consignados");
+
+// The note of every line of the order entered with the line at `linha`.
+bool gravarObsGrupo(QSqlQueryModel *itens, int linha, const QString &obs)
+{
+    const qint64 hora = itens->index(linha, iHora).data().toLongLong();
+    QVariantList ids, obss;
+    for (int i = 0; i < itens->rowCount(); ++i) {
+        if (itens->index(i, iHora).data().toLongLong() == hora) {
+            ids << itens->index(i, iIdDetalhe).data();
+            obss << obs;
+        }
+    }
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido_detalhe set obs=:obs where id_pedidodetalhe=:id"));
+    query.bindValue(QStringLiteral(":obs"), obss);
+    query.bindValue(QStringLiteral(":id"), ids);
+    if (!query.execBatch()) {
+        qCDebug(lcVendas) << "gravarObsGrupo" << query.lastError().text();
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -223,11 +246,14 @@ void Venda::on_tableView_detalheconsig_doubleClicked(const QModelIndex &index)
                       QStringLiteral("Confirma apagar %1?").arg(celula(iNome).toString())))
         return;
 
-    // An observation alone changes neither stock nor total.
+    // An observation alone changes neither stock nor total, nor the quantities.
     QSqlDatabase db = QSqlDatabase::database();
-    bool ok = db.transaction()
-              && QueryUtility::UpdateDetalhesGrupo(linha, modelDetalheConsig, qtde, obs);
+    bool ok = db.transaction();
     if (ok && mudouQtde)
-        ok = ControlarEstoqueItens(idPreco, anterior - qtde, true) && regravarConsignado(idPedido);
+        ok = QueryUtility::UpdateDetalhesGrupo(linha, modelDetalheConsig, qtde, obs)
+             && ControlarEstoqueItens(idPreco, anterior - qtde, true)
+             && regravarConsignado(idPedido);
+    else if (ok)
+        ok = gravarObsGrupo(modelDetalheConsig, linha, obs);
     concluirConsignado(ok, idPedido);
 }

@@ -466,6 +466,8 @@ void TstVendaConsignados::alterarLinha_data()
                                              << "94.00|0.00|0.00|8|1|40|41";
     QTest::newRow("só a observação") << 3.0 << true << 3 << "gelado" << "5.000|1.000"
                                      << "106.00|5.00|2.00|8|64|40|41";
+    QTest::newRow("observação de 2,5") << 2.5 << true << 2 << "gelado" << "5.000|1.000"
+                                       << "106.00|5.00|2.00|8|64|40|41";
 }
 
 // A changed quantity moves the difference in or out of stock and writes the
@@ -488,13 +490,16 @@ void TstVendaConsignados::alterarLinha()
     emit linhas(v.get())->doubleClicked(
         v->modelDetalheConsig->index(linhaDoItem(v->modelDetalheConsig, "Refrigerante"), 3));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    const double depois = obs.isEmpty() ? qtde : antes;   // a note alone keeps the quantity
     QCOMPARE(m_db->valor("select concat_ws('|', qtde, obs) from pedido_detalhe"
                          " where id_pedido=800 and id_cardapio=5").toString(),
-             QStringLiteral("%1.000|%2").arg(qtde).arg(obs));
+             QStringLiteral("%1|%2").arg(depois, 0, 'f', 3).arg(obs));
     QCOMPARE(estoque(), estoqueDepois);
     QCOMPARE(pedido(800), pedidoDepois);
-    QCOMPARE(v->modelDetalheConsig->index(linhaDoItem(v->modelDetalheConsig, "Refrigerante"), 3).data().toInt(),
-             qtde);
+    QCOMPARE(v->modelDetalheConsig->index(linhaDoItem(v->modelDetalheConsig, "Refrigerante"), 3)
+                 .data()
+                 .toDouble(),
+             depois);
 }
 
 // The last line removed: "Não" keeps it, "Sim" deletes the order.
