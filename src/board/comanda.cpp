@@ -1,0 +1,156 @@
+#include "board/comanda.h"
+#include "ui_comanda.h"
+
+#include "board/registro.h"
+#include "core/globais.h"
+#include "data/configsistema.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "data/totalpedido.h"
+#include "data/tiposimpressao.h"
+#include "orders/alteraitem.h"
+#include "orders/itenspedido.h"
+#include "printing/filaimpressao.h"
+#include "printing/saidaimpressao.h"
+#include "widgets/janela.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+#include <QTableWidget>
+
+namespace {
+
+// Columns of QueryUtility::LerItensPedidoComanda.
+enum Coluna : int { TipoMenu = 1, Qtde = 3, ItemNome = 4, Obs = 7, IdDetalhe = 10 };
+// Columns of QueryUtility::LerMesas.
+enum ColunaMesa : int { NumMesa = 1, IdPedido = 4 };
+
+const int kMenu = 1;   // TipoMenu of a main item
+
+} // namespace
+
+Comanda::Comanda(QWidget *parent)
+    : QDialog(parent), ui(new Ui::Comanda), modelComanda(new QSqlQueryModel(this))
+{
+    ui->setupUi(this);
+    prtComanda1 = QueryUtility::LerImpressoraBotao(LugarImpressao::Comanda, gHostName);
+    prtComanda2 = QueryUtility::LerImpressoraBotao(LugarImpressao::Comanda2, gHostName);
+    limparFlagsJanela(this);
+}
+
+Comanda::~Comanda()
+{
+    delete ui;
+}
+
+void Comanda::IniciarTela(Login *l, int linhaMesa, int comanda, QSqlQueryModel *mesas,
+                          QSqlQueryModel *itensPedido)
+{
+    login = l;
+    modelMesas = mesas;
+    modelItensPedido = itensPedido;
+    numComanda = comanda;
+    numMesa = mesas->index(linhaMesa, NumMesa).data().toInt();
+    idPedido = mesas->index(linhaMesa, IdPedido).data().toInt();
+    QueryUtility::LerItensPedidoComanda(idPedido, numComanda, modelComanda);
+    ui->label_mesa->setText(QStringLiteral("Mesa: %1").arg(numMesa));
+    mostrarItens();
+    ui->label_comanda->setText(QStringLiteral("Comanda %1").arg(numComanda));
+}
+
+void Comanda::mostrarItens()
+{
+    montaItensPedido(0, modelComanda, ui->tableWidget_comanda);
+    ui->tableWidget_comanda->hideColumn(5);
+    ui->tableWidget_comanda->hideColumn(6);
+    ui->tableWidget_comanda->resizeColumnsToContents();
+}
+
+void Comanda::on_pushButton_clicked()
+{
+    const int tipo = TipoImpressao::Comanda | TipoImpressao::PorSetor;
+    int enviados = 0;
+    for (const QString &prt : {prtComanda1, prtComanda2}) {
+        // Each printer queued for gets its own notice: they may sit on different stations.
+        if (inserirFilaImpressao(login, idPedido, prt, tipo, numMesa, numComanda, QString())) {
+            avisarServidorImpressao(prt);
+            ++enviados;
+        }
+    }
+    qCDebug(lcPainel) << "comanda" << numComanda << "pedido" << idPedido << "trabalhos" << enviados;
+    if (enviados > 0)
+        QMessageBox::information(this, QStringLiteral("Impressão"),
+                                 QStringLiteral("Dados enviados para as impressoras!"));
+    else
+        QMessageBox::warning(this, QStringLiteral("Impressão"),
+                             QStringLiteral("Nenhuma impressora de comanda definida nesta estação!"));
+}
+
+void Comanda::on_tableWidget_comanda_doubleClicked(const QModelIndex &index)
+{
+    if (!modelItensPedido || modelItensPedido->rowCount() == 0)
+        return;
+    if ((gTipoUsuario & 3) == 0 && lerConfigTexto(TagConfig::mesaComSenha) == QLatin1String("SIM")) {
+        PassWord senha(0, 3);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
+                                  QStringLiteral("Senha Incorreta"));
+            return;
+        }
+    }
+
+    const bool mudou = editarItem(index.row());
+    ui->tableWidget_comanda->hideColumn(5);
+    ui->tableWidget_comanda->hideColumn(6);
+    ui->tableWidget_comanda->resizeColumnsToContents();
+    if (mudou && !salvarTotal())
+        qCWarning(lcPainel) << "total do pedido não gravado" << idPedido;
+}
+
+bool Comanda::editarItem(int linha)
+{
+    if (linha < 0 || linha >= modelComanda->rowCount())
+        return false;
+    auto celula = [&](int coluna) { return modelComanda->index(linha, coluna).data(); };
+    const QString titulo = QStringLiteral("Apagar item");
+    const QString pergunta = QStringLiteral("Confirma apagar %1?").arg(celula(ItemNome).toString());
+
+    bool gravou = false;
+    if (celula(TipoMenu).toInt() == kMenu) {
+        AlteraItem dialogo;
+        dialogo.setDados(login, linha, modelComanda);
+        dialogo.exec();
+        const int qtde = dialogo.getQtde();
+        const QString obs = dialogo.getObs();
+        if (qtde == celula(Qtde).toInt() && obs == celula(Obs).toString())
+            return false;
+        if (qtde != 0)
+            gravou = QueryUtility::UpdateDetalhesGrupo(linha, modelComanda, qtde, obs);
+        else if (confirmar(titulo, pergunta))
+            gravou = QueryUtility::UpdateDetalhesGrupo(linha, modelComanda, 0, obs);
+    } else if (confirmar(titulo, pergunta)) {
+        gravou = QueryUtility::DeleteIdTable(celula(IdDetalhe).toInt(),
+                                             QStringLiteral("pedido_detalhe"),
+                                             QStringLiteral("id_pedidodetalhe"));
+    }
+    if (gravou) {
+        modelComanda->clear();
+        QueryUtility::LerItensPedidoComanda(idPedido, numComanda, modelComanda);
+        montaItensPedido(0, modelComanda, ui->tableWidget_comanda);
+    }
+    return gravou;
+}
+
+// Only the order's total: its discount, service, payment, cover, cashier and
+// status belong to the bill and stay as they are.
+bool Comanda::salvarTotal()
+{
+    QSqlQueryModel linhas;
+    QueryUtility::LerItensPedido(idPedido, &linhas);
+    while (linhas.canFetchMore())
+        linhas.fetchMore();
+    return gravarTotalPedido(idPedido, double(calculaTotalPedido(&linhas)));
+}
