@@ -296,9 +296,6 @@ protected:
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
-    // The comanda dialog (Comanda) on the table at `linhaMesa` of the tables list
-    // and that comanda's lines; it writes the lines itself.
-    virtual void abrirComanda(int linhaMesa, int comanda);
     // Queues the orders selected in `tabela` on the printer (the order lists' printing).
     virtual void ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela,
                                 int modo);

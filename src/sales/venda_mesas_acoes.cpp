@@ -4,6 +4,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "board/comanda.h"
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
@@ -125,7 +126,10 @@ void Venda::on_pushButton_comanda_clicked()
                                  QStringLiteral("Selecione mesa e linha da comanda!"));
         return;
     }
-    abrirComanda(linhaMesa, comandaSel);
+    Comanda dialogo;
+    dialogo.IniciarTela(login, linhaMesa, comandaSel, modelMesas, modelItensMesa);
+    dialogo.setModal(true);
+    dialogo.exec();
     mostrarItensMesa();
     comandaSel = 0;
     if (!regravarPedidoMesa())

@@ -18,8 +18,3 @@ void Venda::ImprimirPedido(QString, QSqlQueryModel *, QTableView *, int)
 {
     qCInfo(lcVendas, "pendente: ImprimirPedido");
 }
-
-void Venda::abrirComanda(int, int)
-{
-    qCInfo(lcVendas, "pendente: Comanda");
-}

@@ -33,11 +33,6 @@ public:
     using Venda::idPedidoMesa;
     using Venda::modelItensMesa;
     using Venda::modelMesas;
-
-    QList<QPair<int, int>> comandas;   // (table row, comanda) of each comanda dialog
-
-protected:
-    void abrirComanda(int linha, int comanda) override { comandas << qMakePair(linha, comanda); }
 };
 
 } // namespace
@@ -305,12 +300,20 @@ void TstVendaMesasAcoes::comanda()
         QCOMPARE(driver.titulos(), QStringList{"Comanda"});
         QCOMPARE(driver.textos(), QStringList{"Selecione mesa e linha da comanda!"});
     }
-    QVERIFY(v->comandas.isEmpty());
     auto *vista = filho<QTableWidget>(v.get(), "tableWidget_mesadetalhe");
     emit vista->clicked(vista->model()->index(linhaDoItem(v->modelItensMesa, "Refrigerante"), 0));
     QVERIFY(m_db->exec("update pedido set total=80 where id_pedido=700"));
+    ModalDriver driver;
+    QString mesa, comanda;
+    driver.responderDialogo([&](QWidget *w) {
+        mesa = w->findChild<QLabel *>("label_mesa")->text();
+        comanda = w->findChild<QLabel *>("label_comanda")->text();
+        w->close();
+    });
     clicarBotao(v.get(), "pushButton_comanda");
-    QCOMPARE(v->comandas, (QList<QPair<int, int>>{qMakePair(1, 101)}));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(mesa, QString("Mesa: 2"));
+    QCOMPARE(comanda, QString("Comanda 101"));
     QCOMPARE(v->comandaSel, 0);
     QCOMPARE(m_db->valor("select concat_ws('|', total, desconto, voucher) from pedido"
                          " where id_pedido=700").toString(),
