@@ -1,5 +1,5 @@
 // Calls of the main window's timers into parts of the system that this build
-// does not hold yet (Telegram bot, kitchen display,
+// does not hold yet (kitchen display,
 // iFood client, online-service order import). Each writes its name to the
 // debug output and reports that nothing was done.
 #include "app/principal.h"
@@ -7,11 +7,6 @@
 
 #include <QJsonDocument>
 #include <QtDebug>
-
-void Principal::criarBotTelegram()
-{
-    qCDebug(lcApp, "pendente: criar o bot do Telegram");
-}
 
 void Principal::abrirCozinha()
 {
