@@ -264,9 +264,49 @@ private slots:
 private:
     void on_pushButton_entrega_2_clicked();   // the form has no such button
 
-    // Tables (venda_mesas.cpp).
+    // Tables tab (venda_mesas.cpp).
+public:
+    // True when the stored total of the order disagreed with its lines and was rewritten.
+    bool conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens);
+    bool apagarMesa(int numMesa, int idMesa, int idPedido);
 private slots:
     void on_pushButton_lermesas_clicked();
+    void on_tableView_mesas_clicked(const QModelIndex &index);
+    void on_tableView_mesas_doubleClicked(const QModelIndex &index);
+    void on_tableWidget_mesadetalhe_clicked(const QModelIndex &index);
+    void on_tableWidget_mesadetalhe_cellDoubleClicked(int row, int column);
+    void on_pushButton_reabrirMesa_clicked();
+    void on_pushButton_apagarMesa_clicked();
+private:
+    void on_pushButton_fecharmesa_clicked();   // the form has no such button
+    bool umaMesaSelecionada() const;
+    void apagarMesaEscolhida();
+
+    // Tables tab actions (venda_mesas_acoes.cpp).
+private slots:
+    void on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index);
+    void on_pushButton_comanda_clicked();
+    void on_pushButton_mudarmesa_clicked();
+    void on_pushButton_moveitem_clicked();
+    void on_pushButton_cashbackMesa_clicked();
+private:
+    bool regravarPedidoMesa();
+    void mostrarItensMesa();
+
+    // Consignment tab (venda_consignados.cpp).
+public slots:
+    void AtualizaConsignados(int id);
+private slots:
+    void on_tableView_consignados_clicked(const QModelIndex &index);
+    void on_tableView_consignados_doubleClicked(const QModelIndex &index);
+    void on_pushButton_delitemconsig_clicked();
+    void on_pushButton_prtconsig_clicked();
+    void on_pushButton_procurar_clicked();
+    void on_tableView_detalheconsig_doubleClicked(const QModelIndex &index);
+private:
+    void mostrarItensConsignados(int idPedido);
+    bool regravarConsignado(int idPedido);
+    void concluirConsignado(bool ok, int idPedido);
 
     // Crediário (venda_crediario.cpp).
 public slots:
@@ -294,11 +334,11 @@ protected:
                                                      int idCliente, const QString &cpf,
                                                      bool imprimirCupom);
 
-    // Calls into parts of the system this build does not hold yet; tests
-    // script them in a subclass (venda_pendentes.cpp).
+    // Dialogs the screen runs, and calls into parts of the system this build
+    // does not hold yet (venda_pendentes.cpp); tests script them in a subclass.
 protected:
-    // The customer picker (Cliente), preset with a customer and address when
-    // `preencher`; customer 0 is no choice.
+    // The customer picker (Cliente, in venda_atendimento.cpp), preset with a
+    // customer and address when `preencher`; customer 0 is no choice.
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
     // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);

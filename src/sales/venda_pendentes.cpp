@@ -9,11 +9,6 @@
 #include "online/pendentes.h"
 #include "sales/registro.h"
 
-Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
-{
-    qCInfo(lcVendas, "pendente: Cliente");
-    return EscolhaCliente();
-}
 
 bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                              const QString &cpf)
