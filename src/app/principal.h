@@ -91,6 +91,8 @@ private slots:
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
     void on_pushButton_defMesas_clicked();
+    // The kitchen display (also opened by a kitchen operator's first tick).
+    void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.
     void on_pushButton_venda_clicked();
 private:
@@ -138,7 +140,6 @@ private:
     // (principal_pendentes.cpp).
 private:
     void criarBotTelegram();
-    void abrirCozinha();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
     void iniciarApiOnline();

@@ -1,5 +1,5 @@
 // Calls of the main window's timers into parts of the system that this build
-// does not hold yet (Telegram bot, kitchen display,
+// does not hold yet (Telegram bot,
 // iFood client, online-service order import). Each writes its name to the
 // debug output and reports that nothing was done.
 #include "app/principal.h"
@@ -11,11 +11,6 @@
 void Principal::criarBotTelegram()
 {
     qCDebug(lcApp, "pendente: criar o bot do Telegram");
-}
-
-void Principal::abrirCozinha()
-{
-    qCDebug(lcApp, "pendente: abrir a tela da cozinha");
 }
 
 void Principal::pollingIfood()

@@ -9,6 +9,7 @@
 #include "app/registro.h"
 #include "app/userinfo.h"
 #include "board/configmesas.h"
+#include "board/cozinha.h"
 #include "cash/aberturacaixa.h"
 #include "core/globais.h"
 #include "payments/gestaobandeiras.h"
@@ -108,4 +109,9 @@ void Principal::on_pushButton_defMesas_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigMesas>({});
+}
+
+void Principal::on_pushButton_cozinha_clicked()
+{
+    abrirTela<Cozinha>({});
 }
