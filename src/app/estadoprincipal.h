@@ -23,6 +23,7 @@ public:
     bool &erroConexao() { return p.erroConexao; }
     QDateTime &inicioConexao() { return p.inicioConexao; }
     QDateTime &proximaVerificacao() { return p.proximaVerificacao; }
+    Telegram::Bot *bot() { return p.bot; }
 
     void tasksTimeout() { p.tasksTimeout(); }
 

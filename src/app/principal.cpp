@@ -9,6 +9,7 @@
 
 #include "app/cadeiabroker.h"
 #include "app/transmissorbroker.h"
+#include "messaging/telegrambot.h"
 #include "printing/gerenciadorimpressao.h"
 
 #include <amqp/qamqpclient.h>
@@ -160,6 +161,7 @@ Principal::~Principal()
     delete modelAgendados;
     delete modelAux;
     delete dbOnline;
+    delete bot;
     delete ui;
 }
 

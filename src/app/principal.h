@@ -84,6 +84,13 @@ private slots:
     void on_pushButton_clicked();
     void on_pushButton_apelidos_clicked();
     void on_pushButton_configloja_clicked();
+    void on_pushButton_produto_clicked();
+    void on_pushButton_cadastrarmenu_clicked();
+    void on_pushButton_submenu_clicked();
+    void on_pushButton_precoitem_clicked();
+    void on_pushButton_promocao_clicked();
+    void on_pushButton_cupons_clicked();
+    void on_pushButton_percvenda_clicked();
     void on_pushButton_aberturacaixa_clicked();
     void on_pushButton_modopag_clicked();
     void on_pushButton_bandeiras_clicked();
@@ -129,6 +136,8 @@ private:
     void tasksTimeout();
     void gatilhoImpressao(const QDateTime &agora);
     void primeiroTick();
+    // The station's one bot, polling with the store's token.
+    void criarBotTelegram();
     void avisarEntrega();
     void statusLojaOnline();
     void testarConexao();
@@ -139,7 +148,6 @@ private:
     // only writes its name to the debug output and reports nothing done
     // (principal_pendentes.cpp).
 private:
-    void criarBotTelegram();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
     void iniciarApiOnline();

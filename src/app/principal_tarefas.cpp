@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "data/queryutility.h"
 #include "online/apinetwork.h"
+#include "messaging/telegrambot.h"
 #include "printing/gerenciadorimpressao.h"
 
 #include <amqp/qamqpclient.h>
@@ -121,6 +122,15 @@ void Principal::primeiroTick()
     else if (gTipoUsuario == 8)
         on_pushButton_cozinha_clicked();
     Acesso();
+}
+
+void Principal::criarBotTelegram()
+{
+    if (bot)
+        return;
+    // Updates on, 500 ms between polls, 4 s long polls; the first poll runs here.
+    bot = new Telegram::Bot(gTokenTelegram, true, 500, 4);
+    qCDebug(lcApp, "bot do Telegram criado");
 }
 
 void Principal::tasksTimeout()

@@ -11,6 +11,13 @@
 #include "board/configmesas.h"
 #include "board/cozinha.h"
 #include "cash/aberturacaixa.h"
+#include "catalog/cupom.h"
+#include "catalog/menu.h"
+#include "catalog/percvenda.h"
+#include "catalog/preco.h"
+#include "catalog/produto.h"
+#include "catalog/promocao.h"
+#include "catalog/submenu.h"
 #include "core/globais.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -35,6 +42,45 @@ void Principal::on_pushButton_apelidos_clicked()
 void Principal::on_pushButton_configloja_clicked()
 {
     abrirTela<Estabelecimento>({}, &login);
+}
+
+void Principal::on_pushButton_produto_clicked()
+{
+    abrirTela<Produto>([this](Produto &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_cadastrarmenu_clicked()
+{
+    abrirTela<Menu>([this](Menu &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_submenu_clicked()
+{
+    abrirTela<Submenu>([this](Submenu &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_precoitem_clicked()
+{
+    abrirTela<Preco>([this](Preco &t) { t.IniciarTela(&login); t.ConectarBanco(gIdPizzaria); });
+}
+
+// Promotions change the prices that sales and the online service apply: a manager's right.
+void Principal::on_pushButton_promocao_clicked()
+{
+    if (verificarPermissao({1, 2}, 0, this))
+        abrirTela<Promocao>([this](Promocao &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_cupons_clicked()
+{
+    abrirTela<Cupom>({});
+}
+
+// The bands set the sale prices computed at stock entry: a manager's right.
+void Principal::on_pushButton_percvenda_clicked()
+{
+    if (verificarPermissao({1, 2}, 0, this))
+        abrirTela<PercVenda>({});
 }
 
 void Principal::on_pushButton_aberturacaixa_clicked()

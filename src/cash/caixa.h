@@ -74,12 +74,11 @@ private slots:
     void on_pushButton_assinaCaixa_clicked();
     void EnviarDiarioTelegram(int id_fechacaixa, QSqlQueryModel *diario);
 
-    // Screens of other subsystems and the bot (caixa_pendentes.cpp).
+    // Screens of other subsystems (caixa_pendentes.cpp).
 protected:
     virtual void abrirPagtoEntregador();
     virtual void abrirVendasCategoria();
     virtual void abrirPedidos(int idUsuario, const QString &nome, const QString &telegram);
-    virtual bool sendMessage(const QVariant &chatId, const QString &texto);
 
 private:
     Ui::Caixa *ui;

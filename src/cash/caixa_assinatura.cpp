@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
+#include "messaging/telegrambot.h"
 #include "widgets/telas.h"
 
 #include <QMessageBox>
@@ -56,7 +57,7 @@ void Caixa::EnviarDiarioTelegram(int, QSqlQueryModel *diario)
         const qlonglong chat = gerentes.index(r, 2).data().toString().trimmed().toLongLong();
         if (chat == 0)
             continue;
-        sendMessage(QVariant(chat), texto);
+        bot->sendMessage(QVariant(chat), texto, false, false, -1, Telegram::GenericReply());
         ++enviados;
     }
     qCDebug(lcCaixa) << "diário enviado a" << enviados << "administradores";

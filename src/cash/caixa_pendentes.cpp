@@ -1,4 +1,4 @@
-// Screens of subsystems not built yet and the Telegram client: each logs and does nothing.
+// Screens of subsystems not built yet: each logs and does nothing.
 
 #include "cash/caixa.h"
 
@@ -17,10 +17,4 @@ void Caixa::abrirVendasCategoria()
 void Caixa::abrirPedidos(int, const QString &, const QString &)
 {
     qCInfo(lcCaixa, "pendente: Pedidos::setDados");
-}
-
-bool Caixa::sendMessage(const QVariant &, const QString &)
-{
-    qCInfo(lcCaixa, "pendente: Telegram::Bot::sendMessage");
-    return false;
 }

@@ -301,6 +301,8 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // A database from an older build runs 6 again, which shrinks the price
         // code whenever every stored code fits: widen it back in any case.
         {201, QStringLiteral("ALTER TABLE preco MODIFY COLUMN id varchar(30) NULL")},
+        // Coupon values keep their cents (12.5 % or R$ 7.50).
+        {202, QStringLiteral("ALTER TABLE `cupom` MODIFY `minValor` decimal(10,2) NOT NULL")},
     };
     return todas;
 }

@@ -49,6 +49,7 @@ public:
 #include "queryutility_mesas.inc"
 #include "queryutility_leiturapedidos.inc"
 #include "queryutility_cardapio.inc"
+#include "queryutility_catalogo.inc"
 #include "queryutility_promocoes.inc"
 #include "queryutility_usuarios.inc"
 #include "queryutility_sat.inc"

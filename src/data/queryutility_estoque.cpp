@@ -3,6 +3,7 @@
 
 #include "data/filtrosql.h"
 #include "leituramodelo.h"
+#include "data/queryutility_apoio.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -273,39 +274,56 @@ bool QueryUtility::LerIngredientesCart(Login *, int idUsuario, QSqlQueryModel *m
     return executarNoModelo(query, model);
 }
 
-void QueryUtility::DeleteEstoquePreco(int idPreco)
+namespace {
+bool falhaApagarEstoque(const QSqlQuery &query, QString *erro)
+{
+    ApoioConsulta::registrarFalha(query, "DeleteEstoquePreco");
+    if (erro)
+        *erro = query.lastError().text();
+    return false;
+}
+}
+
+bool QueryUtility::DeleteEstoquePreco(int idPreco, QString *erro)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("DELETE FROM estoque where id_preco=:idPreco"));
     query.bindValue(QStringLiteral(":idPreco"), idPreco);
-    query.exec();
+    if (!query.exec())
+        return falhaApagarEstoque(query, erro);
 
     QSqlQuery consumiveis;
     consumiveis.prepare(QStringLiteral("select id_consumivel from consumivel where id_precoitem=:idPreco"));
     consumiveis.bindValue(QStringLiteral(":idPreco"), idPreco);
-    consumiveis.exec();
+    if (!consumiveis.exec())
+        return falhaApagarEstoque(consumiveis, erro);
     while (consumiveis.next()) {
         const int idCons = consumiveis.value(0).toInt();
         QSqlQuery apagar;
         apagar.prepare(QStringLiteral("DELETE FROM consumivel where id_consumivel=:idCons"));
         apagar.bindValue(QStringLiteral(":idCons"), idCons);
-        apagar.exec();
+        if (!apagar.exec())
+            return falhaApagarEstoque(apagar, erro);
 
         QSqlQuery quantidades;
         quantidades.prepare(QStringLiteral(
             "select id_quantingr from quant_ingrediente where id_consumivel=:idCons"));
         quantidades.bindValue(QStringLiteral(":idCons"), idCons);
-        quantidades.exec();
+        if (!quantidades.exec())
+            return falhaApagarEstoque(quantidades, erro);
         while (quantidades.next()) {
             const int idQuant = quantidades.value(0).toInt();
             apagar.prepare(QStringLiteral("DELETE FROM quant_ingrediente where id_quantingr=:idQuant"));
             apagar.bindValue(QStringLiteral(":idQuant"), idQuant);
-            apagar.exec();
+            if (!apagar.exec())
+                return falhaApagarEstoque(apagar, erro);
             apagar.prepare(QStringLiteral("DELETE FROM relacaoconsumiveis where id_quantingr=:idQuant"));
             apagar.bindValue(QStringLiteral(":idQuant"), idQuant);
-            apagar.exec();
+            if (!apagar.exec())
+                return falhaApagarEstoque(apagar, erro);
         }
     }
+    return true;
 }
 
 // Stock ----------------------------------------------------------------------

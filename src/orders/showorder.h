@@ -80,8 +80,6 @@ protected:
     virtual QString iFood_getToken(const QString &token);
     virtual bool iFood_CancellationRequested(int codigo, const QString &motivo,
                                              const QString &idExterno, const QString &token);
-    virtual bool enviarMensagemTelegram(Telegram::Bot *bot, const QString &chatId,
-                                        const QString &texto);
     virtual PagamentoDividido dividirPagamento(float total);
 
     Login *login = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/globais.h"
 #include "data/queryutility.h"
+#include "messaging/telegrambot.h"
 #include "orders/registro.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
@@ -158,7 +159,7 @@ bool ShowOrder::CancelarPedido(int idAdmin, const QString &nomeAdmin)
     CancelarCupom();
     if (bot) {
         for (const QString &chat : contatosCancelamento())
-            enviarMensagemTelegram(bot, chat, aviso);
+            bot->sendMessage(chat, aviso, false, false, -1, Telegram::GenericReply());
     }
     alterado = true;
     return true;

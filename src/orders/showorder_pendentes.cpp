@@ -27,12 +27,6 @@ bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
     return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
 }
 
-bool ShowOrder::enviarMensagemTelegram(Telegram::Bot *, const QString &, const QString &)
-{
-    qCInfo(lcPedidos) << "pendente: Telegram::Bot::sendMessage" << idPedido;
-    return false;
-}
-
 ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(float)
 {
     qCInfo(lcPedidos) << "pendente: DividirPagamento" << idPedido;

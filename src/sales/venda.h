@@ -88,6 +88,7 @@ public:
     ~Venda() override;
 
     void setBot(Telegram::Bot *bot);
+    Telegram::Bot *getBot() const { return bot; }
     void setIdPizzaria(int *id);
 public slots:
     void ContasSemanaCelular();

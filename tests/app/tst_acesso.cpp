@@ -166,6 +166,8 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void telasDeGerente_data();
+    void telasDeGerente();
     void valesPedeSenha_data();
     void valesPedeSenha();
     void setoresDosItensPedeSupervisor();
@@ -593,6 +595,13 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("colaboradores") << "pushButton" << "Userinfo";
     QTest::newRow("configuração da loja") << "pushButton_configloja" << "Estabelecimento";
     QTest::newRow("apelidos") << "pushButton_apelidos" << "Apelido";
+    QTest::newRow("produtos") << "pushButton_produto" << "Produto";
+    QTest::newRow("menus") << "pushButton_cadastrarmenu" << "Menu";
+    QTest::newRow("submenus") << "pushButton_submenu" << "Submenu";
+    QTest::newRow("preços") << "pushButton_precoitem" << "Preco";
+    QTest::newRow("promoções") << "pushButton_promocao" << "Promocao";
+    QTest::newRow("cupons") << "pushButton_cupons" << "Cupom";
+    QTest::newRow("percentual de venda") << "pushButton_percvenda" << "PercVenda";
     QTest::newRow("abertura de caixa") << "pushButton_aberturacaixa" << "AberturaCaixa";
     QTest::newRow("modos de pagamento") << "pushButton_modopag" << "ModoPag";
     QTest::newRow("gestão de bandeiras") << "pushButton_bandeiras" << "GestaoBandeiras";
@@ -623,6 +632,60 @@ void TstAcesso::telasDosBotoes()
     QCOMPARE(visto, (QStringList{tela, "sem pai", "modal"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(aberta.isNull());
+}
+
+// Screens that change prices: a cashier is asked for a manager's password.
+void TstAcesso::telasDeGerente_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<int>("funcao");
+    QTest::addColumn<QString>("senha");   // empty: none asked
+    QTest::addColumn<bool>("abre");
+    const QList<QPair<QString, QString>> telas = {{"pushButton_promocao", "Promocao"},
+                                                  {"pushButton_percvenda", "PercVenda"}};
+    for (const auto &t : telas) {
+        QTest::addRow("%s, admin", qPrintable(t.second)) << t.first << t.second << 1 << "" << true;
+        QTest::addRow("%s, caixa com senha de gerente", qPrintable(t.second))
+            << t.first << t.second << 4 << "gerente1" << true;
+        QTest::addRow("%s, caixa com senha errada", qPrintable(t.second))
+            << t.first << t.second << 4 << "caixa" << false;
+    }
+}
+
+void TstAcesso::telasDeGerente()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, tela);
+    QFETCH(int, funcao);
+    QFETCH(QString, senha);
+    QFETCH(bool, abre);
+    auto p = construir(funcao);
+    ModalDriver driver;
+    if (!senha.isEmpty()) {
+        driver.responderDialogo([&](QWidget *w) {
+            auto *c = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
+            c->setCurrentIndex(c->findText(QStringLiteral("bia")));
+            w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(senha);
+            w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+            if (w->isVisible())
+                static_cast<QDialog *>(w)->reject();
+        });
+        if (!abre)
+            driver.responder(QMessageBox::Ok);
+    }
+    QStringList abertas;
+    if (abre) {
+        driver.responderDialogo([&](QWidget *w) {
+            abertas << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+    }
+    QTest::mouseClick(p->findChild<QPushButton *>(botao), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(abertas, abre ? QStringList{tela} : QStringList());
+    if (!abre)
+        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
 }
 
 // Vales: ADMIN, GERENTE and CAIXA open it at once; anyone else is asked the

@@ -1,11 +1,14 @@
 // The main window opens the sales screen from "F1 - Venda" and from the first
 // tick of a cashier's station.
 
+#include "app/estadoprincipal.h"
 #include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "support/estacaoteste.h"
+#include "sales/venda.h"
 #include "support/modaldriver.h"
+#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -24,12 +27,15 @@ const QString kEstacao = QStringLiteral("caixa-venda");
 struct Visto {
     QStringList classes;
     bool principalVisivel = true;
+    Telegram::Bot *bot = nullptr;
 };
 
 void fecharVenda(QWidget *w, Principal *p, Visto *visto)
 {
     visto->classes << QString::fromLatin1(w->metaObject()->className());
     visto->principalVisivel = p->isVisible();
+    if (auto *venda = qobject_cast<Venda *>(w))
+        visto->bot = venda->getBot();
     static_cast<QDialog *>(w)->reject();
 }
 
@@ -45,6 +51,7 @@ private slots:
 
     void botaoPedeUsuarioEAbreVenda();
     void botaoSemUsuarioNaoAbre();
+    void primeiroTickDoCaixa_data();
     void primeiroTickDoCaixa();
 
 private:
@@ -145,9 +152,22 @@ void TstTelaVenda::botaoSemUsuarioNaoAbre()
     QVERIFY(p->isVisible());
 }
 
+void TstTelaVenda::primeiroTickDoCaixa_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::newRow("sem token: sem bot") << "";
+    QTest::newRow("com token") << "77:token-da-loja";
+}
+
+// The first tick makes the bot only when the store has a token, and the sales
+// screen it opens gets that bot.
 void TstTelaVenda::primeiroTickDoCaixa()
 {
+    QFETCH(QString, token);
+    ServidorTelegram api;
+    api.definirAmbiente();
     auto p = construir();
+    gTokenTelegram = token;   // the window read the store's (empty) one
     gPrimeiroSpooler = true;
 
     Visto visto;
@@ -158,6 +178,21 @@ void TstTelaVenda::primeiroTickDoCaixa()
     QCOMPARE(visto.classes, QStringList{"Venda"});
     QVERIFY(!visto.principalVisivel);
     QVERIFY(!gPrimeiroSpooler);
+
+    Telegram::Bot *bot = EstadoPrincipal(*p).bot();
+    QCOMPARE(visto.bot, bot);
+    if (token.isEmpty()) {
+        QVERIFY(!bot);
+        QVERIFY(api.requisicoes().isEmpty());
+        return;
+    }
+    QVERIFY(bot);
+    // Its first poll ran inside the tick, with the store's token and a 4 s long poll.
+    const auto polls = api.requisicoes(QStringLiteral("getUpdates"));
+    QVERIFY(!polls.isEmpty());
+    QCOMPARE(polls.at(0).token, token);
+    QVERIFY(polls.at(0).caminho.endsWith("/getUpdates?limit=50&offset=0&timeout=4"));
+    gTokenTelegram.clear();
 }
 
 QTEST_MAIN(TstTelaVenda)

@@ -2,9 +2,11 @@
 #include "cash/figurascaixa.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "messaging/telegrambot.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -24,20 +26,11 @@ class CaixaTeste : public Caixa
 {
 public:
     using Caixa::Caixa;
-    QList<QPair<QVariant, QString>> enviados;
     int pedidosAbertos = 0;
 
 protected:
-    bool sendMessage(const QVariant &chat, const QString &texto) override
-    {
-        enviados << qMakePair(chat, texto);
-        return true;
-    }
     void abrirPedidos(int, const QString &, const QString &) override { ++pedidosAbertos; }
 };
-
-// Stands for the bot the sales screen hands over; the seam above answers for it.
-Telegram::Bot *const kBot = reinterpret_cast<Telegram::Bot *>(quintptr(0x10));
 
 QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
 
@@ -76,6 +69,9 @@ private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
     void pagamento(int modo, double valor, int bandeira, qint64 data);
     QScopedPointer<TestDatabase> m_db;
+    // The bot the sales screen hands over, talking to the local Bot API.
+    QScopedPointer<ServidorTelegram> m_api;
+    QScopedPointer<Telegram::Bot> m_bot;
 };
 
 void TstCaixaSessao::initTestCase()
@@ -92,6 +88,9 @@ void TstCaixaSessao::initTestCase()
         QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo) values "
                        "(1, 'Pix', 'PIX'), (2, 'Visa', 'VIS'), (3, 'Outra', NULL)")}));
     Relogio::fixar(kAgora);
+    m_api.reset(new ServidorTelegram);
+    QVERIFY(m_api->ok());
+    m_bot.reset(new Telegram::Bot(QStringLiteral("tok"), false, 0, 0, nullptr, m_api->url()));
 }
 
 void TstCaixaSessao::cleanupTestCase()
@@ -115,6 +114,7 @@ void TstCaixaSessao::init()
     gTipoLoja = 0;
     gTokenTelegram.clear();
     Relogio::fixar(kAgora);
+    m_api->limpar();
 }
 
 std::unique_ptr<CaixaTeste> TstCaixaSessao::abrir(ModalDriver *driver)
@@ -129,7 +129,7 @@ std::unique_ptr<CaixaTeste> TstCaixaSessao::abrir(ModalDriver *driver)
     driver->aguardar();
     if (proprio && !proprio->ok())
         QTest::qFail(qPrintable(proprio->relatorio()), __FILE__, __LINE__);
-    t->setDados(kBot, QStringLiteral("balcao:caixa1"));
+    t->setDados(m_bot.data(), QStringLiteral("balcao:caixa1"));
     t->show();
     return t;
 }
@@ -506,16 +506,16 @@ void TstCaixaSessao::assinatura()
                          "from fechamentocaixa").toString(),
              QStringLiteral("3/caio/%1/0").arg(kAgoraS));
     if (!envia) {
-        QVERIFY(t->enviados.isEmpty());
+        QVERIFY(m_api->mensagens().isEmpty());
         return;
     }
     // Administrators with a numeric chat id only: Ana (111) and Hans (777).
-    QCOMPARE(t->enviados.size(), 2);
+    QCOMPARE(m_api->mensagens().size(), 2);
     QList<qlonglong> chats;
-    for (const auto &e : t->enviados) {
-        chats << e.first.toLongLong();
-        QVERIFY(e.second.startsWith("Resultado de vendas: Caio Caixa\nData: 05/03/24 22:00\n\n"));
-        QVERIFY(e.second.contains("Venda em Dinheiro: R$250.50\n"));
+    for (const auto &e : m_api->mensagens()) {
+        chats << e.chatId.toLongLong();
+        QVERIFY(e.texto.startsWith("Resultado de vendas: Caio Caixa\nData: 05/03/24 22:00\n\n"));
+        QVERIFY(e.texto.contains("Venda em Dinheiro: R$250.50\n"));
     }
     std::sort(chats.begin(), chats.end());
     QCOMPARE(chats, (QList<qlonglong>{111, 777}));
@@ -553,7 +553,7 @@ void TstCaixaSessao::assinaturaFalha()
     QCOMPARE(driver.registros().last().titulo, QStringLiteral("Assinatura"));
     QCOMPARE(driver.registros().last().texto, QStringLiteral("Erro na gravação de dados!"));
     QVERIFY(t->isVisible());
-    QVERIFY(t->enviados.isEmpty());
+    QVERIFY(m_api->mensagens().isEmpty());
     QCOMPARE(m_db->contar("fechamentocaixa", "id_gerente=0"), 1);
 }
 

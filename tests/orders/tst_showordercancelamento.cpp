@@ -1,9 +1,11 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
+#include "messaging/telegrambot.h"
 #include "orders/showorder.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -21,12 +23,6 @@ qint64 as(int hora)
     return QDateTime(QDate(2026, 3, 15), QTime(hora, 0)).toSecsSinceEpoch();
 }
 
-struct Envio
-{
-    QString chat;
-    QString texto;
-};
-
 // The viewer with its calls into other subsystems scripted.
 class ShowOrderTeste : public ShowOrder
 {
@@ -34,7 +30,6 @@ public:
     QList<int> statusNoCupom;           // pedido.status read when the coupon is cancelled
     QString token;                      // what the token call hands back
     QList<QStringList> pedidosIfood;    // code, reason, external id, token; status
-    QList<Envio> envios;
     QList<float> totaisDivididos;
     PagamentoDividido divisao;
 
@@ -50,11 +45,6 @@ protected:
         pedidosIfood << QStringList{QString::number(codigo), motivo, idExterno, tk,
                                     QString::number(statusAtual(idPedido))};
         return false;
-    }
-    bool enviarMensagemTelegram(Telegram::Bot *, const QString &chat, const QString &texto) override
-    {
-        envios << Envio{chat, texto};
-        return true;
     }
     PagamentoDividido dividirPagamento(float total) override
     {
@@ -138,7 +128,9 @@ private:
     int linhas(const QString &tabela) { return m_db->contar(tabela, QStringLiteral("id_pedido=500")); }
     QScopedPointer<TestDatabase> m_db;
     QSqlQueryModel m_lista;
-    int m_marcaBot = 0;   // its address stands for a bot: the viewer never dereferences it
+    // The managers' notices go through a real bot to the local Bot API.
+    QScopedPointer<ServidorTelegram> m_api;
+    QScopedPointer<Telegram::Bot> m_bot;
 };
 
 void TstShowOrderCancelamento::initTestCase()
@@ -151,6 +143,9 @@ void TstShowOrderCancelamento::initTestCase()
     // Order lists with the neighbourhood of the address itself.
     QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (63,'CEPNOVO')")));
     gAuditoria = true;
+    m_api.reset(new ServidorTelegram);
+    QVERIFY(m_api->ok());
+    m_bot.reset(new Telegram::Bot(QStringLiteral("tok"), false, 0, 0, nullptr, m_api->url()));
 }
 
 void TstShowOrderCancelamento::init()
@@ -158,6 +153,7 @@ void TstShowOrderCancelamento::init()
     Relogio::fixar(QDateTime(QDate(2026, 3, 15), QTime(21, 0)));
     gSatAtivo = 0;
     gIfoodToken.clear();
+    m_api->limpar();
     logar(1, QStringLiteral("Ana Admin"), 1);
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("drop trigger if exists falha_teste"),
@@ -191,7 +187,7 @@ void TstShowOrderCancelamento::abrir(ShowOrder &tela, int idPedido)
                              255, as(0), as(23), &m_lista, false);
     QCOMPARE(m_lista.rowCount(), 1);
     tela.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, QString(), QString(),
-                     reinterpret_cast<Telegram::Bot *>(&m_marcaBot));
+                     m_bot.data());
 }
 
 void TstShowOrderCancelamento::adminCancela()
@@ -217,8 +213,8 @@ void TstShowOrderCancelamento::adminCancela()
     QVERIFY(tela.getAlterado());
 
     QStringList chats;
-    for (const Envio &e : tela.envios) {
-        chats << e.chat;
+    for (const ServidorTelegram::Mensagem &e : m_api->mensagens()) {
+        chats << e.chatId;
         QCOMPARE(e.texto, QStringLiteral("Pedido Cancelado:500 Data:15/03/2026\n"));
     }
     chats.sort();
@@ -295,7 +291,7 @@ void TstShowOrderCancelamento::recusas()
     QCOMPARE(linhas(QStringLiteral("formapagto")), 1);
     QCOMPARE(linhas(QStringLiteral("parcelamento")), 1);
     QVERIFY(!tela.getAlterado());
-    QVERIFY(tela.envios.isEmpty());
+    QVERIFY(m_api->mensagens().isEmpty());
 }
 
 // Another station cancelled or took the order after the list was read.
@@ -340,7 +336,7 @@ void TstShowOrderCancelamento::falhaNaGravacao()
     QCOMPARE(m_db->contar(QStringLiteral("auditoria"),
                           QStringLiteral("descricao like 'Cancelar Pedido-FinalizarPedido:%pedido travado%'")),
              1);
-    QVERIFY(tela.envios.isEmpty());
+    QVERIFY(m_api->mensagens().isEmpty());
     QVERIFY(!tela.getAlterado());
 }
 

@@ -63,6 +63,16 @@ QStringList ModalDriver::textos() const
     return l;
 }
 
+int ModalDriver::caixasDeMensagem() const
+{
+    int n = 0;
+    for (const Registro &r : m_registros) {
+        if (r.classe == QLatin1String("QMessageBox"))
+            ++n;
+    }
+    return n;
+}
+
 bool ModalDriver::ok() const
 {
     return !m_inesperado && m_passos.isEmpty();

@@ -38,6 +38,9 @@ public:
     const QList<Registro> &registros() const { return m_registros; }
     QStringList titulos() const;
     QStringList textos() const;
+    // How many of the modals recorded were message boxes (dialogs such as a
+    // keypad or a calendar left out).
+    int caixasDeMensagem() const;
     int pendentes() const { return m_passos.size(); }
     // True when no unexpected modal appeared and every scripted answer was used.
     bool ok() const;

@@ -1,6 +1,8 @@
 #include "servidorhttp.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 ServidorHttp::ServidorHttp(QObject *parent) : QObject(parent)
 {
@@ -25,6 +27,12 @@ void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArr
 void ServidorHttp::responderCom(std::function<Resposta(const Pedido &)> resposta)
 {
     m_porPedido = std::move(resposta);
+    m_responder = true;
+}
+
+void ServidorHttp::responderEmOrdem(const QList<Resposta> &respostas)
+{
+    m_fila = respostas;
     m_responder = true;
 }
 
@@ -64,15 +72,39 @@ void ServidorHttp::ler(QTcpSocket *socket)
     p.corpo = buffer.mid(fim + 4, tamanho);
     buffer.clear();
     m_pedidos << p;
+    emit recebido(m_pedidos.size());
     if (!m_responder)
         return;
-    Resposta r{m_status, m_corpo, m_tipo};
-    if (m_porPedido)
+    Resposta r{m_status, m_corpo, 0, m_tipo};
+    if (!m_fila.isEmpty())
+        r = m_fila.takeFirst();
+    else if (m_porPedido)
         r = m_porPedido(p);
+    if (!r.responder)
+        return;
     QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
     resposta += "Content-Type: " + r.tipo + "\r\n";
     resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
     resposta += "Connection: close\r\n\r\n" + r.corpo;
-    socket->write(resposta);
-    socket->disconnectFromHost();
+    QPointer<QTcpSocket> alvo(socket);
+    auto enviar = [alvo, resposta] {
+        if (!alvo)
+            return;
+        alvo->write(resposta);
+        alvo->disconnectFromHost();
+    };
+    if (r.atrasoMs < 0)
+        m_retidas << enviar;
+    else if (r.atrasoMs > 0)
+        QTimer::singleShot(r.atrasoMs, this, enviar);
+    else
+        enviar();
+}
+
+void ServidorHttp::liberar()
+{
+    const QList<std::function<void()>> retidas = m_retidas;
+    m_retidas.clear();
+    for (const auto &enviar : retidas)
+        enviar();
 }

@@ -13,6 +13,8 @@ class QTcpSocket;
 
 // A one-thread HTTP server on 127.0.0.1 at a free port: records each request
 // and answers every one with the scripted reply (or never, to test time limits).
+// A list of replies given with responderEmOrdem answers the next requests one
+// each, in order, each after its own delay; then the single reply is back.
 class ServidorHttp : public QObject
 {
     Q_OBJECT
@@ -30,19 +32,30 @@ public:
     quint16 porta() const { return m_servidor.serverPort(); }
     QString url() const;   // "http://127.0.0.1:<port>"
 
-    void responder(int status, const QByteArray &corpo,
-                   const QByteArray &tipo = QByteArrayLiteral("application/json"));
-    void naoResponder() { m_responder = false; }
-
-    // A reply chosen per request (by path, body...); `responder` goes back to one reply.
     struct Resposta {
         int status = 200;
         QByteArray corpo;
+        int atrasoMs = 0;   // time before the reply is written; negative: held until liberar()
         QByteArray tipo = QByteArrayLiteral("application/json");
+        bool responder = true;   // false: this request gets no answer at all
     };
+
+    void responder(int status, const QByteArray &corpo,
+                   const QByteArray &tipo = QByteArrayLiteral("application/json"));
+    void responderEmOrdem(const QList<Resposta> &respostas);
+    void naoResponder() { m_responder = false; }
+    // Writes the replies held so far.
+    void liberar();
+    int retidas() const { return m_retidas.size(); }
+
+    // A reply chosen per request (by path, body...); `responder` goes back to one reply.
     void responderCom(std::function<Resposta(const Pedido &)> resposta);
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
+
+signals:
+    // A request arrived and was recorded (before it is answered).
+    void recebido(int quantos);
 
 private:
     void novaConexao();
@@ -55,6 +68,8 @@ private:
     QByteArray m_corpo;
     QByteArray m_tipo = QByteArrayLiteral("application/json");
     bool m_responder = true;
+    QList<Resposta> m_fila;
+    QList<std::function<void()>> m_retidas;
     std::function<Resposta(const Pedido &)> m_porPedido;
 };
 

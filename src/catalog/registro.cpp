@@ -1,0 +1,3 @@
+#include "catalog/registro.h"
+
+Q_LOGGING_CATEGORY(lcCardapio, "pdv.cardapio")

@@ -1,0 +1,3 @@
+#include "messaging/registro.h"
+
+Q_LOGGING_CATEGORY(lcMensagens, "pdv.mensagens")
