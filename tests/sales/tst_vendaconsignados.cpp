@@ -38,6 +38,7 @@ public:
     using Venda::idPedidoConsig;
     using Venda::modelConsignados;
     using Venda::modelDetalheConsig;
+    using Venda::prtConsignado;
 
     EscolhaCliente cliente;   // what the customer picker answers
     bool clienteReal = false;  // or the real picker runs
@@ -110,6 +111,7 @@ private slots:
     void devolverFalha_data();
     void devolverFalha();
     void pagar();
+    void imprimir();
     void procurar();
     void alterarSemConsignador();
     void alterarLinha_data();
@@ -399,6 +401,40 @@ void TstVendaConsignados::pagar()
 
 // "Procurar": the chosen customer's data and consignment orders; no choice
 // changes nothing.
+// "Imprimir consignado" queues each selected order once on place 16's printer.
+void TstVendaConsignados::imprimir()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "delete from fila_impressao", "delete from impressoras",
+        "insert into impressoras (nome_sistema, printer_name, hostname, path) values"
+        " ('consig', 'consig', 'sem-servidor', 'COM1:1')"}));
+    auto v = abrir();
+    v->AtualizaConsignados(0);
+    v->prtConsignado = QStringLiteral("consig:caixa-1");
+    QTableView *lista = pedidos(v.get());
+    lista->selectionModel()->clear();
+    QSqlQueryModel *m = v->modelConsignados;
+    auto linha = [m](int id) {
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toInt() == id)
+                return i;
+        return -1;
+    };
+    // Two cells of 801: it is queued once.
+    for (const QPair<int, int> &celula : {qMakePair(801, 0), qMakePair(800, 0), qMakePair(801, 2)})
+        lista->selectionModel()->select(m->index(linha(celula.first), celula.second),
+                                        QItemSelectionModel::Select);
+    ModalDriver driver;
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_prtconsig"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor("select group_concat(pedido order by pedido separator '|')"
+                         " from fila_impressao").toString(),
+             QStringLiteral("800|801"));
+    QCOMPARE(m_db->contar("fila_impressao", "id_prt=(select id_impressora from impressoras"
+                                            " where nome_sistema='consig')"),
+             2);
+}
+
 void TstVendaConsignados::procurar()
 {
     auto v = abrir();
