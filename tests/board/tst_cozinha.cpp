@@ -8,6 +8,7 @@
 #include "widgets/delegates.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
