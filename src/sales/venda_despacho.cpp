@@ -118,7 +118,16 @@ void Venda::on_pushButton_entrega_2_clicked()
         return;
     }
     const QString destino = combo->currentText();
-    const int idEntregador = combo->currentData().toInt();
+    // The combo holds user names; the courier's id comes from the user list.
+    int idEntregador = 0;
+    if (destino != kBalcao) {
+        const int colUsername = modelUsuarios->record().indexOf(QStringLiteral("username"));
+        for (int u = 0; u < modelUsuarios->rowCount(); ++u)
+            if (modelUsuarios->index(u, colUsername).data().toString() == destino) {
+                idEntregador = modelUsuarios->index(u, 0).data().toInt();
+                break;
+            }
+    }
     if (!confirmar(QStringLiteral("Sair para entrega"),
                    QStringLiteral("Entregas para %1\nConfirma?").arg(destino)))
         return;

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/configtags.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/fechamentofixture.h"
@@ -439,6 +440,8 @@ void TstVendaConsignados::procurar()
 {
     auto v = abrir();
     v->clienteReal = true;
+    // Fees by neighbourhood: the picker needs no map key and opens without a warning.
+    gLojaConfig = LojaConfig::entregaPorBairro;
     {
         ModalDriver driver;
         QString classe;
@@ -502,7 +505,8 @@ void TstVendaConsignados::alterarLinha_data()
                                              << "94.00|0.00|0.00|8|1|40|41";
     QTest::newRow("só a observação") << 3.0 << true << 3 << "gelado" << "5.000|1.000"
                                      << "106.00|5.00|2.00|8|64|40|41";
-    QTest::newRow("observação de 2,5") << 2.5 << true << 2 << "gelado" << "5.000|1.000"
+    // The dialog edits whole quantities: its quantity is left as it shows it.
+    QTest::newRow("observação de 2,5") << 2.5 << true << -1 << "gelado" << "5.000|1.000"
                                        << "106.00|5.00|2.00|8|64|40|41";
 }
 

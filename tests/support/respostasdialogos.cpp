@@ -68,7 +68,8 @@ std::function<void(QWidget *)> digitarSenha(const QString &usuario, const QStrin
 std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs)
 {
     return [=](QWidget *w) {
-        w->findChild<QSpinBox *>(QStringLiteral("spinBox_qtde"))->setValue(qtde);
+        if (qtde >= 0)
+            w->findChild<QSpinBox *>(QStringLiteral("spinBox_qtde"))->setValue(qtde);
         w->findChild<QLineEdit *>(QStringLiteral("lineEdit_obs"))->setText(obs);
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
                           Qt::LeftButton);
