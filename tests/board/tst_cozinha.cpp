@@ -8,6 +8,7 @@
 #include "widgets/delegates.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -254,6 +255,10 @@ void TstCozinha::ajustes()
         QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (%1, '%2')")
                                .arg(tag)
                                .arg(guardado)));
+    // Rows are never lower than the font: a small one lets the height show.
+    if (tag == TagConfig::cozinhaAlturaLinha)
+        QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (%1, '8')")
+                               .arg(int(TagConfig::cozinhaTamanhoFonte))));
     {
         Cozinha tela;
         auto *caixa = filho<QSpinBox>(&tela, qPrintable(spin));
