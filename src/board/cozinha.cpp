@@ -12,6 +12,7 @@
 #include "widgets/delegates.h"
 #include "widgets/telas.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>

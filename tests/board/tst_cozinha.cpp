@@ -2,6 +2,7 @@
 #include "board/finalizarpedido.h"
 #include "core/globais.h"
 #include "data/configtags.h"
+#include "support/cardapiofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -93,18 +94,11 @@ void TstCozinha::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    // Pizzas and add-ons go to the kitchen, drinks do not.
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into tipo (id_tipo, tipo) values (1,'Pizzas')"),
-        QStringLiteral("insert into tamanho (id_tamanho, tamanho) values (1,'Grande'),(2,'Lata')"),
-        QStringLiteral("insert into item (id_item, id_tipo, item_nome) values"
-                       " (1,1,'Calabresa'),(2,1,'Mussarela'),(3,1,'Borda'),(4,1,'Refrigerante')"),
-        QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, id, preco) values"
-                       " (1,1,1,'101',40),(2,2,1,'102',50),(3,3,1,'301',5),(4,4,2,'201',6)"),
-        QStringLiteral("insert into menu (id_menu, itemmenu, tipomenu, cozinha) values"
-                       " (1,'Pizzas',1,1),(2,'Adicionais',2,1),(3,'Bebidas',1,0)"),
-        QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values"
-                       " (1,1,1),(2,1,2),(3,2,3),(4,3,4)")}));
+    QString erro;
+    QVERIFY2(carregarCardapioFicticio(&erro), qPrintable(erro));
+    // Pizzas and borders go to the kitchen, drinks do not.
+    QVERIFY(m_db->exec(QStringLiteral("update menu set cozinha=if(id_menu=%1, 0, 1)")
+                           .arg(int(CardapioFicticio::MenuBebidas))));
     QVERIFY(!m_db->abrirOutraConexao(QStringLiteral("outra")).isEmpty());
 }
 
@@ -165,12 +159,13 @@ void TstCozinha::detalhes_data()
     QTest::addColumn<int>("lojaConfig");
     QTest::addColumn<QStringList>("esperado");
     QTest::newRow("sem tamanho") << 0
-        << QStringList{"234|1|1/2 Calabresa|balcao", "|obs|(sem cebola)|", "234|1|1/2 Mussarela|balcao",
-                       "|1| Borda|balcao", "|||", "235|2| Calabresa|balcao", "|||", "|||"};
+        << QStringList{"234|1|1/2 Pizza Calabresa|balcao", "|obs|(sem cebola)|",
+                       "234|1|1/2 Pizza Mussarela|balcao", "|1| Borda Catupiry|balcao", "|||",
+                       "235|2| Pizza Calabresa|balcao", "|||", "|||"};
     QTest::newRow("com tamanho") << int(LojaConfig::tamanhoCozinha)
-        << QStringList{"234|1|1/2 Calabresa, Grande|balcao", "|obs|(sem cebola)|",
-                       "234|1|1/2 Mussarela, Grande|balcao", "|1| Borda, Grande|balcao", "|||",
-                       "235|2| Calabresa, Grande|balcao", "|||", "|||"};
+        << QStringList{"234|1|1/2 Pizza Calabresa, Grande|balcao", "|obs|(sem cebola)|",
+                       "234|1|1/2 Pizza Mussarela, Grande|balcao", "|1| Borda Catupiry, Grande|balcao",
+                       "|||", "235|2| Pizza Calabresa, Grande|balcao", "|||", "|||"};
 }
 
 void TstCozinha::detalhes()
@@ -179,9 +174,9 @@ void TstCozinha::detalhes()
     QFETCH(QStringList, esperado);
     gLojaConfig = lojaConfig;
     pedido(1234, 2, QStringLiteral("balcao"), 0,
-           {"1:100:1:2:sem cebola", "2:101:1:2", "3:101:1:1:extra", "4:102:1:1"});
+           {"1:100:1:2:sem cebola", "3:101:1:2", "6:101:1:1:extra", "5:102:1:1"});
     pedido(1235, 2, QStringLiteral("balcao"), 0, {"1:200:2:1"});
-    pedido(1236, 2, QStringLiteral("balcao"), 0, {"4:300:3:1"});
+    pedido(1236, 2, QStringLiteral("balcao"), 0, {"5:300:3:1"});
     Cozinha tela;
     auto *esquerda = filho<QTableView>(&tela, "tableView_pedido");
     QCOMPARE(linhas(esquerda), esperado);
@@ -255,6 +250,10 @@ void TstCozinha::ajustes()
         QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (%1, '%2')")
                                .arg(tag)
                                .arg(guardado)));
+    // Rows are never lower than the font: a small one lets the height show.
+    if (tag == TagConfig::cozinhaAlturaLinha)
+        QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (%1, '8')")
+                               .arg(int(TagConfig::cozinhaTamanhoFonte))));
     {
         Cozinha tela;
         auto *caixa = filho<QSpinBox>(&tela, qPrintable(spin));
@@ -355,7 +354,7 @@ void TstCozinha::prontoCanceladoNoMeio()
 // A lone ready order is chosen at a tick; two wait for a double-click.
 void TstCozinha::despachoEscolhaAutomatica()
 {
-    pedido(40, 4, QStringLiteral("a"), 0, {"1:100:1:1:sem cebola", "3:100:1:1"});
+    pedido(40, 4, QStringLiteral("a"), 0, {"1:100:1:1:sem cebola", "6:100:1:1"});
     pedido(41, 2, QStringLiteral("a"), 0, {"2:100:1:1"});
     FinalizarPedido janela;
     QCOMPARE(janela.windowTitle(), QStringLiteral("Dialog"));
