@@ -453,6 +453,7 @@ void TstVendaConsignados::procurar()
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QCOMPARE(classe, QString("Cliente"));
     }
+    gLojaConfig = 0;
     QCOMPARE(v->pickers, 1);
     QCOMPARE(v->idCliente, 0);
     QCOMPARE(filho<QLabel>(v.get(), "label_nomeconsignador")->text(), QString("[nome]"));
