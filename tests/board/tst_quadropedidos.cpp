@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "messaging/telegrambot.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/servidortelegram.h"
@@ -166,7 +167,6 @@ void TstQuadroPedidos::init()
     const QDate ontem = kHoje.addDays(-1);
     const qint64 h = 3600;
     QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("drop trigger if exists recusa_aprovacao"),
         QStringLiteral("delete from fechamentocaixa"), QStringLiteral("delete from pedido"),
         QStringLiteral("delete from retirada"), QStringLiteral("delete from pagtoentregador"),
         QStringLiteral("delete from transferencia"), QStringLiteral("delete from formapagto"),
@@ -633,9 +633,8 @@ void TstQuadroPedidos::aprovacao()
 
 void TstQuadroPedidos::aprovacaoFalha()
 {
-    QVERIFY(m_db->exec(QStringLiteral(
-        "create trigger recusa_aprovacao before update on fechamentocaixa for each row "
-        "signal sqlstate '45000' set message_text='recusada'")));
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("fechamentocaixa"), QStringLiteral("before update")));
     gTipoUsuario = 4;
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
