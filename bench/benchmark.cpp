@@ -237,23 +237,24 @@ int main(int argc, char **argv)
                       " or p.id like '%calabresa bacon%' or p.cbarraspreco like '%calabresa bacon%')"
                       " order by p.id, i.item_nome, t.tipo limit 50")
                       .arg(1 << (Relogio::agora().date().dayOfWeek() - 1))};
-    casos << Caso{QStringLiteral("LerItensVendidos, um ano"),
-                  [=]() {
-                      QSqlQueryModel model;
-                      QueryUtility::LerItensVendidos(anoAtras, fim, QString(), &model);
-                      return esvaziar(model);
-                  },
-                  QStringLiteral(
-                      "select item.item_nome, tipo.tipo, tamanho.tamanho, sum(d.qtde/d.fracao) as soma,"
-                      " d.preco, sum(d.valorItem) as result from pedido_detalhe d"
-                      " join pedido on d.id_pedido=pedido.id_pedido"
-                      " join cardapio on d.id_cardapio=cardapio.id_cardapio"
-                      " join menu on cardapio.id_menu=menu.id_menu"
-                      " join preco on cardapio.id_preco=preco.id_preco"
-                      " join item on preco.id_item=item.id_item join tipo on item.id_tipo=tipo.id_tipo"
-                      " join tamanho on preco.id_tamanho=tamanho.id_tamanho"
-                      " where menu.tipomenu & 1 and pedido.horario between %1 and %2"
-                      " group by item.item_nome order by result desc limit 400").arg(anoAtras).arg(fim)};
+    // The sales-by-item report against its floor: a bare scan that sums the
+    // period's order lines. The goal is a ratio of 2 or less.
+    auto itensVendidos = [=](qint64 inicio) {
+        return [=]() {
+            QSqlQueryModel model;
+            QueryUtility::LerItensVendidos(inicio, fim, QString(), &model);
+            return esvaziar(model);
+        };
+    };
+    auto pisoItens = [=](qint64 inicio) {
+        return QStringLiteral("select sum(d.qtde/d.fracao), sum(d.valorItem) from pedido"
+                              " join pedido_detalhe d on d.id_pedido=pedido.id_pedido"
+                              " where pedido.horario between %1 and %2").arg(inicio).arg(fim);
+    };
+    casos << Caso{QStringLiteral("LerItensVendidos, um ano"), itensVendidos(anoAtras),
+                  pisoItens(anoAtras)};
+    casos << Caso{QStringLiteral("LerItensVendidos, um mês"), itensVendidos(fim - 30LL * 86400),
+                  pisoItens(fim - 30LL * 86400)};
     casos << Caso{QStringLiteral("LerTotalCaixa, por modo"),
                   [=]() { QueryUtility::LerTotalCaixa(0, caixa, int(abertura)); return 1; },
                   QStringLiteral("select sum(valor) from formapagto where id_caixa=%1 and data>=%2"

@@ -23,6 +23,15 @@ sql_root() { mariadb --defaults-file="$ROOT_CNF" "$@"; }
 
 # Starts the local server, creating it on the first call: root keeps only its
 # socket account, with a generated password in a file of the owner's.
+# InnoDB's cache: 1 GB holds a busy store's year; a quarter of the memory on a small machine.
+tamanho_buffer() {
+    local kb
+    kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null)
+    local quarto=$(( ${kb:-4194304} * 1024 / 4 ))
+    local giga=$((1024 * 1024 * 1024))
+    echo $(( quarto < giga ? quarto : giga ))
+}
+
 iniciar_local() {
     mkdir -p "$LOCAL" && chmod 700 "$DADOS" "$LOCAL" || return 1
     pdv_mariadb_ativo "$LOCAL" && return 0
@@ -30,7 +39,8 @@ iniciar_local() {
     local novo=""
     [ -d "$LOCAL/data/mysql" ] || novo=1
     echo "== MariaDB local em 127.0.0.1:$(porta_local) ($LOCAL)"
-    pdv_start_mariadb "$LOCAL" "$(porta_local)" || return 1
+    pdv_start_mariadb "$LOCAL" "$(porta_local)" "--innodb-buffer-pool-size=$(tamanho_buffer)" \
+        || return 1
     [ -n "$novo" ] || return 0
 
     local senha_root

@@ -303,6 +303,9 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {201, QStringLiteral("ALTER TABLE preco MODIFY COLUMN id varchar(30) NULL")},
         // Coupon values keep their cents (12.5 % or R$ 7.50).
         {202, QStringLiteral("ALTER TABLE `cupom` MODIFY `minValor` decimal(10,2) NOT NULL")},
+        // The sales-by-item report reads the period's lines from this index alone.
+        {203, QStringLiteral("ALTER TABLE `pedido_detalhe` ADD KEY `pedido_itens` "
+                             "(`id_pedido`,`id_cardapio`,`qtde`,`fracao`,`preco`,`valorItem`)")},
     };
     return todas;
 }

@@ -368,20 +368,34 @@ bool QueryUtility::LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model)
 void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
                                     QSqlQueryModel *model)
 {
+    // The period's lines are summed per menu entry first, so the period narrows
+    // the work; the menu tables join the sums. Size and price belong to the
+    // item's lines: one size shows it with its price, several show "Vários"
+    // with the average unit value (as does one size sold at several prices).
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select item.item_nome, tipo.tipo, tamanho.tamanho,"
-        " sum(pedido_detalhe.qtde/pedido_detalhe.fracao) as soma, pedido_detalhe.preco,"
-        " sum(pedido_detalhe.valorItem) as result from pedido_detalhe"
-        " inner join pedido on pedido_detalhe.id_pedido=pedido.id_pedido"
-        " inner join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
+        "select item.item_nome, min(tipo.tipo) as tipo,"
+        " case when count(distinct tamanho.id_tamanho)=1 then min(tamanho.tamanho)"
+        " else 'Vários' end as tamanho,"
+        " sum(v.soma) as soma,"
+        " case when count(distinct tamanho.id_tamanho)=1 and min(v.menor)=max(v.maior)"
+        " then min(v.menor) else round(sum(v.result)/sum(v.soma), 2) end as preco,"
+        " sum(v.result) as result from"
+        " (select pedido_detalhe.id_cardapio,"
+        " sum(pedido_detalhe.qtde/pedido_detalhe.fracao) as soma,"
+        " min(pedido_detalhe.preco) as menor, max(pedido_detalhe.preco) as maior,"
+        " sum(pedido_detalhe.valorItem) as result from pedido"
+        " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
+        " where pedido.horario>=:ini and pedido.horario<=:fim"
+        " group by pedido_detalhe.id_cardapio) v"
+        " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"
         " inner join menu on cardapio.id_menu=menu.id_menu"
         " inner join preco on cardapio.id_preco=preco.id_preco"
         " inner join item on preco.id_item=item.id_item"
         " inner join tipo on item.id_tipo=tipo.id_tipo"
         " inner join tamanho on preco.id_tamanho=tamanho.id_tamanho"
-        " where menu.tipomenu & :tipomenu and pedido.horario>=:ini and pedido.horario<=:fim"
-        " and tipo like :tipo group by item.item_nome order by result desc limit 400 "));
+        " where menu.tipomenu & :tipomenu and tipo.tipo like :tipo"
+        " group by item.item_nome order by result desc, item.item_nome limit 400 "));
     // Main-menu items only, unless a category was asked for.
     query.bindValue(QStringLiteral(":tipomenu"), categoria.isEmpty() ? 1 : 255);
     query.bindValue(QStringLiteral(":ini"), inicio);

@@ -25,3 +25,9 @@ bool iFood_ReadyToDeliver(const QString &, const QString &)
     qCInfo(lcIfood) << "pendente: iFood_ReadyToDeliver";
     return false;
 }
+
+bool iFood_Delivery(const QString &, const QString &)
+{
+    qCInfo(lcIfood) << "pendente: iFood_Delivery";
+    return true;
+}

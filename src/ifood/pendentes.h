@@ -17,4 +17,7 @@ bool iFood_CancellationRequested(int codigo, const QString &motivo, const QStrin
 bool iFood_Dispatch(const QString &idPedido, const QString &token);
 bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
 
+// Tells iFood that the order (its correlationid) was delivered; always true.
+bool iFood_Delivery(const QString &token, const QString &idPedido);
+
 #endif

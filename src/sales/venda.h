@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantList>
 
 class Login;
 class QAmqpClient;
@@ -263,6 +264,15 @@ private slots:
     void on_comboBox_entregador_activated(const QString &texto);
 private:
     void on_pushButton_entrega_2_clicked();   // the form has no such button
+
+    // Settlement of listed orders and the list's period (venda_acerto.cpp).
+private slots:
+    void on_pushButton_acertopedido_clicked();
+    void on_pushButton_inicio_clicked();
+    void on_pushButton_inicio_2_clicked();
+protected:
+    // Runs the settlement dialog over the picked order ids.
+    virtual void abrirAcertoPedido(QVariantList *pedidos);
 
     // Tables tab (venda_mesas.cpp).
 public:

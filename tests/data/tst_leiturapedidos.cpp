@@ -5,6 +5,7 @@
 #include "support/colunamodelo.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
     void itensDoPedido();
     void itensVendidos_data();
     void itensVendidos();
+    void itensVendidosTamanhoPreco();
     void somaIfood();
 
     void pedidoIntegracao_data();
@@ -413,6 +415,50 @@ void TstLeituraPedidos::itensVendidos()
     QueryUtility::LerItensVendidos(inicioPeriodo, fimPeriodo, categoria, &model);
     QCOMPARE(textosColuna(model, 0), itens);
     QCOMPARE(colunaInt(model, 5), totais);
+}
+
+// Size and price belong to the item's lines: one size shows it with its price,
+// several show "Vários" with the average unit value, whatever plan the server picks.
+void TstLeituraPedidos::itensVendidosTamanhoPreco()
+{
+    const qint64 dia = agora.addDays(-2).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        "insert into item (id_item, id_tipo, item_nome) values (4,2,'Cerveja')",
+        "insert into preco (id_preco, id_item, id_tamanho, id, preco) values"
+        " (4,4,2,'401',6.00),(5,4,1,'402',9.00)",
+        "insert into cardapio (id_cardapio, id_menu, id_preco) values (4,2,4),(5,2,5)",
+        QStringLiteral("insert into pedido (id_pedido, status, pagamento, horario, total) values"
+                       " (10,16,1,%1,36)").arg(dia),
+        "insert into pedido_detalhe (id_pedidodetalhe, id_pedido, id_cardapio, hora, qtde,"
+        " preco, fracao, valorItem) values (101,10,4,1,1,6,1,6),(102,10,5,2,1,9,1,9),"
+        " (103,10,4,3,1,6,1,6),(104,10,2,4,2,6,1,12),(105,10,5,5,0.5,9,1,4.5)"}));
+    auto limpar = qScopeGuard([this] {
+        m_db->exec(QStringList{"delete from pedido_detalhe where id_pedido=10",
+                               "delete from pedido where id_pedido=10",
+                               "delete from cardapio where id_cardapio in (4,5)",
+                               "delete from preco where id_preco in (4,5)",
+                               "delete from item where id_item=4"});
+    });
+
+    QSqlQueryModel model;
+    QueryUtility::LerItensVendidos(dia - 60, dia + 60, QString(), &model);
+    QCOMPARE(model.rowCount(), 2);
+    // Cerveja: 2 cans at 6.00 and 1.5 bottles at 9.00, 25.50 in all.
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Cerveja"));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Bebidas"));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Vários"));
+    QCOMPARE(model.index(0, 3).data().toDouble(), 3.5);
+    QCOMPARE(model.index(0, 4).data().toDouble(), 7.29);
+    QCOMPARE(model.index(0, 5).data().toDouble(), 25.5);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Refrigerante"));
+    QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("Lata"));
+    QCOMPARE(model.index(1, 4).data().toDouble(), 6.0);
+
+    // One size sold at two prices (50 and 45): the size, and the average of the two.
+    QueryUtility::LerItensVendidos(inicioPeriodo, fimPeriodo, QString(), &model);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Calabresa"));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Grande"));
+    QCOMPARE(model.index(0, 4).data().toDouble(), 47.5);
 }
 
 void TstLeituraPedidos::somaIfood()

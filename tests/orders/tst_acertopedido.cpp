@@ -1,0 +1,460 @@
+// Settlement of a cashier's picked delivery orders: the payment list, the
+// summary of the current order, the payment change and the finishing run.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "orders/acertopedido.h"
+#include "support/filho.h"
+#include "support/gatilhofalha.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate kHoje(2026, 3, 10);
+const QString kOutra = QStringLiteral("outra-acerto");
+
+qint64 as(int hora, const QDate &dia = kHoje)
+{
+    return QDateTime(dia, QTime(hora, 0)).toSecsSinceEpoch();
+}
+
+int statusVisto(const QString &coluna, const QVariant &valor)
+{
+    QSqlQuery q(QSqlDatabase::database(kOutra));
+    q.prepare(QStringLiteral("select status from pedido where %1=:v").arg(coluna));
+    q.bindValue(QStringLiteral(":v"), valor);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+QList<QVariantList> linhas(const QString &sql)
+{
+    QList<QVariantList> l;
+    QSqlQuery q(sql);
+    while (q.next()) {
+        QVariantList r;
+        for (int c = 0; c < q.record().count(); ++c)
+            r << q.value(c);
+        l << r;
+    }
+    return l;
+}
+
+class AcertoTeste : public AcertoPedido
+{
+public:
+    QString token;
+    QStringList chamadas;   // each call, with the order's committed status
+    QList<float> totais;    // what the split dialog was given
+    PagamentoDividido divisao;
+
+protected:
+    PagamentoDividido dividirPagamento(float total) override
+    {
+        totais << total;
+        return divisao;
+    }
+    QString iFood_getToken(const QString &) override { return token; }
+    bool iFood_Delivery(const QString &tk, const QString &id) override
+    {
+        chamadas << QStringLiteral("delivery %1 %2 %3")
+                        .arg(tk, id)
+                        .arg(statusVisto(QStringLiteral("correlationid"), id));
+        return true;
+    }
+};
+
+QStringList textosLinha(QTableWidget *t, int linha)
+{
+    QStringList l;
+    for (int c = 0; c < t->columnCount(); ++c)
+        l << (t->item(linha, c) ? t->item(linha, c)->text() : QStringLiteral("<nulo>"));
+    return l;
+}
+
+QList<QStringList> textosLista(QTableWidget *t)
+{
+    QList<QStringList> l;
+    for (int r = 0; r < t->rowCount(); ++r)
+        l << textosLinha(t, r);
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+int linhaDe(QTableWidget *t, int id, int ocorrencia = 0)
+{
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0)->text().toInt() == id && ocorrencia-- == 0)
+            return r;
+    return -1;
+}
+
+void clicar(AcertoPedido *d, int linha, int coluna = 0)
+{
+    auto *t = filho<QTableWidget>(d, "tableWidget_lista");
+    const QModelIndex i = t->model()->index(linha, coluna);
+    t->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+    emit t->clicked(i);
+}
+
+QString texto(AcertoPedido *d, const char *label)
+{
+    return filho<QLabel>(d, label)->text();
+}
+
+} // namespace
+
+class TstAcertoPedido : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void lista();
+    void linhaAtual_data();
+    void linhaAtual();
+    void semPedidosAbertos();
+    void finalizar_data();
+    void finalizar();
+    void finalizarComFalha();
+    void alterarPagtoRecusas_data();
+    void alterarPagtoRecusas();
+    void alterarPagto();
+    void alterarPagtoComFalha();
+
+private:
+    std::unique_ptr<AcertoTeste> abrir(const QVariantList &ids, int atual = 0);
+
+    std::unique_ptr<TestDatabase> m_db;
+    QVariantList m_ids;
+    QDateTime m_inicio, m_fim;
+};
+
+void TstAcertoPedido::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{
+        "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values"
+        " (8, 'moto', 'Moto Boy', 16, md5('x'), 1)",
+        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira) values (3, 'Visa')"}));
+    QVERIFY(!m_db->abrirOutraConexao(kOutra).isEmpty());
+}
+
+void TstAcertoPedido::init()
+{
+    // 1001 delivered by Moto Boy, two payments; 1002 at the counter, no payment;
+    // 1003 an iFood order not dispatched; 1004 at the period's end; 1005
+    // another cashier's; 1006 already finished.
+    QVERIFY(m_db->exec(QStringList{
+        "delete from pedido", "delete from formapagto", "delete from transferencia",
+        QStringLiteral(
+            "insert into pedido (id_pedido, status, pagamento, id_endereco, id_caixa,"
+            " user_caixa, id_entrega, total, horario, correlationid) values"
+            " (1001, 8, 16, 41, 3, 'caio', 8, 70, %1, ''),"
+            " (1002, 1, 0, 0, 3, 'caio', 0, 15, %1, ''),"
+            " (1003, 1, 32, 41, 3, 'caio', 0, 30, %2, 'ifd-3'),"
+            " (1004, 8, 1, 41, 3, 'caio', 8, 10, %3, ''),"
+            " (1005, 8, 1, 41, 2, 'bia', 8, 10, %1, 'ifd-5'),"
+            " (1006, 16, 1, 41, 3, 'ana', 8, 10, %1, '')")
+            .arg(as(11))
+            .arg(as(0))
+            .arg(as(0, kHoje.addDays(1))),
+        "insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto, id_bandeira)"
+        " values (501, 1001, 50, 100, 1, 0), (502, 1001, 20, 0, 2, 3), (503, 1003, 30, 0, 32, 0),"
+        " (504, 1005, 10, 0, 1, 0)",
+        "insert into transferencia (id_transf, id_caixa, id_entrega, id_formapagto, id_pedido,"
+        " valor, total, horario) values (71, 3, 8, 501, 1001, 50, 50, 1),"
+        " (72, 3, 8, 502, 1001, 0, 20, 1), (73, 2, 8, 504, 1005, 0, 10, 1)"}));
+    Relogio::fixar(QDateTime(kHoje, QTime(18, 0)));
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gHostName = QStringLiteral("caixa-1");
+    gAuditoria = false;
+    gPastaLog.clear();
+    gIfoodToken.clear();
+    m_inicio = QDateTime(kHoje, QTime(0, 0));
+    m_fim = QDateTime(kHoje.addDays(1), QTime(0, 0));
+}
+
+std::unique_ptr<AcertoTeste> TstAcertoPedido::abrir(const QVariantList &ids, int atual)
+{
+    m_ids = ids;
+    std::unique_ptr<AcertoTeste> d(new AcertoTeste);
+    d->setDados(nullptr, 3, atual, &m_ids, &m_inicio, &m_fim);
+    d->show();
+    return d;
+}
+
+void TstAcertoPedido::lista()
+{
+    auto d = abrir({1001, 1002, 1003, 1004, 1005, 1006, 9999}, 1001);
+    QCOMPARE(d->windowTitle(), QStringLiteral("Acerto de Pedidos"));
+    auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
+    QCOMPARE(t->columnCount(), 11);
+    // Payment kind 64 stands for an order without payments; 1004 sits at the
+    // period's exclusive end.
+    const QList<QStringList> esperado{
+        {"1001", "20", "0", "0", "2", "Visa", "72", "41", "8", "", "Moto Boy"},
+        {"1001", "50", "100", "50", "1", "", "71", "41", "8", "", "Moto Boy"},
+        {"1002", "", "", "", "64", "", "", "0", "0", "", ""},
+        {"1003", "30", "0", "", "32", "", "", "41", "0", "ifd-3", ""},
+    };
+    const QList<QStringList> vistas = textosLista(t);
+    QCOMPARE(vistas.size(), esperado.size());
+    for (int i = 0; i < esperado.size(); ++i)
+        QCOMPARE(vistas.at(i), esperado.at(i));
+    QStringList cabecalhos;
+    for (int c : {0, 1, 2, 3, 4, 5, 10})
+        cabecalhos << t->horizontalHeaderItem(c)->text();
+    QCOMPARE(cabecalhos, (QStringList{"Pedido", "Valor (R$)", "Troco\npara (R$)", "Troco (R$)",
+                                      "Pagamento", "Bandeira", "Entregador"}));
+    for (int c = 0; c < 11; ++c)
+        QCOMPARE(t->isColumnHidden(c), c >= 6 && c <= 9);
+    // Shown with the order number, the payment kind's name and money formats.
+    const QModelIndex celula = t->model()->index(linhaDe(t, 1002), 0);
+    QCOMPARE(t->itemDelegateForColumn(0)->metaObject()->className(), "NumeroPedidoDelegate");
+    QCOMPARE(t->itemDelegateForColumn(4)->metaObject()->className(), "ModoPagtoDelegate");
+    QCOMPARE(t->itemDelegateForColumn(1)->metaObject()->className(), "NumberFormatDelegate");
+    QVERIFY(celula.isValid());
+    // The order handed in is summed though no row was clicked.
+    QCOMPARE(texto(d.get(), "label_pedido"), QStringLiteral("Pedido 1"));
+    QCOMPARE(texto(d.get(), "label_valor"), QStringLiteral("70.00"));
+    QCOMPARE(texto(d.get(), "label_troco"), QStringLiteral("50.00"));
+}
+
+void TstAcertoPedido::linhaAtual_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("ocorrencia");
+    QTest::addColumn<QString>("entregador");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("troco");
+
+    QTest::newRow("entregue, duas formas") << 1001 << 1 << "Moto Boy" << "70.00" << "50.00";
+    QTest::newRow("balcão") << 1002 << 0 << "Balcão" << "0.00" << "0.00";
+    QTest::newRow("sem entregador") << 1003 << 0 << "Não saiu para entrega!!!" << "30.00"
+                                    << "0.00";
+}
+
+void TstAcertoPedido::linhaAtual()
+{
+    QFETCH(int, id);
+    QFETCH(int, ocorrencia);
+    QFETCH(QString, entregador);
+    QFETCH(QString, valor);
+    QFETCH(QString, troco);
+    auto d = abrir({1001, 1002, 1003});
+    QCOMPARE(texto(d.get(), "label_pedido"), QStringLiteral("Pedido Indefinido"));
+    auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
+    clicar(d.get(), linhaDe(t, id, ocorrencia), 2);
+    QCOMPARE(texto(d.get(), "label_pedido"), QStringLiteral("Pedido %1").arg(id % 1000));
+    QCOMPARE(texto(d.get(), "label_entregador"), entregador);
+    QCOMPARE(texto(d.get(), "label_valor"), valor);
+    QCOMPARE(texto(d.get(), "label_troco"), troco);
+}
+
+void TstAcertoPedido::semPedidosAbertos()
+{
+    m_inicio = m_inicio.addDays(5);
+    m_fim = m_fim.addDays(5);
+    auto d = abrir({1001}, 1001);
+    QCOMPARE(filho<QTableWidget>(d.get(), "tableWidget_lista")->rowCount(), 0);
+    QCOMPARE((QStringList{texto(d.get(), "label_pedido"), texto(d.get(), "label_entregador"),
+                          texto(d.get(), "label_valor"), texto(d.get(), "label_troco")}),
+             (QStringList{"[Pedido]", "[Entregador]", "[valor R$]", "[R$]"}));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_finalizar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_alterapagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{QStringLiteral("Alterar modo de pagamento"), QStringLiteral("Alterar modo de pagamento")}));
+    QCOMPARE(driver.textos(), (QStringList{QStringLiteral("Vocẽ não possui pedidos abertos!"), QStringLiteral("Vocẽ não possui pedidos abertos!")}));
+    QCOMPARE(statusVisto(QStringLiteral("id_pedido"), 1001), 8);
+}
+
+void TstAcertoPedido::finalizar_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QStringList>("chamadas");
+
+    QTest::newRow("com token") << "tk" << QStringList{"delivery tk ifd-3 16"};
+    QTest::newRow("sem token") << "" << QStringList{};
+}
+
+void TstAcertoPedido::finalizar()
+{
+    QFETCH(QString, token);
+    QFETCH(QStringList, chamadas);
+    // Another cashier's order, a finished one and an id picked twice.
+    auto d = abrir({1003, 1001, 1005, 1006, 1002, 1001});
+    d->token = token;
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_finalizar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Finalizar Pedido"});
+    QCOMPARE(driver.textos(), QStringList{"Confirma?"});
+
+    QCOMPARE(linhas("select id_pedido, status, user_caixa, id_caixa from pedido order by id_pedido"),
+             (QList<QVariantList>{{1001, 16, "caio", 3},
+                                  {1002, 16, "caio", 3},
+                                  {1003, 16, "caio", 3},
+                                  {1004, 8, "caio", 3},
+                                  {1005, 8, "bia", 2},
+                                  {1006, 16, "ana", 3}}));
+    QCOMPARE(linhas("select id_transf from transferencia"), (QList<QVariantList>{{73}}));
+    QCOMPARE(m_db->contar("formapagto"), 4);
+    QCOMPARE(d->chamadas, chamadas);
+    QCOMPARE(gIfoodToken, token);
+    QCOMPARE(texto(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1002 : OK"));
+    QVERIFY(!d->isVisible());
+}
+
+void TstAcertoPedido::finalizarComFalha()
+{
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    gAuditoria = true;
+    gPastaLog = pasta.path();
+    auto d = abrir({1001, 1003});
+    d->token = QStringLiteral("tk");
+    const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("pedido"), QStringLiteral("before update")));
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_finalizar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Entrega"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
+
+    QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
+    QCOMPARE(m_db->contar("transferencia"), 3);
+    QCOMPARE(d->chamadas, QStringList{});
+    // The run went on past the first failure; the list was built again.
+    QCOMPARE(texto(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1003 : OK"));
+    QCOMPARE(filho<QTableWidget>(d.get(), "tableWidget_lista")->rowCount(), 3);
+    QVERIFY(d->isVisible());
+    QFile log(pasta.filePath(QStringLiteral("caixa-1.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(log.readAll());
+    QCOMPARE(registro.count(QStringLiteral("caixa-1 FinalizarPedido AcertoPedido:")), 2);
+}
+
+void TstAcertoPedido::alterarPagtoRecusas_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("celulas");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("sem pagamento") << 1002 << 1 << "Pagamento em aberto não pode ser alterado";
+    QTest::newRow("duas células") << 1001 << 2 << "Selecione um pedido somente";
+    QTest::newRow("nada selecionado") << 1001 << 0 << "Pedido não selecionado";
+}
+
+void TstAcertoPedido::alterarPagtoRecusas()
+{
+    QFETCH(int, id);
+    QFETCH(int, celulas);
+    QFETCH(QString, mensagem);
+    auto d = abrir({1001, 1002, 1003});
+    auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
+    clicar(d.get(), linhaDe(t, id));
+    t->selectionModel()->clear();
+    for (int c = 0; c < celulas; ++c)
+        t->selectionModel()->select(t->model()->index(linhaDe(t, id), c),
+                                    QItemSelectionModel::Select);
+    const QList<QVariantList> antes = linhas("select * from formapagto order by id_formapagto");
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_alterapagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Alterar modo de pagamento"});
+    QCOMPARE(driver.textos(), QStringList{mensagem});
+    QVERIFY(d->totais.isEmpty());
+    QCOMPARE(linhas("select * from formapagto order by id_formapagto"), antes);
+}
+
+void TstAcertoPedido::alterarPagto()
+{
+    auto d = abrir({1001, 1003});
+    auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
+    clicar(d.get(), linhaDe(t, 1001, 1), 1);
+    d->divisao.numPagamentos = 2;
+    d->divisao.modoPagto = 16;
+    d->divisao.valores = {40.0, 30.0};
+    d->divisao.trocos = {50.0, 0.0};
+    d->divisao.modos = {1, 2};
+    d->divisao.bandeiras = {0, 3};
+    d->divisao.idCaixa = {3, 3};
+    d->divisao.datas = {as(17), as(17)};
+    ModalDriver driver;
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_alterapagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(d->totais, QList<float>{70.f});
+    QCOMPARE(linhas("select valor, troco, modopagto, id_bandeira from formapagto"
+                    " where id_pedido=1001 order by valor"),
+             (QList<QVariantList>{{30.0, 0.0, 2, 3}, {40.0, 50.0, 1, 0}}));
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=1001").toInt(), 16);
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=1003"), 1);
+    // Transfers stay; the list shows the new payments.
+    QCOMPARE(m_db->contar("transferencia", "id_pedido=1001"), 2);
+    QStringList valores;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0)->text() == QLatin1String("1001"))
+            valores << t->item(r, 1)->text();
+    std::sort(valores.begin(), valores.end());
+    QCOMPARE(valores, (QStringList{"30", "40"}));
+    QVERIFY(d->isVisible());
+}
+
+void TstAcertoPedido::alterarPagtoComFalha()
+{
+    auto d = abrir({1001});
+    auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
+    clicar(d.get(), linhaDe(t, 1001));
+    d->divisao.numPagamentos = 1;
+    d->divisao.modoPagto = 1;
+    d->divisao.valores = {70.0};
+    d->divisao.trocos = {70.0};
+    d->divisao.modos = {1};
+    d->divisao.bandeiras = {0};
+    d->divisao.idCaixa = {3};
+    d->divisao.datas = {as(17)};
+    const QList<QVariantList> antes = linhas("select * from formapagto order by id_formapagto");
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("formapagto"), QStringLiteral("before insert")));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_alterapagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Alteração de modo de pagamento"});
+    QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!"});
+    QCOMPARE(linhas("select * from formapagto order by id_formapagto"), antes);
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=1001").toInt(), 16);
+}
+
+QTEST_MAIN(TstAcertoPedido)
+#include "tst_acertopedido.moc"
