@@ -98,6 +98,8 @@ private slots:
     void on_pushButton_impressoras_clicked();
     void on_pushButton_configprt_clicked();
     void on_pushButton_defMesas_clicked();
+    // The kitchen display (also opened by a kitchen operator's first tick).
+    void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.
     void on_pushButton_venda_clicked();
 private:
@@ -146,7 +148,6 @@ private:
     // only writes its name to the debug output and reports nothing done
     // (principal_pendentes.cpp).
 private:
-    void abrirCozinha();
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
     void iniciarApiOnline();

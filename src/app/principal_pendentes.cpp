@@ -1,17 +1,11 @@
 // Calls of the main window's timers into parts of the system that this build
-// does not hold yet (kitchen display,
-// iFood client, online-service order import). Each writes its name to the
-// debug output and reports that nothing was done.
+// does not hold yet (iFood client, online-service order import). Each writes
+// its name to the debug output and reports that nothing was done.
 #include "app/principal.h"
 #include "app/registro.h"
 
 #include <QJsonDocument>
 #include <QtDebug>
-
-void Principal::abrirCozinha()
-{
-    qCDebug(lcApp, "pendente: abrir a tela da cozinha");
-}
 
 void Principal::pollingIfood()
 {

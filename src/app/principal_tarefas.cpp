@@ -120,7 +120,7 @@ void Principal::primeiroTick()
     if (gTipoUsuario == 4)
         abrirTelaVenda();
     else if (gTipoUsuario == 8)
-        abrirCozinha();
+        on_pushButton_cozinha_clicked();
     Acesso();
 }
 

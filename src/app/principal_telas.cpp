@@ -9,6 +9,7 @@
 #include "app/registro.h"
 #include "app/userinfo.h"
 #include "board/configmesas.h"
+#include "board/cozinha.h"
 #include "cash/aberturacaixa.h"
 #include "catalog/cupom.h"
 #include "catalog/menu.h"
@@ -154,4 +155,9 @@ void Principal::on_pushButton_defMesas_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigMesas>({});
+}
+
+void Principal::on_pushButton_cozinha_clicked()
+{
+    abrirTela<Cozinha>({});
 }

@@ -75,17 +75,17 @@ const QString tabelasPedido = QStringLiteral(
 
 // ---- Order lists and single orders ----
 
-QString QueryUtility::LerPedidos(int status, const QString &entrada, const QString &caixa,
-                                 const QString &entrega, const QString &procura, int pagto,
-                                 qint64 inicio, qint64 fim, QSqlQueryModel *model,
-                                 bool entregaFlag)
-{
-    const QTime agora = Relogio::agora().time();
-    // The search text may be a customer's name: only its length goes to the log.
-    qCDebug(lcDados) << "LerPedidos" << procura.size() << inicio << fim;
-    qCDebug(lcDados) << "LerPedidos" << status << inicio << fim << pagto << "entrada:" << entrada
-             << "caixa:" << caixa << "entrega:" << entrega << "procura:" << procura.size();
+namespace {
 
+// The joins and filters of the order list, shared by the list and its totals.
+struct FiltroPedidos
+{
+    QString bairro;
+    QString tabelasECondicao;
+};
+
+FiltroPedidos filtroPedidos(bool entregaFlag)
+{
     const QString filtroEndereco = entregaFlag
                                        ? QStringLiteral("(pedido.id_endereco > 0 or pedido.status=1)")
                                        : QStringLiteral("pedido.id_endereco >= 0");
@@ -93,8 +93,8 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
     QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
     const bool cepNovo = usarCepNovo(bancoCep);
 
-    const QString bairro = cepNovo ? QStringLiteral("endereco.bairro")
-                                   : QStringLiteral("log_bairro.bai_no");
+    FiltroPedidos f;
+    f.bairro = cepNovo ? QStringLiteral("endereco.bairro") : QStringLiteral("log_bairro.bai_no");
     const QString juncaoBairro =
         cepNovo ? QString()
                 : QStringLiteral(" left join log_bairro"
@@ -102,7 +102,48 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
     // The external id is searched only with the CEP street register.
     const QString procuraExterna =
         cepNovo ? QStringLiteral(" or correlationid like :procura") : QString();
+    f.tabelasECondicao =
+        QStringLiteral(
+            " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco%2"
+            " left join cliente on endereco.id_cliente=cliente.id_cliente"
+            " left join mesa on pedido.id_mesa=mesa.id_mesa"
+            " where (pedido.horario>=:hoje and pedido.horario<=:fim) and status & :status"
+            " and user_entrega like :entrega and user_caixa like :caixa and %3"
+            " and (pedido.pagamento & :pagto or pedido.pagamento=0)"
+            " and user_entrada like :entrada and (pedido.id_pedido like :procura"
+            " or %1 like :procura or cliente.nome like :procura"
+            " or pedido.obsfinal like :procura%4)")
+            .arg(f.bairro, juncaoBairro, filtroEndereco, procuraExterna);
+    return f;
+}
 
+void vincularFiltroPedidos(QSqlQuery &query, int status, const QString &entrada,
+                           const QString &caixa, const QString &entrega, const QString &procura,
+                           int pagto, qint64 inicio, qint64 fim)
+{
+    query.bindValue(QStringLiteral(":hoje"), inicio);
+    query.bindValue(QStringLiteral(":fim"), fim);
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":pagto"), pagto);
+    query.bindValue(QStringLiteral(":entrega"), padraoLike(entrega));
+    query.bindValue(QStringLiteral(":caixa"), padraoLike(caixa));
+    query.bindValue(QStringLiteral(":entrada"), padraoLike(entrada));
+    query.bindValue(QStringLiteral(":procura"), padraoLike(procura));
+}
+
+} // namespace
+
+QString QueryUtility::LerPedidos(int status, const QString &entrada, const QString &caixa,
+                                 const QString &entrega, const QString &procura, int pagto,
+                                 qint64 inicio, qint64 fim, QSqlQueryModel *model,
+                                 bool entregaFlag)
+{
+    const QTime agora = Relogio::agora().time();
+    // The search text may be a customer's name: only its length goes to the log.
+    qCDebug(lcDados) << "LerPedidos" << status << inicio << fim << pagto << "entrada:" << entrada
+             << "caixa:" << caixa << "entrega:" << entrega << "procura:" << procura.size();
+
+    const FiltroPedidos f = filtroPedidos(entregaFlag);
     const QString sql =
         QStringLiteral(
             "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
@@ -115,34 +156,61 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
             " format(pedido.ifoodvalor,2),format(pedido.merchantvalor,2), pedido.oldstatus,"
             " format(pedido.servico,2), dadosUser, format(pedido.couvert,2) as Couvert,"
             " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
-            " pedido.merchantvalor, pedido.servico, pedido.couvert"
-            " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco%2"
-            " left join cliente on endereco.id_cliente=cliente.id_cliente"
-            " left join mesa on pedido.id_mesa=mesa.id_mesa"
-            " where (pedido.horario>=:hoje and pedido.horario<=:fim) and status & :status"
-            " and user_entrega like :entrega and user_caixa like :caixa and %3"
-            " and (pedido.pagamento & :pagto or pedido.pagamento=0)"
-            " and user_entrada like :entrada and (pedido.id_pedido like :procura"
-            " or %1 like :procura or cliente.nome like :procura"
-            " or pedido.obsfinal like :procura%4)"
-            " order by pedido.id_pedido desc limit 500")
-            .arg(bairro, juncaoBairro, filtroEndereco, procuraExterna);
+            " pedido.merchantvalor, pedido.servico, pedido.couvert")
+            .arg(f.bairro)
+        + f.tabelasECondicao + QStringLiteral(" order by pedido.id_pedido desc limit 500");
 
     QSqlQuery query;
     query.prepare(sql);
-    query.bindValue(QStringLiteral(":hoje"), inicio);
-    query.bindValue(QStringLiteral(":fim"), fim);
-    query.bindValue(QStringLiteral(":status"), status);
-    query.bindValue(QStringLiteral(":pagto"), pagto);
-    query.bindValue(QStringLiteral(":entrega"), padraoLike(entrega));
-    query.bindValue(QStringLiteral(":caixa"), padraoLike(caixa));
-    query.bindValue(QStringLiteral(":entrada"), padraoLike(entrada));
-    query.bindValue(QStringLiteral(":procura"), padraoLike(procura));
+    vincularFiltroPedidos(query, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
     executarSempreNoModelo(query, model, true);
     qCDebug(lcDados) << "LerPedidos error:" << query.lastError().text();
 
     return QStringLiteral("%1:%2").arg(agora.toString(QStringLiteral("hh")),
                                        agora.toString(QStringLiteral("mm")));
+}
+
+QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QString &entrada,
+                                                           const QString &caixa,
+                                                           const QString &entrega,
+                                                           const QString &procura, int pagto,
+                                                           qint64 inicio, qint64 fim,
+                                                           bool entregaFlag)
+{
+    const FiltroPedidos f = filtroPedidos(entregaFlag);
+    const QString semMesa = QStringLiteral("coalesce(pedido.id_mesa,0)=0");
+    const QString sql =
+        QStringLiteral(
+            "select count(*), coalesce(sum(pedido.total),0), coalesce(sum(pedido.entrega),0),"
+            " coalesce(sum(pedido.desconto),0), coalesce(sum(pedido.couvert),0),"
+            " coalesce(sum(pedido.servico),0),"
+            " coalesce(sum(case when %1 then 1 else 0 end),0),"
+            " coalesce(sum(case when %1 then pedido.total else 0 end),0),"
+            " coalesce(sum(case when %1 then 0 else coalesce(mesa.num_pessoas,0) end),0),"
+            " coalesce(sum(case when %1 then 0 else pedido.total end),0)")
+            .arg(semMesa)
+        + f.tabelasECondicao;
+
+    TotaisPedidos t;
+    QSqlQuery query;
+    query.prepare(sql);
+    vincularFiltroPedidos(query, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
+    if (!query.exec() || !query.next()) {
+        qCDebug(lcDados) << "LerTotaisPedidos error:" << query.lastError().text();
+        return t;
+    }
+    t.lido = true;
+    t.pedidos = query.value(0).toInt();
+    t.valores = query.value(1).toDouble();
+    t.entregas = query.value(2).toDouble();
+    t.descontos = query.value(3).toDouble();
+    t.couverts = query.value(4).toDouble();
+    t.servicos = query.value(5).toDouble();
+    t.pedidosSemMesa = query.value(6).toInt();
+    t.valoresSemMesa = query.value(7).toDouble();
+    t.pessoasMesa = query.value(8).toInt();
+    t.valoresMesa = query.value(9).toDouble();
+    return t;
 }
 
 void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model)

@@ -13,3 +13,15 @@ bool iFood_CancellationRequested(int codigo, const QString &, const QString &, c
     qCInfo(lcIfood) << "pendente: iFood_CancellationRequested" << codigo;
     return false;
 }
+
+bool iFood_Dispatch(const QString &, const QString &)
+{
+    qCInfo(lcIfood) << "pendente: iFood_Dispatch";
+    return false;
+}
+
+bool iFood_ReadyToDeliver(const QString &, const QString &)
+{
+    qCInfo(lcIfood) << "pendente: iFood_ReadyToDeliver";
+    return false;
+}

@@ -12,4 +12,9 @@ QString iFood_getToken(const QString &token);
 bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idPedido,
                                  const QString &token);
 
+// Tells iFood that the order (its correlationid) left for delivery, or that it
+// is ready for pickup; true when accepted.
+bool iFood_Dispatch(const QString &idPedido, const QString &token);
+bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
+
 #endif

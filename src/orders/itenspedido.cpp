@@ -5,6 +5,7 @@
 #include "widgets/delegates.h"
 
 #include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTableWidget>
 
 namespace {
@@ -21,6 +22,7 @@ enum Coluna {
     cFracao = 8,
     cComanda = 9,
     cPreco = 11,
+    cOpcoes = 15,
     cGarcom = 17
 };
 
@@ -135,4 +137,29 @@ float calculaTotalPedido(const QAbstractItemModel *itens)
         qCDebug(lcPedidos) << i << total;
     }
     return total;
+}
+
+void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *grade)
+{
+    grade->clear();
+    grade->setHorizontalHeaderLabels(
+        {QStringLiteral("Qtde"), QStringLiteral("Descrição"), QStringLiteral("Categoria"),
+         QStringLiteral("Tamanho"), QStringLiteral("Obs."), QStringLiteral("Preço (R$)")});
+    for (int i = 0; i < itens->rowCount(); ++i) {
+        // Flavours only in a main-menu section that allows two or more.
+        const QString fracao =
+            dado(itens, i, cOpcoes).toInt() >= 2 && dado(itens, i, cTipoMenu).toInt() == 1
+            ? dado(itens, i, cFracao).toString()
+            : QStringLiteral("1");
+        const QString nome = dado(itens, i, cNome).toString();
+        const QString descricao =
+            fracao == QLatin1String("1") ? nome : QStringLiteral("1/%1 %2").arg(fracao, nome);
+        const double preco = dado(itens, i, cQtde).toDouble() * dado(itens, i, cPreco).toDouble();
+        grade->appendRow({new QStandardItem(dado(itens, i, cQtde).toString()),
+                          new QStandardItem(descricao),
+                          new QStandardItem(dado(itens, i, cMenu).toString()),
+                          new QStandardItem(dado(itens, i, cTamanho).toString()),
+                          new QStandardItem(dado(itens, i, cObs).toString()),
+                          new QStandardItem(QString::number(preco, 'f', 2))});
+    }
 }

@@ -6,12 +6,18 @@
 // the grid that shows them and the value they add up to.
 
 class QAbstractItemModel;
+class QStandardItemModel;
 class QTableWidget;
 
 // Fills `tabela` with one row per line: "Qde", "ID", "Item", "Tipo",
 // "Tamanho", "Horário", "Usuário". A comanda other than 0 lists only its lines.
 // Returns the entry time of the last line listed, 0 when none is.
 int montaItensPedido(int comanda, const QAbstractItemModel *itens, QTableWidget *tabela);
+
+// Empties `grade` and fills it with the detail of the lines: "Qtde",
+// "Descrição" (a flavour of a split item as "1/<fraction> <item>"),
+// "Categoria", "Tamanho", "Obs." and "Preço (R$)" (unit price times quantity).
+void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *grade);
 
 // Value of the lines: each item once per entry (a split item by the store's
 // flavour rule), each add-on by its price and quantity.

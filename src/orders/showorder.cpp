@@ -5,6 +5,7 @@
 #include "core/texto.h"
 #include "data/queryutility.h"
 #include "orders/devolucao.h"
+#include "orders/itenspedido.h"
 #include "orders/registro.h"
 #include "orders/rotamapa.h"
 #include "orders/textospedido.h"
@@ -34,19 +35,6 @@ enum ColunaPedidos {
     pObsFinal = 21,
     pIdCliente = 22,
     pDadosUser = 31
-};
-
-// Columns of QueryUtility::LerItensPedido.
-enum ColunaItens {
-    iTipoMenu = 1,
-    iQtde = 3,
-    iNome = 4,
-    iMenu = 5,
-    iTamanho = 6,
-    iObs = 7,
-    iFracao = 8,
-    iPreco = 11,
-    iOpcoes = 15
 };
 
 const int kAgendado = 1024;
@@ -126,28 +114,7 @@ void ShowOrder::MostrarPedido()
 {
     if (!model || model->rowCount() == 0)
         return;
-    modelGrade->clear();
-    modelGrade->setHorizontalHeaderLabels(
-        {QStringLiteral("Qtde"), QStringLiteral("Descrição"), QStringLiteral("Categoria"),
-         QStringLiteral("Tamanho"), QStringLiteral("Obs."), QStringLiteral("Preço (R$)")});
-    auto dado = [this](int linha, int coluna) {
-        return modelItens->data(modelItens->index(linha, coluna));
-    };
-    for (int i = 0; i < modelItens->rowCount(); ++i) {
-        const QString fracao = dado(i, iOpcoes).toInt() >= 2 && dado(i, iTipoMenu).toInt() == 1
-            ? dado(i, iFracao).toString()
-            : QStringLiteral("1");
-        const QString nome = dado(i, iNome).toString();
-        const QString descricao =
-            fracao == QLatin1String("1") ? nome : QStringLiteral("1/%1 %2").arg(fracao, nome);
-        const double preco = dado(i, iQtde).toDouble() * dado(i, iPreco).toDouble();
-        modelGrade->appendRow({new QStandardItem(dado(i, iQtde).toString()),
-                               new QStandardItem(descricao),
-                               new QStandardItem(dado(i, iMenu).toString()),
-                               new QStandardItem(dado(i, iTamanho).toString()),
-                               new QStandardItem(dado(i, iObs).toString()),
-                               new QStandardItem(QString::number(preco, 'f', 2))});
-    }
+    montaDetalhePedido(modelItens, modelGrade);
     ui->tableView_detalhe->setModel(modelGrade);
     ui->label_pedido->setText(QStringLiteral("Pedido: ") + QString::number(numeroPedido(idPedido)));
     const qint64 horario = colunaLinha(pHorario).toLongLong();

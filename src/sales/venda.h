@@ -211,16 +211,102 @@ private:
     bool podeEnviar();
     void vendaGravada();
 
-    // Order lists (venda_listas.cpp).
+    // Order lists, order detail and printing of listed orders (venda_listas.cpp).
+public slots:
+    void LimparListas();
+    void ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela, int modo);
 private slots:
-    void on_calendarWidget_final_clicked(const QDate &date);
     void on_pushButton_buscapedido_clicked();
+    void on_comboBox_filtrostatus_activated(const QString &texto);
+    void on_comboBox_caixa_activated(const QString &texto);
+    void on_comboBox_filtroentregador_activated(const QString &texto);
+    void on_comboBox_pagamento_activated(const QString &texto);
+    void on_pushButton_hoje_clicked();
+    void on_tableView_buscapedido_activated(const QModelIndex &index);
+    void on_tableView_buscapedido_clicked(const QModelIndex &index);
+    void on_tableView_buscapedido_doubleClicked(const QModelIndex &index);
+    void on_comboBox_caixa_final_activated(const QString &texto);
+    void on_comboBox_filtroentregador_final_activated(const QString &texto);
+    void on_comboBox_pagamento_final_activated(const QString &texto);
+    void on_comboBox_entradafinal_activated(const QString &texto);
+    void on_calendarWidget_final_clicked(const QDate &date);
+    void on_pushButton_okdiarios_clicked();
+    void on_tableView_finalizados_clicked(const QModelIndex &index);
+    void on_tableView_finalizados_doubleClicked(const QModelIndex &index);
+    void on_tableView_pedabertos_clicked(const QModelIndex &index);
+    void on_tableView_pedabertos_pressed(const QModelIndex &index);
+    void on_pushButton_selTudo_clicked();
+    void on_pushButton_selLimpar_clicked();
+    void on_tableView_pedabertos_doubleClicked(const QModelIndex &index);
+    void on_Imprimir_clicked();
+    void on_pushButton_pagtovisualizar_clicked();
+    void on_pushButton_detalhepedido_clicked();
 private:
     void on_pushButton_atualfinalizados_clicked();   // the form has no such button
+    void on_calendarWidget_delivery_clicked(const QDate &date);   // nor such a calendar
+    void recarregarDelivery();
+    void mostrarDetalhePedido(int idPedido, QSqlQueryModel *itens, QTableView *tabela);
+    void limparDetalhePedido(QSqlQueryModel *itens, QTableView *tabela);
+    void abrirPedido(const QModelIndex &index, QSqlQueryModel *model, QTableView *tabela,
+                     const QString &prt, const QString &prt2);
+    void somarSelecaoAberto();
+    void visualizarPedido(QSqlQueryModel *model, QTableView *tabela, const QString &titulo);
+    bool delegatesDelivery = false;
+    bool delegatesDiarios = false;
 
-    // Tables (venda_mesas.cpp).
+    // Dispatch to a courier or the counter, and cancellation of a listed
+    // order (venda_despacho.cpp).
+public slots:
+    bool CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela);
+    void CancelarCupomFiscal(QModelIndexList *lista, QSqlQueryModel *tabela);
+private slots:
+    void on_comboBox_entregador_activated(const QString &texto);
+private:
+    void on_pushButton_entrega_2_clicked();   // the form has no such button
+
+    // Tables tab (venda_mesas.cpp).
+public:
+    // True when the stored total of the order disagreed with its lines and was rewritten.
+    bool conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens);
+    bool apagarMesa(int numMesa, int idMesa, int idPedido);
 private slots:
     void on_pushButton_lermesas_clicked();
+    void on_tableView_mesas_clicked(const QModelIndex &index);
+    void on_tableView_mesas_doubleClicked(const QModelIndex &index);
+    void on_tableWidget_mesadetalhe_clicked(const QModelIndex &index);
+    void on_tableWidget_mesadetalhe_cellDoubleClicked(int row, int column);
+    void on_pushButton_reabrirMesa_clicked();
+    void on_pushButton_apagarMesa_clicked();
+private:
+    void on_pushButton_fecharmesa_clicked();   // the form has no such button
+    bool umaMesaSelecionada() const;
+    void apagarMesaEscolhida();
+
+    // Tables tab actions (venda_mesas_acoes.cpp).
+private slots:
+    void on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index);
+    void on_pushButton_comanda_clicked();
+    void on_pushButton_mudarmesa_clicked();
+    void on_pushButton_moveitem_clicked();
+    void on_pushButton_cashbackMesa_clicked();
+private:
+    bool regravarPedidoMesa();
+    void mostrarItensMesa();
+
+    // Consignment tab (venda_consignados.cpp).
+public slots:
+    void AtualizaConsignados(int id);
+private slots:
+    void on_tableView_consignados_clicked(const QModelIndex &index);
+    void on_tableView_consignados_doubleClicked(const QModelIndex &index);
+    void on_pushButton_delitemconsig_clicked();
+    void on_pushButton_prtconsig_clicked();
+    void on_pushButton_procurar_clicked();
+    void on_tableView_detalheconsig_doubleClicked(const QModelIndex &index);
+private:
+    void mostrarItensConsignados(int idPedido);
+    bool regravarConsignado(int idPedido);
+    void concluirConsignado(bool ok, int idPedido);
 
     // Crediário (venda_crediario.cpp).
 public slots:
@@ -231,6 +317,8 @@ private slots:
     // Open accounts (venda_abertos.cpp).
 public slots:
     void contasAberto();
+private slots:
+    void on_pushButton_selPagamento_clicked();
 
     // Status poll and control panel (venda_painel.cpp).
 public slots:
@@ -246,17 +334,27 @@ protected:
                                                      int idCliente, const QString &cpf,
                                                      bool imprimirCupom);
 
-    // Calls into parts of the system this build does not hold yet; tests
-    // script them in a subclass (venda_pendentes.cpp).
+    // Dialogs the screen runs, and calls into parts of the system this build
+    // does not hold yet (venda_pendentes.cpp); tests script them in a subclass.
 protected:
-    // The customer picker (Cliente), preset with a customer and address when
-    // `preencher`; customer 0 is no choice.
+    // The customer picker (Cliente, in venda_atendimento.cpp), preset with a
+    // customer and address when `preencher`; customer 0 is no choice.
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
     // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
     // The fiscal coupon of a saved order; false when the emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
+    // Cancels the order's fiscal coupon; the device code shows its own messages.
+    virtual void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
+                                    const QString &cpf);
+    // The iFood client: a valid access token given the current one (empty when
+    // none), and the order's dispatch or ready-for-pickup notice.
+    virtual QString iFood_getToken(const QString &token);
+    virtual bool iFood_Dispatch(const QString &idPedido, const QString &token);
+    virtual bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
+    // The online ordering service's order status; false when not accepted.
+    virtual bool updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal);
 
     // State.
 protected:
@@ -388,8 +486,8 @@ protected:
     int linhaMesa = 0;
     int comandaSel = 0;
     int idClienteAberto = 0;
-    float totaisPedidos = 0;
-    float totaisFinalizados = 0;
+    double totaisPedidos[4] = {};       // discounts, fees, values, total
+    double totaisFinalizados[5] = {};   // discounts, fees, values, total, cover charges
     float valorSelecaoAberto = 0;
     QString correlationidDelivery;
     int atendimentoAnterior = -1;

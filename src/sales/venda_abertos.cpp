@@ -6,3 +6,7 @@
 void Venda::contasAberto()
 {
 }
+
+void Venda::on_pushButton_selPagamento_clicked()
+{
+}

@@ -4,6 +4,7 @@
 #include "ui_venda.h"
 
 #include "core/globais.h"
+#include "customers/cliente.h"
 #include "data/queryutility.h"
 #include "widgets/delegates.h"
 
@@ -334,4 +335,18 @@ float Venda::totalComprasCliente(int idCliente)
     if (!query.exec() || !query.next())
         return 0;
     return query.value(0).toFloat();
+}
+
+Venda::EscolhaCliente Venda::abrirCliente(int idCliente, int idEndereco, bool preencher)
+{
+    Cliente dialogo(login);
+    if (preencher)
+        dialogo.SetValues(ui->label_nomecliente_3->text(), idCliente, idEndereco);
+    dialogo.setModal(true);
+    dialogo.exec();
+    EscolhaCliente escolha;
+    escolha.idCliente = dialogo.getIdCliente();
+    escolha.idEndereco = dialogo.getIdEndereco();
+    escolha.taxaEntrega = dialogo.getTaxaEntrega();
+    return escolha;
 }

@@ -1,12 +1,222 @@
-// Tables tab.
+// Tables tab: the open tables, the chosen table's lines, reopening, clearing
+// and the bill of a table.
 
 #include "sales/venda.h"
 #include "ui_venda.h"
 
 #include "board/mesa.h"
+#include "core/globais.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "orders/itenspedido.h"
+#include "payments/fechamentoconta.h"
+#include "sales/registro.h"
+#include "widgets/delegates.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+
+// Columns of the open-tables list (QueryUtility::LerMesas).
+enum ColunaMesa { mIdMesa = 0, mNumMesa = 1, mAbertura = 2, mPessoas = 3, mIdPedido = 4,
+                  mTotal = 5, mDesconto = 6, mCpf = 7, mNome = 8, mVoucher = 9 };
+
+template <typename D>
+void delegateUnico(QAbstractItemView *vista, int coluna, QObject *dono)
+{
+    if (!qobject_cast<D *>(vista->itemDelegateForColumn(coluna)))
+        vista->setItemDelegateForColumn(coluna, new D(qobject_cast<QWidget *>(dono)));
+}
+
+qint64 centavos(double valor)
+{
+    return std::llround(valor * 100.0);
+}
+
+} // namespace
+
+// True when exactly one cell of the tables list is selected.
+bool Venda::umaMesaSelecionada() const
+{
+    const QItemSelectionModel *selecao = ui->tableView_mesas->selectionModel();
+    return selecao && selecao->selectedIndexes().size() == 1;
+}
 
 void Venda::on_pushButton_lermesas_clicked()
 {
+    ui->tableWidget_mesadetalhe->clear();
+    ui->tableWidget_mesadetalhe->setRowCount(0);
+    QueryUtility::LerMesas(login, modelMesas, 0);
+    modelMesas->setHeaderData(mNumMesa, Qt::Horizontal, QStringLiteral("Mesa"));
+    modelMesas->setHeaderData(mAbertura, Qt::Horizontal, QStringLiteral("Abertura"));
+    modelMesas->setHeaderData(mPessoas, Qt::Horizontal, QStringLiteral("Pessoas"));
+    modelMesas->setHeaderData(mTotal, Qt::Horizontal, QStringLiteral("Total\n(R$)"));
+    modelMesas->setHeaderData(mDesconto, Qt::Horizontal, QStringLiteral("Desconto\n(R$)"));
+    modelMesas->setHeaderData(mNome, Qt::Horizontal, QStringLiteral("Nome"));
+    modelMesas->setHeaderData(mVoucher, Qt::Horizontal, QStringLiteral("Voucher"));
+    QTableView *vista = ui->tableView_mesas;
+    vista->setModel(modelMesas);
+    for (int c : {mNumMesa, mAbertura, mPessoas, mTotal, mCpf, mNome})
+        vista->resizeColumnToContents(c);
+    for (int c : {mIdMesa, mIdPedido, mCpf})
+        vista->hideColumn(c);
+    delegateUnico<HourFormatDelegate>(vista, mAbertura, this);
+    for (int c : {mTotal, mDesconto, mVoucher})
+        delegateUnico<NumberFormatDelegate>(vista, c, this);
+    vista->resizeColumnsToContents();
+}
+
+void Venda::on_tableView_mesas_clicked(const QModelIndex &index)
+{
+    if (modelMesas->rowCount() == 0)
+        return;
+    linhaMesa = index.row();
+    idPedidoMesa = modelMesas->index(linhaMesa, mIdPedido).data().toInt();
+    comandaSel = 0;
+    idMesaSel = modelMesas->index(linhaMesa, mIdMesa).data().toInt();
+    QueryUtility::LerItensPedido(idPedidoMesa, modelItensMesa);
+    if (conferirTotalMesa(modelMesas->index(linhaMesa, mTotal).data().toFloat(), idPedidoMesa,
+                          modelItensMesa))
+        on_pushButton_lermesas_clicked();
+    montaItensPedido(0, modelItensMesa, ui->tableWidget_mesadetalhe);
+}
+
+void Venda::on_tableWidget_mesadetalhe_clicked(const QModelIndex &index)
+{
+    comandaSel = modelItensMesa->index(index.row(), 9).data().toInt();
+}
+
+void Venda::on_tableWidget_mesadetalhe_cellDoubleClicked(int, int)
+{
+}
+
+void Venda::on_pushButton_fecharmesa_clicked()
+{
+}
+
+void Venda::on_pushButton_reabrirMesa_clicked()
+{
+    if (!umaMesaSelecionada()) {
+        QMessageBox::information(this, QStringLiteral("Reabrir Mesa"),
+                                 QStringLiteral("Selecione somente uma mesa!"));
+        return;
+    }
+    if (!confirmar(QStringLiteral("Reabrir Mesa"), QStringLiteral("Confirma?")))
+        return;
+    QueryUtility::UpdateMesa(modelMesas->index(linhaMesa, mIdMesa).data().toInt(), 0, 0, 0);
+    on_pushButton_lermesas_clicked();
+}
+
+void Venda::on_pushButton_apagarMesa_clicked()
+{
+    if (!(gTipoUsuario & (1 | 2 | 4)))
+        return;
+    QString comSenha;
+    QueryUtility::LerConfig(TagConfig::mesaComSenha, &comSenha);
+    if (comSenha == QLatin1String("SIM") && !verificarPermissao({1, 2}, 0, this)) {
+        QMessageBox::critical(this, QStringLiteral("Apagar mesa"),
+                              QStringLiteral("Senha Incorreta ou Usuário não permitido"));
+        return;
+    }
+    // A table already cleared is no longer a choice.
+    if (!umaMesaSelecionada() || idMesaSel == 0) {
+        QMessageBox::information(this, QStringLiteral("Apagar mesas"),
+                                 QStringLiteral("Selecione somente uma mesa!"));
+        return;
+    }
+    if (!confirmar(QStringLiteral("Apagar Mesa"), QStringLiteral("Confirma Apagar mesa?")))
+        return;
+    apagarMesaEscolhida();
+}
+
+// Clears the chosen table (its number from the row last clicked) and says so.
+void Venda::apagarMesaEscolhida()
+{
+    const int numMesa = modelMesas->index(linhaMesa, mNumMesa).data().toInt();
+    if (apagarMesa(numMesa, idMesaSel, idPedidoMesa)) {
+        on_pushButton_lermesas_clicked();
+        QMessageBox::information(this, QStringLiteral("Apagar mesas"),
+                                 QStringLiteral("Mesa Apagada!"));
+        idPedidoMesa = 0;
+        idMesaSel = 0;
+    } else {
+        QMessageBox::critical(this, QStringLiteral("Apagar mesas"),
+                              QStringLiteral("Erro ao apagar Mesa!"));
+    }
+}
+
+void Venda::on_tableView_mesas_doubleClicked(const QModelIndex &index)
+{
+    if (modelMesas->rowCount() == 0)
+        on_pushButton_lermesas_clicked();
+    if (!umaMesaSelecionada()) {
+        if (modelMesas->rowCount() > 0)
+            QMessageBox::information(this, QStringLiteral("Fechar conta"),
+                                     QStringLiteral("Favor Selecionar uma mesa!"));
+        else
+            QMessageBox::information(this, QStringLiteral("Fechar Mesas"),
+                                     QStringLiteral("Não temos mesas com conta em aberto!"));
+        return;
+    }
+    if (conferirTotalMesa(modelMesas->index(index.row(), mTotal).data().toFloat(), idPedidoMesa,
+                          modelItensMesa)) {
+        on_pushButton_lermesas_clicked();
+        QMessageBox::information(this, QStringLiteral("Fechar Mesas"),
+                                 QStringLiteral("Valores Atualizados!"));
+        return;
+    }
+    FechamentoConta fechamento(login);
+    fechamento.IniciarTela(linhaMesa, modelMesas, TipoFechamento::Mesa, 0, 0, QString(), false);
+    fechamento.exec();
+    if (fechamento.getContaFechada())
+        on_pushButton_lermesas_clicked();
+    QueryUtility::LerMesas(login, modelMesas, 0);
+}
+
+// The stored total of a table's order against the value of its lines; a
+// difference in cents rewrites it. True when it was rewritten.
+bool Venda::conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens)
+{
+    const double soma = centavos(calculaTotalPedido(itens)) / 100.0;
+    qCDebug(lcVendas) << "conferirTotalMesa" << QString::number(double(total), 'f', 2)
+                      << QString::number(soma, 'f', 2);
+    if (centavos(total) == centavos(soma))
+        return false;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido set total=:total where id_pedido=:idpedido"));
+    query.bindValue(QStringLiteral(":total"), soma);
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    if (!query.exec())
+        qCDebug(lcVendas) << "conferirTotalMesa" << query.lastError().text();
+    return true;
+}
+
+// Deletes the occupancy and its order and gives the number a fresh, unopened
+// occupancy, all or nothing.
+bool Venda::apagarMesa(int numMesa, int idMesa, int idPedido)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCDebug(lcVendas) << "apagarMesa" << db.lastError().text();
+        return false;
+    }
+    if (QueryUtility::DeleteIdTable(idMesa, QStringLiteral("mesa"), QStringLiteral("id_mesa"))
+        && QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido"),
+                                       QStringLiteral("id_pedido"))
+        && QueryUtility::AbrirMesa(numMesa) && db.commit())
+        return true;
+    db.rollback();
+    qCDebug(lcVendas) << "apagarMesa: desfeito, mesa" << idMesa;
+    return false;
 }
 
 Venda::EscolhaMesa Venda::abrirMesa(int numMesa, const QString &nomeComanda)

@@ -5,16 +5,38 @@
 #include "sales/venda.h"
 
 #include "fiscal/pendentes.h"
+#include "ifood/pendentes.h"
+#include "online/pendentes.h"
 #include "sales/registro.h"
 
-Venda::EscolhaCliente Venda::abrirCliente(int, int, bool)
-{
-    qCInfo(lcVendas, "pendente: Cliente");
-    return EscolhaCliente();
-}
 
 bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
                              const QString &cpf)
 {
     return emitirNotaFiscalPedido(login, idPedido, valor, prt, imprimir, cpf);
+}
+
+void Venda::cancelarNotaFiscal(int idPedido, float valor, const QString &prt, const QString &cpf)
+{
+    cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
+}
+
+QString Venda::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+bool Venda::iFood_Dispatch(const QString &idPedido, const QString &token)
+{
+    return ::iFood_Dispatch(idPedido, token);
+}
+
+bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
+{
+    return ::iFood_ReadyToDeliver(idPedido, token);
+}
+
+bool Venda::updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal)
+{
+    return ::updateOrderStatus(idPedidoOnline, status, infoFinal);
 }

@@ -35,6 +35,7 @@ private slots:
     void lerPedidos_data();
     void lerPedidos();
     void lerPedidosColunas();
+    void lerTotaisPedidos();
 
     void pedidosUnicosEHistoricos();
 
@@ -196,6 +197,50 @@ void TstLeituraPedidos::lerPedidos()
                              fimPeriodo, &model, soEntrega);
     QVERIFY2(!model.lastError().isValid(), qPrintable(model.lastError().text()));
     QCOMPARE(colunaInt(model, 0), pedidos);
+
+    // The totals reader covers exactly the orders of the list.
+    const QueryUtility::TotaisPedidos t = QueryUtility::LerTotaisPedidos(
+        status, entrada, QString(), entrega, procura, pagto, inicioPeriodo, fimPeriodo, soEntrega);
+    QVERIFY(t.lido);
+    QCOMPARE(t.pedidos, model.rowCount());
+    double valores = 0, semMesa = 0;
+    int nSemMesa = 0;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const double v = model.index(i, QueryUtility::ColTotalValor).data().toDouble();
+        valores += v;
+        if (model.index(i, 23).data().toInt() == 0) {
+            ++nSemMesa;
+            semMesa += v;
+        }
+    }
+    QCOMPARE(t.valores, valores);
+    QCOMPARE(t.pedidosSemMesa, nSemMesa);
+    QCOMPARE(t.valoresSemMesa, semMesa);
+    QCOMPARE(t.valoresMesa, valores - semMesa);
+}
+
+// Table orders bring their people; a failed read gives zeros and lido false.
+void TstLeituraPedidos::lerTotaisPedidos()
+{
+    usarRegistro(true);
+    QueryUtility::TotaisPedidos t = QueryUtility::LerTotaisPedidos(
+        0xFFFF, QString(), QString(), QString(), QString(), 0xFFFF, inicioPeriodo, fimPeriodo,
+        false);
+    QVERIFY(t.lido);
+    // Orders 1, 2, 3, 6 and 7: order 5 (status 0) is in no status filter.
+    QCOMPARE(t.pedidos, 5);
+    QCOMPARE(t.valores, 45.5 + 20 + 1234.5 + 30 + 57);
+    QCOMPARE(t.pessoasMesa, 4);   // order 7, at a table of 4 people
+    QCOMPARE(t.valoresMesa, 57.0);
+    QCOMPARE(t.pedidosSemMesa, 4);
+
+    QVERIFY(m_db->exec(QStringLiteral("rename table mesa to mesa_fora")));
+    t = QueryUtility::LerTotaisPedidos(0xFFFF, QString(), QString(), QString(), QString(), 0xFFFF,
+                                       inicioPeriodo, fimPeriodo, false);
+    QVERIFY(m_db->exec(QStringLiteral("rename table mesa_fora to mesa")));
+    QVERIFY(!t.lido);
+    QCOMPARE(t.pedidos, 0);
+    QCOMPARE(t.valores, 0.0);
 }
 
 void TstLeituraPedidos::lerPedidosColunas()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 void teclarKeypad(QWidget *teclado, const QString &teclas)
@@ -61,5 +62,16 @@ std::function<void(QWidget *)> digitarSenha(const QString &usuario, const QStrin
             campo->setText(senha);
         if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")))
             QTest::mouseClick(ok, Qt::LeftButton);
+    };
+}
+
+std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs)
+{
+    return [=](QWidget *w) {
+        if (qtde >= 0)
+            w->findChild<QSpinBox *>(QStringLiteral("spinBox_qtde"))->setValue(qtde);
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_obs"))->setText(obs);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
+                          Qt::LeftButton);
     };
 }

@@ -17,5 +17,8 @@ std::function<void(QWidget *)> digitarKeypad(const QString &valor);
 std::function<void(QWidget *)> fecharDialogo();
 // Picks `usuario` in a PassWord dialog (when given), types `senha`, presses Ok.
 std::function<void(QWidget *)> digitarSenha(const QString &usuario, const QString &senha);
+// Sets the quantity (a negative one: left as shown) and note of an order line
+// dialog (AlteraItem) and presses Ok.
+std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs);
 
 #endif

@@ -1,0 +1,16 @@
+#ifndef STATUSPEDIDO_H
+#define STATUSPEDIDO_H
+
+// Moves an order to another status only while it still holds the one the
+// screen saw, so a move made meanwhile at another station (cancelled,
+// finished) is never undone.
+
+enum class MudancaStatus {
+    Mudou,
+    OutroStatus,   // the order no longer holds the expected status: nothing written
+    Falhou
+};
+
+MudancaStatus mudarStatusPedidoSe(int idPedido, int esperado, int novo);
+
+#endif

@@ -1,0 +1,404 @@
+// Dispatch of listed orders to a courier or to the counter, and the
+// cancellation of a listed order.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "core/texto.h"
+#include "data/queryutility.h"
+#include "orders/showorder.h"
+#include "messaging/telegrambot.h"
+#include "orders/textospedido.h"
+#include "sales/registro.h"
+#include "sales/registrosentrega.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+// Columns of QueryUtility::LerPedidos read here.
+enum ColunaPedidos {
+    pId = 0,
+    pStatus = 1,
+    pUserEntrada = 2,
+    pUserCaixa = 3,
+    pUserEntrega = 4,
+    pEntrega = 6,
+    pHorario = 8,
+    pIdCaixa = 16,
+    pIdEndereco = 17,
+    pNickname = 18,
+    pCpf = 19,
+    pCorrelationId = 20,
+    pObsFinal = 21,
+    pDadosUser = 31
+};
+
+const int kSaiuParaEntrega = 8;
+const int kEntrada = 1;
+const int kCancelado = 32;
+const int kAgendado = 1024;
+const QString kBalcao = QStringLiteral("Balcão");
+
+double centavos(double valor)
+{
+    return std::round(valor * 100.0) / 100.0;
+}
+
+// Rows of the selected cells, each once, in selection order.
+QList<int> linhasDaSelecao(const QModelIndexList &selecao)
+{
+    QList<int> linhas;
+    for (const QModelIndex &i : selecao)
+        if (!linhas.contains(i.row()))
+            linhas << i.row();
+    return linhas;
+}
+
+// A Telegram chat id as stored in usuario.email: a 64-bit number other than 0.
+QString chatValido(const QVariant &email)
+{
+    bool ok = false;
+    const qint64 chat = email.toString().trimmed().toLongLong(&ok);
+    return ok && chat != 0 ? QString::number(chat) : QString();
+}
+
+// What the peers hear of one dispatched order, sent only after the commit.
+struct AvisoDespacho
+{
+    int idPedido = 0;
+    QString chat;            // courier's Telegram chat; empty: no message
+    QString texto;
+    QString correlationId;
+    QString modoIfood;       // iFood delivery mode; empty: not an iFood order
+    QString infoFinal;
+    bool online = false;     // an order of the online ordering service
+};
+
+} // namespace
+
+// ---- Dispatch ----
+
+void Venda::on_comboBox_entregador_activated(const QString &)
+{
+    on_pushButton_entrega_2_clicked();
+}
+
+void Venda::on_pushButton_entrega_2_clicked()
+{
+    // Any role that holds CAIXA may dispatch.
+    if (!(gTipoUsuario & 4)) {
+        QMessageBox::critical(this, QStringLiteral("Seleção"),
+                              QStringLiteral("Somente CAIXA pode fazer essa atribuição!"));
+        return;
+    }
+    QItemSelectionModel *selecao = ui->tableView_buscapedido->selectionModel();
+    if (modelPedidos->rowCount() == 0 || !selecao || selecao->selectedIndexes().isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("Seleção"),
+                              QStringLiteral("Nenhum pedido Selecionado"));
+        return;
+    }
+    QComboBox *combo = ui->comboBox_entregador;
+    if (combo->currentIndex() == 0) {
+        QMessageBox::critical(this, QStringLiteral("Entrega"),
+                              QStringLiteral("Favor selecionar modo de entrega!"));
+        return;
+    }
+    const QString destino = combo->currentText();
+    // The combo holds user names; the courier's id comes from the user list.
+    int idEntregador = 0;
+    if (destino != kBalcao) {
+        const int colUsername = modelUsuarios->record().indexOf(QStringLiteral("username"));
+        for (int u = 0; u < modelUsuarios->rowCount(); ++u)
+            if (modelUsuarios->index(u, colUsername).data().toString() == destino) {
+                idEntregador = modelUsuarios->index(u, 0).data().toInt();
+                break;
+            }
+    }
+    if (!confirmar(QStringLiteral("Sair para entrega"),
+                   QStringLiteral("Entregas para %1\nConfirma?").arg(destino)))
+        return;
+
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCWarning(lcVendas) << "despacho: transação" << db.lastError().text();
+        QMessageBox::information(this, QStringLiteral("Entrega"),
+                                 QStringLiteral("Erro na gravação de dados!"));
+        combo->setCurrentIndex(0);
+        return;
+    }
+    const QDateTime agora = Relogio::agora();
+    const qint64 segundos = agora.toSecsSinceEpoch();
+
+    QVariantList ids, status, users, horas, valores, entregadores, caixas, usersCaixa, enderecos;
+    QVariantList tIdFormapagto, tIdEntrega, tIdCaixa, tIdPedido, tValor, tTotal, tHorario;
+    // What the peers hear of, sent only after the commit.
+    QList<AvisoDespacho> avisos;
+
+    auto campo = [this](int linha, int coluna) {
+        return modelPedidos->index(linha, coluna).data();
+    };
+    for (int linha : linhasDaSelecao(selecao->selectedIndexes())) {
+        const int idPedido = campo(linha, pId).toInt();
+        const QString userEntrega = campo(linha, pUserEntrega).toString();
+        const QString obsfinal = campo(linha, pObsFinal).toString();
+        const QStringList campos = obsfinal.split(QLatin1Char(':'));
+
+        if (userEntrega == kBalcao && destino != kBalcao) {
+            QMessageBox::critical(this, QStringLiteral("Entrega"),
+                                  QStringLiteral("Pedido para retirada em balcão"));
+            db.rollback();
+            return;
+        }
+        const bool retirada = campos.size() > 8 && campos.at(8) == QLatin1String("PICKUP");
+        if (retirada && destino != kBalcao) {
+            QMessageBox::critical(this, QStringLiteral("Entregador"),
+                                  QStringLiteral("Pedido para retirada no Balcão!"));
+            continue;
+        }
+        if (campo(linha, pStatus).toInt() == kAgendado)
+            continue;
+        const QString userCaixa = campo(linha, pUserCaixa).toString();
+        if (!userCaixa.isEmpty() && userCaixa != gUsername) {
+            QMessageBox::critical(this, QStringLiteral("Entregador"),
+                                  QStringLiteral("Você não é o caixa responsável por esse pedido!"));
+            continue;
+        }
+
+        const bool balcao = idEntregador == 0;
+        ids << idPedido;
+        status << (balcao ? kEntrada : kSaiuParaEntrega);
+        users << (balcao ? kBalcao : destino);
+        // horario_entrega holds epoch seconds, as every reader of it expects.
+        horas << segundos;
+        // The fee as stored: the list only shows it formatted.
+        valores << (balcao ? 0.0 : campo(linha, QueryUtility::ColEntregaValor).toDouble());
+        entregadores << idEntregador;
+        caixas << gIdUsuario;
+        usersCaixa << gUsername;
+        enderecos << campo(linha, pIdEndereco).toInt();
+
+        QSqlQuery apagar;
+        apagar.prepare(QStringLiteral("delete from transferencia where id_pedido=:id"));
+        apagar.bindValue(QStringLiteral(":id"), idPedido);
+        apagar.exec();
+
+        QSqlQuery pagamentos;
+        pagamentos.prepare(QStringLiteral("select * from formapagto where id_pedido=:id "));
+        pagamentos.bindValue(QStringLiteral(":id"), idPedido);
+        if (!pagamentos.exec()) {
+            qCDebug(lcVendas) << "LeFormaPagto" << pagamentos.lastError().text();
+        } else if (!balcao) {
+            while (pagamentos.next()) {
+                const QSqlRecord r = pagamentos.record();
+                const double valor = centavos(r.value(QStringLiteral("valor")).toDouble());
+                const double troco = centavos(r.value(QStringLiteral("troco")).toDouble());
+                tIdFormapagto << r.value(QStringLiteral("id_formapagto"));
+                tIdEntrega << idEntregador;
+                tIdCaixa << gIdUsuario;
+                tIdPedido << idPedido;
+                tValor << (troco > valor ? centavos(troco - valor) : 0.0);
+                tTotal << valor;
+                tHorario << segundos;
+            }
+        }
+
+        AvisoDespacho aviso;
+        aviso.idPedido = idPedido;
+        if (!gTokenTelegram.isEmpty()) {
+            for (int u = 0; u < modelUsuarios->rowCount(); ++u) {
+                if (modelUsuarios->index(u, 0).data().toInt() != idEntregador)
+                    continue;
+                aviso.chat = chatValido(modelUsuarios->index(u, 4).data());
+                break;
+            }
+            if (!aviso.chat.isEmpty())
+                aviso.texto = montaTextoPedido(login, idPedido, userEntrega,
+                                               campo(linha, pNickname).toString(), obsfinal,
+                                               campo(linha, pHorario).toLongLong(), true);
+        }
+        correlationidDelivery = campo(linha, pCorrelationId).toString();
+        aviso.correlationId = correlationidDelivery;
+        if (!aviso.correlationId.isEmpty()) {
+            const QString entrada = campo(linha, pUserEntrada).toString();
+            if (entrada == QLatin1String("IFOOD")) {
+                const QJsonObject dados =
+                    QJsonDocument::fromJson(campo(linha, pDadosUser).toString().toUtf8()).object();
+                if (!dados.isEmpty())
+                    aviso.modoIfood = dados.value(QStringLiteral("modo")).toVariant().toString();
+                else
+                    aviso.modoIfood = campos.size() > 9 ? campos.at(9) : QStringLiteral("DELIVERY");
+            } else if (entrada == QLatin1String("PRATOLIVRE")) {
+                aviso.online = true;
+                aviso.infoFinal = campoLista(13, campos);
+            }
+        }
+        avisos << aviso;
+    }
+
+    bool gravado = GravarStatusPedido(ids, status, users, horas, valores, entregadores, caixas,
+                                      usersCaixa, enderecos)
+        && GravaTransf(tIdFormapagto, tIdEntrega, tIdCaixa, tIdPedido, tValor, tTotal, tHorario);
+    if (gravado && !db.commit()) {
+        qCWarning(lcVendas) << "despacho: commit" << db.lastError().text();
+        gravado = false;
+    }
+    if (!gravado) {
+        db.rollback();
+        QMessageBox::information(this, QStringLiteral("Entrega"),
+                                 QStringLiteral("Erro na gravação de dados!"));
+        combo->setCurrentIndex(0);
+        return;
+    }
+    qCInfo(lcVendas) << "despacho" << ids.size() << "pedido(s) para entregador" << idEntregador;
+
+    bool onlineOk = true;
+    for (const AvisoDespacho &a : qAsConst(avisos)) {
+        if (!a.texto.isEmpty() && bot && !bot->sendMessage(a.chat, a.texto))
+            qCWarning(lcVendas) << "despacho: aviso ao entregador não enviado, pedido" << a.idPedido;
+        if (!a.modoIfood.isEmpty()) {
+            gIfoodToken = iFood_getToken(gIfoodToken);
+            if (!gIfoodToken.isEmpty()) {
+                if (a.modoIfood == QLatin1String("DELIVERY"))
+                    iFood_Dispatch(a.correlationId, gIfoodToken);
+                else
+                    iFood_ReadyToDeliver(a.correlationId, gIfoodToken);
+            }
+        }
+        if (a.online) {
+            gFilaAmqp << QStringLiteral("status:%1:%2:%3")
+                             .arg(QString::number(gIdPizzaria), a.correlationId, QStringLiteral("3"));
+            onlineOk = updateOrderStatus(a.correlationId.toInt(), 3, a.infoFinal);
+        }
+    }
+    on_pushButton_buscapedido_clicked();
+    if (!onlineOk)
+        QMessageBox::critical(this, QStringLiteral("Entregador"),
+                              QStringLiteral("Erro na comunicação com Pratolivre!!"));
+}
+
+// ---- Cancellation ----
+
+bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
+{
+    QModelIndexList selecao =
+        tabela->selectionModel() ? tabela->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (listapedido->rowCount() == 0) {
+        QMessageBox::critical(this, QStringLiteral("Seleção"),
+                              QStringLiteral("Nenhum pedido encontrado"));
+        return false;
+    }
+    if (selecao.size() != 1) {
+        QMessageBox::information(this, QStringLiteral("Entrega"),
+                                 QStringLiteral("Selecione um pedido para cancelar!"));
+        return false;
+    }
+    if (!confirmar(QStringLiteral("Cancelar Pedidos"), QStringLiteral("Cancelar Pedidos.\nConfirma?")))
+        return false;
+
+    // A manager authorises alone; anyone else needs a manager's password.
+    QString nomeAdmin = gNomeUsuario;
+    int idAdmin = gIdUsuario;
+    if (!(gTipoUsuario & 3)) {
+        PassWord senha(0, 3, this);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Cancelamento de pedido"),
+                                  QStringLiteral("Senha Incorreta"));
+            return false;
+        }
+        nomeAdmin = senha.getNome();
+        idAdmin = senha.getIdUsuario();
+    }
+
+    const int linha = selecao.first().row();
+    const int idPedido = listapedido->index(linha, pId).data().toInt();
+    QSqlDatabase db = QSqlDatabase::database();
+    auto falhar = [&](const QString &texto) {
+        db.rollback();
+        QMessageBox::information(this, QStringLiteral("Cancelar"), texto);
+        return false;
+    };
+    const QString erroGravacao = QStringLiteral("Erro na gravação de dados!");
+    if (!db.transaction())
+        return falhar(erroGravacao);
+
+    // The cashier rule on the row as it is now, locked until the end.
+    QSqlQuery caixa;
+    caixa.prepare(QStringLiteral("select id_caixa from pedido where id_pedido=:id for update"));
+    caixa.bindValue(QStringLiteral(":id"), idPedido);
+    if (!caixa.exec() || !caixa.next()) {
+        qCWarning(lcVendas) << "CancelarPedido" << idPedido << caixa.lastError().text();
+        return falhar(erroGravacao);
+    }
+    const int idCaixa = caixa.value(0).toInt();
+    if (idCaixa != 0 && idCaixa != gIdUsuario)
+        return falhar(QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
+
+    const QString aviso = QStringLiteral("Pedido Cancelado:%1 Data:%2\n")
+                              .arg(idPedido)
+                              .arg(Relogio::agora().date().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!QueryUtility::DeleteIdTable(idPedido, QStringLiteral("formapagto"),
+                                     QStringLiteral("id_pedido"))
+        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("transferencia"),
+                                        QStringLiteral("id_pedido"))
+        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("parcelamento"),
+                                        QStringLiteral("id_pedido")))
+        return falhar(erroGravacao);
+
+    QSqlQuery update;
+    update.prepare(QStringLiteral("update pedido set status=:status, user_admin=:admin,"
+                                  " id_admin=:idadmin where id_pedido=:id"));
+    update.bindValue(QStringLiteral(":status"), kCancelado);
+    update.bindValue(QStringLiteral(":admin"), nomeAdmin.isNull() ? QStringLiteral("") : nomeAdmin);
+    update.bindValue(QStringLiteral(":idadmin"), idAdmin);
+    update.bindValue(QStringLiteral(":id"), idPedido);
+    if (!update.exec()) {
+        QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:")
+                                          + update.lastError().text(),
+                                      false);
+        return falhar(erroGravacao);
+    }
+    if (!db.commit()) {
+        qCWarning(lcVendas) << "CancelarPedido: commit" << db.lastError().text();
+        return falhar(erroGravacao);
+    }
+    qCInfo(lcVendas) << "pedido cancelado" << idPedido;
+
+    // After the commit: the fiscal device never runs under row locks.
+    CancelarCupomFiscal(&selecao, listapedido);
+    on_pushButton_buscapedido_clicked();
+    if (bot) {
+        for (const QString &chat : contatosCancelamento())
+            if (!bot->sendMessage(chat, aviso))
+                qCWarning(lcVendas) << "cancelamento: aviso não enviado, pedido" << idPedido;
+    }
+    return true;
+}
+
+void Venda::CancelarCupomFiscal(QModelIndexList *lista, QSqlQueryModel *tabela)
+{
+    if (gSatAtivo == 0)
+        return;
+    qCDebug(lcVendas) << "cupom fiscal 2 ";
+    for (const QModelIndex &i : qAsConst(*lista)) {
+        const int idPedido = tabela->index(i.row(), pId).data().toInt();
+        const double valor = tabela->index(i.row(), QueryUtility::ColTotalValor).data().toDouble();
+        qCDebug(lcVendas) << "Cancelar " << idPedido << valor;
+        cancelarNotaFiscal(idPedido, float(valor), prtDelivery,
+                           tabela->index(i.row(), pCpf).data().toString());
+    }
+}

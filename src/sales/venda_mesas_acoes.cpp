@@ -1,0 +1,178 @@
+// Tables tab actions: editing or deleting a line of a table's order, the
+// comanda dialog, moving an order or items, and a table's cashback.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "board/comanda.h"
+#include "core/globais.h"
+#include "data/configtags.h"
+#include "data/queryutility.h"
+#include "orders/alteraitem.h"
+#include "orders/itenspedido.h"
+#include "orders/moveitem.h"
+#include "orders/mudarmesa.h"
+#include "payments/cashback.h"
+#include "sales/alteracaoitem.h"
+#include "sales/registro.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+
+enum ColunaItem { iTipoMenu = 1, iHora = 2, iQtde = 3, iNome = 4, iObs = 7 };
+
+float emCentavos(float valor)
+{
+    return std::round(valor * 100.0f) / 100.0f;
+}
+
+} // namespace
+
+// The chosen table's order written back from its lines: the lines' total,
+// status ENTRADA, no discount, service, voucher, cover charge or cashier.
+bool Venda::regravarPedidoMesa()
+{
+    QSqlQueryModel linhas;
+    QueryUtility::LerItensPedido(idPedidoMesa, &linhas);
+    return QueryUtility::UpdatePedido(idPedidoMesa, 0, 0, emCentavos(calculaTotalPedido(&linhas)),
+                                      0, 1, 0, QString(), 0, 0);
+}
+
+// The chosen table's lines read again into the grid.
+void Venda::mostrarItensMesa()
+{
+    QueryUtility::LerItensPedido(idPedidoMesa, modelItensMesa);
+    montaItensPedido(0, modelItensMesa, ui->tableWidget_mesadetalhe);
+}
+
+void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
+{
+    if (!(gTipoUsuario & (1 | 2 | 4)) || modelItensMesa->rowCount() == 0)
+        return;
+    QString comSenha;
+    QueryUtility::LerConfig(TagConfig::mesaComSenha, &comSenha);
+    if (!(gTipoUsuario & (1 | 2)) && comSenha == QLatin1String("SIM")) {
+        PassWord senha(0, 1 | 2, this);
+        senha.setModal(true);
+        senha.exec();
+        if (!senha.isOk()) {
+            QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
+                                  QStringLiteral("Senha Incorreta"));
+            return;
+        }
+    }
+    const int linha = index.row();
+    auto celula = [this, linha](int coluna) { return modelItensMesa->index(linha, coluna).data(); };
+    const QString pergunta = QStringLiteral("Confirma apagar %1?").arg(celula(iNome).toString());
+
+    AlteraItem dialogo(this);
+    dialogo.setDados(login, linha, modelItensMesa);
+    dialogo.setModal(true);
+    dialogo.exec();
+    const int qtde = dialogo.getQtde();
+    const QString obs = dialogo.getObs();
+    if (qtde == celula(iQtde).toInt() && obs == celula(iObs).toString())
+        return;
+    if (qtde == 0 && !confirmar(QStringLiteral("Apagar item"), pergunta))
+        return;
+
+    // A main item takes its flavours and add-ons (the lines of its entry) with it.
+    QList<int> linhas{linha};
+    if (celula(iTipoMenu).toInt() == 1) {
+        linhas.clear();
+        const qint64 hora = celula(iHora).toLongLong();
+        for (int i = 0; i < modelItensMesa->rowCount(); ++i) {
+            if (modelItensMesa->index(i, iHora).data().toLongLong() == hora)
+                linhas << i;
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::database();
+    bool ok = db.transaction();
+    for (int i : qAsConst(linhas))
+        ok = ok && QueryUtility::UpdateDetalhe(i, modelItensMesa, qtde, obs);
+    ok = ok && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa();
+    if (ok) {
+        aplicaPromocaoQuantidade(idPedidoMesa);
+        ok = db.commit();
+    }
+    if (!ok) {
+        qCDebug(lcVendas) << "alterar item da mesa: desfeito, pedido" << idPedidoMesa
+                          << db.lastError().text();
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
+                              QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+
+    mostrarItensMesa();
+    comandaSel = 0;
+    on_pushButton_lermesas_clicked();
+    mostrarItensMesa();
+    if (modelItensMesa->rowCount() == 0)
+        apagarMesaEscolhida();
+}
+
+void Venda::on_pushButton_comanda_clicked()
+{
+    if (modelItensMesa->rowCount() == 0 || comandaSel == 0) {
+        QMessageBox::information(this, QStringLiteral("Comanda"),
+                                 QStringLiteral("Selecione mesa e linha da comanda!"));
+        return;
+    }
+    Comanda dialogo;
+    dialogo.IniciarTela(login, linhaMesa, comandaSel, modelMesas, modelItensMesa);
+    dialogo.setModal(true);
+    dialogo.exec();
+    mostrarItensMesa();
+    comandaSel = 0;
+    if (!regravarPedidoMesa())
+        qCDebug(lcVendas) << "comanda: total do pedido não gravado" << idPedidoMesa;
+    on_pushButton_lermesas_clicked();
+    mostrarItensMesa();
+}
+
+void Venda::on_pushButton_mudarmesa_clicked()
+{
+    if (modelMesas->rowCount() == 0)
+        return;
+    if (!umaMesaSelecionada()) {
+        QMessageBox::information(this, QStringLiteral("Mudar mesa"),
+                                 QStringLiteral("Selecione 1 mesa!"));
+        return;
+    }
+    MudarMesa dialogo;
+    dialogo.IniciarTela(login, modelMesas->index(linhaMesa, 0).data().toInt(),
+                        modelMesas->index(linhaMesa, 1).data().toInt());
+    dialogo.setModal(true);
+    dialogo.exec();
+    on_pushButton_lermesas_clicked();
+}
+
+void Venda::on_pushButton_moveitem_clicked()
+{
+    MoveItem dialogo;
+    dialogo.IniciarTela(login);
+    dialogo.setModal(true);
+    dialogo.exec();
+    on_pushButton_lermesas_clicked();
+}
+
+void Venda::on_pushButton_cashbackMesa_clicked()
+{
+    if (!umaMesaSelecionada()) {
+        QMessageBox::information(this, QStringLiteral("Reabrir Mesa"),
+                                 QStringLiteral("Selecione somente uma mesa!"));
+        return;
+    }
+    Cashback dialogo;
+    dialogo.setDados(login, idPedidoMesa, modelMesas->index(linhaMesa, 1).data().toInt());
+    dialogo.setModal(true);
+    dialogo.exec();
+}

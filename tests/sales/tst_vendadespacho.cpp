@@ -1,0 +1,650 @@
+// Dispatch of listed orders to a courier or to the counter, and the
+// cancellation of a listed order, on the sales screen.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "messaging/telegrambot.h"
+#include "orders/textospedido.h"
+#include "sales/venda.h"
+#include "support/cardapiovenda.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/servidortelegram.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-1");
+const QDate kHoje(2026, 3, 10);
+const QString kOutra = QStringLiteral("outra-estacao");
+
+qint64 as(int hora, int minuto = 0)
+{
+    return QDateTime(kHoje, QTime(hora, minuto)).toSecsSinceEpoch();
+}
+
+// Status of an order as another station sees it: committed data only.
+int statusVisto(int idPedido)
+{
+    QSqlQuery q(QSqlDatabase::database(kOutra));
+    q.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
+    q.bindValue(QStringLiteral(":id"), idPedido);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+// The screen with its calls into other subsystems recorded and scripted.
+class VendaTeste : public Venda
+{
+public:
+    using Venda::Venda;
+    using Venda::bot;
+    using Venda::correlationidDelivery;
+    using Venda::modelPedidos;
+    using Venda::prtDelivery;
+
+    QStringList chamadas;           // each call, with the order's committed status
+    QString token = QStringLiteral("tk");
+    bool respostaOnline = true;
+
+protected:
+    QString iFood_getToken(const QString &) override { return token; }
+    bool iFood_Dispatch(const QString &id, const QString &tk) override
+    {
+        chamadas << QStringLiteral("dispatch %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
+        return true;
+    }
+    bool iFood_ReadyToDeliver(const QString &id, const QString &tk) override
+    {
+        chamadas << QStringLiteral("ready %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
+        return true;
+    }
+    bool updateOrderStatus(int id, int status, const QString &info) override
+    {
+        chamadas << QStringLiteral("online %1 %2 %3 %4")
+                        .arg(id)
+                        .arg(status)
+                        .arg(info)
+                        .arg(statusCorrelation(QString::number(id)));
+        return respostaOnline;
+    }
+    void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
+                            const QString &cpf) override
+    {
+        chamadas << QStringLiteral("cupom %1 %2 %3 %4 %5")
+                        .arg(idPedido)
+                        .arg(double(valor), 0, 'f', 2)
+                        .arg(prt, cpf)
+                        .arg(statusVisto(idPedido));
+    }
+
+private:
+    static int statusCorrelation(const QString &id)
+    {
+        QSqlQuery q(QSqlDatabase::database(kOutra));
+        q.prepare(QStringLiteral("select status from pedido where correlationid=:id"));
+        q.bindValue(QStringLiteral(":id"), id);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+};
+
+int linhaDe(const QAbstractItemModel *m, int id)
+{
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->index(i, 0).data().toInt() == id)
+            return i;
+    return -1;
+}
+
+// Selects one cell of each order in the Delivery/Retirada list.
+void selecionar(VendaTeste *v, const QList<int> &pedidos, int celulasPorPedido = 1)
+{
+    QTableView *lista = filho<QTableView>(v, "tableView_buscapedido");
+    lista->selectionModel()->clear();
+    for (int id : pedidos) {
+        const int linha = linhaDe(lista->model(), id);
+        QVERIFY2(linha >= 0, qPrintable(QString::number(id)));
+        for (int c = 0; c < celulasPorPedido; ++c)
+            lista->selectionModel()->select(lista->model()->index(linha, c),
+                                            QItemSelectionModel::Select);
+    }
+}
+
+void escolher(VendaTeste *v, const QString &destino)
+{
+    auto *combo = filho<QComboBox>(v, "comboBox_entregador");
+    const int i = destino.isEmpty() ? 0 : combo->findText(destino);
+    QVERIFY2(i >= 0, qPrintable(destino));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    // The screen listens to the text overload, which Qt marks deprecated.
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(i)));
+}
+
+std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
+{
+    return [=](QWidget *w) {
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
+        combo->setCurrentIndex(combo->findText(nome));
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(texto);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
+                          Qt::LeftButton);
+    };
+}
+
+QList<QVariantList> linhas(const QString &sql)
+{
+    QList<QVariantList> l;
+    QSqlQuery q(sql);
+    while (q.next()) {
+        QVariantList r;
+        for (int c = 0; c < q.record().count(); ++c)
+            r << q.value(c);
+        l << r;
+    }
+    return l;
+}
+
+} // namespace
+
+class TstVendaDespacho : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void paraEntregador();
+    void paraBalcao_data();
+    void paraBalcao();
+    void recusas_data();
+    void recusas();
+    void naoConfirmado();
+    void pedidosExternos_data();
+    void pedidosExternos();
+    void onlineRecusado();
+    void falhaNaGravacao();
+
+    void cancelar_data();
+    void cancelar();
+    void cancelarRecusas_data();
+    void cancelarRecusas();
+
+private:
+    std::unique_ptr<VendaTeste> abrir();
+    // The screen's calls, then the messages the Bot API got ("telegram <chat> <text>").
+    QStringList chamadas(VendaTeste *v) const;
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ServidorTelegram> m_api;
+    std::unique_ptr<Telegram::Bot> m_bot;
+};
+
+void TstVendaDespacho::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    // Couriers: one chat id past 32 bits, one that is no number.
+    QVERIFY(m_db->exec(QStringList{
+        "insert into usuario (id_usuario, username, nome, email, tipo, password, ativo) values"
+        " (8, 'moto', 'Moto Boy', '9876543210123', 16, md5('x'), 1),"
+        " (9, 'zeca', 'Zeca Bike', 'abc', 16, md5('x'), 1)",
+        "insert into cliente (id_cliente, nome) values (40, 'Ana Lima')",
+        "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
+        " (41, 40, 'Rua X', '12', 'Centro')",
+        "insert into config (tag, valor) values (63, 'CEPNOVO')",
+        "delete from defmesa"}));
+    QVERIFY(!m_db->abrirOutraConexao(kOutra).isEmpty());
+    m_api.reset(new ServidorTelegram);
+    QVERIFY(m_api->ok());
+    m_bot.reset(new Telegram::Bot(QStringLiteral("123:abc"), false, 0, 0, nullptr, m_api->url()));
+}
+
+void TstVendaDespacho::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "drop trigger if exists falha_transferencia", "delete from pedido",
+        "delete from pedido_detalhe", "delete from formapagto", "delete from transferencia",
+        "delete from parcelamento", "delete from cart", "delete from mesa",
+        QStringLiteral(
+            "insert into pedido (id_pedido, status, pagamento, id_cliente, id_endereco,"
+            " user_entrada, user_caixa, id_caixa, user_entrega, total, entrega, horario,"
+            " nickname, obsfinal, correlationid, cpf, dadosUser) values"
+            " (1002, 2, 16, 40, 41, 'caio', 'caio', 3, '', 70, 5, %1, '', 'sem troco', '',"
+            " '12345678909', NULL),"
+            " (1003, 1, 1, 40, 41, 'caio', '', 0, 'Balcão', 30, 0, %1, '', '', '', '', NULL),"
+            " (1004, 1, 1, 40, 41, 'caio', 'bia', 2, '', 30, 4, %1, '', '', '', '', NULL),"
+            " (1005, 1024, 1, 40, 41, 'caio', '', 0, '', 40, 3, %1, '', '', '', '', NULL),"
+            " (1006, 2, 32, 40, 41, 'IFOOD', '', 0, '', 50, 0, %1, 'iFood',"
+            " 'a:b:c:d:e:f:g:h:PICKUP:TAKEOUT', 'ifd-6', '', NULL)")
+            .arg(as(11)),
+        "insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto) values"
+        " (501, 1002, 50, 100, 1), (502, 1002, 20, 0, 2)",
+        "insert into transferencia (id_caixa, id_entrega, id_formapagto, id_pedido, valor,"
+        " total, horario) values (3, 9, 777, 1002, 1, 1, 1), (3, 9, 778, 1003, 1, 1, 1)",
+        "insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago)"
+        " values (40, 1002, 1, 10, 0, 0)",
+        "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao, obs)"
+        " values (1002, 5, 100, 2, 6, 1, '')"}));
+    Relogio::fixar(QDateTime(kHoje, QTime(13, 7)));
+    gHostName = kEstacao;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gNomeUsuario = QStringLiteral("Caio Caixa");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gQtdeMesas = 0;
+    gConsignacao = false;
+    gSatAtivo = 0;
+    gControleCozinha = QStringLiteral("0");
+    gModoSpooler = 0;
+    gIfoodAtivo = false;
+    gAuditoria = false;
+    gTokenTelegram = QStringLiteral("123:abc");
+    gIdPizzaria = 77;
+    gIfoodToken.clear();
+    gFilaAmqp.clear();
+    m_api->limpar();
+}
+
+void TstVendaDespacho::cleanup()
+{
+    Relogio::liberar();
+    gTokenTelegram.clear();
+    gSatAtivo = 0;
+}
+
+std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
+{
+    ModalDriver driver;
+    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
+    v->bot = m_bot.get();
+    return v;
+}
+
+QStringList TstVendaDespacho::chamadas(VendaTeste *v) const
+{
+    QStringList todas = v->chamadas;
+    for (const ServidorTelegram::Mensagem &m : m_api->mensagens())
+        todas << QStringLiteral("telegram %1 %2").arg(m.chatId, m.texto);
+    return todas;
+}
+
+void TstVendaDespacho::paraEntregador()
+{
+    auto v = abrir();
+    selecionar(v.get(), {1002}, 3);   // three cells of one order: one order
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Sair para entrega"});
+    QCOMPARE(driver.textos(), QStringList{"Entregas para moto\nConfirma?"});
+
+    QCOMPARE(linhas("select status, user_entrega, horario_entrega, entrega, id_entrega,"
+                    " id_caixa, user_caixa, id_endereco from pedido where id_pedido=1002"),
+             (QList<QVariantList>{{8, "moto", as(13, 7), 5.0, 8, 3, "caio", 41}}));
+    // Cash of 50 paid with 100: the courier takes 50 of change; the card takes none.
+    QCOMPARE(linhas("select id_formapagto, id_entrega, id_caixa, valor, total, horario"
+                    " from transferencia where id_pedido=1002 order by id_formapagto"),
+             (QList<QVariantList>{{501, 8, 3, 50.0, 50.0, as(13, 7)},
+                                  {502, 8, 3, 0.0, 20.0, as(13, 7)}}));
+    // The chat id past 32 bits gets the order text with the route link.
+    const QString texto = montaTextoPedido(nullptr, 1002, QString(), QString(),
+                                           QStringLiteral("sem troco"), as(11), true);
+    QCOMPARE(chamadas(v.get()), QStringList{QStringLiteral("telegram 9876543210123 ") + texto});
+    QCOMPARE(filho<QComboBox>(v.get(), "comboBox_entregador")->currentText(), QStringLiteral("moto"));
+    QVERIFY(gFilaAmqp.isEmpty());
+
+    // Sent again to another courier: the rows are replaced; a chat id that is
+    // no number gets nothing.
+    v->chamadas.clear();
+    m_api->limpar();
+    selecionar(v.get(), {1002});
+    ModalDriver outra;
+    outra.responderTexto(QStringLiteral("Sim"));
+    escolher(v.get(), QStringLiteral("zeca"));
+    QVERIFY2(outra.ok(), qPrintable(outra.relatorio()));
+    QCOMPARE(linhas("select id_formapagto, id_entrega from transferencia where id_pedido=1002"
+                    " order by id_formapagto"),
+             (QList<QVariantList>{{501, 9}, {502, 9}}));
+    QCOMPARE(m_db->valor("select user_entrega from pedido where id_pedido=1002").toString(),
+             QStringLiteral("zeca"));
+    QCOMPARE(chamadas(v.get()), QStringList{});
+}
+
+void TstVendaDespacho::paraBalcao_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("caixa") << 4;
+    // A combined role holds the rights of each of its roles.
+    QTest::newRow("gerente e caixa") << 6;
+}
+
+void TstVendaDespacho::paraBalcao()
+{
+    QFETCH(int, tipo);
+    auto v = abrir();
+    gTipoUsuario = tipo;
+    selecionar(v.get(), {1002, 1003});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v.get(), QStringLiteral("Balcão"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(linhas("select id_pedido, status, user_entrega, entrega, id_entrega, horario_entrega"
+                    " from pedido where id_pedido in (1002, 1003) order by id_pedido"),
+             (QList<QVariantList>{{1002, 1, "Balcão", 0.0, 0, as(13, 7)},
+                                  {1003, 1, "Balcão", 0.0, 0, as(13, 7)}}));
+    QCOMPARE(m_db->contar("transferencia"), 0);
+    QCOMPARE(chamadas(v.get()), QStringList{});
+}
+
+void TstVendaDespacho::recusas_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QList<int>>("pedidos");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<bool>("pergunta");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<int>("combo");   // index after the run
+
+    const QString falha = QStringLiteral("Erro na gravação de dados!");
+    QTest::newRow("operador") << 8 << QList<int>{1002} << "moto" << false
+                              << QStringList{"Seleção"}
+                              << QStringList{"Somente CAIXA pode fazer essa atribuição!"} << 2;
+    QTest::newRow("gerente") << 2 << QList<int>{1002} << "moto" << false
+                             << QStringList{"Seleção"}
+                             << QStringList{"Somente CAIXA pode fazer essa atribuição!"} << 2;
+    QTest::newRow("nada selecionado") << 4 << QList<int>{} << "moto" << false
+                                      << QStringList{"Seleção"}
+                                      << QStringList{"Nenhum pedido Selecionado"} << 2;
+    QTest::newRow("sem destino") << 4 << QList<int>{1002} << "" << false << QStringList{"Entrega"}
+                                 << QStringList{"Favor selecionar modo de entrega!"} << 0;
+    QTest::newRow("balcão para entregador")
+        << 4 << QList<int>{1002, 1003} << "moto" << true << QStringList{"Entrega"}
+        << QStringList{"Pedido para retirada em balcão"} << 2;
+    QTest::newRow("retirada iFood para entregador")
+        << 4 << QList<int>{1006} << "moto" << true << QStringList{"Entregador", "Entrega"}
+        << QStringList{"Pedido para retirada no Balcão!", falha} << 0;
+    QTest::newRow("outro caixa")
+        << 4 << QList<int>{1004} << "moto" << true << QStringList{"Entregador", "Entrega"}
+        << QStringList{"Você não é o caixa responsável por esse pedido!", falha} << 0;
+    QTest::newRow("agendado") << 4 << QList<int>{1005} << "moto" << true << QStringList{"Entrega"}
+                              << QStringList{falha} << 0;
+}
+
+// Nothing is written and no peer hears of a refused run.
+void TstVendaDespacho::recusas()
+{
+    QFETCH(int, tipo);
+    QFETCH(QList<int>, pedidos);
+    QFETCH(QString, destino);
+    QFETCH(bool, pergunta);
+    QFETCH(QStringList, titulos);
+    QFETCH(QStringList, textos);
+    QFETCH(int, combo);
+    auto v = abrir();
+    gTipoUsuario = tipo;
+    selecionar(v.get(), pedidos);
+    const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
+    ModalDriver driver;
+    if (pergunta)
+        driver.responderTexto(QStringLiteral("Sim"));
+    for (int i = 0; i < textos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    escolher(v.get(), destino);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().mid(pergunta ? 1 : 0), titulos);
+    QCOMPARE(driver.textos().mid(pergunta ? 1 : 0), textos);
+    QCOMPARE(filho<QComboBox>(v.get(), "comboBox_entregador")->currentIndex(), combo);
+    QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
+    QCOMPARE(m_db->contar("transferencia"), 2);
+    QCOMPARE(chamadas(v.get()), QStringList{});
+}
+
+void TstVendaDespacho::naoConfirmado()
+{
+    auto v = abrir();
+    selecionar(v.get(), {1002});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Não"));
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor("select status from pedido where id_pedido=1002").toInt(), 2);
+}
+
+void TstVendaDespacho::pedidosExternos_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("obsfinal");
+    QTest::addColumn<QString>("dadosUser");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QStringList>("esperadas");
+    QTest::addColumn<QStringList>("fila");
+
+    QTest::newRow("iFood entrega") << "IFOOD" << "" << "{\"modo\":\"DELIVERY\"}" << "tk"
+                                   << QStringList{"dispatch 900 tk 8"} << QStringList{};
+    QTest::newRow("iFood para viagem") << "IFOOD" << "" << "{\"modo\":\"TAKEOUT\"}" << "tk"
+                                       << QStringList{"ready 900 tk 8"} << QStringList{};
+    QTest::newRow("iFood, modo da observação")
+        << "IFOOD" << "0:1:2:3:4:5:6:7:8:INDOOR" << "" << "tk" << QStringList{"ready 900 tk 8"}
+        << QStringList{};
+    QTest::newRow("iFood, observação curta") << "IFOOD" << "0:1:2" << "" << "tk"
+                                             << QStringList{"dispatch 900 tk 8"} << QStringList{};
+    QTest::newRow("iFood sem token") << "IFOOD" << "" << "{\"modo\":\"DELIVERY\"}" << ""
+                                     << QStringList{} << QStringList{};
+    QTest::newRow("Pratolivre") << "PRATOLIVRE" << "0:1:2:3:4:5:6:7:8:9:10:11:12:troco 50"
+                                << "" << "tk" << QStringList{"online 900 3 troco 50 8"}
+                                << QStringList{"status:77:900:3"};
+    QTest::newRow("Pratolivre sem campo 13") << "PRATOLIVRE" << "0:1" << "" << "tk"
+                                             << QStringList{"online 900 3  8"}
+                                             << QStringList{"status:77:900:3"};
+}
+
+// Marketplace and online orders are reported after the commit.
+void TstVendaDespacho::pedidosExternos()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, obsfinal);
+    QFETCH(QString, dadosUser);
+    QFETCH(QString, token);
+    QFETCH(QStringList, esperadas);
+    QFETCH(QStringList, fila);
+    QSqlQuery q;
+    q.prepare("update pedido set user_entrada=:e, obsfinal=:o, dadosUser=:d,"
+              " correlationid='900' where id_pedido=1002");
+    q.bindValue(":e", entrada);
+    q.bindValue(":o", obsfinal);
+    q.bindValue(":d", dadosUser.isEmpty() ? QVariant(QVariant::String) : QVariant(dadosUser));
+    QVERIFY(q.exec());
+    gTokenTelegram.clear();
+    auto v = abrir();
+    v->token = token;
+    selecionar(v.get(), {1002});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(chamadas(v.get()), esperadas);
+    QCOMPARE(gFilaAmqp, fila);
+    QCOMPARE(gIfoodToken, entrada == QLatin1String("IFOOD") ? token : QString());
+    QCOMPARE(v->correlationidDelivery, QStringLiteral("900"));
+}
+
+void TstVendaDespacho::onlineRecusado()
+{
+    QVERIFY(m_db->exec("update pedido set user_entrada='PRATOLIVRE', correlationid='901'"
+                       " where id_pedido=1002"));
+    auto v = abrir();
+    v->respostaOnline = false;
+    selecionar(v.get(), {1002});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Entregador"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na comunicação com Pratolivre!!"));
+    QCOMPARE(statusVisto(1002), 8);
+}
+
+// A failed write: the orders stay as they were and nobody hears of the run.
+void TstVendaDespacho::falhaNaGravacao()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "update pedido set user_entrada='PRATOLIVRE', correlationid='902' where id_pedido=1002",
+        "update pedido set user_entrada='IFOOD', correlationid='903', user_caixa='',"
+        " obsfinal='' where id_pedido=1003",
+        "update pedido set user_entrega='' where id_pedido=1003",
+        "create trigger falha_transferencia before insert on transferencia for each row"
+        " signal sqlstate '45000' set message_text='falha'"}));
+    auto v = abrir();
+    selecionar(v.get(), {1003, 1002});
+    const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
+    QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
+    QCOMPARE(m_db->contar("transferencia"), 2);   // the earlier rows are back too
+    QCOMPARE(chamadas(v.get()), QStringList{});
+    QVERIFY(gFilaAmqp.isEmpty());
+    QCOMPARE(filho<QComboBox>(v.get(), "comboBox_entregador")->currentIndex(), 0);
+}
+
+void TstVendaDespacho::cancelar_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("comSenha");
+    QTest::addColumn<int>("sat");
+    QTest::addColumn<QString>("admin");
+    QTest::addColumn<int>("idAdmin");
+
+    QTest::newRow("caixa com senha do gerente") << 4 << true << 1 << "Bia Gerente" << 2;
+    QTest::newRow("caixa, sem SAT") << 4 << true << 0 << "Bia Gerente" << 2;
+    QTest::newRow("admin e caixa sem senha") << 5 << false << 0 << "Caio Caixa" << 3;
+}
+
+void TstVendaDespacho::cancelar()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, comSenha);
+    QFETCH(int, sat);
+    QFETCH(QString, admin);
+    QFETCH(int, idAdmin);
+    auto v = abrir();
+    gTipoUsuario = tipo;
+    gSatAtivo = sat;
+    selecionar(v.get(), {1002});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    if (comSenha)
+        driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    QVERIFY(v->CancelarPedido(v->modelPedidos, filho<QTableView>(v.get(), "tableView_buscapedido")));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().first(), QStringLiteral("Cancelar Pedidos"));
+    QCOMPARE(driver.textos().first(), QStringLiteral("Cancelar Pedidos.\nConfirma?"));
+
+    QCOMPARE(linhas("select status, user_admin, id_admin from pedido where id_pedido=1002"),
+             (QList<QVariantList>{{32, admin, idAdmin}}));
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=1002"), 0);
+    QCOMPARE(m_db->contar("transferencia", "id_pedido=1002"), 0);
+    QCOMPARE(m_db->contar("parcelamento", "id_pedido=1002"), 0);
+    QCOMPARE(m_db->contar("transferencia"), 1);   // other orders keep theirs
+
+    // The coupon first, after the commit: another station already sees the
+    // order cancelled. Then the notice to every manager with a chat id.
+    QStringList recebido = chamadas(v.get());
+    if (sat)
+        QCOMPARE(recebido.takeFirst(),
+                 QStringLiteral("cupom 1002 70.00 %1 12345678909 32").arg(v->prtDelivery));
+    const QString aviso = QStringLiteral("Pedido Cancelado:1002 Data:10/03/2026\n");
+    QStringList esperado;
+    for (const char *chat : {"111", "222", "555"})
+        esperado << QStringLiteral("telegram %1 %2").arg(QLatin1String(chat), aviso);
+    recebido.sort();
+    QCOMPARE(recebido, esperado);
+    // The list is read again: the cancelled order has left it.
+    QCOMPARE(linhaDe(v->modelPedidos, 1002), -1);
+}
+
+void TstVendaDespacho::cancelarRecusas_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("idUsuario");
+    QTest::addColumn<int>("celulas");
+    QTest::addColumn<QString>("resposta");   // to the question; empty: no question
+    QTest::addColumn<QString>("senha");      // bia's password; empty: none asked
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("textos");
+
+    QTest::newRow("duas células") << 4 << 3 << 2 << "" << "" << QStringList{"Entrega"}
+                                  << QStringList{"Selecione um pedido para cancelar!"};
+    QTest::newRow("não") << 4 << 3 << 1 << "Não" << "" << QStringList{} << QStringList{};
+    QTest::newRow("senha errada") << 4 << 3 << 1 << "Sim" << "errada"
+                                  << QStringList{"Cancelamento de pedido"}
+                                  << QStringList{"Senha Incorreta"};
+    // The order's cashier is user 3: not even an ADMIN of another id may.
+    QTest::newRow("admin de outro caixa")
+        << 1 << 1 << 1 << "Sim" << "" << QStringList{"Cancelar"}
+        << QStringList{"Você não tem permissão para cancelar esse pedido!"};
+}
+
+void TstVendaDespacho::cancelarRecusas()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, idUsuario);
+    QFETCH(int, celulas);
+    QFETCH(QString, resposta);
+    QFETCH(QString, senha);
+    QFETCH(QStringList, titulos);
+    QFETCH(QStringList, textos);
+    auto v = abrir();
+    gTipoUsuario = tipo;
+    gIdUsuario = idUsuario;
+    gSatAtivo = 1;
+    selecionar(v.get(), {1002}, celulas);
+    const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
+    ModalDriver driver;
+    if (!resposta.isEmpty())
+        driver.responderTexto(resposta);
+    if (!senha.isEmpty())
+        driver.responderDialogo(::senha(QStringLiteral("bia"), senha));
+    for (int i = 0; i < textos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    QVERIFY(!v->CancelarPedido(v->modelPedidos, filho<QTableView>(v.get(), "tableView_buscapedido")));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QStringList t = driver.titulos(), x = driver.textos();
+    const int pular = (resposta.isEmpty() ? 0 : 1) + (senha.isEmpty() ? 0 : 1);
+    QCOMPARE(t.mid(pular), titulos);
+    QCOMPARE(x.mid(pular), textos);
+    QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=1002"), 2);
+    QCOMPARE(chamadas(v.get()), QStringList{});
+}
+
+QTEST_MAIN(TstVendaDespacho)
+#include "tst_vendadespacho.moc"

@@ -1,0 +1,20 @@
+#include "gatilhofalha.h"
+
+#include "testdatabase.h"
+
+GatilhosFalha::~GatilhosFalha()
+{
+    for (const QString &nome : qAsConst(m_nomes))
+        m_db.exec(QStringLiteral("drop trigger if exists %1").arg(nome));
+}
+
+bool GatilhosFalha::criar(const QString &tabela, const QString &momento)
+{
+    const QString nome = QStringLiteral("falha_%1_%2").arg(tabela).arg(m_nomes.size());
+    if (!m_db.exec(QStringLiteral("create trigger %1 %2 on %3 for each row signal sqlstate"
+                                  " '45000' set message_text='falha'")
+                       .arg(nome, momento, tabela)))
+        return false;
+    m_nomes << nome;
+    return true;
+}
