@@ -1,0 +1,3 @@
+#include "delivery/registro.h"
+
+Q_LOGGING_CATEGORY(lcEntrega, "pdv.entrega")
