@@ -5,7 +5,7 @@ PDV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build, the program and the tests need.
 PDV_PACKAGES="build-essential cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
  libqt5sql5-mysql libqt5serialport5-dev qtmultimedia5-dev libqt5multimedia5-plugins
- libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
+ qttranslations5-l10n libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
  socat openssl tzdata"
 
 pdv_sudo() {
@@ -33,8 +33,15 @@ pdv_build() {
     # Precompiled headers are only cached when ccache may skip these checks.
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     mkdir -p "$CCACHE_DIR"
-    cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$dir" -j"$(nproc)" $alvo
+    local usa_ccache=""
+    command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ] && usa_ccache=1
+    [ -n "$usa_ccache" ] && ccache -z >/dev/null 2>&1
+    cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+    cmake --build "$dir" -j"$(nproc)" $alvo || return 1
+    if [ -n "$usa_ccache" ]; then
+        echo "== Cache do compilador (ccache) nesta compilação:"
+        ccache -s 2>/dev/null | grep -Ei "hits|misses|cacheable" | sed 's/^/   /'
+    fi
 }
 
 pdv_free_port() {
@@ -44,7 +51,8 @@ s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.clos
 PY
 }
 
-# Starts a MariaDB server in folder $1 on 127.0.0.1:$2 (socket $1/mysqld.sock).
+# Starts a MariaDB server in folder $1 on 127.0.0.1:$2 (socket $1/mysqld.sock),
+# or on the address in PDV_MARIADB_BIND (0.0.0.0: every network of the machine).
 # The first start initialises the data folder.
 pdv_start_mariadb() {
     local dir="$1" port="$2" extra="${3:-}"
@@ -56,7 +64,7 @@ pdv_start_mariadb() {
             cat "$dir/install.log"; return 1; }
     fi
     mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" \
-        --port="$port" --bind-address=127.0.0.1 $user_opt --skip-log-bin \
+        --port="$port" --bind-address="${PDV_MARIADB_BIND:-127.0.0.1}" $user_opt --skip-log-bin \
         --pid-file="$dir/mysqld.pid" --max-connections=1000 \
         --character-set-server=utf8mb4 $extra >"$dir/mysqld.log" 2>&1 &
     for _ in $(seq 60); do

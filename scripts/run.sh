@@ -4,8 +4,26 @@
 # local MariaDB server kept in the user's data folder (loopback only), with its
 # first administrator, whose generated password is printed once, and writes
 # "config.conf". Later runs start that server when it is down and start the program.
+#
+# --rede: this is the store's server station. The local server also listens on
+# the machine's network, the store database gets an account limited to the
+# private address ranges, and "estacoes/config.conf" is written for the other
+# stations (kind CLIENTE): copy it into each one's working folder.
 set -u
 source "$(dirname "$0")/common.sh"
+
+REDE=""
+for arg in "$@"; do
+    case "$arg" in
+        --rede) REDE=1 ;;
+        -h|--help)
+            echo "uso: $0 [--rede]"
+            echo "  --rede  abre o banco desta estação (servidor) à rede privada da loja e grava"
+            echo "          estacoes/config.conf para as outras estações"
+            exit 0 ;;
+        *) echo "opção desconhecida: $arg (veja $0 --help)"; exit 2 ;;
+    esac
+done
 
 pdv_install_packages || exit 1
 BUILD="${PDV_BUILD_DIR:-$PDV_ROOT/build}"
@@ -16,6 +34,8 @@ PDV="$BUILD/pdv"
 DADOS="${XDG_DATA_HOME:-$HOME/.local/share}/pdv"
 LOCAL="$DADOS/mariadb"
 ROOT_CNF="$LOCAL/root.cnf"
+# Present once --rede opened the local server to the store's network.
+MARCA_REDE="$LOCAL/rede"
 
 porta_local() { cat "$LOCAL/porta" 2>/dev/null; }
 
@@ -34,11 +54,12 @@ tamanho_buffer() {
 
 iniciar_local() {
     mkdir -p "$LOCAL" && chmod 700 "$DADOS" "$LOCAL" || return 1
+    if [ -f "$MARCA_REDE" ]; then export PDV_MARIADB_BIND=0.0.0.0; fi
     pdv_mariadb_ativo "$LOCAL" && return 0
     [ -s "$LOCAL/porta" ] || pdv_free_port >"$LOCAL/porta"
     local novo=""
     [ -d "$LOCAL/data/mysql" ] || novo=1
-    echo "== MariaDB local em 127.0.0.1:$(porta_local) ($LOCAL)"
+    echo "== MariaDB local em ${PDV_MARIADB_BIND:-127.0.0.1}:$(porta_local) ($LOCAL)"
     pdv_start_mariadb "$LOCAL" "$(porta_local)" "--innodb-buffer-pool-size=$(tamanho_buffer)" \
         || return 1
     [ -n "$novo" ] || return 0
@@ -65,15 +86,18 @@ criar_loja() {
     local senha porta
     senha="$(openssl rand -hex 16)" || return 1
     porta="$(porta_local)"
-    sql_root -e "CREATE USER '$banco'@'127.0.0.1' IDENTIFIED BY '$senha';
-                 GRANT ALL PRIVILEGES ON \`$banco\`.* TO '$banco'@'127.0.0.1';" || return 1
+    # Through stdin: a password on the command line is visible to every user.
+    sql_root <<SQL || return 1
+CREATE USER '$banco'@'127.0.0.1' IDENTIFIED BY '$senha';
+GRANT ALL PRIVILEGES ON \`$banco\`.* TO '$banco'@'127.0.0.1';
+SQL
 
     echo "== Criando o banco da loja \"$banco\""
     local senha_admin
     if ! senha_admin="$(PDV_DB_SENHA="$senha" QT_QPA_PLATFORM=offscreen \
             "$PDV" --criar-banco 127.0.0.1 "$porta" "$banco" "$banco" 2>"$LOCAL/criar-banco.log")"; then
         cat "$LOCAL/criar-banco.log"
-        sql_root -e "DROP USER IF EXISTS '$banco'@'127.0.0.1'"
+        echo "DROP USER IF EXISTS '$banco'@'127.0.0.1';" | sql_root
         return 1
     fi
     if ! PDV_DB_SENHA="$senha" QT_QPA_PLATFORM=offscreen \
@@ -90,6 +114,57 @@ criar_loja() {
     echo
 }
 
+# This machine's first address in a private range (10/8, 172.16/12, 192.168/16).
+ip_rede() {
+    hostname -I 2>/dev/null | tr ' ' '\n' \
+        | grep -E '^(10\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.)' | head -1
+}
+
+# Opens the local server to the store's private network: it listens on every
+# address, the store's database gets an account for the private ranges only
+# (its own generated password), and the other stations' "config.conf" is written.
+abrir_rede() {
+    local banco="$1" ip senha porta
+    ip="$(ip_rede)"
+    if [ -z "$ip" ]; then
+        echo "Esta máquina não tem endereço de rede privada (10.x, 172.16-31.x, 192.168.x)."
+        return 1
+    fi
+    if [ ! -f "$MARCA_REDE" ]; then
+        : >"$MARCA_REDE" || return 1
+        if pdv_mariadb_ativo "$LOCAL"; then
+            echo "== Reiniciando o MariaDB local para ouvir a rede"
+            pdv_stop_mariadb "$LOCAL"
+        fi
+    fi
+    iniciar_local || return 1
+    senha="$(openssl rand -hex 16)" || return 1
+    porta="$(porta_local)"
+    sql_root <<SQL || return 1
+CREATE USER IF NOT EXISTS '$banco'@'10.0.0.0/255.0.0.0', '$banco'@'172.16.0.0/255.240.0.0',
+    '$banco'@'192.168.0.0/255.255.0.0';
+ALTER USER '$banco'@'10.0.0.0/255.0.0.0' IDENTIFIED BY '$senha';
+ALTER USER '$banco'@'172.16.0.0/255.240.0.0' IDENTIFIED BY '$senha';
+ALTER USER '$banco'@'192.168.0.0/255.255.0.0' IDENTIFIED BY '$senha';
+GRANT ALL PRIVILEGES ON \`$banco\`.* TO '$banco'@'10.0.0.0/255.0.0.0';
+GRANT ALL PRIVILEGES ON \`$banco\`.* TO '$banco'@'172.16.0.0/255.240.0.0';
+GRANT ALL PRIVILEGES ON \`$banco\`.* TO '$banco'@'192.168.0.0/255.255.0.0';
+FLUSH PRIVILEGES;
+SQL
+    local pasta="$PWD/estacoes"
+    (umask 077; mkdir -p "$pasta") || return 1
+    (cd "$pasta" && PDV_DB_SENHA="$senha" QT_QPA_PLATFORM=offscreen \
+        "$PDV" --gravar-config-cliente "$ip" "$porta" "$banco" "$banco") || return 1
+    echo
+    echo "=================================================================="
+    echo " Banco \"$banco\" aberto à rede da loja em $ip:$porta."
+    echo " Para cada outra estação: copie $pasta/config.conf"
+    echo " para a pasta de trabalho dela e rode scripts/run.sh lá."
+    echo " (Libere a porta $porta no firewall desta máquina, se houver um.)"
+    echo "=================================================================="
+    echo
+}
+
 if [ ! -f config.conf ]; then
     iniciar_local || { echo "Não foi possível iniciar o MariaDB local."; exit 1; }
     criar_loja || { echo "Não foi possível criar o banco da loja."; exit 1; }
@@ -98,7 +173,14 @@ else
     porta="$(sed -n 2p config.conf)"
     if [ "$host" = 127.0.0.1 ] && [ -n "$porta" ] && [ "$porta" = "$(porta_local)" ]; then
         iniciar_local || { echo "Não foi possível iniciar o MariaDB local."; exit 1; }
+    elif [ -n "$REDE" ]; then
+        echo "--rede: \"config.conf\" desta pasta não aponta para o MariaDB local desta máquina."
+        exit 1
     fi
+fi
+
+if [ -n "$REDE" ]; then
+    abrir_rede "$(sed -n 5p config.conf)" || { echo "Não foi possível abrir o banco à rede."; exit 1; }
 fi
 
 echo "== Iniciando o programa em $PWD"

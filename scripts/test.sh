@@ -17,7 +17,9 @@ cleanup() {
     if [ -n "${RABBIT_STARTED:-}" ]; then
         rabbitmqctl -n "$RABBIT_NODE" stop >/dev/null 2>&1
         pkill -f "beam.*$RABBIT_NODE" 2>/dev/null
-        epmd -kill >/dev/null 2>&1
+        # Only the port mapper of this run, on its own port: other Erlang
+        # nodes of the machine keep theirs.
+        epmd -port "$ERL_EPMD_PORT" -kill >/dev/null 2>&1
     fi
     rm -rf "$WORK"
 }
@@ -47,6 +49,8 @@ export RABBITMQ_NODENAME="$RABBIT_NODE" RABBITMQ_NODE_IP_ADDRESS=127.0.0.1
 export RABBITMQ_NODE_PORT="$AMQP_PORT" RABBITMQ_ENABLED_PLUGINS_FILE="$WORK/rabbit/enabled_plugins"
 export RABBITMQ_FEATURE_FLAGS_FILE="$WORK/rabbit/feature_flags" ERL_EPMD_ADDRESS=127.0.0.1
 export RABBITMQ_DIST_PORT="$(pdv_free_port)"
+# A port mapper of this run's own, so stopping it touches no other RabbitMQ.
+export ERL_EPMD_PORT="$(pdv_free_port)"
 rabbitmq-server >"$WORK/rabbit/server.out" 2>&1 &
 RABBIT_STARTED=1
 RABBIT_OK=""

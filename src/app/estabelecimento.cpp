@@ -93,6 +93,7 @@ void Estabelecimento::mostrarLoja()
         ui->label_cidade->clear();
         ui->label_estado->clear();
         ui->label_cep->clear();
+        ui->lineEdit_couvert->setText(QStringLiteral("0.00"));
         ui->spinBox_viasrecibo->setRange(1, 5);
         ui->spinBox_viasrecibo->setValue(gNumVias);
         return;
@@ -130,7 +131,9 @@ void Estabelecimento::mostrarLoja()
     ui->spinBox_mesas->setValue(celula(colQteMesas).toInt());
     ui->lineEdit_taxaextracondo->setText(celula(colTaxaExtraCondo).toString());
     ui->lineEdit_coord->setText(celula(colCoord).toString());
-    ui->lineEdit_couvert->setText(celula(colValCouvert).toString());
+    // No value yet reads as no charge, a value the save accepts.
+    const QString couvert = celula(colValCouvert).toString().trimmed();
+    ui->lineEdit_couvert->setText(couvert.isEmpty() ? QStringLiteral("0.00") : couvert);
     ui->checkBox_couvert->setChecked(celula(colLigaCouvert).toInt() != 0);
 
     gImprimeCupom = celula(colImprimeCupom).toInt() != 0;
@@ -154,7 +157,12 @@ void Estabelecimento::mostrarComandaVenda()
         if (partes.size() > 1)
             gComandaQtde = partes.value(1).toInt();
     }
-    ui->lineEdit_comanda->setText(QString::number(gComandaBase));
+    // A store that never set its comandas gets numbers above its tables, so
+    // the first save passes its own check.
+    int base = gComandaBase;
+    if (comanda.isEmpty() && base <= ui->spinBox_mesas->value())
+        base = qMax(100, ui->spinBox_mesas->value() + 1);
+    ui->lineEdit_comanda->setText(QString::number(base));
     ui->spinBox_comanda->setValue(gComandaQtde);
 
     const QString nomes = lerConfigTexto(TagConfig::nomesAtendimento);

@@ -103,6 +103,8 @@ private:
     bool gravarTagsLoja(const QString &comanda);
     void lerLoja();
     void mostrarFalhaSalvar(const QString &erro);
+    // Opens the page of the tool box that holds the field and focuses it.
+    void irParaCampo(QWidget *campo);
 
     QSqlDatabase banco() const;
     void procurarRuas(const QString &procura);

@@ -17,6 +17,17 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+void Estabelecimento::irParaCampo(QWidget *campo)
+{
+    for (int i = 0; i < ui->toolBox->count(); ++i) {
+        if (ui->toolBox->widget(i)->isAncestorOf(campo)) {
+            ui->toolBox->setCurrentIndex(i);
+            break;
+        }
+    }
+    campo->setFocus();
+}
+
 void Estabelecimento::on_pushButton_salvar_clicked()
 {
     const QString hora = ui->lineEdit_horarioAbertura->text();
@@ -25,6 +36,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
 
     // The comanda numbers must start above the last table.
     if (!(ui->lineEdit_comanda->text().toInt() > ui->spinBox_mesas->value())) {
+        irParaCampo(ui->lineEdit_comanda);
         QMessageBox::critical(this, QStringLiteral("Comanda"),
                               QStringLiteral("Erro na config de Comanda!"));
         return;
@@ -32,6 +44,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
     bool numero = false;
     const double couvert = ui->lineEdit_couvert->text().toDouble(&numero);
     if (!numero) {
+        irParaCampo(ui->lineEdit_couvert);
         QMessageBox::critical(this, QStringLiteral("Valor Couvert"),
                               QStringLiteral("Erro no valor do Couvert"));
         return;

@@ -19,12 +19,22 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
 const char *kVerde = "QLabel{ background-color: green }";
 const char *kVermelho = "QLabel{ background-color: red }";
 const char *kAmarelo = "QLabel{ background-color: yellow }";
+
+// The driver's own text is English; the box says it in Portuguese and keeps
+// the detail for whoever sets the station up.
+QString mensagemConexao(const QString &erro)
+{
+    if (erro.isEmpty())
+        return erro;
+    return QStringLiteral("Não foi possível conectar ao banco de dados.\n\nDetalhe: %1").arg(erro);
+}
 
 Login::AberturaPrincipal &aberturaPrincipal()
 {
@@ -65,6 +75,7 @@ Login::Login(QWidget *parent)
     password = conf.senha;
     dbname = conf.banco;
     servidor = conf.servidor;
+    configIntegro = conf.integro;
 
     conectar();
     lerSat();
@@ -84,6 +95,22 @@ void Login::setAberturaPrincipal(AberturaPrincipal abertura)
 
 void Login::conectar()
 {
+    if (!configIntegro) {
+        // Without readable settings there is nothing to connect to: one box
+        // that says which file and how to write it again.
+        ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
+        ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
+        ui->label_db->setText(QStringLiteral("config.conf ausente ou danificado"));
+        ui->label_db->setStyleSheet(QLatin1String(kVermelho));
+        ui->pushButton_login->setEnabled(false);
+        QMessageBox::critical(
+            this, QStringLiteral("Banco de Dados"),
+            QStringLiteral("O arquivo \"config.conf\" desta estação não pôde ser lido: "
+                           "está ausente ou danificado.\n\n"
+                           "Grave-o de novo com o botão F1-DataBase e reinicie o programa."));
+        return;
+    }
+
     ParametrosConexao p;
     p.host = dbhostname;
     p.porta = port.toInt();
@@ -105,23 +132,21 @@ void Login::conectar()
         if (gModoSpooler == 3) {
             gHostName = Estacao::nomeHostSistema();
             gPortaServidor = static_cast<quint16>(lerPortaServidor(gHostName));
-            if (gPortaServidor != 0) {
-                ui->label_tcpserver->setText(QStringLiteral("Config TCP Server Ok!"));
-                ui->label_tcpserver->setStyleSheet(QLatin1String(kVerde));
-            } else {
+            if (gPortaServidor == 0) {
                 ui->label_tcpserver->setStyleSheet(QLatin1String(kAmarelo));
                 ui->label_tcpserver->setText(QStringLiteral("Máquina não possui impressora"));
             }
+            // With a port, the server's listen result fills the label.
         }
         return;
     }
 
     qCWarning(lcApp) << "Login: database connection failed" << erro;
-    QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"), erro,
-                             QMessageBox::Ok);
+    QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"),
+                             mensagemConexao(erro), QMessageBox::Ok);
     ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
     ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
-    if (dbhostname != ipLocal && dbhostname != QLatin1String("localhost"))
+    if (!enderecoDestaMaquina(dbhostname) && dbhostname != ipLocal)
         ui->label_db->setText(QStringLiteral("IP cadastrado diferente do IP atual"));
     else
         ui->label_db->setText(QStringLiteral("Verifique se servidor está ON"));
@@ -132,6 +157,20 @@ void Login::conectar()
                                          "Aguarde alguns instantes e tente novamente.\n\n"
                                          "Verifique se o XAMPP já está ativado.\n\n"
                                          "Se o problema persistir, contate admin."));
+}
+
+void Login::mostrarServidorTerminais(bool ouvindo, const QString &erro)
+{
+    if (gModoSpooler != 3 || gPortaServidor == 0)
+        return;
+    if (ouvindo) {
+        ui->label_tcpserver->setText(QStringLiteral("Config TCP Server Ok!"));
+        ui->label_tcpserver->setStyleSheet(QLatin1String(kVerde));
+    } else {
+        ui->label_tcpserver->setText(
+            QStringLiteral("TCP Server falhou na porta %1: %2").arg(gPortaServidor).arg(erro));
+        ui->label_tcpserver->setStyleSheet(QLatin1String(kVermelho));
+    }
 }
 
 void Login::lerSat()
@@ -200,7 +239,9 @@ void Login::on_pushButton_login_clicked()
     int linhas = 0;
     QString nome, nomeCompleto, telegram;
     int tipo = 0, id = 0;
-    if (query.exec()) {
+    const bool consultou = query.exec();
+    const QSqlError erroConsulta = query.lastError();
+    if (consultou) {
         while (query.next()) {
             ++linhas;
             nome = query.value(0).toString();
@@ -218,11 +259,19 @@ void Login::on_pushButton_login_clicked()
         ui->label_db->setText(QStringLiteral("Usuário e senha duplicados"));
         return;
     }
+    // The server out of reach is not a wrong password.
+    if (!gSemUsuarios && !consultou && erroConsulta.type() == QSqlError::ConnectionError) {
+        ui->label_db->setText(QStringLiteral("Sem conexão com o banco de dados. "
+                                             "Verifique se o servidor está ON."));
+        ui->label_db->setStyleSheet(QLatin1String(kVermelho));
+        return;
+    }
     if (!gSemUsuarios && linhas == 0) {
-        ui->label_db->setText(QStringLiteral("Usuário não encontrado"));
+        recusarLogin(usuario, QStringLiteral("Usuário não encontrado"));
         return;
     }
 
+    falhasSeguidas = 0;
     ui->label_db->setText(QStringLiteral("Usuário e senha corretos"));
     ui->label_sat->setText(QStringLiteral("Carregando biblioteca do S@T..."));
 
@@ -243,6 +292,31 @@ void Login::on_pushButton_login_clicked()
           gSemUsuarios ? " (no user accounts)" : "");
 
     executarPrincipal();
+}
+
+// Each refusal leaves an audit row (user name and station, never the
+// password); after a few in a row the button rests before the next attempt.
+void Login::recusarLogin(const QString &usuario, const QString &mensagem)
+{
+    QSqlQuery auditoria;
+    auditoria.prepare(QStringLiteral(
+        "insert into auditoria (hostname, hora, descricao) values (:host, :hora, :descricao)"));
+    auditoria.bindValue(QStringLiteral(":host"), Estacao::nomeHostSistema());
+    auditoria.bindValue(QStringLiteral(":hora"),
+                        Relogio::agora().toString(QStringLiteral("dd/MM/yy HH:mm")));
+    auditoria.bindValue(QStringLiteral(":descricao"),
+                        QStringLiteral("Login recusado: usuario %1").arg(usuario).left(255));
+    if (!auditoria.exec())
+        qCWarning(lcApp) << "Login: audit row not written" << auditoria.lastError().nativeErrorCode();
+
+    ++falhasSeguidas;
+    qCInfo(lcApp, "Login: refused (%d in a row)", falhasSeguidas);
+    ui->label_db->setText(mensagem);
+    if (falhasSeguidas >= kFalhasAntesDaEspera) {
+        ui->pushButton_login->setEnabled(false);
+        ui->label_db->setText(mensagem + QStringLiteral(". Aguarde alguns segundos."));
+        QTimer::singleShot(kEsperaMs, this, [this] { ui->pushButton_login->setEnabled(true); });
+    }
 }
 
 void Login::executarPrincipal()

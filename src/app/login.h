@@ -30,6 +30,14 @@ public:
     using AberturaPrincipal = std::function<void()>;
     static void setAberturaPrincipal(AberturaPrincipal abertura);
 
+    // The terminal command server's result, shown in label_tcpserver when
+    // this station listens for terminals.
+    void mostrarServidorTerminais(bool ouvindo, const QString &erro);
+
+    // Failed logins in a row after which each attempt waits, and for how long.
+    static const int kFalhasAntesDaEspera = 3;
+    static const int kEsperaMs = 5000;
+
 private slots:
     void on_pushButton_login_clicked();
     void on_checkBox_sat_clicked(bool checked);
@@ -39,6 +47,7 @@ private:
     void conectar();
     void lerSat();
     void executarPrincipal();
+    void recusarLogin(const QString &usuario, const QString &mensagem);
 
     Ui::Login *ui;
     QString dbhostname;
@@ -48,6 +57,8 @@ private:
     QString dbname;
     bool servidor = false;
     QString ipLocal;
+    int falhasSeguidas = 0;
+    bool configIntegro = false;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
+#include "widgets/traducao.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,8 +52,9 @@ int criarBanco(int argc, char *argv[])
 }
 
 // pdv --gravar-config: writes "config.conf" in the working folder for the server
-// station, password enciphered.
-int gravarConfig(int argc, char *argv[])
+// station, password enciphered; --gravar-config-cliente, the same for the
+// other stations of the store.
+int gravarConfig(int argc, char *argv[], bool servidor)
 {
     QCoreApplication app(argc, argv);
     ParametrosConexao p;
@@ -64,7 +66,7 @@ int gravarConfig(int argc, char *argv[])
     conf.usuario = p.usuario;
     conf.senha = p.senha;
     conf.banco = p.banco;
-    conf.servidor = true;
+    conf.servidor = servidor;
     if (!conf.gravar()) {
         std::fputs("não foi possível gravar config.conf\n", stderr);
         return 1;
@@ -79,9 +81,12 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "--criar-banco") == 0)
         return criarBanco(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--gravar-config") == 0)
-        return gravarConfig(argc, argv);
+        return gravarConfig(argc, argv, true);
+    if (argc > 1 && qstrcmp(argv[1], "--gravar-config-cliente") == 0)
+        return gravarConfig(argc, argv, false);
 
     QApplication app(argc, argv);
+    instalarTraducaoQt(&app);
     gInicioPrograma = QDateTime::currentDateTime();
     // A login runs the main window of its session until the user leaves it.
     Login::setAberturaPrincipal([] {
@@ -94,6 +99,7 @@ int main(int argc, char *argv[])
     login.show();
     // Declared after the login window, so it is destroyed before it.
     MyServer servidor;
-    servidor.iniciar();
+    const bool ouvindo = servidor.iniciar();
+    login.mostrarServidorTerminais(ouvindo, servidor.errorString());
     return app.exec();
 }

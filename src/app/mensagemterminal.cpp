@@ -29,11 +29,16 @@ QString MensagemTerminal::responder(const QString &requisicao)
             return requisicao;
         }
         QStringList ids;
-        for (int i = 2; i < campos.size(); ++i)
-            ids << QString::number(campos.at(i).toInt(nullptr, 10));
+        for (int i = 2; i < campos.size(); ++i) {
+            // A malformed id is skipped: read as 0 it would name no order.
+            bool ok = false;
+            const int id = campos.at(i).toInt(&ok, 10);
+            if (ok && id > 0)
+                ids << QString::number(id);
+        }
         if (!ids.isEmpty())
             adicionarListaEntrega(ids);
-        qCDebug(lcApp) << "chegou lista de saida para entrega" << ids;
+        qCDebug(lcApp) << "chegou lista de saida para entrega:" << ids.size() << "ids";
         return requisicao + QLatin1String(":ok");
     }
 

@@ -11,7 +11,7 @@
 class MensagemTerminal
 {
 public:
-    // Longest request read at once, and most ids in one "entrega".
+    // Most bytes one connection may send, and most ids in one "entrega".
     static const int kTamanhoMaximo = 1024;
     static const int kMaximoIds = 100;
 

@@ -4,6 +4,7 @@
 #include "app/mythread.h"
 #include "core/globais.h"
 
+#include <QTcpSocket>
 #include <QtDebug>
 
 MyServer::MyServer(QObject *parent)
@@ -38,7 +39,19 @@ bool MyServer::iniciar()
 
 void MyServer::incomingConnection(qintptr socketDescriptor)
 {
+    if (m_ativas >= kMaximoConexoes) {
+        QTcpSocket recusada;
+        if (recusada.setSocketDescriptor(socketDescriptor)) {
+            qCWarning(lcApp) << "servidor de terminais: conexões demais, fechada a de"
+                             << recusada.peerAddress().toString();
+            recusada.abort();
+        }
+        return;
+    }
     MyThread *thread = new MyThread(socketDescriptor, m_permitidos, this);
+    thread->setLimiteOcioso(m_limiteOciosoMs);
+    ++m_ativas;
+    connect(thread, &QThread::finished, this, [this] { --m_ativas; });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }

@@ -5,12 +5,17 @@
 
 #include <QTcpServer>
 
-// The terminals' command server: one MyThread per connection.
+// The terminals' command server: one MyThread per connection, at most
+// kMaximoConexoes at once (further ones are closed as they arrive); a
+// connection that sends nothing for the idle limit is closed.
 class MyServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
+    static const int kMaximoConexoes = 32;
+    static const int kLimiteOciosoMs = 10000;
+
     explicit MyServer(QObject *parent = nullptr);
     ~MyServer() override;
 
@@ -21,11 +26,17 @@ public:
     // Peers outside this list are closed as soon as they connect.
     void setPermitidos(const PermissaoTerminais &permitidos) { m_permitidos = permitidos; }
 
+    // For connections accepted from now on.
+    void setLimiteOcioso(int ms) { m_limiteOciosoMs = ms; }
+    int conexoesAtivas() const { return m_ativas; }
+
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
     PermissaoTerminais m_permitidos;
+    int m_limiteOciosoMs = kLimiteOciosoMs;
+    int m_ativas = 0;
 };
 
 #endif

@@ -33,9 +33,22 @@ void MyThread::run()
     connect(socket, &QTcpSocket::disconnected, this, &MyThread::disconnected,
             Qt::DirectConnection);
 
+    QTimer timer;
+    ocioso = &timer;
+    timer.setSingleShot(true);
+    timer.setInterval(limiteOciosoMs);
+    connect(&timer, &QTimer::timeout, socket, [this] {
+        qCDebug(lcApp) << "servidor de terminais:" << socketDescriptor << "ociosa, fechada";
+        socket->abort();
+        quit();
+    }, Qt::DirectConnection);
+    timer.start();
+
     exec();
 
     // Also reached when the server ends the loop on its way out.
+    ocioso = nullptr;
+    timer.stop();
     delete socket;
     socket = nullptr;
 }
@@ -44,15 +57,22 @@ void MyThread::readyRead()
 {
     if (!socket)
         return;
-    if (socket->bytesAvailable() > MensagemTerminal::kTamanhoMaximo) {
-        qCWarning(lcApp) << "servidor de terminais:" << socketDescriptor
-                   << "requisição longa demais, conexão encerrada";
+    if (ocioso)
+        ocioso->start();
+    // Terminals send short requests: the cap counts every byte of the
+    // connection, so a long text sent in pieces is refused too.
+    recebidos += socket->bytesAvailable();
+    if (recebidos > MensagemTerminal::kTamanhoMaximo) {
+        qCWarning(lcApp) << "servidor de terminais:" << socket->peerAddress().toString()
+                         << "enviou" << recebidos << "bytes; conexão encerrada";
         socket->abort();
         quit();
         return;
     }
-    const QString texto = MensagemTerminal::lerRequisicao(socket->readAll());
-    qCDebug(lcApp) << socketDescriptor << "data in:" << texto << "aberto:" << socket->isOpen();
+    const QByteArray dados = socket->readAll();
+    const QString texto = MensagemTerminal::lerRequisicao(dados);
+    qCDebug(lcApp) << "servidor de terminais: requisição de" << socket->peerAddress().toString()
+                   << dados.size() << "bytes";
     socket->write(MensagemTerminal::responder(texto).toUtf8());
 }
 

@@ -4,6 +4,7 @@
 #include "app/permissaoterminais.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QThread>
 
 // Serves one terminal connection in a thread of its own. It touches only
@@ -18,6 +19,9 @@ public:
 
     void run() override;
 
+    // A connection that sends nothing for this long is closed.
+    void setLimiteOcioso(int ms) { limiteOciosoMs = ms; }
+
 signals:
     void error(QTcpSocket::SocketError socketerror);
 
@@ -29,6 +33,9 @@ private:
     qintptr socketDescriptor;
     PermissaoTerminais permitidos;
     QTcpSocket *socket = nullptr;
+    QTimer *ocioso = nullptr;
+    int limiteOciosoMs = 10000;
+    qint64 recebidos = 0;   // every byte of the connection, against the size cap
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "core/somalarme.h"
 #include "data/atualizacao.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPixmap>
@@ -128,7 +130,9 @@ Principal::Principal(QWidget *parent)
 
     // New-order alarm.
     player = new QMediaPlayer(this);
-    player->setMedia(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("sound/fone.mp3"))));
+    const QString som = SomAlarme::caminho();
+    if (!som.isEmpty())
+        player->setMedia(QUrl::fromLocalFile(som));
 
     // What the business type and the stock settings change on the form.
     ajustarTipoLoja();
@@ -163,6 +167,15 @@ Principal::~Principal()
     delete dbOnline;
     delete bot;
     delete ui;
+}
+
+void Principal::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void Principal::AtualizarTabelas()

@@ -46,6 +46,9 @@ public:
     void AtualizarTabelas();
 public slots:
     void StatusAlarm();
+protected:
+    // Escape does nothing here: leaving the program takes its own button.
+    void keyPressEvent(QKeyEvent *evento) override;
 
     // Settings read at start-up (principal_inicio.cpp).
 public:

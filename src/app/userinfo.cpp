@@ -246,6 +246,23 @@ void Userinfo::on_pushButton_save_clicked()
         }
     }
 
+    // The login finds an account by its user name: two accounts may not share one.
+    if (!username.isEmpty()) {
+        QSqlQuery existe(banco());
+        existe.prepare(QStringLiteral(
+            "select 1 from usuario where username=:username and id_usuario<>:id limit 1"));
+        existe.bindValue(QStringLiteral(":username"), username);
+        existe.bindValue(QStringLiteral(":id"), idUsuarioSel);
+        if (!existe.exec()) {
+            QMessageBox::critical(this, kTituloErro, existe.lastError().text());
+            return;
+        }
+        if (existe.next()) {
+            QMessageBox::critical(this, kTituloErro, QStringLiteral("Usuário já cadastrado!"));
+            return;
+        }
+    }
+
     QSqlQuery query(banco());
     if (idUsuarioSel != 0) {
         if (senha.isEmpty()) {

@@ -147,3 +147,21 @@ QString lerIpLocal()
     }
     return loopback.toString();
 }
+
+bool enderecoDestaMaquina(const QString &host)
+{
+    const QString nome = host.trimmed();
+    if (nome.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress endereco;
+    if (!endereco.setAddress(nome))
+        return false;
+    if (endereco.isLoopback())
+        return true;
+    const QList<QHostAddress> proprios = QNetworkInterface::allAddresses();
+    for (const QHostAddress &proprio : proprios) {
+        if (proprio.isEqual(endereco, QHostAddress::TolerantConversion))
+            return true;
+    }
+    return false;
+}

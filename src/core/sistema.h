@@ -25,5 +25,7 @@ void limparPasta(const QString &pasta);
 // program's folder and any folder that holds one of them.
 bool podeLimparPasta(const QString &pasta);
 QString lerIpLocal();
+// "localhost", a loopback address or one of this machine's own addresses.
+bool enderecoDestaMaquina(const QString &host);
 
 #endif

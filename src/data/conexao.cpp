@@ -1,4 +1,5 @@
 #include "conexao.h"
+#include "data/reconexao.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,7 +23,7 @@ bool Conexao::abrirPadrao(const ParametrosConexao &p, QString *erro)
     }
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection))
                           ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
+                          : QSqlDatabase::addDatabase(new DriverReconexao);
     aplicarParametros(db, p);
     if (!db.open()) {
         if (erro)
@@ -40,4 +41,16 @@ void Conexao::fecharPadrao()
             db.close();
     }
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+bool Conexao::transacaoPerdida()
+{
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    auto *driver = qobject_cast<DriverReconexao *>(db.driver());
+    return driver && driver->ultimaTransacaoPerdida();
+}
+
+QString Conexao::mensagemTransacaoPerdida()
+{
+    return DriverReconexao::erroPerda().text();
 }

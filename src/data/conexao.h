@@ -19,6 +19,12 @@ namespace Conexao {
 // On failure returns false and puts the driver's message in *erro.
 bool abrirPadrao(const ParametrosConexao &p, QString *erro = nullptr);
 void fecharPadrao();
+// True when the default connection's last transaction was lost because the
+// server dropped the connection (until the next transaction begins): the
+// operation was not saved.
+bool transacaoPerdida();
+// What the user is told then.
+QString mensagemTransacaoPerdida();
 // Puts these settings (and the connect time limit) on a connection, without opening it.
 void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
 }

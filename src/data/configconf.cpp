@@ -9,6 +9,26 @@
 #include <QTextStream>
 #include <QtDebug>
 
+namespace {
+// Every password the program writes carries an integrity field; a line
+// without one, or whose field fails, is not ours.
+bool senhaIntegra(const QString &cifrada, int erro)
+{
+    const QByteArray bytes = QByteArray::fromBase64(cifrada.toLatin1());
+    return erro == CifraTexto::SemErro && bytes.size() > 2
+           && (bytes.at(1) & (CifraTexto::TemCrc | CifraTexto::TemSha1)) != 0;
+}
+
+bool portaValida(const QString &porta)
+{
+    if (porta.isEmpty())
+        return true;
+    bool ok = false;
+    const int n = porta.toInt(&ok);
+    return ok && n > 0 && n < 65536;
+}
+}
+
 int ConfigConf::portaNumero() const
 {
     return porta.toInt();
@@ -37,15 +57,28 @@ ConfigConf ConfigConf::ler(const QString &pasta, bool *ok)
         return conf;
 
     QTextStream in(&arquivo);
-    conf.host = in.readLine();
-    conf.porta = in.readLine();
-    conf.usuario = in.readLine();
-    const QString senhaCifrada = in.readLine();
-    conf.banco = in.readLine();
-    conf.servidor = in.readLine().toUpper() == QLatin1String("SERVIDOR");
+    in.setCodec("UTF-8");
+    int linhas = 0;
+    auto linha = [&] {
+        if (in.atEnd())
+            return QString();
+        ++linhas;
+        return in.readLine();
+    };
+    conf.host = linha();
+    conf.porta = linha();
+    conf.usuario = linha();
+    const QString senhaCifrada = linha();
+    conf.banco = linha();
+    conf.servidor = linha().toUpper() == QLatin1String("SERVIDOR");
 
     CifraTexto cifra(CifraTexto::chavePrograma());
     conf.senha = cifra.decifrar(senhaCifrada);
+    conf.integro = linhas >= 5 && senhaIntegra(senhaCifrada, cifra.ultimoErro)
+                   && portaValida(conf.porta) && !conf.host.trimmed().isEmpty()
+                   && !conf.host.contains(QChar::ReplacementCharacter);
+    if (!conf.integro)
+        qCWarning(lcDados, "ConfigConf::ler: config.conf damaged (%d lines)", linhas);
     return conf;
 }
 

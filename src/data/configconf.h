@@ -15,6 +15,9 @@ struct ConfigConf
     QString senha;      // deciphered; never log it
     QString banco;
     bool servidor = false;
+    // Set by ler: the file opened, holds its five first lines, a valid port
+    // (or none) and a password that deciphers intact under the program's key.
+    bool integro = false;
 
     // Port for QSqlDatabase::setPort: empty or not a number gives 0 (driver default).
     int portaNumero() const;

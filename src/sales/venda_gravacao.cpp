@@ -4,6 +4,7 @@
 #include "ui_venda.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility.h"
 #include "printing/saidaimpressao.h"
 #include "sales/gravacaopedido.h"
@@ -138,7 +139,9 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
         }
         case GravacaoPedido::ErroBanco:
             QMessageBox::critical(this, QStringLiteral("Vendas"),
-                                  QStringLiteral("Erro na gravação de dados!"));
+                                  Conexao::transacaoPerdida()
+                                      ? Conexao::mensagemTransacaoPerdida()
+                                      : QStringLiteral("Erro na gravação de dados!"));
             break;
         default:
             break;   // the fiscal code has shown its own message

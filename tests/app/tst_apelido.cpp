@@ -56,6 +56,7 @@ void TstApelido::primeiroApelidoInsereDepoisAtualiza()
     {
         Apelido a;
         a.show();
+        QCOMPARE(a.windowTitle(), QStringLiteral("Apelido da Estação"));
         QCOMPARE(a.findChild<QLabel *>(QStringLiteral("label_hostname"))->text(), kEstacao);
         QCOMPARE(campo(a)->text(), QString());
         QTest::keyClicks(campo(a), QStringLiteral("Caixa 1"));

@@ -96,7 +96,7 @@ void TstDataBase::formulario()
 {
     QTemporaryDir pasta;
     Tela tela(pasta.path());
-    QCOMPARE(tela.dialogo.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(tela.dialogo.windowTitle(), QStringLiteral("DataBase"));
     QCOMPARE(tela.campo("lineEdit_password")->echoMode(), QLineEdit::Password);
     QCOMPARE(tela.botao("pushButton_gravar")->text(), QStringLiteral("Atualizar Dados"));
     QCOMPARE(tela.botao("pushButton_ip")->text(), QStringLiteral("IP"));

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolBox>
 #include <QTextEdit>
 
 #include <memory>
@@ -91,6 +92,9 @@ private slots:
     void validacaoSalvar();
     void salvarAtualizaLojaETags();
     void primeiroSalvarInsereTudo();
+    void lojaNovaSalvaComOsPadroes();
+    void recusaMostraAPagina_data();
+    void recusaMostraAPagina();
     void falhaDesfazTudo_data();
     void falhaDesfazTudo();
 
@@ -318,6 +322,58 @@ void TstEstabelecimento::primeiroSalvarInsereTudo()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(db->contar(QStringLiteral("loja")), 1);
     QCOMPARE(db->valor(QStringLiteral("select nome from loja")).toString(), QStringLiteral("Segunda"));
+}
+
+// A new store: no loja row, no comanda setting. What the screen shows passes
+// its own checks at the first "Salvar".
+void TstEstabelecimento::lojaNovaSalvaComOsPadroes()
+{
+    gComandaBase = 0;
+    auto tela = abrir();
+    QWidget *t = tela.get();
+    preencher(t, "lineEdit_nomeloja", QStringLiteral("Pizzaria Nova"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    clicar(t, "pushButton_salvar");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{QStringLiteral("GoogleMaps"), QStringLiteral("Editar")}));
+    QCOMPARE(db->valor(QStringLiteral("select nome from loja")).toString(), QStringLiteral("Pizzaria Nova"));
+    QCOMPARE(tag(TagConfig::configComanda), QStringLiteral("100:0"));
+}
+
+// A refused save opens the page that holds the field at fault.
+void TstEstabelecimento::recusaMostraAPagina_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("comanda") << "lineEdit_comanda" << "5";
+    QTest::newRow("couvert") << "lineEdit_couvert" << "5,50";
+}
+
+void TstEstabelecimento::recusaMostraAPagina()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    lojaPadrao();
+    auto tela = abrir();
+    tela->show();
+    auto *caixa = filho<QToolBox>(tela.get(), "toolBox");
+    auto *linha = filho<QLineEdit>(tela.get(), qPrintable(campo));
+    preencher(tela.get(), qPrintable(campo), valor);
+    for (int i = 0; i < caixa->count(); ++i) {
+        if (!caixa->widget(i)->isAncestorOf(linha)) {
+            caixa->setCurrentIndex(i);
+            break;
+        }
+    }
+    QVERIFY(!caixa->currentWidget()->isAncestorOf(linha));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(tela.get(), "pushButton_salvar");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().size(), 1);
+    QVERIFY(caixa->currentWidget()->isAncestorOf(linha));
 }
 
 void TstEstabelecimento::falhaDesfazTudo_data()

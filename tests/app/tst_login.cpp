@@ -1,4 +1,7 @@
 #include "app/login.h"
+#include "app/myserver.h"
+#include "widgets/traducao.h"
+#include "support/servidormariadb.h"
 #include "core/cifratexto.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +98,13 @@ private slots:
     void conectado();
     void conexaoFalha_data();
     void conexaoFalha();
+    void configDanificado_data();
+    void configDanificado();
+    void rotuloServidorTerminais_data();
+    void rotuloServidorTerminais();
+    void entrarSemServidor();
+    void recusasSeguidas();
+    void botoesEmPortugues();
     void papelDaEstacao_data();
     void papelDaEstacao();
     void modoServidorImpressao_data();
@@ -201,13 +213,14 @@ void TstLogin::conexaoFalha_data()
 
     const QString diferente = QStringLiteral("IP cadastrado diferente do IP atual");
     const QString verifique = QStringLiteral("Verifique se servidor está ON");
-    if (lerIpLocal() != QLatin1String("127.0.0.1"))
-        QTest::newRow("senha errada, outro endereço") << "senha" << diferente << false;
+    // 127.0.0.1, ::1 and the machine's own addresses are this machine, as "localhost" is.
+    QTest::newRow("senha errada em 127.0.0.1") << "senha" << verifique << false;
+    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << verifique << false;
+    QTest::newRow("desligado em ::1") << "desligado6" << verifique << false;
     QTest::newRow("servidor desligado no próprio endereço") << "desligado" << verifique << false;
     QTest::newRow("localhost") << "localhost" << verifique << false;
+    QTest::newRow("outro endereço") << "outro" << diferente << false;
     QTest::newRow("nome do banco vazio") << "semBanco" << diferente << true;
-    QTest::newRow("sem config.conf") << "semArquivo" << diferente << false;
-    QTest::newRow("senha indecifrável") << "cifra" << diferente << false;
 }
 
 void TstLogin::conexaoFalha()
@@ -224,24 +237,25 @@ void TstLogin::conexaoFalha()
     } else if (caso == QLatin1String("desligado")) {
         linhas = linhasConfig(lerIpLocal(), portaFechada(), TestDatabase::usuario(),
                               TestDatabase::senha(), db.nome());
+    } else if (caso == QLatin1String("desligado127")) {
+        linhas = linhasConfig(QStringLiteral("127.0.0.1"), portaFechada(), TestDatabase::usuario(),
+                              TestDatabase::senha(), db.nome());
+    } else if (caso == QLatin1String("desligado6")) {
+        linhas = linhasConfig(QStringLiteral("::1"), portaFechada(), TestDatabase::usuario(),
+                              TestDatabase::senha(), db.nome());
+    } else if (caso == QLatin1String("outro")) {
+        // No route: refused at once, and not an address of this machine.
+        linhas = linhasConfig(QStringLiteral("0.0.0.1"), portaFechada(), TestDatabase::usuario(),
+                              TestDatabase::senha(), db.nome());
     } else if (caso == QLatin1String("localhost")) {
         linhas = linhasConfig(QStringLiteral("localhost"), TestDatabase::porta(),
                               QStringLiteral("ninguem_pdv"), QStringLiteral("x"), db.nome());
     } else if (caso == QLatin1String("semBanco")) {
-        if (TestDatabase::host() == lerIpLocal() || TestDatabase::host() == QLatin1String("localhost"))
+        if (enderecoDestaMaquina(TestDatabase::host()))
             rotuloDb = QStringLiteral("Verifique se servidor está ON");
         linhas[4].clear();
-    } else if (caso == QLatin1String("cifra")) {
-        if (TestDatabase::senha().isEmpty())
-            QSKIP("the test account has no password");
-        linhas = linhasConfig(QStringLiteral("127.0.0.1"), TestDatabase::porta(),
-                              TestDatabase::usuario(), QString(), db.nome());
-        linhas[3] = QStringLiteral("bm90LWEtY2lwaGVy");
-        if (lerIpLocal() == QLatin1String("127.0.0.1"))
-            rotuloDb = QStringLiteral("Verifique se servidor está ON");
     }
-    if (caso != QLatin1String("semArquivo"))
-        escreverConfig(linhas);
+    escreverConfig(linhas);
 
     gModoSpooler = 7;
     gPortaServidor = 7;
@@ -253,6 +267,9 @@ void TstLogin::conexaoFalha()
     QCOMPARE(driver.titulos(), QStringList({QStringLiteral("Erro para conexão de DataBase"),
                                             QStringLiteral("Banco de Dados")}));
     QCOMPARE(driver.textos().at(0).isEmpty(), textoVazio);
+    if (!textoVazio)
+        QVERIFY(driver.textos().at(0).startsWith(
+            QStringLiteral("Não foi possível conectar ao banco de dados.")));
     QCOMPARE(driver.textos().at(1), kFalhaBanco);
 
     QCOMPARE(rotulo(login, "label_db")->text(), rotuloDb);
@@ -264,6 +281,202 @@ void TstLogin::conexaoFalha()
     // The print settings are not read without a database.
     QCOMPARE(gModoSpooler, 7);
     QCOMPARE(int(gPortaServidor), 7);
+}
+
+// A file that cannot be read or deciphered: one box that names it and the
+// dialog that writes it, nothing else tried, nothing rewritten.
+void TstLogin::configDanificado_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("sem config.conf") << "semArquivo";
+    QTest::newRow("vazio") << "vazio";
+    QTest::newRow("cortado ao meio") << "cortado";
+    QTest::newRow("três linhas") << "tresLinhas";
+    QTest::newRow("bytes aleatórios") << "aleatorio";
+    QTest::newRow("um caractere da senha trocado") << "trocado";
+    QTest::newRow("senha que não é cifra") << "naoCifra";
+    QTest::newRow("porta que não é número") << "porta";
+}
+
+void TstLogin::configDanificado()
+{
+    QFETCH(QString, caso);
+    const QByteArray bom = linhasTeste(*m_db).join(QLatin1Char('\n')).toUtf8();
+    QByteArray conteudo;
+    if (caso == QLatin1String("cortado")) {
+        conteudo = bom.left(bom.size() / 2);
+    } else if (caso == QLatin1String("tresLinhas")) {
+        conteudo = linhasTeste(*m_db).mid(0, 3).join(QLatin1Char('\n')).toUtf8();
+    } else if (caso == QLatin1String("aleatorio")) {
+        quint32 x = 12345;
+        for (int i = 0; i < 300; ++i) {
+            x = x * 1103515245u + 12345u;
+            conteudo += char(x >> 16);
+        }
+    } else if (caso == QLatin1String("trocado")) {
+        QStringList linhas = linhasTeste(*m_db);
+        QString &cifra = linhas[3];
+        const int meio = cifra.size() / 2;
+        cifra[meio] = cifra.at(meio) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        conteudo = linhas.join(QLatin1Char('\n')).toUtf8();
+    } else if (caso == QLatin1String("naoCifra")) {
+        QStringList linhas = linhasTeste(*m_db);
+        linhas[3] = QStringLiteral("bm90LWEtY2lwaGVy");
+        conteudo = linhas.join(QLatin1Char('\n')).toUtf8();
+    } else if (caso == QLatin1String("porta")) {
+        QStringList linhas = linhasTeste(*m_db);
+        linhas[1] = QStringLiteral("33o6");
+        conteudo = linhas.join(QLatin1Char('\n')).toUtf8();
+    }
+    if (caso != QLatin1String("semArquivo")) {
+        QFile f(QStringLiteral("config.conf"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    }
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    Login login;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{QStringLiteral("Banco de Dados")});
+    const QString texto = driver.textos().value(0);
+    QVERIFY2(texto.contains(QStringLiteral("\"config.conf\"")), qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("F1-DataBase")), qPrintable(texto));
+    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("config.conf ausente ou danificado"));
+    QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVermelho);
+    QVERIFY(!login.findChild<QPushButton *>("pushButton_login")->isEnabled());
+    QVERIFY(login.findChild<QPushButton *>("pushButton_database")->isEnabled());
+
+    QFile f(QStringLiteral("config.conf"));
+    if (caso == QLatin1String("semArquivo")) {
+        QVERIFY(!f.exists());
+    } else {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), conteudo);
+    }
+}
+
+// The label tells whether the terminal server listens, and why not.
+void TstLogin::rotuloServidorTerminais_data()
+{
+    QTest::addColumn<bool>("ocupada");
+    QTest::newRow("porta livre") << false;
+    QTest::newRow("porta ocupada") << true;
+}
+
+void TstLogin::rotuloServidorTerminais()
+{
+    QFETCH(bool, ocupada);
+    QTcpServer outro;
+    QVERIFY(outro.listen(QHostAddress::Any));
+    const quint16 porta = outro.serverPort();
+    if (!ocupada)
+        outro.close();
+    QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (40, '3')")));
+    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values ('%1', '127.0.0.1', %2)")
+                           .arg(kEstacao).arg(porta)));
+    configTeste(*m_db);
+    ModalDriver driver;
+    Login login;
+    QCOMPARE(int(gPortaServidor), int(porta));
+    MyServer servidor;
+    const bool ouvindo = servidor.iniciar();
+    QCOMPARE(ouvindo, !ocupada);
+    login.mostrarServidorTerminais(ouvindo, servidor.errorString());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QLabel *l = rotulo(login, "label_tcpserver");
+    if (ocupada) {
+        QCOMPARE(l->styleSheet(), kVermelho);
+        QVERIFY2(l->text().startsWith(QStringLiteral("TCP Server falhou na porta %1: ").arg(porta)),
+                 qPrintable(l->text()));
+        QVERIFY(l->text().size() > QStringLiteral("TCP Server falhou na porta %1: ").arg(porta).size());
+    } else {
+        QCOMPARE(l->text(), QStringLiteral("Config TCP Server Ok!"));
+        QCOMPARE(l->styleSheet(), kVerde);
+    }
+}
+
+// The server goes down while the login window waits: the user is told that,
+// not that the account does not exist.
+void TstLogin::entrarSemServidor()
+{
+    ServidorMariaDB servidor;
+    QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
+    QVERIFY(servidor.sql(QStringLiteral(
+        "create table pdv.usuario (id_usuario int, username varchar(50), nome varchar(50),"
+        " email varchar(50), tipo int, password varchar(50), ativo int);"
+        "insert into pdv.usuario values (7, 'joao', 'João', '', 4, md5('s3nha'), 1);")));
+    const ParametrosConexao p = servidor.parametros();
+    escreverConfig(linhasConfig(p.host, p.porta, p.usuario, p.senha, p.banco));
+    ModalDriver driver;
+    Login login;
+    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("DataBase Conectado..."));
+    QVERIFY(servidor.parar());
+
+    digitar(login.findChild<QLineEdit *>("lineEdit_user"), QStringLiteral("joao"));
+    digitar(login.findChild<QLineEdit *>("lineEdit_pass"), QStringLiteral("s3nha"));
+    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(rotulo(login, "label_db")->text(),
+             QStringLiteral("Sem conexão com o banco de dados. Verifique se o servidor está ON."));
+    QCOMPARE(m_aberturas, 0);
+
+    // Back up: the same window logs in without a restart.
+    QVERIFY2(servidor.iniciar(), qPrintable(servidor.erro()));
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery(QStringLiteral("select 1")).next(), 15000);
+    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
+    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("Usuário e senha corretos"));
+    QCOMPARE(m_aberturas, 1);
+    QCOMPARE(gIdUsuario, 7);
+}
+
+// Every refusal leaves an audit row without the password; the third in a row
+// makes the next attempt wait.
+void TstLogin::recusasSeguidas()
+{
+    QVERIFY(m_db->exec({QStringLiteral("delete from auditoria"),
+                        QStringLiteral("insert into usuario (id_usuario, username, nome, email, tipo,"
+                                       " password, ativo) values (7, 'joao', 'João', '', 4, '%1', 1)")
+                            .arg(md5(QStringLiteral("s3nha")))}));
+    configTeste(*m_db);
+    ModalDriver driver;
+    Login login;
+    auto *usuario = login.findChild<QLineEdit *>("lineEdit_user");
+    auto *senha = login.findChild<QLineEdit *>("lineEdit_pass");
+    auto *botao = login.findChild<QPushButton *>("pushButton_login");
+    digitar(usuario, QStringLiteral("joao"));
+    for (int i = 1; i <= Login::kFalhasAntesDaEspera; ++i) {
+        QVERIFY(botao->isEnabled());
+        senha->clear();
+        digitar(senha, QStringLiteral("errada%1").arg(i));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(m_db->contar(QStringLiteral("auditoria")), i);
+    }
+    QCOMPARE(m_db->contar(QStringLiteral("auditoria"),
+                          QStringLiteral("descricao='Login recusado: usuario joao' and hostname='%1'")
+                              .arg(kEstacao)),
+             Login::kFalhasAntesDaEspera);
+    QCOMPARE(m_db->contar(QStringLiteral("auditoria"), QStringLiteral("descricao like '%errada%'")), 0);
+    QVERIFY(!botao->isEnabled());
+    QVERIFY(rotulo(login, "label_db")->text().contains(QStringLiteral("Aguarde")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(botao->isEnabled(), Login::kEsperaMs + 5000);
+    senha->clear();
+    digitar(senha, QStringLiteral("s3nha"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_aberturas, 1);
+    QCOMPARE(gIdUsuario, 7);
+}
+
+// Qt's own texts in Portuguese, as the program installs them at start.
+void TstLogin::botoesEmPortugues()
+{
+    QVERIFY(instalarTraducaoQt(qApp));
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("Titulo"), QStringLiteral("Confirma?"),
+                      QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(caixa.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sim"));
+    QCOMPARE(caixa.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
 }
 
 void TstLogin::papelDaEstacao_data()
@@ -304,7 +517,8 @@ void TstLogin::modoServidorImpressao_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("estilo");
 
-    QTest::newRow("modo 3 com porta") << "3" << kEstacao << 9100 << "Config TCP Server Ok!" << kVerde;
+    // With a port, the terminal server's start fills the label (rotuloServidorTerminais).
+    QTest::newRow("modo 3 com porta") << "3" << kEstacao << 9100 << "" << "";
     QTest::newRow("modo 3 sem linha desta estação")
         << "3" << "outra-estacao" << 0 << "Máquina não possui impressora" << kAmarelo;
     QTest::newRow("modo 1") << "1" << kEstacao << 0 << "" << "";

@@ -80,6 +80,9 @@ private slots:
     void terminaisSimultaneos();
     void peerForaDaListaRecusado();
     void requisicaoLongaDemais();
+    void requisicaoEmPedacos();
+    void conexoesDemaisFechadas();
+    void conexoesOciosasFechadas();
     void listaPermissao_data();
     void listaPermissao();
     void semPortaNaoEscuta();
@@ -127,7 +130,10 @@ void TstMyServer::requisicao_data()
                                     << false << QStringList();
     QTest::newRow("entrega com id nao numerico")
         << QByteArray("t:entrega:abc:7") << QByteArray("t:entrega:abc:7:ok") << false
-        << QStringList{"0", "7"};
+        << QStringList{"7"};
+    QTest::newRow("entrega com ids vazio, zero e negativo")
+        << QByteArray("t:entrega::0:-3:8 :9") << QByteArray("t:entrega::0:-3:8 :9:ok") << false
+        << QStringList{"9"};
     QTest::newRow("campo unico e eco") << QByteArray("print") << QByteArray("print") << false
                                        << QStringList();
     QTest::newRow("palavra em outra caixa e eco")
@@ -224,6 +230,82 @@ void TstMyServer::requisicaoLongaDemais()
     t.enviar(longa);
     QVERIFY(t.fechadoPeloServidor());
     QVERIFY(drenarLista().isEmpty());
+}
+
+// The cap counts every byte of the connection: a long text sent in pieces,
+// each answered, still closes it.
+void TstMyServer::requisicaoEmPedacos()
+{
+    Terminal t(m_porta);
+    QVERIFY(t.conectado());
+    const QByteArray pedaco(100, 'x');
+    int enviados = 0;
+    for (; enviados < 20 && t.socket.state() == QAbstractSocket::ConnectedState; ++enviados) {
+        t.enviar(pedaco);
+        // Each piece under the cap is echoed: wait for it before the next one.
+        if ((enviados + 1) * pedaco.size() <= MensagemTerminal::kTamanhoMaximo)
+            QCOMPARE(t.resposta(pedaco.size()), pedaco);
+    }
+    QVERIFY(t.fechadoPeloServidor());
+    QVERIFY(enviados * pedaco.size() <= 2000);
+}
+
+QList<QTcpSocket *> conectarVarios(quint16 porta, int quantos, QObject *dono)
+{
+    QList<QTcpSocket *> sockets;
+    for (int i = 0; i < quantos; ++i) {
+        auto *s = new QTcpSocket(dono);
+        s->connectToHost(QHostAddress::LocalHost, porta);
+        sockets << s;
+    }
+    return sockets;
+}
+
+int fechados(const QList<QTcpSocket *> &sockets)
+{
+    int n = 0;
+    for (QTcpSocket *s : sockets) {
+        s->readAll();
+        if (s->state() == QAbstractSocket::UnconnectedState)
+            ++n;
+    }
+    return n;
+}
+
+void TstMyServer::conexoesDemaisFechadas()
+{
+    QObject dono;
+    const QList<QTcpSocket *> sockets = conectarVarios(m_porta, 100, &dono);
+    QTRY_COMPARE_WITH_TIMEOUT(fechados(sockets), 100 - MyServer::kMaximoConexoes, kEspera);
+    QCOMPARE(m_servidor->conexoesAtivas(), MyServer::kMaximoConexoes);
+
+    // One that stays answers as before; once others leave, new ones get in.
+    QTcpSocket *ficou = nullptr;
+    for (QTcpSocket *s : sockets) {
+        if (s->state() == QAbstractSocket::ConnectedState) {
+            ficou = s;
+            break;
+        }
+    }
+    QVERIFY(ficou);
+    ficou->write("c:print");
+    QTRY_COMPARE_WITH_TIMEOUT(ficou->readAll(), QByteArray("c:print:ok"), kEspera);
+    for (QTcpSocket *s : sockets)
+        s->abort();
+    QTRY_COMPARE_WITH_TIMEOUT(m_servidor->conexoesAtivas(), 0, kEspera);
+    Terminal t(m_porta);
+    QVERIFY(t.conectado());
+    t.enviar("d:print");
+    QCOMPARE(t.resposta(10), QByteArray("d:print:ok"));
+}
+
+void TstMyServer::conexoesOciosasFechadas()
+{
+    m_servidor->setLimiteOcioso(300);
+    QObject dono;
+    const QList<QTcpSocket *> sockets = conectarVarios(m_porta, 100, &dono);
+    QTRY_COMPARE_WITH_TIMEOUT(fechados(sockets), 100, kEspera);
+    QTRY_COMPARE_WITH_TIMEOUT(m_servidor->conexoesAtivas(), 0, kEspera);
 }
 
 void TstMyServer::listaPermissao_data()

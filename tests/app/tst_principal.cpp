@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -79,6 +80,7 @@ private slots:
     void envioMensalCupons();
     void atualizacoesNaBase();
     void abreConfiguracaoLoja();
+    void escapeNaoFecha();
 
 private:
     // Builds the main window as the login does; no box may appear.
@@ -597,6 +599,18 @@ void TstPrincipal::abreConfiguracaoLoja()
     QTest::mouseClick(widget<QPushButton>(*p, "pushButton_configloja"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(aberta, QStringLiteral("Estabelecimento/Loja"));
+}
+
+// Escape is pressed by accident at a counter: the program stays open.
+void TstPrincipal::escapeNaoFecha()
+{
+    auto p = construir();
+    p->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+    QSignalSpy rejeitada(p.get(), &QDialog::rejected);
+    QTest::keyClick(p.get(), Qt::Key_Escape);
+    QVERIFY(p->isVisible());
+    QCOMPARE(rejeitada.count(), 0);
 }
 
 QTEST_MAIN(TstPrincipal)

@@ -79,6 +79,8 @@ private slots:
     void escolherConta();
     void salvarNovo_data();
     void salvarNovo();
+    void nomeJaUsado_data();
+    void nomeJaUsado();
     void salvarNovoIncompleto_data();
     void salvarNovoIncompleto();
     void atualizarSenha_data();
@@ -299,6 +301,36 @@ void TstUserinfo::salvarNovo()
     QCOMPARE(campo(u.get(), "lineEdit_pass")->text(), QString());
     QCOMPARE(combo->currentText(), QStringLiteral("CAIXA"));
     QVERIFY(coluna(filho<QTableView>(u.get(), "tableView_ativo"), 1).contains(gravado));
+}
+
+void TstUserinfo::nomeJaUsado_data()
+{
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("conta nova com o nome de outra") << "" << " Hugo ";
+    QTest::newRow("outra conta renomeada") << "ivo" << "hugo";
+}
+
+void TstUserinfo::nomeJaUsado()
+{
+    QFETCH(QString, conta);
+    QFETCH(QString, digitado);
+    auto u = abrir();
+    if (!conta.isEmpty())
+        QVERIFY(clicarLinha(filho<QTableView>(u.get(), "tableView_ativo"), 1, conta));
+    campo(u.get(), "lineEdit_user")->setText(digitado);
+    campo(u.get(), "lineEdit_nome")->setText(QStringLiteral("Outro Hugo"));
+    campo(u.get(), "lineEdit_pass")->setText(QStringLiteral("x"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(u.get(), "pushButton_save");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"error::"});
+    QCOMPARE(driver.textos(), QStringList{"Usuário já cadastrado!"});
+    QCOMPARE(m_db->contar(QStringLiteral("usuario"), QStringLiteral("username='hugo'")), 1);
+    QCOMPARE(m_db->contar(QStringLiteral("usuario"), QStringLiteral("username='ivo'")), 1);
+    QCOMPARE(m_db->valor(QStringLiteral("select nome from usuario where username='hugo'")).toString(),
+             QStringLiteral("Hugo Moto"));
 }
 
 void TstUserinfo::salvarNovoIncompleto_data()

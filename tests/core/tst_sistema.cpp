@@ -45,6 +45,8 @@ private slots:
     void serial();
     void arquivo();
     void ipLocal();
+    void enderecoLocal_data();
+    void enderecoLocal();
     void limpaPasta();
     void limpaPastaNaoSegueLinks();
     void pastasRecusadas_data();
@@ -238,6 +240,29 @@ void TstSistema::arquivo()
     QVERIFY(arquivoExiste(caminho));
     QVERIFY(!arquivoExiste(tmp.path()));
     QVERIFY(!arquivoExiste(tmp.filePath(QStringLiteral("nada.so"))));
+}
+
+void TstSistema::enderecoLocal_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("localhost") << "localhost" << true;
+    QTest::newRow("LOCALHOST") << "LOCALHOST" << true;
+    QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+    QTest::newRow("127.0.1.1") << "127.0.1.1" << true;
+    QTest::newRow("::1") << "::1" << true;
+    QTest::newRow("com brancos") << " 127.0.0.1 " << true;
+    QTest::newRow("próprio endereço") << lerIpLocal() << true;
+    QTest::newRow("outro endereço") << "192.0.2.44" << false;
+    QTest::newRow("nome de outra máquina") << "servidor-da-loja" << false;
+    QTest::newRow("vazio") << "" << false;
+}
+
+void TstSistema::enderecoLocal()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, local);
+    QCOMPARE(enderecoDestaMaquina(host), local);
 }
 
 void TstSistema::ipLocal()

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility.h"
 #include "sales/gravacaopedido.h"
 #include "support/cardapiovenda.h"
@@ -12,6 +13,7 @@
 #include <QSqlQueryModel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,11 +28,14 @@ public:
     QList<int> promocoes;
     bool cupom = true;
     int cupons = 0;
+    std::function<void()> aoEmitir;
 
     void aplicarPromocao(int idPedido) override { promocoes << idPedido; }
     bool emitirCupom(int, const DadosVenda &) override
     {
         ++cupons;
+        if (aoEmitir)
+            aoEmitir();
         return cupom;
     }
 };
@@ -100,6 +105,7 @@ private slots:
     void falhasDesfazemTudo_data();
     void falhasDesfazemTudo();
     void cupomIniciadoGrava();
+    void conexaoPerdidaDesfazTudo();
     void itemPesado();
     void cashback();
     void fracoes();
@@ -474,6 +480,41 @@ void TstGravacaoPedido::falhasDesfazemTudo()
         QCOMPARE(m_db->contar("auditoria",
                               "descricao like 'Erro na gravacao de pedido_detalhe:%recusado%'"),
                  1);
+}
+
+// The server drops the station's connection in the middle of the save: the
+// rest of it does not run elsewhere, nothing of it stays, and the caller can
+// tell the user why.
+void TstGravacaoPedido::conexaoPerdidaDesfazTudo()
+{
+    const QString outra = m_db->abrirOutraConexao(QStringLiteral("dba"));
+    QVERIFY(!outra.isEmpty());
+    QVERIFY(m_db->exec("insert into estoque (id_preco, qmin, qopt, quant, controle) values"
+                       " (4, 0, 0, 5, 1)"));
+    pizza();
+    ServicosTeste s;
+    s.aoEmitir = [&] {
+        const qlonglong id = m_db->valor("select connection_id()").toLongLong();
+        QSqlQuery kill(QSqlDatabase::database(outra));
+        QVERIFY(kill.exec(QString("kill %1").arg(id)));
+        QVERIFY(QTest::qWaitFor([&] {
+            QSqlQuery lista(QSqlDatabase::database(outra));
+            lista.exec(QString("select count(*) from information_schema.processlist where id=%1").arg(id));
+            return lista.next() && lista.value(0).toInt() == 0;
+        }, 10000));
+    };
+    gSatAtivo = 1;
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), 4);
+    gSatAtivo = 0;
+    QCOMPARE(s.cupons, 1);
+    QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
+    QVERIFY(Conexao::transacaoPerdida());
+    QCOMPARE(contarTudo(), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+    QCOMPARE(m_db->valor("select quant from estoque").toDouble(), 5.0);
 }
 
 // A coupon that started is enough: the order is saved.

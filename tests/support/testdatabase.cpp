@@ -229,6 +229,17 @@ bool TestDatabase::apontarConfigConf(QString *erro)
     return Conexao::abrirPadrao(p, erro);
 }
 
+ParametrosConexao TestDatabase::parametros() const
+{
+    ParametrosConexao p;
+    p.host = host();
+    p.porta = porta();
+    p.usuario = usuario();
+    p.senha = senha();
+    p.banco = m_nome;
+    return p;
+}
+
 QString TestDatabase::abrirOutraConexao(const QString &nomeConexao)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeConexao);

@@ -45,6 +45,9 @@ public:
     // Opens a second, independent connection to the same database (for a second station).
     QString abrirOutraConexao(const QString &nomeConexao);
 
+    // The settings that open this database as the station's connection.
+    ParametrosConexao parametros() const;
+
     static QString host();
     static int porta();
     static QString usuario();

@@ -1,0 +1,423 @@
+#include "data/reconexao.h"
+#include "data/registro.h"
+
+#include <QAtomicInt>
+#include <QPointer>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QVector>
+#include <QtDebug>
+
+namespace {
+
+// Pause between attempts to reach a server that is down, so a screen's
+// refresh does not wait on a connect for every statement.
+const int kIntervaloTentativaMs = 2000;
+
+QAtomicInt gContadorConexoes;
+
+// A statement of the station's connection, run by a query of the connection
+// underneath. Prepared statements keep their text and are prepared again on
+// a reopened connection.
+class ResultadoReconexao : public QSqlResult
+{
+public:
+    explicit ResultadoReconexao(const DriverReconexao *driver)
+        : QSqlResult(driver), m_driver(const_cast<DriverReconexao *>(driver))
+    {
+    }
+
+    QVariant handle() const override
+    {
+        return m_query.result() ? m_query.result()->handle() : QVariant();
+    }
+
+protected:
+    QVariant data(int i) override
+    {
+        m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+        return m_query.value(i);
+    }
+    bool isNull(int i) override { return m_query.isNull(i); }
+
+    bool reset(const QString &sql) override
+    {
+        m_preparado = false;
+        m_texto = sql;
+        return executar();
+    }
+
+    bool prepare(const QString &sql) override
+    {
+        m_preparado = true;
+        m_texto = sql;
+        if (!podeExecutar())
+            return false;
+        if (prepararInterna())
+            return true;
+        if (DriverReconexao::erroDeConexao(m_query.lastError()) && m_driver
+            && m_driver->tratarPerda() && prepararInterna())
+            return true;
+        falhou();
+        return false;
+    }
+
+    bool exec() override
+    {
+        if (!m_preparado)
+            return false;
+        return executar();
+    }
+
+    bool fetch(int i) override { return posicionar(m_query.seek(i)); }
+    bool fetchNext() override { return posicionar(m_query.next()); }
+    bool fetchPrevious() override { return posicionar(m_query.previous()); }
+    bool fetchFirst() override { return posicionar(m_query.first()); }
+    bool fetchLast() override { return posicionar(m_query.last()); }
+
+    int size() override { return m_query.size(); }
+    int numRowsAffected() override { return m_query.numRowsAffected(); }
+    QSqlRecord record() const override { return m_query.record(); }
+    QVariant lastInsertId() const override { return m_query.lastInsertId(); }
+
+    void setForwardOnly(bool forward) override
+    {
+        QSqlResult::setForwardOnly(forward);
+        m_query.setForwardOnly(forward);
+    }
+
+    bool nextResult() override
+    {
+        const bool ok = m_query.nextResult();
+        setSelect(m_query.isSelect());
+        setActive(m_query.isActive());
+        setAt(QSql::BeforeFirstRow);
+        return ok;
+    }
+
+    void detachFromResultSet() override { m_query.finish(); }
+
+private:
+    bool posicionar(bool ok)
+    {
+        if (ok)
+            setAt(m_query.at());
+        return ok;
+    }
+
+    // A lost transaction refuses every statement until the caller ends it;
+    // a closed connection is reopened first.
+    bool podeExecutar()
+    {
+        if (!m_driver || m_driver->transacaoPerdida() || !m_driver->garantirAberta()) {
+            setLastError(DriverReconexao::erroPerda());
+            return false;
+        }
+        return true;
+    }
+
+    bool prepararInterna()
+    {
+        m_query = QSqlQuery(m_driver->interna());
+        m_query.setForwardOnly(isForwardOnly());
+        m_geracao = m_driver->geracao();
+        return m_query.prepare(m_texto);
+    }
+
+    bool executarUmaVez()
+    {
+        m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+        if (!m_preparado) {
+            m_query = QSqlQuery(m_driver->interna());
+            m_query.setForwardOnly(isForwardOnly());
+            m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+            m_geracao = m_driver->geracao();
+            return m_query.exec(m_texto);
+        }
+        // Prepared on a connection that has since been replaced.
+        if (m_geracao != m_driver->geracao() && !prepararInterna())
+            return false;
+        m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+        const QVector<QVariant> &valores = boundValues();
+        for (int i = 0; i < valores.size(); ++i)
+            m_query.bindValue(i, valores.at(i), bindValueType(i));
+        return m_query.exec();
+    }
+
+    bool executar()
+    {
+        if (!podeExecutar())
+            return false;
+        bool ok = executarUmaVez();
+        if (!ok && DriverReconexao::erroDeConexao(m_query.lastError()) && m_driver
+            && m_driver->tratarPerda())
+            ok = executarUmaVez();
+        if (!ok) {
+            falhou();
+            return false;
+        }
+        setSelect(m_query.isSelect());
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+        return true;
+    }
+
+    void falhou()
+    {
+        const QSqlError erro = m_query.lastError();
+        if (DriverReconexao::erroDeConexao(erro)) {
+            if (m_driver)
+                m_driver->tratarPerda();
+            setLastError(DriverReconexao::erroPerda());
+        } else {
+            setLastError(erro);
+        }
+        setActive(false);
+    }
+
+    // The connection may be removed while a statement object outlives it.
+    QPointer<DriverReconexao> m_driver;
+    QSqlQuery m_query;
+    QString m_texto;
+    bool m_preparado = false;
+    int m_geracao = -1;
+};
+
+} // namespace
+
+DriverReconexao::DriverReconexao(QObject *parent)
+    : QSqlDriver(parent),
+      m_nomeInterna(QStringLiteral("pdv_interna_%1").arg(gContadorConexoes.fetchAndAddRelaxed(1)))
+{
+    m_interna = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_nomeInterna);
+}
+
+DriverReconexao::~DriverReconexao()
+{
+    if (m_interna.isOpen())
+        m_interna.close();
+    m_interna = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_nomeInterna);
+}
+
+bool DriverReconexao::erroDeConexao(const QSqlError &erro)
+{
+    static const QStringList codigos = {
+        QStringLiteral("2006"),   // server has gone away
+        QStringLiteral("2013"),   // lost connection during query
+        QStringLiteral("2055"),   // lost connection (extended)
+        QStringLiteral("1927"),   // connection was killed
+        QStringLiteral("1053"),   // server shutdown in progress
+        QStringLiteral("4031"),   // disconnected by the server for inactivity
+    };
+    return erro.isValid() && codigos.contains(erro.nativeErrorCode());
+}
+
+QSqlError DriverReconexao::erroPerda()
+{
+    return QSqlError(QStringLiteral("A conexão com o banco de dados foi perdida. "
+                                    "A operação não foi gravada."),
+                     QString(), QSqlError::ConnectionError, QStringLiteral("2013"));
+}
+
+bool DriverReconexao::hasFeature(DriverFeature f) const
+{
+    return m_interna.driver() && m_interna.driver()->hasFeature(f);
+}
+
+bool DriverReconexao::open(const QString &db, const QString &user, const QString &password,
+                           const QString &host, int port, const QString &connOpts)
+{
+    m_interna.setDatabaseName(db);
+    m_interna.setUserName(user);
+    m_interna.setPassword(password);
+    m_interna.setHostName(host);
+    m_interna.setPort(port);
+    m_interna.setConnectOptions(connOpts);
+    m_perdida = false;
+    m_emTransacao = false;
+    m_transacaoPerdida = false;
+    if (!m_interna.open()) {
+        setLastError(m_interna.lastError());
+        setOpenError(true);
+        return false;
+    }
+    ++m_geracao;
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void DriverReconexao::close()
+{
+    if (m_interna.isOpen())
+        m_interna.close();
+    m_emTransacao = false;
+    m_transacaoPerdida = false;
+    m_perdida = false;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult *DriverReconexao::createResult() const
+{
+    return new ResultadoReconexao(this);
+}
+
+bool DriverReconexao::reabrir()
+{
+    m_ultimaTentativa = QDateTime::currentDateTimeUtc();
+    if (m_interna.isOpen())
+        m_interna.close();
+    ++m_geracao;
+    if (!m_interna.open()) {
+        qCWarning(lcDados) << "conexão com o banco: reabertura falhou"
+                           << m_interna.lastError().nativeErrorCode();
+        m_perdida = true;
+        return false;
+    }
+    qCInfo(lcDados) << "conexão com o banco reaberta";
+    m_perdida = false;
+    return true;
+}
+
+bool DriverReconexao::garantirAberta()
+{
+    if (!m_perdida)
+        return true;
+    if (m_ultimaTentativa.isValid()
+        && m_ultimaTentativa.msecsTo(QDateTime::currentDateTimeUtc()) < kIntervaloTentativaMs)
+        return false;
+    return reabrir();
+}
+
+bool DriverReconexao::tratarPerda()
+{
+    if (m_emTransacao) {
+        if (!m_transacaoPerdida)
+            qCWarning(lcDados) << "conexão com o banco perdida dentro de uma transação";
+        m_transacaoPerdida = true;
+        m_ultimaPerdida = true;
+        m_perdida = true;
+        m_ultimaTentativa = QDateTime();
+        if (m_interna.isOpen())
+            m_interna.close();
+        return false;
+    }
+    if (m_perdida)
+        return false;   // already tried for this statement
+    qCWarning(lcDados) << "conexão com o banco perdida; reabrindo";
+    return reabrir();
+}
+
+bool DriverReconexao::beginTransaction()
+{
+    if (!garantirAberta()) {
+        setLastError(erroPerda());
+        return false;
+    }
+    bool ok = m_interna.transaction();
+    if (!ok && erroDeConexao(m_interna.lastError()) && tratarPerda())
+        ok = m_interna.transaction();
+    if (!ok) {
+        const QSqlError erro = m_interna.lastError();
+        setLastError(erroDeConexao(erro) ? erroPerda() : erro);
+        return false;
+    }
+    m_emTransacao = true;
+    m_transacaoPerdida = false;
+    m_ultimaPerdida = false;
+    return true;
+}
+
+bool DriverReconexao::commitTransaction()
+{
+    const bool perdida = m_transacaoPerdida;
+    m_emTransacao = false;
+    m_transacaoPerdida = false;
+    if (perdida) {
+        setLastError(erroPerda());
+        return false;
+    }
+    if (m_interna.commit())
+        return true;
+    const QSqlError erro = m_interna.lastError();
+    if (erroDeConexao(erro)) {
+        m_perdida = true;
+        m_ultimaPerdida = true;
+        m_ultimaTentativa = QDateTime();
+        setLastError(erroPerda());
+    } else {
+        setLastError(erro);
+    }
+    return false;
+}
+
+bool DriverReconexao::rollbackTransaction()
+{
+    const bool perdida = m_transacaoPerdida;
+    m_emTransacao = false;
+    m_transacaoPerdida = false;
+    // The server discarded the work of a dropped connection already.
+    if (perdida)
+        return true;
+    if (m_interna.rollback())
+        return true;
+    const QSqlError erro = m_interna.lastError();
+    if (erroDeConexao(erro)) {
+        m_perdida = true;
+        m_ultimaTentativa = QDateTime();
+        return true;
+    }
+    setLastError(erro);
+    return false;
+}
+
+QStringList DriverReconexao::tables(QSql::TableType tableType) const
+{
+    return m_interna.driver()->tables(tableType);
+}
+
+QSqlIndex DriverReconexao::primaryIndex(const QString &tableName) const
+{
+    return m_interna.driver()->primaryIndex(tableName);
+}
+
+QSqlRecord DriverReconexao::record(const QString &tableName) const
+{
+    return m_interna.driver()->record(tableName);
+}
+
+QString DriverReconexao::formatValue(const QSqlField &field, bool trimStrings) const
+{
+    return m_interna.driver()->formatValue(field, trimStrings);
+}
+
+QString DriverReconexao::escapeIdentifier(const QString &identifier, IdentifierType type) const
+{
+    return m_interna.driver()->escapeIdentifier(identifier, type);
+}
+
+bool DriverReconexao::isIdentifierEscaped(const QString &identifier, IdentifierType type) const
+{
+    return m_interna.driver()->isIdentifierEscaped(identifier, type);
+}
+
+QString DriverReconexao::stripDelimiters(const QString &identifier, IdentifierType type) const
+{
+    return m_interna.driver()->stripDelimiters(identifier, type);
+}
+
+QString DriverReconexao::sqlStatement(StatementType type, const QString &tableName,
+                                      const QSqlRecord &rec, bool preparedStatement) const
+{
+    return m_interna.driver()->sqlStatement(type, tableName, rec, preparedStatement);
+}
+
+QVariant DriverReconexao::handle() const
+{
+    return m_interna.driver()->handle();
+}

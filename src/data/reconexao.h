@@ -1,0 +1,78 @@
+#ifndef RECONEXAO_H
+#define RECONEXAO_H
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QString>
+
+// Driver of the station's default connection: a "QMYSQL" connection of its
+// own underneath, reopened when the server drops it (restart, KILL, timeout).
+// A statement that fails because the connection was lost outside a
+// transaction reopens the connection and runs once more. Inside a transaction
+// nothing is retried: every later statement fails until the caller rolls back
+// (or its commit fails), since the server has already discarded the work.
+class DriverReconexao : public QSqlDriver
+{
+    Q_OBJECT
+
+public:
+    explicit DriverReconexao(QObject *parent = nullptr);
+    ~DriverReconexao() override;
+
+    // True for the errors a dropped connection gives (server gone, lost
+    // connection, connection killed, server shutting down).
+    static bool erroDeConexao(const QSqlError &erro);
+    // The error the statements get while the connection is lost.
+    static QSqlError erroPerda();
+
+    bool hasFeature(DriverFeature f) const override;
+    bool open(const QString &db, const QString &user, const QString &password,
+              const QString &host, int port, const QString &connOpts) override;
+    void close() override;
+    QSqlResult *createResult() const override;
+
+    bool beginTransaction() override;
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
+
+    QStringList tables(QSql::TableType tableType) const override;
+    QSqlIndex primaryIndex(const QString &tableName) const override;
+    QSqlRecord record(const QString &tableName) const override;
+    QString formatValue(const QSqlField &field, bool trimStrings = false) const override;
+    QString escapeIdentifier(const QString &identifier, IdentifierType type) const override;
+    bool isIdentifierEscaped(const QString &identifier, IdentifierType type) const override;
+    QString stripDelimiters(const QString &identifier, IdentifierType type) const override;
+    QString sqlStatement(StatementType type, const QString &tableName, const QSqlRecord &rec,
+                         bool preparedStatement) const override;
+    QVariant handle() const override;
+
+    // Used by the statements of this connection.
+    QSqlDatabase &interna() { return m_interna; }
+    int geracao() const { return m_geracao; }
+    bool emTransacao() const { return m_emTransacao; }
+    bool transacaoPerdida() const { return m_transacaoPerdida; }
+    // The last transaction begun was lost with the connection (until the next begins).
+    bool ultimaTransacaoPerdida() const { return m_ultimaPerdida; }
+    // The connection dropped under a statement: inside a transaction marks it
+    // lost; outside, reopens it. True when the statement may run again.
+    bool tratarPerda();
+    // Reopens the connection when it was closed by a loss. False while the
+    // server stays out of reach (tried at most every few seconds).
+    bool garantirAberta();
+
+private:
+    bool reabrir();
+
+    QString m_nomeInterna;
+    QSqlDatabase m_interna;
+    int m_geracao = 0;
+    bool m_perdida = false;
+    bool m_emTransacao = false;
+    bool m_transacaoPerdida = false;
+    bool m_ultimaPerdida = false;
+    QDateTime m_ultimaTentativa;
+};
+
+#endif

@@ -1,0 +1,258 @@
+// The station's connection when the server drops it: reads go on after a
+// KILL or a server restart; a transaction caught by the drop is lost whole.
+
+#include "data/conexao.h"
+#include "data/reconexao.h"
+#include "support/servidormariadb.h"
+#include "support/testdatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const char *kAdmin = "reconexao_admin";
+
+QSqlDatabase admin()
+{
+    return QSqlDatabase::database(QLatin1String(kAdmin));
+}
+
+// Ends the station's connection from another session, as a restart of the
+// server or a DBA would, and waits until the server has let it go.
+bool derrubarConexao()
+{
+    QSqlQuery id;
+    if (!id.exec(QStringLiteral("select connection_id()")) || !id.next())
+        return false;
+    const qlonglong conexao = id.value(0).toLongLong();
+    QSqlQuery kill(admin());
+    if (!kill.exec(QStringLiteral("kill %1").arg(conexao)))
+        return false;
+    return QTest::qWaitFor([&] {
+        QSqlQuery lista(admin());
+        lista.exec(QStringLiteral("select count(*) from information_schema.processlist where id=%1")
+                       .arg(conexao));
+        return lista.next() && lista.value(0).toInt() == 0;
+    }, 10000);
+}
+
+int contar(const QString &sql)
+{
+    QSqlQuery q(admin());
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+class TstReconexao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void leituraDepoisDaQueda_data();
+    void leituraDepoisDaQueda();
+    void transacaoPerdidaNaoGravaNada();
+    void depoisDaTransacaoPerdidaVolta();
+    void errosComunsNaoReconectam();
+    void reinicioDoServidor();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstReconexao::initTestCase()
+{
+    m_db.reset(new TestDatabase(TestDatabase::Vazio));
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kAdmin));
+    a.setHostName(TestDatabase::host());
+    a.setPort(TestDatabase::porta());
+    a.setUserName(TestDatabase::usuario());
+    a.setPassword(TestDatabase::senha());
+    a.setDatabaseName(m_db->nome());
+    QVERIFY2(a.open(), qPrintable(a.lastError().text()));
+    QVERIFY(m_db->exec({QStringLiteral("create table pedido_t (id int primary key, total decimal(10,2))"),
+                        QStringLiteral("create table linha_t (id int, id_pedido int)"),
+                        QStringLiteral("insert into pedido_t values (1, 10.5), (2, 20)")}));
+}
+
+void TstReconexao::cleanupTestCase()
+{
+    QSqlDatabase::database(QLatin1String(kAdmin)).close();
+    QSqlDatabase::removeDatabase(QLatin1String(kAdmin));
+    m_db.reset();
+}
+
+void TstReconexao::init()
+{
+    QVERIFY(m_db->exec({QStringLiteral("delete from pedido_t where id > 2"),
+                        QStringLiteral("delete from linha_t")}));
+}
+
+void TstReconexao::leituraDepoisDaQueda_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::newRow("texto executado") << "exec";
+    QTest::newRow("preparada com parâmetro") << "preparada";
+    QTest::newRow("preparada antes da queda") << "preparadaAntes";
+    QTest::newRow("modelo de lista") << "modelo";
+    QTest::newRow("transação nova") << "transacao";
+    QTest::newRow("gravação") << "gravacao";
+}
+
+void TstReconexao::leituraDepoisDaQueda()
+{
+    QFETCH(QString, forma);
+    QSqlQuery antes;
+    QVERIFY(antes.prepare(QStringLiteral("select total from pedido_t where id=?")));
+    antes.addBindValue(2);
+    QVERIFY(antes.exec() && antes.next());
+
+    QVERIFY(derrubarConexao());
+
+    if (forma == QLatin1String("exec")) {
+        QSqlQuery q;
+        QVERIFY2(q.exec(QStringLiteral("select count(*) from pedido_t")), qPrintable(q.lastError().text()));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+    } else if (forma == QLatin1String("preparada")) {
+        QSqlQuery q;
+        QVERIFY(q.prepare(QStringLiteral("select total from pedido_t where id=:id")));
+        q.bindValue(QStringLiteral(":id"), 1);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), 10.5);
+    } else if (forma == QLatin1String("preparadaAntes")) {
+        antes.addBindValue(1);
+        QVERIFY2(antes.exec(), qPrintable(antes.lastError().text()));
+        QVERIFY(antes.next());
+        QCOMPARE(antes.value(0).toDouble(), 10.5);
+    } else if (forma == QLatin1String("modelo")) {
+        QSqlQueryModel m;
+        m.setQuery(QStringLiteral("select id, total from pedido_t order by id"));
+        QVERIFY2(!m.lastError().isValid(), qPrintable(m.lastError().text()));
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.index(1, 1).data().toDouble(), 20.0);
+    } else if (forma == QLatin1String("transacao")) {
+        QSqlDatabase db = QSqlDatabase::database();
+        QVERIFY2(db.transaction(), qPrintable(db.lastError().text()));
+        QSqlQuery q;
+        QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (3, 1)")));
+        QVERIFY(db.commit());
+        QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t")), 3);
+    } else {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("insert into pedido_t values (?, ?)"));
+        q.addBindValue(4);
+        q.addBindValue(4.25);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QCOMPARE(q.numRowsAffected(), 1);
+        QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t where id=4")), 1);
+    }
+}
+
+// An order-style save: two tables in one transaction, the connection dropped
+// between them. Nothing of it stays, the caller is told, and the message is
+// the station's own.
+void TstReconexao::transacaoPerdidaNaoGravaNada()
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QSqlQuery q;
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (10, 99)")));
+    QVERIFY(derrubarConexao());
+
+    QSqlQuery linha;
+    linha.prepare(QStringLiteral("insert into linha_t values (1, ?)"));
+    linha.addBindValue(10);
+    QVERIFY(!linha.exec());
+    QCOMPARE(linha.lastError().text(), DriverReconexao::erroPerda().text());
+    QVERIFY(linha.lastError().text().contains(QStringLiteral("não foi gravada")));
+    // Nothing runs in the lost transaction's place, not even on a new connection.
+    QVERIFY(!q.exec(QStringLiteral("insert into linha_t values (2, 10)")));
+    QVERIFY(Conexao::transacaoPerdida());
+
+    QVERIFY(!db.commit());
+    QCOMPARE(db.lastError().text(), DriverReconexao::erroPerda().text());
+    db.rollback();
+    QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t where id=10")), 0);
+    QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 0);
+}
+
+void TstReconexao::depoisDaTransacaoPerdidaVolta()
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QVERIFY(derrubarConexao());
+    QSqlQuery q;
+    QVERIFY(!q.exec(QStringLiteral("insert into pedido_t values (11, 1)")));
+    QVERIFY(db.rollback());
+
+    // The next statements run on a new connection, each on its own.
+    QVERIFY2(q.exec(QStringLiteral("insert into pedido_t values (12, 1)")), qPrintable(q.lastError().text()));
+    QVERIFY(Conexao::transacaoPerdida());
+    QVERIFY(db.transaction());
+    QVERIFY(!Conexao::transacaoPerdida());
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (13, 1)")));
+    QVERIFY(db.commit());
+    QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t where id in (11, 12, 13)")), 2);
+}
+
+// A failure of the statement itself is reported as it is, and runs once.
+void TstReconexao::errosComunsNaoReconectam()
+{
+    QSqlQuery id(QStringLiteral("select connection_id()"));
+    QVERIFY(id.next());
+    QSqlQuery q;
+    QVERIFY(!q.exec(QStringLiteral("insert into pedido_t values (1, 1)")));
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("1062"));
+    QVERIFY(!q.exec(QStringLiteral("select * from tabela_que_nao_existe")));
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("1146"));
+    QSqlQuery depois(QStringLiteral("select connection_id()"));
+    QVERIFY(depois.next());
+    QCOMPARE(depois.value(0), id.value(0));
+}
+
+void TstReconexao::reinicioDoServidor()
+{
+    ServidorMariaDB servidor;
+    QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
+    QVERIFY(servidor.sql(QStringLiteral("create table pdv.t (id int); insert into pdv.t values (7);")));
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(servidor.parametros(), &erro), qPrintable(erro));
+    {
+        QSqlQuery q(QStringLiteral("select id from t"));
+        QVERIFY(q.next());
+    }
+
+    QVERIFY(servidor.parar());
+    {
+        // Down: the statement fails at once, in the station's words.
+        QSqlQuery q;
+        QVERIFY(!q.exec(QStringLiteral("select id from t")));
+        QCOMPARE(q.lastError().text(), DriverReconexao::erroPerda().text());
+    }
+
+    QVERIFY2(servidor.iniciar(), qPrintable(servidor.erro()));
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery(QStringLiteral("select id from t")).next(), 15000);
+    QSqlQueryModel m;
+    m.setQuery(QStringLiteral("select id from t"));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.index(0, 0).data().toInt(), 7);
+
+    QVERIFY(Conexao::abrirPadrao(m_db->parametros()));
+}
+
+QTEST_MAIN(TstReconexao)
+#include "tst_reconexao.moc"

@@ -1,0 +1,45 @@
+#ifndef SERVIDORMARIADB_H
+#define SERVIDORMARIADB_H
+
+#include "data/conexao.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A MariaDB server of the test's own (data folder in a temporary folder, its
+// own port and socket), for tests that stop and start the server under a
+// running station. It holds one database with an account of its own; the
+// server is stopped and its folder removed when the object goes away.
+class ServidorMariaDB
+{
+public:
+    ServidorMariaDB();
+    ~ServidorMariaDB();
+    ServidorMariaDB(const ServidorMariaDB &) = delete;
+    ServidorMariaDB &operator=(const ServidorMariaDB &) = delete;
+
+    bool ok() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
+
+    // Starts the server on its folder and port; waits until it answers.
+    bool iniciar();
+    // Stops it and waits for the process to end.
+    bool parar();
+
+    // The station's settings for the database of this server.
+    ParametrosConexao parametros() const;
+    // Runs SQL as the server's root, through its socket.
+    bool sql(const QString &comandos);
+
+private:
+    bool executar(const QString &programa, const QStringList &args, const QByteArray &entrada,
+                  int limiteMs);
+
+    QTemporaryDir m_pasta;
+    QProcess m_processo;
+    int m_porta = 0;
+    QString m_erro;
+};
+
+#endif
