@@ -57,7 +57,6 @@ ConfigConf ConfigConf::ler(const QString &pasta, bool *ok)
         return conf;
 
     QTextStream in(&arquivo);
-    in.setCodec("UTF-8");
     int linhas = 0;
     auto linha = [&] {
         if (in.atEnd())

@@ -228,6 +228,7 @@ void TstDataBase::arquivoAusente()
     tela.gravar();
     QVERIFY(QFile::exists(arquivo));
     QCOMPARE(ConfigConf::ler(pasta.path()).senha, QStringLiteral("p"));
+    QVERIFY(ConfigConf::ler(pasta.path()).integro);
 }
 
 void TstDataBase::arquivoIncompletoOuEditado()
@@ -240,12 +241,14 @@ void TstDataBase::arquivoIncompletoOuEditado()
     QCOMPARE(conf.usuario, QStringLiteral("pdv"));
     QVERIFY(conf.senha.isEmpty() && conf.banco.isEmpty() && !conf.servidor);
     QCOMPARE(conf.portaNumero(), 0);
+    QVERIFY(!conf.integro);
 
     // A password typed in clear by hand does not decipher: the field is empty.
     escrever(QDir(pasta.path()).filePath("config.conf"), "h\n3306\nu\nsenha123\nb\nCLIENTE");
     Tela tela(pasta.path());
     QVERIFY(tela.campo("lineEdit_password")->text().isEmpty());
     QCOMPARE(tela.campo("lineEdit_dbname")->text(), QStringLiteral("b"));
+    QVERIFY(!ConfigConf::ler(pasta.path()).integro);
 }
 
 void TstDataBase::naoGravavelMantemDialogoAberto()
