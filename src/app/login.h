@@ -35,8 +35,8 @@ public:
     void mostrarServidorTerminais(bool ouvindo, const QString &erro);
 
     // Failed logins in a row after which each attempt waits, and for how long.
-    static const int kFalhasAntesDaEspera = 3;
-    static const int kEsperaMs = 5000;
+    static constexpr int kFalhasAntesDaEspera = 3;
+    static constexpr int kEsperaMs = 5000;
 
 private slots:
     void on_pushButton_login_clicked();

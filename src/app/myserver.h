@@ -13,8 +13,8 @@ class MyServer : public QTcpServer
     Q_OBJECT
 
 public:
-    static const int kMaximoConexoes = 32;
-    static const int kLimiteOciosoMs = 10000;
+    static constexpr int kMaximoConexoes = 32;
+    static constexpr int kLimiteOciosoMs = 10000;
 
     explicit MyServer(QObject *parent = nullptr);
     ~MyServer() override;

@@ -42,7 +42,9 @@ ServidorMariaDB::ServidorMariaDB()
         return;
     if (!iniciar())
         return;
-    sql(QStringLiteral("create database pdv character set utf8mb4;"
+    // Anonymous accounts would take the place of ours for local clients.
+    sql(QStringLiteral("delete from mysql.global_priv where user=''; flush privileges;"
+                       "create database pdv character set utf8mb4;"
                        "create user 'pdv'@'127.0.0.1' identified by 'pdv-teste';"
                        "grant all on pdv.* to 'pdv'@'127.0.0.1';"));
 }
