@@ -1,7 +1,6 @@
 #include "data/reconexao.h"
 #include "data/registro.h"
 
-#include <QAtomicInt>
 #include <QPointer>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -17,8 +16,6 @@ namespace {
 // refresh does not wait on a connect for every statement.
 const int kIntervaloTentativaMs = 2000;
 
-QAtomicInt gContadorConexoes;
-
 // A statement of the station's connection, run by a query of the connection
 // underneath. Prepared statements keep their text and are prepared again on
 // a reopened connection.
@@ -26,7 +23,10 @@ class ResultadoReconexao : public QSqlResult
 {
 public:
     explicit ResultadoReconexao(const DriverReconexao *driver)
-        : QSqlResult(driver), m_driver(const_cast<DriverReconexao *>(driver))
+        : QSqlResult(driver), m_driver(const_cast<DriverReconexao *>(driver)),
+          // On the connection underneath: a default-built query would take
+          // the default connection, this one, and build another of these.
+          m_query(m_driver->interna())
     {
     }
 
@@ -188,19 +188,25 @@ private:
 
 } // namespace
 
-DriverReconexao::DriverReconexao(QObject *parent)
-    : QSqlDriver(parent),
-      m_nomeInterna(QStringLiteral("pdv_interna_%1").arg(gContadorConexoes.fetchAndAddRelaxed(1)))
+namespace {
+// A connection kept out of the named list: the list's lock is held while a
+// removed connection's driver is destroyed, so this one must not be in it.
+class ConexaoPropria : public QSqlDatabase
 {
-    m_interna = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_nomeInterna);
+public:
+    explicit ConexaoPropria(const QString &tipo) : QSqlDatabase(tipo) {}
+};
+}
+
+DriverReconexao::DriverReconexao(QObject *parent)
+    : QSqlDriver(parent), m_interna(ConexaoPropria(QStringLiteral("QMYSQL")))
+{
 }
 
 DriverReconexao::~DriverReconexao()
 {
     if (m_interna.isOpen())
         m_interna.close();
-    m_interna = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_nomeInterna);
 }
 
 bool DriverReconexao::erroDeConexao(const QSqlError &erro)
@@ -225,7 +231,20 @@ QSqlError DriverReconexao::erroPerda()
 
 bool DriverReconexao::hasFeature(DriverFeature f) const
 {
-    return m_interna.driver() && m_interna.driver()->hasFeature(f);
+    // The driver underneath answers only while open; a lost connection must
+    // still take the caller's commit or rollback.
+    if (m_interna.isOpen())
+        return m_interna.driver()->hasFeature(f);
+    return m_recursos & (1u << f);
+}
+
+void DriverReconexao::lerRecursos()
+{
+    m_recursos = 0;
+    for (int f = Transactions; f <= CancelQuery; ++f) {
+        if (m_interna.driver()->hasFeature(DriverFeature(f)))
+            m_recursos |= 1u << f;
+    }
 }
 
 bool DriverReconexao::open(const QString &db, const QString &user, const QString &password,
@@ -246,6 +265,7 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
         return false;
     }
     ++m_geracao;
+    lerRecursos();
     setOpen(true);
     setOpenError(false);
     return true;
@@ -280,6 +300,7 @@ bool DriverReconexao::reabrir()
         return false;
     }
     qCInfo(lcDados) << "conexão com o banco reaberta";
+    lerRecursos();
     m_perdida = false;
     return true;
 }

@@ -64,9 +64,10 @@ public:
 
 private:
     bool reabrir();
+    void lerRecursos();
 
-    QString m_nomeInterna;
     QSqlDatabase m_interna;
+    quint32 m_recursos = 0;   // hasFeature of the open connection, bit per feature
     int m_geracao = 0;
     bool m_perdida = false;
     bool m_emTransacao = false;

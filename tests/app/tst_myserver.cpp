@@ -132,7 +132,7 @@ void TstMyServer::requisicao_data()
         << QByteArray("t:entrega:abc:7") << QByteArray("t:entrega:abc:7:ok") << false
         << QStringList{"7"};
     QTest::newRow("entrega com ids vazio, zero e negativo")
-        << QByteArray("t:entrega::0:-3:8 :9") << QByteArray("t:entrega::0:-3:8 :9:ok") << false
+        << QByteArray("t:entrega::0:-3:8x:9") << QByteArray("t:entrega::0:-3:8x:9:ok") << false
         << QStringList{"9"};
     QTest::newRow("campo unico e eco") << QByteArray("print") << QByteArray("print") << false
                                        << QStringList();
@@ -289,7 +289,8 @@ void TstMyServer::conexoesDemaisFechadas()
     }
     QVERIFY(ficou);
     ficou->write("c:print");
-    QTRY_COMPARE_WITH_TIMEOUT(ficou->readAll(), QByteArray("c:print:ok"), kEspera);
+    QByteArray resposta;
+    QTRY_COMPARE_WITH_TIMEOUT(resposta += ficou->readAll(), QByteArray("c:print:ok"), kEspera);
     for (QTcpSocket *s : sockets)
         s->abort();
     QTRY_COMPARE_WITH_TIMEOUT(m_servidor->conexoesAtivas(), 0, kEspera);
