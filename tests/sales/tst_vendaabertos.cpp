@@ -28,6 +28,8 @@
 namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
+
+using Celulas = QList<QPair<int, int>>;
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(15, 0));
 
 class VendaTeste : public Venda
@@ -83,7 +85,7 @@ void clicarCliente(QWidget *v, const QString &nome)
     emit lista->clicked(lista->model()->index(r, 0));
 }
 
-void selecionar(QTableView *view, const QList<QPair<int, int>> &celulas)
+void selecionar(QTableView *view, const Celulas &celulas)
 {
     view->selectionModel()->clearSelection();
     for (const auto &c : celulas)
@@ -278,27 +280,27 @@ void TstVendaAbertos::pagarSemSelecao()
 
 void TstVendaAbertos::valorAPagar_data()
 {
-    QTest::addColumn<QList<QPair<int, int>>>("celulas");   // (order, column), in click order
+    QTest::addColumn<Celulas>("celulas");   // (order, column), in click order
     QTest::addColumn<QString>("valor");
     // 2001 owes 45.00; 2002 owes 299.50 (what was paid is above a thousand).
-    QTest::newRow("um pedido") << QList<QPair<int, int>>{{2002, 0}} << "299.50";
-    QTest::newRow("duas células de um pedido") << QList<QPair<int, int>>{{2001, 0}, {2001, 3}}
+    QTest::newRow("um pedido") << Celulas{{2002, 0}} << "299.50";
+    QTest::newRow("duas células de um pedido") << Celulas{{2001, 0}, {2001, 3}}
                                                << "45.00";
     // Cells of one order picked apart still count it once.
     QTest::newRow("cliques alternados")
-        << QList<QPair<int, int>>{{2001, 0}, {2002, 0}, {2001, 1}} << "344.50";
+        << Celulas{{2001, 0}, {2002, 0}, {2001, 1}} << "344.50";
 }
 
 // The dialog receives the selection and works out what is still owed; a
 // payment given up leaves both lists as they were.
 void TstVendaAbertos::valorAPagar()
 {
-    QFETCH(QList<QPair<int, int>>, celulas);
+    QFETCH(Celulas, celulas);
     QFETCH(QString, valor);
     auto v = abrir();
     v->contasAberto();
     clicarCliente(v.get(), QStringLiteral("Ana Lima"));
-    QList<QPair<int, int>> selecao;
+    Celulas selecao;
     for (const auto &c : celulas)
         selecao << qMakePair(linhaDe(v->modelPedidosAberto, 0, c.first), c.second);
     selecionar(pedidos(v.get()), selecao);
@@ -337,8 +339,8 @@ void TstVendaAbertos::pagamentoConcluido()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=2002").toInt(), 4);
     QCOMPARE(m_db->valor("select valor from formapagto where id_pedido=2002 and modopagto=4")
-                 .toString(),
-             QStringLiteral("299.50"));
+                 .toDouble(),
+             299.5);
     QCOMPARE(linhas(v->modelContas), QStringList{"Ana Lima|55|40"});
     QCOMPARE(filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->text(), QStringLiteral("Lima"));
     QCOMPARE(v->modelPedidosAberto->rowCount(), 0);

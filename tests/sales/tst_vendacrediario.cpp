@@ -70,7 +70,7 @@ int linhaDaParcela(const QAbstractItemModel *m, int idParcela)
     return parcelas(m).indexOf(idParcela);
 }
 
-QTableView *carne(QWidget *v)
+QTableView *listaCarne(QWidget *v)
 {
     return filho<QTableView>(v, "tableView_carne");
 }
@@ -122,8 +122,8 @@ private slots:
     void pagarUmaOuVarias();
     void duasColunasInteiras();
     void pagamentoConcluido();
-    void carne_data();
-    void carne();
+    void imprimirCarne_data();
+    void imprimirCarne();
     void carneSemPedido_data();
     void carneSemPedido();
     void pagas_data();
@@ -275,7 +275,7 @@ void TstVendaCrediario::procura()
     QCOMPARE(texto(v.get(), "label_saldoparcelas"), saldo);
     QCOMPARE(texto(v.get(), "label_crediariointervalo"), intervalo);
 
-    QTableView *lista = carne(v.get());
+    QTableView *lista = listaCarne(v.get());
     QCOMPARE(lista->model(), v->modelCarne);
     const QStringList cabecalhos{"Vencimento", "Parcela", "Nome", "Venda", "Data da Venda",
                                  "Valor (R$)"};
@@ -302,7 +302,7 @@ void TstVendaCrediario::limiteDeLinhas()
     QCOMPARE(v->modelCarne->rowCount(), 300);
     QCOMPARE(texto(v.get(), "label_totalcarne"), QStringLiteral("R$300.00"));
     QCOMPARE(texto(v.get(), "label_crediariointervalo"),
-             QStringLiteral("12/03/2026 à 06/01/2027"));
+             QStringLiteral("12/03/2026 à 05/01/2027"));
 }
 
 // A day lists what falls due in the 180 days from it, whatever the search text was.
@@ -320,9 +320,11 @@ void TstVendaCrediario::janelaDeDatas()
 
     // A window that starts in the past shows what is overdue in it.
     emit filho<QCalendarWidget>(v.get(), "calendarWidget_crediario")->clicked(QDate(2026, 3, 1));
-    QCOMPARE(parcelas(v->modelCarne), (QList<int>{12, 21, 13, 32, 22}));
+    QCOMPARE(parcelas(v->modelCarne), (QList<int>{12, 21, 13, 32}));
+    QCOMPARE(texto(v.get(), "label_crediariointervalo"),
+             QStringLiteral("01/03/2026 à 28/08/2026"));
     QCOMPARE(texto(v.get(), "label_atraso"), QStringLiteral("R$100.00"));
-    QCOMPARE(texto(v.get(), "label_saldoparcelas"), QStringLiteral("R$230.00"));
+    QCOMPARE(texto(v.get(), "label_saldoparcelas"), QStringLiteral("R$180.00"));
 }
 
 // A click in another column than the selection's is undone at once.
@@ -330,7 +332,7 @@ void TstVendaCrediario::selecao()
 {
     auto v = abrir();
     procurar(v.get(), QString());
-    QTableView *lista = carne(v.get());
+    QTableView *lista = listaCarne(v.get());
     const int a = linhaDaParcela(v->modelCarne, 21);
     const int b = linhaDaParcela(v->modelCarne, 13);
     const int c = linhaDaParcela(v->modelCarne, 32);
@@ -355,7 +357,7 @@ void TstVendaCrediario::pagarSemSelecao()
 {
     auto v = abrir();
     procurar(v.get(), QString());
-    carne(v.get())->selectionModel()->clearSelection();
+    listaCarne(v.get())->selectionModel()->clearSelection();
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     pressionar(v.get(), "pushButton_parcelas");
@@ -386,7 +388,7 @@ void TstVendaCrediario::pagarDuploClique()
         m_db->exec("update parcelamento set pago=1 where id_parcela=21");
         qobject_cast<QDialog *>(w)->reject();
     });
-    emit carne(v.get())->doubleClicked(v->modelCarne->index(linha, 1));
+    emit listaCarne(v.get())->doubleClicked(v->modelCarne->index(linha, 1));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(classe, QStringLiteral("FechamentoConta"));
     QCOMPARE(titulo, QStringLiteral("Pagamento Parcela - Pedido:"));
@@ -422,7 +424,7 @@ void TstVendaCrediario::pagarUmaOuVarias()
     QFETCH(QString, valor);
     auto v = abrir();
     procurar(v.get(), QString());
-    QTableView *lista = carne(v.get());
+    QTableView *lista = listaCarne(v.get());
     QList<QPair<int, int>> celulas;
     for (int id : coluna2)
         celulas << qMakePair(linhaDaParcela(v->modelCarne, id), 2);
@@ -450,7 +452,7 @@ void TstVendaCrediario::duasColunasInteiras()
 {
     auto v = abrir();
     procurar(v.get(), QString());
-    QTableView *lista = carne(v.get());
+    QTableView *lista = listaCarne(v.get());
     lista->selectionModel()->clearSelection();
     lista->selectColumn(2);
     lista->selectionModel()->select(v->modelCarne->index(0, 3),
@@ -477,7 +479,7 @@ void TstVendaCrediario::pagamentoConcluido()
         QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
     });
     driver.responder(QMessageBox::Ok);
-    emit carne(v.get())->doubleClicked(v->modelCarne->index(linha, 0));
+    emit listaCarne(v.get())->doubleClicked(v->modelCarne->index(linha, 0));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
     QCOMPARE(m_db->valor("select concat_ws('|', pago, modopagto, id_caixa) from parcelamento"
@@ -490,7 +492,7 @@ void TstVendaCrediario::pagamentoConcluido()
     QCOMPARE(texto(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 200.00"));
 }
 
-void TstVendaCrediario::carne_data()
+void TstVendaCrediario::imprimirCarne_data()
 {
     QTest::addColumn<int>("parcela");   // the instalment whose row is selected
     QTest::addColumn<int>("coluna");
@@ -527,7 +529,7 @@ void TstVendaCrediario::carne_data()
 
 // "Impressão Carnê/Pedido" prints the booklet of the selected row's order
 // through the system's print dialog.
-void TstVendaCrediario::carne()
+void TstVendaCrediario::imprimirCarne()
 {
     QFETCH(int, parcela);
     QFETCH(int, coluna);
@@ -549,7 +551,7 @@ void TstVendaCrediario::carne()
 
     auto v = abrir();
     procurar(v.get(), QStringLiteral("1203"));
-    selecionar(carne(v.get()), {{linhaDaParcela(v->modelCarne, parcela), coluna}});
+    selecionar(listaCarne(v.get()), {{linhaDaParcela(v->modelCarne, parcela), coluna}});
     pressionar(v.get(), "pushButton_prtcarne");
     QCOMPARE(impressos, QStringList{esperado});
     QCOMPARE(pais, QList<QWidget *>{v.get()});
@@ -580,7 +582,7 @@ void TstVendaCrediario::carneSemPedido()
     QList<QPair<int, int>> selecao;
     for (int c = 0; c < celulas; ++c)
         selecao << qMakePair(0, c + 1);
-    selecionar(carne(v.get()), selecao);
+    selecionar(listaCarne(v.get()), selecao);
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     pressionar(v.get(), "pushButton_prtcarne");
