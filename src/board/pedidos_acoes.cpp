@@ -62,6 +62,19 @@ void mudarStatus(const QString &sql, int idPedido, int para, int de,
         qCInfo(lcPainel) << "pedido" << idPedido << "já não está no status" << de;
 }
 
+// Runs the statement once per entry of the bound lists; failures are only logged.
+void executarLote(const QString &sql, const QList<QPair<QString, QVariantList>> &valores,
+                  const char *acao)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    for (const auto &v : valores)
+        query.bindValue(v.first, v.second);
+    if (!query.execBatch())
+        qCWarning(lcPainel) << acao << "de" << valores.value(0).second.size() << "pedidos falhou:"
+                            << query.lastError().text();
+}
+
 } // namespace
 
 void Pedidos::on_pushButton_marcarcozinha_clicked()
@@ -129,22 +142,14 @@ void Pedidos::on_pushButton_entrega_clicked()
         taxas << (balcao ? 0.0 : modelProntos->index(linha, 4).data().toDouble());
         horarios << horario;
     }
-    if (!ids.isEmpty()) {
-        QSqlQuery query;
-        query.prepare(QStringLiteral(
-            "update pedido set user_entrega=:user_entrega, status=:status, "
-            "entrega=:entrega, horario_entrega=:horario "
-            "where id_pedido=:id_pedido and status=:atual"));
-        query.bindValue(QStringLiteral(":user_entrega"), usuarios);
-        query.bindValue(QStringLiteral(":status"), status);
-        query.bindValue(QStringLiteral(":entrega"), taxas);
-        query.bindValue(QStringLiteral(":horario"), horarios);
-        query.bindValue(QStringLiteral(":id_pedido"), ids);
-        query.bindValue(QStringLiteral(":atual"), atuais);
-        if (!query.execBatch())
-            qCWarning(lcPainel) << "despacho de" << ids.size() << "pedidos falhou:"
-                                << query.lastError().text();
-    }
+    if (!ids.isEmpty())
+        executarLote(QStringLiteral("update pedido set user_entrega=:user_entrega, status=:status, "
+                                    "entrega=:entrega, horario_entrega=:horario "
+                                    "where id_pedido=:id_pedido and status=:atual"),
+                     {{QStringLiteral(":id_pedido"), ids}, {QStringLiteral(":user_entrega"), usuarios},
+                      {QStringLiteral(":status"), status}, {QStringLiteral(":entrega"), taxas},
+                      {QStringLiteral(":horario"), horarios}, {QStringLiteral(":atual"), atuais}},
+                     "despacho");
 
     atualizarLista(Entrada);
     atualizarLista(Cozinha);
@@ -170,15 +175,11 @@ void Pedidos::on_pushButton_finalizar_clicked()
         status << Finalizado;
         atuais << SaiuParaEntrega;
     }
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "update pedido set status=:status where id_pedido=:id_pedido and status=:atual"));
-    query.bindValue(QStringLiteral(":status"), status);
-    query.bindValue(QStringLiteral(":id_pedido"), ids);
-    query.bindValue(QStringLiteral(":atual"), atuais);
-    if (!query.execBatch())
-        qCWarning(lcPainel) << "finalização de" << ids.size() << "pedidos falhou:"
-                            << query.lastError().text();
+    executarLote(QStringLiteral(
+                     "update pedido set status=:status where id_pedido=:id_pedido and status=:atual"),
+                 {{QStringLiteral(":id_pedido"), ids}, {QStringLiteral(":status"), status},
+                  {QStringLiteral(":atual"), atuais}},
+                 "finalização");
 
     atualizarLista(Entrada);
     atualizarLista(Cozinha);
