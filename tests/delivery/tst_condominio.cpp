@@ -5,7 +5,6 @@
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
-#include <QDialog>
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
@@ -424,10 +423,9 @@ void TstCondominio::ruaFormulario()
     QCOMPARE(d.windowTitle(), QStringLiteral("Dialog"));
     QCOMPARE(d.size(), QSize(582, 164));
     QVERIFY(!d.layout());
-    // Flags 0, not a QDialog's own.
-    const QDialog semFlags(nullptr, Qt::WindowFlags());
-    QCOMPARE(d.windowFlags(), semFlags.windowFlags());
-    QVERIFY(d.windowFlags() != QDialog().windowFlags());
+    // Flags 0: a plain window, not a dialog with its help button.
+    QCOMPARE(d.windowType(), Qt::Window);
+    QVERIFY(!d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     QVERIFY(!d.isOk());
 
     struct L {
