@@ -146,12 +146,15 @@ void clicarLinha(QTableView *tabela, int linha)
     QTest::mouseClick(tabela->viewport(), Qt::LeftButton, Qt::NoModifier, tabela->visualRect(indice).center());
 }
 
-// Chooses an item the way a user typing the first word of it does (the box
-// emits activated). A blank would open the list instead.
+// Chooses an item as a click in the box's list does: current index, then
+// both activated signals.
 void escolher(QComboBox *combo, const QString &texto)
 {
-    QTest::keyClicks(combo, texto.section(QLatin1Char(' '), 0, 0));
-    QCOMPARE(combo->currentText(), texto);
+    const int indice = combo->findText(texto);
+    QVERIFY2(indice >= 0, qPrintable(texto));
+    combo->setCurrentIndex(indice);
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, indice));
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, texto));
 }
 
 } // namespace
