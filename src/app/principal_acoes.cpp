@@ -9,10 +9,9 @@
 #include "widgets/password.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
-#include "online/apinetwork.h"
+#include "online/testeapi.h"
 
 #include <QDir>
-#include <QJsonObject>
 #include <QMessageBox>
 
 void Principal::on_checkBox_auditoria_clicked()
@@ -53,10 +52,7 @@ void Principal::on_pushButton_msgTicket_clicked()
 
 void Principal::on_pushButton_teste_clicked()
 {
-    const bool ok = apiNetworkGet(QStringLiteral("/orders/teste/"))
-                        .object()
-                        .value(QStringLiteral("status"))
-                        .toBool();
+    const bool ok = testeApi();
     QMessageBox::information(this, QStringLiteral("Pratolivre"),
                              ok ? QStringLiteral("Comunicação com servidor está OK")
                                 : QStringLiteral("Erro! Verifique sua configuração ou sua "

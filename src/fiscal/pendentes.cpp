@@ -18,3 +18,9 @@ void cancelarNotaFiscalPedido(Login *, int idPedido, float, const QString &, con
 {
     qCInfo(lcSat) << "pendente: EmitirNotaFiscal::Cancelar" << idPedido;
 }
+
+bool localizarBibliotecaSat()
+{
+    qCInfo(lcSat, "pendente: localizarBibliotecaSat");
+    return false;
+}

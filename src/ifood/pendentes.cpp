@@ -31,3 +31,13 @@ bool iFood_Delivery(const QString &, const QString &)
     qCInfo(lcIfood) << "pendente: iFood_Delivery";
     return true;
 }
+
+void iFood_getAllProducts(QStringList &, QStringList &, QStringList &)
+{
+    qCInfo(lcIfood) << "pendente: iFood_getAllProducts";
+}
+
+void iFood_ligarLoja(bool abrir)
+{
+    qCInfo(lcIfood) << "pendente: iFood_ligarLoja" << abrir;
+}

@@ -4,6 +4,7 @@
 // What other subsystems ask of the iFood client.
 
 #include <QString>
+#include <QStringList>
 
 // The access token to use, given the current one; empty when none can be had.
 QString iFood_getToken(const QString &token);
@@ -19,5 +20,12 @@ bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
 
 // Tells iFood that the order (its correlationid) was delivered; always true.
 bool iFood_Delivery(const QString &token, const QString &idPedido);
+
+// The whole product catalogue of the merchant: external codes, iFood ids and
+// names, one entry per product, in the same order.
+void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
+
+// Opens (true) or closes the store on the older iFood API.
+void iFood_ligarLoja(bool abrir);
 
 #endif

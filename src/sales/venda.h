@@ -274,6 +274,10 @@ protected:
     // Runs the settlement dialog over the picked order ids.
     virtual void abrirAcertoPedido(QVariantList *pedidos);
 
+    // Screens opened over the sales screen (venda_telas.cpp).
+private slots:
+    void on_pushButton_areaentrega_clicked();
+
     // Tables tab (venda_mesas.cpp).
 public:
     // True when the stored total of the order disagreed with its lines and was rewritten.
@@ -358,10 +362,63 @@ private:
     bool delegatesContas = false;
     bool delegatesPedidosAberto = false;
 
-    // Status poll and control panel (venda_painel.cpp).
+    // Status poll, every 100 ms (venda_status.cpp).
+public slots:
+    void SearchItem();
+    void checarItensIfood(bool *check);
+protected:
+    // Ends the program once the closing notice has been up five seconds.
+    virtual void encerrarAplicacao();
+    // Tray notice, shown when the clock's second is a multiple of `periodo`.
+    virtual void avisarBandeja(const QString &titulo, const QString &texto, int periodo);
+private:
+    void mostrarErros(const QString &textoImpressora);
+    void mostrarPedidosOnline(const QString &textoImpressora);
+    void mostrarEstadoIfood(const QDateTime &agora);
+    void decidirBotoesCardapio();
+    void pesquisarAoDigitar();
+    int minutoVerificado = -1;   // minute of the hour seen by the previous tick
+    bool lembreteAberto = false;   // the uptime reminder is on screen
+    QString filtroAnterior;        // filter text at the previous tick
+    QString filtroPesquisado;      // filter text of the last search
+    int contadorFiltro = 0;        // ticks since the filter text last changed
+
+    // Control panel: waiting times, channel switches, print queue, printer
+    // combos and the cash register (venda_painel.cpp).
 public slots:
     void habilitaImpressoras();
-    void SearchItem();
+    void botoesEspera(bool liga);
+private slots:
+    void on_pushButton_entrega_clicked();
+    void on_pushButton_entrega_balcao_clicked();
+    void on_pushButton_ifoodonoff_clicked();
+    void on_pushButton_plivonoff_clicked();
+    void on_pushButton_ligasat_clicked();
+    void on_pushButton_teste_clicked();
+    void on_pushButton_delFilaPrt_clicked();
+    void on_pushButton_printFilaPrt_clicked();
+    void on_checkBox_som_clicked(bool checked);
+    void on_comboBox_impressoras_2_activated(int index);
+    void on_comboBox_impressoras_3_activated(int index);
+    void on_comboBox_impressoras_pedidos_activated(int index);
+    void on_comboBox_impressora_pedidos_2_activated(int index);
+    void on_comboBox_impressora_final_activated(int index);
+    void on_comboBox_impressora_final2_activated(int index);
+    void on_comboBox_prtconsig_activated(int index);
+    void on_comboBox_prtAberto_activated(int index);
+    void on_pushButton_caixa_clicked(bool checked);
+private:
+    void alterarTempoEspera(bool entrega);
+    EnderecoImpressora rotearImpressora(int lugar, QComboBox *combo);
+protected:
+    // Calls into the online service, iFood and fiscal code made by the status
+    // poll and the control panel (venda_pendentes.cpp).
+    virtual void atualizaStatusApi(int idLoja, int status);
+    virtual bool updateWait(int idLoja, int espera);
+    virtual bool updateTakeOff(int idLoja, int takeoff);
+    virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
+    virtual void iFood_ligarLoja(bool abrir);
+    virtual bool localizarBibliotecaSat();
 
     // The checkout's run of the bill-closing dialog (FechamentoConta) with the
     // closing kind, total, customer, tax number and print-coupon flag of

@@ -40,3 +40,33 @@ bool Venda::updateOrderStatus(int idPedidoOnline, int status, const QString &inf
 {
     return ::updateOrderStatus(idPedidoOnline, status, infoFinal);
 }
+
+void Venda::atualizaStatusApi(int idLoja, int status)
+{
+    ::atualizaStatusApi(idLoja, status);
+}
+
+bool Venda::updateWait(int idLoja, int espera)
+{
+    return ::updateWait(idLoja, espera);
+}
+
+bool Venda::updateTakeOff(int idLoja, int takeoff)
+{
+    return ::updateTakeOff(idLoja, takeoff);
+}
+
+void Venda::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
+{
+    ::iFood_getAllProducts(codigos, ids, nomes);
+}
+
+void Venda::iFood_ligarLoja(bool abrir)
+{
+    ::iFood_ligarLoja(abrir);
+}
+
+bool Venda::localizarBibliotecaSat()
+{
+    return ::localizarBibliotecaSat();
+}
