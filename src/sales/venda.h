@@ -320,17 +320,45 @@ private:
     bool regravarConsignado(int idPedido);
     void concluirConsignado(bool ok, int idPedido);
 
-    // Crediário (venda_crediario.cpp).
+    // Crediário: open instalments, their payment and the booklet (venda_crediario.cpp).
 public slots:
     void mostraParcelas();
+    void AtualizaCarne();
 private slots:
     void on_pushButton_carneprocura_clicked();
+    void on_calendarWidget_crediario_clicked(const QDate &date);
+    void on_tableView_carne_clicked(const QModelIndex &index);
+    void on_tableView_carne_doubleClicked(const QModelIndex &index);
+    void on_pushButton_parcelas_clicked();
+    void on_pushButton_prtcarne_clicked();
+    void on_comboBox_parcelas_activated(int index);
+private:
+    void mostrarIntervaloCarne();
+    void recarregarCarne();
+
+    // Crediário: paid instalments and their receipts (venda_crediario_pagto.cpp).
+public slots:
+    void AtualizaPagto();
+private slots:
+    void on_calendarWidget_pagto_clicked(const QDate &date);
+    void on_pushButton_pagto_clicked();
+    void on_pushButton_printpagto_clicked();
+    void on_tableView_pagto_doubleClicked(const QModelIndex &index);
+private:
+    bool delegatesPagto = false;
 
     // Open accounts (venda_abertos.cpp).
 public slots:
+    void mostraContasAberto(QString str);
     void contasAberto();
 private slots:
+    void on_tableView_cliente_clicked(const QModelIndex &index);
+    void on_tableView_pedabertos_activated(const QModelIndex &index);
     void on_pushButton_selPagamento_clicked();
+    void on_pushButton_procuraCliente_clicked();
+private:
+    bool delegatesContas = false;
+    bool delegatesPedidosAberto = false;
 
     // Status poll, every 100 ms (venda_status.cpp).
 public slots:

@@ -1,0 +1,351 @@
+// The sales screen's open accounts: customers with orders on their account,
+// the orders of one of them and their payment through the bill-closing dialog.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "sales/venda.h"
+#include "support/cardapiovenda.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-1");
+
+using Celulas = QList<QPair<int, int>>;
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(15, 0));
+
+class VendaTeste : public Venda
+{
+public:
+    using Venda::Venda;
+    using Venda::idClienteAberto;
+    using Venda::modelContas;
+    using Venda::modelPedidosAberto;
+};
+
+QString texto(QWidget *v, const char *nome)
+{
+    return filho<QLabel>(v, nome)->text();
+}
+
+QTableView *clientes(QWidget *v)
+{
+    return filho<QTableView>(v, "tableView_cliente");
+}
+
+QTableView *pedidos(QWidget *v)
+{
+    return filho<QTableView>(v, "tableView_pedabertos");
+}
+
+// The rows of a view's model as "cell|cell|..." texts, hidden columns included.
+QStringList linhas(const QAbstractItemModel *m)
+{
+    QStringList l;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            celulas << m->index(r, c).data().toString();
+        l << celulas.join(QLatin1Char('|'));
+    }
+    return l;
+}
+
+int linhaDe(const QAbstractItemModel *m, int coluna, const QVariant &valor)
+{
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, coluna).data() == valor)
+            return r;
+    return -1;
+}
+
+void clicarCliente(QWidget *v, const QString &nome)
+{
+    QTableView *lista = clientes(v);
+    const int r = linhaDe(lista->model(), 0, nome);
+    QVERIFY2(r >= 0, qPrintable(nome));
+    emit lista->clicked(lista->model()->index(r, 0));
+}
+
+void selecionar(QTableView *view, const Celulas &celulas)
+{
+    view->selectionModel()->clearSelection();
+    for (const auto &c : celulas)
+        view->selectionModel()->select(view->model()->index(c.first, c.second),
+                                       QItemSelectionModel::Select);
+}
+
+} // namespace
+
+class TstVendaAbertos : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listaDeClientes_data();
+    void listaDeClientes();
+    void abaAbertos();
+    void pedidosDoCliente();
+    void clienteNaListaOrdenada();
+    void pagarSemSelecao();
+    void valorAPagar_data();
+    void valorAPagar();
+    void pagamentoConcluido();
+
+private:
+    std::unique_ptr<VendaTeste> abrir();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<GlobaisFechamento> m_globais;
+};
+
+void TstVendaAbertos::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    m_globais.reset(new GlobaisFechamento);
+    QString erro;
+    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+}
+
+// Ana Lima: 2001 (50 + 5 services + 3 fee − 2 voucher − 1 discount, 10 paid)
+// and 2002 (1500, 1200.50 paid in two payments, still in ENTRADA). Beto Souza:
+// 2003 (30, cancelled, nothing paid) and 2005 paid in cash. 2004 is on the
+// account of a customer without a register row.
+void TstVendaAbertos::init()
+{
+    QVERIFY(semearFechamento(*m_db, 0, kEstacao));
+    const qint64 h = kAgora.toSecsSinceEpoch() - 3600;
+    QVERIFY(m_db->exec(QStringList{
+        "delete from pedido", "delete from formapagto", "delete from fila_impressao",
+        "delete from cliente", "delete from config", "delete from servidores",
+        "insert into cliente (id_cliente, nome, fone, celular) values"
+        " (40, 'Ana Lima', '1111', '9111'), (50, 'Beto Souza', '2222', '9222')",
+        QStringLiteral("insert into pedido (id_pedido, id_cliente, total, servico, entrega,"
+                       " voucher, desconto, horario, status, pagamento, id_caixa) values"
+                       " (2001, 40, 50, 5, 3, 2, 1, %1, 16, 64, 3),"
+                       " (2002, 40, 1500, 0, 0, 0, 0, %1, 1, 64, 2),"
+                       " (2003, 50, 30, 0, 0, 0, 0, %1, 32, 64, 3),"
+                       " (2004, 99, 99, 0, 0, 0, 0, %1, 16, 64, 3),"
+                       " (2005, 50, 20, 0, 0, 0, 0, %1, 16, 1, 3)")
+            .arg(h),
+        "insert into formapagto (id_pedido, valor, troco, modopagto) values"
+        " (2001, 10, 0, 1), (2002, 1000, 0, 1), (2002, 200.50, 0, 2), (2005, 20, 0, 1)"}));
+    Relogio::fixar(kAgora);
+    gHostName = kEstacao;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gQtdeMesas = 0;
+    gConsignacao = false;
+    gSatAtivo = 0;
+    gModoSpooler = 0;
+    gIfoodAtivo = false;
+    gAuditoria = false;
+    gLojaNome = QStringLiteral("Loja Teste");
+}
+
+void TstVendaAbertos::cleanup()
+{
+    Relogio::liberar();
+}
+
+std::unique_ptr<VendaTeste> TstVendaAbertos::abrir()
+{
+    ModalDriver driver;
+    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    return v;
+}
+
+void TstVendaAbertos::listaDeClientes_data()
+{
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<QStringList>("esperado");
+    // Every account order counts whatever its status; partial payments do not.
+    QTest::newRow("todos") << "" << QStringList{"Ana Lima|1555|40", "Beto Souza|30|50"};
+    QTest::newRow("parte do nome") << "ouz" << QStringList{"Beto Souza|30|50"};
+    QTest::newRow("nenhum") << "Zeca" << QStringList{};
+    // The text is data, never part of the statement.
+    QTest::newRow("aspas") << "' or '1'='1" << QStringList{};
+}
+
+// "Procurar" lists the customers whose name holds the text.
+void TstVendaAbertos::listaDeClientes()
+{
+    QFETCH(QString, busca);
+    QFETCH(QStringList, esperado);
+    auto v = abrir();
+    filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->setText(busca);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procuraCliente"), Qt::LeftButton);
+    QStringList obtido = linhas(v->modelContas);
+    obtido.sort();
+    QCOMPARE(obtido, esperado);
+
+    QTableView *lista = clientes(v.get());
+    QCOMPARE(lista->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Cliente"));
+    QCOMPARE(lista->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Total (R$)"));
+    QVERIFY(lista->isColumnHidden(2));
+    QVERIFY(lista->isSortingEnabled());
+}
+
+// Entering the tab lists every customer, whatever the search line holds.
+void TstVendaAbertos::abaAbertos()
+{
+    auto v = abrir();
+    filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->setText(QStringLiteral("Beto"));
+    emit filho<QTabWidget>(v.get(), "tabWidget_2")->tabBarClicked(8);
+    QCOMPARE(v->modelContas->rowCount(), 2);
+}
+
+// A click lists the customer's orders: amounts already paid as plain text,
+// empty when nothing was paid; the account total and the selection reset.
+void TstVendaAbertos::pedidosDoCliente()
+{
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Ana Lima"));
+    QCOMPARE(v->idClienteAberto, 40);
+    QStringList obtido = linhas(v->modelPedidosAberto);
+    obtido.sort();
+    const QString h = QString::number(kAgora.toSecsSinceEpoch() - 3600);
+    QCOMPARE(obtido, (QStringList{"2001|50|" + h + "|1111|9111|Caio Caixa|10.00|2.00|1.00|5.00|3.00",
+                                  "2002|1500|" + h + "|1111|9111|Bia Gerente|1200.50|0.00|0.00|0.00|0.00"}));
+    const QStringList cabecalhos{"Pedido", "Total (R$)", "Data", "Fone", "Celular", "Caixa",
+                                 "Parcial", "Voucher", "Desconto", "Serviços", "Entrega"};
+    for (int c = 0; c < cabecalhos.size(); ++c)
+        QCOMPARE(v->modelPedidosAberto->headerData(c, Qt::Horizontal).toString(),
+                 cabecalhos.at(c));
+    QCOMPARE(pedidos(v.get())->model(), v->modelPedidosAberto);
+    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
+    QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total líquido) R$0,00"));
+
+    clicarCliente(v.get(), QStringLiteral("Beto Souza"));
+    QCOMPARE(linhas(v->modelPedidosAberto),
+             QStringList{"2003|30|" + h + "|2222|9222|Caio Caixa||0.00|0.00|0.00|0.00"});
+    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
+}
+
+// The click goes through the sorting proxy to the customer shown there.
+void TstVendaAbertos::clienteNaListaOrdenada()
+{
+    auto v = abrir();
+    v->contasAberto();
+    QTableView *lista = clientes(v.get());
+    lista->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(lista->model()->index(0, 0).data().toString(), QStringLiteral("Beto Souza"));
+    emit lista->clicked(lista->model()->index(0, 1));
+    QCOMPARE(v->idClienteAberto, 50);
+    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
+}
+
+void TstVendaAbertos::pagarSemSelecao()
+{
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Ana Lima"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().size(), 1);
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver.titulos(), QStringList{"Pagamento"});
+    QCOMPARE(driver.textos(), QStringList{"Selecione uma ou mais contas para pagar. "});
+}
+
+void TstVendaAbertos::valorAPagar_data()
+{
+    QTest::addColumn<Celulas>("celulas");   // (order, column), in click order
+    QTest::addColumn<QString>("valor");
+    // 2001 owes 45.00; 2002 owes 299.50 (what was paid is above a thousand).
+    QTest::newRow("um pedido") << Celulas{{2002, 0}} << "299.50";
+    QTest::newRow("duas células de um pedido") << Celulas{{2001, 0}, {2001, 3}}
+                                               << "45.00";
+    // Cells of one order picked apart still count it once.
+    QTest::newRow("cliques alternados")
+        << Celulas{{2001, 0}, {2002, 0}, {2001, 1}} << "344.50";
+}
+
+// The dialog receives the selection and works out what is still owed; a
+// payment given up leaves both lists as they were.
+void TstVendaAbertos::valorAPagar()
+{
+    QFETCH(Celulas, celulas);
+    QFETCH(QString, valor);
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Ana Lima"));
+    Celulas selecao;
+    for (const auto &c : celulas)
+        selecao << qMakePair(linhaDe(v->modelPedidosAberto, 0, c.first), c.second);
+    selecionar(pedidos(v.get()), selecao);
+
+    ModalDriver driver;
+    QString titulo, mostrado;
+    driver.responderDialogo([&](QWidget *w) {
+        titulo = w->findChild<QLabel *>("label_titulo")->text();
+        mostrado = w->findChild<QLabel *>("label_valor")->text();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(titulo, QStringLiteral("Pagamento Contas em Aberto:"));
+    QCOMPARE(mostrado, valor);
+    QCOMPARE(v->modelPedidosAberto->rowCount(), 2);
+    QCOMPARE(v->modelContas->rowCount(), 2);
+    QCOMPARE(m_db->contar("pedido", "pagamento=64"), 4);
+}
+
+// After a closed payment the customer list is read again with the search
+// text kept, and the order list is empty.
+void TstVendaAbertos::pagamentoConcluido()
+{
+    auto v = abrir();
+    filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->setText(QStringLiteral("Lima"));
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procuraCliente"), Qt::LeftButton);
+    clicarCliente(v.get(), QStringLiteral("Ana Lima"));
+    selecionar(pedidos(v.get()), {{linhaDe(v->modelPedidosAberto, 0, 2002), 1}});
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        escolherFormaPagamento(w, 4);
+        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
+    });
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=2002").toInt(), 4);
+    QCOMPARE(m_db->valor("select valor from formapagto where id_pedido=2002 and modopagto=4")
+                 .toDouble(),
+             299.5);
+    QCOMPARE(linhas(v->modelContas), QStringList{"Ana Lima|55|40"});
+    QCOMPARE(filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->text(), QStringLiteral("Lima"));
+    QCOMPARE(v->modelPedidosAberto->rowCount(), 0);
+    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
+}
+
+QTEST_MAIN(TstVendaAbertos)
+#include "tst_vendaabertos.moc"
