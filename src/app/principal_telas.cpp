@@ -19,6 +19,7 @@
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
 #include "core/globais.h"
+#include "delivery/entrega.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
 #include "payments/vales.h"
@@ -157,6 +158,11 @@ void Principal::on_pushButton_defMesas_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigMesas>({});
+}
+
+void Principal::on_pushButton_entrega_clicked()
+{
+    abrirTela<Entrega>([this](Entrega &t) { t.IniciarTela(&login); });
 }
 
 void Principal::on_pushButton_cozinha_clicked()

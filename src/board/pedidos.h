@@ -11,8 +11,12 @@
 class Login;
 class QLabel;
 class QMessageBox;
+class QAbstractItemDelegate;
+class QComboBox;
+class QSqlQuery;
 class QSqlQueryModel;
 class QTableView;
+class QTableWidget;
 
 namespace Telegram {
 class Bot;
@@ -45,8 +49,71 @@ private:
     void preencherImpressoras();
 
     // Stage lists (pedidos_listas.cpp).
-private:
+public:
+    // The list model of a stage (status 1, 2, 4, 8, 16 or 32); nullptr for others.
+    QSqlQueryModel *modeloEtapa(int status) const;
+    // Reads the list again (with the statement its model holds, if any), lays
+    // it out and recomputes the totals of "Finalizados" and "Cancelados".
     void mostrapedidos(QSqlQueryModel *model, QTableView *view, QString lista, int status);
+    // mostrapedidos with the model, view and caption of the stage's list.
+    void atualizarLista(int status);
+    void MontaTabelaPedidos(QSqlQueryModel *model, QTableView *view, QString lista);
+    void MontaTabelaAcerto(QSqlQueryModel *model, QTableView *view, QString lista);
+    // The lines of an order (QueryUtility::LerItensPedido) as the stage tabs show them.
+    void MontaDetalhe(QTableWidget *tabela, QSqlQueryModel *linhas);
+    void LimpaDetalhe(QTableWidget *tabela);
+    // "Cliente" box with the customer and address of the order in that row.
+    void MostraCliente(int linha, QSqlQueryModel *lista);
+private slots:
+    void on_tableView_pedidos_clicked(const QModelIndex &index);
+    void on_tableView_preparo_clicked(const QModelIndex &index);
+    void on_tableView_entrega_clicked(const QModelIndex &index);
+    void on_tableView_final_clicked(const QModelIndex &index);
+    void on_tableView_cancelado_clicked(const QModelIndex &index);
+    void on_tableView_pedidos_doubleClicked(const QModelIndex &index);
+    void on_tableView_preparo_doubleClicked(const QModelIndex &index);
+    void on_tableView_entrega_doubleClicked(const QModelIndex &index);
+    void on_tableView_final_doubleClicked(const QModelIndex &index);
+    void on_tableView_entrega_activated(const QModelIndex &index);
+    void on_tableView_final_activated(const QModelIndex &index);
+    void on_comboBox_cozinha_activated(const QString &texto);
+    void on_comboBox_cozinha_2_activated(const QString &texto);
+    void on_comboBox_entrega_activated(const QString &texto);
+    void on_comboBox_final_activated(const QString &texto);
+    void on_comboBox_pagamento_activated(const QString &texto);
+private:
+    void trocarDelegate(QTableView *view, int coluna, QAbstractItemDelegate *delegate);
+    void mostrarItens(int idPedido, QSqlQueryModel *itens, QTableWidget *tabela);
+
+    // Stage actions (pedidos_acoes.cpp).
+private slots:
+    void on_pushButton_marcarcozinha_clicked();
+    void on_pushButton_marcarcozinha_2_clicked();
+    void on_pushButton_entrega_clicked();
+    void on_pushButton_finalizar_clicked();
+    void on_pushButton_cancela_clicked();
+
+    // Printouts (pedidos_impressao.cpp).
+public:
+    // Customer, address and amounts of an order (14 columns) into the model.
+    static void LerPedidoCliente(int idPedido, QSqlQueryModel *model, QSqlQuery *query);
+    // First page: the store, the operator, the customer and the amounts.
+    static QString MontaHtmlPedido(QString usuario, QSqlQueryModel *loja, QSqlQueryModel *pedido);
+    // Second page: the lines of a detail table.
+    static QString MontaHtmlItens(int idPedido, QTableWidget *detalhe);
+private slots:
+    void on_comboBox_imprimir_entrada_activated(const QString &texto);
+    void on_comboBox_imprimir_preparo_activated(const QString &texto);
+    void on_comboBox_imprimir_entrega_activated(const QString &texto);
+    void on_comboBox_imprimir_final_activated(const QString &texto);
+    void on_pushButton_imprimirentrada_clicked();
+    void on_pushButton_imprimirpreparo_clicked();
+    void on_pushButton_imprimirentrega_clicked();
+    void on_pushButton_imprimirfinal_clicked();
+private:
+    // Routes the place to the combo's printer on this station; the routed system name.
+    QString rotearImpressora(int lugar, QComboBox *combo);
+    void imprimirPedido(int idPedido, QTableWidget *detalhe, const QString &impressora);
 
     // Cash closing review (pedidos_fechamento.cpp).
 public:
@@ -113,6 +180,7 @@ private:
     int idPedidoProducao = 0;
     int idPedidoProntos = 0;
     int idPedidoAtual = 0;
+    int idPedidoSaiu = 0;   // chosen in the "Saiu para Entrega" list, for its printout
     bool pedidoEntradaEscolhido = false;
     QString usuarioCozinha;
     QString entregador;

@@ -57,7 +57,6 @@ protected:
     virtual void abrirVoucher(const QString &nomeCliente);
     virtual void abrirPedidoOnline();
     virtual void abrirRanking();
-    virtual void abrirEntrega();
 
 private slots:
     // cliente.cpp: construction, customer selection, clearing and closing

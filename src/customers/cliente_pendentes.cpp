@@ -28,8 +28,3 @@ void Cliente::abrirRanking()
 {
     qCDebug(lcClientes) << "pendente: Ranking";
 }
-
-void Cliente::abrirEntrega()
-{
-    qCDebug(lcClientes) << "pendente: Entrega";
-}

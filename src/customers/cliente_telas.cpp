@@ -3,6 +3,7 @@
 
 #include "customers/bloqueioclientes.h"
 #include "data/queryutility.h"
+#include "delivery/entrega.h"
 #include "widgets/inputphone.h"
 #include "widgets/password.h"
 
@@ -54,7 +55,7 @@ void Cliente::on_pushButton_alterarTaxas_clicked()
 {
     if (!verificarPermissao({1, 2}, 0, this))
         return;
-    abrirEntrega();
+    abrirTelaEntrega(login);
     procuraendereco.clear();
     procurabairro.clear();
 }

@@ -4,9 +4,16 @@
 #include <QDialog>
 #include <QSqlQuery>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 
+class Login;
+class NumberFormatDelegate;
+class QComboBox;
+class QModelIndex;
+class QSortFilterProxyModel;
 class QSqlQueryModel;
+class QStandardItemModel;
 
 namespace Ui {
 class Entrega;
@@ -23,6 +30,10 @@ class Entrega : public QDialog
 public:
     explicit Entrega(QWidget *parent = nullptr);
     ~Entrega() override;
+
+    // entrega_tela.cpp: loads the lists and chooses the tabs of the store's
+    // fee mode. Call once, before the screen is run.
+    void IniciarTela(Login *login);
 
     // entrega_dados.cpp: store operations. They show no message box; the
     // slots decide what the user sees.
@@ -66,6 +77,43 @@ private:
     // entrega.cpp: construction and the reduced-fee percentage
     void on_pushButton_percred_clicked();   // pushButton_redkm's click
     bool usarRegistroNovo() const;
+    bool porBairro() const;                 // fee per neighbourhood (loja option)
+
+    // entrega_tela.cpp: states and cities, the lists, the searches, the
+    // neighbourhood fee edit and the street pick
+private slots:
+    void on_comboBox_estados_activated(const QString &texto);
+    void on_comboBox_cidade_activated(const QString &nome);
+    void on_comboBox_ruas_estados_activated(const QString &texto);
+    void on_comboBox_ruas_cidade_activated(int indice);
+    void on_tableView_bairros_activated(const QModelIndex &indice);
+    void on_tableView_bairros_clicked(const QModelIndex &indice);
+    void SearchItem();
+    void on_tableView_precoentrega_clicked(const QModelIndex &indice);
+    void on_pushButton_gravar_clicked();
+    void on_tableView_ruas_clicked(const QModelIndex &indice);
+    void on_pushButton_atualizarrua_2_clicked();
+private:
+    void MostraAtendido();
+    void MostraPrecoEntrega();
+    void MostraRuas();
+    void mostraRuasCidade();
+    // The neighbourhood search of tab 0; no button of that name, SearchItem runs it.
+    void on_pushButton_procurar_clicked();
+    void lerCidadesEstado(const QString &uf);
+    void lerBairrosCidade(int limite);
+    void lerRuasAtendidas(const QString &filtro);
+    void escolherEstadoLoja(QComboBox *estados);
+    void escolherCidadeLoja(QComboBox *cidades);
+    // True while a box, a keypad or a network call is waited on: the search
+    // timer must not reload a list under it.
+    bool aguardando() const;
+
+    // entrega_csv.cpp: the CSV previews
+private slots:
+    void on_pushButton_limpar_clicked();
+    void on_pushButton_limparruas_clicked();
+private:
 
     Ui::Entrega *ui;
 
@@ -80,8 +128,48 @@ private:
     // Runs the served-neighbourhood lists (leentregabairros).
     QSqlQuery queryEntrega;
 
+    QSqlQueryModel *modelLoja = nullptr;            // loja: 4 city, 5 state
+    QSqlQueryModel *modelBairrosExtra = nullptr;
+    QSqlQueryModel *modelEstados = nullptr;         // 0 name, 1 abbreviation
+    QSqlQueryModel *modelCidades = nullptr;         // 0 name, 1 state, 2 number; all three city boxes
+    QSqlQueryModel *modelBairrosCidade = nullptr;   // 0 name, 1 number
+    QSqlQueryModel *modelFaixaKm = nullptr;
+    QStandardItemModel *modelCsv = nullptr;
+    QStandardItemModel *modelCsvRuas = nullptr;
+    QSortFilterProxyModel *proxyMediaBairros = nullptr;
+    QSortFilterProxyModel *proxyRuasAtivas = nullptr;
+    QSortFilterProxyModel *proxyRuasInativas = nullptr;
+    NumberFormatDelegate *formatoValor = nullptr;
+
+    Login *login = nullptr;   // not owned
+    QTimer timerBusca{this};  // runs SearchItem every second
+    int esperas = 0;          // > 0 while a network call is waited on
+
+    QString cidade;
+    QString uf;
+    QString filtroBairro;
+    QString filtroRua;
+    QString textoProcuraRua;
+    QString textoProcuraBairro;
+    QString textoProcuraPreco;
+    int idCidade = 0;
+    int idEntrega = 0;        // neighbourhood in the fee edit; 0 none
+    int ruaAtiva = 0;
+    int idEntregaRua = 0;     // street picked in tableView_ruas; 0 none
+    float kmRua = 0;
+    float taxaReduzidaRua = 0;
+    float valorKm = 0;        // config tag 55
+    float valorMinimo = 0;    // config tag 65
+    float kmFaixa = 0;
+    float precoFaixa = 0;
+    int idFaixa = 0;
+
     QString bdCep;          // config tag 63
     int percReducao = 0;    // config tag 56, reduced-fee percentage
 };
+
+// Runs the screen as the sales screen and the customer picker open it: no
+// parent, set up with the session, modal, destroyed when it closes.
+void abrirTelaEntrega(Login *login);
 
 #endif

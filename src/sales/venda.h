@@ -276,6 +276,10 @@ protected:
     // Runs the settlement dialog over the picked order ids.
     virtual void abrirAcertoPedido(QVariantList *pedidos);
 
+    // Screens opened over the sales screen (venda_telas.cpp).
+private slots:
+    void on_pushButton_areaentrega_clicked();
+
     // Tables tab (venda_mesas.cpp).
 public:
     // True when the stored total of the order disagreed with its lines and was rewritten.

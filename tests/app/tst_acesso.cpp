@@ -609,6 +609,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("impressoras") << "pushButton_impressoras" << "Impressoras";
     QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
     QTest::newRow("definições das mesas") << "pushButton_defMesas" << "ConfigMesas";
+    QTest::newRow("área de entrega") << "pushButton_entrega" << "Entrega";
 }
 
 void TstAcesso::telasDosBotoes()

@@ -341,7 +341,7 @@ void TstQuadroPedidos::construcao()
     QCOMPARE(linhas(tabela(t.get(), "tableView_fechamentodecaixa")), 0);
     QCOMPARE(texto(t.get(), "label_usuario"), QStringLiteral("Caixa"));
     QCOMPARE(texto(t.get(), "label_resultado"), QStringLiteral("(R$)"));
-    QCOMPARE(texto(t.get(), "label_total"), QStringLiteral("R$"));
+    QCOMPARE(texto(t.get(), "label_total"), QStringLiteral("R$ 0.00"));
 }
 
 void TstQuadroPedidos::combos()

@@ -18,9 +18,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QDesktopServices>
 #include <QTest>
@@ -50,7 +52,6 @@ protected:
     void abrirVoucher(const QString &n) override { abertas << QStringLiteral("Voucher:") + n; }
     void abrirPedidoOnline() override { abertas << QStringLiteral("PedidoOnline"); }
     void abrirRanking() override { abertas << QStringLiteral("Ranking"); }
-    void abrirEntrega() override { abertas << QStringLiteral("Entrega"); }
 };
 
 QString textoDe(QWidget *w)
@@ -159,6 +160,7 @@ private slots:
     void telasComPermissao_data();
     void telasComPermissao();
     void telasLivres();
+    void alterarTaxasAbreEntrega();
     void bloquearPeloSeletor();
 
 private:

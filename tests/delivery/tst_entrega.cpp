@@ -1,3 +1,4 @@
+#include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
@@ -8,10 +9,17 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
+#include "support/servidorhttp.h"
 #include "support/testdatabase.h"
+#include "widgets/delegates.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -91,6 +99,64 @@ QDateTime momento(int diaSemana, const QString &hora)
 
 enum class Lote { StatusRuas, StatusBairros, PrecosBairros, PrecosRuas };
 
+// Texts of a visible table's column, through whatever model it shows.
+QStringList colunaTabela(QTableView *tabela, int c)
+{
+    return tabela && tabela->model() ? coluna(*tabela->model(), c) : QStringList{QStringLiteral("sem modelo")};
+}
+
+QStringList itens(QComboBox *combo)
+{
+    QStringList lista;
+    for (int i = 0; i < combo->count(); ++i)
+        lista << combo->itemText(i);
+    return lista;
+}
+
+QStringList titulos(QTableView *tabela, const QList<int> &colunas)
+{
+    QStringList lista;
+    for (int c : colunas)
+        lista << tabela->model()->headerData(c, Qt::Horizontal).toString();
+    return lista;
+}
+
+QList<int> ocultas(QTableView *tabela)
+{
+    QList<int> lista;
+    for (int c = 0; c < tabela->model()->columnCount(); ++c)
+        if (tabela->isColumnHidden(c))
+            lista << c;
+    return lista;
+}
+
+int linhaCom(QTableView *tabela, int c, const QString &texto)
+{
+    return colunaTabela(tabela, c).indexOf(texto);
+}
+
+// A click on a row of a shown table, on its first visible column.
+void clicarLinha(QTableView *tabela, int linha)
+{
+    int c = 0;
+    while (tabela->isColumnHidden(c))
+        ++c;
+    const QModelIndex indice = tabela->model()->index(linha, c);
+    tabela->scrollTo(indice);
+    QTest::mouseClick(tabela->viewport(), Qt::LeftButton, Qt::NoModifier, tabela->visualRect(indice).center());
+}
+
+// Chooses an item as a click in the box's list does: current index, then
+// both activated signals.
+void escolher(QComboBox *combo, const QString &texto)
+{
+    const int indice = combo->findText(texto);
+    QVERIFY2(indice >= 0, qPrintable(texto));
+    combo->setCurrentIndex(indice);
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, indice));
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, texto));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Lote)
@@ -130,8 +196,34 @@ private slots:
     void percentualReduzido();
     void percentualReduzidoFalha();
 
+    // Set-up, lists and searches
+    void valoresDosBotoes_data();
+    void valoresDosBotoes();
+    void calcularDistancias_data();
+    void calcularDistancias();
+    void iniciarBairros_data();
+    void iniciarBairros();
+    void iniciarRuas_data();
+    void iniciarRuas();
+    void estadosECidades();
+    void buscaBairros_data();
+    void buscaBairros();
+    void buscaSemTexto();
+    void buscaParadaEmCaixa();
+    void buscaRuas_data();
+    void buscaRuas();
+
+    // Neighbourhood fee edit and street pick
+    void taxaBairro_data();
+    void taxaBairro();
+    void taxaBairroRecusada_data();
+    void taxaBairroRecusada();
+    void ruaEscolhida_data();
+    void ruaEscolhida();
+
 private:
     std::unique_ptr<Entrega> abrir(RegistroRuas registro);
+    std::unique_ptr<Entrega> iniciar(RegistroRuas registro, bool porBairro, bool mostrar = false);
     int idRua(RegistroRuas registro, int logNu);
     int idBairro(int baiNu);
     QString estado(const QString &tabela);
@@ -158,6 +250,10 @@ void TstEntrega::init()
 
 void TstEntrega::cleanup()
 {
+    qunsetenv("PDV_ONLINE_URL");
+    gIdPizzaria = 0;
+    gUsername.clear();
+    gTipoUsuario = 0;
     Relogio::liberar();
     db->exec(QStringLiteral("drop trigger if exists recusar"));
 }
@@ -167,6 +263,23 @@ std::unique_ptr<Entrega> TstEntrega::abrir(RegistroRuas registro)
     if (!definirRegistro(registro))
         return nullptr;
     return std::make_unique<Entrega>();
+}
+
+std::unique_ptr<Entrega> TstEntrega::iniciar(RegistroRuas registro, bool porBairro, bool mostrar)
+{
+    if (!definirRegistro(registro) || !definirTaxaPorBairro(porBairro))
+        return nullptr;
+    auto tela = std::make_unique<Entrega>();
+    ModalDriver driver;
+    tela->IniciarTela(nullptr);
+    if (!driver.ok())
+        qWarning("%s", qPrintable(driver.relatorio()));
+    if (mostrar) {
+        tela->show();
+        if (!QTest::qWaitForWindowExposed(tela.get()))
+            return nullptr;
+    }
+    return tela;
 }
 
 int TstEntrega::idRua(RegistroRuas registro, int logNu)
@@ -646,8 +759,9 @@ void TstEntrega::formulario_data()
         {"pushButton_limpar_2", "QPushButton", "Limpar", 12}, {"pushButton_km", "QPushButton", "km", 12},
         {"pushButton_precokm_2", "QPushButton", "R$", 12}, {"pushButton_faixakm", "QPushButton", "Nova", 12},
         {"pushButton_apagafaixakm", "QPushButton", "Apagar Linha", 12},
-        {"label_17", "QLabel", "Preço/km", 15}, {"pushButton_precokm", "QPushButton", "R$/Km", 16},
-        {"pushButton_kmminimo", "QPushButton", "Mínimo R$", 16}, {"scrollArea_2", "QScrollArea", "", 0},
+        // The two value buttons show the fixture's settings (1.50 per km, 5.00 minimum).
+        {"label_17", "QLabel", "Preço/km", 15}, {"pushButton_precokm", "QPushButton", "R$1.50/Km", 16},
+        {"pushButton_kmminimo", "QPushButton", "R$5.00 (min)", 16}, {"scrollArea_2", "QScrollArea", "", 0},
         {"label_20", "QLabel", "Configuração de R$ extra por bairro/condomínio", 15},
         {"comboBox_ruas_estados_2", "QComboBox", "", 12}, {"comboBox_ruas_cidade_2", "QComboBox", "", 12},
         {"label_15", "QLabel", "Bairros", 15}, {"label_16", "QLabel", "Extras", 15},
@@ -830,6 +944,8 @@ void TstEntrega::percentualReduzidoFalha()
     QVERIFY(QueryUtility::LerConfig(TagConfig::percTaxaReduzida, &valor));
     QCOMPARE(valor, QStringLiteral("10"));
 }
+
+#include "entrega/tela.inc"
 
 QTEST_MAIN(TstEntrega)
 #include "tst_entrega.moc"

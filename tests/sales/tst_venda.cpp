@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -100,6 +102,7 @@ private slots:
     void configuracoesVazias();
     void fecharSistema();
     void auditoriaAoFechar();
+    void areaDeEntrega();
 
 private:
     std::unique_ptr<VendaTeste> abrir(ModalDriver *driver = nullptr);
@@ -690,6 +693,38 @@ void TstVenda::auditoriaAoFechar()
     v.reset();
     QCOMPARE(m_db->contar("auditoria", "descricao='Fechando Venda'"), 1);
     gAuditoria = false;
+}
+
+// "Área de Entrega" runs the delivery-area screen for a manager; a cashier is
+// asked for a manager's password first and, refused, nothing opens.
+void TstVenda::areaDeEntrega()
+{
+    auto v = abrir();
+    auto *botao = filho<QPushButton>(v.get(), "pushButton_areaentrega");
+
+    ModalDriver caixa;
+    caixa.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    caixa.responder(QMessageBox::Ok);
+    botao->click();
+    QVERIFY2(caixa.aguardar() && caixa.ok(), qPrintable(caixa.relatorio()));
+    QCOMPARE(caixa.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(caixa.textos().last(), QStringLiteral("Senha Incorreta"));
+
+    gTipoUsuario = 2;
+    ModalDriver gerente;
+    QStringList visto;
+    QPointer<QWidget> aberta;
+    gerente.responderDialogo([&](QWidget *w) {
+        aberta = w;
+        visto << QString::fromLatin1(w->metaObject()->className())
+              << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+        w->close();
+    });
+    botao->click();
+    QVERIFY2(gerente.aguardar() && gerente.ok(), qPrintable(gerente.relatorio()));
+    QCOMPARE(visto, (QStringList{"Entrega", "sem pai", "modal"}));
+    QVERIFY(aberta.isNull());
 }
 
 QTEST_MAIN(TstVenda)
