@@ -445,7 +445,6 @@ private slots:
     void on_pushButton_alterarcardapio_clicked();
     void on_pushButton_sat_clicked();
     void on_pushButton_enviocupons_clicked();
-    void on_pushButton_areaentrega_clicked();
     void on_pushButton_impressoras_clicked();
     void on_pushButton_usuarios_clicked();
     void on_pushButton_trocarusuario_clicked();

@@ -8,7 +8,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility.h"
-#include "delivery/entrega.h"
 #include "fiscal/iniciosat.h"
 #include "payments/cashback.h"
 #include "printing/impressoras.h"
@@ -92,14 +91,6 @@ void Venda::on_pushButton_enviocupons_clicked()
                   QStringLiteral("Confirma envio de Cupons Fiscais\n(Mês Anterior) para o seu "
                                  "contador?")))
         InicioSat::enviarCuponsMes(login, Relogio::agora());
-}
-
-void Venda::on_pushButton_areaentrega_clicked()
-{
-    if (!verificarPermissao(kGerencia, 0, this))
-        return;
-    Entrega tela;
-    executar(tela);
 }
 
 void Venda::on_pushButton_impressoras_clicked()
