@@ -125,6 +125,8 @@ void Principal::on_pushButton_venda_clicked()
         [this](Venda &t) {
             t.setBot(bot);
             t.setIdPizzaria(&gIdPizzaria);
+            t.setTelasAplicacao([this] { on_pushButton_configloja_clicked(); },
+                                [this] { on_pushButton_clicked(); });
         },
         &login);
     // A sales screen closed by other means than "Fechar Sistema" (which quits)

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVariantList>
 
+#include <functional>
+
 class Login;
 class QAmqpClient;
 class QComboBox;
@@ -419,6 +421,59 @@ protected:
     virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
     virtual void iFood_ligarLoja(bool abrir);
     virtual bool localizarBibliotecaSat();
+
+    // Online channel buttons (venda_online.cpp).
+public:
+    void limparListas();
+    // No widget bears these names: plain members, so connection by name stays silent.
+    void on_pushButton_ifood_clicked();
+    void on_pushButton_delivonline_clicked();
+private slots:
+    void on_pushButton_atendonline_clicked();
+    void on_pushButton_ativar_clicked();
+private:
+    bool servicoOnlinePronto();
+
+    // Navigation and administration buttons (venda_navegacao.cpp).
+public:
+    // The shell's store-settings and users screens, which this layer cannot
+    // build; the main window hands them over before the run.
+    void setTelasAplicacao(std::function<void()> estabelecimento,
+                           std::function<void()> usuarios);
+private slots:
+    void on_pushButton_historico_clicked();
+    void on_pushButton_alterarcardapio_clicked();
+    void on_pushButton_sat_clicked();
+    void on_pushButton_enviocupons_clicked();
+    void on_pushButton_impressoras_clicked();
+    void on_pushButton_usuarios_clicked();
+    void on_pushButton_trocarusuario_clicked();
+    void on_pushButton_analisevendas_clicked();
+    void on_pushButton_despesas_clicked();
+    void on_pushButton_analisecrediario_clicked();
+    void on_pushButton_contasapagar_clicked();
+    void on_pushButton_aprovaCaixa_clicked();
+    void on_pushButton_config_clicked();
+    void on_pushButton_cashback_clicked();
+    void on_pushButton_vendascliente_clicked();
+    void on_pushButton_controlados_clicked();
+private:
+    void conferirItensSat();
+    std::function<void()> telaEstabelecimento;
+    std::function<void()> telaUsuarios;
+protected:
+    // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
+    virtual void abrirHistorico(int idCliente);
+    virtual void abrirCardapio(int idLoja);
+    virtual void abrirSatConfig();
+    virtual void abrirAnaliseVendas();
+    virtual void abrirDespesas();
+    virtual void abrirAnaliseCredito();
+    virtual void abrirContasaPagar();
+    virtual void abrirCadastroCliente();
+    virtual void abrirControlados();
+    virtual void abrirPedidoOnline();
+    virtual void abrirLigarCardapio(int idLoja);
 
     // The checkout's run of the bill-closing dialog (FechamentoConta) with the
     // closing kind, total, customer, tax number and print-coupon flag of

@@ -70,3 +70,58 @@ bool Venda::localizarBibliotecaSat()
 {
     return ::localizarBibliotecaSat();
 }
+
+void Venda::abrirHistorico(int idCliente)
+{
+    qCInfo(lcVendas) << "pendente: Historico" << idCliente;
+}
+
+void Venda::abrirCardapio(int idLoja)
+{
+    qCInfo(lcVendas) << "pendente: Cardapio" << idLoja;
+}
+
+void Venda::abrirSatConfig()
+{
+    qCInfo(lcVendas) << "pendente: SatConfig";
+}
+
+void Venda::abrirAnaliseVendas()
+{
+    qCInfo(lcVendas) << "pendente: AnaliseVendas";
+}
+
+void Venda::abrirDespesas()
+{
+    qCInfo(lcVendas) << "pendente: Despesas";
+}
+
+void Venda::abrirAnaliseCredito()
+{
+    qCInfo(lcVendas) << "pendente: AnaliseCredito";
+}
+
+void Venda::abrirContasaPagar()
+{
+    qCInfo(lcVendas) << "pendente: ContasaPagar";
+}
+
+void Venda::abrirCadastroCliente()
+{
+    qCInfo(lcVendas) << "pendente: CadastroCliente";
+}
+
+void Venda::abrirControlados()
+{
+    qCInfo(lcVendas) << "pendente: Controlados";
+}
+
+void Venda::abrirPedidoOnline()
+{
+    qCInfo(lcVendas) << "pendente: PedidoOnline";
+}
+
+void Venda::abrirLigarCardapio(int idLoja)
+{
+    qCInfo(lcVendas) << "pendente: LigarCardapio" << idLoja;
+}

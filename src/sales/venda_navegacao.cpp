@@ -1,0 +1,182 @@
+// Navigation and administration buttons: each opens another screen over the
+// sales screen, after the rights check its button needs.
+
+#include "sales/venda.h"
+#include "ui_venda.h"
+
+#include "board/pedidos.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "fiscal/iniciosat.h"
+#include "payments/cashback.h"
+#include "printing/impressoras.h"
+#include "sales/registro.h"
+#include "widgets/password.h"
+#include "widgets/senhausuario.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlQueryModel>
+
+namespace {
+
+const QList<int> kGerencia{1, 2};   // ADMIN, GERENTE
+const QList<int> kAdmin{1};
+
+template <typename Tela>
+void executar(Tela &tela)
+{
+    tela.setModal(true);
+    tela.exec();
+}
+
+} // namespace
+
+void Venda::setTelasAplicacao(std::function<void()> estabelecimento,
+                              std::function<void()> usuarios)
+{
+    telaEstabelecimento = std::move(estabelecimento);
+    telaUsuarios = std::move(usuarios);
+}
+
+void Venda::on_pushButton_historico_clicked()
+{
+    abrirHistorico(idCliente);
+}
+
+void Venda::on_pushButton_alterarcardapio_clicked()
+{
+    if (!servicoOnlinePronto() || !verificarPermissao(kAdmin, 0, this))
+        return;
+    abrirCardapio(gIdPizzaria);
+}
+
+void Venda::on_pushButton_sat_clicked()
+{
+    if (!verificarPermissao(kGerencia, 0, this))
+        return;
+    abrirSatConfig();
+    conferirItensSat();
+}
+
+// Menu entries without fiscal data, when a SAT library is in use.
+void Venda::conferirItensSat()
+{
+    if (gSatAtivo == 0)
+        return;
+    QSqlQueryModel itens;
+    if (!QueryUtility::LerItensSemSat(&itens))
+        return;
+    if (itens.rowCount() > 0) {
+        QMessageBox::critical(this, QStringLiteral("SAT Config"),
+                              QStringLiteral("Existem itens que não estão com classificação "
+                                             "fiscal"));
+        ui->label_itensSat->setStyleSheet(QStringLiteral("QLabel{ background-color: red }"));
+        ui->label_itensSat->setText(QStringLiteral("S@t: ERRO!"));
+    } else {
+        ui->label_itensSat->setStyleSheet(QStringLiteral("QLabel{ background-color: green }"));
+        ui->label_itensSat->setText(QStringLiteral("S@t: OK!"));
+    }
+}
+
+void Venda::on_pushButton_enviocupons_clicked()
+{
+    if (!QueryUtility::ExisteSatConfig(gHostName)) {
+        QMessageBox::information(this, QStringLiteral("SAT"),
+                                 QStringLiteral("Essa máquina não tem SAT!"));
+        return;
+    }
+    if (confirmar(QStringLiteral("Enviar Cupons Fiscais"),
+                  QStringLiteral("Confirma envio de Cupons Fiscais\n(Mês Anterior) para o seu "
+                                 "contador?")))
+        InicioSat::enviarCuponsMes(login, Relogio::agora());
+}
+
+void Venda::on_pushButton_impressoras_clicked()
+{
+    if (!verificarPermissao(kGerencia, 0, this))
+        return;
+    Impressoras tela;
+    tela.IniciarTela(login);
+    executar(tela);
+}
+
+void Venda::on_pushButton_usuarios_clicked()
+{
+    if (!verificarPermissao(kGerencia, 0, this))
+        return;
+    if (telaUsuarios)
+        telaUsuarios();
+    else
+        qCInfo(lcVendas) << "pendente: Userinfo";
+}
+
+// The labels follow whoever is logged in now, switched or not.
+void Venda::on_pushButton_trocarusuario_clicked()
+{
+    {
+        SenhaUsuario tela;
+        executar(tela);
+    }
+    habilitaImpressoras();
+    ShowUser(ui->label_userid, ui->label_funcao);
+}
+
+void Venda::on_pushButton_analisevendas_clicked()
+{
+    if (verificarPermissao(kAdmin, 0, this))
+        abrirAnaliseVendas();
+}
+
+void Venda::on_pushButton_despesas_clicked()
+{
+    abrirDespesas();
+}
+
+void Venda::on_pushButton_analisecrediario_clicked()
+{
+    abrirAnaliseCredito();
+    mostraParcelas();
+}
+
+void Venda::on_pushButton_contasapagar_clicked()
+{
+    if (verificarPermissao(kAdmin, 0, this))
+        abrirContasaPagar();
+}
+
+// A manager approves himself; anyone else needs a manager's password, and
+// that manager approves (abrirPedidos).
+void Venda::on_pushButton_aprovaCaixa_clicked()
+{
+    abrirPedidos(login, bot, nullptr);
+}
+
+void Venda::on_pushButton_config_clicked()
+{
+    if (!verificarPermissao(kGerencia, 0, this))
+        return;
+    if (telaEstabelecimento)
+        telaEstabelecimento();
+    else
+        qCInfo(lcVendas) << "pendente: Estabelecimento";
+}
+
+void Venda::on_pushButton_cashback_clicked()
+{
+    Cashback tela;
+    tela.setDados(login, 0, 0);
+    executar(tela);
+}
+
+void Venda::on_pushButton_vendascliente_clicked()
+{
+    if (verificarPermissao(kGerencia, 0, this))
+        abrirCadastroCliente();
+}
+
+void Venda::on_pushButton_controlados_clicked()
+{
+    abrirControlados();
+}

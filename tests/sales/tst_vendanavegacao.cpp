@@ -1,0 +1,475 @@
+// The sales screen's online channel buttons and the buttons that open other
+// screens over it: rights, set-up and what follows each run. Screens of parts
+// not built yet are seen through their "pendente" line.
+
+#include "app/abrirtela.h"
+#include "app/estabelecimento.h"
+#include "app/userinfo.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility.h"
+#include "sales/venda.h"
+#include "support/capturalog.h"
+#include "support/cardapiovenda.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQueryModel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEstacao = QStringLiteral("caixa-1");
+
+class VendaTeste : public Venda
+{
+public:
+    using Venda::Venda;
+    using Venda::fimDia;
+    using Venda::idCliente;
+    using Venda::inicioDia;
+    using Venda::modelCardapio;
+    using Venda::modelCarne;
+    using Venda::modelConsignados;
+    using Venda::modelFinalizados;
+    using Venda::modelPedidos;
+    using Venda::timer;
+};
+
+QPushButton *botao(QWidget *v, const char *nome) { return filho<QPushButton>(v, nome); }
+
+void clicar(QWidget *v, const char *nome)
+{
+    QPushButton *b = botao(v, nome);
+    b->setEnabled(true);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A modal answer that records the dialog's class and closes it.
+std::function<void(QWidget *)> registrarEFechar(QStringList *classes)
+{
+    return [classes](QWidget *w) {
+        *classes << QString::fromLatin1(w->metaObject()->className());
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+    };
+}
+
+} // namespace
+
+class TstVendaNavegacao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ativarItens_data();
+    void ativarItens();
+    void pedidoOnline();
+    void direitos_data();
+    void direitos();
+    void telasDaAplicacao();
+    void satConfig_data();
+    void satConfig();
+    void envioCupons_data();
+    void envioCupons();
+    void aprovarCaixa_data();
+    void aprovarCaixa();
+    void trocarUsuario();
+
+private:
+    std::unique_ptr<VendaTeste> abrir();
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstVendaNavegacao::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+}
+
+void TstVendaNavegacao::init()
+{
+    QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from auditoria",
+                                   "delete from sat_config", "delete from sat_item"}));
+    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
+    gHostName = kEstacao;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gQtdeMesas = 0;
+    gSatAtivo = 0;
+    gAuditoria = false;
+    gIdPizzaria = 0;
+    gOnlineApiOk = false;
+}
+
+void TstVendaNavegacao::cleanup()
+{
+    Relogio::liberar();
+    gTipoUsuario = 4;
+    gSatAtivo = 0;
+    gAuditoria = false;
+    gIdPizzaria = 0;
+    gOnlineApiOk = false;
+}
+
+std::unique_ptr<VendaTeste> TstVendaNavegacao::abrir()
+{
+    ModalDriver driver;
+    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    v->timer.stop();
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    return v;
+}
+
+void TstVendaNavegacao::ativarItens_data()
+{
+    QTest::addColumn<int>("idPizzaria");
+    QTest::addColumn<bool>("apiOk");
+    QTest::addColumn<bool>("abre");
+
+    QTest::newRow("loja conhecida") << 12 << false << true;
+    QTest::newRow("serviço desligado nesta estação") << 0 << true << true;
+    QTest::newRow("serviço ainda iniciando") << 0 << false << false;
+}
+
+// "Ativar Itens": the order lists emptied (an empty one untouched), the audit
+// line, then the item screen and a new menu search, or the wait notice.
+void TstVendaNavegacao::ativarItens()
+{
+    QFETCH(int, idPizzaria);
+    QFETCH(bool, apiOk);
+    QFETCH(bool, abre);
+    auto v = abrir();
+    gIdPizzaria = idPizzaria;
+    gOnlineApiOk = apiOk;
+    gAuditoria = true;
+    for (QSqlQueryModel *m : {v->modelPedidos, v->modelFinalizados, v->modelConsignados})
+        m->setQuery(QStringLiteral("select id_preco from preco"));
+    v->modelCarne->clear();
+    QSignalSpy carne(v->modelCarne, &QAbstractItemModel::modelReset);
+    QSignalSpy busca(v->modelCardapio, &QAbstractItemModel::modelReset);
+
+    CapturaLog log;
+    ModalDriver driver;
+    if (!abre)
+        driver.responder(QMessageBox::Ok);
+    clicar(v.get(), "pushButton_ativar");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    gAuditoria = false;
+
+    for (QSqlQueryModel *m : {v->modelPedidos, v->modelFinalizados, v->modelConsignados})
+        QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(carne.count(), 0);
+    QCOMPARE(m_db->contar("auditoria", "descricao='on_pushButton_ativar_clicked'"), 1);
+    QCOMPARE(log.registrou(QStringLiteral("pendente: LigarCardapio")), abre);
+    QCOMPARE(busca.count(), abre ? 1 : 0);
+    if (!abre) {
+        QCOMPARE(driver.titulos(), QStringList{"Pratolivre"});
+        QCOMPARE(driver.textos(), QStringList{"Inicializando. Aguarde 1 minuto..."});
+    }
+}
+
+// "Pedido Online": the audit line, the online-orders screen, and the finished
+// orders back on today whatever period was chosen before.
+void TstVendaNavegacao::pedidoOnline()
+{
+    auto v = abrir();
+    v->inicioDia = 100;
+    v->fimDia = 200;
+    gAuditoria = true;
+    CapturaLog log;
+    ModalDriver nada;
+    clicar(v.get(), "pushButton_atendonline");
+    QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    gAuditoria = false;
+    QCOMPARE(m_db->contar("auditoria", "descricao='on_pushButton_atendonline_clicked'"), 1);
+    QVERIFY(log.registrou(QStringLiteral("pendente: PedidoOnline")));
+    const QDate hoje(2026, 3, 10);
+    QCOMPARE(v->inicioDia, QDateTime(hoje, QTime(0, 0, 0)).toSecsSinceEpoch());
+    QCOMPARE(v->fimDia, QDateTime(hoje, QTime(23, 59, 59)).toSecsSinceEpoch());
+
+    // The same from the member no widget calls.
+    v->inicioDia = 100;
+    v->on_pushButton_delivonline_clicked();
+    QCOMPARE(v->inicioDia, QDateTime(hoje, QTime(0, 0, 0)).toSecsSinceEpoch());
+}
+
+void TstVendaNavegacao::direitos_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("senha");     // "user:password" typed at the prompt; empty: none
+    QTest::addColumn<QString>("aberta");    // pending line, or class of the dialog run; empty: none
+
+    QTest::newRow("configuração, caixa, senha errada")
+        << "pushButton_config" << 4 << "bia:errada" << "";
+    QTest::newRow("análise de vendas, gerente com senha de admin")
+        << "pushButton_analisevendas" << 2 << "ana:segredo" << "pendente: AnaliseVendas";
+    QTest::newRow("análise de vendas, gerente sem senha de admin")
+        << "pushButton_analisevendas" << 2 << "ana:errada" << "";
+    QTest::newRow("análise de vendas, admin") << "pushButton_analisevendas" << 1 << ""
+                                              << "pendente: AnaliseVendas";
+    QTest::newRow("contas a pagar, gerente com senha de admin")
+        << "pushButton_contasapagar" << 2 << "ana:segredo" << "pendente: ContasaPagar";
+    QTest::newRow("despesas, garçom") << "pushButton_despesas" << 64 << ""
+                                      << "pendente: Despesas";
+    QTest::newRow("controlados, caixa") << "pushButton_controlados" << 4 << ""
+                                        << "pendente: Controlados";
+    QTest::newRow("histórico") << "pushButton_historico" << 4 << "" << "pendente: Historico 7";
+    QTest::newRow("análise de crédito") << "pushButton_analisecrediario" << 4 << ""
+                                        << "pendente: AnaliseCredito";
+    QTest::newRow("clientes, caixa com senha do gerente")
+        << "pushButton_vendascliente" << 4 << "bia:gerente1" << "pendente: CadastroCliente";
+    QTest::newRow("sat, caixa com senha errada") << "pushButton_sat" << 4 << "bia:errada" << "";
+    QTest::newRow("sat, gerente") << "pushButton_sat" << 2 << "" << "pendente: SatConfig";
+    QTest::newRow("cardápio, admin") << "pushButton_alterarcardapio" << 1 << ""
+                                     << "pendente: Cardapio 5";
+    QTest::newRow("cardápio, gerente sem senha de admin")
+        << "pushButton_alterarcardapio" << 2 << "ana:errada" << "";
+    QTest::newRow("área de entrega, gerente") << "pushButton_areaentrega" << 2 << "" << "Entrega";
+    QTest::newRow("área de entrega, caixa com senha do gerente")
+        << "pushButton_areaentrega" << 4 << "bia:gerente1" << "Entrega";
+    QTest::newRow("impressoras, admin") << "pushButton_impressoras" << 1 << "" << "Impressoras";
+    QTest::newRow("impressoras, caixa com senha errada")
+        << "pushButton_impressoras" << 4 << "bia:errada" << "";
+    QTest::newRow("cashback, caixa") << "pushButton_cashback" << 4 << "" << "Cashback";
+}
+
+// Each button's rights check, and the screen it opens. A refused password
+// shows only the password check's own box.
+void TstVendaNavegacao::direitos()
+{
+    QFETCH(QString, botao);
+    QFETCH(int, tipo);
+    QFETCH(QString, senha);
+    QFETCH(QString, aberta);
+    gIdPizzaria = 5;
+    auto v = abrir();
+    v->idCliente = 7;
+    gTipoUsuario = tipo;
+    const bool pendente = aberta.startsWith(QLatin1String("pendente"));
+
+    CapturaLog log;
+    ModalDriver driver;
+    QStringList classes;
+    if (!senha.isEmpty())
+        driver.responderDialogo(digitarSenha(senha.section(':', 0, 0), senha.section(':', 1)));
+    if (aberta.isEmpty())
+        driver.responder(QMessageBox::Ok);
+    else if (!pendente)
+        driver.responderDialogo(registrarEFechar(&classes));
+    clicar(v.get(), qPrintable(botao));
+    QVERIFY(driver.aguardar());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+
+    QStringList caixas;
+    for (const ModalDriver::Registro &r : driver.registros())
+        if (r.classe == QLatin1String("QMessageBox"))
+            caixas << r.texto;
+    QCOMPARE(caixas, aberta.isEmpty() ? QStringList{"Senha Incorreta"} : QStringList());
+    if (!senha.isEmpty())
+        QCOMPARE(driver.registros().first().classe, QString("PassWord"));
+    else
+        QVERIFY(driver.registros().isEmpty() || driver.registros().first().classe != "PassWord");
+    if (pendente)
+        QVERIFY2(log.registrou(aberta), qPrintable(log.mensagens().join('\n')));
+    else
+        QCOMPARE(classes, aberta.isEmpty() ? QStringList() : QStringList{aberta});
+    QVERIFY(!log.registrou(QStringLiteral("pendente: ")) || pendente);
+}
+
+// "Configuração" and "Colaboradores" run the shell's screens handed over by
+// the opener, modally, and they are gone after the run.
+void TstVendaNavegacao::telasDaAplicacao()
+{
+    auto v = abrir();
+    gTipoUsuario = 2;
+    {
+        CapturaLog log;
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        clicar(v.get(), "pushButton_config");
+        QVERIFY(log.registrou(QStringLiteral("pendente: Estabelecimento")));
+        QVERIFY(driver.registros().isEmpty());
+        clicar(v.get(), "pushButton_usuarios");
+        QVERIFY(log.registrou(QStringLiteral("pendente: Userinfo")));
+    }
+
+    QList<QPointer<QWidget>> abertas;
+    v->setTelasAplicacao(
+        [] { abrirTela<Estabelecimento>({}, nullptr); },
+        [] { abrirTela<Userinfo>([](Userinfo &u) { u.IniciarTela(nullptr, nullptr); }); });
+    for (const char *nome : {"pushButton_config", "pushButton_usuarios"}) {
+        ModalDriver driver;
+        driver.responderDialogo([&abertas](QWidget *w) {
+            QVERIFY(w->isModal());
+            abertas << QPointer<QWidget>(w);
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        clicar(v.get(), nome);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(abertas.size(), 2);
+    QTRY_VERIFY(abertas.at(0).isNull() && abertas.at(1).isNull());
+}
+
+void TstVendaNavegacao::satConfig_data()
+{
+    QTest::addColumn<int>("satAtivo");
+    QTest::addColumn<bool>("semFiscal");   // Menu entries without fiscal data
+    QTest::addColumn<QString>("rotulo");
+
+    QTest::newRow("itens sem classificação") << 1 << true << "S@t: ERRO!";
+    QTest::newRow("todos classificados") << 1 << false << "S@t: OK!";
+    QTest::newRow("SAT desligado") << 0 << true << "antes";
+}
+
+void TstVendaNavegacao::satConfig()
+{
+    QFETCH(int, satAtivo);
+    QFETCH(bool, semFiscal);
+    QFETCH(QString, rotulo);
+    if (!semFiscal)
+        QVERIFY(m_db->exec("insert into sat_item (id_preco) select id_preco from preco"));
+    auto v = abrir();
+    auto *label = filho<QLabel>(v.get(), "label_itensSat");
+    label->setText(QStringLiteral("antes"));
+    gTipoUsuario = 1;
+    gSatAtivo = satAtivo;
+    ModalDriver driver;
+    if (satAtivo && semFiscal)
+        driver.responder(QMessageBox::Ok);
+    clicar(v.get(), "pushButton_sat");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(label->text(), rotulo);
+    if (satAtivo && semFiscal) {
+        QCOMPARE(driver.titulos(), QStringList{"SAT Config"});
+        QCOMPARE(driver.textos(),
+                 QStringList{"Existem itens que não estão com classificação fiscal"});
+        QCOMPARE(label->styleSheet(), QString("QLabel{ background-color: red }"));
+    } else if (satAtivo) {
+        QCOMPARE(label->styleSheet(), QString("QLabel{ background-color: green }"));
+    }
+}
+
+void TstVendaNavegacao::envioCupons_data()
+{
+    QTest::addColumn<bool>("temSat");
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<bool>("envia");
+
+    QTest::newRow("sem SAT") << false << "" << false;
+    QTest::newRow("confirma") << true << "Sim" << true;
+    QTest::newRow("desiste") << true << "Não" << false;
+}
+
+void TstVendaNavegacao::envioCupons()
+{
+    QFETCH(bool, temSat);
+    QFETCH(QString, resposta);
+    QFETCH(bool, envia);
+    QVERIFY(m_db->exec("insert into sat_config (hostname, ativo) values ('outra', 1)"));
+    if (temSat)
+        QVERIFY(m_db->exec("insert into sat_config (hostname, ativo) values ('caixa-1', 0)"));
+    auto v = abrir();
+    CapturaLog log;
+    ModalDriver driver;
+    if (temSat)
+        driver.responderTexto(resposta);
+    else
+        driver.responder(QMessageBox::Ok);
+    clicar(v.get(), "pushButton_enviocupons");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    if (temSat) {
+        QCOMPARE(driver.titulos(), QStringList{"Enviar Cupons Fiscais"});
+        QCOMPARE(driver.textos(), QStringList{"Confirma envio de Cupons Fiscais\n(Mês Anterior) "
+                                              "para o seu contador?"});
+    } else {
+        QCOMPARE(driver.titulos(), QStringList{"SAT"});
+        QCOMPARE(driver.textos(), QStringList{"Essa máquina não tem SAT!"});
+    }
+    QCOMPARE(log.registrou(QStringLiteral("enviarCuponsMes")), envia);
+    if (envia)
+        QVERIFY(log.registrou(QStringLiteral("2026-03-10")));
+}
+
+void TstVendaNavegacao::aprovarCaixa_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("senha");   // bia's; empty: not asked
+    QTest::addColumn<bool>("abre");
+
+    QTest::newRow("gerente") << 2 << "" << true;
+    QTest::newRow("caixa com senha do gerente") << 4 << "gerente1" << true;
+    QTest::newRow("caixa com senha errada") << 4 << "errada" << false;
+}
+
+void TstVendaNavegacao::aprovarCaixa()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, senha);
+    QFETCH(bool, abre);
+    auto v = abrir();
+    gTipoUsuario = tipo;
+    ModalDriver driver;
+    QStringList classes;
+    if (!senha.isEmpty())
+        driver.responderDialogo(digitarSenha(QStringLiteral("bia"), senha));
+    if (abre)
+        driver.responderDialogo(registrarEFechar(&classes));
+    else
+        driver.responder(QMessageBox::Ok);
+    clicar(v.get(), "pushButton_aprovaCaixa");
+    QVERIFY(driver.aguardar());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classes, abre ? QStringList{"Pedidos"} : QStringList());
+    if (!abre) {
+        QCOMPARE(driver.titulos().last(), QString("Admin"));
+        QCOMPARE(driver.textos().last(), QString("Senha Incorreta"));
+    }
+    QCOMPARE(gIdUsuario, 3);
+}
+
+// The operator labels and the printer combos follow the logged user even when
+// the switch was cancelled.
+void TstVendaNavegacao::trocarUsuario()
+{
+    auto v = abrir();
+    auto *combo = filho<QComboBox>(v.get(), "comboBox_impressoras_2");
+    QVERIFY(combo->testAttribute(Qt::WA_ForceDisabled));
+    gUsername = QStringLiteral("bia");
+    gTipoUsuario = 2;
+    ModalDriver driver;
+    QStringList classes;
+    driver.responderDialogo(registrarEFechar(&classes));
+    clicar(v.get(), "pushButton_trocarusuario");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classes, QStringList{"SenhaUsuario"});
+    QCOMPARE(filho<QLabel>(v.get(), "label_userid")->text(), QString("bia"));
+    QCOMPARE(filho<QLabel>(v.get(), "label_funcao")->text(), nomeFuncao(2));
+    QVERIFY(!combo->testAttribute(Qt::WA_ForceDisabled));
+}
+
+QTEST_MAIN(TstVendaNavegacao)
+#include "tst_vendanavegacao.moc"
