@@ -51,8 +51,11 @@ QPushButton *botao(QWidget *v, const char *nome) { return filho<QPushButton>(v, 
 void clicar(QWidget *v, const char *nome)
 {
     QPushButton *b = botao(v, nome);
-    b->setEnabled(true);
-    QTest::mouseClick(b, Qt::LeftButton);
+    // The button's page may be off for this store's settings; the slot is what is tested.
+    for (QWidget *w = b; w && w != v; w = w->parentWidget())
+        w->setEnabled(true);
+    // Buttons on tabs never shown have no size yet: a mouse click would miss them.
+    b->click();
 }
 
 // A modal answer that records the dialog's class and closes it.
