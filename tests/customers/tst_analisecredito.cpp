@@ -11,6 +11,8 @@
 #include "support/usuariosfixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
