@@ -463,14 +463,11 @@ private:
     std::function<void()> telaUsuarios;
 protected:
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirHistorico(int idCliente);
     virtual void abrirCardapio(int idLoja);
     virtual void abrirSatConfig();
     virtual void abrirAnaliseVendas();
     virtual void abrirDespesas();
-    virtual void abrirAnaliseCredito();
     virtual void abrirContasaPagar();
-    virtual void abrirCadastroCliente();
     virtual void abrirControlados();
     virtual void abrirPedidoOnline();
     virtual void abrirLigarCardapio(int idLoja);

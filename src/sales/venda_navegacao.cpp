@@ -7,6 +7,9 @@
 #include "board/pedidos.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "customers/analisecredito.h"
+#include "customers/cadastrocliente.h"
+#include "customers/historico.h"
 #include "data/queryutility.h"
 #include "fiscal/iniciosat.h"
 #include "payments/cashback.h"
@@ -42,7 +45,9 @@ void Venda::setTelasAplicacao(std::function<void()> estabelecimento,
 
 void Venda::on_pushButton_historico_clicked()
 {
-    abrirHistorico(idCliente);
+    Historico tela;
+    tela.SetarCliente(idCliente);
+    executar(tela);
 }
 
 void Venda::on_pushButton_alterarcardapio_clicked()
@@ -136,7 +141,8 @@ void Venda::on_pushButton_despesas_clicked()
 
 void Venda::on_pushButton_analisecrediario_clicked()
 {
-    abrirAnaliseCredito();
+    AnaliseCredito tela;
+    executar(tela);
     mostraParcelas();
 }
 
@@ -172,8 +178,11 @@ void Venda::on_pushButton_cashback_clicked()
 
 void Venda::on_pushButton_vendascliente_clicked()
 {
-    if (verificarPermissao(kGerencia, 0, this))
-        abrirCadastroCliente();
+    if (!verificarPermissao(kGerencia, 0, this))
+        return;
+    CadastroCliente tela;
+    tela.SetarLogin(login);
+    executar(tela);
 }
 
 void Venda::on_pushButton_controlados_clicked()

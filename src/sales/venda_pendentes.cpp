@@ -71,11 +71,6 @@ bool Venda::localizarBibliotecaSat()
     return ::localizarBibliotecaSat();
 }
 
-void Venda::abrirHistorico(int idCliente)
-{
-    qCInfo(lcVendas) << "pendente: Historico" << idCliente;
-}
-
 void Venda::abrirCardapio(int idLoja)
 {
     qCInfo(lcVendas) << "pendente: Cardapio" << idLoja;
@@ -96,19 +91,9 @@ void Venda::abrirDespesas()
     qCInfo(lcVendas) << "pendente: Despesas";
 }
 
-void Venda::abrirAnaliseCredito()
-{
-    qCInfo(lcVendas) << "pendente: AnaliseCredito";
-}
-
 void Venda::abrirContasaPagar()
 {
     qCInfo(lcVendas) << "pendente: ContasaPagar";
-}
-
-void Venda::abrirCadastroCliente()
-{
-    qCInfo(lcVendas) << "pendente: CadastroCliente";
 }
 
 void Venda::abrirControlados()

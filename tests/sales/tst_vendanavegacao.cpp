@@ -239,11 +239,11 @@ void TstVendaNavegacao::direitos_data()
                                       << "pendente: Despesas";
     QTest::newRow("controlados, caixa") << "pushButton_controlados" << 4 << ""
                                         << "pendente: Controlados";
-    QTest::newRow("histórico") << "pushButton_historico" << 4 << "" << "pendente: Historico 7";
+    QTest::newRow("histórico") << "pushButton_historico" << 4 << "" << "Historico";
     QTest::newRow("análise de crédito") << "pushButton_analisecrediario" << 4 << ""
-                                        << "pendente: AnaliseCredito";
+                                        << "AnaliseCredito";
     QTest::newRow("clientes, caixa com senha do gerente")
-        << "pushButton_vendascliente" << 4 << "bia:gerente1" << "pendente: CadastroCliente";
+        << "pushButton_vendascliente" << 4 << "bia:gerente1" << "CadastroCliente";
     QTest::newRow("sat, caixa com senha errada") << "pushButton_sat" << 4 << "bia:errada" << "";
     QTest::newRow("sat, gerente") << "pushButton_sat" << 2 << "" << "pendente: SatConfig";
     QTest::newRow("cardápio, admin") << "pushButton_alterarcardapio" << 1 << ""
