@@ -3,7 +3,7 @@
 PDV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the build, the program and the tests need.
-PDV_PACKAGES="build-essential cmake ninja-build ccache pkg-config qtbase5-dev qtbase5-dev-tools
+PDV_PACKAGES="build-essential cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
  libqt5sql5-mysql libqt5serialport5-dev qtmultimedia5-dev libqt5multimedia5-plugins
  qttranslations5-l10n libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
  socat openssl tzdata"
@@ -36,11 +36,7 @@ pdv_build() {
     local usa_ccache=""
     command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ] && usa_ccache=1
     [ -n "$usa_ccache" ] && ccache -z >/dev/null 2>&1
-    # Ninja for new build folders: with Makefiles, adding one source file
-    # recompiles its whole library (the precompiled header's flags change).
-    local gerador=""
-    [ -f "$dir/CMakeCache.txt" ] || ! command -v ninja >/dev/null 2>&1 || gerador="-G Ninja"
-    cmake -S "$PDV_ROOT" -B "$dir" $gerador -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+    cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
     cmake --build "$dir" -j"$(nproc)" $alvo || return 1
     if [ -n "$usa_ccache" ]; then
         echo "== Cache do compilador (ccache) nesta compilação:"
