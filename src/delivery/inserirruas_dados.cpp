@@ -44,16 +44,18 @@ void InserirRuas::lerbairros(int loc_nu, const QString &filtro, QSqlQueryModel *
 
 bool InserirRuas::lerruas(const QString &filtro, int loc_nu_seq, QSqlQueryModel *model)
 {
-    const FiltroSql rua = montarFiltro(filtro, QStringLiteral("log_no"), QStringLiteral("rua"));
-    const FiltroSql bairro = montarFiltro(filtro, QStringLiteral("bai_no"), QStringLiteral("bairro"));
+    // entrega_ruas has copies named log_no and bai_no: every column is qualified.
+    const FiltroSql rua = montarFiltro(filtro, QStringLiteral("log_logradouro.log_no"), QStringLiteral("rua"));
+    const FiltroSql bairro = montarFiltro(filtro, QStringLiteral("log_bairro.bai_no"), QStringLiteral("bairro"));
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select log_tipo_logradouro, log_no, bai_no, log_logradouro.cep,  log_logradouro.log_nu_sequencial,"
-        " bai_nu_sequencial_ini, entrega_ruas.valor from log_logradouro inner join log_bairro on"
+        "select log_logradouro.log_tipo_logradouro, log_logradouro.log_no, log_bairro.bai_no,"
+        " log_logradouro.cep,  log_logradouro.log_nu_sequencial, log_logradouro.bai_nu_sequencial_ini,"
+        " entrega_ruas.valor from log_logradouro inner join log_bairro on"
         " log_logradouro.bai_nu_sequencial_ini=log_bairro.bai_nu_sequencial left join entrega_ruas on"
         " log_logradouro.log_nu_sequencial=entrega_ruas.log_nu_sequencial where"
         " log_logradouro.loc_nu_sequencial=:loc_nu and ((%1) or (%2) or log_logradouro.cep like :filtro)"
-        " order by bai_no, log_no limit 50")
+        " order by log_bairro.bai_no, log_logradouro.log_no limit 50")
                       .arg(rua.sql, bairro.sql));
     query.bindValue(QStringLiteral(":loc_nu"), loc_nu_seq);
     query.bindValue(QStringLiteral(":filtro"), QString(QLatin1Char('%') + filtro + QLatin1Char('%')));

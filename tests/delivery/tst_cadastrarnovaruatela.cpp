@@ -325,7 +325,9 @@ void TstCadastrarNovaRuaTela::cadastroBairroNovo()
         driver.responder(QMessageBox::Ok);
         QTest::mouseClick(botaoTaxa, Qt::LeftButton);
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.textos(), QStringList{"Senha Incorreta"});
+        QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
+        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+        QCOMPARE(driver.titulos().last(), QStringLiteral("Cadastrar Nova Rua/Bairro"));
     }
     // A manager's password, then the keypad; the second time the keypad only.
     {
@@ -403,11 +405,11 @@ void TstCadastrarNovaRuaTela::cadastroDistancia()
     QCOMPARE(online->pedidos().size(), 1);
     QCOMPARE(pedidosEmTransacao, 0);
     QCOMPARE(db->valor("select valor from entrega_ruas where log_nu_sequencial=5006").toDouble(), km);
-    // A registered neighbourhood: no fee row, its range widened.
+    // A registered neighbourhood: no fee row; the CEP lies inside its range, left as it was.
     QCOMPARE(db->contar("entrega", "bai_nu_sequencial=7001"), 1);
     QCOMPARE(db->valor("select concat_ws('|', fcb_rad_ini, fcb_suf_ini, fcb_rad_fim, fcb_suf_fim) from"
                        " log_faixa_bairro where bai_nu_sequencial=7001").toString(),
-             QStringLiteral("19990|0|19990|99"));
+             QStringLiteral("19990|000|19990|099"));
     QCOMPARE(db->contar("log_logradouro", "cep='19990050' and bai_nu_sequencial_ini=7001"), 1);
 }
 

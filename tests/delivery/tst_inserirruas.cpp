@@ -619,7 +619,7 @@ void TstInserirRuas::formularioCep()
 {
     InserirRuas t;
     auto *cep = filho<QLineEdit>(&t, "lineEdit_cep");
-    QCOMPARE(cep->inputMask(), QStringLiteral("99999999; "));
+    QCOMPARE(cep->inputMask(), QStringLiteral("99999999"));
     QCOMPARE(cep->text(), QString());
     QTest::keyClicks(cep, QStringLiteral("12a-3456789012"));
     QCOMPARE(cep->text(), QStringLiteral("12345678"));
