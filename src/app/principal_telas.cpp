@@ -21,6 +21,8 @@
 #include "core/globais.h"
 #include "delivery/cadastrarnovarua.h"
 #include "delivery/condominio.h"
+#include "customers/cadastrocliente.h"
+#include "customers/importarclientes.h"
 #include "delivery/entrega.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -178,4 +180,14 @@ void Principal::on_pushButton_condominio_clicked()
 void Principal::on_pushButton_cozinha_clicked()
 {
     abrirTela<Cozinha>({});
+}
+
+void Principal::on_pushButton_cadastrocontacliente_clicked()
+{
+    abrirTela<CadastroCliente>([this](CadastroCliente &t) { t.SetarLogin(&login); });
+}
+
+void Principal::on_pushButton_importaclientes_clicked()
+{
+    abrirTela<ImportarClientes>({});
 }
