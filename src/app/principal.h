@@ -102,6 +102,8 @@ private slots:
     void on_pushButton_configprt_clicked();
     void on_pushButton_defMesas_clicked();
     void on_pushButton_entrega_clicked();
+    void on_pushButton_novasruas_clicked();
+    void on_pushButton_condominio_clicked();
     void on_pushButton_cadastrocontacliente_clicked();
     void on_pushButton_importaclientes_clicked();
     // The kitchen display (also opened by a kitchen operator's first tick).

@@ -19,6 +19,8 @@
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
 #include "core/globais.h"
+#include "delivery/cadastrarnovarua.h"
+#include "delivery/condominio.h"
 #include "customers/cadastrocliente.h"
 #include "customers/importarclientes.h"
 #include "delivery/entrega.h"
@@ -165,6 +167,16 @@ void Principal::on_pushButton_defMesas_clicked()
 void Principal::on_pushButton_entrega_clicked()
 {
     abrirTela<Entrega>([this](Entrega &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_novasruas_clicked()
+{
+    abrirTela<CadastrarNovaRua>([this](CadastrarNovaRua &t) { t.IniciarTela(&login, QString(), QString()); });
+}
+
+void Principal::on_pushButton_condominio_clicked()
+{
+    abrirTela<Condominio>({});
 }
 
 void Principal::on_pushButton_cozinha_clicked()

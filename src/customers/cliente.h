@@ -51,9 +51,6 @@ protected:
 
     // cliente_pendentes.cpp: screens of other subsystems not built yet. Each
     // logs "pendente: <Classe>" and opens nothing.
-    virtual void abrirNovoCondominio(const QString &nomeCondominio, int *idCondominio,
-                                     QString *nomeEscolhido);
-    virtual void abrirCadastrarNovaRua(const QString &rua, const QString &cidade);
     virtual void abrirVoucher(const QString &nomeCliente);
     virtual void abrirPedidoOnline();
     virtual void abrirRanking();

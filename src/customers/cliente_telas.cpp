@@ -3,24 +3,30 @@
 
 #include "customers/bloqueioclientes.h"
 #include "data/queryutility.h"
+#include "delivery/cadastrarnovarua.h"
+#include "delivery/novocondominio.h"
 #include "delivery/entrega.h"
 #include "widgets/inputphone.h"
 #include "widgets/password.h"
 
 void Cliente::on_pushButton_novocondo_clicked()
 {
-    int id = 0;
-    QString nomeEscolhido;
-    abrirNovoCondominio(nomeCondominio, &id, &nomeEscolhido);
-    idCondominio = id;
-    ui->lineEdit_buscacondo->setText(nomeEscolhido);
+    NovoCondominio escolha;
+    escolha.IniciarTela(login, nomeCondominio);
+    escolha.setModal(true);
+    escolha.exec();
+    idCondominio = escolha.getIdCondominio();
+    ui->lineEdit_buscacondo->setText(escolha.getNomeCondominio());
     QueryUtility::BuscarRuasCondominio(QString(), idCondominio, modelRuasCondominio, bancoCep);
     MostrarRuasCondominio();
 }
 
 void Cliente::on_pushButton_novarua_clicked()
 {
-    abrirCadastrarNovaRua(ui->lineEdit_rua->text(), ui->comboBox_cidade->currentText());
+    CadastrarNovaRua cadastro;
+    cadastro.IniciarTela(login, ui->lineEdit_rua->text(), ui->comboBox_cidade->currentText());
+    cadastro.setModal(true);
+    cadastro.exec();
     procuraendereco.clear();
     procurabairro.clear();
 }

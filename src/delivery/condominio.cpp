@@ -9,6 +9,7 @@
 Condominio::Condominio(QWidget *parent) : QDialog(parent), ui(new Ui::Condominio)
 {
     ui->setupUi(this);
+    setWindowFlags(Qt::WindowFlags());
 
     QueryUtility::LerConfig(TagConfig::bancoCep, &bdCep);
     modelCondominio = new QSqlQueryModel(this);

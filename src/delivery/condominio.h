@@ -5,6 +5,9 @@
 #include <QSqlQuery>
 #include <QString>
 
+class Login;
+class NumberFormatDelegate;
+class QModelIndex;
 class QSqlQueryModel;
 
 namespace Ui {
@@ -32,13 +35,46 @@ public:
 
     const QSqlQueryModel *modeloLista() const { return modelCondominio; }
 
+    // condominio_tela.cpp
+    // Set-up of the condominium chooser: lists the condominium of `id` alone.
+    void IniciarTela(Login *login, int id);
+    // Read back by the opener: the last search text or the name last clicked,
+    // and the condominium loaded (or the one of IniciarTela; 0 after a save or
+    // a delete).
+    QString getTextoBusca() const { return textoBusca; }
+    int getIdCondominio() const { return idCondominio; }
+    // The form has no close button of its own: closes, asking first when a
+    // loaded condominium was not saved.
+    void on_pushButton_fechar_clicked();
+    // Lists by the search text when it changed since the last search.
+    void SearchData();
+
+private slots:
+    void on_pushButton_gravar_clicked();
+    void on_tableView_condominio_activated(const QModelIndex &index);
+    void on_pushButton_apagar_clicked();
+    void on_tableView_condominio_clicked(const QModelIndex &index);
+    void MostraCondominio();
+    void on_pushButton_mostrartodos_clicked();
+    void Clear();
+    void on_pushButton_procurar_clicked();
+
 private:
+    // Empties the form after a save or a delete.
+    void descarregar();
+
     Ui::Condominio *ui;
 
     QString bdCep;                 // config tag 63
     QSqlQuery queryCondominio;     // runs the list
     QSqlQueryModel *modelCondominio = nullptr;
     int idCondominio = 0;          // current condominium, 0 = none
+    Login *login = nullptr;        // not owned; only kept
+    QString textoBusca;
+    int idRua = 0;                 // street key of the loaded condominium
+    bool editando = false;
+    bool gravado = false;
+    NumberFormatDelegate *formatoValor = nullptr;
 };
 
 #endif

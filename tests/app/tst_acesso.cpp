@@ -610,6 +610,8 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
     QTest::newRow("definições das mesas") << "pushButton_defMesas" << "ConfigMesas";
     QTest::newRow("área de entrega") << "pushButton_entrega" << "Entrega";
+    QTest::newRow("novas ruas") << "pushButton_novasruas" << "CadastrarNovaRua";
+    QTest::newRow("condomínios") << "pushButton_condominio" << "Condominio";
     QTest::newRow("importar clientes") << "pushButton_importaclientes" << "ImportarClientes";
     QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
 }

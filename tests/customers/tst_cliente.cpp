@@ -42,13 +42,6 @@ public:
     QStringList abertas;
 
 protected:
-    void abrirNovoCondominio(const QString &, int *id, QString *nome) override
-    {
-        abertas << QStringLiteral("NovoCondominio");
-        *id = 0;
-        nome->clear();
-    }
-    void abrirCadastrarNovaRua(const QString &, const QString &) override { abertas << QStringLiteral("CadastrarNovaRua"); }
     void abrirVoucher(const QString &n) override { abertas << QStringLiteral("Voucher:") + n; }
     void abrirPedidoOnline() override { abertas << QStringLiteral("PedidoOnline"); }
     void abrirRanking() override { abertas << QStringLiteral("Ranking"); }

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 
-bool carregarRuasFicticias(QString *erro)
+namespace {
+
+bool lerScript(QString *texto, QString *erro)
 {
     // With ccache's base dir the compiler sees a path relative to the folder it
     // ran in, which is the folder of the test executables.
@@ -22,5 +25,27 @@ bool carregarRuasFicticias(QString *erro)
             *erro = QStringLiteral("não abriu %1").arg(caminho);
         return false;
     }
-    return Esquema::executarScript(QString::fromUtf8(arquivo.readAll()), erro);
+    *texto = QString::fromUtf8(arquivo.readAll());
+    return true;
+}
+
+} // namespace
+
+bool carregarRuasFicticias(QString *erro)
+{
+    QString script;
+    return lerScript(&script, erro) && Esquema::executarScript(script, erro);
+}
+
+bool restaurarRuasFicticias(QString *erro)
+{
+    QString script;
+    if (!lerScript(&script, erro))
+        return false;
+    static const QRegularExpression criar(QStringLiteral("CREATE TABLE `(\\w+)`[^;]*;"));
+    QString limpar;
+    for (auto it = criar.globalMatch(script); it.hasNext();)
+        limpar += QStringLiteral("DELETE FROM `%1`;\n").arg(it.next().captured(1));
+    script.replace(criar, QString());
+    return Esquema::executarScript(limpar + script, erro);
 }

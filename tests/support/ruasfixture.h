@@ -9,5 +9,8 @@ class QString;
 // five streets (5001 to 5005 with CEPs 19990001, 19990002, 19990101, 39990001
 // and 09990001).
 bool carregarRuasFicticias(QString *erro = nullptr);
+// Puts the rows of those tables back as carregarRuasFicticias left them
+// (for tests whose screens commit new streets and neighbourhoods).
+bool restaurarRuasFicticias(QString *erro = nullptr);
 
 #endif
