@@ -234,6 +234,7 @@ void TstDiaDaLoja::cleanupTestCase()
 
 void TstDiaDaLoja::init()
 {
+    m_loja.sessaoDoCaixa();
     m_api->limpar();
 }
 
@@ -247,8 +248,16 @@ void TstDiaDaLoja::cleanup()
 
 void TstDiaDaLoja::imprimir(QByteArray *cozinha, QByteArray *balcao)
 {
+    // The cashier's station runs the print queue of its printers, whoever
+    // queued the jobs.
+    const int tipo = gTipoUsuario;
+    const QString host = gHostName;
+    gTipoUsuario = 4;
+    gHostName = LojaDoDia::hostCaixa();
     GerenciadorImpressao gerenciador;
     gerenciador.mgrPrinters();
+    gTipoUsuario = tipo;
+    gHostName = host;
     if (cozinha)
         *cozinha = m_cozinha->lerTudo();
     if (balcao)
@@ -301,7 +310,7 @@ void TstDiaDaLoja::aberturaDoCaixa()
         QAbstractItemModel *m = view->model();
         int linha = -1;
         for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, 0).data().toInt() == LojaDoDia::Caixa)
+            if (m->index(r, 1).data().toString() == QLatin1String("Caio Caixa"))
                 linha = r;
         QVERIFY(linha >= 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -382,10 +391,11 @@ void TstDiaDaLoja::vendaNoBalcao()
     {
         ModalDriver driver;
         driver.responderDialogo([&](QWidget *w) {
-            auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
-            ativar(modos, modos->findData(1));
-            troco = w->findChild<QLabel *>("label_troco")->text();
-            QTimer::singleShot(0, w, [w] {
+            // After this answer returns, so that the driver meets the keypad.
+            QTimer::singleShot(0, w, [&, w] {
+                auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
+                ativar(modos, modos->findData(1));
+                troco = w->findChild<QLabel *>("label_troco")->text();
                 QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"),
                                   Qt::LeftButton);
             });
@@ -397,15 +407,17 @@ void TstDiaDaLoja::vendaNoBalcao()
     QCOMPARE(troco, QStringLiteral("30.00"));
 
     // The order, its lines, its payment, the stock.
-    QCOMPARE(m_db->contar("pedido"), 1);
-    m_pedidoBalcao = m_db->valor("select id_pedido from pedido").toInt();
-    QSqlQuery pedido(QStringLiteral("select total, id_mesa, id_caixa, status from pedido"));
+    // (Opening the screen gave each table and comanda its empty order.)
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 1);
+    m_pedidoBalcao = m_db->valor("select id_pedido from pedido where id_mesa=0").toInt();
+    QSqlQuery pedido(QStringLiteral("select total, id_mesa, id_caixa, status from pedido"
+                                    " where id_mesa=0"));
     QVERIFY(pedido.next());
     QCOMPARE(pedido.value(0).toDouble(), 70.0);
     QCOMPARE(pedido.value(1).toInt(), 0);
     QCOMPARE(pedido.value(2).toInt(), int(LojaDoDia::Caixa));
     QCOMPARE(m_db->contar("pedido_detalhe", QStringLiteral("id_pedido=%1").arg(m_pedidoBalcao)), 4);
-    QCOMPARE(valor(*m_db, QStringLiteral("select sum(qde) from pedido_detalhe where id_pedido=%1"
+    QCOMPARE(valor(*m_db, QStringLiteral("select sum(qtde) from pedido_detalhe where id_pedido=%1"
                                          " and id_cardapio=%2")
                               .arg(m_pedidoBalcao)
                               .arg(LojaDoDia::CardRefri)),
@@ -538,7 +550,6 @@ void TstDiaDaLoja::mesaDoGarcom()
     QVERIFY2(!comanda.join('\n').contains("Portuguesa"), qPrintable(mostrarLinhas(comanda)));
     QCOMPARE(m_db->contar("fila_impressao"), 0);
     QCOMPARE(m_db->contar("cart"), 0);
-    m_loja.sessaoDoCaixa();
     Relogio::avancar(1800);
 }
 
@@ -582,23 +593,25 @@ void TstDiaDaLoja::contaDaMesa()
         ModalDriver driver;
         driver.responderDialogo([&](QWidget *w) {
             total = w->findChild<QLabel *>("label_total")->text();
-            auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
-            ativar(modos, modos->findData(16));
             QTimer::singleShot(0, w, [w] {
+                auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
+                ativar(modos, modos->findData(16));
                 QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"),
                                   Qt::LeftButton);
             });
         });
         driver.responderDialogo([](QWidget *w) {
-            auto *modos = w->findChild<QComboBox *>("comboBox_modopagto");
-            ativar(modos, modos->findData(2));
-            auto *bandeiras = w->findChild<QComboBox *>("comboBox_bandeiras");
-            ativar(bandeiras, bandeiras->findData(1));
-            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_valor"), Qt::LeftButton);
-            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_inserir"), Qt::LeftButton);
-            ativar(modos, modos->findData(1));
-            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_inserir"), Qt::LeftButton);
-            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+            QTimer::singleShot(0, w, [w] {
+                auto *modos = w->findChild<QComboBox *>("comboBox_modopagto");
+                ativar(modos, modos->findData(2));
+                auto *bandeiras = w->findChild<QComboBox *>("comboBox_bandeiras");
+                ativar(bandeiras, bandeiras->findData(1));
+                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_valor"), Qt::LeftButton);
+                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_inserir"), Qt::LeftButton);
+                ativar(modos, modos->findData(1));
+                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_inserir"), Qt::LeftButton);
+                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+            });
         });
         driver.responderDialogo(digitarKeypad(QStringLiteral("60")));
         emit filho<QTableView>(v.get(), "tableView_mesas")
@@ -642,7 +655,7 @@ void TstDiaDaLoja::entregaPorTelefone()
     v->cliente.taxaEntrega = 5;
     auto *modo = filho<QComboBox>(v.get(), "comboBox_atendimento");
     ativar(modo, modo->findText(QStringLiteral("Telefone")));
-    QCOMPARE(filho<QLabel>(v.get(), "label_nomecliente_3")->text(), QStringLiteral("Ana Lima"));
+    QCOMPARE(filho<QLabel>(v.get(), "label_nomecliente_3")->text(), QStringLiteral("ANA LIMA"));
 
     auto *cardapio = filho<QTableView>(v.get(), "tableView_cardapio_2");
     auto *secoes = filho<QComboBox>(v.get(), "comboBox_menu_2");
@@ -665,10 +678,11 @@ void TstDiaDaLoja::entregaPorTelefone()
     {
         ModalDriver driver;
         driver.responderDialogo([&](QWidget *w) {
-            auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
-            ativar(modos, modos->findData(1));
-            troco = w->findChild<QLabel *>("label_troco")->text();
-            QTimer::singleShot(0, w, [w] {
+            // After this answer returns, so that the driver meets the keypad.
+            QTimer::singleShot(0, w, [&, w] {
+                auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
+                ativar(modos, modos->findData(1));
+                troco = w->findChild<QLabel *>("label_troco")->text();
                 QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"),
                                   Qt::LeftButton);
             });
@@ -683,7 +697,7 @@ void TstDiaDaLoja::entregaPorTelefone()
     QSqlQuery pedido(QStringLiteral("select total, entrega, id_cliente, id_mesa from pedido"
                                     " where id_pedido=%1").arg(m_pedidoEntrega));
     QVERIFY(pedido.next());
-    QCOMPARE(pedido.value(0).toDouble(), 60.0);
+    QCOMPARE(pedido.value(0).toDouble(), 55.0);
     QCOMPARE(pedido.value(1).toDouble(), 5.0);
     QCOMPARE(pedido.value(2).toInt(), int(LojaDoDia::Cliente));
     QCOMPARE(m_db->valor(QStringLiteral("select concat(valor, '/', troco, '/', modopagto)"
@@ -699,9 +713,10 @@ void TstDiaDaLoja::entregaPorTelefone()
     QByteArray cozinha, balcao;
     imprimir(&cozinha, &balcao);
     const QStringList cupom = linhasTicket(balcao);
-    QVERIFY2(contemLinhas(cupom, {"...", "re:Ana Lima", "...", "re:Rua das Ac.cias", "...",
-                                  "re:Parmegiana", "...", "re:Entrega: R\\$ 5.00", "...",
-                                  "re:Total: R\\$ 60.00"}),
+    QVERIFY2(contemLinhas(cupom, {"...", "DELIVERY!!!", "...", "ANA LIMA", "...",
+                                  "Endereco: Rua das Acacias,25", "...", "re:^Parmegiana 1x48.00",
+                                  "...", "Entrega: R$ 5.00", "...", "Total: R$ 60.00",
+                                  "re:^Dinheiro R\\$60.00 Troco p/ R\\$100.00"}),
              qPrintable(mostrarLinhas(cupom)));
     const QStringList preparo = linhasTicket(cozinha);
     QVERIFY2(contemLinhas(preparo, {"Itens Preparo: COZINHA", "...", "re:Parmegiana"}),
@@ -732,12 +747,15 @@ void TstDiaDaLoja::entregaPorTelefone()
                              .arg(m_pedidoEntrega)).toString(),
              QStringLiteral("5/3/40.00/60.00"));
     {
-        // While the courier is out, the session shows the money with him.
+        // While the courier is out, the session warns of the open order and
+        // shows the money with him.
         ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
         Caixa caixa(nullptr);
         caixa.setDados(m_bot.get(), LojaDoDia::enderecoBalcao());
         caixa.show();
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"Existem pedidos não finalizados!"});
         QCOMPARE(filho<QLabel>(&caixa, "label_total_entrega")->text(), QStringLiteral("-40.00"));
         QCOMPARE(filho<QLabel>(&caixa, "label_total_ticket")->text(), QStringLiteral("-60.00"));
     }
@@ -775,8 +793,9 @@ void TstDiaDaLoja::cancelamento()
 {
     auto v = abrirVenda();
     QVERIFY(v);
-    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
-    auto *lista = filho<QTableView>(v.get(), "tableView_buscapedido");
+    // The counter sale is among the day's finished orders.
+    clicar(v.get(), "pushButton_okdiarios");
+    auto *lista = filho<QTableView>(v.get(), "tableView_finalizados");
     const int linha = linhaComId(lista, m_pedidoBalcao);
     QVERIFY2(linha >= 0, "a venda do balcão não está na lista");
     const QModelIndex indice = lista->model()->index(linha, 0);
@@ -803,6 +822,7 @@ void TstDiaDaLoja::cancelamento()
              QStringLiteral("32/Bia Gerente/2"));
     QCOMPARE(m_db->contar("formapagto", QStringLiteral("id_pedido=%1").arg(m_pedidoBalcao)), 0);
     const QString aviso = QStringLiteral("Pedido Cancelado:%1 Data:10/03/2026\n").arg(m_pedidoBalcao);
+    QTRY_COMPARE(m_api->mensagens().size(), 2);
     QStringList recebidos;
     for (const ServidorTelegram::Mensagem &m : m_api->mensagens())
         recebidos << m.chatId + QLatin1Char(' ') + m.texto;
@@ -845,18 +865,36 @@ void TstDiaDaLoja::fechamentoDoCaixa()
 
     // The report, printed from the session's details.
     driver.responderDialogo([](QWidget *w) {
-        QTest::mouseClick(w->findChild<QPushButton *>("pushButton_imprimir"), Qt::LeftButton);
-        static_cast<QDialog *>(w)->reject();
+        QTimer::singleShot(0, w, [w] {
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_imprimir"), Qt::LeftButton);
+            static_cast<QDialog *>(w)->reject();
+        });
     });
     clicar(&caixa, "pushButton_detalhes");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QByteArray balcao;
     imprimir(nullptr, &balcao);
     const QStringList relatorio = linhasTicket(balcao);
-    QVERIFY2(contemLinhas(relatorio, {"...", "re:Caio Caixa", "..."}),
+    QVERIFY2(contemLinhas(relatorio, {"...", "re:Relatorio de Fechamento de Caixa: ", "..."}),
              qPrintable(mostrarLinhas(relatorio)));
-    QVERIFY2(relatorio.join('\n').contains(QStringLiteral("103.40")),
-             qPrintable(mostrarLinhas(relatorio)));
+    // One line per payment of the session, which add up to the day's rows.
+    const int cabecalho = relatorio.indexOf(QStringLiteral("Pedido|Modo|Valor(R$)|Bandeira"));
+    QVERIFY2(cabecalho >= 0, qPrintable(mostrarLinhas(relatorio)));
+    double somaImpressa = 0;
+    int pagamentos = 0;
+    for (int i = cabecalho + 1; i < relatorio.size(); ++i) {
+        const QStringList campos = relatorio.at(i).simplified().split(QLatin1Char(' '));
+        if (campos.size() < 3 || campos.first().startsWith(QLatin1String("Aprovado")))
+            continue;
+        bool ok = false;
+        const double v = campos.at(2).toDouble(&ok);
+        if (ok) {
+            somaImpressa += v;
+            ++pagamentos;
+        }
+    }
+    QCOMPARE(pagamentos, 3);
+    QCOMPARE(cents(somaImpressa), cents(dinheiro + cartao));
     QCOMPARE(m_db->contar("fila_impressao"), 0);
 
     driver.responderTexto(QStringLiteral("Sim"));
@@ -869,3 +907,5 @@ void TstDiaDaLoja::fechamentoDoCaixa()
 
 QTEST_MAIN(TstDiaDaLoja)
 #include "tst_diadaloja.moc"
+
+

@@ -21,6 +21,11 @@ QString LojaDoDia::hostCaixa()
     return QStringLiteral("caixa-loja");
 }
 
+QString LojaDoDia::hostGarcom()
+{
+    return QStringLiteral("garcom-1");
+}
+
 QString LojaDoDia::enderecoBalcao()
 {
     return QStringLiteral("balcao:") + hostCaixa();
@@ -56,12 +61,13 @@ bool LojaDoDia::montar(const QString &portaCozinha, QString *erro)
         " (1, 'Pizzas', 1, 2, 1, 127), (2, 'Bebidas', 1, 1, 2, 127),"
         " (3, 'Bordas', 2, 1, 3, 127), (4, 'Pratos', 1, 1, 4, 127)",
         "insert into item (id_item, id_tipo, item_nome, item_descricao, cean) values"
-        " (1, 1, 'Calabresa', 'calabresa e cebola', '4'),"
-        " (2, 1, 'Mussarela', 'queijo e tomate', '4'),"
-        " (3, 1, 'Portuguesa', 'presunto e ovo', '4'),"
-        " (4, 3, 'Borda Catupiry', 'borda recheada', '4'),"
-        " (5, 2, 'Refrigerante', 'lata 350 ml', '8'),"
-        " (6, 4, 'Parmegiana', 'filé à parmegiana com arroz', '4'),"
+        // Sectors (cean): 1 the main ticket, 4 the kitchen, 8 the drinks.
+        " (1, 1, 'Calabresa', 'calabresa e cebola', '5'),"
+        " (2, 1, 'Mussarela', 'queijo e tomate', '5'),"
+        " (3, 1, 'Portuguesa', 'presunto e ovo', '5'),"
+        " (4, 3, 'Borda Catupiry', 'borda recheada', '5'),"
+        " (5, 2, 'Refrigerante', 'lata 350 ml', '9'),"
+        " (6, 4, 'Parmegiana', 'filé à parmegiana com arroz', '5'),"
         " (7, 5, 'Arroz', 'kg', ''), (8, 5, 'Filé', 'unidade', '')",
         "insert into preco (id_preco, id_item, id_tamanho, id, preco, ativo, vendafrac, variavel,"
         " diasemana) values"
@@ -84,15 +90,17 @@ bool LojaDoDia::montar(const QString &portaCozinha, QString *erro)
         "insert into relacaoconsumiveis (id_preco, id_quantingr) values (9, 1), (9, 2)",
         // Printers of the cashier's station and where each print place goes.
         QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname,"
-                       " path, fabricante) values (1, 'balcao', 'balcao', '%1', '%2', 6),"
+                        " path, fabricante) values (1, 'balcao', 'balcao', '%1', '%2:1', 6),"
                        " (2, 'cozinha', 'cozinha', '%1', '%3:4', 6)")
             .arg(host, portaBalcao(), portaCozinha),
         QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values"
                        " (1, '%1', 1), (6, '%1', 1), (7, '%1', 1), (8, '%1', 1), (9, '%1', 1),"
                        " (12, '%1', 1), (13, '%1', 1), (14, '%1', 1), (15, '%1', 1),"
                        " (16, '%1', 1), (17, '%1', 1), (23, '%1', 1), (18, '%1', 2),"
-                       " (19, '%1', 2), (20, '%1', 2), (21, '%1', 2)")
-            .arg(host),
+                       " (19, '%1', 2), (20, '%1', 2), (21, '%1', 2),"
+                       // The waiter's handheld station prints on the same printers.
+                       " (1, '%2', 1), (20, '%2', 2)")
+            .arg(host, hostGarcom()),
         // A regular customer.
         "insert into cliente (id_cliente, nome, fone, celular) values"
         " (1, 'Ana Lima', '1133334444', '11999990000')",
@@ -151,6 +159,7 @@ void LojaDoDia::sessaoDoGarcom()
 {
     comumDaLoja();
     gIdUsuario = Garcom;
+    gHostName = hostGarcom();
     gUsername = QStringLiteral("gabi");
     gNomeUsuario = QStringLiteral("Gabi Garçom");
     gTipoUsuario = 64;

@@ -17,7 +17,9 @@
 //   tables   4; service charge 10 %; two ticket copies (the counter ticket
 //            and one per preparation sector).
 //   printers "balcao" (a capture file) for the counter, delivery and bills,
-//            "cozinha" (the serial port given) for the kitchen sector.
+//            "cozinha" (the serial port given) for the kitchen sector, both on
+//            the cashier's station; the waiter's handheld station sends its
+//            orders to them too.
 //   customer Ana Lima, one address.
 class LojaDoDia
 {
@@ -35,6 +37,7 @@ public:
     static QString portaBalcao();
     static QString enderecoBalcao();
     static QString hostCaixa();
+    static QString hostGarcom();
 
     bool montar(const QString &portaCozinha, QString *erro);
     // The session globals as the login leaves them for each user on the
