@@ -228,12 +228,13 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
 
 void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model)
 {
-    // A store on the CEP register has no log_bairro: the address keeps the name.
+    // A store on the CEP register, or without any street register, has no
+    // log_bairro: the address keeps the name.
     QString bancoCep;
     QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
     QString colunas = colunasPedido;
     QString tabelas = tabelasPedido;
-    if (usarCepNovo(bancoCep)) {
+    if (usarCepNovo(bancoCep) || !temRegistroDne()) {
         colunas.replace(QStringLiteral("log_bairro.bai_no"), QStringLiteral("endereco.bairro"));
         tabelas.remove(QStringLiteral(" left join log_bairro on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial"));
     }

@@ -114,6 +114,22 @@ std::function<void(QWidget *)> confirmarItem(int quantidade = 1)
     };
 }
 
+// Answers the bill-closing dialog: cash, `entregue` handed over on the
+// keypad, the change shown kept in *troco, then "Fechar Venda".
+void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troco)
+{
+    driver.responderDialogo([troco](QWidget *w) {
+        // After this answer returns, so that the driver meets the keypad.
+        QTimer::singleShot(0, w, [troco, w] {
+            auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
+            ativar(modos, modos->findData(1));
+            *troco = w->findChild<QLabel *>("label_troco")->text();
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"), Qt::LeftButton);
+        });
+    });
+    driver.responderDialogo(digitarKeypad(entregue));
+}
+
 // Row of the tables list showing table `numero`; -1 when none.
 int linhaDaMesa(QWidget *venda, int numero)
 {
@@ -390,17 +406,7 @@ void TstDiaDaLoja::vendaNoBalcao()
     QString troco;
     {
         ModalDriver driver;
-        driver.responderDialogo([&](QWidget *w) {
-            // After this answer returns, so that the driver meets the keypad.
-            QTimer::singleShot(0, w, [&, w] {
-                auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
-                ativar(modos, modos->findData(1));
-                troco = w->findChild<QLabel *>("label_troco")->text();
-                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"),
-                                  Qt::LeftButton);
-            });
-        });
-        driver.responderDialogo(digitarKeypad(QStringLiteral("100")));   // cash handed over
+        pagarEmDinheiro(driver, QStringLiteral("100"), &troco);   // cash handed over
         clicar(v.get(), "pushButton_finalizarcompra_2");
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     }
@@ -677,17 +683,7 @@ void TstDiaDaLoja::entregaPorTelefone()
     QString troco;
     {
         ModalDriver driver;
-        driver.responderDialogo([&](QWidget *w) {
-            // After this answer returns, so that the driver meets the keypad.
-            QTimer::singleShot(0, w, [&, w] {
-                auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
-                ativar(modos, modos->findData(1));
-                troco = w->findChild<QLabel *>("label_troco")->text();
-                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"),
-                                  Qt::LeftButton);
-            });
-        });
-        driver.responderDialogo(digitarKeypad(QStringLiteral("100")));
+        pagarEmDinheiro(driver, QStringLiteral("100"), &troco);
         clicar(v.get(), "pushButton_finalizarcompra_2");
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     }
