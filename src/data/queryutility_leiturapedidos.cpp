@@ -84,6 +84,17 @@ struct FiltroPedidos
     QString tabelasECondicao;
 };
 
+// A store made from scratch has no DNE street register (the log_* tables)
+// until it imports one; its lists then show the neighbourhood typed in the
+// address instead of failing.
+bool temRegistroDne()
+{
+    QSqlQuery query;
+    return query.exec(QStringLiteral("select 1 from information_schema.tables"
+                                     " where table_schema=database() and table_name='log_bairro'"))
+        && query.next();
+}
+
 FiltroPedidos filtroPedidos(bool entregaFlag)
 {
     const QString filtroEndereco = entregaFlag
@@ -92,11 +103,13 @@ FiltroPedidos filtroPedidos(bool entregaFlag)
     QString bancoCep;
     QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
     const bool cepNovo = usarCepNovo(bancoCep);
+    const bool bairroDoEndereco = cepNovo || !temRegistroDne();
 
     FiltroPedidos f;
-    f.bairro = cepNovo ? QStringLiteral("endereco.bairro") : QStringLiteral("log_bairro.bai_no");
+    f.bairro = bairroDoEndereco ? QStringLiteral("endereco.bairro")
+                                : QStringLiteral("log_bairro.bai_no");
     const QString juncaoBairro =
-        cepNovo ? QString()
+        bairroDoEndereco ? QString()
                 : QStringLiteral(" left join log_bairro"
                                  " on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial");
     // The external id is searched only with the CEP street register.
@@ -215,12 +228,13 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
 
 void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model)
 {
-    // A store on the CEP register has no log_bairro: the address keeps the name.
+    // A store on the CEP register, or without any street register, has no
+    // log_bairro: the address keeps the name.
     QString bancoCep;
     QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
     QString colunas = colunasPedido;
     QString tabelas = tabelasPedido;
-    if (usarCepNovo(bancoCep)) {
+    if (usarCepNovo(bancoCep) || !temRegistroDne()) {
         colunas.replace(QStringLiteral("log_bairro.bai_no"), QStringLiteral("endereco.bairro"));
         tabelas.remove(QStringLiteral(" left join log_bairro on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial"));
     }

@@ -176,8 +176,9 @@ bool GravacaoPedido::gravarPedido()
 
     QString userEntrega = QStringLiteral("Balcão");
     qint64 limite = m_agora + 60 * qint64(d.idEndereco != 0 ? gTempoEntrega : gTempoBalcao);
+    // Empty, not NULL: the order lists filter the column with "like".
     if (d.tela == 0)
-        userEntrega.clear();
+        userEntrega = QStringLiteral("");
     else if (d.tela == 2)
         userEntrega = QStringLiteral("%1 %2").arg(QStringLiteral("Mesa")).arg(d.numMesa);
     if (d.retirarBalcao) {

@@ -3,9 +3,9 @@
 #include "printing/filaimpressao.h"
 #include "printing/gerenciadorimpressao.h"
 #include "printing/saidaimpressao.h"
+#include "support/impressorateste.h"
 #include "support/testdatabase.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -13,60 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kHost = QStringLiteral("caixa1");
-
-// A serial printer: the program writes to the slave, the test reads the master.
-class Pty
-{
-public:
-    Pty()
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
-        m_escravo = QString::fromLocal8Bit(ptsname(m_master));
-        termios modo;
-        tcgetattr(m_master, &modo);
-        cfmakeraw(&modo);
-        tcsetattr(m_master, TCSANOW, &modo);
-    }
-    ~Pty()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    QString escravo() const { return m_escravo; }
-
-    // Reads until `tamanho` bytes came or the printer went quiet.
-    QByteArray ler(int tamanho)
-    {
-        QByteArray lidos;
-        const QDeadlineTimer prazo(5000);
-        while (lidos.size() < tamanho) {
-            pollfd espera = {m_master, POLLIN, 0};
-            if (::poll(&espera, 1, int(prazo.remainingTime())) <= 0)
-                break;
-            char bloco[512];
-            const ssize_t n = ::read(m_master, bloco, sizeof bloco);
-            if (n <= 0)
-                break;
-            lidos.append(bloco, int(n));
-        }
-        return lidos;
-    }
-
-private:
-    int m_master = -1;
-    QString m_escravo;
-};
 
 QByteArray receber(QTcpServer &servidor, int tamanho)
 {
@@ -224,7 +174,7 @@ void TstGerenciador::entregaPorPorta()
     QFETCH(QString, texto);
     QFETCH(QByteArray, esperado);
 
-    Pty pty;
+    ImpressoraPty pty;
     QTcpServer servidor;
     QTemporaryDir pasta;
     QString caminho;
@@ -263,7 +213,7 @@ void TstGerenciador::entregaPorPorta()
 
 void TstGerenciador::portaAusenteImprimeQuandoExiste()
 {
-    Pty pty;
+    ImpressoraPty pty;
     QTemporaryDir pasta;
     QVERIFY(!pty.escravo().isEmpty() && pasta.isValid());
     const QString porta = pasta.filePath(QStringLiteral("impressora-serial"));

@@ -4,9 +4,9 @@
 #include "printing/comandosimpressora.h"
 #include "printing/gerenciadorimpressao.h"
 #include "printing/ticketpedido.h"
+#include "support/impressorateste.h"
 #include "support/testdatabase.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
@@ -21,74 +21,6 @@ const QDateTime kAgora(QDate(2026, 3, 15), QTime(20, 0));
 qint64 agora() { return kAgora.toSecsSinceEpoch(); }
 
 QByteArray hex(const char *texto) { return QByteArray::fromHex(texto); }
-
-// Text lines of a raw ESC/POS ticket: commands taken out, line ends and line feeds
-// inside a printed text both split lines; feeds give empty lines.
-QStringList linhasTexto(const QByteArray &bytes)
-{
-    QByteArray texto;
-    for (int i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == 0x1B && i + 1 < bytes.size()) {
-            const char cmd = bytes.at(i + 1);
-            i += (cmd == '@' || cmd == 'i') ? 1 : 2;
-            continue;
-        }
-        if (c == 0x1D && bytes.mid(i, 3) == QByteArray("\x1d(k", 3)) {
-            const int tamanho = quint8(bytes.at(i + 3)) | (quint8(bytes.at(i + 4)) << 8);
-            i += 4 + tamanho;
-            continue;
-        }
-        texto.append(c);
-    }
-    texto.replace("\n\r", "\n");
-    QStringList linhas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
-// A line matches an expected text, or the pattern after "re:".
-bool confere(const QString &linha, const QString &esperada)
-{
-    if (esperada.startsWith(QLatin1String("re:")))
-        return QRegularExpression(esperada.mid(3)).match(linha).hasMatch();
-    return linha == esperada;
-}
-
-// Whether `trecho` stands in `linhas` as consecutive lines, in order; "..." in
-// `trecho` lets any number of lines pass.
-bool contem(const QStringList &linhas, const QStringList &trecho)
-{
-    QList<QStringList> partes{{}};
-    for (const QString &t : trecho) {
-        if (t == QLatin1String("..."))
-            partes.append(QStringList());
-        else
-            partes.last().append(t);
-    }
-    int inicio = 0;
-    for (const QStringList &parte : partes) {
-        bool achou = false;
-        for (int i = inicio; i + parte.size() <= linhas.size() && !achou; ++i) {
-            bool igual = true;
-            for (int j = 0; j < parte.size() && igual; ++j)
-                igual = confere(linhas.at(i + j), parte.at(j));
-            if (igual) {
-                achou = true;
-                inicio = i + parte.size();
-            }
-        }
-        if (!achou)
-            return false;
-    }
-    return true;
-}
-
-QString diagnostico(const QStringList &linhas)
-{
-    return QStringLiteral("\n  ") + linhas.join(QStringLiteral("|\n  "));
-}
 
 } // namespace
 
@@ -433,10 +365,10 @@ void TstTicketPedido::totais()
                                               " values ('caixa1', %1, 1)").arg(id)));
     }
 
-    const QStringList linhas = linhasTexto(renderizar(id, tipo, 1, 6, false, numMesa, comanda));
-    QVERIFY2(contem(linhas, esperado), qPrintable(diagnostico(linhas)));
+    const QStringList linhas = linhasTicket(renderizar(id, tipo, 1, 6, false, numMesa, comanda));
+    QVERIFY2(contemLinhas(linhas, esperado), qPrintable(mostrarLinhas(linhas)));
     for (const QString &ausente : ausentes)
-        QVERIFY2(!linhas.contains(ausente), qPrintable(ausente + diagnostico(linhas)));
+        QVERIFY2(!linhas.contains(ausente), qPrintable(ausente + mostrarLinhas(linhas)));
 }
 
 void TstTicketPedido::pagamentos_data()
@@ -484,11 +416,11 @@ void TstTicketPedido::pagamentos()
                            .arg(pagamentos.replace(QLatin1String("("), QLatin1String("(301, ")))));
     // Table 4 is exempt from service and its one person pays no cover here.
     QVERIFY(m_db->exec(QStringLiteral("update mesa set couvert=1 where id_mesa=2")));
-    const QStringList linhas = linhasTexto(renderizar(301, 3, 1, 6, false, 4));
+    const QStringList linhas = linhasTicket(renderizar(301, 3, 1, 6, false, 4));
     QVERIFY(m_db->exec(QStringLiteral("update mesa set couvert=0 where id_mesa=2")));
-    QVERIFY2(contem(linhas, esperado), qPrintable(diagnostico(linhas)));
+    QVERIFY2(contemLinhas(linhas, esperado), qPrintable(mostrarLinhas(linhas)));
     for (const QString &ausente : ausentes)
-        QVERIFY2(!linhas.contains(ausente), qPrintable(ausente + diagnostico(linhas)));
+        QVERIFY2(!linhas.contains(ausente), qPrintable(ausente + mostrarLinhas(linhas)));
     if (pagamentos.contains(QLatin1String(", 32,"))) {
         QVERIFY(linhas.contains(QStringLiteral("Pagamento Online: R$ 20.00")));
         QVERIFY(linhas.contains(QStringLiteral("Dinheiro R$10.00")));
@@ -590,8 +522,8 @@ void TstTicketPedido::itens()
     }
 
     const QStringList linhas =
-        linhasTexto(renderizar(401, porSetor ? 0x8000 : 0, setor));
-    QVERIFY2(contem(linhas, esperado), qPrintable(diagnostico(linhas)));
+        linhasTicket(renderizar(401, porSetor ? 0x8000 : 0, setor));
+    QVERIFY2(contemLinhas(linhas, esperado), qPrintable(mostrarLinhas(linhas)));
 }
 
 void TstTicketPedido::gruposIguais_data()
@@ -632,8 +564,8 @@ void TstTicketPedido::gruposIguais()
             linha(402, 4, hora, 1, 8);
         }
     }
-    const QStringList linhas = linhasTexto(renderizar(402, 0, 1));
-    QVERIFY2(contem(linhas, esperado), qPrintable(diagnostico(linhas)));
+    const QStringList linhas = linhasTicket(renderizar(402, 0, 1));
+    QVERIFY2(contemLinhas(linhas, esperado), qPrintable(mostrarLinhas(linhas)));
     int vezes = 0;
     for (const QString &l : linhas)
         vezes += l.startsWith(QLatin1String("1/2 Calabresa")) ? 1 : 0;
@@ -671,13 +603,13 @@ void TstTicketPedido::setoresNumaSoEntrega()
     QFile arquivo(pasta.filePath(QStringLiteral("lpt1")));
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     const QByteArray bytes = arquivo.readAll();
-    const QStringList linhas = linhasTexto(bytes);
-    QVERIFY2(contem(linhas, {"Itens Preparo: CHAPA", "", "Qtde|Categ|Tam|Descricao (Obs)", "",
+    const QStringList linhas = linhasTicket(bytes);
+    QVERIFY2(contemLinhas(linhas, {"Itens Preparo: CHAPA", "", "Qtde|Categ|Tam|Descricao (Obs)", "",
                              "Qtde:1 ", "Hamburguer ", "++++++++++++", "Horario Limite: 20:30"}),
-             qPrintable(diagnostico(linhas)));
-    QVERIFY2(contem(linhas, {"Itens Preparo: COZINHA", "", "Qtde|Categ|Tam|Descricao (Obs)", "",
+             qPrintable(mostrarLinhas(linhas)));
+    QVERIFY2(contemLinhas(linhas, {"Itens Preparo: COZINHA", "", "Qtde|Categ|Tam|Descricao (Obs)", "",
                              "Qtde:1 ", "Calabresa ", "++++++++++++", "Horario Limite: 20:30"}),
-             qPrintable(diagnostico(linhas)));
+             qPrintable(mostrarLinhas(linhas)));
     QVERIFY(linhas.indexOf("Itens Preparo: CHAPA") < linhas.indexOf("Itens Preparo: COZINHA"));
     QVERIFY(!linhas.contains("itens Preparo: BEBIDAS"));
     QCOMPARE(bytes.count(QByteArray::fromHex("1b69")), 2);   // two tickets, two cuts
@@ -694,13 +626,13 @@ void TstTicketPedido::itemSemSetorSoNoCupom()
     linha(502, 4, 3000, 1, 8);   // empty sectors
     linha(502, 6, 4000, 1, 0);   // explicit 0: nowhere
 
-    QStringList linhas = linhasTexto(renderizar(502, 0, 1));
-    QVERIFY2(contem(linhas, {"Copo 1x1.00 1.00", "", "Borda Catupiry 1x8.00 8.00", "",
+    QStringList linhas = linhasTicket(renderizar(502, 0, 1));
+    QVERIFY2(contemLinhas(linhas, {"Copo 1x1.00 1.00", "", "Borda Catupiry 1x8.00 8.00", "",
                              "Soma dos itens: R$ 59.00"}),
-             qPrintable(diagnostico(linhas)));
+             qPrintable(mostrarLinhas(linhas)));
     QVERIFY(!linhas.join(' ').contains("Guardanapo"));
     for (int setor : {2, 4, 8}) {
-        linhas = linhasTexto(renderizar(502, 0x8000, setor));
+        linhas = linhasTicket(renderizar(502, 0x8000, setor));
         QVERIFY(!linhas.join(' ').contains("Borda"));
         QVERIFY(!linhas.join(' ').contains("Copo"));
         QVERIFY(!linhas.join(' ').contains("Guardanapo"));
@@ -878,10 +810,10 @@ void TstTicketPedido::cliente()
 
     pedidoCliente(701, apelido, idEndereco, userEntrega, embalagem, dadosUser, obsfinal);
     const QByteArray saida = renderizar(701, porSetor ? 0x8000 : 0, porSetor ? 4 : 1);
-    const QStringList linhas = linhasTexto(saida);
-    QVERIFY2(contem(linhas, esperado), qPrintable(diagnostico(linhas)));
+    const QStringList linhas = linhasTicket(saida);
+    QVERIFY2(contemLinhas(linhas, esperado), qPrintable(mostrarLinhas(linhas)));
     for (const QString &ausente : ausentes)
-        QVERIFY2(!linhas.contains(ausente), qPrintable(ausente + diagnostico(linhas)));
+        QVERIFY2(!linhas.contains(ausente), qPrintable(ausente + mostrarLinhas(linhas)));
     // The locator's QR code (model 6 store command) only for a delivery with a locator.
     const bool comQr = linhas.contains(QStringLiteral("Localizador: 12345678"));
     QCOMPARE(saida.contains(hex("1d286b0b00315030") + "12345678"), comQr);

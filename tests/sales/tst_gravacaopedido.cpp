@@ -96,6 +96,7 @@ private slots:
     void recusasAntesDeGravar();
     void vendaBalcao_data();
     void vendaBalcao();
+    void telefoneParaEntrega();
     void telefoneRetiradaNoBalcao();
     void crediario_data();
     void crediario();
@@ -267,6 +268,23 @@ void TstGravacaoPedido::vendaBalcao()
     QCOMPARE(m_db->contar("cart", "id_usuario=7"), 1);
     QCOMPARE(m_db->contar("fila_impressao", "tipo=7"), 1);
     QCOMPARE(m_db->contar("fila_impressao", "tipo=0"), 1);
+}
+
+// A delivery order waits for its courier with an empty one, which the order
+// lists' filters match (a NULL one kept it out of the delivery list).
+void TstGravacaoPedido::telefoneParaEntrega()
+{
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = 0;
+    d.idCliente = 40;
+    d.idEndereco = 41;
+    d.taxaEntrega = 6;
+    int id = 0;
+    QCOMPARE(int(gravar(d, nullptr, &id)), 0);
+    QCOMPARE(m_db->contar("pedido", QString("id_pedido=%1 and user_entrega='' and status=1"
+                                            " and entrega=6").arg(id)),
+             1);
 }
 
 void TstGravacaoPedido::telefoneRetiradaNoBalcao()
