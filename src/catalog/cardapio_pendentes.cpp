@@ -1,0 +1,32 @@
+// Screens of subsystems this build does not hold yet, opened from the
+// catalogue builder. Each writes "pendente: <name>" and opens nothing; tests
+// script them in a subclass.
+
+#include "catalog/cardapio.h"
+
+#include "catalog/registro.h"
+
+void Cardapio::abrirCheckID()
+{
+    qCInfo(lcCardapio) << "pendente: CheckID";
+}
+
+void Cardapio::abrirPlCardapio()
+{
+    qCInfo(lcCardapio) << "pendente: PlCardapio";
+}
+
+void Cardapio::abrirConsumivel()
+{
+    qCInfo(lcCardapio) << "pendente: Consumivel";
+}
+
+void Cardapio::abrirRelacionarItensConsumo()
+{
+    qCInfo(lcCardapio) << "pendente: RelacionarItensConsumo";
+}
+
+void Cardapio::abrirControlados()
+{
+    qCInfo(lcCardapio) << "pendente: Controlados";
+}
