@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/telacardapio.h"
 #include "support/usuariosfixture.h"
 
 #include <QCheckBox>
@@ -21,77 +22,13 @@
 
 #include <memory>
 
-namespace {
+using namespace TelaCardapio;
 
-// The screen with its selection members in reach.
-class CardapioTeste : public Cardapio
-{
-public:
-    CardapioTeste() : Cardapio(nullptr) {}
-    int menu() const { return idMenu; }
-    int dias() const { return diaSemana; }
-    int preco() const { return idPreco; }
-    int entrada() const { return idCardapio; }
-    int estoque() const { return idEstoque; }
-    int tipo() const { return idTipo; }
-    int tamanho() const { return idTamanho; }
-    QString tipoFiltro() const { return filtroTipo; }
-    QString tamanhoFiltro() const { return filtroTamanho; }
-    QString cardapioFiltro() const { return filtroCardapio; }
-    double quant() const { return quantEstoque; }
-    float plivre() const { return precoPLivre; }
-    float promocao() const { return precoPromocao; }
-    bool ligada() const { return promoLigada; }
-};
+namespace {
 
 QPushButton *botao(QWidget *c, const char *nome)
 {
     return filho<QPushButton>(c, nome);
-}
-
-QTableView *entradas(QWidget *c)
-{
-    return filho<QTableView>(c, "tableView_menu");
-}
-
-QTableView *precos(QWidget *c)
-{
-    return filho<QTableView>(c, "tableView_itens");
-}
-
-int linha(QTableView *view, int coluna, const QString &texto)
-{
-    for (int i = 0; i < view->model()->rowCount(); ++i) {
-        if (view->model()->index(i, coluna).data().toString() == texto)
-            return i;
-    }
-    return -1;
-}
-
-// Clicks the catalogue entry with this code.
-bool clicarEntrada(QWidget *c, const QString &codigo)
-{
-    const int r = linha(entradas(c), Cardapio::CCodigo, codigo);
-    if (r < 0)
-        return false;
-    const QModelIndex idx = entradas(c)->model()->index(r, Cardapio::CCodigo);
-    entradas(c)->setCurrentIndex(idx);
-    emit entradas(c)->clicked(idx);
-    return true;
-}
-
-void escolherMenu(QWidget *c, const QString &nome)
-{
-    auto *combo = filho<QComboBox>(c, "comboBox_menu");
-    combo->setCurrentIndex(combo->findText(nome));
-    emit combo->activated(combo->currentIndex());
-}
-
-void escolher(QWidget *c, const char *nome, const QString &texto)
-{
-    auto *combo = filho<QComboBox>(c, nome);
-    combo->setCurrentIndex(combo->findText(texto));
-    emit combo->activated(combo->currentText());
 }
 
 QStringList colunaOrdenada(QTableView *view, int coluna)
