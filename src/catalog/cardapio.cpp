@@ -52,14 +52,7 @@ void executarTela(Tela *tela, const std::function<void(Tela &)> &preparar = {})
 // A stock number as stored ("5", "2.5"); empty when the entry has no stock row.
 QString textoQuantidade(const QVariant &valor)
 {
-    if (valor.isNull())
-        return QString();
-    QString texto = QString::number(valor.toDouble(), 'f', 3);
-    while (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    if (texto.endsWith(QLatin1Char('.')))
-        texto.chop(1);
-    return texto;
+    return valor.isNull() ? QString() : Cardapio::numeroEstoque(valor.toDouble());
 }
 
 QString dinheiro(float valor)
@@ -131,6 +124,16 @@ Cardapio::~Cardapio()
     delete queryTipos;
     delete queryTamanhos;
     delete ui;
+}
+
+QString Cardapio::numeroEstoque(double valor)
+{
+    QString texto = QString::number(valor, 'f', 3);
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    return texto;
 }
 
 void Cardapio::ConectarBanco(int idLoja)

@@ -107,6 +107,30 @@ private slots:
 public:
     bool checaItem(int idItem, int idTamanho);
 
+    // Prices, promotion, online and iFood prices, stock levels (cardapio_precos.cpp).
+public slots:
+    // Nothing connects it: the members' prices saved and sent to the online service.
+    void updateOnline();
+private slots:
+    void on_pushButton_alterarpreco_clicked();
+    void on_tableView_menu_doubleClicked(const QModelIndex &index);
+    void on_checkBox_promocao_clicked(bool checked);
+    void on_pushButton_promocao_clicked();
+    void on_checkBox_plivre_clicked(bool checked);
+    void on_pushButton_plivre_clicked();
+    void on_pushButton_alterarprecoonline_clicked();
+    void on_pushButton_ifoodUUID_clicked();
+    void on_pushButton_quant_clicked();
+    void on_pushButton_qtmin_clicked();
+    void on_pushButton_qtotima_clicked();
+    void on_pushButton_pratolivre_clicked();
+public:
+    // The counter price on the keypad; with `saveData` also stored and sent.
+    void alterarPreco(bool saveData);
+    bool atualizarPreco(int idPreco, float preco, float promocao, bool liga, float pliv, bool flgPL);
+    // A stock number as stored: "5", "2.5".
+    static QString numeroEstoque(double valor);
+
 protected:
     // Screens and calls of subsystems this build does not hold yet
     // (cardapio_pendentes.cpp). Each writes "pendente: <name>" and does nothing.
@@ -115,9 +139,18 @@ protected:
     virtual void abrirConsumivel();
     virtual void abrirRelacionarItensConsumo();
     virtual void abrirControlados();
+    // The iFood client.
+    virtual QString iFood_getToken(const QString &token);
+    virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
+    virtual bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+                                    const QString &token);
+    virtual bool iFood_updatePrice4(const QJsonDocument &corpo, const QString &token);
 
     void lerMenus();
     void mudarDia(int estado, int bit);
+    // Keypad edits (cardapio_precos.cpp); true when the keypad was confirmed.
+    bool editarNoTeclado(float *valor);
+    bool editarEstoque(double *valor);
 
     Ui::Cardapio *ui;
     Login *login = nullptr;

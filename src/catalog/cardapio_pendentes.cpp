@@ -5,6 +5,7 @@
 #include "catalog/cardapio.h"
 
 #include "catalog/registro.h"
+#include "ifood/pendentes.h"
 
 void Cardapio::abrirCheckID()
 {
@@ -29,4 +30,25 @@ void Cardapio::abrirRelacionarItensConsumo()
 void Cardapio::abrirControlados()
 {
     qCInfo(lcCardapio) << "pendente: Controlados";
+}
+
+QString Cardapio::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+void Cardapio::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
+{
+    ::iFood_getAllProducts(codigos, ids, nomes);
+}
+
+bool Cardapio::iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+                                  const QString &token)
+{
+    return ::iFood_updatePrice2(merchantId, codigo, preco, token);
+}
+
+bool Cardapio::iFood_updatePrice4(const QJsonDocument &corpo, const QString &token)
+{
+    return ::iFood_updatePrice4(corpo, token);
 }
