@@ -198,9 +198,12 @@ void Cardapio::MostrarCardapio()
     proxyCardapio->setSourceModel(modelCardapio);
     QTableView *view = ui->tableView_menu;
     view->setModel(proxyCardapio);
-    for (int c : {CPreco, CPrecoOnline, CPromocao})
-        view->setItemDelegateForColumn(c, new NumberFormatDelegate(this));
-    view->setItemDelegateForColumn(CDiaSemana, new WeekDayDelegate(this));
+    // Delegates are made once; the list is rebuilt on every search.
+    if (!view->itemDelegateForColumn(CDiaSemana)) {
+        for (int c : {CPreco, CPrecoOnline, CPromocao})
+            view->setItemDelegateForColumn(c, new NumberFormatDelegate(this));
+        view->setItemDelegateForColumn(CDiaSemana, new WeekDayDelegate(this));
+    }
     for (int c = 0; c < modelCardapio->columnCount(); ++c)
         view->setColumnHidden(c, false);
     for (int c : {CIdCardapio, CIdMenu, CIdPreco, CDescricao, CIdItem, CVendaFrac, CValidade, CVariavel,
@@ -246,8 +249,10 @@ void Cardapio::MostrarPreco()
     proxyPrecos->setSourceModel(modelPrecos);
     QTableView *view = ui->tableView_itens;
     view->setModel(proxyPrecos);
-    view->setItemDelegateForColumn(PPreco, new NumberFormatDelegate(this));
-    view->setItemDelegateForColumn(PPromocao, new NumberFormatDelegate(this));
+    if (!view->itemDelegateForColumn(PPreco)) {
+        view->setItemDelegateForColumn(PPreco, new NumberFormatDelegate(this));
+        view->setItemDelegateForColumn(PPromocao, new NumberFormatDelegate(this));
+    }
     view->setColumnHidden(PIdPreco, true);
     view->setColumnHidden(PPrecoOnline, true);
     view->setWordWrap(true);
