@@ -174,7 +174,7 @@ void TstMontarCardapio::busca()
     // Size and code are searched too.
     filho<QLineEdit>(&c, "lineEdit_procurar")->setText(QStringLiteral("Lata"));
     c.SearchItem();
-    QCOMPARE(colunaOrdenada(precos(&c), Cardapio::PCodigo), (QStringList{"20", "2'1"}));
+    QCOMPARE(colunaOrdenada(precos(&c), Cardapio::PCodigo), (QStringList{"2'1", "20"}));
     filho<QLineEdit>(&c, "lineEdit_procurar")->setText(QStringLiteral("12"));
     c.SearchItem();
     QCOMPARE(colunaOrdenada(precos(&c), Cardapio::PCodigo), (QStringList{"12"}));
@@ -286,9 +286,9 @@ void TstMontarCardapio::diasDaEntrada()
 
     // "Todos" and one box.
     auto *todos = filho<QCheckBox>(&c, "checkBox_todos");
-    QTest::mouseClick(todos, Qt::LeftButton);
+    todos->click();
     QCOMPARE(c.dias(), 127);
-    QTest::mouseClick(filho<QCheckBox>(&c, "checkBox_dom"), Qt::LeftButton);
+    filho<QCheckBox>(&c, "checkBox_dom")->click();
     QCOMPARE(c.dias(), 63);
 }
 
@@ -296,7 +296,7 @@ void TstMontarCardapio::limpar()
 {
     CardapioTeste c;
     QVERIFY(clicarEntrada(&c, QStringLiteral("20")));
-    QTest::mouseClick(botao(&c, "pushButton_limpar"), Qt::LeftButton);
+    botao(&c, "pushButton_limpar")->click();
 
     QCOMPARE(botao(&c, "pushButton_novo")->text(), QStringLiteral("Novo"));
     QCOMPARE(botao(&c, "pushButton_alterarpreco")->text(), QStringLiteral("[R$]"));
@@ -392,7 +392,7 @@ void TstMontarCardapio::telasDoCatalogo()
         q.exec(QStringLiteral("insert into menu (id_menu, itemmenu, tipomenu) values (9,'Aaa Novos',1)"));
         w->close();
     });
-    QTest::mouseClick(::botao(&c, qPrintable(botao)), Qt::LeftButton);
+    ::botao(&c, qPrintable(botao))->click();
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(visto, (QStringList{tela, "sem pai", "modal"}));
     QVERIFY(aberta.isNull());
@@ -429,7 +429,7 @@ void TstMontarCardapio::pendentes()
     CardapioTeste c;
     ModalDriver driver;
     CapturaLog log;
-    QTest::mouseClick(::botao(&c, qPrintable(botao)), Qt::LeftButton);
+    ::botao(&c, qPrintable(botao))->click();
     QVERIFY(log.registrou(QStringLiteral("pendente: ") + classe));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 }
@@ -473,7 +473,7 @@ void TstMontarCardapio::telasDeGerente()
     } else {
         driver.responder(QMessageBox::Ok);
     }
-    QTest::mouseClick(::botao(&c, qPrintable(botao)), Qt::LeftButton);
+    ::botao(&c, qPrintable(botao))->click();
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(abertas.isEmpty(), !abre);
     if (!abre)

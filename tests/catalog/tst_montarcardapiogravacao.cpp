@@ -158,9 +158,9 @@ void TstMontarCardapioGravacao::recusas()
 {
     QFETCH(QString, caso);
     QFETCH(QString, texto);
-    if (caso == QLatin1String("sem seção"))
+    if (caso == QStringLiteral("sem seção"))
         QVERIFY(m_db->exec(QStringLiteral("delete from menu")));
-    if (caso == QLatin1String("sem código livre")) {
+    if (caso == QStringLiteral("sem código livre")) {
         QVERIFY(m_db->exec(QStringLiteral("insert into item (id_item, item_nome, id_tipo) values (40,'X',1)")));
         for (int k = 41; k <= 61; ++k)
             QVERIFY(m_db->exec(QStringLiteral("insert into preco (id_item, id_tamanho, id) values (40,1,'%1')").arg(k)));
@@ -169,35 +169,35 @@ void TstMontarCardapioGravacao::recusas()
     CardapioTeste c;
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    if (caso.startsWith(QLatin1String("cópia"))) {
+    if (caso.startsWith(QStringLiteral("cópia"))) {
         escolherMenu(&c, QStringLiteral("Pizzas"));
         QVERIFY(clicarEntrada(&c, QStringLiteral("11")));   // Mussarela, Grande
         clicar(&c, "pushButton_copiar");
         QVERIFY(c.copia());
-        if (caso == QLatin1String("cópia mesmo código"))
+        if (caso == QStringLiteral("cópia mesmo código"))
             escolher(&c, "comboBox_tamanho", QStringLiteral("Broto"));
-        if (caso == QLatin1String("cópia tamanho do item")) {
+        if (caso == QStringLiteral("cópia tamanho do item")) {
             campo(&c, "lineEdit_id")->setText(QStringLiteral("77"));
             escolher(&c, "comboBox_tamanho", QStringLiteral("Grande"));
         }
     } else {
-        if (caso != QLatin1String("sem seção"))
+        if (caso != QStringLiteral("sem seção"))
             preencherNovo(c);
-        if (caso == QLatin1String("sem tipo"))
+        if (caso == QStringLiteral("sem tipo"))
             escolher(&c, "comboBox_tipo", QStringLiteral("Tipo"));
-        if (caso == QLatin1String("sem tamanho"))
+        if (caso == QStringLiteral("sem tamanho"))
             escolher(&c, "comboBox_tamanho", QStringLiteral("Tamanho"));
-        if (caso == QLatin1String("sem dias")) {
-            QTest::mouseClick(filho<QCheckBox>(&c, "checkBox_todos"), Qt::LeftButton);
-            QTest::mouseClick(filho<QCheckBox>(&c, "checkBox_todos"), Qt::LeftButton);
+        if (caso == QStringLiteral("sem dias")) {
+            filho<QCheckBox>(&c, "checkBox_todos")->click();
+            filho<QCheckBox>(&c, "checkBox_todos")->click();
         }
-        if (caso == QLatin1String("sem código livre"))
+        if (caso == QStringLiteral("sem código livre"))
             campo(&c, "lineEdit_id")->clear();
-        if (caso == QLatin1String("código 20"))
+        if (caso == QStringLiteral("código 20"))
             campo(&c, "lineEdit_id")->setText(QStringLiteral("20"));
-        if (caso == QLatin1String("código 10"))
+        if (caso == QStringLiteral("código 10"))
             campo(&c, "lineEdit_id")->setText(QStringLiteral("10"));
-        if (caso == QLatin1String("sem nome"))
+        if (caso == QStringLiteral("sem nome"))
             campo(&c, "lineEdit_nome")->clear();
     }
     clicar(&c, "pushButton_novo");
@@ -279,7 +279,7 @@ void TstMontarCardapioGravacao::alteracaoOnline()
     campo(&c, "lineEdit_nome")->setText(QStringLiteral("Coca-Cola Zero"));
     campo(&c, "lineEdit_id")->setEnabled(true);
     campo(&c, "lineEdit_id")->setText(QStringLiteral("25"));
-    driver.responderDialogo([&](QWidget *) { servidor.liberar(); });
+    driver.responderDialogo([&](QWidget *) { servidor.liberarAoReter(); });
     driver.responder(QMessageBox::Ok);
     clicar(&c, "pushButton_novo");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -324,7 +324,7 @@ void TstMontarCardapioGravacao::alteracaoPendente()
         QTimer::singleShot(0, &c, [&] {
             viuPendente = c.pendente();
             filho<QPushButton>(&c, "pushButton_novo")->click();
-            servidor.liberar();
+            servidor.liberarAoReter();
         });
     });
     driver.responder(QMessageBox::Ok);   // "Aguarde. Operação pendente..."
@@ -352,7 +352,7 @@ void TstMontarCardapioGravacao::alteracaoSemLoja()
     QCOMPARE(servidor.pedidos().size(), 0);
     QCOMPARE(m_db->valor("select item_descricao from item where id_item=4").toString(), QStringLiteral("Lata 350"));
     // The quantity was not typed: a sale made meanwhile is kept.
-    QCOMPARE(m_db->valor("select quant from estoque where id_preco=5").toString(), QStringLiteral("5.000"));
+    QCOMPARE(m_db->valor("select quant from estoque where id_preco=5").toDouble(), 5.0);
 }
 
 // Judged against the section in the database, whatever the list filter shows.

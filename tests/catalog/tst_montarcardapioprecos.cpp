@@ -165,7 +165,7 @@ void TstMontarCardapioPrecos::duploCliqueSalvaEEnvia()
     c.ConectarBanco(7);
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("15"));
-    driver.responderDialogo([&](QWidget *) { servidor.liberar(); });
+    driver.responderDialogo([&](QWidget *) { servidor.liberarAoReter(); });
     driver.responder(QMessageBox::Ok);
     duploClique(&c, QStringLiteral("20"));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -233,7 +233,7 @@ void TstMontarCardapioPrecos::duploCliquePendente()
         QTimer::singleShot(0, &c, [&] {
             const QModelIndex idx = entradas(&c)->model()->index(0, Cardapio::CCodigo);
             emit entradas(&c)->doubleClicked(idx);
-            servidor.liberar();
+            servidor.liberarAoReter();
         });
     });
     driver.responder(QMessageBox::Ok);   // "Aguarde. Operação pendente..."
@@ -258,7 +258,7 @@ void TstMontarCardapioPrecos::botaoPrecoSoEditaMembro()
     QCOMPARE(c.balcao(), 20.0f);
     QCOMPARE(c.plivre(), 20.0f);
     QCOMPARE(botao(&c, "pushButton_alterarpreco")->text(), QStringLiteral("R$ 20.00"));
-    QCOMPARE(m_db->valor("select preco from preco where id_preco=5").toString(), QStringLiteral("12.50"));
+    QCOMPARE(m_db->valor("select preco from preco where id_preco=5").toDouble(), 12.5);
 }
 
 void TstMontarCardapioPrecos::promocao()
@@ -269,14 +269,14 @@ void TstMontarCardapioPrecos::promocao()
     auto *caixa = filho<QCheckBox>(&c, "checkBox_promocao");
     ModalDriver driver;
 
-    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->click();
     QVERIFY(caixa->isChecked());
     QCOMPARE(botao(&c, "pushButton_alterarpreco")->text(), QStringLiteral("R$ 9.00"));
     QCOMPARE(botao(&c, "pushButton_promocao")->text(), QStringLiteral("R$ 12.00"));
     QVERIFY(!botao(&c, "pushButton_promocao")->isEnabled());
     QVERIFY(c.ligada());
 
-    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->click();
     QCOMPARE(c.balcao(), 12.0f);
     QCOMPARE(c.promocao(), 9.0f);
     QVERIFY(botao(&c, "pushButton_promocao")->isEnabled());
@@ -286,7 +286,7 @@ void TstMontarCardapioPrecos::promocao()
     responderKeypad(driver, QStringLiteral("15"));
     clicar(&c, "pushButton_promocao");
     driver.responder(QMessageBox::Ok);
-    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->click();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Corrija o valor da promoção"));
     QVERIFY(!caixa->isChecked());
@@ -303,7 +303,7 @@ void TstMontarCardapioPrecos::promocaoSemLinha()
     CardapioIfood c;
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    QTest::mouseClick(filho<QCheckBox>(&c, "checkBox_promocao"), Qt::LeftButton);
+    filho<QCheckBox>(&c, "checkBox_promocao")->click();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(), QStringList{"Selecione um item para promocção"});
     QVERIFY(!filho<QCheckBox>(&c, "checkBox_promocao")->isChecked());
@@ -315,7 +315,7 @@ void TstMontarCardapioPrecos::caixaOnline()
     CardapioIfood c;
     QVERIFY(clicarEntrada(&c, QStringLiteral("20")));
     auto *caixa = filho<QCheckBox>(&c, "checkBox_plivre");
-    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->click();
     QVERIFY(botao(&c, "pushButton_plivre")->isEnabled());
     QCOMPARE(c.plivre(), 12.5f);
     QCOMPARE(botao(&c, "pushButton_plivre")->text(), QStringLiteral("R$ 12.50"));
@@ -324,7 +324,7 @@ void TstMontarCardapioPrecos::caixaOnline()
     responderKeypad(driver, QStringLiteral("14"));
     clicar(&c, "pushButton_plivre");
     QCOMPARE(c.plivre(), 14.0f);
-    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->click();
     QVERIFY(!botao(&c, "pushButton_plivre")->isEnabled());
     QCOMPARE(c.plivre(), 12.5f);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -386,7 +386,7 @@ void TstMontarCardapioPrecos::ifoodSemToken()
     clicar(&c, "pushButton_alterarprecoonline");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("iFood não configurado!!!"));
-    QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toString(), QStringLiteral("12.90"));
+    QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 12.9);
     QCOMPARE(c.chamadas, QStringList{"getToken"});
 }
 

@@ -63,12 +63,14 @@ void escolher(QWidget *c, const char *nome, const QString &texto)
 {
     auto *combo = filho<QComboBox>(c, nome);
     combo->setCurrentIndex(combo->findText(texto));
-    emit combo->activated(combo->currentText());
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->currentText()));
 }
 
 void clicar(QWidget *c, const char *botao)
 {
-    QTest::mouseClick(filho<QPushButton>(c, botao), Qt::LeftButton);
+    // click(): a mouse event would go through the window, whose layout a
+    // hidden screen never made.
+    filho<QPushButton>(c, botao)->click();
 }
 
 } // namespace TelaCardapio
