@@ -64,7 +64,7 @@ public slots:
     void SearchItem();
     void on_pushButton_limpar_clicked();
 
-    // Lists, loading and openers (cardapio.cpp).
+    // Lists, filters, loading and clearing (cardapio.cpp).
 private slots:
     void on_comboBox_menu_activated(int index);
     void on_tableView_menu_clicked(const QModelIndex &index);
@@ -84,6 +84,7 @@ private slots:
     void on_checkBox_sab_stateChanged(int estado);
     void on_checkBox_dom_stateChanged(int estado);
     void on_checkBox_todos_clicked(bool checked);
+    // The buttons that open other screens (cardapio_telas.cpp).
     void on_pushButton_cadastrarpreco_clicked();
     void on_pushButton_cadastrarproduto_clicked();
     void on_pushButton_cadastrarmenu_clicked();
