@@ -91,6 +91,7 @@ private slots:
     void on_pushButton_cadastrarmenu_clicked();
     void on_pushButton_submenu_clicked();
     void on_pushButton_precoitem_clicked();
+    void on_pushButton_montarcardapio_clicked();
     void on_pushButton_promocao_clicked();
     void on_pushButton_cupons_clicked();
     void on_pushButton_percvenda_clicked();

@@ -11,6 +11,7 @@
 #include "board/configmesas.h"
 #include "board/cozinha.h"
 #include "cash/aberturacaixa.h"
+#include "catalog/cardapio.h"
 #include "catalog/cupom.h"
 #include "catalog/menu.h"
 #include "catalog/percvenda.h"
@@ -67,6 +68,11 @@ void Principal::on_pushButton_submenu_clicked()
 void Principal::on_pushButton_precoitem_clicked()
 {
     abrirTela<Preco>([this](Preco &t) { t.IniciarTela(&login); t.ConectarBanco(gIdPizzaria); });
+}
+
+void Principal::on_pushButton_montarcardapio_clicked()
+{
+    abrirTela<Cardapio>([](Cardapio &t) { t.ConectarBanco(gIdPizzaria); }, &login);
 }
 
 // Promotions change the prices that sales and the online service apply: a manager's right.

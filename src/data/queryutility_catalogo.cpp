@@ -54,10 +54,11 @@ bool QueryUtility::CatalogoEmUso(NivelCatalogo nivel, const QList<int> &ids, QSt
 bool QueryUtility::CodigoPrecoEmUso(const QString &codigo, int idTamanho, int idPrecoIgnorado)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("select 1 from preco where id=:id and id_tamanho=:idTam"
-                                 " and id_preco<>:idPreco limit 1"));
+    query.prepare(QStringLiteral("select 1 from preco where id=:id%1 and id_preco<>:idPreco limit 1")
+                      .arg(idTamanho ? QStringLiteral(" and id_tamanho=:idTam") : QString()));
     query.bindValue(QStringLiteral(":id"), ApoioConsulta::textoNaoNulo(codigo));
-    query.bindValue(QStringLiteral(":idTam"), idTamanho);
+    if (idTamanho)
+        query.bindValue(QStringLiteral(":idTam"), idTamanho);
     query.bindValue(QStringLiteral(":idPreco"), idPrecoIgnorado);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "CodigoPrecoEmUso");

@@ -37,6 +37,18 @@ void iFood_getAllProducts(QStringList &, QStringList &, QStringList &)
     qCInfo(lcIfood) << "pendente: iFood_getAllProducts";
 }
 
+bool iFood_updatePrice2(const QString &, const QString &, float, const QString &)
+{
+    qCInfo(lcIfood) << "pendente: iFood_updatePrice2";
+    return false;
+}
+
+bool iFood_updatePrice4(const QJsonDocument &, const QString &)
+{
+    qCInfo(lcIfood) << "pendente: iFood_updatePrice4";
+    return false;
+}
+
 void iFood_ligarLoja(bool abrir)
 {
     qCInfo(lcIfood) << "pendente: iFood_ligarLoja" << abrir;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonDocument;
+
 // The access token to use, given the current one; empty when none can be had.
 QString iFood_getToken(const QString &token);
 
@@ -24,6 +26,13 @@ bool iFood_Delivery(const QString &token, const QString &idPedido);
 // The whole product catalogue of the merchant: external codes, iFood ids and
 // names, one entry per product, in the same order.
 void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
+
+// Price of a product (its external code) on the older POS API; true when accepted.
+bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+                        const QString &token);
+// Price change on the merchant API: an array of {"resources", "price": {"value",
+// "originalValue"}, "externalCode"}; true when accepted.
+bool iFood_updatePrice4(const QJsonDocument &corpo, const QString &token);
 
 // Opens (true) or closes the store on the older iFood API.
 void iFood_ligarLoja(bool abrir);

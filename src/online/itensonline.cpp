@@ -19,6 +19,24 @@ bool confirmado(const QJsonDocument &resposta)
 
 } // namespace
 
+bool updatePriceByPdv(int idLoja, const QString &codigo, float preco)
+{
+    QJsonObject corpo;
+    corpo.insert(QStringLiteral("id"), codigo);
+    corpo.insert(QStringLiteral("preco"), dinheiro(preco));
+    corpo.insert(QStringLiteral("id_pizzaria"), idLoja);
+    return confirmado(apiNetworkPut(corpo, QStringLiteral("/itens/pricebypdv")));
+}
+
+bool updatePricePromo(int idLoja, const QString &codigo, float preco, float promocao)
+{
+    QJsonObject corpo;
+    corpo.insert(QStringLiteral("id"), codigo);
+    corpo.insert(QStringLiteral("preco"), dinheiro(preco));
+    corpo.insert(QStringLiteral("promo"), dinheiro(promocao));
+    return confirmado(apiNetworkPut(corpo, QStringLiteral("/itens/pricepromo/%1").arg(idLoja)));
+}
+
 bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fim, float preco,
                      int diaSemana)
 {

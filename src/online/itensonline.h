@@ -8,6 +8,9 @@
 
 #include <QString>
 
+// The counter price (and the promotion price) of a product, by its code.
+bool updatePriceByPdv(int idLoja, const QString &codigo, float preco);
+bool updatePricePromo(int idLoja, const QString &codigo, float preco, float promocao);
 // Start 10, end 10 and weekday bits 256 with the normal price: no happy hour.
 bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fim, float preco,
                      int diaSemana);

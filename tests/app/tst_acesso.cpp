@@ -599,6 +599,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("menus") << "pushButton_cadastrarmenu" << "Menu";
     QTest::newRow("submenus") << "pushButton_submenu" << "Submenu";
     QTest::newRow("preços") << "pushButton_precoitem" << "Preco";
+    QTest::newRow("montar cardápio") << "pushButton_montarcardapio" << "Cardapio";
     QTest::newRow("promoções") << "pushButton_promocao" << "Promocao";
     QTest::newRow("cupons") << "pushButton_cupons" << "Cupom";
     QTest::newRow("percentual de venda") << "pushButton_percvenda" << "PercVenda";

@@ -93,12 +93,23 @@ void ServidorHttp::ler(QTcpSocket *socket)
         alvo->write(resposta);
         alvo->disconnectFromHost();
     };
-    if (r.atrasoMs < 0)
+    if (r.atrasoMs < 0 && m_liberarAoReter) {
+        m_liberarAoReter = false;
+        enviar();
+    } else if (r.atrasoMs < 0)
         m_retidas << enviar;
     else if (r.atrasoMs > 0)
         QTimer::singleShot(r.atrasoMs, this, enviar);
     else
         enviar();
+}
+
+void ServidorHttp::liberarAoReter()
+{
+    if (m_retidas.isEmpty())
+        m_liberarAoReter = true;
+    else
+        liberar();
 }
 
 void ServidorHttp::liberar()

@@ -46,6 +46,9 @@ public:
     void naoResponder() { m_responder = false; }
     // Writes the replies held so far.
     void liberar();
+    // As liberar, or, when none is held yet, writes the next one as soon as
+    // it is held (a client may still be on its way).
+    void liberarAoReter();
     int retidas() const { return m_retidas.size(); }
 
     // A reply chosen per request (by path, body...); `responder` goes back to one reply.
@@ -71,6 +74,7 @@ private:
     QList<Resposta> m_fila;
     QList<std::function<void()>> m_retidas;
     std::function<Resposta(const Pedido &)> m_porPedido;
+    bool m_liberarAoReter = false;
 };
 
 #endif
