@@ -76,7 +76,6 @@ private slots:
 
     // Screens of other subsystems (caixa_pendentes.cpp).
 protected:
-    virtual void abrirPagtoEntregador();
     virtual void abrirVendasCategoria();
 
 private:

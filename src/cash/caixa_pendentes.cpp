@@ -4,11 +4,6 @@
 
 #include "cash/registro.h"
 
-void Caixa::abrirPagtoEntregador()
-{
-    qCInfo(lcCaixa, "pendente: PagtoEntregador::LerValorEntrega");
-}
-
 void Caixa::abrirVendasCategoria()
 {
     qCInfo(lcCaixa, "pendente: VendasCategoria::setupData");

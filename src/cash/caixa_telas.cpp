@@ -9,6 +9,7 @@
 #include "cash/pagtogarcom.h"
 #include "cash/retirada.h"
 #include "core/globais.h"
+#include "delivery/pagtoentregador.h"
 #include "data/queryutility.h"
 #include "widgets/password.h"
 
@@ -70,7 +71,11 @@ void Caixa::on_pushButton_retirada_clicked()
 
 void Caixa::on_pushButton_pagtoentregador_clicked()
 {
-    abrirPagtoEntregador();
+    {
+        PagtoEntregador tela;
+        tela.LerValorEntrega(conexao, inicioCaixa);
+        executar(tela);
+    }
     totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
     MostraCaixa();
 }

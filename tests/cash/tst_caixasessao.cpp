@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -59,6 +60,7 @@ private slots:
     void assinatura();
     void assinaturaNoInicio();
     void assinaturaFalha();
+    void pagtoEntregadores();
 
 private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
@@ -550,6 +552,38 @@ void TstCaixaSessao::assinaturaFalha()
     QVERIFY(t->isVisible());
     QVERIFY(m_api->mensagens().isEmpty());
     QCOMPARE(m_db->contar("fechamentocaixa", "id_gerente=0"), 1);
+}
+
+void TstCaixaSessao::pagtoEntregadores()
+{
+    const qint64 s = kAgoraS - 100;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)").arg(s),
+        QStringLiteral("insert into usuario (id_usuario, username, nome, tipo, password, ativo) "
+                       "values (20, 'moto', 'Moto Boy', 16, '', 1)"),
+        QStringLiteral("insert into pedido (id_pedido, id_entrega, entrega, status, pagamento, horario) "
+                       "values (1, 20, 8, 16, 1, %1), (2, 20, 9, 16, 1, %2)").arg(s + 1).arg(s - 1)}));
+    auto t = abrir();
+    QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("0.00"));
+    ModalDriver driver;
+    QString aberta;
+    QStringList entregas;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = QString::fromLatin1(w->metaObject()->className());
+        // Set up with the session start: only the order after it.
+        auto *lista = w->findChild<QTableView *>(QStringLiteral("tableView_entregador"));
+        for (int r = 0; r < lista->model()->rowCount(); ++r)
+            entregas << lista->model()->index(r, 2).data().toString();
+        m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, "
+                                  "horario, valor) values (20, 3, 'caio', %1, 30)").arg(kAgoraS));
+        w->close();
+    });
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_pagtoentregador"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(aberta, QStringLiteral("PagtoEntregador"));
+    QCOMPARE(entregas, QStringList{"8.00"});
+    // Read again once the payments dialog closes.
+    QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
 }
 
 QTEST_MAIN(TstCaixaSessao)

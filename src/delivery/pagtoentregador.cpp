@@ -1,0 +1,318 @@
+#include "delivery/pagtoentregador.h"
+#include "ui_pagtoentregador.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/configtags.h"
+#include "data/leituramodelo.h"
+#include "data/queryutility.h"
+#include "data/tiposimpressao.h"
+#include "delivery/registro.h"
+#include "printing/filaimpressao.h"
+#include "printing/saidaimpressao.h"
+#include "widgets/delegates.h"
+#include "widgets/password.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Pagamento de entregador");
+const int kStatusEntregas = 343;   // ENTRADA, COZINHA, PRONTO, FINALIZADO, CONSIGNADO, CARNE
+const int kPagamentos = 255;
+const int kAdmin = 1, kGerente = 3;
+
+// Courier list: id, name, fees, daily rate, user name (shown as the database
+// formats them), then the raw daily rate.
+enum { EntId = 0, EntNome = 1, EntDiaria = 3, EntUsername = 4, EntDiariaValor = 5 };
+// Transfer totals: name, sum of valor, sum of total, user id.
+enum { TrfValor = 1, TrfTotal = 2, TrfId = 3 };
+// Payments made.
+enum { PagUsuario = 0, PagIdPagamento = 6 };
+// The chosen courier's orders: number, taker, fee as text, raw fee.
+enum { PedEntrada = 1, PedTaxa = 2, PedTaxaValor = 3 };
+
+template <typename Delegado>
+void usarDelegado(QTableView *view, int coluna)
+{
+    view->setItemDelegateForColumn(coluna, new Delegado(view));
+}
+
+} // namespace
+
+PagtoEntregador::PagtoEntregador(QWidget *parent)
+    : QDialog(parent), ui(new Ui::PagtoEntregador), modelEntregadores(new QSqlQueryModel(this)),
+      modelTransferencias(new QSqlQueryModel(this)), modelPagamentos(new QSqlQueryModel(this)),
+      modelImpressoras(new QSqlQueryModel(this)), modelEntregas(new QSqlQueryModel(this))
+{
+    ui->setupUi(this);
+    ui->pushButton_pagamento->setEnabled(false);
+    ui->comboBox_impressoras->setEnabled((gTipoUsuario & kAdmin) != 0);
+
+    QString texto;
+    QueryUtility::LerConfig(TagConfig::percRepasse, &texto);
+    repasse = percentualRepasse(texto);
+    ui->label_ifood->setText(QStringLiteral("Taxa iFood: %1%").arg(gIfoodTaxa));
+    ui->label_repasse->setText(QStringLiteral("Repasse Loja: %1%").arg(repasse));
+}
+
+PagtoEntregador::~PagtoEntregador()
+{
+    delete ui;
+}
+
+void PagtoEntregador::LerValorEntrega(Login *login, qint64 inicioCaixa)
+{
+    conexao = login;
+    inicio = inicioCaixa;
+    montarComboImpressoras();
+    lerEntregadores();
+    lerTransferencias();
+    lerPagamentos();
+}
+
+void PagtoEntregador::montarComboImpressoras()
+{
+    QueryUtility::LerImpressoras(conexao, modelImpressoras);
+    while (modelImpressoras->canFetchMore())
+        modelImpressoras->fetchMore();
+    impressora = QueryUtility::LerImpressoraBotao(LugarImpressao::PagtoEntregador, gHostName);
+
+    QComboBox *combo = ui->comboBox_impressoras;
+    combo->clear();
+    combo->addItem(QStringLiteral("Não Imprimir"), QString());
+    int indice = 0;
+    for (int r = 0; r < modelImpressoras->rowCount(); ++r) {
+        combo->addItem(modelImpressoras->index(r, 2).data().toString(),
+                       modelImpressoras->index(r, 0).data().toString());
+        if (!impressora.isEmpty() && modelImpressoras->index(r, 1).data().toString() == impressora)
+            indice = r + 1;
+    }
+    combo->setCurrentIndex(indice);
+    indiceImpressora = indice;
+}
+
+void PagtoEntregador::lerEntregadores()
+{
+    // Grouped by courier id: two couriers of the same name are two rows.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select pedido.id_entrega, usuario.nome as Usuário, format(sum(pedido.entrega),2) as Entregas, "
+        "format(diaria,2) as Diária, usuario.username as UserName, diaria from pedido "
+        "left join usuario on pedido.id_entrega=usuario.id_usuario "
+        "left join diariaentregador on diariaentregador.id_usuario=usuario.id_usuario "
+        "where pedido.id_entrega>0 and pedido.horario>:inicio "
+        "group by pedido.id_entrega order by usuario.nome asc, pedido.id_entrega asc"));
+    query.bindValue(QStringLiteral(":inicio"), inicio);
+    executarSempreNoModelo(query, modelEntregadores, true);
+    if (query.lastError().isValid())
+        qCWarning(lcEntrega) << "LerValorEntrega entregadores" << query.lastError().text();
+
+    ui->tableView_entregador->setModel(modelEntregadores);
+    ui->tableView_entregador->setColumnHidden(EntId, true);
+    ui->tableView_entregador->setColumnHidden(EntDiariaValor, true);
+}
+
+void PagtoEntregador::lerTransferencias()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select usuario.nome, sum(transferencia.valor), sum(transferencia.total), usuario.id_usuario "
+        "from transferencia inner join usuario on transferencia.id_entrega=usuario.id_usuario "
+        "where transferencia.horario >= :horario group by usuario.id_usuario order by total asc"));
+    query.bindValue(QStringLiteral(":horario"), inicio);
+    executarSempreNoModelo(query, modelTransferencias, true);
+    if (query.lastError().isValid())
+        qCWarning(lcEntrega) << "LerValorEntrega" << query.lastError().text();
+
+    modelTransferencias->setHeaderData(0, Qt::Horizontal, QStringLiteral("Usuário"));
+    modelTransferencias->setHeaderData(1, Qt::Horizontal, QStringLiteral("Total Entregas\n(R$)"));
+    modelTransferencias->setHeaderData(2, Qt::Horizontal, QStringLiteral("Total Ticket\n(R$)"));
+    QTableView *view = ui->tableView_transf;
+    view->setModel(modelTransferencias);
+    usarDelegado<NumberFormatDelegate>(view, TrfValor);
+    usarDelegado<NumberFormatDelegate>(view, TrfTotal);
+    view->setColumnHidden(TrfId, true);
+    view->resizeColumnsToContents();
+}
+
+void PagtoEntregador::lerPagamentos()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select usuario.id_usuario, pagtoentregador.id_caixa, usuario.nome, valor, user_caixa,        "
+        "id_entregador, id_pagtoentregador from pagtoentregador inner join usuario "
+        "on pagtoentregador.id_entregador=usuario.id_usuario "
+        "where pagtoentregador.horario >= :horario order by usuario.nome asc "));
+    query.bindValue(QStringLiteral(":horario"), inicio);
+    executarSempreNoModelo(query, modelPagamentos, true);
+    if (query.lastError().isValid())
+        qCWarning(lcEntrega) << "LerValorEntrega" << query.lastError().text();
+    while (modelPagamentos->canFetchMore())
+        modelPagamentos->fetchMore();
+
+    modelPagamentos->setHeaderData(2, Qt::Horizontal, QStringLiteral("Usuário"));
+    modelPagamentos->setHeaderData(3, Qt::Horizontal, QStringLiteral("Valor(R$)"));
+    modelPagamentos->setHeaderData(4, Qt::Horizontal, QStringLiteral("Caixa"));
+    QTableView *view = ui->tableView_pagamento;
+    view->setModel(modelPagamentos);
+    for (int c : {0, 1, 5, 6})
+        view->setColumnHidden(c, true);
+    usarDelegado<NumberFormatDelegate>(view, 3);
+}
+
+void PagtoEntregador::lerEntregas()
+{
+    // By courier id, every order of the period: a name match would also take
+    // other couriers' orders, and a row cap would drop some from the sum.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select pedido.id_pedido, pedido.user_entrada, format(pedido.entrega,2), pedido.entrega "
+        "from pedido where pedido.id_entrega=:id and pedido.status & :status "
+        "and (pedido.pagamento & :pagto or pedido.pagamento=0) "
+        "and pedido.horario>=:inicio and pedido.horario<=:fim order by pedido.id_pedido desc"));
+    query.bindValue(QStringLiteral(":id"), idEntregador);
+    query.bindValue(QStringLiteral(":status"), kStatusEntregas);
+    query.bindValue(QStringLiteral(":pagto"), kPagamentos);
+    query.bindValue(QStringLiteral(":inicio"), inicio);
+    query.bindValue(QStringLiteral(":fim"), Relogio::agoraSegundos());
+    executarSempreNoModelo(query, modelEntregas, true);
+    if (query.lastError().isValid())
+        qCWarning(lcEntrega) << "PagtoEntregador entregas" << query.lastError().text();
+    while (modelEntregas->canFetchMore())
+        modelEntregas->fetchMore();
+
+    modelEntregas->setHeaderData(0, Qt::Horizontal, QStringLiteral("Pedido"));
+    modelEntregas->setHeaderData(PedEntrada, Qt::Horizontal, QStringLiteral("Entrada"));
+    modelEntregas->setHeaderData(PedTaxa, Qt::Horizontal, QStringLiteral("Entrega\n(R$)"));
+    QTableView *view = ui->tableView_entregas;
+    view->setModel(modelEntregas);
+    usarDelegado<NumeroPedidoDelegate>(view, 0);
+    usarDelegado<NumberFormatDelegate>(view, PedTaxa);
+    view->setColumnHidden(PedTaxaValor, true);
+}
+
+void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int linha = index.row();
+    auto celula = [&](int c) { return modelEntregadores->index(linha, c).data(); };
+    idEntregador = celula(EntId).toInt();
+    const qint64 diaria = centavosDe(celula(EntDiariaValor).toDouble());
+    qCDebug(lcEntrega) << "PagtoEntregador: entregador" << idEntregador;
+
+    qint64 transferencias = 0;
+    bool pendente = false;
+    for (int r = 0; r < modelTransferencias->rowCount(); ++r) {
+        if (modelTransferencias->index(r, TrfId).data().toInt() != idEntregador)
+            continue;
+        const qint64 valor = centavosDe(modelTransferencias->index(r, TrfValor).data().toDouble());
+        const qint64 total = centavosDe(modelTransferencias->index(r, TrfTotal).data().toDouble());
+        transferencias = valor + total;
+        pendente = valor != 0 || total != 0;
+    }
+
+    lerEntregas();
+    QVector<EntregaAcerto> entregas;
+    for (int r = 0; r < modelEntregas->rowCount(); ++r) {
+        EntregaAcerto e;
+        e.taxa = centavosDe(modelEntregas->index(r, PedTaxaValor).data().toDouble());
+        e.ifood = modelEntregas->index(r, PedEntrada).data().toString() == QLatin1String("IFOOD");
+        entregas << e;
+    }
+    acerto = calcularAcertoEntregador(entregas, gIfoodTaxa, repasse, diaria, transferencias);
+
+    ui->label_numentregas->setText(QStringLiteral("Entregas: %1").arg(entregas.size()));
+    ui->label_totalbruto->setText(QStringLiteral("Total bruto:R$%1").arg(textoCentavos(acerto.bruto)));
+    ui->label_totalliquido->setText(
+        QStringLiteral("Total líquido:R$%1").arg(textoCentavos(acerto.liquido)));
+    ui->label_usuario->setText(celula(EntNome).toString());
+    ui->label_valor->setText(QStringLiteral("R$") + textoCentavos(acerto.saldo));
+
+    // Pending transfers keep the button off: a payment records the share and
+    // the daily rate, not what the courier still owes.
+    bool pago = false;
+    for (int r = 0; r < modelPagamentos->rowCount(); ++r)
+        pago = pago || modelPagamentos->index(r, PagUsuario).data().toInt() == idEntregador;
+    ui->pushButton_pagamento->setEnabled(!pendente && !pago);
+    if (pendente)
+        QMessageBox::information(this, kTitulo, QStringLiteral("Pendências em aberto!"));
+}
+
+void PagtoEntregador::on_pushButton_pagamento_clicked()
+{
+    const qint64 momento = Relogio::agoraSegundos();
+    if (!confirmar(QStringLiteral("Pagamento de Entregador?"), QStringLiteral("Confirma pagamento?")))
+        return;
+    const int id = gravarPagamento(idEntregador, float(acerto.aPagar) / 100);
+    if (id == 0) {
+        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        return;
+    }
+    lerPagamentos();
+    ui->pushButton_pagamento->setEnabled(false);
+    imprimirRecibo(id, momento);
+}
+
+int PagtoEntregador::gravarPagamento(int idEntregadorPago, float valor)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into pagtoentregador (id_entregador, id_caixa, horario, valor, user_caixa) "
+        "values (:identregador, :idcaixa, :horario, :valor, :usercaixa)"));
+    query.bindValue(QStringLiteral(":identregador"), idEntregadorPago);
+    query.bindValue(QStringLiteral(":idcaixa"), gIdUsuario);
+    query.bindValue(QStringLiteral(":horario"), Relogio::agoraSegundos());
+    // Stored rounded to cents, written with a decimal point.
+    query.bindValue(QStringLiteral(":valor"), textoCentavos(centavosDe(valor)));
+    query.bindValue(QStringLiteral(":usercaixa"), gUsername);
+    if (!query.exec()) {
+        qCWarning(lcEntrega) << "gravarPagamento" << query.lastError().text();
+        return 0;
+    }
+    return query.lastInsertId().toInt();
+}
+
+void PagtoEntregador::imprimirRecibo(int idPagamento, qint64 momento)
+{
+    inserirFilaImpressao(conexao, idPagamento, impressora, TipoImpressao::PagtoEntregador, 0, momento,
+                         QString());
+    avisarServidorImpressao(impressora);
+}
+
+void PagtoEntregador::on_tableView_pagamento_doubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    imprimirRecibo(modelPagamentos->index(index.row(), PagIdPagamento).data().toInt(),
+                   Relogio::agoraSegundos());
+}
+
+void PagtoEntregador::on_comboBox_impressoras_activated(const QString &)
+{
+    if ((gTipoUsuario & kGerente) == 0) {
+        PassWord senha(0, kGerente);
+        senha.setModal(true);
+        senha.exec();
+        if (!senha.isOk()) {
+            ui->comboBox_impressoras->setCurrentIndex(indiceImpressora);
+            QMessageBox::critical(this, QStringLiteral("Trocar Usuário"),
+                                  QStringLiteral("Senha Incorreta"));
+            return;
+        }
+    }
+    QueryUtility::GravarImpressoraCombo(conexao, LugarImpressao::PagtoEntregador,
+                                        ui->comboBox_impressoras, gHostName);
+    const int linha = ui->comboBox_impressoras->currentIndex() - 1;
+    impressora = linha >= 0 ? modelImpressoras->index(linha, 1).data().toString() : QString();
+}
+
+void PagtoEntregador::on_pushButton_ok_clicked()
+{
+    close();
+}

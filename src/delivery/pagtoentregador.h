@@ -1,0 +1,64 @@
+#ifndef PAGTOENTREGADOR_H
+#define PAGTOENTREGADOR_H
+
+#include "delivery/acertoentregador.h"
+
+#include <QDialog>
+#include <QString>
+
+class Login;
+class QModelIndex;
+class QSqlQueryModel;
+
+namespace Ui {
+class PagtoEntregador;
+}
+
+// Settles with the couriers for the current cash session: the fees of their
+// orders since the session start (iFood ones net of the commission), the
+// store's repasse share, the daily rate and the money handed over on dispatch.
+// A payment is a `pagtoentregador` row with a receipt on print place 9.
+class PagtoEntregador : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PagtoEntregador(QWidget *parent = nullptr);
+    ~PagtoEntregador() override;
+
+    // Set-up, once, before the dialog runs: the printer combo and the lists.
+    void LerValorEntrega(Login *login, qint64 inicio);
+    // The new payment row's id, or 0 when the insert failed.
+    int gravarPagamento(int idEntregador, float valor);
+
+private slots:
+    void on_tableView_entregador_clicked(const QModelIndex &index);
+    void on_pushButton_pagamento_clicked();
+    void on_tableView_pagamento_doubleClicked(const QModelIndex &index);
+    void on_comboBox_impressoras_activated(const QString &);
+    void on_pushButton_ok_clicked();
+
+private:
+    void lerEntregadores();
+    void lerTransferencias();
+    void lerPagamentos();
+    void lerEntregas();
+    void montarComboImpressoras();
+    void imprimirRecibo(int idPagamento, qint64 momento);
+
+    Ui::PagtoEntregador *ui;
+    QSqlQueryModel *modelEntregadores;
+    QSqlQueryModel *modelTransferencias;
+    QSqlQueryModel *modelPagamentos;
+    QSqlQueryModel *modelImpressoras;
+    QSqlQueryModel *modelEntregas;
+    AcertoEntregador acerto;
+    int idEntregador = 0;
+    int indiceImpressora = -1;
+    Login *conexao = nullptr;
+    QString impressora;   // nome_sistema of the receipt printer; empty: none
+    qint64 inicio = 0;
+    int repasse = 100;
+};
+
+#endif

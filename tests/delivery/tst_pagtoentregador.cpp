@@ -1,0 +1,621 @@
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "delivery/acertoentregador.h"
+#include "delivery/pagtoentregador.h"
+#include "support/colunamodelo.h"
+#include "support/filho.h"
+#include "support/gatilhofalha.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
+const qint64 kAgoraS = kAgora.toSecsSinceEpoch();
+const qint64 kInicio = kAgoraS - 4 * 3600;
+const int kAna = 10, kMariana = 11, kZe1 = 12, kZe2 = 13;
+
+QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
+bool pagavel(QWidget *t) { return filho<QPushButton>(t, "pushButton_pagamento")->isEnabled(); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<EntregaAcerto>)
+
+class TstPagtoEntregador : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void acerto_data();
+    void acerto();
+    void repasse_data();
+    void repasse();
+    void formulario_data();
+    void formulario();
+    void construcao_data();
+    void construcao();
+    void listas();
+    void escolher_data();
+    void escolher();
+    void pagar_data();
+    void pagar();
+    void pendencias();
+    void jaPago();
+    void falhaNaGravacao();
+    void reimprimir_data();
+    void reimprimir();
+    void trocarImpressora_data();
+    void trocarImpressora();
+    void mesmoNome();
+
+private:
+    void pedido(int id, int entregador, double taxa, const QString &entrada, int status,
+                qint64 horario);
+    void abrir(PagtoEntregador &tela);
+    // Clicks the courier's row; returns the texts of the boxes shown ("" when none).
+    QString escolherEntregador(PagtoEntregador &tela, int id, bool comAviso = false);
+    // Presses "Pagamento" and answers the question; extra boxes are answered with Ok.
+    QString pagar(PagtoEntregador &tela, const QString &resposta, int caixasExtras = 0);
+    QScopedPointer<TestDatabase> m_db;
+};
+
+void TstPagtoEntregador::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    // The fixture's admin is also "ana": couriers are told apart by id, never by name.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
+        "(10,'ana','Ana Moto',16,'',1),(11,'mariana','Mariana Moto',16,'',1),"
+        "(12,'ze','Zé Moto',16,'',1),(13,'zeca','Zé Moto',16,'',1)")));
+}
+
+void TstPagtoEntregador::cleanupTestCase()
+{
+    Relogio::liberar();
+    gModoSpooler = 0;
+}
+
+void TstPagtoEntregador::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from pedido"), QStringLiteral("delete from pagtoentregador"),
+        QStringLiteral("delete from fila_impressao"), QStringLiteral("delete from transferencia"),
+        QStringLiteral("delete from diariaentregador"), QStringLiteral("delete from impressoras"),
+        QStringLiteral("delete from lugar_prt"), QStringLiteral("delete from servidores"),
+        QStringLiteral("delete from config where tag=59"),
+        QStringLiteral("insert into config (tag, valor) values (59, '80')"),
+        QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, 50)"),
+        QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) "
+                       "values (7, 'recibo', 'Recibo', 'caixa1'), (8, 'cozinha', 'Cozinha', 'caixa1')"),
+        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (9, 'caixa1', 7)")}));
+    gHostName = QStringLiteral("caixa1");
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gIfoodTaxa = 20;
+    gModoSpooler = 0;
+    Relogio::fixar(kAgora);
+
+    // Ana's session: two fees of 10.00, one of them an iFood order.
+    pedido(1, kAna, 10, QStringLiteral("caio"), 16, kInicio + 60);
+    pedido(2, kAna, 10, QStringLiteral("IFOOD"), 1, kInicio + 120);
+    // Not hers to be paid: before the start, cancelled, still on the road, Mariana's.
+    pedido(3, kAna, 10, QStringLiteral("caio"), 16, kInicio - 60);
+    pedido(4, kAna, 10, QStringLiteral("caio"), 32, kInicio + 60);
+    pedido(5, kAna, 10, QStringLiteral("caio"), 8, kInicio + 60);
+    pedido(6, kMariana, 7, QStringLiteral("caio"), 16, kInicio + 60);
+}
+
+void TstPagtoEntregador::pedido(int id, int entregador, double taxa, const QString &entrada,
+                                int status, qint64 horario)
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, id_entrega, entrega, user_entrada, "
+                                      "status, pagamento, horario) values (%1, %2, %3, '%4', %5, 1, %6)")
+                           .arg(id).arg(entregador).arg(taxa).arg(entrada).arg(status).arg(horario)));
+}
+
+void TstPagtoEntregador::abrir(PagtoEntregador &tela)
+{
+    tela.LerValorEntrega(nullptr, kInicio);
+    tela.show();
+}
+
+QString TstPagtoEntregador::escolherEntregador(PagtoEntregador &tela, int id, bool comAviso)
+{
+    auto *view = filho<QTableView>(&tela, "tableView_entregador");
+    const int linha = colunaInt(*view->model(), 0).indexOf(id);
+    if (linha < 0)
+        return QStringLiteral("entregador não listado");
+    ModalDriver driver;
+    if (comAviso)
+        driver.responder(QMessageBox::Ok);
+    const QPoint ponto = view->visualRect(view->model()->index(linha, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    if (!driver.aguardar() || !driver.ok())
+        return driver.relatorio();
+    return driver.textos().join(QLatin1Char('|'));
+}
+
+QString TstPagtoEntregador::pagar(PagtoEntregador &tela, const QString &resposta, int caixasExtras)
+{
+    ModalDriver driver;
+    driver.responderDialogo([resposta](QWidget *w) {
+        // The receipt keeps the time noted before the question; the row its own.
+        Relogio::avancar(5);
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->text().remove(QLatin1Char('&')) == resposta) {
+                b->click();
+                return;
+            }
+    });
+    for (int i = 0; i < caixasExtras; ++i)
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_pagamento"), Qt::LeftButton);
+    if (!driver.aguardar() || !driver.ok())
+        return driver.relatorio();
+    QStringList l;
+    for (const ModalDriver::Registro &r : driver.registros())
+        l << r.titulo + QLatin1Char('/') + r.texto;
+    return l.join(QLatin1Char('|'));
+}
+
+void TstPagtoEntregador::acerto_data()
+{
+    QTest::addColumn<QVector<EntregaAcerto>>("entregas");
+    QTest::addColumn<int>("taxaIfood");
+    QTest::addColumn<int>("repasse");
+    QTest::addColumn<qint64>("diaria");
+    QTest::addColumn<qint64>("transferencias");
+    QTest::addColumn<QList<qint64>>("esperado");   // bruto, liquido, aPagar, saldo
+
+    const QVector<EntregaAcerto> duas{{1000, false}, {1000, true}};
+    QTest::newRow("uma do iFood") << duas << 20 << 80 << qint64(5000) << qint64(0)
+                                  << QList<qint64>{1800, 1440, 6440, 6440};
+    QTest::newRow("transferências só no saldo") << duas << 20 << 80 << qint64(5000) << qint64(3500)
+                                                << QList<qint64>{1800, 1440, 6440, 2940};
+    QTest::newRow("diária acima de mil") << duas << 20 << 80 << qint64(125000) << qint64(0)
+                                         << QList<qint64>{1800, 1440, 126440, 126440};
+    QTest::newRow("sem entregas") << QVector<EntregaAcerto>{} << 20 << 80 << qint64(5000) << qint64(0)
+                                  << QList<qint64>{0, 0, 5000, 5000};
+    // 3.33 less 15% is 2.8305; 33% of that is 0.934065: each figure rounded once.
+    QTest::newRow("arredondamento") << QVector<EntregaAcerto>{{333, true}} << 15 << 33 << qint64(0)
+                                    << qint64(0) << QList<qint64>{283, 93, 93, 93};
+    // Thirty fees of 0.05 less 10%: the rounded share of the sum, not the sum of rounded shares.
+    QTest::newRow("muitas pequenas") << QVector<EntregaAcerto>(30, {5, true}) << 10 << 100 << qint64(0)
+                                     << qint64(0) << QList<qint64>{135, 135, 135, 135};
+    QTest::newRow("saldo negativo") << duas << 0 << 100 << qint64(0) << qint64(2500)
+                                    << QList<qint64>{2000, 2000, 2000, -500};
+}
+
+void TstPagtoEntregador::acerto()
+{
+    QFETCH(QVector<EntregaAcerto>, entregas);
+    QFETCH(int, taxaIfood);
+    QFETCH(int, repasse);
+    QFETCH(qint64, diaria);
+    QFETCH(qint64, transferencias);
+    QFETCH(QList<qint64>, esperado);
+    const AcertoEntregador a =
+        calcularAcertoEntregador(entregas, taxaIfood, repasse, diaria, transferencias);
+    QCOMPARE((QList<qint64>{a.bruto, a.liquido, a.aPagar, a.saldo}), esperado);
+}
+
+void TstPagtoEntregador::repasse_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("percentual");
+    QTest::newRow("inteiro") << "80" << 80;
+    QTest::newRow("vazio") << "" << 100;
+    QTest::newRow("zero") << "0" << 100;
+    QTest::newRow("negativo") << "-5" << 100;
+    QTest::newRow("decimal") << "12.5" << 100;
+    QTest::newRow("letras") << "abc" << 100;
+}
+
+void TstPagtoEntregador::repasse()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, percentual);
+    QCOMPARE(percentualRepasse(texto), percentual);
+}
+
+void TstPagtoEntregador::formulario_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QRect>("geometria");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("pontos");   // 0: the form's default
+    QTest::addColumn<bool>("negrito");
+
+    struct L {
+        const char *nome, *classe;
+        QRect g;
+        const char *texto;
+        int pontos;
+        bool negrito;
+    };
+    const L linhas[] = {
+        {"label_2", "QLabel", {20, 30, 151, 16}, "Entregadores", 0, false},
+        {"tableView_entregador", "QTableView", {20, 50, 321, 191}, "", 0, false},
+        {"label", "QLabel", {20, 250, 151, 16}, "Pendências", 0, false},
+        {"tableView_transf", "QTableView", {20, 271, 321, 171}, "", 0, false},
+        {"label_5", "QLabel", {20, 450, 591, 16},
+         "(o valor da entrega dos pedidos feitos pelo IFood tem descontado sua taxa de comissão)  ", 0, false},
+        {"label_usuario", "QLabel", {350, 20, 211, 21}, "[Usuário]", 12, false},
+        {"label_valor", "QLabel", {570, 20, 101, 21}, "[R$]", 12, false},
+        {"tableView_entregas", "QTableView", {350, 50, 321, 192}, "", 0, false},
+        {"label_3", "QLabel", {350, 250, 161, 16}, "Pagamentos Efetuados", 0, false},
+        {"label_4", "QLabel", {530, 250, 141, 20}, "[clique 2x p/ imprimir]", 0, false},
+        {"tableView_pagamento", "QTableView", {350, 270, 321, 171}, "", 0, false},
+        {"pushButton_ok", "QPushButton", {740, 20, 131, 41}, "Ok", 0, false},
+        {"pushButton_pagamento", "QPushButton", {740, 70, 131, 41}, "Pagamento", 0, false},
+        {"comboBox_impressoras", "QComboBox", {690, 120, 181, 22}, "", 0, false},
+        {"label_numentregas", "QLabel", {680, 150, 101, 21}, "Entregas:", 0, false},
+        {"label_totalbruto", "QLabel", {680, 170, 191, 31}, "[R$]", 12, false},
+        {"label_totalliquido", "QLabel", {680, 210, 191, 31}, "[R$]", 12, true},
+        {"label_repasse", "QLabel", {680, 280, 191, 31}, "[repasse]", 14, false},
+        {"label_ifood", "QLabel", {680, 330, 191, 31}, "[ifood]", 14, false},
+    };
+    for (const L &l : linhas)
+        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe) << l.g
+                              << QString::fromUtf8(l.texto) << l.pontos << l.negrito;
+}
+
+void TstPagtoEntregador::formulario()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, classe);
+    QFETCH(QRect, geometria);
+    QFETCH(QString, texto);
+    QFETCH(int, pontos);
+    QFETCH(bool, negrito);
+
+    PagtoEntregador tela;
+    QCOMPARE(tela.objectName(), QStringLiteral("PagtoEntregador"));
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Pagamento a Entregadores"));
+    QCOMPARE(tela.size(), QSize(890, 480));
+    QVERIFY(!tela.layout());
+
+    QWidget *w = tela.findChild<QWidget *>(nome);
+    QVERIFY2(w, qPrintable(nome));
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
+    QCOMPARE(w->parentWidget(), static_cast<QWidget *>(&tela));
+    QCOMPARE(w->geometry(), geometria);
+    QCOMPARE(w->font().pointSize(), pontos ? pontos : tela.font().pointSize());
+    QCOMPARE(w->font().bold(), negrito);
+    const bool dinamico = nome == QLatin1String("label_repasse") || nome == QLatin1String("label_ifood");
+    if (auto *b = qobject_cast<QPushButton *>(w))
+        QCOMPARE(b->text(), texto);
+    else if (auto *l = qobject_cast<QLabel *>(w); l && !dinamico)
+        QCOMPARE(l->text(), texto);
+    if (auto *v = qobject_cast<QTableView *>(w))
+        QCOMPARE(v->horizontalHeader()->stretchLastSection(), nome != QLatin1String("tableView_entregador"));
+}
+
+void TstPagtoEntregador::construcao_data()
+{
+    QTest::addColumn<QString>("repasse");   // "-": no row
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<bool>("combo");
+    QTest::newRow("caixa") << "80" << 4 << "Repasse Loja: 80%" << false;
+    QTest::newRow("administrador") << "80" << 1 << "Repasse Loja: 80%" << true;
+    QTest::newRow("administrador e caixa") << "0" << 5 << "Repasse Loja: 100%" << true;
+    QTest::newRow("gerente") << "" << 2 << "Repasse Loja: 100%" << false;
+    QTest::newRow("sem ajuste") << "-" << 4 << "Repasse Loja: 100%" << false;
+}
+
+void TstPagtoEntregador::construcao()
+{
+    QFETCH(QString, repasse);
+    QFETCH(int, tipo);
+    QFETCH(QString, legenda);
+    QFETCH(bool, combo);
+    QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=59")));
+    if (repasse != QLatin1String("-"))
+        QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (59, '%1')").arg(repasse)));
+    gTipoUsuario = tipo;
+    PagtoEntregador tela;
+    QCOMPARE(texto(&tela, "label_repasse"), legenda);
+    QCOMPARE(texto(&tela, "label_ifood"), QStringLiteral("Taxa iFood: 20%"));
+    QVERIFY(!pagavel(&tela));
+    QCOMPARE(filho<QComboBox>(&tela, "comboBox_impressoras")->isEnabled(), combo);
+}
+
+void TstPagtoEntregador::listas()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, total, horario) values "
+                       "(3, 11, 5, 30, %1), (3, 11, 1, 2, %2), (3, 10, 9, 9, %3)")
+            .arg(kInicio).arg(kInicio + 10).arg(kInicio - 1),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor) "
+                       "values (12, 3, 'caio', %1, 20), (13, 3, 'caio', %2, 30)").arg(kInicio).arg(kInicio - 1)}));
+    PagtoEntregador tela;
+    abrir(tela);
+
+    auto *combo = filho<QComboBox>(&tela, "comboBox_impressoras");
+    QStringList entradas;
+    for (int i = 0; i < combo->count(); ++i)
+        entradas << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
+    QCOMPARE(entradas, (QStringList{"Não Imprimir=", "Recibo=7", "Cozinha=8"}));
+    QCOMPARE(combo->currentIndex(), 1);
+
+    auto *entregadores = filho<QTableView>(&tela, "tableView_entregador");
+    QVERIFY(entregadores->isColumnHidden(0));
+    QCOMPARE(textosColuna(*entregadores->model(), 1), (QStringList{"Ana Moto", "Mariana Moto"}));
+    // The fee column sums every order after the start, whatever its status.
+    QCOMPARE(textosColuna(*entregadores->model(), 2), (QStringList{"40.00", "7.00"}));
+    QCOMPARE(entregadores->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Diária"));
+
+    auto *transf = filho<QTableView>(&tela, "tableView_transf");
+    QCOMPARE(transf->model()->rowCount(), 1);
+    QCOMPARE(transf->model()->index(0, 1).data().toDouble(), 6.0);
+    QCOMPARE(transf->model()->index(0, 2).data().toDouble(), 32.0);
+    QCOMPARE(transf->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Total Entregas\n(R$)"));
+    QVERIFY(transf->isColumnHidden(3));
+
+    auto *pagos = filho<QTableView>(&tela, "tableView_pagamento");
+    QCOMPARE(textosColuna(*pagos->model(), 2), QStringList{"Zé Moto"});
+    QCOMPARE(pagos->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Valor(R$)"));
+    for (int c : {0, 1, 5, 6})
+        QVERIFY(pagos->isColumnHidden(c));
+}
+
+void TstPagtoEntregador::escolher_data()
+{
+    QTest::addColumn<QString>("diaria");   // "-": no row
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("diária 50") << "50" << "R$64.40";
+    QTest::newRow("diária acima de mil") << "1250" << "R$1264.40";
+    QTest::newRow("sem diária") << "-" << "R$14.40";
+}
+
+void TstPagtoEntregador::escolher()
+{
+    QFETCH(QString, diaria);
+    QFETCH(QString, valor);
+    QVERIFY(m_db->exec(QStringLiteral("delete from diariaentregador")));
+    if (diaria != QLatin1String("-"))
+        QVERIFY(m_db->exec(QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, %1)")
+                               .arg(diaria)));
+    // An order taken by "ifood" in lower case is no iFood order; it is also Mariana's.
+    pedido(7, kMariana, 10, QStringLiteral("ifood"), 16, kInicio + 60);
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(texto(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
+    QCOMPARE(texto(&tela, "label_totalbruto"), QStringLiteral("Total bruto:R$18.00"));
+    QCOMPARE(texto(&tela, "label_totalliquido"), QStringLiteral("Total líquido:R$14.40"));
+    QCOMPARE(texto(&tela, "label_usuario"), QStringLiteral("Ana Moto"));
+    QCOMPARE(texto(&tela, "label_valor"), valor);
+    QVERIFY(pagavel(&tela));
+
+    auto *entregas = filho<QTableView>(&tela, "tableView_entregas");
+    QCOMPARE(colunaInt(*entregas->model(), 0), (QList<int>{2, 1}));
+    const QStringList titulos{"Pedido", "Entrada", "Entrega\n(R$)"};
+    for (int c = 0; c < entregas->model()->columnCount(); ++c) {
+        QCOMPARE(!entregas->isColumnHidden(c), c < 3);
+        if (c < 3)
+            QCOMPARE(entregas->model()->headerData(c, Qt::Horizontal).toString(), titulos.at(c));
+    }
+
+    QCOMPARE(escolherEntregador(tela, kMariana), QString());
+    QCOMPARE(texto(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
+    QCOMPARE(texto(&tela, "label_totalbruto"), QStringLiteral("Total bruto:R$17.00"));
+    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$13.60"));
+}
+
+void TstPagtoEntregador::pagar_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::newRow("sim") << "Sim";
+    QTest::newRow("não") << "Não";
+}
+
+void TstPagtoEntregador::pagar()
+{
+    QFETCH(QString, resposta);
+    const bool sim = resposta == QLatin1String("Sim");
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values "
+                                      "('caixa1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
+    gModoSpooler = 3;
+
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(pagar(tela, resposta), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    if (!sim) {
+        QCOMPARE(m_db->contar("pagtoentregador"), 0);
+        QCOMPARE(m_db->contar("fila_impressao"), 0);
+        QVERIFY(pagavel(&tela));
+        QVERIFY(!servidor.hasPendingConnections());
+        return;
+    }
+    QCOMPARE(m_db->contar("pagtoentregador"), 1);
+    const int id = m_db->valor("select id_pagtoentregador from pagtoentregador").toInt();
+    QCOMPARE(m_db->valor("select concat(id_entregador,'/',id_caixa,'/',user_caixa,'/',horario,'/',"
+                         "round(valor,2)) from pagtoentregador").toString(),
+             QStringLiteral("10/3/caio/%1/64.40").arg(kAgoraS + 5));
+    QCOMPARE(m_db->valor("select concat(id_prt,'/',pedido,'/',tipo,'/',comanda) from fila_impressao").toString(),
+             QStringLiteral("7/%1/6/%2").arg(id).arg(kAgoraS));
+    QCOMPARE(textosColuna(*filho<QTableView>(&tela, "tableView_pagamento")->model(), 2),
+             QStringList{"Ana Moto"});
+    QVERIFY(!pagavel(&tela));
+
+    QTRY_VERIFY(servidor.hasPendingConnections());
+    QTcpSocket *conexao = servidor.nextPendingConnection();
+    QByteArray recebido;
+    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
+    conexao->write("caixa1:print:ok");
+    QTRY_VERIFY(!gSocketOk);
+}
+
+void TstPagtoEntregador::pendencias()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, total, horario) "
+                                      "values (3, 10, 5, 30, %1), (3, 11, 0, 0, %1)").arg(kInicio + 30)));
+    PagtoEntregador tela;
+    abrir(tela);
+    // Mariana's transfers sum to nothing: she can be paid.
+    QCOMPARE(escolherEntregador(tela, kMariana), QString());
+    QVERIFY(pagavel(&tela));
+    // Ana right after: the button follows her, not the previous choice.
+    QCOMPARE(escolherEntregador(tela, kAna, true), QStringLiteral("Pendências em aberto!"));
+    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$29.40"));
+    QVERIFY(!pagavel(&tela));
+}
+
+void TstPagtoEntregador::jaPago()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, "
+                                      "horario, valor) values (10, 3, 'caio', %1, 64.4)").arg(kInicio + 30)));
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kMariana), QString());
+    QVERIFY(pagavel(&tela));
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QVERIFY(!pagavel(&tela));
+}
+
+void TstPagtoEntregador::falhaNaGravacao()
+{
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("pagtoentregador"), QStringLiteral("before insert")));
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(pagar(tela, QStringLiteral("Sim"), 1),
+             QStringLiteral("Pagamento de Entregador?/Confirma pagamento?|"
+                            "Pagamento de entregador/Erro na gravação de dados!"));
+    QCOMPARE(m_db->contar("pagtoentregador"), 0);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+    QVERIFY(pagavel(&tela));
+}
+
+void TstPagtoEntregador::reimprimir_data()
+{
+    QTest::addColumn<bool>("roteada");
+    QTest::newRow("impressora de recibos") << true;
+    QTest::newRow("não imprimir") << false;
+}
+
+void TstPagtoEntregador::reimprimir()
+{
+    QFETCH(bool, roteada);
+    if (!roteada)
+        QVERIFY(m_db->exec(QStringLiteral("delete from lugar_prt")));
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_pagtoentregador, id_entregador, "
+                                      "id_caixa, user_caixa, horario, valor) values "
+                                      "(41, 12, 3, 'caio', %1, 20)").arg(kInicio + 30)));
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(filho<QComboBox>(&tela, "comboBox_impressoras")->currentIndex(), roteada ? 1 : 0);
+    auto *view = filho<QTableView>(&tela, "tableView_pagamento");
+    const QPoint ponto = view->visualRect(view->model()->index(0, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    if (!roteada) {
+        QCOMPARE(m_db->contar("fila_impressao"), 0);
+        // Paying queues nothing either.
+        QCOMPARE(escolherEntregador(tela, kAna), QString());
+        QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+        QCOMPARE(m_db->contar("pagtoentregador"), 2);
+        QCOMPARE(m_db->contar("fila_impressao"), 0);
+        return;
+    }
+    QCOMPARE(m_db->valor("select concat(id_prt,'/',pedido,'/',tipo,'/',comanda) from fila_impressao").toString(),
+             QStringLiteral("7/41/6/%1").arg(kAgoraS));
+}
+
+void TstPagtoEntregador::trocarImpressora_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("senha");   // empty: not asked
+    QTest::addColumn<bool>("trocou");
+    QTest::newRow("caixa com senha errada") << 4 << "errada" << false;
+    QTest::newRow("caixa com senha da gerente") << 4 << "gerente1" << true;
+    QTest::newRow("gerente") << 2 << "" << true;
+}
+
+void TstPagtoEntregador::trocarImpressora()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, senha);
+    QFETCH(bool, trocou);
+    gTipoUsuario = tipo;
+    PagtoEntregador tela;
+    abrir(tela);
+    auto *combo = filho<QComboBox>(&tela, "comboBox_impressoras");
+    combo->setCurrentIndex(2);
+    {
+        ModalDriver driver;
+        if (!senha.isEmpty())
+            driver.responderDialogo(digitarSenha(QStringLiteral("bia"), senha));
+        if (!trocou)
+            driver.responder(QMessageBox::Ok);
+        // The combo is disabled for these users: the slot is invoked directly.
+        QVERIFY(QMetaObject::invokeMethod(&tela, "on_comboBox_impressoras_activated",
+                                          Q_ARG(QString, combo->currentText())));
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        if (!trocou) {
+            QCOMPARE(driver.registros().last().titulo, QStringLiteral("Trocar Usuário"));
+            QCOMPARE(driver.registros().last().texto, QStringLiteral("Senha Incorreta"));
+        }
+    }
+    QCOMPARE(combo->currentIndex(), trocou ? 2 : 1);
+    QCOMPARE(m_db->valor("select group_concat(id_impressora) from lugar_prt "
+                         "where cod_botao=9 and hostname='caixa1'").toString(),
+             QString::fromLatin1(trocou ? "8" : "7"));
+
+    // The next receipt goes to the printer in force.
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(m_db->valor("select id_prt from fila_impressao").toInt(), trocou ? 8 : 7);
+}
+
+void TstPagtoEntregador::mesmoNome()
+{
+    pedido(8, kZe1, 5, QStringLiteral("caio"), 16, kInicio + 60);
+    pedido(9, kZe2, 6, QStringLiteral("caio"), 16, kInicio + 60);
+    pedido(10, kZe2, 6, QStringLiteral("caio"), 16, kInicio + 70);
+    PagtoEntregador tela;
+    abrir(tela);
+    auto *entregadores = filho<QTableView>(&tela, "tableView_entregador");
+    QCOMPARE(textosColuna(*entregadores->model(), 1),
+             (QStringList{"Ana Moto", "Mariana Moto", "Zé Moto", "Zé Moto"}));
+    QCOMPARE(textosColuna(*entregadores->model(), 2), (QStringList{"40.00", "7.00", "5.00", "12.00"}));
+
+    QCOMPARE(escolherEntregador(tela, kZe2), QString());
+    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$9.60"));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(m_db->valor("select concat(id_entregador,'/',round(valor,2)) from pagtoentregador").toString(),
+             QStringLiteral("13/9.60"));
+    // The other Zé is still to be paid.
+    QCOMPARE(escolherEntregador(tela, kZe1), QString());
+    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$4.00"));
+    QVERIFY(pagavel(&tela));
+}
+
+QTEST_MAIN(TstPagtoEntregador)
+#include "tst_pagtoentregador.moc"
