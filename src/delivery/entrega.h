@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QTime>
 #include <QTimer>
 #include <QVariantList>
 
@@ -109,6 +111,69 @@ private:
     // timer must not reload a list under it.
     bool aguardando() const;
 
+    // entrega_turnos.cpp: tab "Turnos", the two delivery shifts and the fee
+    // kind of every weekday and shift (config tags 45 and 46)
+private slots:
+    void on_timeEdit_startTurno1_userTimeChanged(const QTime &hora);
+    void on_timeEdit_endTurno1_userTimeChanged(const QTime &hora);
+    void on_timeEdit_startTurno2_userTimeChanged(const QTime &hora);
+    void on_timeEdit_endTurno2_userTimeChanged(const QTime &hora);
+    void on_radioButton_segNormal_clicked();
+    void on_radioButton_segRed_clicked();
+    void on_radioButton_segNormal_2_clicked();
+    void on_radioButton_segRed_2_clicked();
+    void on_radioButton_terNormal_clicked();
+    void on_radioButton_terRed_clicked();
+    void on_radioButton_terNormal_2_clicked();
+    void on_radioButton_terRed_2_clicked();
+    void on_radioButton_quaNormal_clicked();
+    void on_radioButton_quaRed_clicked();
+    void on_radioButton_quaNormal_2_clicked();
+    void on_radioButton_quaRed_2_clicked();
+    void on_radioButton_quiNormal_clicked();
+    void on_radioButton_quiRed_clicked();
+    void on_radioButton_quiNormal_2_clicked();
+    void on_radioButton_quiRed_2_clicked();
+    void on_radioButton_sexNormal_clicked();
+    void on_radioButton_sexRed_clicked();
+    void on_radioButton_sexNormal_2_clicked();
+    void on_radioButton_sexRed_2_clicked();
+    void on_radioButton_sabNormal_clicked();
+    void on_radioButton_sabRed_clicked();
+    void on_radioButton_sabNormal_2_clicked();
+    void on_radioButton_sabRed_2_clicked();
+    void on_radioButton_domNormal_clicked();
+    void on_radioButton_domRed_clicked();
+    void on_radioButton_domNormal_2_clicked();
+    void on_radioButton_domRed_2_clicked();
+    void on_pushButton_salvar_clicked();
+private:
+    void lerTurnos();       // last step of IniciarTela
+    void atualizaTela();
+    bool checkShift();
+    void enTurno2(bool habilitar);
+    void marcarTaxa(int posicao, const char *tipo);
+
+    // entrega_distancia.cpp: tab "Distância" (price per km, minimum, distance
+    // bands, condominium extras) and the figures of tab "Configuração"
+private slots:
+    void on_pushButton_precokm_clicked();
+    void on_pushButton_kmminimo_clicked();
+    void on_pushButton_km_clicked();
+    void on_pushButton_precokm_2_clicked();
+    void on_pushButton_faixakm_clicked();
+    void on_tableView_faixakm_clicked(const QModelIndex &indice);
+    void on_pushButton_apagafaixakm_clicked();
+    void on_pushButton_limpar_2_clicked();
+    void on_comboBox_ruas_estados_2_activated(const QString &texto);
+    void on_comboBox_ruas_cidade_2_activated(int indice);
+    void on_tableView_bairros_2_doubleClicked(const QModelIndex &indice);
+    void on_tableView_extrabairros_doubleClicked(const QModelIndex &indice);
+    void on_pushButton_delbairro_clicked();
+    void on_tabWidget_currentChanged(int indice);
+private:
+    bool gravarValorConfig(int tag, float valor, const QString &titulo);
+
     // entrega_csv.cpp: the CSV previews
 private slots:
     void on_pushButton_limpar_clicked();
@@ -163,6 +228,17 @@ private:
     float kmFaixa = 0;
     float precoFaixa = 0;
     int idFaixa = 0;
+
+    // Shifts as read and as edited (entrega_turnos.cpp); taxaTurno holds the
+    // fourteen fee kinds, "1" normal or "2" reduced, Monday shift 1 first.
+    QString textoConfig;
+    QStringList listaTurnos;
+    QStringList listaTaxaTurno;
+    QStringList taxaTurno;
+    QTime inicioTurno1;
+    QTime fimTurno1;
+    QTime inicioTurno2;
+    QTime fimTurno2;
 
     QString bdCep;          // config tag 63
     int percReducao = 0;    // config tag 56, reduced-fee percentage

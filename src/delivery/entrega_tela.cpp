@@ -92,7 +92,12 @@ void Entrega::IniciarTela(Login *login)
         on_comboBox_ruas_cidade_activated(ui->comboBox_ruas_cidade->currentIndex());
 
         escolherEstadoLoja(ui->comboBox_ruas_estados_2);
+        on_comboBox_ruas_estados_2_activated(ui->comboBox_ruas_estados_2->currentText());
         escolherCidadeLoja(ui->comboBox_ruas_cidade_2);
+        on_comboBox_ruas_cidade_2_activated(ui->comboBox_ruas_cidade_2->currentIndex());
+        // The city list was read again for tab "Distância": tab "Ruas" shows
+        // the store's city as before.
+        escolherCidadeLoja(ui->comboBox_ruas_cidade);
 
         ui->comboBox_cidade->setEnabled(false);
         ui->comboBox_estados->setEnabled(false);
@@ -102,6 +107,8 @@ void Entrega::IniciarTela(Login *login)
         ui->tabWidget->setTabEnabled(aba, (aba < 2) == porBairro());
     ui->tabWidget->setCurrentIndex(porBairro() ? 0 : 2);
     qCDebug(lcEntrega) << "IniciarTela" << (porBairro() ? "bairros" : "ruas") << modelEstados->rowCount();
+
+    lerTurnos();
 }
 
 // The store's state (by abbreviation) or city (by name) in a box; a value

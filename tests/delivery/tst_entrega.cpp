@@ -221,7 +221,29 @@ private slots:
     void ruaEscolhida_data();
     void ruaEscolhida();
 
+    // Tab "Turnos"
+    void turnosPadrao();
+    void turnosSalvar();
+    void turnosRecusados_data();
+    void turnosRecusados();
+    void turnosHabilitaTurno2();
+    void turnosCurtos_data();
+    void turnosCurtos();
+    void turnosFalhaGravacao();
+
+    // Tab "Distância" and the figures of tab "Configuração"
+    void valoresPorKm();
+    void faixaNova();
+    void faixaAlterada();
+    void faixaRecusas();
+    void faixaFalhaGravacao();
+    void extrasCondominio_data();
+    void extrasCondominio();
+    void extrasFalha();
+    void mediasNaConfiguracao();
+
 private:
+    std::unique_ptr<Entrega> abrirTurnos(ModalDriver &driver);
     std::unique_ptr<Entrega> abrir(RegistroRuas registro);
     std::unique_ptr<Entrega> iniciar(RegistroRuas registro, bool porBairro, bool mostrar = false);
     int idRua(RegistroRuas registro, int logNu);
@@ -256,6 +278,7 @@ void TstEntrega::cleanup()
     gTipoUsuario = 0;
     Relogio::liberar();
     db->exec(QStringLiteral("drop trigger if exists recusar"));
+    db->exec(QStringLiteral("drop trigger if exists recusar_del"));
 }
 
 std::unique_ptr<Entrega> TstEntrega::abrir(RegistroRuas registro)
@@ -271,6 +294,8 @@ std::unique_ptr<Entrega> TstEntrega::iniciar(RegistroRuas registro, bool porBair
         return nullptr;
     auto tela = std::make_unique<Entrega>();
     ModalDriver driver;
+    // With no shift 2 saved, opening says so.
+    driver.responder(QMessageBox::Ok);
     tela->IniciarTela(nullptr);
     if (!driver.ok())
         qWarning("%s", qPrintable(driver.relatorio()));
@@ -946,6 +971,8 @@ void TstEntrega::percentualReduzidoFalha()
 }
 
 #include "entrega/tela.inc"
+#include "entrega/turnos.inc"
+#include "entrega/distancia.inc"
 
 QTEST_MAIN(TstEntrega)
 #include "tst_entrega.moc"
