@@ -70,6 +70,14 @@ public:
     // Average, minimum and maximum value of the active served streets per
     // neighbourhood (texts with two decimals, only shown).
     void lerMediasBairros(QSqlQueryModel *model);
+    // The neighbourhood price sheet: fee, percentage and extra of these
+    // entrega rows, in one transaction. On failure *erro gets the database's text.
+    bool atualizaTaxasBairros(const QVariantList &ids, const QVariantList &valores,
+                              const QVariantList &percentuais, const QVariantList &extras,
+                              QString *erro = nullptr);
+    // The street price sheet, in one transaction: a street already served
+    // gets the new value, another one a new served row with it.
+    bool gravaRuasPlanilha(const QVariantList &chaves, const QVariantList &valores, QString *erro = nullptr);
     // Condominium extra per neighbourhood: 0 neighbourhood number, 1 name, 2 extra (text).
     void lerExtraCondo(QSqlQueryModel *model);
     // The city's streets from the configured street register.
@@ -174,11 +182,28 @@ private slots:
 private:
     bool gravarValorConfig(int tag, float valor, const QString &titulo);
 
-    // entrega_csv.cpp: the CSV previews
+    // entrega_csv.cpp: price sheets, "precoentrega.csv" and the search of
+    // tab "Alterar Preços de Bairros". Files and folders are asked through
+    // EscolhaArquivo (widgets/escolhaarquivo.h).
 private slots:
+    void on_pushButton_csv_clicked();
+    void on_pushButton_importar_clicked();
     void on_pushButton_limpar_clicked();
+    void on_pushButton_uploadruas_clicked();
+    void on_pushButton_importarruas_clicked();
     void on_pushButton_limparruas_clicked();
+    void on_pushButton_exportacsv_clicked();
+    void on_pushButton_importacsv_clicked();
+    void on_pushButton_exportarcsvruas_clicked();
+    void on_pushButton_importarcsvruas_clicked();
+    void on_pushButton_procurar_2_clicked();
 private:
+    void MostrarCSV();
+    void MostrarCSVRuas();
+    bool ChecarItensCSV();
+    bool ChecarItensCSVRuas();
+    bool gravarPrecoEntrega(const QStringList &linhas);
+    bool abrirPrecoEntrega(int campos, QStandardItemModel *planilha);
 
     Ui::Entrega *ui;
 

@@ -6,6 +6,7 @@
 #include "delivery/turnotaxa.h"
 #include "support/dialogosteste.h"
 #include "support/entregafixture.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
@@ -20,7 +21,10 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -241,6 +245,18 @@ private slots:
     void extrasCondominio();
     void extrasFalha();
     void mediasNaConfiguracao();
+
+    // Delivery price files
+    void exportarBairros();
+    void reimportarBairros_data();
+    void reimportarBairros();
+    void reimportarRecusas();
+    void reimportarRuas();
+    void planilhaBairros_data();
+    void planilhaBairros();
+    void planilhaBairrosImporta();
+    void planilhaRuas();
+    void procurarPrecos();
 
 private:
     std::unique_ptr<Entrega> abrirTurnos(ModalDriver &driver);
@@ -973,6 +989,7 @@ void TstEntrega::percentualReduzidoFalha()
 #include "entrega/tela.inc"
 #include "entrega/turnos.inc"
 #include "entrega/distancia.inc"
+#include "entrega/csv.inc"
 
 QTEST_MAIN(TstEntrega)
 #include "tst_entrega.moc"
