@@ -11,6 +11,7 @@
 
 class Login;
 class NumberFormatDelegate;
+class QCloseEvent;
 class QComboBox;
 class QModelIndex;
 class QSortFilterProxyModel;
@@ -118,6 +119,18 @@ private:
     // True while a box, a keypad or a network call is waited on: the search
     // timer must not reload a list under it.
     bool aguardando() const;
+    // Keeps the search timer off while it lives (a network call is waited on).
+    class Espera
+    {
+    public:
+        explicit Espera(int &contador) : m_contador(contador) { ++m_contador; }
+        ~Espera() { --m_contador; }
+        Espera(const Espera &) = delete;
+        Espera &operator=(const Espera &) = delete;
+
+    private:
+        int &m_contador;
+    };
 
     // entrega_turnos.cpp: tab "Turnos", the two delivery shifts and the fee
     // kind of every weekday and shift (config tags 45 and 46)
@@ -162,9 +175,36 @@ private:
     void enTurno2(bool habilitar);
     void marcarTaxa(int posicao, const char *tipo);
 
-    // entrega_distancia.cpp: tab "Distância" (price per km, minimum, distance
-    // bands, condominium extras) and the figures of tab "Configuração"
+    // entrega_manutencao.cpp: serving, deleting and switching neighbourhoods
+    // and streets; the distance or reduced fee of the picked street
 private slots:
+    void on_pushButton_inserirbairros_clicked();
+    void on_pushButton_apagar_clicked();
+    void on_pushButton_desligar_clicked();
+    void on_pushButton_ligar_clicked();
+    void on_pushButton_inserirruas_clicked();
+    void on_pushButton_apagarruas_clicked();
+    void on_pushButton_desligarrua_clicked();
+    void on_pushButton_ligarrua_clicked();
+    void on_pushButton_atualizarrua_clicked();
+public:
+    // No widget of the form runs it: the reduced fee of the picked street.
+    void on_pushButton_atualizarruared_clicked();
+private:
+    void mudarStatusBairros(bool ligar);
+    void mudarStatusRuas(bool ligar);
+    bool alterarRuaEscolhida(const char *coluna, float atual);
+    bool apagarIds(const QString &sql, const QVariantList &ids);
+
+    // entrega_distancia.cpp: tab "Distância" (price per km, minimum, distance
+    // bands, condominium extras), the figures of tab "Configuração" and the
+    // distance refresh of the served streets
+protected:
+    // Closing waits for a running distance refresh to end.
+    void reject() override;
+    void closeEvent(QCloseEvent *evento) override;
+private slots:
+    void on_pushButton_googlemaps_clicked();
     void on_pushButton_precokm_clicked();
     void on_pushButton_kmminimo_clicked();
     void on_pushButton_km_clicked();
@@ -180,6 +220,7 @@ private slots:
     void on_pushButton_delbairro_clicked();
     void on_tabWidget_currentChanged(int indice);
 private:
+    void mostrarMediasBairros();
     bool gravarValorConfig(int tag, float valor, const QString &titulo);
 
     // entrega_csv.cpp: price sheets, "precoentrega.csv" and the search of
@@ -234,6 +275,7 @@ private:
     Login *login = nullptr;   // not owned
     QTimer timerBusca{this};  // runs SearchItem every second
     int esperas = 0;          // > 0 while a network call is waited on
+    bool calculando = false;  // the distance refresh is running
 
     QString cidade;
     QString uf;

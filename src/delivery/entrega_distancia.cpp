@@ -5,13 +5,17 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "core/globais.h"
+#include "core/xmljson.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility.h"
 #include "delivery/registro.h"
+#include "online/entregaonline.h"
 #include "widgets/keypad.h"
 #include "widgets/telas.h"
 
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -262,11 +266,105 @@ void Entrega::on_pushButton_delbairro_clicked()
 
 void Entrega::on_tabWidget_currentChanged(int indice)
 {
-    if (indice != kAbaConfiguracao)
-        return;
+    if (indice == kAbaConfiguracao)
+        mostrarMediasBairros();
+}
+
+void Entrega::mostrarMediasBairros()
+{
     lerMediasBairros(modelMediaBairros);
     proxyMediaBairros->setDynamicSortFilter(true);
     proxyMediaBairros->setSourceModel(modelMediaBairros);
     ui->tableView_kmruas->setModel(proxyMediaBairros);
     ui->tableView_kmruas->setSortingEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Distance refresh of the served streets ("Calcular Distâncias")
+
+namespace {
+
+struct RuaMedida {
+    int numero;
+    float km;
+    QString destino;
+};
+
+} // namespace
+
+// Asks the online service, street by street, the distance from the store to
+// every listed active street whose distance is unknown (negative). Works on
+// the list as it was at the click: the search timer could reload it meanwhile.
+void Entrega::on_pushButton_googlemaps_clicked()
+{
+    if (calculando)
+        return;
+    auto loja = [this](int coluna) { return modelLoja->index(0, coluna).data().toString(); };
+    const QString chave = loja(11);
+    if (chave.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("Endereço não Atendido"), QStringLiteral("API Google Maps vazia"));
+        return;
+    }
+    const QString origem = QStringLiteral("%1 %2 %3 %4 %5").arg(loja(1), loja(2), loja(3), loja(4), loja(5));
+    ui->label_origem->setText(origem);
+    if (porBairro())
+        return;
+
+    QList<RuaMedida> ruas;
+    for (int r = 0; r < modelRuasAtivas->rowCount(); ++r) {
+        auto c = [this, r](int coluna) { return modelRuasAtivas->index(r, coluna).data(); };
+        ruas.append({c(6).toInt(), c(4).toFloat(),
+                     QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(c(9).toString(), c(10).toString(), c(2).toString(), c(3).toString(), c(8).toString())});
+    }
+
+    // Nothing else runs meanwhile: the controls are off, the search timer
+    // waits and the window stays open until the last street.
+    calculando = true;
+    ui->tabWidget->setEnabled(false);
+    int medidas = 0;
+    {
+        Espera espera(esperas);
+        for (int i = 0; i < ruas.size(); ++i) {
+            const RuaMedida &rua = ruas.at(i);
+            if (rua.km < 0) {
+                const float d = lerDistancia(getDistance(chave, origem, rua.destino));
+                if (d > 0) {
+                    ui->label_km->setText(QStringLiteral("%1 km").arg(double(d), 0, 'f', 2));
+                    if (QueryUtility::UpdateEntregaRuasValor(rua.numero, d))
+                        ++medidas;
+                }
+            }
+            ui->label_contador->setText(QStringLiteral("%1 de %2").arg(i).arg(ruas.size()));
+            ui->label_kmrua->setText(rua.destino);
+            for (QLabel *l : {ui->label_km, ui->label_contador, ui->label_kmrua})
+                l->repaint();
+        }
+    }
+    qCDebug(lcEntrega) << "distâncias" << ruas.size() << "medidas" << medidas;
+    ui->label_contador->setText(QStringLiteral("Atualização completa!"));
+    ui->label_km->clear();
+    ui->label_origem->clear();
+    ui->label_kmrua->clear();
+
+    lerRuasAtendidas(textoProcuraRua);
+    mostraRuasCidade();
+    mostrarMediasBairros();
+    ui->tabWidget->setEnabled(true);
+    calculando = false;
+}
+
+void Entrega::reject()
+{
+    if (!calculando)
+        QDialog::reject();
+}
+
+void Entrega::closeEvent(QCloseEvent *evento)
+{
+    if (calculando) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
 }

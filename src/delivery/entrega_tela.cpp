@@ -21,19 +21,6 @@
 
 namespace {
 
-// Keeps the search timer off while a network call is waited on.
-class Espera
-{
-public:
-    explicit Espera(int &contador) : m_contador(contador) { ++m_contador; }
-    ~Espera() { --m_contador; }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    int &m_contador;
-};
-
 QString numeroSimples(const QVariant &valor)
 {
     return QString::number(valor.toDouble(), 'f', 2);

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -257,6 +258,23 @@ private slots:
     void planilhaBairrosImporta();
     void planilhaRuas();
     void procurarPrecos();
+
+    // Upkeep and the distance refresh
+    void inserirBairros_data();
+    void inserirBairros();
+    void apagarSelecao_data();
+    void apagarSelecao();
+    void statusBairros_data();
+    void statusBairros();
+    void inserirRuasTela_data();
+    void inserirRuasTela();
+    void statusRuas();
+    void alterarKm();
+    void calcularDistanciasRuas_data();
+    void calcularDistanciasRuas();
+    void calcularDistanciasParadas_data();
+    void calcularDistanciasParadas();
+    void calcularDistanciasOcupado();
 
 private:
     std::unique_ptr<Entrega> abrirTurnos(ModalDriver &driver);
@@ -990,6 +1008,7 @@ void TstEntrega::percentualReduzidoFalha()
 #include "entrega/turnos.inc"
 #include "entrega/distancia.inc"
 #include "entrega/csv.inc"
+#include "entrega/manutencao.inc"
 
 QTEST_MAIN(TstEntrega)
 #include "tst_entrega.moc"
