@@ -279,7 +279,9 @@ private slots:
 private:
     std::unique_ptr<Entrega> abrirTurnos(ModalDriver &driver);
     std::unique_ptr<Entrega> abrir(RegistroRuas registro);
-    std::unique_ptr<Entrega> iniciar(RegistroRuas registro, bool porBairro, bool mostrar = false);
+    // `preparar` runs once the register and the fee mode are set, before the screen reads them.
+    std::unique_ptr<Entrega> iniciar(RegistroRuas registro, bool porBairro, bool mostrar = false,
+                                     const std::function<bool()> &preparar = {});
     int idRua(RegistroRuas registro, int logNu);
     int idBairro(int baiNu);
     QString estado(const QString &tabela);
@@ -322,9 +324,12 @@ std::unique_ptr<Entrega> TstEntrega::abrir(RegistroRuas registro)
     return std::make_unique<Entrega>();
 }
 
-std::unique_ptr<Entrega> TstEntrega::iniciar(RegistroRuas registro, bool porBairro, bool mostrar)
+std::unique_ptr<Entrega> TstEntrega::iniciar(RegistroRuas registro, bool porBairro, bool mostrar,
+                                             const std::function<bool()> &preparar)
 {
     if (!definirRegistro(registro) || !definirTaxaPorBairro(porBairro))
+        return nullptr;
+    if (preparar && !preparar())
         return nullptr;
     auto tela = std::make_unique<Entrega>();
     ModalDriver driver;
