@@ -99,6 +99,8 @@ private slots:
     void on_pushButton_configprt_clicked();
     void on_pushButton_defMesas_clicked();
     void on_pushButton_entrega_clicked();
+    void on_pushButton_cadastrocontacliente_clicked();
+    void on_pushButton_importaclientes_clicked();
     // The kitchen display (also opened by a kitchen operator's first tick).
     void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.

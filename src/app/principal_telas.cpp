@@ -19,6 +19,8 @@
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
 #include "core/globais.h"
+#include "customers/cadastrocliente.h"
+#include "customers/importarclientes.h"
 #include "delivery/entrega.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -166,4 +168,14 @@ void Principal::on_pushButton_entrega_clicked()
 void Principal::on_pushButton_cozinha_clicked()
 {
     abrirTela<Cozinha>({});
+}
+
+void Principal::on_pushButton_cadastrocontacliente_clicked()
+{
+    abrirTela<CadastroCliente>([this](CadastroCliente &t) { t.SetarLogin(&login); });
+}
+
+void Principal::on_pushButton_importaclientes_clicked()
+{
+    abrirTela<ImportarClientes>({});
 }

@@ -215,11 +215,20 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
 
 void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model)
 {
+    // A store on the CEP register has no log_bairro: the address keeps the name.
+    QString bancoCep;
+    QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
+    QString colunas = colunasPedido;
+    QString tabelas = tabelasPedido;
+    if (usarCepNovo(bancoCep)) {
+        colunas.replace(QStringLiteral("log_bairro.bai_no"), QStringLiteral("endereco.bairro"));
+        tabelas.remove(QStringLiteral(" left join log_bairro on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial"));
+    }
     QSqlQuery query;
-    query.prepare(colunasPedido
+    query.prepare(colunas
                   + QStringLiteral(", pedido.id_mesa, mesa.num_pessoas, pedido.voucher,"
                                    "pedido.target, pedido.ifoodvalor,pedido.merchantvalor")
-                  + tabelasPedido
+                  + tabelas
                   + QStringLiteral(" left join mesa on pedido.id_mesa=mesa.id_mesa"
                                    " where pedido.id_cliente=:id and pedido.horario>=:hora"
                                    " order by pedido.id_pedido desc limit 500"));

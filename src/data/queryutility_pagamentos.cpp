@@ -319,6 +319,18 @@ bool QueryUtility::LerCarne(const QString &texto, QSqlQueryModel *model, int pag
 
 // ---- Instalments of a customer or an order ----
 
+bool QueryUtility::LerCarneCliente(int idCliente, QSqlQueryModel *model, bool somenteAbertas)
+{
+    QSqlQuery query;
+    query.prepare(colunasParcelas + tabelasParcelas
+                  + QStringLiteral(" where parcelamento.id_cliente=:id")
+                  + (somenteAbertas ? QStringLiteral(" and parcelamento.pago=0") : QString())
+                  + QStringLiteral(" order by parcelamento.data asc, numparcela asc,"
+                                   " pedido.id_pedido asc limit 300 "));
+    query.bindValue(QStringLiteral(":id"), idCliente);
+    return executarNoModelo(query, model, true, "LerCarneCliente");
+}
+
 bool QueryUtility::LerParcelasCliente(int idCliente, QSqlQueryModel *model)
 {
     QSqlQuery query;
@@ -419,7 +431,7 @@ bool QueryUtility::listarClientesAtraso(QSqlQueryModel *model, const QString &no
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select from_unixtime(parcelamento.data,'%d/%m/%y') as Data, sum(parcela) as Total,"
+        "select from_unixtime(min(parcelamento.data),'%d/%m/%y') as Data, sum(parcela) as Total,"
         " cliente.nome as Cliente, cliente.celular as Celular, cliente.fone as Fone,"
         " cliente.id_cliente from parcelamento"
         " inner join cliente on parcelamento.id_cliente=cliente.id_cliente"

@@ -5,24 +5,24 @@
 #include <QAbstractItemModel>
 #include <QDateTime>
 
-QString textoCarne(const QString &loja, int idPedido, QAbstractItemModel *parcelas)
+namespace {
+
+QString montarCarne(const QString &loja, const QString &pedido, QAbstractItemModel *parcelas,
+                    int *blocos)
 {
     while (parcelas->canFetchMore(QModelIndex()))
         parcelas->fetchMore(QModelIndex());
     const int linhas = parcelas->rowCount();
-    if (linhas == 0)
-        return QString();
     auto celula = [parcelas](int linha, int coluna) {
         return parcelas->index(linha, coluna).data();
     };
-    const QString ultima = celula(linhas - 1, 0).toString();
-    const QString pedido = QString::number(idPedido).right(5);
+    const QString ultima = linhas > 0 ? celula(linhas - 1, 0).toString() : QString();
     QString texto = QStringLiteral("%1\n\n").arg(loja);
-    int blocos = 0;
+    *blocos = 0;
     for (int i = 0; i < linhas; ++i) {
         if (celula(i, 3).toInt() != 0)
             continue;
-        ++blocos;
+        ++*blocos;
         texto += QStringLiteral("Cliente: %1\n").arg(celula(i, 4).toString());
         texto += QStringLiteral("Pedido: %1   Valor: R$%2    Parcela: %3/%4\n\n")
                      .arg(pedido, QString::number(celula(i, 5).toFloat(), 'f', 2),
@@ -34,7 +34,22 @@ QString textoCarne(const QString &loja, int idPedido, QAbstractItemModel *parcel
                      .arg(QString::number(celula(i, 1).toFloat(), 'f', 2));
         texto += QString(75, QLatin1Char('-')) + QStringLiteral("\n\n");
     }
+    return texto;
+}
+
+} // namespace
+
+QString textoCarne(const QString &loja, int idPedido, QAbstractItemModel *parcelas)
+{
+    int blocos = 0;
+    const QString texto = montarCarne(loja, QString::number(idPedido).right(5), parcelas, &blocos);
     return blocos > 0 ? texto : QString();
+}
+
+QString textoCarne(const QString &loja, const QString &numeroPedido, QAbstractItemModel *parcelas)
+{
+    int blocos = 0;
+    return montarCarne(loja, numeroPedido, parcelas, &blocos);
 }
 
 QByteArray textoReciboContas(const QString &loja, float valor, const QDate &dia)

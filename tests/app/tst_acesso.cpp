@@ -610,13 +610,16 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("setores dos itens") << "pushButton_configprt" << "ConfigPrt";
     QTest::newRow("definições das mesas") << "pushButton_defMesas" << "ConfigMesas";
     QTest::newRow("área de entrega") << "pushButton_entrega" << "Entrega";
+    QTest::newRow("importar clientes") << "pushButton_importaclientes" << "ImportarClientes";
+    QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
 }
 
 void TstAcesso::telasDosBotoes()
 {
     QFETCH(QString, botao);
     QFETCH(QString, tela);
-    auto p = construir(1);
+    // The customer accounts button exists in a clothing shop only.
+    auto p = construir(1, botao == QLatin1String("pushButton_cadastrocontacliente") ? 1 : 0);
 
     ModalDriver driver;
     QStringList visto;
