@@ -24,6 +24,8 @@ Entrega::Entrega(QWidget *parent) : QDialog(parent), ui(new Ui::Entrega)
     setWindowFlags(Qt::WindowFlags());
 
     QueryUtility::LerConfig(TagConfig::bancoCep, &bdCep);
+    for (int p = 0; p < 14; ++p)
+        taxaTurno << QStringLiteral("1");
 
     modelBairrosAtivos = new QSqlQueryModel(this);
     modelBairrosInativos = new QSqlQueryModel(this);

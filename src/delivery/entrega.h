@@ -4,11 +4,14 @@
 #include <QDialog>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QTime>
 #include <QTimer>
 #include <QVariantList>
 
 class Login;
 class NumberFormatDelegate;
+class QCloseEvent;
 class QComboBox;
 class QModelIndex;
 class QSortFilterProxyModel;
@@ -68,6 +71,14 @@ public:
     // Average, minimum and maximum value of the active served streets per
     // neighbourhood (texts with two decimals, only shown).
     void lerMediasBairros(QSqlQueryModel *model);
+    // The neighbourhood price sheet: fee, percentage and extra of these
+    // entrega rows, in one transaction. On failure *erro gets the database's text.
+    bool atualizaTaxasBairros(const QVariantList &ids, const QVariantList &valores,
+                              const QVariantList &percentuais, const QVariantList &extras,
+                              QString *erro = nullptr);
+    // The street price sheet, in one transaction: a street already served
+    // gets the new value, another one a new served row with it.
+    bool gravaRuasPlanilha(const QVariantList &chaves, const QVariantList &valores, QString *erro = nullptr);
     // Condominium extra per neighbourhood: 0 neighbourhood number, 1 name, 2 extra (text).
     void lerExtraCondo(QSqlQueryModel *model);
     // The city's streets from the configured street register.
@@ -108,12 +119,132 @@ private:
     // True while a box, a keypad or a network call is waited on: the search
     // timer must not reload a list under it.
     bool aguardando() const;
+    // Keeps the search timer off while it lives (a network call is waited on).
+    class Espera
+    {
+    public:
+        explicit Espera(int &contador) : m_contador(contador) { ++m_contador; }
+        ~Espera() { --m_contador; }
+        Espera(const Espera &) = delete;
+        Espera &operator=(const Espera &) = delete;
 
-    // entrega_csv.cpp: the CSV previews
+    private:
+        int &m_contador;
+    };
+
+    // entrega_turnos.cpp: tab "Turnos", the two delivery shifts and the fee
+    // kind of every weekday and shift (config tags 45 and 46)
 private slots:
-    void on_pushButton_limpar_clicked();
-    void on_pushButton_limparruas_clicked();
+    void on_timeEdit_startTurno1_userTimeChanged(const QTime &hora);
+    void on_timeEdit_endTurno1_userTimeChanged(const QTime &hora);
+    void on_timeEdit_startTurno2_userTimeChanged(const QTime &hora);
+    void on_timeEdit_endTurno2_userTimeChanged(const QTime &hora);
+    void on_radioButton_segNormal_clicked();
+    void on_radioButton_segRed_clicked();
+    void on_radioButton_segNormal_2_clicked();
+    void on_radioButton_segRed_2_clicked();
+    void on_radioButton_terNormal_clicked();
+    void on_radioButton_terRed_clicked();
+    void on_radioButton_terNormal_2_clicked();
+    void on_radioButton_terRed_2_clicked();
+    void on_radioButton_quaNormal_clicked();
+    void on_radioButton_quaRed_clicked();
+    void on_radioButton_quaNormal_2_clicked();
+    void on_radioButton_quaRed_2_clicked();
+    void on_radioButton_quiNormal_clicked();
+    void on_radioButton_quiRed_clicked();
+    void on_radioButton_quiNormal_2_clicked();
+    void on_radioButton_quiRed_2_clicked();
+    void on_radioButton_sexNormal_clicked();
+    void on_radioButton_sexRed_clicked();
+    void on_radioButton_sexNormal_2_clicked();
+    void on_radioButton_sexRed_2_clicked();
+    void on_radioButton_sabNormal_clicked();
+    void on_radioButton_sabRed_clicked();
+    void on_radioButton_sabNormal_2_clicked();
+    void on_radioButton_sabRed_2_clicked();
+    void on_radioButton_domNormal_clicked();
+    void on_radioButton_domRed_clicked();
+    void on_radioButton_domNormal_2_clicked();
+    void on_radioButton_domRed_2_clicked();
+    void on_pushButton_salvar_clicked();
 private:
+    void lerTurnos();       // last step of IniciarTela
+    void atualizaTela();
+    bool checkShift();
+    void enTurno2(bool habilitar);
+    void marcarTaxa(int posicao, const char *tipo);
+
+    // entrega_manutencao.cpp: serving, deleting and switching neighbourhoods
+    // and streets; the distance or reduced fee of the picked street
+private slots:
+    void on_pushButton_inserirbairros_clicked();
+    void on_pushButton_apagar_clicked();
+    void on_pushButton_desligar_clicked();
+    void on_pushButton_ligar_clicked();
+    void on_pushButton_inserirruas_clicked();
+    void on_pushButton_apagarruas_clicked();
+    void on_pushButton_desligarrua_clicked();
+    void on_pushButton_ligarrua_clicked();
+    void on_pushButton_atualizarrua_clicked();
+public:
+    // No widget of the form runs it: the reduced fee of the picked street.
+    void on_pushButton_atualizarruared_clicked();
+private:
+    void mudarStatusBairros(bool ligar);
+    void mudarStatusRuas(bool ligar);
+    bool alterarRuaEscolhida(const char *coluna, float atual);
+    bool apagarIds(const QString &sql, const QVariantList &ids);
+
+    // entrega_distancia.cpp: tab "Distância" (price per km, minimum, distance
+    // bands, condominium extras), the figures of tab "Configuração" and the
+    // distance refresh of the served streets
+protected:
+    // Closing waits for a running distance refresh to end.
+    void reject() override;
+    void closeEvent(QCloseEvent *evento) override;
+private slots:
+    void on_pushButton_googlemaps_clicked();
+    void on_pushButton_precokm_clicked();
+    void on_pushButton_kmminimo_clicked();
+    void on_pushButton_km_clicked();
+    void on_pushButton_precokm_2_clicked();
+    void on_pushButton_faixakm_clicked();
+    void on_tableView_faixakm_clicked(const QModelIndex &indice);
+    void on_pushButton_apagafaixakm_clicked();
+    void on_pushButton_limpar_2_clicked();
+    void on_comboBox_ruas_estados_2_activated(const QString &texto);
+    void on_comboBox_ruas_cidade_2_activated(int indice);
+    void on_tableView_bairros_2_doubleClicked(const QModelIndex &indice);
+    void on_tableView_extrabairros_doubleClicked(const QModelIndex &indice);
+    void on_pushButton_delbairro_clicked();
+    void on_tabWidget_currentChanged(int indice);
+private:
+    void mostrarMediasBairros();
+    bool gravarValorConfig(int tag, float valor, const QString &titulo);
+
+    // entrega_csv.cpp: price sheets, "precoentrega.csv" and the search of
+    // tab "Alterar Preços de Bairros". Files and folders are asked through
+    // EscolhaArquivo (widgets/escolhaarquivo.h).
+private slots:
+    void on_pushButton_csv_clicked();
+    void on_pushButton_importar_clicked();
+    void on_pushButton_limpar_clicked();
+    void on_pushButton_uploadruas_clicked();
+    void on_pushButton_importarruas_clicked();
+    void on_pushButton_limparruas_clicked();
+    void on_pushButton_exportacsv_clicked();
+    void on_pushButton_importacsv_clicked();
+    void on_pushButton_exportarcsvruas_clicked();
+    void on_pushButton_importarcsvruas_clicked();
+    void on_pushButton_procurar_2_clicked();
+private:
+    void MostrarCSV();
+    void MostrarCSVRuas();
+    bool ChecarItensCSV();
+    bool ChecarItensCSVRuas();
+    bool gravarPrecoEntrega(const QStringList &linhas);
+    bool abrirPrecoEntrega(int campos, QStandardItemModel *planilha);
 
     Ui::Entrega *ui;
 
@@ -144,6 +275,7 @@ private:
     Login *login = nullptr;   // not owned
     QTimer timerBusca{this};  // runs SearchItem every second
     int esperas = 0;          // > 0 while a network call is waited on
+    bool calculando = false;  // the distance refresh is running
 
     QString cidade;
     QString uf;
@@ -163,6 +295,17 @@ private:
     float kmFaixa = 0;
     float precoFaixa = 0;
     int idFaixa = 0;
+
+    // Shifts as read and as edited (entrega_turnos.cpp); taxaTurno holds the
+    // fourteen fee kinds, "1" normal or "2" reduced, Monday shift 1 first.
+    QString textoConfig;
+    QStringList listaTurnos;
+    QStringList listaTaxaTurno;
+    QStringList taxaTurno;
+    QTime inicioTurno1;
+    QTime fimTurno1;
+    QTime inicioTurno2;
+    QTime fimTurno2;
 
     QString bdCep;          // config tag 63
     int percReducao = 0;    // config tag 56, reduced-fee percentage

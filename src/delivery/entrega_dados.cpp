@@ -46,13 +46,18 @@ bool converter(const QVariant &valor, Tipo tipo, QVariant *saida)
 }
 
 // One statement run once per list position, all in one transaction.
-bool executarLote(const QString &sql, const QList<Coluna> &colunas, const char *rotulo)
+bool executarLote(const QString &sql, const QList<Coluna> &colunas, const char *rotulo, QString *erro = nullptr)
 {
+    auto falha = [erro](const QString &texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
     const int linhas = colunas.first().valores->size();
     for (const Coluna &c : colunas) {
         if (c.valores->size() != linhas) {
             qCDebug(lcEntrega) << rotulo << "listas de tamanhos diferentes";
-            return false;
+            return falha(QStringLiteral("listas de tamanhos diferentes"));
         }
     }
     if (linhas == 0)
@@ -65,7 +70,7 @@ bool executarLote(const QString &sql, const QList<Coluna> &colunas, const char *
             QVariant saida;
             if (!converter(v, c.tipo, &saida)) {
                 qCDebug(lcEntrega) << rotulo << "valor inválido na lista" << c.marcador;
-                return false;
+                return falha(QStringLiteral("valor inválido: %1").arg(v.toString()));
             }
             lista << saida;
         }
@@ -75,7 +80,7 @@ bool executarLote(const QString &sql, const QList<Coluna> &colunas, const char *
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCDebug(lcEntrega) << rotulo << db.lastError().text();
-        return false;
+        return falha(db.lastError().text());
     }
     QSqlQuery query(db);
     query.prepare(sql);
@@ -83,13 +88,15 @@ bool executarLote(const QString &sql, const QList<Coluna> &colunas, const char *
         query.bindValue(QString::fromLatin1(colunas.at(i).marcador), convertidas.at(i));
     if (!query.execBatch()) {
         qCDebug(lcEntrega) << rotulo << query.lastError().text();
+        const QString texto = query.lastError().text();
         db.rollback();
-        return false;
+        return falha(texto);
     }
     if (!db.commit()) {
         qCDebug(lcEntrega) << rotulo << db.lastError().text();
+        const QString texto = db.lastError().text();
         db.rollback();
-        return false;
+        return falha(texto);
     }
     return true;
 }
@@ -133,6 +140,71 @@ bool Entrega::atualizaPrecosRuas(const QVariantList &ids, const QVariantList &va
                          {":valor", &valores, Tipo::Dinheiro},
                          {":reduz", &reduzidos, Tipo::Dinheiro}},
                         "atualizaPrecosRuas");
+}
+
+bool Entrega::atualizaTaxasBairros(const QVariantList &ids, const QVariantList &valores,
+                                   const QVariantList &percentuais, const QVariantList &extras, QString *erro)
+{
+    return executarLote(QStringLiteral("update entrega set valor=:valor, percentual=:percentual, extra=:extra"
+                                       " where id_entrega=:id "),
+                        {{":id", &ids, Tipo::Inteiro},
+                         {":valor", &valores, Tipo::Dinheiro},
+                         {":percentual", &percentuais, Tipo::Dinheiro},
+                         {":extra", &extras, Tipo::Dinheiro}},
+                        "atualizaTaxasBairros", erro);
+}
+
+bool Entrega::gravaRuasPlanilha(const QVariantList &chaves, const QVariantList &valores, QString *erro)
+{
+    auto falha = [erro](const QString &texto) {
+        qCDebug(lcEntrega) << "gravaRuasPlanilha" << texto;
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    if (chaves.size() != valores.size())
+        return falha(QStringLiteral("listas de tamanhos diferentes"));
+    QVariantList numeros;
+    for (const QVariant &v : valores) {
+        QVariant saida;
+        if (!converter(v, Tipo::Dinheiro, &saida))
+            return falha(QStringLiteral("valor inválido: %1").arg(v.toString()));
+        numeros << saida;
+    }
+
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return falha(db.lastError().text());
+    auto desistir = [&db, &falha](const QSqlQuery &query) {
+        const QString texto = query.lastError().text();
+        db.rollback();
+        return falha(texto);
+    };
+    for (int i = 0; i < chaves.size(); ++i) {
+        const int chave = chaves.at(i).toInt();
+        // One row per street: a street already served gets the new value.
+        QSqlQuery existe(db);
+        existe.prepare(QStringLiteral("select 1 from entrega_ruas where log_nu_sequencial=:log_nu limit 1"));
+        existe.bindValue(QStringLiteral(":log_nu"), chave);
+        if (!existe.exec())
+            return desistir(existe);
+        QSqlQuery query(db);
+        if (existe.next())
+            query.prepare(QStringLiteral("update entrega_ruas set valor=:valor where log_nu_sequencial=:log_nu"));
+        else
+            query.prepare(QStringLiteral("insert into entrega_ruas (log_nu_sequencial, valor, ativo, percentual,"
+                                         " extra) values (:log_nu, :valor, 1,0,0)"));
+        query.bindValue(QStringLiteral(":log_nu"), chave);
+        query.bindValue(QStringLiteral(":valor"), numeros.at(i));
+        if (!query.exec())
+            return desistir(query);
+    }
+    if (!db.commit()) {
+        const QString texto = db.lastError().text();
+        db.rollback();
+        return falha(texto);
+    }
+    return true;
 }
 
 bool Entrega::insereRuasEntrega(const QVariantList &chaves, QSqlQueryModel *ruasCidade)

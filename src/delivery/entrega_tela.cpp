@@ -21,19 +21,6 @@
 
 namespace {
 
-// Keeps the search timer off while a network call is waited on.
-class Espera
-{
-public:
-    explicit Espera(int &contador) : m_contador(contador) { ++m_contador; }
-    ~Espera() { --m_contador; }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    int &m_contador;
-};
-
 QString numeroSimples(const QVariant &valor)
 {
     return QString::number(valor.toDouble(), 'f', 2);
@@ -92,7 +79,12 @@ void Entrega::IniciarTela(Login *login)
         on_comboBox_ruas_cidade_activated(ui->comboBox_ruas_cidade->currentIndex());
 
         escolherEstadoLoja(ui->comboBox_ruas_estados_2);
+        on_comboBox_ruas_estados_2_activated(ui->comboBox_ruas_estados_2->currentText());
         escolherCidadeLoja(ui->comboBox_ruas_cidade_2);
+        on_comboBox_ruas_cidade_2_activated(ui->comboBox_ruas_cidade_2->currentIndex());
+        // The city list was read again for tab "Distância": tab "Ruas" shows
+        // the store's city as before.
+        escolherCidadeLoja(ui->comboBox_ruas_cidade);
 
         ui->comboBox_cidade->setEnabled(false);
         ui->comboBox_estados->setEnabled(false);
@@ -102,6 +94,8 @@ void Entrega::IniciarTela(Login *login)
         ui->tabWidget->setTabEnabled(aba, (aba < 2) == porBairro());
     ui->tabWidget->setCurrentIndex(porBairro() ? 0 : 2);
     qCDebug(lcEntrega) << "IniciarTela" << (porBairro() ? "bairros" : "ruas") << modelEstados->rowCount();
+
+    lerTurnos();
 }
 
 // The store's state (by abbreviation) or city (by name) in a box; a value

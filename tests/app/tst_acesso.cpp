@@ -627,6 +627,9 @@ void TstAcesso::telasDosBotoes()
     ModalDriver driver;
     QStringList visto;
     QPointer<QWidget> aberta;
+    // The delivery-area screen says at set-up that shift 2 is off.
+    if (tela == QLatin1String("Entrega"))
+        driver.responder(QMessageBox::Ok);
     driver.responderDialogo([&](QWidget *w) {
         aberta = w;
         visto << QString::fromLatin1(w->metaObject()->className())

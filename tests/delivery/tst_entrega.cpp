@@ -6,6 +6,7 @@
 #include "delivery/turnotaxa.h"
 #include "support/dialogosteste.h"
 #include "support/entregafixture.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
@@ -20,13 +21,17 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -221,9 +226,62 @@ private slots:
     void ruaEscolhida_data();
     void ruaEscolhida();
 
+    // Tab "Turnos"
+    void turnosPadrao();
+    void turnosSalvar();
+    void turnosRecusados_data();
+    void turnosRecusados();
+    void turnosHabilitaTurno2();
+    void turnosCurtos_data();
+    void turnosCurtos();
+    void turnosFalhaGravacao();
+
+    // Tab "Distância" and the figures of tab "Configuração"
+    void valoresPorKm();
+    void faixaNova();
+    void faixaAlterada();
+    void faixaRecusas();
+    void faixaFalhaGravacao();
+    void extrasCondominio_data();
+    void extrasCondominio();
+    void extrasFalha();
+    void mediasNaConfiguracao();
+
+    // Delivery price files
+    void exportarBairros();
+    void reimportarBairros_data();
+    void reimportarBairros();
+    void reimportarRecusas();
+    void reimportarRuas();
+    void planilhaBairros_data();
+    void planilhaBairros();
+    void planilhaBairrosImporta();
+    void planilhaRuas();
+    void procurarPrecos();
+
+    // Upkeep and the distance refresh
+    void inserirBairros_data();
+    void inserirBairros();
+    void apagarSelecao_data();
+    void apagarSelecao();
+    void statusBairros_data();
+    void statusBairros();
+    void inserirRuasTela_data();
+    void inserirRuasTela();
+    void statusRuas();
+    void alterarKm();
+    void calcularDistanciasRuas_data();
+    void calcularDistanciasRuas();
+    void calcularDistanciasParadas_data();
+    void calcularDistanciasParadas();
+    void calcularDistanciasOcupado();
+
 private:
+    std::unique_ptr<Entrega> abrirTurnos(ModalDriver &driver);
     std::unique_ptr<Entrega> abrir(RegistroRuas registro);
-    std::unique_ptr<Entrega> iniciar(RegistroRuas registro, bool porBairro, bool mostrar = false);
+    // `preparar` runs once the register and the fee mode are set, before the screen reads them.
+    std::unique_ptr<Entrega> iniciar(RegistroRuas registro, bool porBairro, bool mostrar = false,
+                                     const std::function<bool()> &preparar = {});
     int idRua(RegistroRuas registro, int logNu);
     int idBairro(int baiNu);
     QString estado(const QString &tabela);
@@ -256,6 +314,7 @@ void TstEntrega::cleanup()
     gTipoUsuario = 0;
     Relogio::liberar();
     db->exec(QStringLiteral("drop trigger if exists recusar"));
+    db->exec(QStringLiteral("drop trigger if exists recusar_del"));
 }
 
 std::unique_ptr<Entrega> TstEntrega::abrir(RegistroRuas registro)
@@ -265,12 +324,17 @@ std::unique_ptr<Entrega> TstEntrega::abrir(RegistroRuas registro)
     return std::make_unique<Entrega>();
 }
 
-std::unique_ptr<Entrega> TstEntrega::iniciar(RegistroRuas registro, bool porBairro, bool mostrar)
+std::unique_ptr<Entrega> TstEntrega::iniciar(RegistroRuas registro, bool porBairro, bool mostrar,
+                                             const std::function<bool()> &preparar)
 {
     if (!definirRegistro(registro) || !definirTaxaPorBairro(porBairro))
         return nullptr;
+    if (preparar && !preparar())
+        return nullptr;
     auto tela = std::make_unique<Entrega>();
     ModalDriver driver;
+    // With no shift 2 saved, opening says so.
+    driver.responder(QMessageBox::Ok);
     tela->IniciarTela(nullptr);
     if (!driver.ok())
         qWarning("%s", qPrintable(driver.relatorio()));
@@ -946,6 +1010,10 @@ void TstEntrega::percentualReduzidoFalha()
 }
 
 #include "entrega/tela.inc"
+#include "entrega/turnos.inc"
+#include "entrega/distancia.inc"
+#include "entrega/csv.inc"
+#include "entrega/manutencao.inc"
 
 QTEST_MAIN(TstEntrega)
 #include "tst_entrega.moc"

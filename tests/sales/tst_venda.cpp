@@ -714,6 +714,7 @@ void TstVenda::areaDeEntrega()
     ModalDriver gerente;
     QStringList visto;
     QPointer<QWidget> aberta;
+    gerente.responder(QMessageBox::Ok);   // "Turno 2 desabilitado!" at set-up
     gerente.responderDialogo([&](QWidget *w) {
         aberta = w;
         visto << QString::fromLatin1(w->metaObject()->className())
