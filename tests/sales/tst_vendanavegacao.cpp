@@ -278,9 +278,12 @@ void TstVendaNavegacao::direitos()
     QStringList classes;
     if (!senha.isEmpty())
         driver.responderDialogo(digitarSenha(senha.section(':', 0, 0), senha.section(':', 1)));
-    if (aberta.isEmpty())
+    // The delivery-area screen warns at set-up while its second shift is off.
+    const QStringList avisos = aberta == QLatin1String("Entrega")
+        ? QStringList{"Turno 2 desabilitado!"} : QStringList();
+    if (aberta.isEmpty() || !avisos.isEmpty())
         driver.responder(QMessageBox::Ok);
-    else if (!pendente)
+    if (!aberta.isEmpty() && !pendente)
         driver.responderDialogo(registrarEFechar(&classes));
     clicar(v.get(), qPrintable(botao));
     QVERIFY(driver.aguardar());
@@ -290,7 +293,7 @@ void TstVendaNavegacao::direitos()
     for (const ModalDriver::Registro &r : driver.registros())
         if (r.classe == QLatin1String("QMessageBox"))
             caixas << r.texto;
-    QCOMPARE(caixas, aberta.isEmpty() ? QStringList{"Senha Incorreta"} : QStringList());
+    QCOMPARE(caixas, aberta.isEmpty() ? QStringList{"Senha Incorreta"} : avisos);
     if (!senha.isEmpty())
         QCOMPARE(driver.registros().first().classe, QString("PassWord"));
     else
