@@ -7,6 +7,7 @@
 // number of statements a call sends (the session's "Questions" counter), the
 // same for the plain statement, and the ratio of the medians.
 
+#include "caso.h"
 #include "comum.h"
 
 #include "core/relogio.h"
@@ -26,6 +27,12 @@
 #include <algorithm>
 #include <functional>
 
+using Bench::Caso;
+using Bench::esvaziar;
+using Bench::executarPuro;
+using Bench::perguntas;
+using Bench::valor;
+
 namespace {
 
 QTextStream saida(stdout);
@@ -35,59 +42,10 @@ QTextStream saida(stdout);
     Bench::falhar("pdv_bench", texto);
 }
 
-QVariant valor(const QString &sql)
-{
-    QSqlQuery q;
-    if (!q.exec(sql) || !q.next())
-        falhar(sql + QStringLiteral(": ") + q.lastError().text());
-    return q.value(0);
-}
-
-qint64 perguntas()
-{
-    QSqlQuery q;
-    if (!q.exec(QStringLiteral("show session status like 'Questions'")) || !q.next())
-        falhar(q.lastError().text());
-    return q.value(1).toLongLong();
-}
-
-// Reads every row and column, as a list showing all of it would.
-int esvaziar(QSqlQueryModel &model)
-{
-    while (model.canFetchMore())
-        model.fetchMore();
-    for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            model.data(model.index(r, c));
-    return model.rowCount();
-}
-
-int executarPuro(const QString &sql)
-{
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        falhar(sql.left(200) + QStringLiteral(": ") + q.lastError().text());
-    int linhas = 0;
-    const int colunas = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            q.value(c);
-        ++linhas;
-    }
-    return linhas;
-}
-
 struct Medida {
     double mediana = 0, p95 = 0;
     qint64 comandos = 0;
     int linhas = 0;
-};
-
-struct Caso {
-    QString nome;
-    std::function<int()> funcao;   // rows it read
-    QString sql;
 };
 
 class SilencioNotificador : public NotificadorAtualizacao
@@ -301,6 +259,10 @@ int main(int argc, char **argv)
                       return 0;
                   },
                   QStringLiteral("select numero from atualizacao")};
+
+    const Bench::Contexto contexto{hoje, fim, anoAtras, caixa, abertura};
+    Bench::casosVendas(casos, contexto);
+    Bench::casosPrecos(casos, contexto);
 
     saida << QStringLiteral("Banco ") << args.at(1) << " (" << tamanho << "): "
           << valor(QStringLiteral("select count(*) from pedido")).toLongLong() << " pedidos, "

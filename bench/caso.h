@@ -1,0 +1,45 @@
+#ifndef BENCH_CASO_H
+#define BENCH_CASO_H
+
+#include <QSqlQueryModel>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+// A case of the benchmark: a call of the program and the plain SQL that
+// answers the same question.
+namespace Bench {
+
+struct Caso {
+    QString nome;
+    std::function<int()> funcao;   // rows it read
+    QString sql;
+};
+
+// What every group of cases may need of the generated store.
+struct Contexto {
+    qint64 hoje;       // start of the busy last day
+    qint64 fim;        // end of the generated year ("now")
+    qint64 anoAtras;
+    int caixa;         // cashier of the last payment
+    qint64 abertura;   // that cashier's session opening
+};
+
+// First value of the first row; ends the run on failure.
+QVariant valor(const QString &sql);
+// The session's "Questions" counter.
+qint64 perguntas();
+// Reads every row and column, as a list showing all of it would.
+int esvaziar(QSqlQueryModel &model);
+// Runs the statement and reads every value; rows read.
+int executarPuro(const QString &sql);
+
+// Groups of cases kept in files of their own.
+void casosVendas(QVector<Caso> &casos, const Contexto &contexto);
+void casosPrecos(QVector<Caso> &casos, const Contexto &contexto);
+
+}
+
+#endif

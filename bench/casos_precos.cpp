@@ -1,0 +1,9 @@
+#include "caso.h"
+
+namespace Bench {
+
+void casosPrecos(QVector<Caso> &, const Contexto &)
+{
+}
+
+}

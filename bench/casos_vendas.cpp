@@ -1,0 +1,9 @@
+#include "caso.h"
+
+namespace Bench {
+
+void casosVendas(QVector<Caso> &, const Contexto &)
+{
+}
+
+}
