@@ -2,10 +2,7 @@
 
 #include "data/esquema.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
 
@@ -13,12 +10,7 @@ namespace {
 
 bool lerScript(QString *texto, QString *erro)
 {
-    // With ccache's base dir the compiler sees a path relative to the folder it
-    // ran in, which is the folder of the test executables.
-    QString fonte = QStringLiteral(__FILE__);
-    if (QFileInfo(fonte).isRelative())
-        fonte = QDir(QCoreApplication::applicationDirPath()).filePath(fonte);
-    const QString caminho = QFileInfo(fonte).absoluteDir().filePath(QStringLiteral("ruas_fixture.sql"));
+    const QString caminho = QStringLiteral(PDV_RUAS_FIXTURE);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         if (erro)
