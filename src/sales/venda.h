@@ -462,8 +462,9 @@ private:
     std::function<void()> telaEstabelecimento;
     std::function<void()> telaUsuarios;
 protected:
-    // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
+    // The catalogue builder (venda_navegacao.cpp).
     virtual void abrirCardapio(int idLoja);
+    // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
     virtual void abrirSatConfig();
     virtual void abrirAnaliseVendas();
     virtual void abrirDespesas();

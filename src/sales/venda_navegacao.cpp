@@ -5,6 +5,7 @@
 #include "ui_venda.h"
 
 #include "board/pedidos.h"
+#include "catalog/cardapio.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/analisecredito.h"
@@ -55,6 +56,13 @@ void Venda::on_pushButton_alterarcardapio_clicked()
     if (!servicoOnlinePronto() || !verificarPermissao(kAdmin, 0, this))
         return;
     abrirCardapio(gIdPizzaria);
+}
+
+void Venda::abrirCardapio(int idLoja)
+{
+    Cardapio tela(login);
+    tela.ConectarBanco(idLoja);
+    executar(tela);
 }
 
 void Venda::on_pushButton_sat_clicked()

@@ -71,11 +71,6 @@ bool Venda::localizarBibliotecaSat()
     return ::localizarBibliotecaSat();
 }
 
-void Venda::abrirCardapio(int idLoja)
-{
-    qCInfo(lcVendas) << "pendente: Cardapio" << idLoja;
-}
-
 void Venda::abrirSatConfig()
 {
     qCInfo(lcVendas) << "pendente: SatConfig";

@@ -247,7 +247,7 @@ void TstVendaNavegacao::direitos_data()
     QTest::newRow("sat, caixa com senha errada") << "pushButton_sat" << 4 << "bia:errada" << "";
     QTest::newRow("sat, gerente") << "pushButton_sat" << 2 << "" << "pendente: SatConfig";
     QTest::newRow("cardápio, admin") << "pushButton_alterarcardapio" << 1 << ""
-                                     << "pendente: Cardapio 5";
+                                     << "Cardapio";
     QTest::newRow("cardápio, gerente sem senha de admin")
         << "pushButton_alterarcardapio" << 2 << "ana:errada" << "";
     QTest::newRow("área de entrega, gerente") << "pushButton_areaentrega" << 2 << "" << "Entrega";
