@@ -20,6 +20,14 @@ const QString colunasListaPedidos = QStringLiteral(
     " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
     " pedido.merchantvalor, pedido.servico, pedido.couvert");
 
+const QString colunasCardapioSecao = QStringLiteral(
+    "select c.id_cardapio, p.id, i.item_nome, i.item_descricao, t.tipo, p.preco, c.id_menu,"
+    " m.tipomenu, tm.tamanho, m.opcoes, m.minsel, p.vendafrac, p.variavel, p.id_preco,"
+    " m.itemmenu, p.diasemana, p.uuid, e.quant, e.qmin, e.qopt, e.controle"
+    " from cardapio c join preco p on c.id_preco=p.id_preco join item i on p.id_item=i.id_item"
+    " join tipo t on i.id_tipo=t.id_tipo join menu m on c.id_menu=m.id_menu"
+    " join tamanho tm on p.id_tamanho=tm.id_tamanho left join estoque e on e.id_preco=p.id_preco");
+
 QString literal(const QString &texto)
 {
     QString t = texto;

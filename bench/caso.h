@@ -51,6 +51,8 @@ QString literal(const QString &texto);
 // The columns of the order lists, as the data layer reads them (a select
 // without its tables).
 extern const QString colunasListaPedidos;
+// The columns and tables of a menu section's search, as the data layer reads them.
+extern const QString colunasCardapioSecao;
 
 // Groups of cases kept in files of their own.
 void casosVendas(QVector<Caso> &casos, const Contexto &contexto);

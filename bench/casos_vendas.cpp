@@ -129,13 +129,7 @@ QString condicaoLista(qint64 inicio, qint64 fim)
 
 QString sqlCardapio(const QString &prefixo, int diaSemana)
 {
-    return QStringLiteral(
-        "select c.id_cardapio, p.id, i.item_nome, i.item_descricao, t.tipo, p.preco, c.id_menu,"
-        " m.tipomenu, tm.tamanho, m.opcoes, m.minsel, p.vendafrac, p.variavel, p.id_preco,"
-        " m.itemmenu, p.diasemana, p.uuid, e.quant, e.qmin, e.qopt, e.controle"
-        " from cardapio c join preco p on c.id_preco=p.id_preco join item i on p.id_item=i.id_item"
-        " join tipo t on i.id_tipo=t.id_tipo join menu m on c.id_menu=m.id_menu"
-        " join tamanho tm on p.id_tamanho=tm.id_tamanho left join estoque e on e.id_preco=p.id_preco"
+    return colunasCardapioSecao + QStringLiteral(
         " where c.id_menu=1 and p.ativo=1 and p.diasemana & %2 and (i.item_nome like '%%1%'"
         " or i.item_descricao like '%%1%' or p.id like '%%1%' or p.cbarraspreco like '%%1%')"
         " order by p.id, i.item_nome, t.tipo limit 50")
