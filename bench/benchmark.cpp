@@ -5,7 +5,8 @@
 //
 // For each case: median and 95th percentile of the wall time of a call, the
 // number of statements a call sends (the session's "Questions" counter), the
-// same for the plain statement, and the ratio of the medians.
+// same for the plain statement, and the ratio of the medians. A case's set-up
+// and undoing (its hooks) are neither timed nor counted.
 
 #include "caso.h"
 #include "comum.h"
@@ -15,7 +16,7 @@
 #include "data/queryutility.h"
 #include "printing/ticketpedido.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,7 +104,10 @@ int contaGrande()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The sales cases build the sales screen: widgets, drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     saida.setCodec("UTF-8");
     Bench::silenciarDebug();
     const QStringList args = app.arguments();
@@ -126,18 +130,7 @@ int main(int argc, char **argv)
     const qint64 abertura = valor(QStringLiteral("select data from caixa where id_usuario=%1").arg(caixa)).toLongLong();
     const int statusTodos = 2047, pagtoTodos = 255;
 
-    const QString colunasPedidos = QStringLiteral(
-        "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
-        " pedido.user_entrega, format(pedido.total,2), format(pedido.entrega,2),"
-        " pedido.horario_entrega, pedido.horario, pedido.limite, cliente.nome, endereco.bairro,"
-        " pedido.troco, format(pedido.desconto,2), pedido.pagamento, pedido.embalagem,"
-        " pedido.id_caixa, pedido.id_endereco, pedido.nickname, pedido.cpf,"
-        " pedido.correlationid, pedido.obsfinal, pedido.id_cliente, pedido.id_mesa,"
-        " mesa.num_pessoas, format(pedido.voucher,2), pedido.target,"
-        " format(pedido.ifoodvalor,2), format(pedido.merchantvalor,2), pedido.oldstatus,"
-        " format(pedido.servico,2), dadosUser, format(pedido.couvert,2),"
-        " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
-        " pedido.merchantvalor, pedido.servico, pedido.couvert"
+    const QString colunasPedidos = Bench::colunasListaPedidos + QStringLiteral(
         " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco"
         " left join cliente on endereco.id_cliente=cliente.id_cliente"
         " left join mesa on pedido.id_mesa=mesa.id_mesa"
@@ -183,13 +176,7 @@ int main(int argc, char **argv)
                                                &model, 1, 50);
                       return esvaziar(model);
                   },
-                  QStringLiteral(
-                      "select c.id_cardapio, p.id, i.item_nome, i.item_descricao, t.tipo, p.preco, c.id_menu,"
-                      " m.tipomenu, tm.tamanho, m.opcoes, m.minsel, p.vendafrac, p.variavel, p.id_preco,"
-                      " m.itemmenu, p.diasemana, p.uuid, e.quant, e.qmin, e.qopt, e.controle"
-                      " from cardapio c join preco p on c.id_preco=p.id_preco join item i on p.id_item=i.id_item"
-                      " join tipo t on i.id_tipo=t.id_tipo join menu m on c.id_menu=m.id_menu"
-                      " join tamanho tm on p.id_tamanho=tm.id_tamanho left join estoque e on e.id_preco=p.id_preco"
+                  Bench::colunasCardapioSecao + QStringLiteral(
                       " where c.id_menu=1 and p.ativo=1 and p.diasemana & %1 and ((i.item_nome like '%calabresa%'"
                       " and i.item_nome like '%bacon%') or i.item_descricao like '%calabresa bacon%'"
                       " or p.id like '%calabresa bacon%' or p.cbarraspreco like '%calabresa bacon%')"
@@ -280,29 +267,43 @@ int main(int argc, char **argv)
         if (!caso.nome.contains(filtro, Qt::CaseInsensitive))
             continue;
         Medida f, p;
-        auto puro = [&]() { return executarPuro(caso.sql); };
-        // Warm-up, then the statement count of one call of each.
+        const std::function<int()> puro =
+            caso.puro ? caso.puro : std::function<int()>([&caso]() { return executarPuro(caso.sql); });
+        // One call between the case's untimed hooks: its rows, statements and time.
         QElapsedTimer t;
-        t.start();
-        caso.funcao();
-        puro();
+        auto chamar = [&](const std::function<int()> &lado, qint64 *comandos, double *tempo) {
+            if (caso.antes)
+                caso.antes();
+            const qint64 antes = comandos ? perguntas() : 0;
+            t.start();
+            const int linhas = lado();
+            const qint64 ns = t.nsecsElapsed();
+            if (comandos)
+                *comandos = perguntas() - antes - 1;
+            if (caso.depois)
+                caso.depois();
+            if (tempo)
+                *tempo = ns / 1e6;
+            return linhas;
+        };
+        // Warm-up, then the statement count of one call of each.
+        double aquecimento = 0, aquecimentoPuro = 0;
+        chamar(caso.funcao, nullptr, &aquecimento);
+        chamar(puro, nullptr, &aquecimentoPuro);
         // Slow cases get fewer repetitions: about half a minute each at most.
-        const int vezes = qBound(3, int(30000 / qMax<qint64>(1, t.elapsed())), repeticoes);
-        qint64 antes = perguntas();
-        f.linhas = caso.funcao();
-        f.comandos = perguntas() - antes - 1;
-        antes = perguntas();
-        p.linhas = puro();
-        p.comandos = perguntas() - antes - 1;
+        const int vezes = caso.vezes > 0
+            ? caso.vezes
+            : qBound(3, int(30000 / qMax(1.0, aquecimento + aquecimentoPuro)), repeticoes);
+        f.linhas = chamar(caso.funcao, &f.comandos, nullptr);
+        p.linhas = chamar(puro, &p.comandos, nullptr);
 
         QVector<double> tf, tp;
         for (int i = 0; i < vezes; ++i) {
-            t.start();
-            caso.funcao();
-            tf << t.nsecsElapsed() / 1e6;
-            t.start();
-            puro();
-            tp << t.nsecsElapsed() / 1e6;
+            double tempo = 0;
+            chamar(caso.funcao, nullptr, &tempo);
+            tf << tempo;
+            chamar(puro, nullptr, &tempo);
+            tp << tempo;
         }
         f.mediana = percentil(tf, 0.5);
         f.p95 = percentil(tf, 0.95);

@@ -16,6 +16,14 @@ struct Caso {
     QString nome;
     std::function<int()> funcao;   // rows it read
     QString sql;
+    // The plain side when it takes more than one statement (then `sql` is unused).
+    std::function<int()> puro = {};
+    // Untimed, around every call of either side: set-up, and the undoing of
+    // what a call wrote, so that the generated store stays as it was.
+    std::function<void()> antes = {};
+    std::function<void()> depois = {};
+    // Repetitions whatever the size (e.g. whole words typed); 0: the size's.
+    int vezes = 0;
 };
 
 // What every group of cases may need of the generated store.
@@ -35,6 +43,16 @@ qint64 perguntas();
 int esvaziar(QSqlQueryModel &model);
 // Runs the statement and reads every value; rows read.
 int executarPuro(const QString &sql);
+// Runs a statement that reads nothing; ends the run on failure.
+void executar(const QString &sql);
+
+// A text as an SQL string literal.
+QString literal(const QString &texto);
+// The columns of the order lists, as the data layer reads them (a select
+// without its tables).
+extern const QString colunasListaPedidos;
+// The columns and tables of a menu section's search, as the data layer reads them.
+extern const QString colunasCardapioSecao;
 
 // Groups of cases kept in files of their own.
 void casosVendas(QVector<Caso> &casos, const Contexto &contexto);

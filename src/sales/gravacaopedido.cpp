@@ -9,6 +9,7 @@
 #include "printing/saidaimpressao.h"
 #include "sales/registro.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +29,39 @@ QString configTexto(int tag)
     QString texto;
     QueryUtility::LerConfig(tag, &texto);
     return texto;
+}
+
+// "?, ?, ..." for a list of n bound values.
+QString marcadores(int n, const QString &grupo = QStringLiteral("?"))
+{
+    QStringList lista;
+    for (int i = 0; i < n; ++i)
+        lista << grupo;
+    return lista.join(QStringLiteral(", "));
+}
+
+// The catalogue entries of the lines that `sql` lists (its %1 takes the
+// entries), read once for the whole sale; every entry when the read fails, so
+// that no line is skipped.
+QSet<int> entradasCom(const QString &sql, const QVector<LinhaVenda> &linhas)
+{
+    QSet<int> todas;
+    for (const LinhaVenda &l : linhas)
+        todas.insert(l.idCardapio);
+    if (todas.isEmpty())
+        return todas;
+    QSqlQuery query;
+    query.prepare(sql.arg(marcadores(todas.size())));
+    for (int id : qAsConst(todas))
+        query.addBindValue(id);
+    if (!query.exec()) {
+        qCDebug(lcVendas) << "entradasCom" << query.lastError().text();
+        return todas;
+    }
+    QSet<int> achadas;
+    while (query.next())
+        achadas.insert(query.value(0).toInt());
+    return achadas;
 }
 
 } // namespace
@@ -259,10 +293,18 @@ void GravacaoPedido::gravarCashback()
 }
 
 // Every controlled ingredient of every line, with the line's real quantity.
+// Only entries with a recipe have any: one read finds them.
 bool GravacaoPedido::baixarIngredientes()
 {
+    const QSet<int> comReceita = entradasCom(
+        QStringLiteral("select distinct cardapio.id_cardapio from cardapio inner join"
+                       " relacaoconsumiveis on relacaoconsumiveis.id_preco=cardapio.id_preco"
+                       " where cardapio.id_cardapio in (%1)"),
+        m_dados.linhas);
     bool ok = true;
     for (const LinhaVenda &l : qAsConst(m_dados.linhas)) {
+        if (!comReceita.contains(l.idCardapio))
+            continue;
         int nivel = 3;
         QList<QueryUtility::BaixaIngrediente> baixas;
         if (!QueryUtility::VerificarEstoqueIngredientes(l.idCardapio, float(l.qde), &nivel, &baixas)
@@ -314,6 +356,7 @@ bool GravacaoPedido::gravarPagamentos()
            || falhar(ErroBanco);
 }
 
+// The lines in one statement.
 bool GravacaoPedido::gravarLinhas()
 {
     const QVector<LinhaVenda> &linhas = m_dados.linhas;
@@ -323,51 +366,53 @@ bool GravacaoPedido::gravarLinhas()
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
-        "comanda, id_usuario, valorItem) values (:id_pedido, :id_cardapio, :hora, :qtde, :obs, "
-        ":preco, :fracao, :comanda, :id_usuario, :valorItem)"));
+        "comanda, id_usuario, valorItem) values ")
+        + marcadores(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaVenda &l = linhas.at(i);
-        query.bindValue(QStringLiteral(":id_pedido"), m_idPedido);
-        query.bindValue(QStringLiteral(":id_cardapio"), l.idCardapio);
-        query.bindValue(QStringLiteral(":hora"), l.hora);
-        query.bindValue(QStringLiteral(":qtde"), l.qde);
-        query.bindValue(QStringLiteral(":obs"), l.obs);
-        query.bindValue(QStringLiteral(":preco"), l.preco);
-        query.bindValue(QStringLiteral(":fracao"), fracoes.at(i));
-        query.bindValue(QStringLiteral(":comanda"), m_agora);
-        query.bindValue(QStringLiteral(":id_usuario"), gIdUsuario);
-        query.bindValue(QStringLiteral(":valorItem"), centavos(l.preco * l.qde / fracoes.at(i)));
-        if (!query.exec()) {
-            m_auditoria = QStringLiteral("Erro na gravacao de pedido_detalhe:")
-                          + query.lastError().text();
-            return falhar(ErroBanco);
-        }
+        for (const QVariant &v : {QVariant(m_idPedido), QVariant(l.idCardapio), QVariant(l.hora),
+                                  QVariant(l.qde), QVariant(l.obs), QVariant(l.preco),
+                                  QVariant(fracoes.at(i)), QVariant(m_agora), QVariant(gIdUsuario),
+                                  QVariant(centavos(l.preco * l.qde / fracoes.at(i)))})
+            query.addBindValue(v);
+    }
+    if (!query.exec()) {
+        m_auditoria = QStringLiteral("Erro na gravacao de pedido_detalhe:") + query.lastError().text();
+        return falhar(ErroBanco);
     }
     return true;
 }
 
+// Stock of the entries that control it (one read finds them), then the cart's
+// lines go in one statement.
 bool GravacaoPedido::baixarEstoqueEApagarCart()
 {
-    int apagadas = 0;
-    QSqlQuery apagar;
-    apagar.prepare(QStringLiteral("delete FROM cart where id_cart=:id_cart"));
-    for (const LinhaVenda &l : qAsConst(m_dados.linhas)) {
-        if (!QueryUtility::atualizaEstoquefromCart(l.idCardapio, float(l.qde))) {
-            if (!m_itensEmFalta.contains(l.nome))
-                m_itensEmFalta << l.nome;
-            continue;
-        }
-        apagar.bindValue(QStringLiteral(":id_cart"), l.idCart);
-        if (!apagar.exec()) {
-            m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
-                          + apagar.lastError().text();
-            return falhar(ErroBanco);
-        }
-        ++apagadas;
+    const QVector<LinhaVenda> &linhas = m_dados.linhas;
+    const QSet<int> comEstoque = entradasCom(
+        QStringLiteral("select distinct cardapio.id_cardapio from cardapio inner join estoque"
+                       " on estoque.id_preco=cardapio.id_preco where estoque.controle<>0"
+                       " and cardapio.id_cardapio in (%1)"),
+        linhas);
+    for (const LinhaVenda &l : linhas) {
+        if (comEstoque.contains(l.idCardapio)
+            && !QueryUtility::atualizaEstoquefromCart(l.idCardapio, float(l.qde))
+            && !m_itensEmFalta.contains(l.nome))
+            m_itensEmFalta << l.nome;
     }
     if (!m_itensEmFalta.isEmpty())
         return falhar(Ingredientes);
-    return apagadas > 0 || falhar(ErroBanco);
+    if (linhas.isEmpty())
+        return falhar(ErroBanco);
+    QSqlQuery apagar;
+    apagar.prepare(QStringLiteral("delete FROM cart where id_cart in (%1)").arg(marcadores(linhas.size())));
+    for (const LinhaVenda &l : linhas)
+        apagar.addBindValue(l.idCart);
+    if (!apagar.exec()) {
+        m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
+                      + apagar.lastError().text();
+        return falhar(ErroBanco);
+    }
+    return true;
 }
 
 void GravacaoPedido::filaImpressao()

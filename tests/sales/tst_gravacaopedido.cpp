@@ -108,6 +108,9 @@ private slots:
     void cupomIniciadoGrava();
     void conexaoPerdidaDesfazTudo();
     void itemPesado();
+    void receita_data();
+    void receita();
+    void linhasSemComandoProprio();
     void cashback();
     void fracoes();
 
@@ -140,6 +143,7 @@ void TstGravacaoPedido::init()
         "delete from formapagto", "delete from parcelamento", "delete from fila_impressao",
         "delete from auditoria", "delete from estoque", "delete from cashback",
         "delete from mesa", "delete from config where tag in (6, 73, 74, 75)",
+        "delete from consumivel", "delete from quant_ingrediente", "delete from relacaoconsumiveis",
         "drop trigger if exists recusa_detalhe"}));
     Relogio::fixar(kAgora);
     gHostName = kEstacao;
@@ -573,6 +577,79 @@ void TstGravacaoPedido::itemPesado()
     QCOMPARE(l.value(0).toDouble(), 0.35);
     QCOMPARE(l.value(1).toDouble(), 10.5);
     QCOMPARE(m_db->valor("select quant from estoque").toDouble(), 1.65);
+}
+
+void TstGravacaoPedido::receita_data()
+{
+    QTest::addColumn<double>("queijo");
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<double>("sobra");
+    QTest::newRow("ingrediente bastante") << 5.0 << 0 << 4.5;
+    QTest::newRow("ingrediente em falta") << 0.4 << 4 << 0.4;
+}
+
+// Two Portuguesas take a quarter of cheese each; the drinks beside them have
+// no recipe and controlled stock of their own.
+void TstGravacaoPedido::receita()
+{
+    QFETCH(double, queijo);
+    QFETCH(int, resultado);
+    QFETCH(double, sobra);
+    QVERIFY(m_db->exec(QStringList{
+        QString("insert into estoque (id_preco, qmin, qopt, quant, controle) values"
+                " (6, 0, 0, %1, 1), (5, 0, 0, 10, 1)").arg(queijo),
+        "insert into consumivel (id_consumivel, id_precoitem, embalagem) values (1, 6, 1)",
+        "insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (1, 1, 0.25)",
+        "insert into relacaoconsumiveis (id_preco, id_quantingr) values (3, 1)",
+        "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
+        " values (3, 5, 1, '', 999, 6, 'caixa-1', 1), (3, 3, 2, '', 1000, 45, 'caixa-1', 1),"
+        " (3, 5, 2, '', 1001, 6, 'caixa-1', 1)"}));
+    ServicosTeste s;
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), resultado);
+    QCOMPARE(m_db->valor("select quant from estoque where id_preco=6").toDouble(), sobra);
+    if (resultado == 0) {
+        QCOMPARE(m_db->valor("select quant from estoque where id_preco=5").toDouble(), 7.0);
+        QCOMPARE(m_db->contar("pedido_detalhe"), 3);
+        QCOMPARE(m_db->contar("cart"), 0);
+        return;
+    }
+    QCOMPARE(g.falha(), GravacaoPedido::Ingredientes);
+    QCOMPARE(g.itensEmFalta(), QStringList{"Portuguesa"});
+    QCOMPARE(contarTudo(), 0);
+    QCOMPARE(m_db->contar("cart"), 3);
+    QCOMPARE(m_db->valor("select quant from estoque where id_preco=5").toDouble(), 10.0);
+}
+
+// A sale of many plain lines sends the server no more statements than a sale
+// of one: the lines, their stock check and the cart go in one statement each.
+void TstGravacaoPedido::linhasSemComandoProprio()
+{
+    QVERIFY(m_db->exec("insert into estoque (id_preco, qmin, qopt, quant, controle) values"
+                       " (1, 0, 0, 100, 0)"));
+    auto perguntas = [] {
+        QSqlQuery q("show session status like 'Questions'");
+        return q.next() ? q.value(1).toLongLong() : -1;
+    };
+    QList<qint64> comandos;
+    for (int linhas : {1, 12}) {
+        QVERIFY(m_db->exec("delete from cart"));
+        for (int i = 0; i < linhas; ++i)
+            QVERIFY(m_db->exec(QString("insert into cart (id_usuario, id_cardapio, qde, obs, hora,"
+                                       " preco, hostname, vendafrac) values (3, %1, 1, '', %2, 6,"
+                                       " 'caixa-1', 1)").arg(i % 2 ? 5 : 1).arg(1000 + i)));
+        ServicosTeste s;
+        DadosVenda d = balcao();
+        d.linhas = lerCarrinho();
+        GravacaoPedido g(nullptr, d, &s);
+        const qint64 antes = perguntas();
+        QCOMPARE(int(g.gravar()), 0);
+        comandos << perguntas() - antes;
+        QCOMPARE(m_db->contar("pedido_detalhe", QString("id_pedido=%1").arg(g.idPedido())), linhas);
+    }
+    QCOMPARE(comandos.at(1), comandos.at(0));
 }
 
 void TstGravacaoPedido::cashback()
