@@ -58,8 +58,25 @@ private slots:
     void on_pushButton_inserir_clicked();
     void on_pushButton_apagar_clicked();
 
+    // File panel, exports and the re-import (preco_arquivos.cpp).
+private slots:
+    void on_pushButton_csv_clicked();
+    void MostrarCSV();
+    void ChecarItensCSV();
+    void on_pushButton_importar_clicked();
+    void on_pushButton_limpar_clicked();
+    void on_pushButton_exportarpreco_clicked();
+    void on_pushButton_exportarmgv5_clicked();
+    void on_pushButton_importarpreco_clicked();
+
+protected:
+    // The price file to read and the folder of an export (empty: cancelled).
+    virtual QString escolherArquivoCsv();
+    virtual QString escolherPasta(const QString &titulo);
+
 private:
     void limparEditor();
+    void exportar(const QString &arquivo, const QString &tituloErro, bool balanca);
 
     Ui::Preco *ui;
     Login *login = nullptr;

@@ -1,0 +1,193 @@
+#include "catalog/arquivosprecos.h"
+
+#include "catalog/preco.h"
+#include "catalog/registro.h"
+#include "core/texto.h"
+#include "data/queryutility.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTextCodec>
+
+namespace {
+
+// A free text field of "preco.csv": never a field or line separator, and an
+// even number of double quotes, which the reader turns back into one each.
+QString campoLivre(QString texto)
+{
+    for (const QChar c : {QLatin1Char(';'), QLatin1Char('\r'), QLatin1Char('\n')})
+        texto.replace(c, QLatin1Char(' '));
+    texto.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return texto;
+}
+
+QString valor(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+QString numero(qint64 v, int largura)
+{
+    return QStringLiteral("%1").arg(v, largura, 10, QLatin1Char('0'));
+}
+
+qint64 centavos(double v)
+{
+    return qRound64(v * 100);
+}
+
+} // namespace
+
+namespace ArquivosPrecos {
+
+QList<PrecoLista> lerLista(QSqlQueryModel *model)
+{
+    QList<PrecoLista> lista;
+    if (!model)
+        return lista;
+    while (model->canFetchMore())
+        model->fetchMore();
+    lista.reserve(model->rowCount());
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QSqlRecord r = model->record(i);
+        PrecoLista p;
+        p.idPreco = r.value(Preco::ColIdPreco).toInt();
+        p.idTamanho = r.value(Preco::ColIdTamanho).toInt();
+        p.codigo = r.value(Preco::ColCodigo).toString();
+        p.item = r.value(Preco::ColItem).toString();
+        p.descricao = r.value(Preco::ColDescricao).toString();
+        p.tipo = r.value(Preco::ColTipo).toString();
+        p.tamanho = r.value(Preco::ColTamanho).toString();
+        p.preco = r.value(Preco::ColPreco).toDouble();
+        p.precoOnline = r.value(Preco::ColPrecoOnline).toDouble();
+        p.vendaFrac = r.value(Preco::ColVendaFrac).toInt();
+        p.validade = r.value(Preco::ColValidade).toInt();
+        lista << p;
+    }
+    return lista;
+}
+
+QString linhaPrecoCsv(const PrecoLista &p)
+{
+    QString codigo = p.codigo;
+    codigo.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QStringLiteral("%1;\"%2\";%3;%4;%5;%6;%7;%8")
+        .arg(QString::number(p.idPreco), codigo, campoLivre(p.item), campoLivre(p.descricao),
+             campoLivre(p.tipo), campoLivre(p.tamanho), valor(p.preco), valor(p.precoOnline));
+}
+
+QString linhaTxItens(const PrecoLista &p)
+{
+    bool ok = false;
+    const int codigo = p.codigo.toInt(&ok);
+    return QStringLiteral("0100") + QString::number(p.vendaFrac) + numero(ok ? codigo : 0, 6)
+           + numero(centavos(p.preco), 6) + numero(p.validade, 3) + p.item.left(25);
+}
+
+bool gravarLinhas(const QString &caminho, const QStringList &linhas, const char *codificacao)
+{
+    QTextCodec *codec = QTextCodec::codecForName(codificacao);
+    if (!codec)
+        return false;
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString &l : linhas)
+        arquivo.write(codec->fromUnicode(l + QStringLiteral("\r\n")));
+    return arquivo.commit();
+}
+
+QList<QStringList> linhasModelo(const QStandardItemModel *model)
+{
+    QList<QStringList> linhas;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList campos;
+        int usados = 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QStandardItem *item = model->item(r, c);
+            campos << (item ? item->text() : QString());
+            if (item)
+                usados = c + 1;
+        }
+        linhas << campos.mid(0, usados);
+    }
+    return linhas;
+}
+
+void titularColunas(QStandardItemModel *model, const QStringList &titulos)
+{
+    for (int c = 0; c < qMin(model->columnCount(), titulos.size()); ++c)
+        model->setHeaderData(c, Qt::Horizontal, titulos.at(c));
+}
+
+Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &lista, int idLoja)
+{
+    QHash<int, const PrecoLista *> porId;
+    porId.reserve(lista.size());
+    for (const PrecoLista &p : lista)
+        porId.insert(p.idPreco, &p);
+
+    Alteracoes a;
+    // Codes given in this file, by size: the price line that takes each.
+    QHash<QPair<int, QString>, int> novosCodigos;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QStringList &l = linhas.at(i);
+        if (l.size() < 7) {
+            a.ignoradas << i + 1;
+            continue;
+        }
+        bool idOk = false, precoOk = false;
+        const int id = l.at(0).trimmed().toInt(&idOk);
+        const double preco = trocarVirgula(l.at(6).trimmed()).toDouble(&precoOk);
+        if (!idOk || !precoOk) {
+            a.ignoradas << i + 1;
+            continue;
+        }
+        const PrecoLista *listado = porId.value(id);
+        if (!listado)
+            continue;
+        const QString codigo = l.at(1).isNull() ? QStringLiteral("") : l.at(1);
+        if (centavos(preco) == centavos(listado->preco) && codigo == listado->codigo)
+            continue;
+        if (codigo != listado->codigo) {
+            const QPair<int, QString> chave(listado->idTamanho, codigo.toCaseFolded());
+            const int outro = novosCodigos.value(chave);
+            if ((outro != 0 && outro != id)
+                || QueryUtility::CodigoPrecoEmUso(codigo, listado->idTamanho, id)) {
+                a.ignoradas << i + 1;
+                continue;
+            }
+            novosCodigos.insert(chave, id);
+        }
+        a.ids << id;
+        a.precos << preco;
+        a.codigos << codigo;
+        a.lojas << idLoja;
+    }
+    return a;
+}
+
+bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVariantList &codigos,
+                  QString *erro)
+{
+    if (ids.isEmpty())
+        return true;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update preco set preco=:preco, id=:sku where id_preco=:id"));
+    query.bindValue(QStringLiteral(":id"), ids);
+    query.bindValue(QStringLiteral(":preco"), precos);
+    query.bindValue(QStringLiteral(":sku"), codigos);
+    if (query.execBatch())
+        return true;
+    if (erro)
+        *erro = query.lastError().text();
+    qCWarning(lcCardapio) << "AlteraPreco" << query.lastError().text();
+    return false;
+}
+
+} // namespace ArquivosPrecos
