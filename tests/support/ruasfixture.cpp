@@ -8,17 +8,33 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace {
 
 bool lerScript(QString *texto, QString *erro)
 {
     // With ccache's base dir the compiler sees a path relative to the folder it
-    // ran in, which is the folder of the test executables.
-    QString fonte = QStringLiteral(__FILE__);
-    if (QFileInfo(fonte).isRelative())
-        fonte = QDir(QCoreApplication::applicationDirPath()).filePath(fonte);
-    const QString caminho = QFileInfo(fonte).absoluteDir().filePath(QStringLiteral("ruas_fixture.sql"));
+    // ran in: the folder of the test executables (Makefiles) or the build
+    // folder (Ninja).
+    const QString fonte = QStringLiteral(__FILE__);
+    QStringList bases{QString()};
+    if (QFileInfo(fonte).isRelative()) {
+        bases = QStringList{QCoreApplication::applicationDirPath()};
+#ifdef QT_TESTCASE_BUILDDIR
+        bases << QStringLiteral(QT_TESTCASE_BUILDDIR);
+#endif
+    }
+    QString caminho;
+    for (const QString &base : bases) {
+        const QString arquivo = QFileInfo(base.isEmpty() ? fonte : QDir(base).filePath(fonte))
+                                    .absoluteDir()
+                                    .filePath(QStringLiteral("ruas_fixture.sql"));
+        if (caminho.isEmpty() || QFileInfo::exists(arquivo))
+            caminho = arquivo;
+        if (QFileInfo::exists(arquivo))
+            break;
+    }
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         if (erro)
