@@ -10,10 +10,10 @@
 #include "data/novobanco.h"
 #include "messaging/telegrambot.h"
 #include "orders/tabelaitem.h"
-#include "printing/gerenciadorimpressao.h"
 #include "sales/venda.h"
 #include "support/filho.h"
 #include "support/impressorateste.h"
+#include "support/lojateste.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/servidortelegram.h"
@@ -23,7 +23,6 @@
 #include "diadaloja/lojadodia.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +38,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+
+using namespace LojaTeste;
 
 namespace {
 
@@ -64,28 +65,6 @@ double cents(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-void ativar(QComboBox *combo, int indice)
-{
-    combo->setCurrentIndex(indice);
-    emit combo->activated(indice);
-    QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(indice)));
-}
-
-void clicar(QWidget *tela, const char *nome)
-{
-    QTest::mouseClick(filho<QPushButton>(tela, nome), Qt::LeftButton);
-}
-
-// Row of a view whose column 0 holds `id`; -1 when none.
-int linhaComId(QTableView *view, int id)
-{
-    QAbstractItemModel *m = view->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toInt() == id)
-            return r;
-    return -1;
-}
-
 // Answers the table chooser: table `numero` for `pessoas`; 0 closes it
 // without a choice.
 std::function<void(QWidget *)> escolherMesa(int numero, int pessoas = 1)
@@ -100,34 +79,6 @@ std::function<void(QWidget *)> escolherMesa(int numero, int pessoas = 1)
         w->findChild<QSpinBox *>("spinBox_pessoas")->setValue(pessoas);
         QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
     };
-}
-
-// Answers the item chooser: the quantity of its first line, then Ok.
-std::function<void(QWidget *)> confirmarItem(int quantidade = 1)
-{
-    return [=](QWidget *w) {
-        auto *tabela = w->findChild<QTableWidget *>("tableWidget_item");
-        if (quantidade != 1)
-            tabela->model()->setData(tabela->model()->index(0, ColunaItem::quantidade), quantidade,
-                                     Qt::EditRole);
-        QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
-    };
-}
-
-// Answers the bill-closing dialog: cash, `entregue` handed over on the
-// keypad, the change shown kept in *troco, then "Fechar Venda".
-void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troco)
-{
-    driver.responderDialogo([troco](QWidget *w) {
-        // After this answer returns, so that the driver meets the keypad.
-        QTimer::singleShot(0, w, [troco, w] {
-            auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
-            ativar(modos, modos->findData(1));
-            *troco = w->findChild<QLabel *>("label_troco")->text();
-            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fecharconta"), Qt::LeftButton);
-        });
-    });
-    driver.responderDialogo(digitarKeypad(entregue));
 }
 
 // Row of the tables list showing table `numero`; -1 when none.
@@ -146,17 +97,6 @@ void escolherLinhaMesa(QWidget *venda, int linha)
     const QModelIndex i = view->model()->index(linha, 1);
     view->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
     emit view->clicked(i);
-}
-
-bool duploCliqueId(QTableView *view, int id, int coluna = 2)
-{
-    const int linha = linhaComId(view, id);
-    if (linha < 0)
-        return false;
-    const QPoint ponto = view->visualRect(view->model()->index(linha, coluna)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
-    return true;
 }
 
 } // namespace
@@ -182,14 +122,13 @@ private slots:
 private:
     // One pass of the cashier's print queue; the bytes each printer got.
     void imprimir(QByteArray *cozinha, QByteArray *balcao);
-    QByteArray novoNoBalcao();
     // The sales screen as the cashier opens it.
     std::unique_ptr<VendaLoja> abrirVenda();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ImpressoraPty> m_cozinha;
     QTemporaryDir m_captura;
-    qint64 m_lidoBalcao = 0;
+    std::unique_ptr<CapturaImpressora> m_balcao;
     std::unique_ptr<ServidorTelegram> m_api;
     std::unique_ptr<Telegram::Bot> m_bot;
     std::unique_ptr<TestBroker> m_broker;
@@ -207,20 +146,15 @@ void TstDiaDaLoja::initTestCase()
     Relogio::fixar(LojaDoDia::abertura());
     m_db.reset(new TestDatabase(TestDatabase::Vazio));
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    ParametrosConexao p;
-    p.host = TestDatabase::host();
-    p.porta = TestDatabase::porta();
-    p.usuario = TestDatabase::usuario();
-    p.senha = TestDatabase::senha();
-    p.banco = m_db->nome();
     QString senhaAdmin, erro;
-    QVERIFY2(NovoBanco::criar(p, &senhaAdmin, &erro), qPrintable(erro));
+    QVERIFY2(criarLojaNova(*m_db, &senhaAdmin, &erro), qPrintable(erro));
     QVERIFY(!senhaAdmin.isEmpty());
 
     m_cozinha.reset(new ImpressoraPty);
     QVERIFY(m_cozinha->ok());
     QVERIFY(m_captura.isValid());
     qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(m_captura.path()));
+    m_balcao.reset(new CapturaImpressora(m_captura.path(), LojaDoDia::portaBalcao()));
 
     m_api.reset(new ServidorTelegram);
     QVERIFY(m_api->ok());
@@ -266,29 +200,11 @@ void TstDiaDaLoja::imprimir(QByteArray *cozinha, QByteArray *balcao)
 {
     // The cashier's station runs the print queue of its printers, whoever
     // queued the jobs.
-    const int tipo = gTipoUsuario;
-    const QString host = gHostName;
-    gTipoUsuario = 4;
-    gHostName = LojaDoDia::hostCaixa();
-    GerenciadorImpressao gerenciador;
-    gerenciador.mgrPrinters();
-    gTipoUsuario = tipo;
-    gHostName = host;
+    imprimirFila(LojaDoDia::hostCaixa());
     if (cozinha)
         *cozinha = m_cozinha->lerTudo();
     if (balcao)
-        *balcao = novoNoBalcao();
-}
-
-QByteArray TstDiaDaLoja::novoNoBalcao()
-{
-    QFile arquivo(QDir(m_captura.path()).filePath(LojaDoDia::portaBalcao()));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    arquivo.seek(m_lidoBalcao);
-    const QByteArray novo = arquivo.readAll();
-    m_lidoBalcao += novo.size();
-    return novo;
+        *balcao = m_balcao->novo();
 }
 
 std::unique_ptr<VendaLoja> TstDiaDaLoja::abrirVenda()

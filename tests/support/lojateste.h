@@ -1,0 +1,58 @@
+#ifndef LOJATESTE_H
+#define LOJATESTE_H
+
+#include <QString>
+#include <functional>
+
+class ModalDriver;
+class TestDatabase;
+class QComboBox;
+class QTableView;
+class QWidget;
+
+// Gestures of the store's staff on the sales screen and its dialogs, shared by
+// the scenario tests that drive a whole day through the real screens.
+namespace LojaTeste {
+
+// Makes the (empty) test database a store database the way "pdv --criar-banco"
+// does: every table and the first administrator, whose password goes to
+// *senhaAdmin.
+bool criarLojaNova(const TestDatabase &db, QString *senhaAdmin, QString *erro);
+
+// Chooses an item of a combo as a click in its list does: current index,
+// then both activated signals.
+void ativar(QComboBox *combo, int indice);
+// Clicks the push button of a screen by object name.
+void clicar(QWidget *tela, const char *nome);
+// Row of a view whose column 0 holds `id`; -1 when none.
+int linhaComId(QTableView *view, int id);
+// Clicks, then double-clicks, the row whose column 0 holds `id`; false when
+// the view has none.
+bool duploCliqueId(QTableView *view, int id, int coluna = 2);
+// Answers the item chooser: the quantity of its first line, then Ok.
+std::function<void(QWidget *)> confirmarItem(int quantidade = 1);
+// Answers the bill-closing dialog: cash, `entregue` handed over on the
+// keypad, the change shown kept in *troco, then "Fechar Venda".
+void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troco);
+
+// Runs one pass of the print queue as the cashier's station `host` does,
+// whoever is logged in here; the session globals are put back after it.
+void imprimirFila(const QString &host);
+
+// The bytes a printer whose path is `porta` wrote into the print-capture
+// folder ("PDV_PASTA_CAPTURA"), read piece by piece.
+class CapturaImpressora
+{
+public:
+    CapturaImpressora(const QString &pasta, const QString &porta);
+    // What the printer got since the previous call.
+    QByteArray novo();
+
+private:
+    QString m_caminho;
+    qint64 m_lido = 0;
+};
+
+} // namespace LojaTeste
+
+#endif
