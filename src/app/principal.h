@@ -113,6 +113,10 @@ private slots:
     void on_pushButton_venda_clicked();
 private:
     void abrirTelaVenda();
+public:
+    // The reduced counter screen. The form has no button of this name, so it
+    // is a plain method: nothing on the main window opens the screen.
+    void on_pushButton_confeccao_clicked();
 
     // Status-panel actions (principal_acoes.cpp).
 private slots:

@@ -25,6 +25,7 @@
 #include "customers/cadastrocliente.h"
 #include "customers/importarclientes.h"
 #include "delivery/entrega.h"
+#include "orders/confeccao.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
 #include "payments/vales.h"
@@ -147,6 +148,11 @@ void Principal::on_pushButton_venda_clicked()
 void Principal::abrirTelaVenda()
 {
     on_pushButton_venda_clicked();
+}
+
+void Principal::on_pushButton_confeccao_clicked()
+{
+    abrirTela<Confeccao>([this](Confeccao &t) { t.setConexao(&login); });
 }
 
 void Principal::on_pushButton_impressoras_clicked()
