@@ -336,8 +336,6 @@ void LojaVendas::encherCarrinhoGravacao()
     inserirCarrinho(kEstacaoGravacao, 20);
     QSqlQueryModel carrinho;
     QueryUtility::LerCart(kEstacaoGravacao, &carrinho);
-    while (carrinho.canFetchMore())
-        carrinho.fetchMore();
 
     DadosVenda &d = m_venda;
     d = DadosVenda();
@@ -346,19 +344,7 @@ void LojaVendas::encherCarrinhoGravacao()
     d.prt2 = QStringLiteral("BENCH-COZINHA:") + kEstacao;
     d.temImpressora = true;
     d.modoPagto = 1;
-    for (int i = 0; i < carrinho.rowCount(); ++i) {
-        auto campo = [&](int c) { return carrinho.index(i, c).data(); };
-        LinhaVenda l;
-        l.idCart = campo(0).toInt();
-        l.idCardapio = campo(1).toInt();
-        l.tipomenu = campo(2).toInt();
-        l.hora = campo(3).toLongLong();
-        l.qde = campo(4).toDouble();
-        l.nome = campo(5).toString();
-        l.obs = campo(8).toString();
-        l.preco = campo(9).toDouble();
-        d.linhas << l;
-    }
+    d.linhas = linhasDoCarrinho(carrinho);
     if (d.linhas.size() != 20)
         falhar("pdv_bench", QStringLiteral("o carrinho da venda tem %1 linhas").arg(d.linhas.size()));
     const QVector<int> fracoes = fracoesLinhas(d.linhas);

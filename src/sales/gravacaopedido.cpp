@@ -66,6 +66,27 @@ QSet<int> entradasCom(const QString &sql, const QVector<LinhaVenda> &linhas)
 
 } // namespace
 
+QVector<LinhaVenda> linhasDoCarrinho(QSqlQueryModel &carrinho)
+{
+    while (carrinho.canFetchMore())
+        carrinho.fetchMore();
+    QVector<LinhaVenda> linhas;
+    for (int i = 0; i < carrinho.rowCount(); ++i) {
+        auto campo = [&](int c) { return carrinho.index(i, c).data(); };
+        LinhaVenda l;
+        l.idCart = campo(0).toInt();
+        l.idCardapio = campo(1).toInt();
+        l.tipomenu = campo(2).toInt();
+        l.hora = campo(3).toLongLong();
+        l.qde = campo(4).toDouble();
+        l.nome = campo(5).toString();
+        l.obs = campo(8).toString();
+        l.preco = campo(9).toDouble();
+        linhas << l;
+    }
+    return linhas;
+}
+
 QVector<int> fracoesLinhas(const QVector<LinhaVenda> &linhas)
 {
     QVector<int> fracoes(linhas.size(), 1);

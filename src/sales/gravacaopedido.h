@@ -17,6 +17,7 @@
 #include <QVector>
 
 class Login;
+class QSqlQueryModel;
 
 // One cart row as the save needs it.
 struct LinhaVenda {
@@ -138,5 +139,8 @@ QString textoCarne(int idPedido);
 // Fraction of each line of the cart: for a flavour row the number of flavour
 // rows of its item, 1 for any other row.
 QVector<int> fracoesLinhas(const QVector<LinhaVenda> &linhas);
+
+// The lines of the cart as `LerCart` lists them (every row fetched).
+QVector<LinhaVenda> linhasDoCarrinho(QSqlQueryModel &carrinho);
 
 #endif

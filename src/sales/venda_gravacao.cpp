@@ -102,21 +102,7 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
     d.idPedidoConsig = idPedidoConsig;
     d.valorConsignado = valorConsignado;
     d.nomeComanda = nomeComanda;
-    while (modelCart->canFetchMore())
-        modelCart->fetchMore();
-    for (int i = 0; i < modelCart->rowCount(); ++i) {
-        auto campo = [&](int c) { return modelCart->index(i, c).data(); };
-        LinhaVenda l;
-        l.idCart = campo(0).toInt();
-        l.idCardapio = campo(1).toInt();
-        l.tipomenu = campo(2).toInt();
-        l.hora = campo(3).toLongLong();
-        l.qde = campo(4).toDouble();
-        l.nome = campo(5).toString();
-        l.obs = campo(8).toString();
-        l.preco = campo(9).toDouble();
-        d.linhas << l;
-    }
+    d.linhas = linhasDoCarrinho(*modelCart);
 
     Servicos servicos(this);
     GravacaoPedido gravacao(login, d, &servicos);
