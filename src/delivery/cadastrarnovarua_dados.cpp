@@ -4,6 +4,7 @@
 #include "core/texto.h"
 #include "core/xmljson.h"
 #include "data/queryutility.h"
+#include "delivery/cadastrarnovarua_apoio.h"
 #include "delivery/faixacep.h"
 #include "delivery/registro.h"
 #include "online/entregaonline.h"
@@ -14,11 +15,6 @@
 #include <QVariant>
 
 namespace {
-
-QString semTraco(QString cep)
-{
-    return cep.remove(QLatin1Char('-'));
-}
 
 // Largest key + 1. The row read is locked until the caller's transaction
 // ends, so two stations cannot both take the same number.
