@@ -43,12 +43,6 @@ QVariant campo(QSqlQueryModel *model, int linha, const char *nome)
     return model->record(linha).value(QLatin1String(nome));
 }
 
-void ocultarTab(QTabWidget *tabs, int indice)
-{
-    tabs->setTabEnabled(indice, false);
-    tabs->setTabText(indice, QString());
-}
-
 } // namespace
 
 Venda::Venda(Login *login, QWidget *parent)
@@ -352,108 +346,6 @@ void Venda::verificarSat()
     }
 }
 
-// 35. Retail store.
-void Venda::layoutVarejo()
-{
-    ui->groupBox_cardapio->setTitle(QStringLiteral("Catálogo"));
-    ui->checkBox_viagem->setEnabled(false);
-    ui->checkBox_viagem->hide();
-    ocultarTab(ui->tabWidget_2, 1);
-    ocultarTab(ui->tabWidget_2, 3);
-    ui->label_sabores->setText(QStringLiteral("Itens:"));
-    for (QWidget *w : {static_cast<QWidget *>(ui->label_entrega_2),
-                       static_cast<QWidget *>(ui->label_valorentrega_2),
-                       static_cast<QWidget *>(ui->pushButton_entrega),
-                       static_cast<QWidget *>(ui->pushButton_entrega_balcao),
-                       static_cast<QWidget *>(ui->pushButton_ifoodonoff),
-                       static_cast<QWidget *>(ui->pushButton_ativar)})
-        w->hide();
-    ui->comboBox_atendimento->addItem(QStringLiteral("Crediário"), 4);
-    if (gConsignacao)
-        ui->comboBox_atendimento->addItem(QStringLiteral("Consignação"), 3);
-    mostraParcelas();
-    ui->pushButton_plivonoff->hide();
-}
-
-// 36. Food service.
-void Venda::layoutAlimentacao()
-{
-    if (gQtdeMesas != 0) {
-        ui->comboBox_atendimento->addItem(QStringLiteral("Mesa"), 2);
-        if (gTipoUsuario == 64) {
-            const int indice = ui->comboBox_atendimento->count() - 1;
-            ui->comboBox_atendimento->setCurrentIndex(indice);
-            on_comboBox_atendimento_activated(indice);
-        }
-    } else {
-        ocultarTab(ui->tabWidget_2, 3);
-    }
-    if (gTipoUsuario & 64) {
-        ocultarTab(ui->tabWidget_2, 1);
-        ocultarTab(ui->tabWidget_2, 2);
-    }
-    for (int t : {5, 6, 7})
-        ui->tabWidget_2->setTabEnabled(t, false);
-    for (int t : {4, 5, 6, 7})
-        ui->tabWidget_2->setTabText(t, QString());
-    ui->groupBox_cardapio->setTitle(QStringLiteral("Cardápio"));
-    ui->label_sabores->setText(QStringLiteral("Sabores:"));
-
-    const QDate hoje = Relogio::agora().date();
-    dataInicio = QDateTime(hoje, QTime(0, 0, 0));
-    dataFim = QDateTime(hoje.addDays(1), QTime(23, 59, 59));
-    ui->pushButton_inicio->setText(QStringLiteral("Início: ")
-                                   + dataInicio.toString(QStringLiteral("dd/MM/yyyy")));
-    ui->pushButton_inicio_2->setText(QStringLiteral("Final: ")
-                                     + dataFim.toString(QStringLiteral("dd/MM/yyyy")));
-
-    const QString verde = QStringLiteral("QPushButton{ background-color: green }");
-    const QString vermelho = QStringLiteral("QPushButton{ background-color: red }");
-    ui->pushButton_ifoodonoff->setText(QStringLiteral("iFood"));
-    if (gIfoodAtivo) {
-        ui->pushButton_ifoodonoff->setStyleSheet(
-            gStatusIfood == QLatin1String("AVAILABLE") ? verde : vermelho);
-        if (gHostName == gIfoodHost) {
-            ui->pushButton_ifoodonoff->setEnabled(true);
-            QueryUtility::LerPedidos(4224, QString(), QString(), QString(), QString(), 0xffff,
-                                     dataInicio.toSecsSinceEpoch(),
-                                     dataFim.addDays(1).toSecsSinceEpoch(), modelPedidos, false);
-            if (modelPedidos->rowCount() > 0)
-                gPedidoNovo = true;
-        } else {
-            ui->pushButton_ifoodonoff->setEnabled(false);
-            ui->pushButton_ifoodonoff->setStyleSheet(
-                QStringLiteral("QPushButton{ background-color: grey; color:black }"));
-        }
-    } else {
-        ui->pushButton_ifoodonoff->setStyleSheet(vermelho);
-        ui->pushButton_ifoodonoff->hide();
-    }
-
-    if (gHostName != gOnlineToken)
-        ui->pushButton_ativar->setEnabled(false);
-    ui->comboBox_tamanho_2->hide();
-    on_calendarWidget_final_clicked(Relogio::agora().date());
-
-    if (QueryUtility::DeleteMesasVazias())
-        QueryUtility::AbrirMesas();
-    else
-        QMessageBox::critical(this, QStringLiteral("Limpeza Mapa Celular"),
-                              QStringLiteral("Erro na Limpeza dos mapas das mesas no celular"));
-
-    if (gTipoUsuario != 64)
-        SetarTabDefault(1);
-
-    const QList<QWidget *> ocultos = {
-        ui->label_totalvalor, ui->label_17, ui->label_totalentrega, ui->label_16, ui->label_18,
-        ui->label_20, ui->label_totaldesconto, ui->label_19, ui->label_totalpedidos, ui->label,
-        ui->label_finaltotalentrega, ui->label_finaltotalvalor, ui->label_finaltotaldesconto,
-        ui->label_4, ui->label_2, ui->label_finaltotalpedidos, ui->label_3, ui->label_32,
-        ui->label_finaltaxaservico, ui->pushButton_vendascliente};
-    for (QWidget *w : ocultos)
-        w->hide();
-}
-
 // 37. Common end of construction.
 void Venda::finalizarConstrucao()
 {
@@ -513,56 +405,6 @@ void Venda::verificarImpressoras()
             break;
         }
     }
-}
-
-void Venda::aplicarEstilos()
-{
-    const auto botao = [](const char *cor) {
-        return QStringLiteral("QPushButton{ background-color: %1 }").arg(QLatin1String(cor));
-    };
-    for (QWidget *w : {static_cast<QWidget *>(ui->pushButton_finalizarcompra_2),
-                       static_cast<QWidget *>(ui->pushButton_entrega_balcao),
-                       static_cast<QWidget *>(ui->pushButton_teste)})
-        w->setStyleSheet(botao("darkgreen"));
-    for (QWidget *w : {ui->pushButton_ativar, ui->pushButton_acertopedido,
-                       ui->pushButton_alterarcardapio, ui->pushButton_caixa})
-        w->setStyleSheet(botao("yellow"));
-    ui->comboBox_atendimento->setStyleSheet(QStringLiteral("QComboBox{ background-color: blue }"));
-    ui->comboBox_menu_2->setStyleSheet(QStringLiteral("QComboBox{ background-color: cyan }"));
-    ui->comboBox_entregador->setStyleSheet(QStringLiteral("QComboBox{ background-color: green }"));
-    for (QWidget *w : {ui->pushButton_hoje, ui->pushButton_analisevendas})
-        w->setStyleSheet(botao("blue"));
-    for (QWidget *w : {ui->pushButton_inicio, ui->pushButton_inicio_2, ui->pushButton_sat})
-        w->setStyleSheet(botao("darkcyan"));
-    for (QWidget *w : {ui->pushButton_entrega, ui->pushButton_printFilaPrt, ui->pushButton_aprovaCaixa})
-        w->setStyleSheet(botao("green"));
-    for (QWidget *w : {ui->pushButton_delFilaPrt, ui->pushButton_despesas, ui->pushButton_fechar})
-        w->setStyleSheet(botao("red"));
-    for (QWidget *w : {ui->pushButton_impressoras, ui->pushButton_contasapagar})
-        w->setStyleSheet(botao("darkred"));
-    ui->pushButton_enviocupons->setStyleSheet(botao("cyan"));
-    ui->pushButton_areaentrega->setStyleSheet(botao("darkblue"));
-    ui->pushButton_usuarios->setStyleSheet(botao("magenta"));
-    ui->pushButton_trocarusuario->setStyleSheet(botao("darkmagenta"));
-    ui->pushButton_config->setStyleSheet(QStringLiteral("QPushButton{ background-color: chartreuse}"));
-    ui->pushButton_controlados->setStyleSheet(QStringLiteral("QPushButton{ background-color: cyan}"));
-}
-
-Venda::~Venda()
-{
-    QueryUtility::GravarAuditoria(QStringLiteral("Fechando Venda"));
-    timer.stop();
-    delete ui;
-    delete querySelecao;
-    delete queryAux;
-    for (QSqlQueryModel *m : {modelMenus, modelCardapio, modelAdicionais, modelSelecao, modelCart,
-                              modelCliente, modelEndereco, modelConsignador, modelImpressoras,
-                              modelUsuarios, modelModosPagto, modelTiposTamanhos, modelSatConfig,
-                              modelLoja, modelPedidos, modelDetalheDelivery, modelFinalizados,
-                              modelDetalheFinalizado, modelMesas, modelItensMesa, modelConsignados,
-                              modelDetalheConsig, modelCarne, modelPagto, modelClientes,
-                              modelContas, modelPedidosAberto, modelDetalheAberto})
-        delete m;
 }
 
 void Venda::setBot(Telegram::Bot *bot)

@@ -107,10 +107,12 @@ private:
     void montarCombosUsuarios();
     void montarCombosPagamento();
     void verificarSat();
-    void layoutVarejo();
-    void layoutAlimentacao();
     void finalizarConstrucao();
     void verificarImpressoras();
+
+    // Layout by kind of store, and styles (venda_layout.cpp).
+    void layoutVarejo();
+    void layoutAlimentacao();
     void aplicarEstilos();
 
     // Cart grid, cart sum, promotions, free delivery (venda_carrinho.cpp).
