@@ -13,7 +13,11 @@
 
 #include "core/relogio.h"
 #include "data/atualizacao.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "printing/ticketpedido.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "vendas_loja.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
 #include "printing/filaimpressao.h"
 #include "printing/ticketpedido.h"

@@ -4,7 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/diasemana.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cart.h"
 
 #include <QApplication>
 #include <QComboBox>

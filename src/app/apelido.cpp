@@ -3,7 +3,7 @@
 
 #include "core/globais.h"
 #include "widgets/janela.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 
 Apelido::Apelido(QWidget *parent) : QDialog(parent), ui(new Ui::Apelido)
 {

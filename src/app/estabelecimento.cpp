@@ -8,7 +8,8 @@
 #include "core/sistema.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_ruas.h"
 
 #include <QDebug>
 #include <QHeaderView>

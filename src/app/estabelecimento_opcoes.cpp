@@ -8,7 +8,7 @@
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 
 #include <QDebug>
 #include <QMessageBox>

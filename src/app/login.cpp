@@ -10,7 +10,7 @@
 #include "data/conexao.h"
 #include "data/configconf.h"
 #include "app/database.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 
 #include <QCoreApplication>
 #include <QDir>

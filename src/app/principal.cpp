@@ -6,7 +6,8 @@
 #include "core/somalarme.h"
 #include "data/atualizacao.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_config.h"
 
 #include "app/cadeiabroker.h"
 #include "app/transmissorbroker.h"

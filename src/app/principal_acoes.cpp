@@ -8,7 +8,7 @@
 #include "widgets/escolhaarquivo.h"
 #include "widgets/password.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "online/testeapi.h"
 
 #include <QDir>

@@ -12,7 +12,9 @@
 #include "core/relogio.h"
 #include "core/segredo.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_integracao.h"
 
 #include <amqp/qamqpclient.h>
 

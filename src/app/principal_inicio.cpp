@@ -10,7 +10,11 @@
 #include "core/sistema.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_integracao.h"
+#include "data/queryutility_sat.h"
 #include "fiscal/iniciosat.h"
 
 #include <QSqlError>

@@ -8,7 +8,7 @@
 #include "widgets/janela.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 
 #include <QHeaderView>
 #include <QMessageBox>

@@ -5,8 +5,10 @@
 #include "core/globais.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
-#include "data/totalpedido.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
+#include "data/queryutility_pedidos.h"
 #include "data/tiposimpressao.h"
 #include "orders/alteraitem.h"
 #include "orders/itenspedido.h"
@@ -152,5 +154,5 @@ bool Comanda::salvarTotal()
     QueryUtility::LerItensPedido(idPedido, &linhas);
     while (linhas.canFetchMore())
         linhas.fetchMore();
-    return gravarTotalPedido(idPedido, double(calculaTotalPedido(&linhas)));
+    return QueryUtility::gravarTotalPedido(idPedido, double(calculaTotalPedido(&linhas)));
 }

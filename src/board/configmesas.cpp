@@ -6,7 +6,7 @@
 #include "core/globais.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_mesas.h"
 #include "online/mesasonline.h"
 
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 #include "ui_finalizarpedido.h"
 
 #include "board/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "data/statuspedido.h"
 #include "widgets/delegates.h"
 #include "widgets/telas.h"

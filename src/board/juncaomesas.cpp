@@ -1,8 +1,9 @@
 #include "board/juncaomesas.h"
 
 #include "board/registro.h"
-#include "data/queryutility.h"
-#include "data/totalpedido.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
+#include "data/queryutility_pedidos.h"
 #include "orders/itenspedido.h"
 
 #include <QSqlDatabase>
@@ -83,8 +84,8 @@ ResultadoJuncao juntarNaTransacao(const JuncaoMesas &j)
     QueryUtility::LerItensPedido(destino.idPedido, &linhas);
     while (linhas.canFetchMore())
         linhas.fetchMore();
-    if (!gravarTotalPedido(origem.idPedido, 0.0)
-        || !gravarTotalPedido(destino.idPedido, double(calculaTotalPedido(&linhas))))
+    if (!QueryUtility::gravarTotalPedido(origem.idPedido, 0.0)
+        || !QueryUtility::gravarTotalPedido(destino.idPedido, double(calculaTotalPedido(&linhas))))
         return ResultadoJuncao::Falhou;
     return ResultadoJuncao::Juntou;
 }

@@ -2,7 +2,8 @@
 #include "ui_juntarmesas.h"
 
 #include "board/juncaomesas.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
 #include "widgets/janela.h"
 #include "widgets/telas.h"
 

@@ -8,7 +8,6 @@
 #include "board/registro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
 

@@ -7,7 +7,7 @@
 #include "board/tagshtml.h"
 #include "core/globais.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
 #include "printing/saidaimpressao.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/registro.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "widgets/delegates.h"
 
 #include <QMessageBox>

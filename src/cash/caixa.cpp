@@ -4,7 +4,8 @@
 #include "cash/registro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_pessoal.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 

@@ -6,7 +6,9 @@
 #include "cash/registro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_usuarios.h"
 #include "messaging/telegrambot.h"
 #include "widgets/telas.h"
 

@@ -10,7 +10,8 @@
 #include "cash/retirada.h"
 #include "core/globais.h"
 #include "delivery/pagtoentregador.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_pessoal.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>

@@ -6,7 +6,8 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_pessoal.h"
 #include "widgets/keypad.h"
 
 #include <QMessageBox>

@@ -3,7 +3,8 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
 #include "printing/comboimpressoras.h"
 #include "printing/filaimpressao.h"

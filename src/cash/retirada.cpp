@@ -5,7 +5,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pessoal.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "widgets/delegates.h"

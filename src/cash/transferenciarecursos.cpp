@@ -7,7 +7,7 @@
 #include "core/sistema.h"
 #include "core/texto.h"
 #include "data/configsistema.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 #include "widgets/telas.h"

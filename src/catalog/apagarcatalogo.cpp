@@ -1,7 +1,8 @@
 #include "catalog/apagarcatalogo.h"
 
 #include "catalog/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_catalogo.h"
+#include "data/queryutility_estoque.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -3,7 +3,7 @@
 #include "catalog/preco.h"
 #include "catalog/registro.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_catalogo.h"
 
 #include <QHash>
 #include <QSaveFile>

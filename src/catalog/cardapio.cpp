@@ -5,7 +5,6 @@
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 

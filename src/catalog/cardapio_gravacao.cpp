@@ -8,7 +8,8 @@
 #include "catalog/gravacaoproduto.h"
 #include "catalog/registro.h"
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_catalogo.h"
 #include "online/itensonline.h"
 #include "widgets/telas.h"
 

@@ -9,7 +9,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 #include "online/itensonline.h"
 #include "widgets/keypad.h"
 

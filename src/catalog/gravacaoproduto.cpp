@@ -1,7 +1,7 @@
 #include "catalog/gravacaoproduto.h"
 
 #include "catalog/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_catalogo.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

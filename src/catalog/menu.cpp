@@ -2,7 +2,7 @@
 #include "ui_menu.h"
 
 #include "catalog/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 #include "widgets/calendario.h"
 #include "widgets/janela.h"
 

@@ -6,7 +6,8 @@
 #include "core/texto.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_catalogo.h"
 #include "widgets/janela.h"
 
 #include <QHeaderView>

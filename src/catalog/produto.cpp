@@ -5,7 +5,8 @@
 #include "catalog/registro.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_cardapio.h"
 #include "widgets/janela.h"
 #include "widgets/telas.h"
 

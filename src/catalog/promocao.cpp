@@ -4,7 +4,8 @@
 #include "catalog/registro.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_config.h"
 #include "widgets/calendario.h"
 #include "widgets/janela.h"
 

@@ -9,7 +9,7 @@
 #include "core/texto.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "online/itensonline.h"
 #include "widgets/calendario.h"
 #include "widgets/keypad.h"

@@ -3,7 +3,7 @@
 
 #include "catalog/registro.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 #include "widgets/janela.h"
 
 #include <QHeaderView>

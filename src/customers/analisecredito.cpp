@@ -3,7 +3,7 @@
 
 #include "core/relogio.h"
 #include "customers/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "widgets/delegates.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"

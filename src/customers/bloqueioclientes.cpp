@@ -4,7 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_clientes.h"
 #include "widgets/delegates.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"

@@ -2,7 +2,7 @@
 #include "ui_cadastrocliente.h"
 
 #include "customers/cliente.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "printing/saidaimpressao.h"
 #include "widgets/delegates.h"
 #include "widgets/keypad.h"

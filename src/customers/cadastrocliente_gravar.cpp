@@ -4,7 +4,7 @@
 #include "core/globais.h"
 #include "customers/contaantiga.h"
 #include "customers/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "payments/textosfechamento.h"
 #include "widgets/telas.h"
 

@@ -7,7 +7,12 @@
 #include "customers/registro.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_ruas.h"
+#include "data/queryutility_vouchers.h"
 #include "widgets/calendario.h"
 #include "widgets/keypad.h"
 

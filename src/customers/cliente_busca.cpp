@@ -7,7 +7,7 @@
 #include "data/configtags.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_enderecos.h"
 
 #include <QApplication>
 #include <QSqlQuery>

@@ -6,7 +6,8 @@
 #include "core/texto.h"
 #include "customers/registro.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_ruas.h"
 #include "widgets/delegates.h"
 #include "widgets/password.h"
 

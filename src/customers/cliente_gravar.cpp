@@ -5,7 +5,8 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "customers/gravacaocliente.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_clientes.h"
 #include "widgets/telas.h"
 
 #include <QItemSelectionModel>

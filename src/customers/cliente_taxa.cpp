@@ -7,7 +7,7 @@
 #include "customers/registro.h"
 #include "customers/taxaentrega.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_enderecos.h"
 #include "online/entregaonline.h"
 #include "widgets/lerstring.h"
 #include "widgets/password.h"

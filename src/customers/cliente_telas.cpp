@@ -2,7 +2,8 @@
 #include "ui_cliente.h"
 
 #include "customers/bloqueioclientes.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_enderecos.h"
 #include "delivery/cadastrarnovarua.h"
 #include "delivery/novocondominio.h"
 #include "delivery/entrega.h"

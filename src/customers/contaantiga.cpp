@@ -3,7 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

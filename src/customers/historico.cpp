@@ -1,7 +1,7 @@
 #include "customers/historico.h"
 
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "orders/itenspedido.h"
 #include "widgets/delegates.h"
 

@@ -3,7 +3,9 @@
 
 #include "core/relogio.h"
 #include "customers/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_ruas.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 

@@ -3,7 +3,9 @@
 
 #include "customers/cliente.h"
 #include "customers/registro.h"
-#include "data/queryutility.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "widgets/delegates.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "atualizacao.h"
 #include "data/registro.h"
 
-#include "queryutility.h"
+#include "data/queryutility_atualizacao.h"
 
 #include <QDebug>
 #include <QSqlError>

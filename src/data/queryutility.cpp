@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_geral.h"
 #include "data/registro.h"
 
 #include <QDebug>

@@ -1,70 +1,34 @@
 #ifndef QUERYUTILITY_H
 #define QUERYUTILITY_H
 
-// The query layer: static functions only, no state. Every function runs on the
-// default connection, prepares a literal statement with named placeholders,
-// binds values and reports failure through its result (and, for some, a debug
-// line with a tag and the driver's message). It never shows a message box and
-// never opens, commits or rolls back a transaction.
+// Every domain of the query layer. A file includes only the domain headers
+// (queryutility_<domain>.h) whose functions it calls; this header is for the
+// few that use nearly all of them.
 
-#include <QDate>
-#include <QDateTime>
-#include <QList>
-#include <QMap>
-#include <QPair>
-#include <QString>
-#include <QStringList>
-#include <QTime>
-#include <QVariant>
-#include <QVariantList>
-#include <QVector>
-
-class Login;
-class QComboBox;
-class QJsonDocument;
-class QSqlDatabase;
-class QSqlQuery;
-class QSqlQueryModel;
-class QStandardItemModel;
-class QTableView;
-
-class QueryUtility
-{
-public:
-    QueryUtility() = delete;
-
-    // Deletes the rows of `tabela` whose `coluna` equals `id`. Table and column
-    // must be plain identifiers written in the program; anything else is refused.
-    static bool DeleteIdTable(int id, const QString &tabela, const QString &coluna);
-    // Deletes the rows of `tabela` whose `coluna` is any of `ids` (one batch).
-    static bool DeleteListIdTable(Login *, const QVariantList &ids, const QString &coluna,
-                                  const QString &tabela);
-
-    // Domain functions, one fragment per domain (defined in queryutility_<domain>.cpp).
-#include "queryutility_config.inc"
-#include "queryutility_auditoria.inc"
-#include "queryutility_atualizacao.inc"
-#include "queryutility_pedidos.inc"
-#include "queryutility_cart.inc"
-#include "queryutility_mesas.inc"
-#include "queryutility_leiturapedidos.inc"
-#include "queryutility_cardapio.inc"
-#include "queryutility_catalogo.inc"
-#include "queryutility_promocoes.inc"
-#include "queryutility_usuarios.inc"
-#include "queryutility_sat.inc"
-#include "queryutility_clientes.inc"
-#include "queryutility_enderecos.inc"
-#include "queryutility_pagamentos.inc"
-#include "queryutility_ruas.inc"
-#include "queryutility_estoque.inc"
-#include "queryutility_entradas.inc"
-#include "queryutility_integracao.inc"
-#include "queryutility_consumo.inc"
-#include "queryutility_caixa.inc"
-#include "queryutility_pessoal.inc"
-#include "queryutility_vouchers.inc"
-#include "queryutility_impressao.inc"
-};
+#include "data/queryutility_geral.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_atualizacao.h"
+#include "data/queryutility_pedidos.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_mesas.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_catalogo.h"
+#include "data/queryutility_promocoes.h"
+#include "data/queryutility_usuarios.h"
+#include "data/queryutility_sat.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_ruas.h"
+#include "data/queryutility_estoque.h"
+#include "data/queryutility_entradas.h"
+#include "data/queryutility_integracao.h"
+#include "data/queryutility_consumo.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_pessoal.h"
+#include "data/queryutility_vouchers.h"
+#include "data/queryutility_impressao.h"
 
 #endif

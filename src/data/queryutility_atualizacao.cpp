@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_atualizacao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

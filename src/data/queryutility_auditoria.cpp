@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_auditoria.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"

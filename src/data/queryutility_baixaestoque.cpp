@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_estoque.h"
 #include "data/registro.h"
 
 #include "data/quantidadeestoque.h"

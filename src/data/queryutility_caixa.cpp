@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_caixa.h"
 #include "data/registro.h"
 #include "leituramodelo.h"
 #include "queryutility_apoio.h"

@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_cart.h"
 #include "data/leituramodelo.h"
 #include "data/registro.h"
 

@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_catalogo.h"
 
 #include "data/queryutility_apoio.h"
 

@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_clientes.h"
 #include "data/registro.h"
 #include "data/leituramodelo.h"
 

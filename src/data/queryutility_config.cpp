@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_config.h"
 #include "data/registro.h"
 #include "data/leituramodelo.h"
 

@@ -1,4 +1,5 @@
-#include "queryutility.h"
+#include "data/queryutility_consumo.h"
+#include "data/queryutility_estoque.h"
 #include "data/registro.h"
 #include "data/leituramodelo.h"
 

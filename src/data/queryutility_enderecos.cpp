@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_enderecos.h"
 #include "data/registro.h"
 
 #include "core/sistema.h"

@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_entradas.h"
 #include "data/registro.h"
 
 #include "data/filtrosql.h"

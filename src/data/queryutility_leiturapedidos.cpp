@@ -1,4 +1,5 @@
-#include "queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "data/registro.h"
 
 #include "core/relogio.h"

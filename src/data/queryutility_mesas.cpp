@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_mesas.h"
 #include "data/registro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"

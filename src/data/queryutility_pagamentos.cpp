@@ -1,4 +1,5 @@
-#include "queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_pagamentos.h"
 #include "data/registro.h"
 
 #include "core/relogio.h"

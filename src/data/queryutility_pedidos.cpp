@@ -1,4 +1,5 @@
-#include "queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_pedidos.h"
 #include "data/registro.h"
 
 #include "core/relogio.h"
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QtMath>
 
 namespace {
 
@@ -320,4 +322,16 @@ bool QueryUtility::UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
     }
     query.bindValue(QStringLiteral(":id"), ids);
     return query.execBatch();
+}
+
+bool QueryUtility::gravarTotalPedido(int idPedido, double total)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update pedido set total=:total where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":total"), qRound64(total * 100.0) / 100.0);
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (query.exec())
+        return true;
+    qCWarning(lcDados) << "gravarTotalPedido" << idPedido << query.lastError().text();
+    return false;
 }

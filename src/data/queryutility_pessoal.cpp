@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_pessoal.h"
 #include "leituramodelo.h"
 #include "queryutility_apoio.h"
 

@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_promocoes.h"
 #include "data/registro.h"
 
 #include "core/relogio.h"

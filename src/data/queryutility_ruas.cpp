@@ -1,4 +1,4 @@
-#include "queryutility.h"
+#include "data/queryutility_ruas.h"
 
 #include "data/filtrosql.h"
 

@@ -2,7 +2,7 @@
 #include "ui_cadastrarnovarua.h"
 
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>

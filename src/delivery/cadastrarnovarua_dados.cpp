@@ -3,7 +3,7 @@
 #include "core/sistema.h"
 #include "core/texto.h"
 #include "core/xmljson.h"
-#include "data/queryutility.h"
+#include "data/queryutility_ruas.h"
 #include "delivery/cadastrarnovarua_apoio.h"
 #include "delivery/faixacep.h"
 #include "delivery/registro.h"

@@ -5,7 +5,6 @@
 #include "core/sistema.h"
 #include "core/texto.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
 #include "delivery/cadastrarnovarua_apoio.h"
 #include "delivery/registro.h"
 #include "widgets/telas.h"

@@ -2,7 +2,7 @@
 #include "ui_condominio.h"
 
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 
 #include <QSqlQueryModel>
 

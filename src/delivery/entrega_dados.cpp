@@ -4,7 +4,7 @@
 
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_ruas.h"
 #include "delivery/registro.h"
 
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "ui_entrega.h"
 
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "delivery/registro.h"
 #include "delivery/turnotaxa.h"
 

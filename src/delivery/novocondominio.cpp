@@ -3,7 +3,8 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_enderecos.h"
 #include "delivery/condominio.h"
 #include "delivery/registro.h"
 #include "widgets/delegates.h"

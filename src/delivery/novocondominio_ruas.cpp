@@ -4,7 +4,8 @@
 #include "core/sistema.h"
 #include "data/configtags.h"
 #include "data/filtrosql.h"
-#include "data/queryutility.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_ruas.h"
 #include "delivery/registro.h"
 
 #include <QSqlError>

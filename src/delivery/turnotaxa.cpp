@@ -2,7 +2,7 @@
 
 #include "core/relogio.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "delivery/registro.h"
 
 #include <QRegularExpression>

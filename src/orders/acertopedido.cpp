@@ -2,7 +2,7 @@
 #include "ui_acertopedido.h"
 
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
 #include "orders/registro.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"

@@ -4,7 +4,8 @@
 #include "ui_acertopedido.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_pedidos.h"
 #include "orders/registro.h"
 #include "widgets/telas.h"
 

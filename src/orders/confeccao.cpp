@@ -3,7 +3,10 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
 #include "orders/confeccao_pendentes.h"
 #include "orders/inserirextras.h"
 #include "orders/registro.h"

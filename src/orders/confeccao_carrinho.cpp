@@ -5,7 +5,7 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cart.h"
 #include "orders/registro.h"
 #include "sales/regrascarrinho.h"
 #include "widgets/delegates.h"

@@ -1,7 +1,7 @@
 #include "orders/devolucao.h"
 #include "ui_devolucao.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 #include "orders/gravacaodevolucao.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"

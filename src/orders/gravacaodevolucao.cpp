@@ -2,7 +2,8 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_estoque.h"
 #include "orders/registro.h"
 
 #include <QSqlDatabase>

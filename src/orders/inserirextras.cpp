@@ -3,7 +3,11 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_estoque.h"
+#include "data/queryutility_promocoes.h"
 #include "orders/inserirextras_selos.h"
 #include "orders/tabelaitem.h"
 #include "widgets/delegates.h"

@@ -2,7 +2,10 @@
 #include "ui_inserirextras.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_estoque.h"
 #include "orders/registro.h"
 #include "orders/tabelaitem.h"
 

@@ -1,7 +1,9 @@
 #include "orders/moveitem.h"
 #include "ui_moveitem.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
+#include "data/queryutility_pedidos.h"
 #include "orders/itenspedido.h"
 #include "orders/registro.h"
 #include "widgets/telas.h"

@@ -2,7 +2,7 @@
 #include "ui_mudarmesa.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_mesas.h"
 #include "orders/registro.h"
 #include "widgets/janela.h"
 #include "widgets/telas.h"

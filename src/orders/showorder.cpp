@@ -3,7 +3,10 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "orders/devolucao.h"
 #include "orders/itenspedido.h"
 #include "orders/registro.h"

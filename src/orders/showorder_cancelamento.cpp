@@ -3,7 +3,8 @@
 #include "orders/showorder.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_usuarios.h"
 #include "messaging/telegrambot.h"
 #include "orders/registro.h"
 #include "widgets/password.h"

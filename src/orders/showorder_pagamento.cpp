@@ -2,7 +2,8 @@
 
 #include "orders/showorder.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_pedidos.h"
 #include "orders/registro.h"
 #include "widgets/password.h"
 

@@ -1,6 +1,7 @@
 #include "orders/tabelaitem.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_promocoes.h"
 #include "orders/registro.h"
 #include "widgets/delegates.h"
 

@@ -2,7 +2,10 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_pagamentos.h"
 #include "orders/rotamapa.h"
 
 #include <QDateTime>

@@ -3,7 +3,8 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_cart.h"
 #include "orders/registro.h"
 #include "widgets/delegates.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 #include "widgets/keypad.h"

@@ -1,7 +1,7 @@
 #include "payments/escolhebandeira.h"
 #include "ui_escolhebandeira.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "payments/registro.h"
 #include "widgets/janela.h"
 

@@ -1,7 +1,7 @@
 #include "payments/fechamentoconta.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_vouchers.h"
 #include "payments/avisobroker.h"
 #include "data/tiposimpressao.h"
 

@@ -2,7 +2,7 @@
 #include "ui_fechamentoconta.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_promocoes.h"
 #include "payments/registro.h"
 #include "widgets/keypad.h"
 

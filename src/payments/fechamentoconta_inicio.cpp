@@ -4,7 +4,11 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_mesas.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_promocoes.h"
+#include "data/queryutility_vouchers.h"
 #include "payments/registro.h"
 
 #include <QMessageBox>

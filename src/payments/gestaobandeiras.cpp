@@ -2,7 +2,7 @@
 #include "ui_gestaobandeiras.h"
 
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 

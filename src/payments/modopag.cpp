@@ -1,7 +1,7 @@
 #include "payments/modopag.h"
 #include "ui_modopag.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "payments/codigosifood.h"
 #include "payments/registro.h"
 #include "widgets/janela.h"

@@ -5,7 +5,7 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "payments/registro.h"
 #include "widgets/delegates.h"
 #include "widgets/keypad.h"

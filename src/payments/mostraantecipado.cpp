@@ -1,7 +1,7 @@
 #include "payments/mostraantecipado.h"
 #include "ui_mostraantecipado.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 

@@ -2,7 +2,7 @@
 #include "ui_parcelas.h"
 
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "widgets/janela.h"
 #include "widgets/keypad.h"
 

@@ -5,7 +5,8 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_usuarios.h"
 #include "data/tiposimpressao.h"
 #include "printing/comboimpressoras.h"
 #include "widgets/calendario.h"

@@ -1,7 +1,7 @@
 #include "printing/comboimpressoras.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

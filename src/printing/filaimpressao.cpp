@@ -1,6 +1,6 @@
 #include "filaimpressao.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 
 bool inserirFilaImpressao(Login *login, int pedido, const EnderecoImpressora &endereco, int tipo,
                           int numMesa, qint64 comanda, const QString &texto)

@@ -4,7 +4,8 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
 #include "printing/comboimpressoras.h"
 

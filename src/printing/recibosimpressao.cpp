@@ -2,7 +2,9 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_pessoal.h"
+#include "data/queryutility_usuarios.h"
 #include "data/tiposimpressao.h"
 #include "printing/comandosimpressora.h"
 #include "printing/filaimpressao.h"

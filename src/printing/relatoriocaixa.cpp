@@ -2,7 +2,7 @@
 
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
 #include "printing/comandosimpressora.h"
 #include "printing/filaimpressao.h"
 

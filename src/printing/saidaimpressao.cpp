@@ -5,7 +5,7 @@
 
 #include "core/globais.h"
 #include "core/sistema.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

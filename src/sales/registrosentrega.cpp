@@ -1,6 +1,6 @@
 #include "sales/registrosentrega.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -5,7 +5,11 @@
 
 #include "core/globais.h"
 #include "customers/cliente.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_pagamentos.h"
 #include "widgets/delegates.h"
 
 #include <QSqlQuery>

@@ -4,7 +4,9 @@
 #include "ui_venda.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_cart.h"
 #include "orders/inserirextras.h"
 #include "orders/precovariavel.h"
 #include "sales/registro.h"

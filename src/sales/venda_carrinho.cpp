@@ -5,7 +5,10 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_promocoes.h"
 #include "sales/registro.h"
 #include "sales/regrascarrinho.h"
 #include "widgets/delegates.h"

@@ -5,7 +5,11 @@
 #include "ui_venda.h"
 
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_pedidos.h"
 #include "orders/alteraitem.h"
 #include "orders/itenspedido.h"
 #include "payments/fechamentoconta.h"

@@ -6,7 +6,9 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_pagamentos.h"
 #include "data/tiposimpressao.h"
 #include "payments/fechamentoconta.h"
 #include "printing/comboimpressoras.h"

@@ -5,7 +5,8 @@
 #include "ui_venda.h"
 
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_pagamentos.h"
 #include "data/tiposimpressao.h"
 #include "payments/fechamentoconta.h"
 #include "printing/filaimpressao.h"

@@ -5,7 +5,9 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_clientes.h"
+#include "data/queryutility_enderecos.h"
 #include "payments/fechamentoconta.h"
 
 #include <QSqlQuery>

@@ -5,7 +5,8 @@
 
 #include "core/globais.h"
 #include "data/conexao.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_config.h"
 #include "printing/saidaimpressao.h"
 #include "sales/gravacaopedido.h"
 

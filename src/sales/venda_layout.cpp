@@ -5,7 +5,9 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "orders/itenspedido.h"
 #include "orders/showorder.h"
 #include "orders/textospedido.h"

@@ -11,7 +11,7 @@
 #include "customers/analisecredito.h"
 #include "customers/cadastrocliente.h"
 #include "customers/historico.h"
-#include "data/queryutility.h"
+#include "data/queryutility_sat.h"
 #include "fiscal/iniciosat.h"
 #include "payments/cashback.h"
 #include "printing/impressoras.h"

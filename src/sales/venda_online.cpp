@@ -6,7 +6,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
 
 #include <QMessageBox>
 

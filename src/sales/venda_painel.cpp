@@ -7,7 +7,11 @@
 
 #include "cash/caixa.h"
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_sat.h"
 #include "online/testeapi.h"
 #include "printing/comboimpressoras.h"
 #include "sales/registro.h"

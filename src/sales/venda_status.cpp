@@ -8,7 +8,8 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_cart.h"
 #include "sales/registro.h"
 #include "widgets/telas.h"
 

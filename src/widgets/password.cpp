@@ -3,7 +3,7 @@
 
 #include "core/globais.h"
 #include "janela.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>

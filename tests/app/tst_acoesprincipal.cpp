@@ -3,7 +3,7 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"

@@ -1,6 +1,6 @@
 #include "app/apelido.h"
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "support/testdatabase.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"

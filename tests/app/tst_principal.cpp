@@ -6,7 +6,7 @@
 #include "data/configconf.h"
 #include "data/atualizacao.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 

@@ -2,7 +2,7 @@
 #include "app/userinfo.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/estacaoteste.h"

@@ -1,6 +1,7 @@
 #include "board/comanda.h"
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
 #include "data/tiposimpressao.h"
 #include "orders/itenspedido.h"
 #include "support/filho.h"

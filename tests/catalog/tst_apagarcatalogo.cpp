@@ -1,5 +1,6 @@
 #include "catalog/apagarcatalogo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_catalogo.h"
 #include "support/cardapiofixture.h"
 #include "support/testdatabase.h"
 

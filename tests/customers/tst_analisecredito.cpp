@@ -1,7 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/analisecredito.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "support/colunamodelo.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"

@@ -3,7 +3,6 @@
 #include "customers/gravacaocliente.h"
 #include "customers/cliente.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
 #include "support/capturalog.h"
 #include "support/entregafixture.h"
 #include "support/filho.h"

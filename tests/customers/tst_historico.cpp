@@ -2,7 +2,7 @@
 #include "core/relogio.h"
 #include "customers/historico.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "support/cardapiofixture.h"
 #include "support/colunamodelo.h"
 #include "support/filho.h"

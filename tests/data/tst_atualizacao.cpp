@@ -1,5 +1,5 @@
 #include "data/atualizacao.h"
-#include "data/queryutility.h"
+#include "data/queryutility_atualizacao.h"
 #include "support/testdatabase.h"
 
 #include <QCoreApplication>

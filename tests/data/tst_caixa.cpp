@@ -1,5 +1,5 @@
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_caixa.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQueryModel>

@@ -1,5 +1,5 @@
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>

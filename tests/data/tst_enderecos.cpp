@@ -1,4 +1,4 @@
-#include "data/queryutility.h"
+#include "data/queryutility_enderecos.h"
 #include "support/colunamodelo.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"

@@ -1,4 +1,4 @@
-#include "data/queryutility.h"
+#include "data/queryutility_estoque.h"
 #include "support/testdatabase.h"
 
 #include <QSemaphore>

@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 #include "printing/comboimpressoras.h"
 #include "data/tiposimpressao.h"
 #include "support/testdatabase.h"

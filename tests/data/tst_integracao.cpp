@@ -1,7 +1,7 @@
 #include "core/cifratexto.h"
 #include "core/globais.h"
 #include "core/segredo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_integracao.h"
 #include "support/testdatabase.h"
 
 #include <QSqlDatabase>

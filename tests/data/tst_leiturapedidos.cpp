@@ -1,5 +1,5 @@
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "widgets/delegates.h"
 #include "support/ruasfixture.h"
 #include "support/colunamodelo.h"

@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_mesas.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>

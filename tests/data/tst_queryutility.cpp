@@ -1,4 +1,4 @@
-#include "data/queryutility.h"
+#include "data/queryutility_geral.h"
 #include "support/testdatabase.h"
 
 #include <QSqlDatabase>

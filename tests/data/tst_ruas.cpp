@@ -1,6 +1,6 @@
 #include "core/sistema.h"
 #include "data/configsistema.h"
-#include "data/queryutility.h"
+#include "data/queryutility_ruas.h"
 #include "support/colunamodelo.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"

@@ -1,6 +1,6 @@
 #include "core/relogio.h"
 #include "core/segredo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_sat.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQueryModel>

@@ -1,4 +1,4 @@
-#include "data/queryutility.h"
+#include "data/queryutility_usuarios.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 

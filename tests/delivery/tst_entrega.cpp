@@ -1,7 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "delivery/entrega.h"
 #include "delivery/turnotaxa.h"
 #include "support/dialogosteste.h"

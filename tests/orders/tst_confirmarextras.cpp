@@ -1,7 +1,6 @@
 #include "app/login.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
 #include "orders/inserirextras.h"
 #include "support/cardapioextras.h"
 #include "support/estacaoteste.h"

@@ -2,7 +2,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "orders/inserirextras.h"
 #include "support/cardapioextras.h"
 #include "support/estacaoteste.h"

@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "orders/itenspedido.h"
 #include "orders/pedidosmesa.h"
 #include "support/colunamodelo.h"

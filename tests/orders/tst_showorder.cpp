@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "orders/showorder.h"
 #include "orders/textospedido.h"
 #include "support/capturalog.h"

@@ -1,5 +1,5 @@
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 #include "orders/tabelaitem.h"
 #include "support/cardapioextras.h"
 #include "support/testdatabase.h"

@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_clientes.h"
 #include "orders/rotamapa.h"
 #include "orders/textospedido.h"
 #include "support/testdatabase.h"

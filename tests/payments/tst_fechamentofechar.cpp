@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "payments/fechamentoconta.h"
 #include "payments/textosfechamento.h"
 #include "support/fechamentofixture.h"

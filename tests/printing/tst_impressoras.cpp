@@ -1,6 +1,7 @@
 #include "core/globais.h"
 #include "core/segredo.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_impressao.h"
 #include "printing/impressoras.h"
 #include "printing/impressorassistema.h"
 #include "support/filho.h"

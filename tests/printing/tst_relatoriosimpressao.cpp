@@ -1,6 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_impressao.h"
 #include "printing/comandosimpressora.h"
 #include "printing/gerenciadorimpressao.h"
 #include "printing/relatoriosimpressao.h"

@@ -2,7 +2,6 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
 #include "sales/venda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"

@@ -4,7 +4,8 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cart.h"
+#include "data/queryutility_config.h"
 #include "sales/registrosentrega.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"

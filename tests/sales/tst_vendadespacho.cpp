@@ -3,7 +3,6 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
 #include "messaging/telegrambot.h"
 #include "orders/textospedido.h"
 #include "sales/venda.h"

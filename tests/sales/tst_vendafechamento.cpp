@@ -3,7 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cart.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"

@@ -4,7 +4,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "orders/textospedido.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"

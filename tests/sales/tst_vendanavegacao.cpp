@@ -7,7 +7,6 @@
 #include "app/userinfo.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/queryutility.h"
 #include "sales/venda.h"
 #include "support/capturalog.h"
 #include "support/cardapiovenda.h"

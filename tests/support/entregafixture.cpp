@@ -2,7 +2,7 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
 #include "servidorhttp.h"
 
 #include <QJsonArray>

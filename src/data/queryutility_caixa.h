@@ -1,41 +1,50 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_CAIXA_H
+#define QUERYUTILITY_CAIXA_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
 
     // Cash sessions (fechamentocaixa): a session is open while id_gerente is 0.
     // 1 when the cashier has an open session, 0 when not, -1 when the query failed.
-    static int VerificarCaixaAberto(int idUsuario);
-    static QString leCaixaAberto(int idUsuario);
+    int VerificarCaixaAberto(int idUsuario);
+    QString leCaixaAberto(int idUsuario);
     // Id of the cashier's open session (0 when none), its row in the model.
-    static int LerFechamentoAberto(int idUsuario, QSqlQueryModel *model);
+    int LerFechamentoAberto(int idUsuario, QSqlQueryModel *model);
     // As LerFechamentoAberto; with no open session the model gets the newest one
     // (by horario) and the result is 0.
-    static int LerUltimoFechamento(int idUsuario, QSqlQueryModel *model);
-    static bool LerFechamentosCaixa(int id, QSqlQueryModel *model);
+    int LerUltimoFechamento(int idUsuario, QSqlQueryModel *model);
+    bool LerFechamentosCaixa(int id, QSqlQueryModel *model);
     // idFechamento 0 inserts a new open session starting at `horario`; otherwise
     // updates the amounts of that session.
-    static bool GravarFechamentoCaixa(int idFechamento, int idUsuario, float abertura,
+    bool GravarFechamentoCaixa(int idFechamento, int idUsuario, float abertura,
                                       float totalCartao, float vendaCartao, float totalDinheiro,
                                       float vendaDinheiro, qint64 horario, float totalPix,
                                       float vendaPix);
     // Signs the session off now: it is closed and waits for approval. The
     // sign-off time is at least one second after the start, so a signed row
     // never reads as open and the next session starts after it.
-    static bool UpdateFechamentoGerente(int idFechamento, int idGerente, const QString &userGerente);
-    static bool LerFechamentoCaixa(int idFechamento, QSqlQueryModel *model);
-    static bool LerResumoFechamento(int idFechamento, QSqlQueryModel *model);
+    bool UpdateFechamentoGerente(int idFechamento, int idGerente, const QString &userGerente);
+    bool LerFechamentoCaixa(int idFechamento, QSqlQueryModel *model);
+    bool LerResumoFechamento(int idFechamento, QSqlQueryModel *model);
     // The cashier's payments between `inicio` and `fim`; equal times (an open
     // session) read up to now. Pedido, Pagamento, Valor (R$) as formatted text
     // for display, Caixa, id_fechacaixa, Bandeira, then the same amount as a
     // number (column 6) and the brand's codigo.
-    static bool LerPagamentosFechamento(int idUsuario, int idFechamento, QSqlQueryModel *model,
+    bool LerPagamentosFechamento(int idUsuario, int idFechamento, QSqlQueryModel *model,
                                         qint64 inicio, qint64 fim);
 
     // Amounts of a session.
-    static float LerAberturaCaixa(int idUsuario);
+    float LerAberturaCaixa(int idUsuario);
     // Sum received by the cashier since `desde`: type 1 cash, 2 PIX, 3 card
     // (any brand but PIX), 0 the first payment kind; other types give 0.
-    static float LerTotalCaixa(int tipo, int idUsuario, int desde);
-    static void LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde);
-    static void LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde);
-    static void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);
-    static void LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde);
-    static float LerSomaVoucherCaixa(int idUsuario, qint64 desde);
+    float LerTotalCaixa(int tipo, int idUsuario, int desde);
+    void LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde);
+    void LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde);
+    void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);
+    void LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde);
+    float LerSomaVoucherCaixa(int idUsuario, qint64 desde);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,4 +1,10 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_VOUCHERS_H
+#define QUERYUTILITY_VOUCHERS_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Vouchers and cashback. `ativo` is the text of the cashback setting
 // (TagConfig::cashbackAtivo): when it reads as 0 the cashback functions run no
 // statement and give their neutral answer. `dias` is the cashback window in
@@ -6,15 +12,15 @@
 
 // The customer's oldest voucher not yet redeemed: its id, with its value in
 // *valor; 0 (and *valor 0) when there is none.
-static int lerVoucherbyId(int idCliente, float *valor);
+int lerVoucherbyId(int idCliente, float *valor);
 // Vouchers of the customers whose name holds every word of `texto`, or whose
 // phone or mobile holds it; at most 20 rows. The sixth column is `uso`.
-static bool LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model);
+bool LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model);
 
 // Customers picked on this station (gHostName) for the order (0: not saved yet).
-static QList<int> LerClienteCash(int idPedido, const QString &ativo);
+QList<int> LerClienteCash(int idPedido, const QString &ativo);
 // Sum of the unspent credits of the window over all the customers.
-static float LerValorCashback(const QString &dias, const QList<int> &clientes,
+float LerValorCashback(const QString &dias, const QList<int> &clientes,
                               const QString &ativo);
 
 struct SaldoCashback
@@ -24,16 +30,20 @@ struct SaldoCashback
 };
 // Each listed customer that has unspent credits in the window, keyed by
 // customer id, with the name and the summed balance.
-static QMap<int, SaldoCashback> LerSaldoCashback(const QString &dias,
+QMap<int, SaldoCashback> LerSaldoCashback(const QString &dias,
                                                  const QList<int> &clientes,
                                                  const QString &ativo);
 // Marks the customers' unspent credits of the window spent now.
-static bool UpdateCashbackUso(const QString &dias, const QList<int> &clientes,
+bool UpdateCashbackUso(const QString &dias, const QList<int> &clientes,
                               const QString &ativo);
 // Credits `valor` to the order, shared equally among the customers.
-static bool InsertCashback(int idPedido, float valor, const QList<int> &clientes,
+bool InsertCashback(int idPedido, float valor, const QList<int> &clientes,
                            const QString &ativo);
 // Shares `valor` equally among the order's credit rows.
-static bool UpdateCashback(int idPedido, float valor, const QString &ativo);
+bool UpdateCashback(int idPedido, float valor, const QString &ativo);
 // Clears this station's picked customers of the order.
-static bool apagarEntradaCash(int idPedido, const QString &ativo);
+bool apagarEntradaCash(int idPedido, const QString &ativo);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,11 +1,17 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_SAT_H
+#define QUERYUTILITY_SAT_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Fiscal (SAT CF-e) tables: item classification (`sat_item`, `sat_ncm`),
 // payment codes and card operators (`sat_codmodopag`, `sat_modpag`,
 // `sat_cred_cartao`, `sat_cartoes`), each station's device settings
 // (`sat_config`) and the coupon history of orders (`sat_venda`).
 
     // Row id 0 inserts a classification, otherwise updates that row.
-    static bool GravarSatItem(Login *, int idSatItem, int idPreco, const QString &cean,
+    bool GravarSatItem(Login *, int idSatItem, int idPreco, const QString &cean,
                               const QString &ncm, const QString &cfop,
                               const QString &vitem12741, int cstIcms, int csosn, int origem,
                               float percIcms, int cstPis, float percPis, float valiqPis,
@@ -14,7 +20,7 @@
     // One insert per list position; the lists follow the column order id_preco,
     // origem, cst_icms, perc_icms, csosn, cst_pis, perc_pis, valiq_pis, cst_cofins,
     // perc_cofins, valiq_cofins, cean, ncm, cfop, vitem12741, trib_fed, trib_est, trib_mun.
-    static bool InsertSatItens(Login *, const QList<QVariant> &idPreco,
+    bool InsertSatItens(Login *, const QList<QVariant> &idPreco,
                                const QList<QVariant> &origem, const QList<QVariant> &cstIcms,
                                const QList<QVariant> &percIcms, const QList<QVariant> &csosn,
                                const QList<QVariant> &cstPis, const QList<QVariant> &percPis,
@@ -26,51 +32,55 @@
                                const QList<QVariant> &vitem12741,
                                const QList<QVariant> &tribFed, const QList<QVariant> &tribEst,
                                const QList<QVariant> &tribMun);
-    static bool DeleteSatItens(Login *, const QList<QVariant> &idsSatItem);
-    static bool LerSatItembyPreco(Login *, int idPreco, QSqlQueryModel *model);
-    static bool LerDadosSatPreco(Login *, int idPreco, QSqlQueryModel *model);
+    bool DeleteSatItens(Login *, const QList<QVariant> &idsSatItem);
+    bool LerSatItembyPreco(Login *, int idPreco, QSqlQueryModel *model);
+    bool LerDadosSatPreco(Login *, int idPreco, QSqlQueryModel *model);
     // Every price line whose category contains `categoria` and whose name holds
     // the blank-separated words of `nome` in that order, classified or not.
-    static bool LerSatItens(Login *, QSqlQueryModel *model, const QString &categoria,
+    bool LerSatItens(Login *, QSqlQueryModel *model, const QString &categoria,
                             const QString &nome);
     // Price lines of Menu sections without a classification.
-    static bool LerItensSemSat(QSqlQueryModel *model);
+    bool LerItensSemSat(QSqlQueryModel *model);
     // The NCM's federal (national), state and municipal rates; false and zeros
     // when the code is missing or the read failed.
-    static bool LerSatNcm(const QString &ncm, float *federal, float *estadual,
+    bool LerSatNcm(const QString &ncm, float *federal, float *estadual,
                           float *municipal);
 
-    static bool LerSatModosPagamento(Login *, QSqlQueryModel *model);
-    static bool LerSatCodModoPag(Login *, QSqlQueryModel *model);
+    bool LerSatModosPagamento(Login *, QSqlQueryModel *model);
+    bool LerSatCodModoPag(Login *, QSqlQueryModel *model);
     // Links the payment mode to a SAT code; only that mode's link changes.
-    static bool GravarSatModPag(Login *, int idModoPag, int idSatCodAtual, int idSatCodNovo);
-    static bool LerSatCodigosPagamento(Login *, QSqlQueryModel *model);
-    static bool LerSatCredCartao(Login *, QSqlQueryModel *model);
-    static bool LerCartoes(Login *, QSqlQueryModel *model);
-    static bool GravarSatCartao(Login *, int idModoPag, int idSatCartoes, int idCred);
-    static bool LerPedidoSat(Login *, int idPedido, QSqlQueryModel *model);
+    bool GravarSatModPag(Login *, int idModoPag, int idSatCodAtual, int idSatCodNovo);
+    bool LerSatCodigosPagamento(Login *, QSqlQueryModel *model);
+    bool LerSatCredCartao(Login *, QSqlQueryModel *model);
+    bool LerCartoes(Login *, QSqlQueryModel *model);
+    bool GravarSatCartao(Login *, int idModoPag, int idSatCartoes, int idCred);
+    bool LerPedidoSat(Login *, int idPedido, QSqlQueryModel *model);
 
     // Row id 0 inserts the station's row (switched off). The activation code is
     // stored enciphered (Segredo); readers of column 5 go through Segredo::revelar.
-    static bool GravarSatConfig(Login *, int idSatConfig, int regTribIssqn,
+    bool GravarSatConfig(Login *, int idSatConfig, int regTribIssqn,
                                 const QString &indRatIssqn, const QString &cnpjSh,
                                 const QString &signAc, const QString &codAtivacao,
                                 const QString &host);
     // The station's first row id (0 when none); columns in table order:
     // 0 id_satconfig, 1 regtribissqn, 2 indratissqn, 3 cnpj_sh, 4 sign_ac,
     // 5 codativacao (enciphered), 6 ativo, 7 hostname.
-    static int LerSatConfig(Login *, const QString &host, QSqlQueryModel *model);
-    static bool UpdateSatConfigAtivo(int idSatConfig, int ativo);
-    static bool LerSatAtivo(const QString &host);
-    static bool ExisteSatConfig(const QString &host);
+    int LerSatConfig(Login *, const QString &host, QSqlQueryModel *model);
+    bool UpdateSatConfigAtivo(int idSatConfig, int ativo);
+    bool LerSatAtivo(const QString &host);
+    bool ExisteSatConfig(const QString &host);
 
     // inserir != 0 adds a document row (status 1, now); 0 sets status 0 on the
     // order's rows of status 1.
-    static bool GravarSatVenda(Login *, int idPedido, const QString &chave, const QString &data,
+    bool GravarSatVenda(Login *, int idPedido, const QString &chave, const QString &data,
                                int inserir);
     // The order's rows in the order they were written; false (model untouched)
     // when it has none.
-    static bool LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int);
+    bool LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int);
     // Sum of the totals of the orders whose standing coupon (latest document, a
     // sale) was written in [ini, fim]; each order counts once.
-    static float lerFaturaSat(qint64 ini, qint64 fim);
+    float lerFaturaSat(qint64 ini, qint64 fim);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,9 +1,14 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_ENTRADAS_H
+#define QUERYUTILITY_ENTRADAS_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
 
     // Goods received (entrada). Id 0 inserts a pending entry with its fiscal data;
     // another id updates the commercial columns only. Empty text on success, else
     // the driver's message.
-    static QString GravarEntrada(int id, qint64 data, const QString &notaFiscal,
+    QString GravarEntrada(int id, qint64 data, const QString &notaFiscal,
                                  const QString &cean, const QString &descricao, float custo,
                                  int qtde, const QString &ncm, const QString &cfop,
                                  const QString &csosn, const QString &orig,
@@ -13,6 +18,10 @@
     // The pending entries whose description holds every word of `procura` or whose
     // barcode holds the whole text, by description. The model gets the query
     // whatever the outcome; always true.
-    static bool LerEntrada(const QString &procura, QSqlQueryModel *model);
+    bool LerEntrada(const QString &procura, QSqlQueryModel *model);
     // Records a posting: the quantity posted so far and the state (1 fully posted).
-    static bool UpdateEntrada(int id, const QString &descricao, int qtdeInserida, int status);
+    bool UpdateEntrada(int id, const QString &descricao, int qtdeInserida, int status);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,4 +1,10 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_PAGAMENTOS_H
+#define QUERYUTILITY_PAGAMENTOS_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Payments of orders (table `formapagto`) and instalments of instalment sales
 // (table `parcelamento`). Amounts are floats, times epoch seconds.
 
@@ -6,62 +12,66 @@
     // least as long. `quantidade` is not used. True for empty lists; false at the
     // first failing row (recorded in the audit trail), the rows before it stay
     // inside the caller's transaction.
-    static bool GravaFormaPagto(Login *, int idPedido, int quantidade,
+    bool GravaFormaPagto(Login *, int idPedido, int quantidade,
                                 const QList<QVariant> &valores, const QList<QVariant> &trocos,
                                 const QList<QVariant> &modos, const QList<QVariant> &bandeiras,
                                 const QList<QVariant> &caixas, const QList<QVariant> &datas);
     // One `parcelamento` row per element of `pedidos`; same rules as GravaFormaPagto.
-    static bool GravaParcelamento(const QList<QVariant> &pedidos, const QList<QVariant> &clientes,
+    bool GravaParcelamento(const QList<QVariant> &pedidos, const QList<QVariant> &clientes,
                                   const QList<QVariant> &parcelas, const QList<QVariant> &datas,
                                   const QList<QVariant> &pagos, const QList<QVariant> &numeros,
                                   const QList<QVariant> &modos);
     // Pays an instalment: its `data` becomes the time of payment.
-    static bool UpdateParcela(int idParcela, int status, float parcela, int modo, int idUsuario);
-    static bool UpdateParcelaPaga(int idParcela, float parcela);
-    static bool UpdateFormaPagtoCaixa(int idPedido, int idUsuario);
+    bool UpdateParcela(int idParcela, int status, float parcela, int modo, int idUsuario);
+    bool UpdateParcelaPaga(int idParcela, float parcela);
+    bool UpdateFormaPagtoCaixa(int idPedido, int idUsuario);
 
     // Payments of one order: modo_pagamento, nomebandeira, valor, troco, modopagto.
-    static bool LerFormaPagto(int idPedido, QSqlQueryModel *model);
+    bool LerFormaPagto(int idPedido, QSqlQueryModel *model);
     // data, valor, modopagto.
-    static void LerPagamentosPedido(int idPedido, QSqlQueryModel *model);
-    static float LerTotalPagoPedido(int idPedido);
+    void LerPagamentosPedido(int idPedido, QSqlQueryModel *model);
+    float LerTotalPagoPedido(int idPedido);
     // Card payments by brand, for the orders taken in the period.
-    static bool LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model);
+    bool LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model);
     // Sum per payment kind from `dia` 00:00:00 to `dia` + `dias` 23:59:59 (by payment time).
-    static bool LerSomaPagamentosPeriodo(const QDate &dia, QSqlQueryModel *model, int dias);
-    static void LerFaturamentoModoPagto(qint64 inicio, qint64 fim, QSqlQueryModel *model);
+    bool LerSomaPagamentosPeriodo(const QDate &dia, QSqlQueryModel *model, int dias);
+    void LerFaturamentoModoPagto(qint64 inicio, qint64 fim, QSqlQueryModel *model);
     // Gross, fee and net amount per card brand (by payment time).
-    static void LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryModel *model);
+    void LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryModel *model);
 
     // Instalment lists. Columns: data, numparcela, cliente.nome, id_pedido, horario,
     // parcela, id_parcela, fone, celular, modopagto, id_modopag (LerCarnePeriodo adds
     // the receiving cashier's name). Search texts match the customer's name or the
     // order number and are always bound.
-    static bool LerCarnebyNome(const QString &texto, QSqlQueryModel *model, int pago);
-    static bool LerCarnePeriodo(const QDate &dia, QSqlQueryModel *model, int pago, int dias);
-    static bool LerCarneUntilDate(const QDate &dia, QSqlQueryModel *model, int pago, int dias);
-    static bool lerTotalCarne(const QString &texto, QSqlQueryModel *model);
+    bool LerCarnebyNome(const QString &texto, QSqlQueryModel *model, int pago);
+    bool LerCarnePeriodo(const QDate &dia, QSqlQueryModel *model, int pago, int dias);
+    bool LerCarneUntilDate(const QDate &dia, QSqlQueryModel *model, int pago, int dias);
+    bool lerTotalCarne(const QString &texto, QSqlQueryModel *model);
     // From today on with an empty text; every date otherwise.
-    static bool LerCarne(const QString &texto, QSqlQueryModel *model, int pago);
+    bool LerCarne(const QString &texto, QSqlQueryModel *model, int pago);
     // The instalments of one customer (only the unpaid ones, or all), in the
     // columns, order and limit of LerCarne.
-    static bool LerCarneCliente(int idCliente, QSqlQueryModel *model, bool somenteAbertas);
+    bool LerCarneCliente(int idCliente, QSqlQueryModel *model, bool somenteAbertas);
     // Open instalments of a customer.
-    static bool LerParcelasCliente(int idCliente, QSqlQueryModel *model);
+    bool LerParcelasCliente(int idCliente, QSqlQueryModel *model);
     // numparcela, parcela, data, pago, cliente.nome, pedido.total; the customer is
     // the one who owes the instalment.
-    static bool LerParcelasPedido(int idPedido, QSqlQueryModel *model);
+    bool LerParcelasPedido(int idPedido, QSqlQueryModel *model);
     // parcela, pedido.total, modo_pagamento (instalment receipt).
-    static bool LerPagtoParcela(int idParcela, QSqlQueryModel *model);
-    static float LerSomaParcelasCliente(int idCliente, int pago);
-    static float LerDebitoCliente(int idCliente);
+    bool LerPagtoParcela(int idParcela, QSqlQueryModel *model);
+    float LerSomaParcelasCliente(int idCliente, int pago);
+    float LerDebitoCliente(int idCliente);
     // Open instalments due before today 00:00; a quiet NaN when the read fails.
-    static float LerSomaParcelasAtrasoCliente(int idCliente);
+    float LerSomaParcelasAtrasoCliente(int idCliente);
     // Same, for every customer not under judicial collection.
-    static float LerSomaParcelasAtraso();
+    float LerSomaParcelasAtraso();
     // Open instalments of every customer not under judicial collection.
-    static float LerSomaParcelasAbertas();
+    float LerSomaParcelasAbertas();
     // Customers with instalments overdue now (judicial collection left out), by
     // name: Data (the earliest overdue due date), Total, Cliente, Celular, Fone, id_cliente.
-    static bool listarClientesAtraso(QSqlQueryModel *model, const QString &nome);
-    static bool ListarClientesParcelamento(QSqlQueryModel *model);
+    bool listarClientesAtraso(QSqlQueryModel *model, const QString &nome);
+    bool ListarClientesParcelamento(QSqlQueryModel *model);
+
+} // namespace QueryUtility
+
+#endif

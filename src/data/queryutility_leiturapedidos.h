@@ -1,4 +1,10 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_LEITURAPEDIDOS_H
+#define QUERYUTILITY_LEITURAPEDIDOS_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Readers of orders (`pedido`) and order lines (`pedido_detalhe`). Screens and
 // printers read the models by column position: the column order is fixed.
 
@@ -17,7 +23,7 @@
         ColIfoodValor, ColMerchantValor, ColServicoValor, ColCouvertValor,
         ColunasLerPedidos
     };
-    static QString LerPedidos(int status, const QString &entrada, const QString &caixa,
+    QString LerPedidos(int status, const QString &entrada, const QString &caixa,
                               const QString &entrega, const QString &procura, int pagto,
                               qint64 inicio, qint64 fim, QSqlQueryModel *model, bool entregaFlag);
     // Sums over every order that LerPedidos with the same arguments would list,
@@ -31,38 +37,42 @@
         int pessoasMesa = 0;
         double valoresMesa = 0;
     };
-    static TotaisPedidos LerTotaisPedidos(int status, const QString &entrada,
+    TotaisPedidos LerTotaisPedidos(int status, const QString &entrada,
                                           const QString &caixa, const QString &entrega,
                                           const QString &procura, int pagto, qint64 inicio,
                                           qint64 fim, bool entregaFlag);
     // A customer's orders taken at or after `inicio`, newest first, at most 500.
-    static void lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model);
-    static bool LerPedido(int idPedido, QSqlQueryModel *model);
-    static void LerPedidosCliente(int idCliente, QSqlQueryModel *model);
+    void lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryModel *model);
+    bool LerPedido(int idPedido, QSqlQueryModel *model);
+    void LerPedidosCliente(int idCliente, QSqlQueryModel *model);
     // Consignment orders of a customer, or of every customer with 0.
-    static void LerPedidosbyPagamento(int idCliente, QSqlQueryModel *model);
+    void LerPedidosbyPagamento(int idCliente, QSqlQueryModel *model);
     // Orders in exactly this status (kitchen queues).
-    static bool LerPedidosStatus(int status, QSqlQueryModel *model);
+    bool LerPedidosStatus(int status, QSqlQueryModel *model);
 
     // Lines of an order (18 columns: 2 is the group time, 10 the line id).
-    static void LerItensPedido(int idPedido, QSqlQueryModel *model);
+    void LerItensPedido(int idPedido, QSqlQueryModel *model);
     // The first twelve columns of LerItensPedido, for one comanda.
-    static void LerItensPedidoComanda(int idPedido, int comanda, QSqlQueryModel *model);
+    void LerItensPedidoComanda(int idPedido, int comanda, QSqlQueryModel *model);
     // Lines of an order whose item shares a preparation sector with `setores`,
     // each with the order's header fields: 37 columns (tickets and coupons).
-    static bool LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, int setores);
+    bool LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, int setores);
     // Same for one comanda, with the catalogue's current price: 34 columns.
-    static bool LerItensComanda(Login *, int idPedido, int comanda, QSqlQueryModel *model,
+    bool LerItensComanda(Login *, int idPedido, int comanda, QSqlQueryModel *model,
                                 int setores);
     // Lines added strictly after `hora`, newest first.
-    static bool LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model);
+    bool LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model);
 
     // Items sold in the period; main-menu items only when `categoria` is empty.
-    static void LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
+    void LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
                                  QSqlQueryModel *model);
-    static float lerDescIFOOD(qint64 inicio, qint64 fim);
+    float lerDescIFOOD(qint64 inicio, qint64 fim);
     // Online-service orders with this external id taken in the last 24 hours;
     // -1 when the read failed.
-    static int VerificarPedidoImportado(int idExterno);
+    int VerificarPedidoImportado(int idExterno);
     // An order in status INTEGRAÇÂO taken in the last 24 hours.
-    static bool VerificarPedidoIntegracao();
+    bool VerificarPedidoIntegracao();
+
+} // namespace QueryUtility
+
+#endif

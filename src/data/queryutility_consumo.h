@@ -1,23 +1,32 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_CONSUMO_H
+#define QUERYUTILITY_CONSUMO_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
 
     // Consumption logs: price lines sold (relatorio_itens) and consumables used
     // (relatorio_ingredientes). Times are epoch seconds.
     // Per price line over a period: records, summed quantity and value, largest value first.
-    static bool RelatorioItens(Login *, int horaIni, int horaFim, QSqlQueryModel *model);
+    bool RelatorioItens(Login *, int horaIni, int horaFim, QSqlQueryModel *model);
     // Per consumable over a period: summed amount and cost.
-    static bool RelatorioIngredientes(Login *, int horaIni, int horaFim, QSqlQueryModel *model);
+    bool RelatorioIngredientes(Login *, int horaIni, int horaFim, QSqlQueryModel *model);
     // Time of the newest item record; 0 when there is none.
-    static qint64 LerUltimoRelatorioItens();
+    qint64 LerUltimoRelatorioItens();
     // One row per position of the first list; stop at the first failure.
-    static bool InsertRelatorioItens(const QVariantList &horas, const QVariantList &idsPreco,
+    bool InsertRelatorioItens(const QVariantList &horas, const QVariantList &idsPreco,
                                      const QVariantList &qtdes, const QVariantList &precos);
-    static bool InsertRelatorioIngredientes(const QVariantList &idsConsumivel,
+    bool InsertRelatorioIngredientes(const QVariantList &idsConsumivel,
                                             const QVariantList &horas,
                                             const QVariantList &qtdes,
                                             const QVariantList &precos);
     // Ingredient rows of one sale of `qtde` portions; `model` holds the recipe as
     // LerIngredientes reads it.
-    static bool GravaRelIngredientes(Login *, int hora, float qtde, QSqlQueryModel *model);
+    bool GravaRelIngredientes(Login *, int hora, float qtde, QSqlQueryModel *model);
     // Logs the consumption of a saved order (items and ingredients; the flavours
     // of a multi-flavour line share it) and writes the new stock levels.
-    static bool CalcularConsumoPedido(int idPedido);
+    bool CalcularConsumoPedido(int idPedido);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,4 +1,10 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_INTEGRACAO_H
+#define QUERYUTILITY_INTEGRACAO_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Integration tables: `ifood`, `ifood_lojas`, `pratolivre`, `cancelonline`,
 // and the route to the online service's own database, which stays switched off.
 //
@@ -10,38 +16,42 @@
     // 3 username, 4 password, 5 merchant_id, 6 hostname, 7 ativo, 8 nome,
     // 9 round_mode, 10 taxa, 11 authCode, 12 authCodeVerifier, 13 token,
     // 14 tk_expire, 15 rftoken, 16 rftk_expire. True when a row came back.
-    static bool LerIfood(QSqlQueryModel *model);
+    bool LerIfood(QSqlQueryModel *model);
     // Merchant ids of the active iFood stores.
-    static QStringList LerIfoodLojas();
+    QStringList LerIfoodLojas();
     // "select * from pratolivre": 0 id_pratolivre, 1 pl_user, 2 pl_pass, 3 token,
     // 4 ativo, 5 hostname. The model is cleared first.
-    static void LerPratolivre(QSqlQueryModel *model);
+    void LerPratolivre(QSqlQueryModel *model);
     // Returns the flag given, whatever the outcome.
-    static bool UpdateIfoodAtivo(const QString &host, bool ativo);
+    bool UpdateIfoodAtivo(const QString &host, bool ativo);
     // True when no station runs the link, or when the first one that does is this one.
-    static bool VerificarHostIfood();
-    static bool VerificarHostPratolivre();
+    bool VerificarHostIfood();
+    bool VerificarHostPratolivre();
 
     // The online service's database. This system never opens that connection:
     // ConectarBancoOnline only sets gOnlineDbEstado to 0, returns false and leaves
     // the handle untouched. The functions below run only on an open handle; on
     // any other they do nothing (a statement on an invalid handle would run on
     // the store's own database).
-    static bool ConectarBancoOnline(const QString &host, const QString &banco,
+    bool ConectarBancoOnline(const QString &host, const QString &banco,
                                     const QString &porta, const QString &usuario,
                                     const QString &senha, QSqlDatabase &conexao);
-    static void PL_Aproval(const QSqlDatabase &conexao, int idPedido, int status);
-    static void PL_Cancel(const QSqlDatabase &conexao, int idPedido, const QString &motivo);
+    void PL_Aproval(const QSqlDatabase &conexao, int idPedido, int status);
+    void PL_Cancel(const QSqlDatabase &conexao, int idPedido, const QString &motivo);
     // Whether the connection was open.
-    static bool LerPL_NewOrder(const QSqlDatabase &conexao, int idLoja, QSqlQueryModel *model);
+    bool LerPL_NewOrder(const QSqlDatabase &conexao, int idLoja, QSqlQueryModel *model);
     // "name:phone:street:number:district:complement:flat:city:::"; the buyer's CPF in *cpf.
-    static QString LerPL_DadosCliente(const QSqlDatabase &conexao, int idLoja, int idPedido,
+    QString LerPL_DadosCliente(const QSqlDatabase &conexao, int idLoja, int idPedido,
                                       QString *cpf);
-    static bool PLivre_UpdatePrice(const QSqlDatabase &conexao, int idLoja,
+    bool PLivre_UpdatePrice(const QSqlDatabase &conexao, int idLoja,
                                    const QString &idItem, float preco);
-    static bool PLivre_ChangeStatus(const QSqlDatabase &conexao, const QVariantList &idsLoja,
+    bool PLivre_ChangeStatus(const QSqlDatabase &conexao, const QVariantList &idsLoja,
                                     const QVariantList &idsItem, const QVariantList &estados);
-    static bool PLivre_ReadMenu(const QSqlDatabase &conexao, int idLoja, QSqlQueryModel *model,
+    bool PLivre_ReadMenu(const QSqlDatabase &conexao, int idLoja, QSqlQueryModel *model,
                                 bool tipo);
-    static bool PLivre_ReadItens(const QSqlDatabase &conexao, int idMenu, QSqlQueryModel *model,
+    bool PLivre_ReadItens(const QSqlDatabase &conexao, int idMenu, QSqlQueryModel *model,
                                  const QString &categoria, const QString &tamanho);
+
+} // namespace QueryUtility
+
+#endif

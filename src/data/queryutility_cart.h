@@ -1,15 +1,24 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_CART_H
+#define QUERYUTILITY_CART_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
 
     // Group key (`hora`) for a new group of cart lines of the user: now in
     // epoch seconds, or one more than the user's latest `hora` on any station
     // when that is not earlier, so two groups never share a key. 0 on failure.
-    static qint64 NovaHoraCart(int idUsuario);
+    qint64 NovaHoraCart(int idUsuario);
     // The basket being built, one per (host name, user). Each call is a group
     // of its own (NovaHoraCart).
-    static bool InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
+    bool InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
                            float preco, const QString &hostname, bool vendaFrac);
     // Lines of the logged user (gIdUsuario) on `hostname`.
-    static bool LerCart(const QString &hostname, QSqlQueryModel *model);
+    bool LerCart(const QString &hostname, QSqlQueryModel *model);
     // Lines of one group (one `hora`) of a user, on any station.
-    static void LerCartHora(int idUsuario, int hora, QSqlQueryModel *model);
-    static bool LerCartUsuario(Login *, int idUsuario, QSqlQueryModel *model);
+    void LerCartHora(int idUsuario, int hora, QSqlQueryModel *model);
+    bool LerCartUsuario(Login *, int idUsuario, QSqlQueryModel *model);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,16 +1,22 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_CONFIG_H
+#define QUERYUTILITY_CONFIG_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Settings by tag (table `config`, tag numbers in configtags.h), the store
 // record (table `loja`) and the stations' nicknames (table `nickname`).
 
     // Sets *valor to the tag's text and returns its id_config; 0 and an empty
     // text when the tag has no row or the read failed.
-    static int LerConfig(int tag, QString *valor);
+    int LerConfig(int tag, QString *valor);
     // Updates the tag's row, or inserts it when there is none; never a second row.
-    static bool GravarConfig(int tag, const QString &valor);
+    bool GravarConfig(int tag, const QString &valor);
     // Per-station default sales mode (tag 23, rows "host:mode").
-    static bool GravarTerminalPadrao(int valor, const QString &host);
+    bool GravarTerminalPadrao(int valor, const QString &host);
     // The station's mode; 1 when it has no row or the read failed.
-    static int LerTerminalPadrao(const QString &host);
+    int LerTerminalPadrao(const QString &host);
 
     // The store row; callers read the columns by position:
     // 0 nome, 1 endereco, 2 numero, 3 bairro, 4 cidade, 5 estado, 6 cep, 7 fone,
@@ -18,11 +24,15 @@
     // 14 hora_abertura, 15 inscrmunicipal, 16 qte_mesas, 17 imprimecupom,
     // 18 numvias, 19 taxaextra_condo, 20 taxa_servico, 21 coord, 22 valcouvert,
     // 23 ligacouvert. On failure the model is left as it was.
-    static bool LerRestaurante(Login *, QSqlQueryModel *model);
-    static float LerTaxaServico();
+    bool LerRestaurante(Login *, QSqlQueryModel *model);
+    float LerTaxaServico();
     // The Telegram bot token, kept enciphered in loja.site (older rows: as typed).
-    static QString LerSite();
+    QString LerSite();
 
-    static QString LerApelido(const QString &host);
+    QString LerApelido(const QString &host);
     // Updates the station's row, or inserts it when the station has none.
-    static bool GravarApelido(const QString &apelido, const QString &host);
+    bool GravarApelido(const QString &apelido, const QString &host);
+
+} // namespace QueryUtility
+
+#endif

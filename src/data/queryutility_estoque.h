@@ -1,54 +1,60 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_ESTOQUE_H
+#define QUERYUTILITY_ESTOQUE_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Stock, ingredients and recipes. Quantities are decimals (kilograms, litres):
 // they are compared and written off as such, rounded to the columns' three
 // decimals.
 
 // Units of measure (est_tam).
-static bool LerEstTam(Login *, QSqlQueryModel *model);
-static bool LerTamanhosUnidade(QSqlQueryModel *model);
+bool LerEstTam(Login *, QSqlQueryModel *model);
+bool LerTamanhosUnidade(QSqlQueryModel *model);
 // id 0 inserts a unit, any other id updates it.
-static bool GravarEstTam(Login *, int id, const QString &nome, float qtdePacote,
+bool GravarEstTam(Login *, int id, const QString &nome, float qtdePacote,
                          int unidade, const QString &unidadeTexto);
 
 // Consumables and recipes.
-static bool LerConsumiveis(Login *, QSqlQueryModel *model, const QString &texto);
-static bool LerTodosConsumiveis(Login *, QSqlQueryModel *model);
-static bool InsertConsumiveis(Login *, const QVariantList &idsPreco,
+bool LerConsumiveis(Login *, QSqlQueryModel *model, const QString &texto);
+bool LerTodosConsumiveis(Login *, QSqlQueryModel *model);
+bool InsertConsumiveis(Login *, const QVariantList &idsPreco,
                               const QVariantList &embalagens);
-static bool UpdateConsumivelEmbalagem(Login *, int idConsumivel, float embalagem);
-static bool Ingredientes(Login *, QSqlQueryModel *model, const QString &texto);
+bool UpdateConsumivelEmbalagem(Login *, int idConsumivel, float embalagem);
+bool Ingredientes(Login *, QSqlQueryModel *model, const QString &texto);
 // The recipe of a price line.
-static bool LerIngredientes(Login *, int idPreco, QSqlQueryModel *model);
-static bool LerRelacaoConsumiveis(Login *, QSqlQueryModel *model);
-static bool LerIngredientesCardapio(int idCardapio, QSqlQueryModel *model);
-static bool LerIngredientesCart(Login *, int idUsuario, QSqlQueryModel *model);
+bool LerIngredientes(Login *, int idPreco, QSqlQueryModel *model);
+bool LerRelacaoConsumiveis(Login *, QSqlQueryModel *model);
+bool LerIngredientesCardapio(int idCardapio, QSqlQueryModel *model);
+bool LerIngredientesCart(Login *, int idUsuario, QSqlQueryModel *model);
 // Removes the price line's stock row and its role as an ingredient (its
 // consumable, recipe quantities and the recipe lines that use it). Stops at
 // the first statement that fails and returns false, with the driver's message
 // in *erro; runs in the caller's transaction when one is open.
-static bool DeleteEstoquePreco(int idPreco, QString *erro = nullptr);
+bool DeleteEstoquePreco(int idPreco, QString *erro = nullptr);
 
 // Stock.
 // Fifteen columns, newest stock rows first (see the definition for the order).
-static void LerEstoque(Login *, QSqlQueryModel *model, const QString &texto,
+void LerEstoque(Login *, QSqlQueryModel *model, const QString &texto,
                        const QString &tipo, const QString &tamanho, int limite);
-static bool GravarEstoque(Login *, const QVariantList &idsPreco, const QVariantList &qmins,
+bool GravarEstoque(Login *, const QVariantList &idsPreco, const QVariantList &qmins,
                           const QVariantList &qopts, const QVariantList &quants);
-static bool AtualizarItemEstoque(Login *, int idEstoque, float qmin, float qopt, float quant);
-static void LerQuantEstoque(Login *, QSqlQueryModel *model);
+bool AtualizarItemEstoque(Login *, int idEstoque, float qmin, float qopt, float quant);
+void LerQuantEstoque(Login *, QSqlQueryModel *model);
 // Adds `quant` to the price line's stock in the database itself, creating the
 // row when there is none, so that stations adding at once lose nothing.
-static bool GravarQuantEstoque(int idPreco, float quant);
+bool GravarQuantEstoque(int idPreco, float quant);
 // Sets absolute quantities, position by position; stops at the first failure.
-static bool UpdateQuantEstoque(const QVariantList &idsEstoque, const QVariantList &quants);
-static bool LerEstoqueCardapio(int idCardapio, QSqlQueryModel *model);
-static void LerStatusEstoque(QSqlQueryModel *model);
+bool UpdateQuantEstoque(const QVariantList &idsEstoque, const QVariantList &quants);
+bool LerEstoqueCardapio(int idCardapio, QSqlQueryModel *model);
+void LerStatusEstoque(QSqlQueryModel *model);
 
 // Sale decrease of a catalogue entry's own controlled stock: false, with
 // nothing written, when the stock holds less than `quant`. Uncontrolled stock
 // and entries without a stock row pass untouched. A sale that takes the last
 // units switches the price line off.
-static bool atualizaEstoquefromCart(int idCardapio, float quant);
+bool atualizaEstoquefromCart(int idCardapio, float quant);
 
 // One controlled ingredient of a recipe, for `quant` portions.
 struct BaixaIngrediente
@@ -65,17 +71,21 @@ struct BaixaIngrediente
 // false as soon as an ingredient's stock is short; *baixas then ends with that
 // ingredient. Uncontrolled ingredients are neither checked nor written off.
 // Callers write off the list with BaixarEstoqueIngredientes.
-static bool VerificarEstoqueIngredientes(int idCardapio, float quant, int *nivel,
+bool VerificarEstoqueIngredientes(int idCardapio, float quant, int *nivel,
                                          QList<BaixaIngrediente> *baixas);
 // A controlled row decreases only while it holds `quant` (false otherwise,
 // nothing written); an uncontrolled row takes the plain decrease.
-static bool BaixarEstoque(int idEstoque, float quant);
+bool BaixarEstoque(int idEstoque, float quant);
 // Writes off every entry of the list or none: inside the caller's transaction
 // when there is one (through a savepoint), in its own otherwise. False means
 // "not enough stock now" (another station took it since the check): callers
 // roll back their order.
-static bool BaixarEstoqueIngredientes(const QList<BaixaIngrediente> &baixas);
+bool BaixarEstoqueIngredientes(const QList<BaixaIngrediente> &baixas);
 // Writes off a saved order: each line's own stock, then its ingredients. The
 // problems found (item names, "Ingredientes controlados em Falta no momento");
 // empty when every line was written off. Nothing is undone.
-static QStringList BaixarEstoquePedido(int idPedido);
+QStringList BaixarEstoquePedido(int idPedido);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,38 +1,47 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_IMPRESSAO_H
+#define QUERYUTILITY_IMPRESSAO_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
 
     // Print queue. Queues a job for printer `idImpressora` (0 queues nothing and
     // returns false). After an insert, unless the trigger mode is 2 (Broker),
     // gUltimoPrint moves to now so this station's spooler looks at the queue.
-    static bool InsertFilaImpressao(Login *, int idImpressora, int pedido, const QString &arquivo,
+    bool InsertFilaImpressao(Login *, int idImpressora, int pedido, const QString &arquivo,
                                     int tipo, int numMesa, int comanda, const QString &texto);
     // Jobs of every printer that `host` drives, in queue order: pedido, id_endereco,
     // path, fabricante, arquivo, tipo, nome_sistema, nummesa, comanda,
     // id_filaimpressao, nickname, texto.
-    static bool LerFilaImpressao(Login *, const QString &host, QSqlQueryModel *model);
-    static bool DeleteFilaImpressao(Login *, int idFila);
+    bool LerFilaImpressao(Login *, const QString &host, QSqlQueryModel *model);
+    bool DeleteFilaImpressao(Login *, int idFila);
 
     // Printers. All columns of impressoras, the first four being id_impressora,
     // nome_sistema, printer_name and hostname.
-    static void LerImpressoras(Login *, QSqlQueryModel *model);
-    static bool ExisteImpressoraHost(const QString &host);
+    void LerImpressoras(Login *, QSqlQueryModel *model);
+    bool ExisteImpressoraHost(const QString &host);
     // Printer id by address ("nome_sistema:host" or the bare system name); 0 when
     // none (an empty name part never finds a printer).
-    static int LerIdImpressora(Login *, const QString &endereco);
-    static int LerIdImpressoraNome(const QString &endereco);
-    static QString LerImpressora(const QString &host);
+    int LerIdImpressora(Login *, const QString &endereco);
+    int LerIdImpressoraNome(const QString &endereco);
+    QString LerImpressora(const QString &host);
 
     // Print places per station (lugar_prt).
     // nome_sistema of the printer routed to `codigo` on `host`, or an empty text.
-    static QString LerImpressoraBotao(int codigo, const QString &host);
+    QString LerImpressoraBotao(int codigo, const QString &host);
     // Routes place `codigo` on `host` to `idImpressora` (0: do not print). True on success.
-    static bool GravarImpressora(Login *login, int codigo, int idImpressora, const QString &host);
+    bool GravarImpressora(Login *login, int codigo, int idImpressora, const QString &host);
     // Routes the place to the combo's current printer (its item data; "Não Imprimir"
     // gives 0) and returns that data as text.
-    static QString GravarImpressoraCombo(Login *login, int codigo, QComboBox *combo,
+    QString GravarImpressoraCombo(Login *login, int codigo, QComboBox *combo,
                                          const QString &host);
 
     // Terminal servers (servidores).
-    static int LerPortaServidor(const QString &host);
+    int LerPortaServidor(const QString &host);
     // Address of the station that drives printer `idImpressora`: its ip, with
     // `porta` set to its port; empty and 0 when unknown.
-    static QString LerServidorImpressora(int idImpressora, const QString &aviso, int &porta);
+    QString LerServidorImpressora(int idImpressora, const QString &aviso, int &porta);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,8 +1,13 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_PEDIDOS_H
+#define QUERYUTILITY_PEDIDOS_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
 
     // Orders (pedido) and order lines (pedido_detalhe). Times are epoch seconds.
     // The arguments left unnamed are kept for the callers' shape and not written.
-    static int InsertPedido(const QString &userEntrada, const QString &userCaixa,
+    int InsertPedido(const QString &userEntrada, const QString &userCaixa,
                             const QString &userCozinha, const QString &userEntrega,
                             int idEndereco, float desconto, float entrega, float total,
                             qint64 horario, qint64 limite, int status, int pagamento,
@@ -11,34 +16,43 @@
                             int idCaixa, int, int embalagem, const QString &obsFinal, int,
                             const QString &nickname, const QString &cpf,
                             const QString &correlationId, const QJsonDocument &dadosUser);
-    static bool UpdatePedido(int idPedido, float desconto, float servico, float total,
+    bool UpdatePedido(int idPedido, float desconto, float servico, float total,
                              int pagamento, int status, int idCaixa, const QString &userCaixa,
                              float voucher, float couvert);
-    static bool UpdatePedidoCliente(int idPedido, float desconto, float servico, float total,
+    bool UpdatePedidoCliente(int idPedido, float desconto, float servico, float total,
                                     int pagamento, int status, int idCaixa,
                                     const QString &userCaixa, float voucher, int idCliente,
                                     int idEndereco);
-    static bool UpdatePedidoCpf(int idPedido, const QString &cpf);
-    static bool UpdatePedidoPagamento(int idPedido, int pagamento);
-    static bool UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,
+    bool UpdatePedidoCpf(int idPedido, const QString &cpf);
+    bool UpdatePedidoPagamento(int idPedido, int pagamento);
+    bool UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,
                                            int pagamento);
-    static bool UpdatePedidoStatusEntrada(int idPedido, int status, int idEntrada);
-    static bool UpdatePedidoStatus(int idPedido, int status);
-    static bool UpdatePedidoCaixa(int idPedido, int idCaixa, const QString &userCaixa);
-    static bool UpdatePedidoUsuarios(const QString &userEntrada, int idPedido, int status,
+    bool UpdatePedidoStatusEntrada(int idPedido, int status, int idEntrada);
+    bool UpdatePedidoStatus(int idPedido, int status);
+    bool UpdatePedidoCaixa(int idPedido, int idCaixa, const QString &userCaixa);
+    bool UpdatePedidoUsuarios(const QString &userEntrada, int idPedido, int status,
                                      qint64 limite, const QString &userEntrega, float);
     // One batch: the status at each position goes to the order at the same position.
-    static bool UpdatePedidosStatus(const QVariantList &status, const QVariantList &ids);
-    static bool UpdateStatusCorrelationId(const QString &correlationId, int status);
+    bool UpdatePedidosStatus(const QVariantList &status, const QVariantList &ids);
+    bool UpdateStatusCorrelationId(const QString &correlationId, int status);
 
     // Nine parallel lists, one line per position of the first.
-    static bool InsertDetalhe(const QVariantList &idPedido, const QVariantList &idCardapio,
+    bool InsertDetalhe(const QVariantList &idPedido, const QVariantList &idCardapio,
                               const QVariantList &hora, const QVariantList &qtde,
                               const QVariantList &obs, const QVariantList &preco,
                               const QVariantList &fracao, const QVariantList &comanda,
                               const QVariantList &idUsuario);
     // `model` holds the order's lines: column 2 `hora`, column 10 `id_pedidodetalhe`.
     // Quantity 0 deletes.
-    static bool UpdateDetalhe(int row, QSqlQueryModel *model, int qtde, const QString &obs);
-    static bool UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
+    bool UpdateDetalhe(int row, QSqlQueryModel *model, int qtde, const QString &obs);
+    bool UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
                                     const QString &obs);
+
+    // Writes only an order's total, rounded to cents, on the default connection
+    // (inside the caller's transaction when it has one). Discount, service, cover,
+    // cashier, status and the comanda name stay as they are.
+    bool gravarTotalPedido(int idPedido, double total);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,24 +1,34 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_PROMOCOES_H
+#define QUERYUTILITY_PROMOCOES_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Promotions (kind 1 by quantity, kind 2 happy hour), holidays and coupons.
 // "Now" and today's weekday come from Relogio.
 
 // True when `data` ("dd/MM") is a holiday.
-static bool VerificarFeriado(const QString &data);
+bool VerificarFeriado(const QString &data);
 // True when a happy hour of the price line runs today (not on a holiday); the
 // line's promotional price goes to *preco only while now is inside the daily
 // window. A window whose end is earlier than its start ends on the next day,
 // counted from today's start: 22:00 to 02:00 runs from 22:00 to midnight.
-static bool LerPromocaoAtiva(int idPreco, float *preco);
-static bool LerPromocoes(QSqlQueryModel *model);
+bool LerPromocaoAtiva(int idPreco, float *preco);
+bool LerPromocoes(QSqlQueryModel *model);
 // Quantity promotions valid now on today's weekday.
-static void lerPromocao(QSqlQueryModel *model);
-static int LerQuantPromo(int idCardapio);
-static float LerPrecoPromocao(int idCardapio);
+void lerPromocao(QSqlQueryModel *model);
+int LerQuantPromo(int idCardapio);
+float LerPrecoPromocao(int idCardapio);
 // Coupons (not first-purchase ones) valid now; false and the model untouched
 // when there is none.
-static bool LerCupons(Login *, QSqlQueryModel *model);
+bool LerCupons(Login *, QSqlQueryModel *model);
 // The coupons (not first-purchase ones) valid now whose code is `codigo`;
 // false and the model untouched when there is none.
-static bool LerCupons(const QString &codigo, QSqlQueryModel *model);
+bool LerCupons(const QString &codigo, QSqlQueryModel *model);
 // First-purchase coupons valid now, for a customer who has no order yet.
-static bool LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model);
+bool LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model);
+
+} // namespace QueryUtility
+
+#endif

@@ -1,4 +1,10 @@
-// Declarations inside class QueryUtility (see queryutility.h).
+#ifndef QUERYUTILITY_CARDAPIO_H
+#define QUERYUTILITY_CARDAPIO_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
 // Menu sections, catalogue entries, products, sizes and price lines.
 // Codes (`preco.id`) are texts compared as texts; several sizes of one product
 // may share a code.
@@ -9,59 +15,63 @@
 // `procura` is in the product name or the whole text is in the description,
 // the code or the barcode; at most `limite` rows. Section 0 searches every
 // section and gives seventeen columns; a section id adds four stock columns.
-static bool LeCardapio(int idMenu, const QString &procura, const QString &tamanho,
+bool LeCardapio(int idMenu, const QString &procura, const QString &tamanho,
                        const QString &tipo, QSqlQueryModel *model, int ativo, int limite);
 
 // Option groups of a catalogue entry, by `sequencia`.
-static bool LerSubmenus(int idCardapio, QSqlQueryModel *model);
-static bool LerTodosMenus(QSqlQueryModel *model);
-static bool LerItensMenu(int idMenu, QSqlQueryModel *model);
+bool LerSubmenus(int idCardapio, QSqlQueryModel *model);
+bool LerTodosMenus(QSqlQueryModel *model);
+bool LerItensMenu(int idMenu, QSqlQueryModel *model);
 // Sections whose `tipomenu` has a bit of `tipoMenu`; an empty model on failure.
-static void LerMenusbyTipo(Login *, QSqlQueryModel *model, int tipoMenu);
+void LerMenusbyTipo(Login *, QSqlQueryModel *model, int tipoMenu);
 // Every column of the sections whose `tipomenu` has a bit of `tipoMenu`.
-static void LerMenu(QSqlQueryModel *model, int tipoMenu);
-static bool ExisteSubmenu(Login *, int idCardapio, int idMenu);
-static bool LerCardapiobyId(int idCardapio, QSqlQueryModel *model);
+void LerMenu(QSqlQueryModel *model, int tipoMenu);
+bool ExisteSubmenu(Login *, int idCardapio, int idMenu);
+bool LerCardapiobyId(int idCardapio, QSqlQueryModel *model);
 
 // Categories, sizes and markup bands.
-static bool LerTipos(QSqlQueryModel *model);
-static void LerCategorias(QSqlQueryModel *model);
-static void LerTamanhos(QSqlQueryModel *model);
-static void LerPercVenda(QSqlQueryModel *model);
+bool LerTipos(QSqlQueryModel *model);
+void LerCategorias(QSqlQueryModel *model);
+void LerTamanhos(QSqlQueryModel *model);
+void LerPercVenda(QSqlQueryModel *model);
 
 // Products and price lists.
-static bool LerProdutosCardapio(Login *, QSqlQueryModel *model, const QString &procura,
+bool LerProdutosCardapio(Login *, QSqlQueryModel *model, const QString &procura,
                                 int tipoMenu);
 // Every price line, in the catalogue or not.
-static bool LerProdutos(Login *, QSqlQueryModel *model, const QString &procura,
+bool LerProdutos(Login *, QSqlQueryModel *model, const QString &procura,
                         const QString &tipo, const QString &tamanho);
-static void LerListaPrecos(QSqlQueryModel *model);
-static bool LerPrecobyCean(const QString &codigo, QSqlQueryModel *model);
-static bool LerItemCardapiobyCodigo(int codigo, QSqlQueryModel *model);
+void LerListaPrecos(QSqlQueryModel *model);
+bool LerPrecobyCean(const QString &codigo, QSqlQueryModel *model);
+bool LerItemCardapiobyCodigo(int codigo, QSqlQueryModel *model);
 
 // Lookups. The catalogue entry of a code (and size): its id, with the section's
 // `tipomenu` in *tipoMenu; 0 and -1 when the code is empty or nothing matches.
-static int LerIdCardapiobyCodigoTamanho(const QString &codigo, int idTamanho, int *tipoMenu);
-static int LerIdCardapiobyCodigo(const QString &codigo, int *tipoMenu);
+int LerIdCardapiobyCodigoTamanho(const QString &codigo, int idTamanho, int *tipoMenu);
+int LerIdCardapiobyCodigo(const QString &codigo, int *tipoMenu);
 // The size whose `codpdv` is `codPdv`; 0 when the code is empty, or none or
 // several sizes have it.
-static int LerTamanhobyCodPdv(const QString &codPdv);
+int LerTamanhobyCodPdv(const QString &codPdv);
 // The price line of a code (in a size); 0 when the code is empty, or none or
 // several lines match.
-static int LerIdPrecobyTamanho(const QString &codigo, int idTamanho);
-static int LerIdPreco(const QString &codigo);
+int LerIdPrecobyTamanho(const QString &codigo, int idTamanho);
+int LerIdPreco(const QString &codigo);
 // The line's price; 0 when the line does not exist, -1 when the query fails.
-static float LerPreco(int idPreco);
+float LerPreco(int idPreco);
 // First price line of a product whose `cean` equals `setor`; 0 when none.
-static int LerIdPrecobyCean(const QString &setor);
+int LerIdPrecobyCean(const QString &setor);
 // The ids of the first line of a code; false (and every out 0) when none.
-static bool LerIdsPrecobyCodigo(const QString &codigo, int *idPreco, int *idItem,
+bool LerIdsPrecobyCodigo(const QString &codigo, int *idPreco, int *idItem,
                                 int *idTamanho, int *idTipo);
 
 // Writers.
-static bool UpdatePreco(int idPreco, float preco, const QString &codigoBarras);
+bool UpdatePreco(int idPreco, float preco, const QString &codigoBarras);
 // Stores iFood ids in the price lines whose code matches (every size of the
 // code; a line that already has an id keeps it). Returns the entries whose code
 // matched no line ("Erro: code-name, ..."); empty when every coded entry matched.
-static QString GravarUuidPrecos(const QStringList &nomes, const QStringList &codigos,
+QString GravarUuidPrecos(const QStringList &nomes, const QStringList &codigos,
                                 const QStringList &uuids);
+
+} // namespace QueryUtility
+
+#endif

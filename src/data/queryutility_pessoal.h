@@ -1,0 +1,27 @@
+#ifndef QUERYUTILITY_PESSOAL_H
+#define QUERYUTILITY_PESSOAL_H
+
+#include "data/queryutility_geral.h"
+
+namespace QueryUtility {
+
+    // Withdrawals from the till (retirada); `modo` is a kind bit mask when reading.
+    // The withdrawal is stamped with the current time.
+    bool inserirRetirada(int idUsuario, const QString &descricao, float valor, int modo);
+    bool DeleteRetirada(int idRetirada);
+    bool LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, int modo);
+    float LerSomaRetiradasUsuario(int idUsuario, int desde, int modo);
+    float LerSomaRetiradas(int desde, int modo);
+    bool RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *model);
+
+    // Staff advances and payments (vale, salario, pagtoentregador).
+    bool LerValeUsuario(int idVale, QSqlQueryModel *model);
+    // The member's vales from `inicioMes` up to one calendar month later (half
+    // open), each with the member's salary (NULL without a salario row).
+    bool LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model);
+    bool LerPagtoEntregador(int idPagamento, QSqlQueryModel *model);
+    float LerSomaPagtoEntregador(int idCaixa, int desde);
+
+} // namespace QueryUtility
+
+#endif
