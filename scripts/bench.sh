@@ -27,7 +27,7 @@ INSTALL=1
 BUILD="${PDV_BUILD_DIR:-$PDV_ROOT/build}"
 echo "== Compilando"
 pdv_build "$BUILD" pdv_bench_gerar >/dev/null || exit 1
-cmake --build "$BUILD" -j"$(nproc)" --target pdv_bench >/dev/null || exit 1
+cmake --build "$BUILD" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target pdv_bench >/dev/null || exit 1
 
 if [ -z "${PDV_TEST_DB_PORT:-}" ]; then
     DBDIR="${XDG_CACHE_HOME:-$HOME/.cache}/pdv/bench-mariadb"

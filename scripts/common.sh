@@ -6,7 +6,7 @@ PDV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PDV_PACKAGES="build-essential cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
  libqt5sql5-mysql libqt5serialport5-dev qtmultimedia5-dev libqt5multimedia5-plugins
  qttranslations5-l10n libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
- socat openssl tzdata"
+ socat openssl tzdata ninja-build"
 
 pdv_sudo() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -36,8 +36,13 @@ pdv_build() {
     local usa_ccache=""
     command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ] && usa_ccache=1
     [ -n "$usa_ccache" ] && ccache -z >/dev/null 2>&1
-    cmake -S "$PDV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
-    cmake --build "$dir" -j"$(nproc)" $alvo || return 1
+    # Ninja for a new build folder; one configured before keeps its generator.
+    local gerador=""
+    if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+        gerador="-G Ninja"
+    fi
+    cmake -S "$PDV_ROOT" -B "$dir" $gerador -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+    cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $alvo || return 1
     if [ -n "$usa_ccache" ]; then
         echo "== Cache do compilador (ccache) nesta compilação:"
         ccache -s 2>/dev/null | grep -Ei "hits|misses|cacheable" | sed 's/^/   /'

@@ -1,0 +1,29 @@
+# One precompiled header for every target: the Qt headers the code includes
+# most. It is built once, for pdvcore, and reused by the other layers and the
+# tests (same compiler flags throughout), so it is compiled a single time.
+set(PDV_PCH_HEADERS
+    <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDebug> <QtCore/QHash>
+    <QtCore/QList> <QtCore/QMap> <QtCore/QObject> <QtCore/QPointer> <QtCore/QSet>
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QTimer> <QtCore/QVariant> <QtCore/QVector>
+    <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QJsonObject>
+    <QtCore/QSortFilterProxyModel> <QtCore/QItemSelectionModel>
+    <QtSql/QSqlDatabase> <QtSql/QSqlError> <QtSql/QSqlQuery> <QtSql/QSqlQueryModel>
+    <QtSql/QSqlRecord>
+    <QtGui/QStandardItemModel>
+    <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDialog>
+    <QtWidgets/QHeaderView> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMessageBox>
+    <QtWidgets/QPushButton> <QtWidgets/QTableView> <QtWidgets/QTableWidget>
+    <QtWidgets/QTabWidget> <QtWidgets/QSpinBox> <QtWidgets/QGridLayout>)
+
+option(PDV_PCH "Precompiled Qt headers" ON)
+
+function(pdv_pch target)
+    if(NOT PDV_PCH)
+        return()
+    endif()
+    if(target STREQUAL "pdvcore")
+        target_precompile_headers(pdvcore PRIVATE ${PDV_PCH_HEADERS})
+    else()
+        target_precompile_headers(${target} REUSE_FROM pdvcore)
+    endif()
+endfunction()
