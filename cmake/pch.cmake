@@ -27,3 +27,21 @@ function(pdv_pch target)
         target_precompile_headers(${target} REUSE_FROM pdvcore)
     endif()
 endfunction()
+
+# The tests' own: the same headers and Qt Test, built once for the test support
+# library and reused by every test program.
+function(pdv_pch_testes target)
+    if(NOT PDV_PCH)
+        return()
+    endif()
+    if(target STREQUAL "pdvtestsupport")
+        target_precompile_headers(pdvtestsupport PRIVATE ${PDV_PCH_HEADERS}
+            <QtCore/QTemporaryDir> <QtNetwork/QTcpServer> <QtNetwork/QTcpSocket>
+            <QtTest/QSignalSpy> <QtTest/QTest>)
+    else()
+        target_precompile_headers(${target} REUSE_FROM pdvtestsupport)
+        # The generated moc file is often empty: loading the header would cost more.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endfunction()
