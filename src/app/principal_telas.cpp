@@ -31,6 +31,7 @@
 #include "payments/vales.h"
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
+#include "reports/analisevendas.h"
 #include "sales/venda.h"
 #include "widgets/password.h"
 
@@ -204,4 +205,9 @@ void Principal::on_pushButton_cadastrocontacliente_clicked()
 void Principal::on_pushButton_importaclientes_clicked()
 {
     abrirTela<ImportarClientes>({});
+}
+
+void Principal::on_pushButton_analisevendas_clicked()
+{
+    abrirTela<AnaliseVendas>([this](AnaliseVendas &t) { t.setBot(bot); }, &login);
 }

@@ -461,6 +461,8 @@ private slots:
     void on_pushButton_controlados_clicked();
 private:
     void conferirItensSat();
+    // The sales analysis with this session and bot.
+    void abrirAnaliseVendas();
     std::function<void()> telaEstabelecimento;
     std::function<void()> telaUsuarios;
 protected:
@@ -468,7 +470,6 @@ protected:
     virtual void abrirCardapio(int idLoja);
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
     virtual void abrirSatConfig();
-    virtual void abrirAnaliseVendas();
     virtual void abrirDespesas();
     virtual void abrirContasaPagar();
     virtual void abrirControlados();

@@ -15,6 +15,7 @@
 #include "fiscal/iniciosat.h"
 #include "payments/cashback.h"
 #include "printing/impressoras.h"
+#include "reports/analisevendas.h"
 #include "sales/registro.h"
 #include "widgets/password.h"
 #include "widgets/senhausuario.h"
@@ -140,6 +141,13 @@ void Venda::on_pushButton_analisevendas_clicked()
 {
     if (verificarPermissao(kAdmin, 0, this))
         abrirAnaliseVendas();
+}
+
+void Venda::abrirAnaliseVendas()
+{
+    AnaliseVendas tela(login);
+    tela.setBot(bot);
+    executar(tela);
 }
 
 void Venda::on_pushButton_despesas_clicked()

@@ -76,11 +76,6 @@ void Venda::abrirSatConfig()
     qCInfo(lcVendas) << "pendente: SatConfig";
 }
 
-void Venda::abrirAnaliseVendas()
-{
-    qCInfo(lcVendas) << "pendente: AnaliseVendas";
-}
-
 void Venda::abrirDespesas()
 {
     qCInfo(lcVendas) << "pendente: Despesas";

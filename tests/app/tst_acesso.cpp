@@ -1,10 +1,13 @@
 #include "app/abrirtela.h"
+#include "app/estadoprincipal.h"
 #include "app/principal.h"
 #include "core/globais.h"
 #include "widgets/senhausuario.h"
 #include "data/configtags.h"
+#include "reports/analisevendas.h"
 #include "support/estacaoteste.h"
 #include "support/modaldriver.h"
+#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -166,6 +169,7 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void analiseVendasLevaBot();
     void telasDeGerente_data();
     void telasDeGerente();
     void valesPedeSenha_data();
@@ -615,6 +619,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("condomínios") << "pushButton_condominio" << "Condominio";
     QTest::newRow("importar clientes") << "pushButton_importaclientes" << "ImportarClientes";
     QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
+    QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -641,6 +646,37 @@ void TstAcesso::telasDosBotoes()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(visto, (QStringList{tela, "sem pai", "modal"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(aberta.isNull());
+}
+
+// The sales analysis gets the window's bot: the station's one once the first
+// tick of a cashier session has made it.
+void TstAcesso::analiseVendasLevaBot()
+{
+    ServidorTelegram api;
+    api.definirAmbiente();
+    auto p = construir(5);
+    gTokenTelegram = QStringLiteral("tok");
+    gPedirUsuario = false;
+    gPrimeiroSpooler = true;
+    p->spoolerTimeout();
+    Telegram::Bot *bot = EstadoPrincipal(*p).bot();
+    QVERIFY(bot);
+
+    ModalDriver driver;
+    QPointer<AnaliseVendas> aberta;
+    Telegram::Bot *recebido = nullptr;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = qobject_cast<AnaliseVendas *>(w);
+        if (aberta)
+            recebido = aberta->getBot();
+        w->close();
+    });
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_analisevendas")),
+                      Qt::LeftButton);
+    gTokenTelegram.clear();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(recebido, bot);
     QVERIFY(aberta.isNull());
 }
 

@@ -7,12 +7,15 @@
 #include "app/userinfo.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "messaging/telegrambot.h"
+#include "reports/analisevendas.h"
 #include "sales/venda.h"
 #include "support/capturalog.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -85,6 +88,8 @@ private slots:
     void direitos_data();
     void direitos();
     void telasDaAplicacao();
+    void analiseVendas_data();
+    void analiseVendas();
     void satConfig_data();
     void satConfig();
     void envioCupons_data();
@@ -227,11 +232,11 @@ void TstVendaNavegacao::direitos_data()
     QTest::newRow("configuração, caixa, senha errada")
         << "pushButton_config" << 4 << "bia:errada" << "";
     QTest::newRow("análise de vendas, gerente com senha de admin")
-        << "pushButton_analisevendas" << 2 << "ana:segredo" << "pendente: AnaliseVendas";
+        << "pushButton_analisevendas" << 2 << "ana:segredo" << "AnaliseVendas";
     QTest::newRow("análise de vendas, gerente sem senha de admin")
         << "pushButton_analisevendas" << 2 << "ana:errada" << "";
     QTest::newRow("análise de vendas, admin") << "pushButton_analisevendas" << 1 << ""
-                                              << "pendente: AnaliseVendas";
+                                              << "AnaliseVendas";
     QTest::newRow("contas a pagar, gerente com senha de admin")
         << "pushButton_contasapagar" << 2 << "ana:segredo" << "pendente: ContasaPagar";
     QTest::newRow("despesas, garçom") << "pushButton_despesas" << 64 << ""
@@ -302,6 +307,44 @@ void TstVendaNavegacao::direitos()
     else
         QCOMPARE(classes, aberta.isEmpty() ? QStringList() : QStringList{aberta});
     QVERIFY(!log.registrou(QStringLiteral("pendente: ")) || pendente);
+}
+
+void TstVendaNavegacao::analiseVendas_data()
+{
+    QTest::addColumn<bool>("comBot");
+    QTest::newRow("com bot") << true;
+    QTest::newRow("sem bot") << false;
+}
+
+// The sales analysis runs modally, without a parent, with the screen's bot,
+// and is gone after the run.
+void TstVendaNavegacao::analiseVendas()
+{
+    QFETCH(bool, comBot);
+    ServidorTelegram api;
+    Telegram::Bot bot(QStringLiteral("tok"), false, 0, 0, nullptr, api.url());
+    auto v = abrir();
+    v->setBot(comBot ? &bot : nullptr);
+    gTipoUsuario = 1;
+
+    ModalDriver driver;
+    QPointer<QWidget> aberta;
+    QStringList visto;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = w;
+        auto *tela = qobject_cast<AnaliseVendas *>(w);
+        visto << (tela ? QStringLiteral("AnaliseVendas") : QString::fromLatin1(w->metaObject()->className()))
+              << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"))
+              << (tela && tela->getBot() == (comBot ? &bot : nullptr) ? QStringLiteral("bot certo")
+                                                                       : QStringLiteral("bot errado"));
+        w->close();
+    });
+    clicar(v.get(), "pushButton_analisevendas");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto, (QStringList{"AnaliseVendas", "sem pai", "modal", "bot certo"}));
+    QVERIFY(aberta.isNull());
+    QVERIFY(api.mensagens().isEmpty());
 }
 
 // "Configuração" and "Colaboradores" run the shell's screens handed over by

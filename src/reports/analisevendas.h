@@ -1,0 +1,166 @@
+#ifndef ANALISEVENDAS_H
+#define ANALISEVENDAS_H
+
+#include "core/qjsontablemodel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+class Login;
+class QSortFilterProxyModel;
+class QSqlQuery;
+class QSqlQueryModel;
+
+namespace Telegram {
+class Bot;
+}
+
+namespace Ui {
+class AnaliseVendas;
+}
+
+// Sales analysis: for a period chosen with two date buttons, the orders with
+// their filters and sums, the results day by day, the items sold with their
+// ABC curve, the billing by payment kind and card brand with average tickets,
+// the unsold items and the last twelve months, and the changes to table
+// orders; the same figures go to CSV files and to the user's Telegram chat.
+class AnaliseVendas : public QDialog
+{
+    Q_OBJECT
+
+    // Construction, filters, date pickers and tab switch (analisevendas.cpp).
+public:
+    explicit AnaliseVendas(Login *conexao, QWidget *parent = nullptr);
+    ~AnaliseVendas() override;
+
+    void setBot(Telegram::Bot *bot);
+    Telegram::Bot *getBot() const { return bot; }
+
+    // Members that no widget of the form calls (plain methods, so Qt looks
+    // for no widget by their names).
+    void on_calendarWidget_inicio_activated(QDate);
+    void on_calendarWidget_final_activated(QDate);
+    void on_radioButton_menosVendidos_clicked();
+    void on_radioButton_maisVendidos_clicked();
+
+private slots:
+    void on_comboBox_pagamento_activated(const QString &);
+    void on_comboBox_status_activated(const QString &);
+    void on_comboBox_entrega_activated(const QString &);
+    void on_comboBox_caixa_activated(const QString &);
+    void on_comboBox_entrada_activated(const QString &);
+    void on_comboBox_tipo_activated(int);
+    void on_comboBox_mesas_activated(const QString &);
+    void on_comboBox_caixaDiario_activated(const QString &);
+    void on_pushButton_dataInicial_clicked();
+    void on_pushButton_dataFinal_clicked();
+    void on_tabWidget_tabBarClicked(int index);
+
+private:
+    void preencherCombos();
+    void mostrarDatas();
+    QDate escolherData(const QDateTime &atual);
+    void periodoMudou();
+
+    // Daily totals and billing figures (analisevendas_figuras.cpp).
+public slots:
+    void RelatorioDiario();
+    void TotalDiario();
+protected:
+    void leFechamentoCaixa(const QDateTime &inicio, const QDateTime &final, const QString &filtro,
+                           QSqlQueryModel *model);
+    // Averages of the period by kind of service, and the withdrawals.
+    void mediasDoPeriodo();
+
+    // Items sold with ABC curve, unsold items, withdrawals, table changes
+    // (analisevendas_itens.cpp).
+public:
+    // No button of the form carries this name; the figures and the category
+    // choice call it.
+    void on_pushButton_atualizaritens_clicked();
+public slots:
+    void mostraRetiradas();
+    void alteracoesMesas();
+    void naoVendidos();
+
+    // CSV files (analisevendas_csv.cpp).
+private slots:
+    void on_pushButton_csvitens_clicked();
+    void on_pushButton_csvdiario_clicked();
+
+    // Reports sent by Telegram (analisevendas_telegram.cpp).
+private slots:
+    void on_pushButton_diariotelegram_clicked();
+    void on_pushButton_senditens_clicked();
+    void on_pushButton_sendfaturamento_clicked();
+    void on_pushButton_vendasCelular_clicked();
+    void on_pushButton_naoVendasCelular_clicked();
+
+    // State shared by the routines of every file.
+protected:
+    Ui::AnaliseVendas *ui;
+    QSqlQuery *queryDiario = nullptr;
+    QSqlQuery *queryUsuarios = nullptr;
+
+    // Period and filters.
+    QDateTime dataInicial;
+    QDateTime dataFinal;
+    int filtroPagamento = 255;
+    int filtroStatus = 32767;
+    QString filtroEntrega;
+    QString filtroCaixa;
+    QString filtroEntrada;
+    int primeiraComanda = 9999;
+
+    // Models (children of the dialog).
+    QSqlQueryModel *modelDiario = nullptr;
+    QSqlQueryModel *modelUsuarios = nullptr;
+    QSqlQueryModel *modelModosPagamento = nullptr;
+    QSqlQueryModel *modelTipos = nullptr;
+    QSqlQueryModel *modelFaturamento = nullptr;
+    QSqlQueryModel *modelFaturamentoCartao = nullptr;
+    QSqlQueryModel *modelPagamentosDia = nullptr;
+    QSqlQueryModel *modelFechamentos = nullptr;
+    QSqlQueryModel *modelSat = nullptr;
+    QJsonTableModel *modelDiaSemana = nullptr;
+    QSqlQueryModel *modelItensVendidos = nullptr;
+    QSqlQueryModel *modelMediaFone = nullptr;
+    QSqlQueryModel *modelMediaMesa = nullptr;
+    QSqlQueryModel *modelMediaComanda = nullptr;
+    QSqlQueryModel *modelMediaGeral = nullptr;
+    QSqlQueryModel *modelRetiradas = nullptr;
+    QSqlQueryModel *modelNaoVendidos = nullptr;
+    QSqlQueryModel *modelUltimoAno = nullptr;
+    QSqlQueryModel *modelAlteracoes = nullptr;
+    QSortFilterProxyModel *proxyNaoVendidos = nullptr;
+    QSortFilterProxyModel *proxyUltimoAno = nullptr;
+    QJsonTableModel::Header headerDiaSemana;
+
+    // Figures kept between routines (money in double: a year's sums keep their cents).
+    double totalEntregas = 0;
+    double totalDescontos = 0;
+    double totalVendas = 0;
+    double totalDescontoSelecao = 0;
+    double totalEntregaSelecao = 0;
+    double descontoIfood = 0;
+    double pagtoOnline = 0;
+    double totalIfood = 0;
+    double totalDinheiro = 0;
+    double totalCartao = 0;
+    double totalCarne = 0;
+    double totalSat = 0;
+    double totalItens = 0;
+    double contasPagas = 0;
+    double totalDespesas = 0;
+    // Per weekday, Monday first: {total, average} and the number of days.
+    double resumoDiaSemana[7][2] = {};
+    int diasDiaSemana[7] = {};
+
+    // Telegram and report text.
+    Telegram::Bot *bot = nullptr;
+    QString textoRelatorio;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "reports/registro.h"
+
+Q_LOGGING_CATEGORY(lcRelatorios, "pdv.relatorios")

@@ -1,0 +1,59 @@
+#include "relatoriosteste.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+QStringList itensCombo(QComboBox *c)
+{
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i) + QLatin1Char('|') + c->itemData(i).toString();
+    return r;
+}
+
+void escolherItem(QComboBox *c, int indice)
+{
+    c->setCurrentIndex(indice);
+    emit c->activated(indice);
+    QMetaObject::invokeMethod(c, "activated", Q_ARG(QString, c->currentText()));
+}
+
+void escolherDado(QComboBox *c, const QVariant &dado)
+{
+    const int i = c->findData(dado);
+    if (i < 0)
+        qWarning("escolherDado: %s sem %s", qPrintable(c->objectName()), qPrintable(dado.toString()));
+    escolherItem(c, i);
+}
+
+void clicarAba(QWidget *tela, const char *tabWidget, int indice)
+{
+    auto *abas = tela->findChild<QTabWidget *>(QLatin1String(tabWidget));
+    QTabBar *barra = abas ? abas->findChild<QTabBar *>() : nullptr;
+    if (!barra) {
+        qWarning("clicarAba: %s não encontrado", tabWidget);
+        return;
+    }
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(indice).center());
+}
+
+bool alinharFusoDaSessao()
+{
+    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
+    const int absoluto = qAbs(segundos);
+    const QString fuso = QStringLiteral("%1%2:%3")
+                             .arg(segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(absoluto / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(absoluto % 3600 / 60, 2, 10, QLatin1Char('0'));
+    QSqlQuery q;
+    if (!q.exec(QStringLiteral("set time_zone = '%1'").arg(fuso))) {
+        qWarning("alinharFusoDaSessao: %s", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#ifndef RELATORIOSTESTE_H
+#define RELATORIOSTESTE_H
+
+#include <QStringList>
+#include <QVariant>
+
+class QComboBox;
+class QWidget;
+
+// Gestures and settings shared by the report screens' tests.
+
+// "text|data" of every entry of a combo box.
+QStringList itensCombo(QComboBox *c);
+// Chooses an entry as a user does: both activated signals (index and text).
+void escolherItem(QComboBox *c, int indice);
+// Chooses the entry holding this data; warns when there is none.
+void escolherDado(QComboBox *c, const QVariant &dado);
+// Clicks the tab of this index in the screen's tab widget of that name (the
+// screen must be shown).
+void clicarAba(QWidget *tela, const char *tabWidget, int indice);
+// Puts the default connection's session in the tests' local zone, as a
+// store's server runs in its stations' zone (the report statements format
+// and group epoch seconds with from_unixtime). False when the server refused.
+bool alinharFusoDaSessao();
+
+#endif
