@@ -86,6 +86,7 @@ AnaliseVendas::AnaliseVendas(Login *, QWidget *parent)
     ui->pushButton_csvdiario->setEnabled(false);
     ui->pushButton_diariotelegram->setEnabled(false);
 
+    prepararTabelas();
     ui->tabWidget->setCurrentIndex(0);
     RelatorioDiario();
     if (gTokenTelegram.isEmpty()) {

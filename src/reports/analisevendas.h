@@ -69,10 +69,25 @@ public slots:
     void RelatorioDiario();
     void TotalDiario();
 protected:
+    void lerPedidosPeriodo(qint64 inicio, qint64 fim, const QString &caixa, const QString &entrega,
+                           const QString &entrada, int pagto, int status);
+    void lerMediaGeral(qint64 inicio, qint64 final, QSqlQueryModel *model);
+    double lerTotalDespesas(const QDateTime &inicio, const QDateTime &fim);
+    void lerMediaComanda(int comanda, qint64 inicio, qint64 final, QSqlQueryModel *model);
+    bool lerRetiradas(qint64 inicio, qint64 fim, QSqlQueryModel *model);
+    void lerMediaFone(qint64 inicio, qint64 final, QSqlQueryModel *model);
+    double lerTotalContasPagas(const QDateTime &inicio, const QDateTime &fim);
     void leFechamentoCaixa(const QDateTime &inicio, const QDateTime &final, const QString &filtro,
                            QSqlQueryModel *model);
+    double lerTotalPix(const QDateTime &inicio, const QDateTime &final, const QString &filtro);
+    void lesat(const QDateTime &inicio, const QDateTime &final, QSqlQueryModel *model);
+    int contarPedidos(qint64 inicio, qint64 fim);
+    void lerTotaisPeriodo(qint64 inicio, qint64 fim, double *entrega, double *desconto,
+                          double *total);
+    void MediaMesa(int comanda, qint64 inicio, qint64 final, QSqlQueryModel *model);
     // Averages of the period by kind of service, and the withdrawals.
     void mediasDoPeriodo();
+    void prepararTabelas();
 
     // Items sold with ABC curve, unsold items, withdrawals, table changes
     // (analisevendas_itens.cpp).
