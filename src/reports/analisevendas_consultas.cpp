@@ -31,6 +31,33 @@ double somaUnica(QSqlQuery &query, const char *tag)
     return query.next() ? query.value(0).toDouble() : 0;
 }
 
+// Sum of a statement over two dates ("yyyy-MM-dd", both inclusive).
+double somaEntreDatas(const QString &sql, const QDateTime &inicio, const QDateTime &fim,
+                      const char *tag)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":inicio"), inicio.date().toString(QStringLiteral("yyyy-MM-dd")));
+    query.bindValue(QStringLiteral(":fim"), fim.date().toString(QStringLiteral("yyyy-MM-dd")));
+    return somaUnica(query, tag);
+}
+
+// A statement over [:inicio, :final) run into the model (empty after a
+// failure); :comanda bound when the statement has it. The error text, empty
+// on success, goes to the debug output.
+void medias(const QString &sql, qint64 inicio, qint64 final, QSqlQueryModel *model,
+            const char *tag, int comanda = -1)
+{
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":inicio"), inicio);
+    query.bindValue(QStringLiteral(":final"), final);
+    if (comanda >= 0)
+        query.bindValue(QStringLiteral(":comanda"), comanda);
+    executarSempreNoModelo(query, model);
+    qCDebug(lcRelatorios) << tag << query.lastError().text();
+}
+
 } // namespace
 
 // A chosen cashier, courier or origin matches that name exactly; an empty
@@ -68,35 +95,24 @@ void AnaliseVendas::lerPedidosPeriodo(qint64 inicio, qint64 fim, const QString &
 
 void AnaliseVendas::lerMediaGeral(qint64 inicio, qint64 final, QSqlQueryModel *model)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT AVG(total-desconto), COUNT(id_pedido) FROM pedido where "
-                                 "horario>=:inicio and horario<:final"));
-    query.bindValue(QStringLiteral(":inicio"), inicio);
-    query.bindValue(QStringLiteral(":final"), final);
-    executarSempreNoModelo(query, model);
+    medias(QStringLiteral("SELECT AVG(total-desconto), COUNT(id_pedido) FROM pedido where "
+                          "horario>=:inicio and horario<:final"),
+           inicio, final, model, "lerMediaGeral");
 }
 
 double AnaliseVendas::lerTotalDespesas(const QDateTime &inicio, const QDateTime &fim)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select sum(valor) from despesas where dia>=:inicio and dia<=:fim "));
-    query.bindValue(QStringLiteral(":inicio"), inicio.date().toString(QStringLiteral("yyyy-MM-dd")));
-    query.bindValue(QStringLiteral(":fim"), fim.date().toString(QStringLiteral("yyyy-MM-dd")));
-    return somaUnica(query, "lerTotalDespesas");
+    return somaEntreDatas(
+        QStringLiteral("select sum(valor) from despesas where dia>=:inicio and dia<=:fim "), inicio,
+        fim, "lerTotalDespesas");
 }
 
 void AnaliseVendas::lerMediaComanda(int comanda, qint64 inicio, qint64 final, QSqlQueryModel *model)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT COUNT(id_pedido), SUM(total-desconto) FROM pedido left join mesa on "
-        "pedido.id_mesa=mesa.id_mesa where id_endereco=0 and horario>=:inicio and "
-        "horario<:final and (num_mesa>=:comanda or pedido.id_mesa=0)"));
-    query.bindValue(QStringLiteral(":inicio"), inicio);
-    query.bindValue(QStringLiteral(":final"), final);
-    query.bindValue(QStringLiteral(":comanda"), comanda);
-    executarSempreNoModelo(query, model);
-    qCDebug(lcRelatorios) << query.lastError().text();
+    medias(QStringLiteral("SELECT COUNT(id_pedido), SUM(total-desconto) FROM pedido left join mesa on "
+                          "pedido.id_mesa=mesa.id_mesa where id_endereco=0 and horario>=:inicio and "
+                          "horario<:final and (num_mesa>=:comanda or pedido.id_mesa=0)"),
+           inicio, final, model, "lerMediaComanda", comanda);
 }
 
 bool AnaliseVendas::lerRetiradas(qint64 inicio, qint64 fim, QSqlQueryModel *model)
@@ -118,21 +134,16 @@ bool AnaliseVendas::lerRetiradas(qint64 inicio, qint64 fim, QSqlQueryModel *mode
 
 void AnaliseVendas::lerMediaFone(qint64 inicio, qint64 final, QSqlQueryModel *model)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT AVG(total-desconto), COUNT(id_pedido) FROM pedido where "
-                                 "id_endereco>0 and horario>=:inicio and horario<:final"));
-    query.bindValue(QStringLiteral(":inicio"), inicio);
-    query.bindValue(QStringLiteral(":final"), final);
-    executarSempreNoModelo(query, model);
+    medias(QStringLiteral("SELECT AVG(total-desconto), COUNT(id_pedido) FROM pedido where "
+                          "id_endereco>0 and horario>=:inicio and horario<:final"),
+           inicio, final, model, "lerMediaFone");
 }
 
 double AnaliseVendas::lerTotalContasPagas(const QDateTime &inicio, const QDateTime &fim)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select sum(valor) from contaspagas where data>=:inicio and data<=:fim "));
-    query.bindValue(QStringLiteral(":inicio"), inicio.date().toString(QStringLiteral("yyyy-MM-dd")));
-    query.bindValue(QStringLiteral(":fim"), fim.date().toString(QStringLiteral("yyyy-MM-dd")));
-    return somaUnica(query, "lerTotalContasPagas");
+    return somaEntreDatas(
+        QStringLiteral("select sum(valor) from contaspagas where data>=:inicio and data<=:fim "),
+        inicio, fim, "lerTotalContasPagas");
 }
 
 // With a cashier (a login name, matched exactly): one row per session with
@@ -241,14 +252,8 @@ void AnaliseVendas::lerTotaisPeriodo(qint64 inicio, qint64 fim, double *entrega,
 
 void AnaliseVendas::MediaMesa(int comanda, qint64 inicio, qint64 final, QSqlQueryModel *model)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT COUNT(id_pedido), SUM(total-desconto), SUM(mesa.num_pessoas) FROM pedido left "
-        "join mesa on pedido.id_mesa=mesa.id_mesa where id_endereco=0 and horario>=:inicio and "
-        "horario<:final and num_mesa<:comanda"));
-    query.bindValue(QStringLiteral(":inicio"), inicio);
-    query.bindValue(QStringLiteral(":final"), final);
-    query.bindValue(QStringLiteral(":comanda"), comanda);
-    executarSempreNoModelo(query, model);
-    qCDebug(lcRelatorios) << "MediaMesa" << query.lastError().text();
+    medias(QStringLiteral("SELECT COUNT(id_pedido), SUM(total-desconto), SUM(mesa.num_pessoas) FROM "
+                          "pedido left join mesa on pedido.id_mesa=mesa.id_mesa where id_endereco=0 "
+                          "and horario>=:inicio and horario<:final and num_mesa<:comanda"),
+           inicio, final, model, "MediaMesa", comanda);
 }
