@@ -6,6 +6,7 @@
 #include "data/queryutility_catalogo.h"
 
 #include <QHash>
+#include <QVector>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -175,19 +176,40 @@ Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &l
 bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVariantList &codigos,
                   QString *erro)
 {
-    if (ids.isEmpty())
-        return true;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("update preco set preco=:preco, id=:sku where id_preco=:id"));
-    query.bindValue(QStringLiteral(":id"), ids);
-    query.bindValue(QStringLiteral(":preco"), precos);
-    query.bindValue(QStringLiteral(":sku"), codigos);
-    if (query.execBatch())
-        return true;
-    if (erro)
-        *erro = query.lastError().text();
-    qCWarning(lcCardapio) << "AlteraPreco" << query.lastError().text();
-    return false;
+    // One statement for many lines: the new values as a derived table joined
+    // to the price lines. A line listed twice takes its last values, as when
+    // each line was its own update.
+    QHash<int, int> ultima;
+    for (int i = 0; i < ids.size(); ++i)
+        ultima.insert(ids.at(i).toInt(), i);
+    QVector<int> entradas;
+    for (int i = 0; i < ids.size(); ++i)
+        if (ultima.value(ids.at(i).toInt()) == i)
+            entradas << i;
+    const int porComando = 2000;
+    for (int de = 0; de < entradas.size(); de += porComando) {
+        const int n = qMin(porComando, entradas.size() - de);
+        QStringList selects{QStringLiteral("select ? as id, ? as preco, ? as sku")};
+        for (int i = 1; i < n; ++i)
+            selects << QStringLiteral("select ?, ?, ?");
+        QSqlQuery query;
+        query.prepare(QStringLiteral("update preco inner join (%1) v on preco.id_preco=v.id"
+                                     " set preco.preco=v.preco, preco.id=v.sku")
+                          .arg(selects.join(QStringLiteral(" union all "))));
+        for (int k = de; k < de + n; ++k) {
+            const int i = entradas.at(k);
+            query.addBindValue(ids.at(i));
+            query.addBindValue(precos.value(i));
+            query.addBindValue(codigos.value(i));
+        }
+        if (!query.exec()) {
+            if (erro)
+                *erro = query.lastError().text();
+            qCWarning(lcCardapio) << "AlteraPreco" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace ArquivosPrecos

@@ -68,8 +68,9 @@ struct Alteracoes
 // whose id is not listed is ignored.
 Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &lista, int idLoja);
 
-// "update preco set preco=:preco, id=:sku where id_preco=:id" per entry, on the
-// default connection, in the caller's transaction; stops at the first failure.
+// Sets price and code of each listed price line (a line listed twice takes its
+// last values), on the default connection, in the caller's transaction, a few
+// thousand lines a statement; false, with the driver's message, on a failure.
 bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVariantList &codigos,
                   QString *erro);
 

@@ -3,7 +3,9 @@
 #include "catalog/registro.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
+#include <QVector>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -188,6 +190,25 @@ ImportacaoPrecos::Resultado ImportacaoPrecos::gravar()
         || !lerIds(QStringLiteral("select tamanho, id_tamanho from tamanho"), &tamanhos, &erro))
         return falhaLinha(1, "erro em item ", erro);
 
+    // The whole file in a few statements; a failing line or a refused write is
+    // replayed line by line from the savepoint, so the failure names its line.
+    QSqlQuery ponto;
+    if (m_linhaALinha || !ponto.exec(QStringLiteral("savepoint importacao_precos")))
+        return gravarLinhaALinha(tipos, tamanhos);
+    if (gravarEmLote(tipos, tamanhos))
+        return Gravado;
+    m_precos = 0;
+    m_linhaFalha = 0;
+    if (!ponto.exec(QStringLiteral("rollback to savepoint importacao_precos"))) {
+        m_erro = ponto.lastError().text();
+        return falhaLinha(1, "erro em item ", m_erro);
+    }
+    return gravarLinhaALinha(tipos, tamanhos);
+}
+
+ImportacaoPrecos::Resultado ImportacaoPrecos::gravarLinhaALinha(const QHash<QString, int> &tipos,
+                                                                 const QHash<QString, int> &tamanhos)
+{
     QSqlQuery achaItem, achaPreco, insItem, insPreco, insEstoque;
     achaItem.prepare(QStringLiteral("select id_item from item inner join tipo on item.id_tipo=tipo.id_tipo"
                                     " where (item_nome=:nome) and (tipo.tipo=:tipo) limit 1"));
@@ -267,4 +288,177 @@ ImportacaoPrecos::Resultado ImportacaoPrecos::gravar()
         ++m_precos;
     }
     return Gravado;
+}
+
+namespace {
+
+const int kLinhasPorComando = 2000;
+
+// "(?, ?, ...), (?, ?, ...)": `linhas` groups of `colunas` markers.
+QString grupos(int linhas, int colunas)
+{
+    QStringList campos;
+    for (int c = 0; c < colunas; ++c)
+        campos << QStringLiteral("?");
+    const QString grupo = QLatin1Char('(') + campos.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList todos;
+    for (int i = 0; i < linhas; ++i)
+        todos << grupo;
+    return todos.join(QStringLiteral(", "));
+}
+
+// Inserts `linhas` rows of `colunas` values each, several rows a statement;
+// `primeiros` gets the first new id of each statement.
+bool inserirLinhas(const QString &inicio, int colunas, const QVector<QVariantList> &linhas,
+                   QList<qint64> *primeiros, QString *erro)
+{
+    for (int de = 0; de < linhas.size(); de += kLinhasPorComando) {
+        const int n = qMin(kLinhasPorComando, linhas.size() - de);
+        QSqlQuery query;
+        if (!query.prepare(inicio + grupos(n, colunas))) {
+            *erro = query.lastError().text();
+            return false;
+        }
+        for (int i = de; i < de + n; ++i)
+            for (const QVariant &v : linhas.at(i))
+                query.addBindValue(v);
+        if (!query.exec() || query.numRowsAffected() != n) {
+            *erro = query.lastError().text();
+            return false;
+        }
+        if (primeiros)
+            *primeiros << query.lastInsertId().toLongLong();
+    }
+    return true;
+}
+
+// The id of row `i` of an insert made by inserirLinhas (ids of one statement
+// are consecutive unless the server interleaves them, which is checked first).
+int idInserido(const QList<qint64> &primeiros, int i)
+{
+    return int(primeiros.value(i / kLinhasPorComando) + i % kLinhasPorComando);
+}
+
+} // namespace
+
+// Reads what the file's lines find in the catalogue (items by name and
+// category, compared by the server as the line-by-line path compares them),
+// decides every line in memory in file order, then writes items, price lines
+// and stock rows a batch each. False, with nothing kept, when a line fails or
+// a write is refused.
+bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
+                                    const QHash<QString, int> &tamanhos)
+{
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select @@innodb_autoinc_lock_mode")) || !query.next()
+        || query.value(0).toInt() == 2)
+        return false;
+    if (!query.exec(QStringLiteral(
+            "create temporary table if not exists importacao_precos_linhas (n int not null primary key,"
+            " nome varchar(1000) not null, tipo varchar(1000) not null, key (nome(150), tipo(100)))"
+            " default charset=utf8mb4"))
+        || !query.exec(QStringLiteral("delete from importacao_precos_linhas")))
+        return false;
+    QVector<QVariantList> linhasArquivo;
+    for (int i = 0; i < m_linhas.size(); ++i)
+        linhasArquivo << QVariantList{i + 1, texto(campo(m_linhas.at(i), Item)),
+                                      texto(campo(m_linhas.at(i), Tipo))};
+    QString erro;
+    if (!inserirLinhas(QStringLiteral("insert into importacao_precos_linhas (n, nome, tipo) values "), 3,
+                       linhasArquivo, nullptr, &erro))
+        return false;
+
+    const QString itensDasLinhas = QStringLiteral(
+        " from importacao_precos_linhas t inner join tipo on tipo.tipo=t.tipo"
+        " inner join item on item.id_tipo=tipo.id_tipo and item.item_nome=t.nome");
+    QHash<int, int> itemDaLinha;   // line -> item already in the catalogue
+    if (!query.exec(QStringLiteral("select t.n, min(item.id_item)") + itensDasLinhas
+                    + QStringLiteral(" group by t.n")))
+        return false;
+    while (query.next())
+        itemDaLinha.insert(query.value(0).toInt(), query.value(1).toInt());
+    QHash<int, int> lider;   // line -> first line of the same item name and category
+    if (!query.exec(QStringLiteral("select n, min(n) over (partition by nome, tipo)"
+                                   " from importacao_precos_linhas")))
+        return false;
+    while (query.next())
+        lider.insert(query.value(0).toInt(), query.value(1).toInt());
+    // Sizes that the found items already have; new items are keyed by -(k + 1).
+    QSet<QPair<int, int>> precos;
+    if (!query.exec(QStringLiteral("select distinct preco.id_item, preco.id_tamanho")
+                    + itensDasLinhas
+                    + QStringLiteral(" inner join preco on preco.id_item=item.id_item")))
+        return false;
+    while (query.next())
+        precos.insert(qMakePair(query.value(0).toInt(), query.value(1).toInt()));
+
+    QVector<QVariantList> itensNovos;
+    QHash<int, int> itemNovoDoLider;   // leader line -> index in itensNovos
+    struct PrecoNovo
+    {
+        int item;   // an id, or -(k + 1) for itensNovos[k]
+        int linha;
+        int idTamanho;
+    };
+    QVector<PrecoNovo> precosNovos;
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        const QStringList &l = m_linhas.at(i);
+        const int n = i + 1;
+        // A line that fails is left to the line-by-line path, which names it
+        // after writing what comes before it, as it always has.
+        if (l.size() < NumeroCampos)
+            return false;
+        const int idTamanho = tamanhos.value(chave(l.at(Tamanho)));
+        if (idTamanho == 0)
+            return false;
+        int item = itemDaLinha.value(n);
+        bool novo = false;
+        if (item == 0 && itemNovoDoLider.contains(lider.value(n)))
+            item = -(itemNovoDoLider.value(lider.value(n)) + 1);
+        if (item == 0) {
+            const int idTipo = tipos.value(chave(l.at(Tipo)));
+            if (idTipo == 0)
+                return false;
+            itemNovoDoLider.insert(lider.value(n), itensNovos.size());
+            itensNovos << QVariantList{idTipo, texto(l.at(Item)), texto(l.at(Descricao)),
+                                       QStringLiteral("255")};
+            item = -itensNovos.size();
+            novo = true;
+        }
+        const QPair<int, int> chavePreco = qMakePair(item, idTamanho);
+        if (!novo && precos.contains(chavePreco))
+            continue;
+        precos.insert(chavePreco);
+        precosNovos << PrecoNovo{item, i, idTamanho};
+    }
+
+    QList<qint64> primeirosItens, primeirosPrecos;
+    if (!inserirLinhas(QStringLiteral("INSERT INTO item (id_tipo, item_nome, item_descricao, cean) VALUES "),
+                       4, itensNovos, &primeirosItens, &erro))
+        return false;
+    QVector<QVariantList> linhasPreco, linhasEstoque;
+    for (const PrecoNovo &p : qAsConst(precosNovos)) {
+        const QStringList &l = m_linhas.at(p.linha);
+        float preco = 0, promocao = 0;
+        lerNumeroPonto(l.at(Preco), &preco);
+        lerNumeroPonto(l.at(Promocao), &promocao);
+        const int idItem = p.item > 0 ? p.item : idInserido(primeirosItens, -p.item - 1);
+        linhasPreco << QVariantList{idItem, p.idTamanho, texto(l.at(Codigo)), preco, 1,
+                                    l.at(Validade).toInt(), l.at(Fracionado).toInt(), promocao};
+    }
+    if (!inserirLinhas(QStringLiteral("insert into preco (id_item, id_tamanho, id, preco, ativo, validade,"
+                                      " vendafrac, promocao) values "),
+                       8, linhasPreco, &primeirosPrecos, &erro))
+        return false;
+    for (int k = 0; k < precosNovos.size(); ++k) {
+        const QStringList &l = m_linhas.at(precosNovos.at(k).linha);
+        linhasEstoque << QVariantList{idInserido(primeirosPrecos, k), quantidade(l.at(QMin)),
+                                      quantidade(l.at(QOpt)), quantidade(l.at(Quant))};
+    }
+    if (!inserirLinhas(QStringLiteral("insert into estoque (id_preco, qmin, qopt, quant) values "), 4,
+                       linhasEstoque, nullptr, &erro))
+        return false;
+    m_precos = precosNovos.size();
+    return true;
 }

@@ -1,6 +1,7 @@
 #ifndef IMPORTACAOPRECOS_H
 #define IMPORTACAOPRECOS_H
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,8 +59,13 @@ public:
     int linhaFalha() const { return m_linhaFalha; }   // 1-based, FalhaLinha
     QString erro() const { return m_erro; }           // the driver's message
     int precosGravados() const { return m_precos; }
+    // Writes line by line only: the path a failing file takes (tests compare the two).
+    void setLinhaALinha(bool sim) { m_linhaALinha = sim; }
 
 private:
+    // False when a write was refused: gravar() then replays the file line by line.
+    bool gravarEmLote(const QHash<QString, int> &tipos, const QHash<QString, int> &tamanhos);
+    Resultado gravarLinhaALinha(const QHash<QString, int> &tipos, const QHash<QString, int> &tamanhos);
     bool inserirLista(const QString &sql, const QStringList &nomes);
     Resultado falhaLinha(int linha, const char *etapa, const QString &erro);
 
@@ -69,6 +75,7 @@ private:
     int m_linhaFalha = 0;
     QString m_erro;
     int m_precos = 0;
+    bool m_linhaALinha = false;
 };
 
 #endif

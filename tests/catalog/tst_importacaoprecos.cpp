@@ -5,6 +5,8 @@
 #include "widgets/telas.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,8 @@ private slots:
     void importar();
     void falhaDesfazTudo_data();
     void falhaDesfazTudo();
+    void loteIgualLinhaALinha_data();
+    void loteIgualLinhaALinha();
 
     void linhaCsv_data();
     void linhaCsv();
@@ -79,6 +83,8 @@ private slots:
 
 private:
     QList<int> contagens();
+    QStringList importarEListar(const QList<QStringList> &l, const QStringList &tipos,
+                                const QStringList &tamanhos, bool linhaALinha, int *comandos);
     QScopedPointer<TestDatabase> m_db;
 };
 
@@ -182,6 +188,81 @@ void TstImportacaoPrecos::falhaDesfazTudo()
     QCOMPARE(imp.linhaFalha(), linha);
     QCOMPARE(contagens(), antes);
     QCOMPARE(imp.precosGravados(), 0);
+}
+
+// The rows the import wrote, in the order it wrote them (ids left out: the
+// counters move on after a rollback), with the statements it sent.
+QStringList TstImportacaoPrecos::importarEListar(const QList<QStringList> &l, const QStringList &tipos,
+                                                 const QStringList &tamanhos, bool linhaALinha,
+                                                 int *comandos)
+{
+    const int antesItem = m_db->valor("select coalesce(max(id_item), 0) from item").toInt();
+    const int antesPreco = m_db->valor("select coalesce(max(id_preco), 0) from preco").toInt();
+    auto questoes = [] {
+        QSqlQuery q;
+        q.exec(QStringLiteral("show session status like 'Questions'"));
+        return q.next() ? q.value(1).toInt() : -1;
+    };
+    QSqlDatabase::database().transaction();
+    ImportacaoPrecos imp(l, tipos, tamanhos);
+    imp.setLinhaALinha(linhaALinha);
+    const int antes = questoes();
+    const ImportacaoPrecos::Resultado r = imp.gravar();
+    *comandos = questoes() - antes - 1;
+    QStringList rows{QStringLiteral("resultado %1 linha %2 precos %3")
+                         .arg(int(r)).arg(imp.linhaFalha()).arg(imp.precosGravados())};
+    QSqlQuery q;
+    q.exec(QStringLiteral("select concat_ws('|', t.tipo, i.item_nome, i.item_descricao, i.cean) from item i"
+                          " join tipo t on t.id_tipo=i.id_tipo where i.id_item>%1 order by i.id_item")
+               .arg(antesItem));
+    while (q.next())
+        rows << q.value(0).toString();
+    q.exec(QStringLiteral("select concat_ws('|', i.item_nome, i.id_item>%1, t.tamanho, p.id, p.preco, p.ativo,"
+                          " p.validade, p.vendafrac, p.promocao, e.qmin, e.qopt, e.quant) from preco p"
+                          " join item i on i.id_item=p.id_item join tamanho t on t.id_tamanho=p.id_tamanho"
+                          " join estoque e on e.id_preco=p.id_preco where p.id_preco>%2 order by p.id_preco")
+               .arg(antesItem).arg(antesPreco));
+    while (q.next())
+        rows << q.value(0).toString();
+    QSqlDatabase::database().rollback();
+    return rows;
+}
+
+void TstImportacaoPrecos::loteIgualLinhaALinha_data()
+{
+    QTest::addColumn<QStringList>("arquivo");
+    QTest::addColumn<QStringList>("tipos");
+    QTest::addColumn<QStringList>("tamanhos");
+    QTest::newRow("novos, repetidos e existentes") << QStringList{
+        "50;Pizza Atum;Atum;Salgadas;Família;60.00;2;1;5;1;3;55.00",
+        "51;Pizza Mussarela;Outra;Pizza;Broto;25.5;0;0;;;;0",
+        "52;Pizza Calabresa;x;pizza;grande;99;9;1;1;1;1;0",
+        "53;PIZZA ATUM;;salgadas;GRANDE;40;0;1;0.5;0;0;0",
+        "54;Pizza Atum ;y;Salgadas;Família;41;0;1;0;0;0;0",
+        "55;Pizza Atum;z;Salgadas;Broto;42;0;0;0;0;0;0",
+        "56;Pizza Mussarela;;PIZZA;broto;43;0;0;0;0;0;0"} << QStringList{"Salgadas"} << QStringList{"Família"};
+    QTest::newRow("mesmo nome, outra categoria") << QStringList{
+        "60;Suco;Laranja;Bebidas;Grande;8;0;0;0;0;0;0",
+        "61;Suco;Laranja;Doces;Grande;9;0;0;0;0;0;0",
+        "62;Suco;Uva;bebidas;Broto;7;0;0;0;0;0;0"} << QStringList{"Bebidas", "Doces"} << QStringList{};
+    QTest::newRow("falha no meio") << QStringList{
+        "70;Nova;a;Pizza;Grande;8;0;0;0;0;0;0",
+        "71;Outra;b;Pizza;Inexistente;9;0;0;0;0;0;0"} << QStringList{} << QStringList{};
+}
+
+void TstImportacaoPrecos::loteIgualLinhaALinha()
+{
+    QFETCH(QStringList, arquivo);
+    QFETCH(QStringList, tipos);
+    QFETCH(QStringList, tamanhos);
+    int comandosLote = 0, comandosLinha = 0;
+    const QStringList lote = importarEListar(linhas(arquivo), tipos, tamanhos, false, &comandosLote);
+    const QStringList linhaALinha = importarEListar(linhas(arquivo), tipos, tamanhos, true, &comandosLinha);
+    QCOMPARE(lote, linhaALinha);
+    QVERIFY(lote.size() > 1);
+    if (lote.first().startsWith(QStringLiteral("resultado %1").arg(int(ImportacaoPrecos::Gravado))))
+        QVERIFY2(comandosLote <= 14 + tipos.size() + tamanhos.size(),
+                 qPrintable(QString::number(comandosLote)));
 }
 
 void TstImportacaoPrecos::linhaCsv_data()
@@ -350,6 +431,14 @@ void TstImportacaoPrecos::gravarPrecos()
     QCOMPARE(m_db->valor("select group_concat(id_preco, ':', id, ':', preco order by id_preco) from preco"
                          " where id_preco in (1,4)").toString(),
              QStringLiteral("1:10:13.00,4:A1:2.50"));
+    // A line listed twice takes its last values; an id that is not there changes nothing.
+    const int antes = m_db->contar("preco");
+    QVERIFY(ArquivosPrecos::gravarPrecos({2, 3, 2, 999}, {7.0, 8.25, 9.5, 1.0}, {"a", "b", "c", "d"}, &erro));
+    QCOMPARE(m_db->valor("select group_concat(id_preco, ':', id, ':', preco order by id_preco) from preco"
+                         " where id_preco in (2,3)").toString(),
+             QStringLiteral("2:c:9.50,3:b:8.25"));
+    QCOMPARE(m_db->contar("preco"), antes);
+    QCOMPARE(m_db->contar("preco", "id='d'"), 0);
     QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON preco FOR EACH ROW"
                                       " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")));
     QVERIFY(!ArquivosPrecos::gravarPrecos({2}, {1.0}, {"x"}, &erro));
