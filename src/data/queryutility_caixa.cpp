@@ -215,9 +215,10 @@ float QueryUtility::LerAberturaCaixa(int idUsuario)
 
 float QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
 {
+    // The session's payments alone, through the (id_caixa, data) index: the
+    // cash row of the cashier adds nothing to these sums.
     static const QString kPorBandeira = QStringLiteral(
         "select sum(valor) from formapagto "
-        "left join caixa on caixa.id_usuario=formapagto.id_caixa "
         "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
         "where formapagto.id_caixa=:user and formapagto.data>=:horario and ");
     QString sql;
@@ -225,7 +226,6 @@ float QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
     case 0:
         sql = QStringLiteral(
             "select sum(valor) from formapagto "
-            "left join caixa on caixa.id_usuario=formapagto.id_caixa "
             "where formapagto.id_caixa=:user and formapagto.data>=:horario "
             "group by formapagto.modopagto ");
         break;

@@ -41,8 +41,12 @@ void TstCaixa::initTestCase()
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into usuario (id_usuario, username, nome, tipo) values"
                        " (5, 'ana', 'Ana Caixa', 4), (6, 'bia', 'Bia Caixa', 4),"
-                       " (9, 'gerente', 'Gerente', 2), (7, 'sem', 'Sem Sessao', 4)"),
+                       " (9, 'gerente', 'Gerente', 2), (7, 'sem', 'Sem Sessao', 4),"
+                       " (10, 'dup', 'Duas Linhas', 4)"),
         QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (5, %1, 150.00)").arg(t),
+        // Two cash rows of one cashier (two stations opened the cash at once).
+        QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (10, %1, 10.00),"
+                       " (10, %1, 10.00)").arg(t),
         QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo) values"
                        " (1, 'VISA', 'VISA'), (2, 'PIX', 'PIX'), (3, 'ELO', NULL), (4, 'PIX BANCO', 'PIX')"),
         // modopagto: 1 cash, 2 card, 4 cheque, 32 online.
@@ -57,7 +61,9 @@ void TstCaixa::initTestCase()
                        " (108, 12.00, 4, 0, 5, %1 + 320),"  // cheque
                        " (90, 999.00, 1, 0, 5, %1 - 1),"    // before the session
                        " (91, 888.00, 2, 1, 5, %1 - 1),"
-                       " (92, 77.00, 1, 0, 6, %1 + 10)")    // another cashier
+                       " (92, 77.00, 1, 0, 6, %1 + 10),"    // another cashier
+                       " (93, 33.00, 1, 0, 10, %1 + 20),"
+                       " (94, 44.00, 2, 1, 10, %1 + 30)")
             .arg(t),
         QStringLiteral("insert into pedido (id_pedido, id_caixa, horario, voucher, status) values"
                        " (101, 5, %1, 10.00, 16), (102, 5, %1 + 60, 2.50, 16),"
@@ -95,6 +101,9 @@ void TstCaixa::totaisPorTipo_data()
     QTest::newRow("cartao") << 3 << 5 << 70.0f;
     QTest::newRow("dinheiro de outro caixa") << 1 << 6 << 77.0f;
     QTest::newRow("cartao sem pagamentos") << 3 << 6 << 0.0f;
+    // Each payment once, however many cash rows the cashier has.
+    QTest::newRow("dinheiro, caixa com duas linhas") << 1 << 10 << 33.0f;
+    QTest::newRow("cartao, caixa com duas linhas") << 3 << 10 << 44.0f;
     QTest::newRow("caixa sem pagamentos") << 1 << 7 << 0.0f;
     QTest::newRow("tipo desconhecido") << 7 << 5 << 0.0f;
 }
