@@ -23,6 +23,9 @@ public:
     bool &erroConexao() { return p.erroConexao; }
     QDateTime &inicioConexao() { return p.inicioConexao; }
     QDateTime &proximaVerificacao() { return p.proximaVerificacao; }
+    int &periodoAberto() { return p.periodoAberto; }
+    int &statusEnviado() { return p.statusEnviado; }
+    int &contFalhaStatus() { return p.contFalhaStatus; }
     Telegram::Bot *bot() { return p.bot; }
 
     void tasksTimeout() { p.tasksTimeout(); }

@@ -166,11 +166,6 @@ private:
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
     void iniciarApiOnline();
     void VerificaPeriodoAberturaPL(int idLoja, QSqlQueryModel *model);
-    bool updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal);
-    void atualizaStatusApi(int idLoja, int status);
-    QJsonDocument getStatusMerchant(int idLoja);
-    bool checkNewOrders(int idLoja);
-    QJsonDocument getOpenOrdersV7(int idLoja);
     bool InserirPratolivrOrderJson(int idLoja, const QJsonDocument &pedidos);
 
     // State.

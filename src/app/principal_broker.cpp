@@ -15,6 +15,7 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_integracao.h"
+#include "online/pedidosonline.h"
 
 #include <amqp/qamqpclient.h>
 

@@ -27,35 +27,6 @@ void Principal::VerificaPeriodoAberturaPL(int, QSqlQueryModel *)
     qCDebug(lcApp, "pendente: VerificaPeriodoAberturaPL");
 }
 
-bool Principal::updateOrderStatus(int, int, const QString &)
-{
-    qCDebug(lcApp, "pendente: updateOrderStatus");
-    return false;
-}
-
-void Principal::atualizaStatusApi(int, int)
-{
-    qCDebug(lcApp, "pendente: atualizaStatusApi");
-}
-
-QJsonDocument Principal::getStatusMerchant(int)
-{
-    qCDebug(lcApp, "pendente: getStatusMerchant");
-    return QJsonDocument();
-}
-
-bool Principal::checkNewOrders(int)
-{
-    qCDebug(lcApp, "pendente: checkNewOrders");
-    return false;
-}
-
-QJsonDocument Principal::getOpenOrdersV7(int)
-{
-    qCDebug(lcApp, "pendente: getOpenOrdersV7");
-    return QJsonDocument();
-}
-
 bool Principal::InserirPratolivrOrderJson(int, const QJsonDocument &)
 {
     qCDebug(lcApp, "pendente: InserirPratolivrOrderJson");

@@ -12,6 +12,9 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "online/apinetwork.h"
+#include "online/lojaonline.h"
+#include "online/pedidosonline.h"
+#include "online/respostaonline.h"
 #include "messaging/telegrambot.h"
 #include "printing/gerenciadorimpressao.h"
 
@@ -196,8 +199,8 @@ void Principal::statusLojaOnline()
     if (periodoAberto != 1)
         return;
 
-    const QJsonValue valor = getStatusMerchant(gIdPizzaria).object().value(QStringLiteral("status"));
-    const int status = valor.isString() ? valor.toString().toInt() : 0;
+    const int status = ApiOnline::inteiro(
+        getStatusMerchant(gIdPizzaria).object().value(QStringLiteral("status")));
     if (status == 0) {
         statusEnviado = -1;   // the next minute's opening-period check sends OPEN again
         if (++contFalhaStatus >= 5) {

@@ -1,38 +1,20 @@
 #include "online/entregaonline.h"
 
-#include "core/texto.h"
 #include "online/apinetwork.h"
 #include "online/registro.h"
+#include "online/respostaonline.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
-namespace {
-
-// One path segment: apostrophes become blanks, then percent-encoding. A
-// segment of dots alone would climb the path (URL handling resolves it even
-// encoded), so it gets a leading blank.
-QString segmento(QString texto)
-{
-    texto.replace(QLatin1Char('\''), QLatin1Char(' '));
-    if (!texto.isEmpty() && texto.count(QLatin1Char('.')) == texto.size())
-        texto.prepend(QLatin1Char(' '));
-    return codificarUrl(texto);
-}
-
-bool statusVerdadeiro(const QJsonDocument &resposta)
-{
-    const QJsonValue status = resposta.object().value(QStringLiteral("status"));
-    return status.isBool() && status.toBool();
-}
-
-} // namespace
+using ApiOnline::segmentoEndereco;
 
 QJsonDocument getDistance(const QString &chave, const QString &origem, const QString &destino)
 {
     const QString caminho = QStringLiteral("/merchants/getdistance/%1/%2/%3")
-                                .arg(segmento(origem), segmento(destino), segmento(chave));
+                                .arg(segmentoEndereco(origem), segmentoEndereco(destino),
+                                     segmentoEndereco(chave));
     const QJsonDocument resposta = apiNetworkGet(caminho);
     // Replies name customers' addresses: status and size only.
     const QJsonObject obj = resposta.object();
@@ -41,24 +23,39 @@ QJsonDocument getDistance(const QString &chave, const QString &origem, const QSt
     return resposta;
 }
 
+QJsonDocument getGeocode(const QString &chave, const QString &endereco)
+{
+    const QJsonDocument resposta = apiNetworkGet(
+        QStringLiteral("/merchants/getgeocode/%1/%2")
+            .arg(segmentoEndereco(endereco), segmentoEndereco(chave)));
+    qCDebug(lcOnline) << "getGeocode" << resposta.toJson(QJsonDocument::Compact).size() << "bytes";
+    return resposta;
+}
+
 bool statusBairro(int idPizzaria, const QString &bairro, const QString &status)
 {
+    if (!ApiOnline::lojaConhecida(idPizzaria, "statusBairro"))
+        return false;
     QJsonObject corpo;
     corpo.insert(QStringLiteral("status"), status);
     corpo.insert(QStringLiteral("idPizzaria"), idPizzaria);
     corpo.insert(QStringLiteral("bairro"), bairro);
-    const bool ok = statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/apps/statusbairro")));
+    const bool ok = ApiOnline::statusVerdadeiro(
+        apiNetworkPut(corpo, QStringLiteral("/apps/statusbairro")));
     qCDebug(lcOnline) << "statusBairro" << idPizzaria << status << ok;
     return ok;
 }
 
 bool updateTaxa(int idPizzaria, const QString &bairro, float valor)
 {
+    if (!ApiOnline::lojaConhecida(idPizzaria, "updateTaxa"))
+        return false;
     QJsonObject corpo;
-    corpo.insert(QStringLiteral("valor"), QString::number(double(valor), 'f', 2));
+    corpo.insert(QStringLiteral("valor"), ApiOnline::dinheiro(double(valor)));
     corpo.insert(QStringLiteral("idPizzaria"), idPizzaria);
     corpo.insert(QStringLiteral("bairro"), bairro);
-    const bool ok = statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/apps/updatetaxa")));
+    const bool ok = ApiOnline::statusVerdadeiro(
+        apiNetworkPut(corpo, QStringLiteral("/apps/updatetaxa")));
     qCDebug(lcOnline) << "updateTaxa" << idPizzaria << ok;
     return ok;
 }

@@ -2,12 +2,10 @@
 
 #include "online/apinetwork.h"
 #include "online/registro.h"
-
-#include <QJsonDocument>
+#include "online/respostaonline.h"
 
 bool updateMesas(const QJsonObject &mesas)
 {
     qCDebug(lcOnline) << "inicio";
-    const QJsonDocument resposta = apiNetworkPut(mesas, QStringLiteral("/merchants/updatemesas"));
-    return resposta.object().value(QStringLiteral("status")).toBool(false);
+    return ApiOnline::statusVerdadeiro(apiNetworkPut(mesas, QStringLiteral("/merchants/updatemesas")));
 }

@@ -1,13 +1,9 @@
 #include "online/testeapi.h"
 
 #include "online/apinetwork.h"
-
-#include <QJsonObject>
+#include "online/respostaonline.h"
 
 bool testeApi()
 {
-    return apiNetworkGet(QStringLiteral("/orders/teste/"))
-        .object()
-        .value(QStringLiteral("status"))
-        .toBool();
+    return ApiOnline::statusVerdadeiro(apiNetworkGet(QStringLiteral("/orders/teste/")));
 }

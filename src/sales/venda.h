@@ -415,11 +415,8 @@ private:
     void alterarTempoEspera(bool entrega);
     EnderecoImpressora rotearImpressora(int lugar, QComboBox *combo);
 protected:
-    // Calls into the online service, iFood and fiscal code made by the status
-    // poll and the control panel (venda_pendentes.cpp).
-    virtual void atualizaStatusApi(int idLoja, int status);
-    virtual bool updateWait(int idLoja, int espera);
-    virtual bool updateTakeOff(int idLoja, int takeoff);
+    // Calls into iFood and fiscal code made by the status poll and the
+    // control panel (venda_pendentes.cpp).
     virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
     virtual void iFood_ligarLoja(bool abrir);
     virtual bool localizarBibliotecaSat();
@@ -504,8 +501,6 @@ protected:
     virtual QString iFood_getToken(const QString &token);
     virtual bool iFood_Dispatch(const QString &idPedido, const QString &token);
     virtual bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
-    // The online ordering service's order status; false when not accepted.
-    virtual bool updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal);
 
     // State.
 protected:

@@ -9,6 +9,7 @@
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "online/pedidosonline.h"
 #include "orders/showorder.h"
 #include "messaging/telegrambot.h"
 #include "orders/textospedido.h"

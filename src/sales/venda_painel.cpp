@@ -12,6 +12,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
+#include "online/lojaonline.h"
 #include "online/testeapi.h"
 #include "printing/comboimpressoras.h"
 #include "sales/registro.h"

@@ -6,7 +6,6 @@
 
 #include "fiscal/pendentes.h"
 #include "ifood/pendentes.h"
-#include "online/pendentes.h"
 #include "sales/registro.h"
 
 
@@ -34,26 +33,6 @@ bool Venda::iFood_Dispatch(const QString &idPedido, const QString &token)
 bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
 {
     return ::iFood_ReadyToDeliver(idPedido, token);
-}
-
-bool Venda::updateOrderStatus(int idPedidoOnline, int status, const QString &infoFinal)
-{
-    return ::updateOrderStatus(idPedidoOnline, status, infoFinal);
-}
-
-void Venda::atualizaStatusApi(int idLoja, int status)
-{
-    ::atualizaStatusApi(idLoja, status);
-}
-
-bool Venda::updateWait(int idLoja, int espera)
-{
-    return ::updateWait(idLoja, espera);
-}
-
-bool Venda::updateTakeOff(int idLoja, int takeoff)
-{
-    return ::updateTakeOff(idLoja, takeoff);
 }
 
 void Venda::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)

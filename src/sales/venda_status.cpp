@@ -10,6 +10,7 @@
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
+#include "online/lojaonline.h"
 #include "sales/registro.h"
 #include "widgets/telas.h"
 

@@ -13,12 +13,15 @@
 #include "data/queryutility_config.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
+#include "support/servidorhttp.h"
 #include "support/testbroker.h"
 #include "support/testdatabase.h"
 
 #include <amqp/qamqpclient.h>
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -59,6 +62,10 @@ private slots:
     void gatilhoImpressaoPorModo();
     void pedidoDeImpressaoDuranteOPasse();
     void entregaUmPedidoPorTick();
+    void lojaAbertaOuFechada_data();
+    void lojaAbertaOuFechada();
+    void statusDaLojaNoServico_data();
+    void statusDaLojaNoServico();
     void alarmeCancelamento_data();
     void alarmeCancelamento();
     void tarefasSoParaCaixa();
@@ -92,6 +99,8 @@ private:
     }
 
     TestDatabase *m_db = nullptr;
+    // The online ordering service: empty replies unless a case scripts routes.
+    std::unique_ptr<ServidorHttp> m_online;
     QTemporaryDir *m_pasta = nullptr;
     QString m_pastaOriginal;
 };
@@ -149,10 +158,16 @@ void TstPrincipalTarefas::init()
     gIfoodHost.clear();
     gIfoodAtivo = false;
     gTokenTelegram.clear();
+    gOnlineStatusPedido = 0;
+    m_online.reset(new ServidorHttp);
+    QVERIFY(m_online->ok());
+    qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
 }
 
 void TstPrincipalTarefas::cleanup()
 {
+    qunsetenv("PDV_ONLINE_URL");
+    m_online.reset();
     Relogio::liberar();
     gTipoUsuario = 1;
 }
@@ -381,7 +396,7 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
 {
     QVERIFY(m_db->exec(QStringList{
         "insert into pedido (id_pedido, user_entrada, correlationid, obsfinal, status)"
-        " values (15, 'PRATOLIVRE', '9001', 'a:b', 8)",
+        " values (15, 'PRATOLIVRE', '9001', 'a:b:c:d:e:f:g:h:i:j:k:l:m:troco para 50', 8)",
         "insert into pedido (id_pedido, user_entrada, correlationid, obsfinal, status)"
         " values (16, 'IFOOD', 'abc-123', '', 8)"}));
     gTipoUsuario = 4;
@@ -390,16 +405,93 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
     gIdPizzaria = 7;
     Relogio::avancar(5);   // no connectivity test yet
 
+    m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status": true})");
     adicionarListaEntrega({"15", "16", "99"});
     EstadoPrincipal(*p).tasksTimeout();
     QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
+    QCOMPARE(m_online->pedidos().size(), 1);
+    QCOMPARE(m_online->pedidos().first().caminho, QByteArray("/orders/orderstatus"));
+    QCOMPARE(QJsonDocument::fromJson(m_online->pedidos().first().corpo).object(),
+             (QJsonObject{{"id_pedido", 9001}, {"status", 3}, {"info_final", "troco para 50"}}));
     QCOMPARE(EstadoPrincipal(*p).timerTarefas().interval(), 30000);
     EstadoPrincipal(*p).tasksTimeout();   // an iFood order: no outbox text
     QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
+    QCOMPARE(m_online->pedidos().size(), 1);
     EstadoPrincipal(*p).tasksTimeout();   // no such order: empty external id
     QCOMPARE(gFilaAmqp, (QStringList{"status:7:9001:3", "status:7::3"}));
     QString id;
     QVERIFY(!retirarListaEntrega(&id));
+}
+
+// The sales screen's on/off button queues the change; the tick sends it once.
+void TstPrincipalTarefas::lojaAbertaOuFechada_data()
+{
+    QTest::addColumn<int>("pedido");
+    QTest::addColumn<int>("loja");
+    QTest::addColumn<QString>("enviado");   // empty: nothing sent
+    QTest::newRow("fechar") << 1 << 7 << "CLOSED";
+    QTest::newRow("abrir") << 2 << 7 << "OPEN";
+    QTest::newRow("sem id da loja") << 2 << 0 << "";
+}
+
+void TstPrincipalTarefas::lojaAbertaOuFechada()
+{
+    QFETCH(int, pedido);
+    QFETCH(int, loja);
+    QFETCH(QString, enviado);
+    m_online->rota("PUT", "/merchants/status", 200, R"({"status": true})");
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gIdPizzaria = loja;
+    Relogio::avancar(5);
+    gOnlineStatusPedido = pedido;
+    EstadoPrincipal(*p).tasksTimeout();
+    EstadoPrincipal(*p).tasksTimeout();
+    if (enviado.isEmpty()) {
+        QVERIFY(m_online->pedidos().isEmpty());
+        return;
+    }
+    QCOMPARE(m_online->pedidos().size(), 1);
+    QCOMPARE(m_online->pedidos().first().metodo, QByteArray("PUT"));
+    QCOMPARE(m_online->pedidos().first().caminho, QByteArray("/merchants/status"));
+    QCOMPARE(QJsonDocument::fromJson(m_online->pedidos().first().corpo).object(),
+             (QJsonObject{{"id_pizzaria", 7}, {"status", enviado}}));
+    QCOMPARE(gOnlineStatusPedido, 0);
+}
+
+// Within the opening period each tick asks the service for the store's
+// state; five ticks without one raise the link error.
+void TstPrincipalTarefas::statusDaLojaNoServico_data()
+{
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<bool>("erro");
+    QTest::newRow("status em número") << QByteArray(R"({"status": 1})") << false;
+    QTest::newRow("status em texto") << QByteArray(R"({"status": "1"})") << false;
+    QTest::newRow("status 0") << QByteArray(R"({"status": 0})") << true;
+    QTest::newRow("sem resposta") << QByteArray() << true;
+}
+
+void TstPrincipalTarefas::statusDaLojaNoServico()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(bool, erro);
+    m_online->rota("GET", "/merchants/getstatus/7", 200, resposta);
+    gTipoUsuario = 4;
+    gOnlineErro = false;
+    gOnlineDbEstado = 0;
+    auto p = construir();
+    pararTimers(*p);
+    gIdPizzaria = 7;
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).periodoAberto() = 1;
+    for (int i = 0; i < 5; ++i)
+        EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_online->pedidosEm("GET", "/merchants/getstatus/7").size(), 5);
+    QCOMPARE(gOnlineErro, erro);
+    QCOMPARE(gOnlineDbEstado, erro ? 2 : 0);
+    gOnlineErro = false;
+    gOnlineDbEstado = 0;
 }
 
 void TstPrincipalTarefas::alarmeCancelamento_data()

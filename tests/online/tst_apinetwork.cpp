@@ -18,6 +18,8 @@ private slots:
     void corpoPutPost_data();
     void corpoPutPost();
     void limiteDeTempo();
+    void autenticacaoBasic();
+    void rotasDoServidor();
 };
 
 void TstApiNetwork::init()
@@ -129,6 +131,45 @@ void TstApiNetwork::limiteDeTempo()
         ApiOnline::requisitar(QByteArrayLiteral("GET"), QStringLiteral("/orders/teste/"), nullptr, 300);
     QVERIFY(doc.isNull());
     QCOMPARE(servidor.pedidos().size(), 1);
+}
+
+// The service asks for Basic credentials: the fixed user and the password setting answer.
+void TstApiNetwork::autenticacaoBasic()
+{
+    ServidorHttp servidor;
+    servidor.exigirBasic();
+    servidor.responder(200, "{\"status\": true}");
+    qputenv("PDV_ONLINE_URL", servidor.url().toUtf8());
+    qputenv("PDV_ONLINE_API_SENHA", "Senha16Caracter1");
+    const QJsonDocument doc = apiNetworkGet(QStringLiteral("/orders/teste/"));
+    qunsetenv("PDV_ONLINE_API_SENHA");
+    QCOMPARE(doc.toJson(QJsonDocument::Compact), QByteArray("{\"status\":true}"));
+    const QList<ServidorHttp::Pedido> &pedidos = servidor.pedidos();
+    QVERIFY(!pedidos.isEmpty());
+    QCOMPARE(pedidos.last().credenciais, QByteArray("admin:Senha16Caracter1"));
+    for (const ServidorHttp::Pedido &p : pedidos)
+        QCOMPARE(p.caminho, QByteArray("/orders/teste/"));
+}
+
+// The stand-in's routes: per method and path, the last reply repeating, 404 elsewhere.
+void TstApiNetwork::rotasDoServidor()
+{
+    ServidorHttp servidor;
+    qputenv("PDV_ONLINE_URL", servidor.url().toUtf8());
+    ServidorHttp::Resposta um, dois;
+    um.corpo = "[1]";
+    dois.corpo = "[2]";
+    servidor.rota("GET", "/a", {um, dois});
+    servidor.rota("PUT", "/a", 200, "[3]");
+    QCOMPARE(apiNetworkGet(QStringLiteral("/a?x=1")).toJson(QJsonDocument::Compact), QByteArray("[1]"));
+    QCOMPARE(apiNetworkGet(QStringLiteral("/a")).toJson(QJsonDocument::Compact), QByteArray("[2]"));
+    QCOMPARE(apiNetworkGet(QStringLiteral("/a")).toJson(QJsonDocument::Compact), QByteArray("[2]"));
+    QCOMPARE(apiNetworkPut(QJsonObject(), QStringLiteral("/a")).toJson(QJsonDocument::Compact),
+             QByteArray("[3]"));
+    QVERIFY(apiNetworkGet(QStringLiteral("/b")).isNull());
+    QCOMPARE(servidor.pedidos().size(), 5);
+    QCOMPARE(servidor.pedidos().last().caminho, QByteArray("/b"));
+    QCOMPARE(servidor.pedidosEm("GET", "/a").size(), 3);
 }
 
 QTEST_MAIN(TstApiNetwork)

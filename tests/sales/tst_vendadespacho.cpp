@@ -9,11 +9,14 @@
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidorhttp.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -58,7 +61,14 @@ public:
 
     QStringList chamadas;           // each call, with the order's committed status
     QString token = QStringLiteral("tk");
-    bool respostaOnline = true;
+
+    static int statusCorrelation(const QString &id)
+    {
+        QSqlQuery q(QSqlDatabase::database(kOutra));
+        q.prepare(QStringLiteral("select status from pedido where correlationid=:id"));
+        q.bindValue(QStringLiteral(":id"), id);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
 
 protected:
     QString iFood_getToken(const QString &) override { return token; }
@@ -72,15 +82,6 @@ protected:
         chamadas << QStringLiteral("ready %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
         return true;
     }
-    bool updateOrderStatus(int id, int status, const QString &info) override
-    {
-        chamadas << QStringLiteral("online %1 %2 %3 %4")
-                        .arg(id)
-                        .arg(status)
-                        .arg(info)
-                        .arg(statusCorrelation(QString::number(id)));
-        return respostaOnline;
-    }
     void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
                             const QString &cpf) override
     {
@@ -89,15 +90,6 @@ protected:
                         .arg(double(valor), 0, 'f', 2)
                         .arg(prt, cpf)
                         .arg(statusVisto(idPedido));
-    }
-
-private:
-    static int statusCorrelation(const QString &id)
-    {
-        QSqlQuery q(QSqlDatabase::database(kOutra));
-        q.prepare(QStringLiteral("select status from pedido where correlationid=:id"));
-        q.bindValue(QStringLiteral(":id"), id);
-        return q.exec() && q.next() ? q.value(0).toInt() : -1;
     }
 };
 
@@ -192,6 +184,8 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ServidorTelegram> m_api;
     std::unique_ptr<Telegram::Bot> m_bot;
+    // The online ordering service.
+    std::unique_ptr<ServidorHttp> m_online;
 };
 
 void TstVendaDespacho::initTestCase()
@@ -262,10 +256,16 @@ void TstVendaDespacho::init()
     gIfoodToken.clear();
     gFilaAmqp.clear();
     m_api->limpar();
+    m_online.reset(new ServidorHttp);
+    QVERIFY(m_online->ok());
+    m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status": true})");
+    qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
 }
 
 void TstVendaDespacho::cleanup()
 {
+    qunsetenv("PDV_ONLINE_URL");
+    m_online.reset();
     Relogio::liberar();
     gTokenTelegram.clear();
     gSatAtivo = 0;
@@ -278,6 +278,22 @@ std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
     [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     v->bot = m_bot.get();
+    // Each order status the service gets, with the order's committed status then.
+    VendaTeste *tela = v.get();
+    ServidorHttp *online = m_online.get();
+    connect(online, &ServidorHttp::recebido, tela, [tela, online] {
+        const ServidorHttp::Pedido &p = online->pedidos().last();
+        const QJsonObject o = QJsonDocument::fromJson(p.corpo).object();
+        if (p.metodo != "PUT" || p.caminho != "/orders/orderstatus")
+            tela->chamadas << QStringLiteral("online inesperado %1").arg(QString::fromUtf8(p.caminho));
+        else
+            tela->chamadas << QStringLiteral("online %1 %2 %3 %4")
+                                  .arg(o.value("id_pedido").toInt())
+                                  .arg(o.value("status").toInt())
+                                  .arg(o.value("info_final").toString())
+                                  .arg(VendaTeste::statusCorrelation(
+                                      QString::number(o.value("id_pedido").toInt())));
+    });
     return v;
 }
 
@@ -495,8 +511,8 @@ void TstVendaDespacho::onlineRecusado()
 {
     QVERIFY(m_db->exec("update pedido set user_entrada='PRATOLIVRE', correlationid='901'"
                        " where id_pedido=1002"));
+    m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status": false})");
     auto v = abrir();
-    v->respostaOnline = false;
     selecionar(v.get(), {1002});
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));

@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -42,23 +44,11 @@ public:
     using Venda::prtDiariosComanda;
     using Venda::timer;
 
-    QList<QPair<QString, int>> esperas;   // call, minutes
-    bool aceitar = true;
     QList<bool> ligarLoja;
     int bibliotecaEncontrada = 0;   // kind the library lookup finds; 0 none
     int buscasBiblioteca = 0;
 
 protected:
-    bool updateWait(int idLoja, int espera) override
-    {
-        esperas << qMakePair(QStringLiteral("updateWait %1").arg(idLoja), espera);
-        return aceitar;
-    }
-    bool updateTakeOff(int idLoja, int takeoff) override
-    {
-        esperas << qMakePair(QStringLiteral("updateTakeOff %1").arg(idLoja), takeoff);
-        return aceitar;
-    }
     void iFood_ligarLoja(bool abrir) override { ligarLoja << abrir; }
     bool localizarBibliotecaSat() override
     {
@@ -205,10 +195,14 @@ void TstVendaPainel::tempoEspera()
     QFETCH(bool, ifood);
     QFETCH(int, minutos);
     QFETCH(QStringList, caixas);
+    ServidorHttp online;
+    QVERIFY(online.ok());
+    const QByteArray caminho = entrega ? "/merchants/wait" : "/merchants/takeoff";
+    online.rota("PUT", caminho, 200, aceito ? R"({"status": true})" : R"({"status": false})");
+    qputenv("PDV_ONLINE_URL", online.url().toUtf8());
     auto v = abrir();
     QCOMPARE(botao(v.get(), "pushButton_entrega")->text(), QString("Delivery:30 min"));
     m_idPizzaria = idPizzaria;
-    v->aceitar = aceito;
     gIfoodAtivo = ifood;
 
     ModalDriver driver;
@@ -232,11 +226,13 @@ void TstVendaPainel::tempoEspera()
     QCOMPARE(botao(v.get(), "pushButton_entrega_balcao")->text(),
              QStringLiteral("Balcão:%1 min").arg(entrega ? 15 : minutos));
     if (idPizzaria == 0) {
-        QVERIFY(v->esperas.isEmpty());
+        QVERIFY(online.pedidos().isEmpty());
     } else {
-        const QString chamada = entrega ? QStringLiteral("updateWait 9")
-                                        : QStringLiteral("updateTakeOff 9");
-        QCOMPARE(v->esperas, (QList<QPair<QString, int>>{qMakePair(chamada, minutos)}));
+        QCOMPARE(online.pedidos().size(), 1);
+        QCOMPARE(online.pedidos().first().metodo, QByteArray("PUT"));
+        QCOMPARE(online.pedidos().first().caminho, caminho);
+        QCOMPARE(QJsonDocument::fromJson(online.pedidos().first().corpo).object(),
+                 (QJsonObject{{"id", 9}, {entrega ? "espera" : "takeoff", minutos}}));
     }
     QVERIFY(botao(v.get(), "pushButton_entrega")->isEnabled());
     QVERIFY(botao(v.get(), "pushButton_entrega_balcao")->isEnabled());

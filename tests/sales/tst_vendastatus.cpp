@@ -8,10 +8,13 @@
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidorhttp.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,8 +48,6 @@ public:
     using Venda::timer;
 
     QList<Aviso> avisos;
-    QList<QPair<int, int>> statusApi;   // store id, status
-    int estadoDuranteStatus = -1;
     QList<QDateTime> saidas;
     int consultasIfood = 0;
     QStringList codigosIfood, idsIfood, nomesIfood;
@@ -63,11 +64,6 @@ protected:
     void avisarBandeja(const QString &titulo, const QString &texto, int periodo) override
     {
         avisos << Aviso{titulo, texto, periodo};
-    }
-    void atualizaStatusApi(int idLoja, int status) override
-    {
-        statusApi << qMakePair(idLoja, status);
-        estadoDuranteStatus = estadoFechamento;
     }
     void encerrarAplicacao() override { saidas << Relogio::agora(); }
     void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes) override
@@ -560,10 +556,18 @@ void TstVendaStatus::lembreteDeReinicio()
 // the next tick, the quit five whole seconds later.
 void TstVendaStatus::fechamento()
 {
+    ServidorHttp online;
+    QVERIFY(online.ok());
+    online.rota("PUT", "/merchants/status", 200, R"({"status": true})");
+    qputenv("PDV_ONLINE_URL", online.url().toUtf8());
     gIdPizzaria = 42;
     auto v = abrir();
+    int estadoDuranteStatus = -1;
+    VendaTeste *tela = v.get();
+    connect(&online, &ServidorHttp::recebido, tela,
+            [&estadoDuranteStatus, tela] { estadoDuranteStatus = tela->estadoFechamento; });
     ticks(v.get(), 2);
-    QVERIFY(v->statusApi.isEmpty());
+    QVERIFY(online.pedidos().isEmpty());
     {
         ModalDriver sim;
         sim.responderTexto(QStringLiteral("Sim"));
@@ -576,8 +580,12 @@ void TstVendaStatus::fechamento()
     QCOMPARE(v->msgFechando.text(), QString("Fechando Pratolivre. Aguarde..."));
     QVERIFY(v->msgFechando.buttons().isEmpty());
     QCOMPARE(v->msgFechando.windowModality(), Qt::ApplicationModal);
-    QCOMPARE(v->statusApi, (QList<QPair<int, int>>{qMakePair(42, 0)}));
-    QCOMPARE(v->estadoDuranteStatus, 2);
+    QCOMPARE(online.pedidos().size(), 1);
+    QCOMPARE(online.pedidos().first().metodo, QByteArray("PUT"));
+    QCOMPARE(online.pedidos().first().caminho, QByteArray("/merchants/status"));
+    QCOMPARE(QJsonDocument::fromJson(online.pedidos().first().corpo).object(),
+             (QJsonObject{{"id_pizzaria", 42}, {"status", "CLOSED"}}));
+    QCOMPARE(estadoDuranteStatus, 2);
     QVERIFY(v->saidas.isEmpty());
 
     Relogio::avancar(4);
@@ -586,8 +594,9 @@ void TstVendaStatus::fechamento()
     Relogio::avancar(1);
     ticks(v.get(), 1);
     QCOMPARE(v->saidas.size(), 1);
-    QCOMPARE(v->statusApi.size(), 1);
+    QCOMPARE(online.pedidos().size(), 1);
     v->msgFechando.hide();
+    qunsetenv("PDV_ONLINE_URL");
 }
 
 void TstVendaStatus::catalogoIfood_data()

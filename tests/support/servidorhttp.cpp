@@ -22,6 +22,65 @@ void ServidorHttp::responder(int status, const QByteArray &corpo, const QByteArr
     m_tipo = tipo;
     m_responder = true;
     m_porPedido = nullptr;
+    m_rotas.clear();
+}
+
+void ServidorHttp::rota(const QByteArray &metodo, const QByteArray &caminho,
+                        const QList<Resposta> &respostas)
+{
+    m_rotas.insert(metodo + ' ' + semConsulta(caminho), respostas);
+    m_responder = true;
+}
+
+void ServidorHttp::rota(const QByteArray &metodo, const QByteArray &caminho, int status,
+                        const QByteArray &corpo)
+{
+    Resposta r;
+    r.status = status;
+    r.corpo = corpo;
+    rota(metodo, caminho, QList<Resposta>{r});
+}
+
+QByteArray ServidorHttp::semConsulta(const QByteArray &caminho)
+{
+    const int q = caminho.indexOf('?');
+    return q < 0 ? caminho : caminho.left(q);
+}
+
+QList<ServidorHttp::Pedido> ServidorHttp::pedidosEm(const QByteArray &metodo,
+                                                    const QByteArray &caminho) const
+{
+    QList<Pedido> lista;
+    for (const Pedido &p : m_pedidos)
+        if (p.metodo == metodo && semConsulta(p.caminho) == semConsulta(caminho))
+            lista << p;
+    return lista;
+}
+
+ServidorHttp::Resposta ServidorHttp::respostaPara(const Pedido &p)
+{
+    Resposta r{m_status, m_corpo, 0, m_tipo};
+    if (m_exigirBasic && p.credenciais.isEmpty()) {
+        r.status = 401;
+        r.corpo.clear();
+        r.tipo = QByteArrayLiteral("text/plain");
+        r.desafioBasic = true;
+        return r;
+    }
+    if (!m_fila.isEmpty())
+        return m_fila.takeFirst();
+    if (!m_rotas.isEmpty()) {
+        auto it = m_rotas.find(p.metodo + ' ' + semConsulta(p.caminho));
+        if (it == m_rotas.end() || it->isEmpty()) {
+            r.status = 404;
+            r.corpo = QByteArrayLiteral("{}");
+            return r;
+        }
+        return it->size() > 1 ? it->takeFirst() : it->first();
+    }
+    if (m_porPedido)
+        return m_porPedido(p);
+    return r;
 }
 
 void ServidorHttp::responderCom(std::function<Resposta(const Pedido &)> resposta)
@@ -70,20 +129,21 @@ void ServidorHttp::ler(QTcpSocket *socket)
     if (buffer.size() < fim + 4 + tamanho)
         return;
     p.corpo = buffer.mid(fim + 4, tamanho);
+    const QByteArray autorizacao = p.cabecalhos.value("authorization");
+    if (autorizacao.startsWith("Basic "))
+        p.credenciais = QByteArray::fromBase64(autorizacao.mid(6).trimmed());
     buffer.clear();
     m_pedidos << p;
     emit recebido(m_pedidos.size());
     if (!m_responder)
         return;
-    Resposta r{m_status, m_corpo, 0, m_tipo};
-    if (!m_fila.isEmpty())
-        r = m_fila.takeFirst();
-    else if (m_porPedido)
-        r = m_porPedido(p);
+    const Resposta r = respostaPara(p);
     if (!r.responder)
         return;
     QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
     resposta += "Content-Type: " + r.tipo + "\r\n";
+    if (r.desafioBasic)
+        resposta += "WWW-Authenticate: Basic realm=\"pdv\"\r\n";
     resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
     resposta += "Connection: close\r\n\r\n" + r.corpo;
     QPointer<QTcpSocket> alvo(socket);

@@ -15,6 +15,9 @@ class QTcpSocket;
 // and answers every one with the scripted reply (or never, to test time limits).
 // A list of replies given with responderEmOrdem answers the next requests one
 // each, in order, each after its own delay; then the single reply is back.
+// Once a route is scripted (rota), replies go by method and exact path (the
+// query string apart): each route a queue whose last reply repeats, and a
+// request to an unscripted route gets 404 (it is recorded all the same).
 class ServidorHttp : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,8 @@ public:
         QByteArray caminho;
         QMap<QByteArray, QByteArray> cabecalhos;   // names in lower case
         QByteArray corpo;
+        // "user:password" of a Basic Authorization header, decoded; empty without one.
+        QByteArray credenciais;
     };
 
     explicit ServidorHttp(QObject *parent = nullptr);
@@ -38,6 +43,7 @@ public:
         int atrasoMs = 0;   // time before the reply is written; negative: held until liberar()
         QByteArray tipo = QByteArrayLiteral("application/json");
         bool responder = true;   // false: this request gets no answer at all
+        bool desafioBasic = false;   // adds "WWW-Authenticate: Basic" (exigirBasic's 401)
     };
 
     void responder(int status, const QByteArray &corpo,
@@ -54,6 +60,17 @@ public:
     // A reply chosen per request (by path, body...); `responder` goes back to one reply.
     void responderCom(std::function<Resposta(const Pedido &)> resposta);
 
+    // Replies of one route, in order, the last one repeating; `responder` drops all routes.
+    void rota(const QByteArray &metodo, const QByteArray &caminho, const QList<Resposta> &respostas);
+    void rota(const QByteArray &metodo, const QByteArray &caminho, int status,
+              const QByteArray &corpo);
+    // Requests of one method and path (the query string apart), in arrival order.
+    QList<Pedido> pedidosEm(const QByteArray &metodo, const QByteArray &caminho) const;
+
+    // A request without Basic credentials gets 401 and "WWW-Authenticate: Basic"
+    // (recorded, as every request); one with them is answered as scripted.
+    void exigirBasic(bool exigir = true) { m_exigirBasic = exigir; }
+
     const QList<Pedido> &pedidos() const { return m_pedidos; }
 
 signals:
@@ -63,6 +80,8 @@ signals:
 private:
     void novaConexao();
     void ler(QTcpSocket *socket);
+    Resposta respostaPara(const Pedido &p);
+    static QByteArray semConsulta(const QByteArray &caminho);
 
     QTcpServer m_servidor;
     QList<Pedido> m_pedidos;
@@ -75,6 +94,8 @@ private:
     QList<std::function<void()>> m_retidas;
     std::function<Resposta(const Pedido &)> m_porPedido;
     bool m_liberarAoReter = false;
+    QMap<QByteArray, QList<Resposta>> m_rotas;   // key: method, blank, path
+    bool m_exigirBasic = false;
 };
 
 #endif
