@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 using ApiOnline::dinheiro;
+using ApiOnline::lerDaLoja;
 using ApiOnline::lojaConhecida;
 using ApiOnline::statusVerdadeiro;
 
@@ -181,17 +182,6 @@ bool insertTamanho(int idLoja, const QString &tamanho)
     return confirmadoComMensagem(
         "insertTamanho", apiNetworkPost(corpo, QStringLiteral("/itens/instamanho/%1").arg(idLoja)));
 }
-
-namespace {
-
-QJsonDocument lerDaLoja(const char *chamada, const QString &recurso, int idLoja)
-{
-    if (!lojaConhecida(idLoja, chamada))
-        return QJsonDocument();
-    return apiNetworkGet(recurso + QString::number(idLoja));
-}
-
-} // namespace
 
 QJsonDocument getMenu(int idLoja)
 {

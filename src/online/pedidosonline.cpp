@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-using ApiOnline::lojaConhecida;
+using ApiOnline::lerDaLoja;
 using ApiOnline::statusVerdadeiro;
 
 namespace {
@@ -16,13 +16,6 @@ namespace {
 int tamanho(const QJsonDocument &documento)
 {
     return documento.toJson(QJsonDocument::Compact).size();
-}
-
-QJsonDocument lerDaLoja(const char *chamada, const QString &recurso, int idLoja)
-{
-    if (!lojaConhecida(idLoja, chamada))
-        return QJsonDocument();
-    return apiNetworkGet(recurso + QString::number(idLoja));
 }
 
 } // namespace

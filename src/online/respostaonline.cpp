@@ -1,6 +1,7 @@
 #include "online/respostaonline.h"
 
 #include "core/texto.h"
+#include "online/apinetwork.h"
 #include "online/registro.h"
 
 #include <QJsonObject>
@@ -49,6 +50,13 @@ bool lojaConhecida(int idLoja, const char *chamada)
         return true;
     qCDebug(lcOnline) << chamada << "sem id da loja: nada enviado";
     return false;
+}
+
+QJsonDocument lerDaLoja(const char *chamada, const QString &recurso, int idLoja)
+{
+    if (!lojaConhecida(idLoja, chamada))
+        return QJsonDocument();
+    return apiNetworkGet(recurso + QString::number(idLoja));
 }
 
 } // namespace ApiOnline

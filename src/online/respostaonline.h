@@ -32,6 +32,9 @@ QString segmentoEndereco(QString texto);
 // before the store's id on the service is known.
 bool lojaConhecida(int idLoja, const char *chamada);
 
+// GET of `recurso` followed by the store id; the empty document for store 0.
+QJsonDocument lerDaLoja(const char *chamada, const QString &recurso, int idLoja);
+
 } // namespace ApiOnline
 
 #endif
