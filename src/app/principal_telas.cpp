@@ -33,6 +33,7 @@
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
 #include "sales/venda.h"
+#include "stock/entrada.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -210,4 +211,9 @@ void Principal::on_pushButton_importaclientes_clicked()
 void Principal::on_pushButton_analisevendas_clicked()
 {
     abrirTela<AnaliseVendas>([this](AnaliseVendas &t) { t.setBot(bot); }, &login);
+}
+
+void Principal::on_pushButton_entrada_clicked()
+{
+    abrirTela<Entrada>([this](Entrada &t) { t.setConexao(&login); });
 }

@@ -620,6 +620,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("importar clientes") << "pushButton_importaclientes" << "ImportarClientes";
     QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
     QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
+    QTest::newRow("entrada de mercadorias") << "pushButton_entrada" << "Entrada";
 }
 
 void TstAcesso::telasDosBotoes()

@@ -1,0 +1,148 @@
+// Goods receipt screen: loading a pending entry or a stock line, the markup
+// band and sale price, and the two keypad edits.
+
+#include "stock/entrada.h"
+#include "ui_entrada.h"
+
+#include "data/queryutility.h"
+#include "stock/precoentrada.h"
+#include "stock/showitens.h"
+#include "widgets/keypad.h"
+
+#include <QSortFilterProxyModel>
+#include <QSqlQueryModel>
+
+void Entrada::on_tableView_entrada_doubleClicked(const QModelIndex &index)
+{
+    const int linha = proxyEntrada->mapToSource(index).row();
+    auto valor = [this, linha](int coluna) { return modelEntrada->index(linha, coluna).data(); };
+    idEntrada = valor(0).toInt();
+    codigoRef = valor(4).toString().toUpper();
+    quantidade = quantidadeEntrada(valor(6).toDouble());
+    qtdeIns = quantidadeEntrada(valor(8).toDouble());
+
+    idTipo = 0;
+    idTamanho = 0;
+    idItem = 0;
+    idPreco = 0;
+    idEstoque = 0;
+    for (QComboBox *combo :
+         {ui->comboBox_tipo, ui->comboBox_tamanho, ui->comboBox_faixa, ui->comboBox_menu}) {
+        combo->setCurrentIndex(0);
+    }
+    // A stock line or an earlier pick may have locked fields: an entry starts free.
+    for (QWidget *campo : {static_cast<QWidget *>(ui->comboBox_tipo),
+                           static_cast<QWidget *>(ui->comboBox_tamanho),
+                           static_cast<QWidget *>(ui->comboBox_faixa),
+                           static_cast<QWidget *>(ui->lineEdit_descricao_2),
+                           static_cast<QWidget *>(ui->lineEdit_codigo),
+                           static_cast<QWidget *>(ui->lineEdit_cbarras)}) {
+        campo->setEnabled(true);
+    }
+
+    descricao = valor(3).toString();
+    ui->lineEdit_descricao_2->setText(descricao);
+    ui->pushButton_qtde->setText(textoQuantidade(quantidade));
+    ui->lineEdit_cbarras->clear();
+    ui->lineEdit_codigo->setText(codigoRef);
+    precoCusto = valor(5).toDouble();
+
+    if (ui->comboBox_faixa->count() > 1)
+        ui->comboBox_faixa->setCurrentIndex(1);
+    on_comboBox_faixa_activated(ui->comboBox_faixa->currentIndex());
+
+    QueryUtility::LerPrecobyCean(codigoRef, modelPrecoCean);
+    MostrarEstoque(ui->lineEdit_filtroNovosItens->text());
+    if (modelPrecoCean->rowCount() > 0)
+        escolherPrecoExistente();
+
+    AjustaComboBox();
+    ui->lineEdit_cbarras->setFocus();
+}
+
+// The entry's code names price lines already on file: the user picks one.
+void Entrada::escolherPrecoExistente()
+{
+    ShowItens picker;
+    picker.setDados(modelPrecoCean);
+    picker.setModal(true);
+    picker.exec();
+    idTipo = picker.getIdTipo();
+    idTamanho = picker.getIdTamanho();
+    idItem = picker.getIdItem();
+    idPreco = picker.getIdPreco();
+    const QString cBarras = picker.getCBarras();
+    precoVenda = picker.getPreco();
+    const QString descricaoItem = picker.getDescricao();
+
+    if (ui->comboBox_faixa->count() > 1)
+        ui->comboBox_faixa->setCurrentIndex(1);
+    ui->pushButton_venda->setText(textoReais(precoVenda));
+    ui->lineEdit_descricao_2->setText(descricaoItem);
+    ui->lineEdit_cbarras->setText(cBarras);
+    ui->lineEdit_descricao_2->setEnabled(false);
+    ui->lineEdit_codigo->setEnabled(false);
+    if (!cBarras.isEmpty())
+        ui->lineEdit_cbarras->setEnabled(false);
+    if (idTipo != 0) {
+        const int i = ui->comboBox_tipo->findData(idTipo);
+        ui->comboBox_tipo->setCurrentIndex(i < 0 ? 0 : i);
+        ui->comboBox_tipo->setEnabled(false);
+    }
+}
+
+void Entrada::on_tableView_estoque_doubleClicked(const QModelIndex &index)
+{
+    const int linha = index.row();
+    auto valor = [this, linha](int coluna) { return modelEstoque->index(linha, coluna).data(); };
+    quantidade = quantidadeEntrada(valor(8).toDouble());
+    precoVenda = valor(12).toDouble();
+    ui->lineEdit_codigo->setText(valor(2).toString());
+    ui->lineEdit_descricao_2->setText(valor(3).toString());
+    ui->lineEdit_cbarras->setText(valor(13).toString());
+    idTipo = valor(9).toInt();
+    idTamanho = valor(10).toInt();
+    idItem = valor(11).toInt();
+    idPreco = valor(1).toInt();
+    idEstoque = valor(0).toInt();
+    // The line is edited as it is: an earlier pick may have locked these.
+    for (QWidget *campo : {static_cast<QWidget *>(ui->comboBox_tipo),
+                           static_cast<QWidget *>(ui->lineEdit_descricao_2),
+                           static_cast<QWidget *>(ui->lineEdit_codigo),
+                           static_cast<QWidget *>(ui->lineEdit_cbarras)}) {
+        campo->setEnabled(true);
+    }
+    mostrarPrecos();
+    ui->pushButton_qtde->setText(textoQuantidade(quantidade));
+    ui->comboBox_faixa->setEnabled(false);
+    AjustaComboBox();
+}
+
+void Entrada::on_comboBox_faixa_activated(int)
+{
+    const double percentual = ui->comboBox_faixa->currentData().toDouble();
+    precoVenda = precoVendaFaixa(precoCusto, percentual);
+    ui->label_precocusto->setText(textoReais(precoCusto));
+    mostrarPrecos();
+}
+
+void Entrada::mostrarPrecos()
+{
+    ui->pushButton_venda->setText(textoReais(precoVenda));
+}
+
+void Entrada::on_pushButton_venda_clicked()
+{
+    float valor = float(precoVenda);
+    if (alterarValor(&valor, this))
+        precoVenda = double(qRound64(double(valor) * 100.0)) / 100.0;
+    mostrarPrecos();
+}
+
+void Entrada::on_pushButton_qtde_clicked()
+{
+    float valor = float(quantidade);
+    if (alterarValor(&valor, this))
+        quantidade = quantidadeEntrada(double(valor));
+    ui->pushButton_qtde->setText(textoQuantidade(quantidade));
+}

@@ -1,0 +1,3 @@
+#include "stock/registro.h"
+
+Q_LOGGING_CATEGORY(lcEstoque, "pdv.estoque")

@@ -1,0 +1,47 @@
+#include "estoquefixture.h"
+
+#include "cardapiofixture.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+bool carregarEstoqueFicticio(QString *erro)
+{
+    if (!carregarCardapioFicticio(erro))
+        return false;
+    const QStringList sqls = {
+        QStringLiteral("delete from entrada"),
+        QStringLiteral("delete from perc_venda"),
+        QStringLiteral("insert into tipo (id_tipo, tipo) values (4,'Insumos')"),
+        QStringLiteral("insert into tamanho (id_tamanho, tamanho, codpdv) values (4,'Kg','K')"),
+        QStringLiteral("insert into item (id_item, item_nome, item_descricao, id_tipo, cean) values "
+                       "(6,'Farinha de trigo','Farinha tipo 1',4,'255')"),
+        QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, id, preco, ativo, cbarraspreco)"
+                       " values (7,6,4,'F1',20.00,1,'789100')"),
+        QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco, ativo) values (7,5,7,1)"),
+        QStringLiteral("insert into consumivel (id_consumivel, id_precoitem, embalagem) values (1,7,12)"),
+        QStringLiteral("insert into estoque (id_estoque, id_preco, qmin, qopt, quant, controle)"
+                       " values (2,7,5,30,24,1)"),
+        QStringLiteral("insert into perc_venda (id_percvenda, nomefaixa, percentual) values "
+                       "(1,'Padrão',35),(2,'Custo',0)"),
+        QStringLiteral("insert into entrada (id_entrada, data, notafiscal, descricao, cean, custo, qtde,"
+                       " entrada, qtde_ins) values "
+                       "(1,1718460000,1234,'Caneta azul esferográfica','CAN.AZ.01',10.00,10,0,0),"
+                       "(2,1718460000,1234,'Caneta preta','CAN.PR',3.20,4,0,0),"
+                       "(3,1718460000,777,'Lápis grafite','LAP.01',3.00,6,0,0),"
+                       "(4,1718460000,777,'Pizza calabresa congelada','10',3.00,5,0,0),"
+                       "(5,1718460000,777,'Farinha de trigo 1kg','f1',3.20,12,0,0),"
+                       "(6,1718460000,555,'Caneta azul antiga','CAN.OLD',1.00,3,1,3)"),
+    };
+    for (const QString &sql : sqls) {
+        QSqlQuery q;
+        if (!q.exec(sql)) {
+            if (erro)
+                *erro = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+            return false;
+        }
+    }
+    return true;
+}
