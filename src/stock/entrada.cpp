@@ -4,7 +4,10 @@
 #include "stock/entrada.h"
 #include "ui_entrada.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_entradas.h"
+#include "data/queryutility_estoque.h"
+#include "data/queryutility_geral.h"
 #include "stock/registro.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"

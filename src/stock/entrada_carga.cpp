@@ -4,7 +4,7 @@
 #include "stock/entrada.h"
 #include "ui_entrada.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 #include "stock/precoentrada.h"
 #include "stock/showitens.h"
 #include "widgets/keypad.h"

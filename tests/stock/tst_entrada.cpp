@@ -2,6 +2,7 @@
 #include "support/colunamodelo.h"
 #include "support/estoquefixture.h"
 #include "support/filho.h"
+#include "support/lojateste.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 
@@ -184,15 +185,12 @@ void TstEntrada::filtrosEstoque()
     Entrada t;
     auto *view = filho<QTableView>(&t, "tableView_estoque");
     auto *tipo = filho<QComboBox>(&t, "comboBox_itensTipo");
-    tipo->setCurrentIndex(tipo->findText(QStringLiteral("Insumos")));
-    emit tipo->activated(tipo->currentText());
+    LojaTeste::ativar(tipo, tipo->findText(QStringLiteral("Insumos")));
     QCOMPARE(textosColuna(*view->model(), 3), QStringList{"Farinha de trigo"});
-    tipo->setCurrentIndex(0);
-    emit tipo->activated(tipo->currentText());
+    LojaTeste::ativar(tipo, 0);
     QCOMPARE(textosColuna(*view->model(), 3).size(), 2);
     auto *tam = filho<QComboBox>(&t, "comboBox_itensTam");
-    tam->setCurrentIndex(tam->findText(QStringLiteral("Grande")));
-    emit tam->activated(tam->currentText());
+    LojaTeste::ativar(tam, tam->findText(QStringLiteral("Grande")));
     QCOMPARE(textosColuna(*view->model(), 3), QStringList{"Pizza Calabresa"});
 }
 

@@ -10,7 +10,7 @@
 #include <QSqlQueryModel>
 #include <QTest>
 
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
 
 // The goods receipt's two forms on plain dialogs, and the price-line picker.
 class TstShowItens : public QObject

@@ -1,7 +1,7 @@
 #include "cardapiofixture.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "executarsqls.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,13 +41,5 @@ bool carregarCardapioFicticio(QString *erro)
         QStringLiteral("insert into submenu (id_submenu, id_cardapio, id_menu, max) values (1,1,3,1)"),
         QStringLiteral("insert into estoque (id_estoque, id_preco, quant) values (1,1,10)"),
     };
-    for (const QString &sql : sqls) {
-        QSqlQuery q;
-        if (!q.exec(sql)) {
-            if (erro)
-                *erro = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
-            return false;
-        }
-    }
-    return true;
+    return executarSqls(sqls, erro);
 }

@@ -1,9 +1,8 @@
 #include "estoquefixture.h"
 
 #include "cardapiofixture.h"
+#include "executarsqls.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -35,13 +34,5 @@ bool carregarEstoqueFicticio(QString *erro)
                        "(5,1718460000,777,'Farinha de trigo 1kg','f1',3.20,12,0,0),"
                        "(6,1718460000,555,'Caneta azul antiga','CAN.OLD',1.00,3,1,3)"),
     };
-    for (const QString &sql : sqls) {
-        QSqlQuery q;
-        if (!q.exec(sql)) {
-            if (erro)
-                *erro = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
-            return false;
-        }
-    }
-    return true;
+    return executarSqls(sqls, erro);
 }

@@ -29,7 +29,7 @@ enum Tipo { Insumos = 4 };
 enum Tamanho { Kg = 4 };
 enum Item { Farinha = 6 };
 enum Preco { PrecoFarinha = 7 };
-enum Entrada { EntradaCaneta = 1, EntradaCanetaPreta = 2, EntradaLapis = 3, EntradaPizza = 4,
+enum IdEntrada { EntradaCaneta = 1, EntradaCanetaPreta = 2, EntradaLapis = 3, EntradaPizza = 4,
                EntradaFarinha = 5, EntradaLancada = 6 };
 }
 bool carregarEstoqueFicticio(QString *erro = nullptr);

@@ -1,7 +1,7 @@
 #include "usuariosfixture.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "executarsqls.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,13 +19,5 @@ bool carregarUsuariosFicticios(QString *erro)
             "(6,'fabio','Fabio Alto','6600','',0,1,upper(md5('maiusc')),1),"
             "(7,'gil','Gil Operador','7700','',0,8,md5(''),1)"),
     };
-    for (const QString &sql : sqls) {
-        QSqlQuery q;
-        if (!q.exec(sql)) {
-            if (erro)
-                *erro = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return executarSqls(sqls, erro);
 }
