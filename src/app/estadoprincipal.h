@@ -23,8 +23,11 @@ public:
     bool &erroConexao() { return p.erroConexao; }
     QDateTime &inicioConexao() { return p.inicioConexao; }
     QDateTime &proximaVerificacao() { return p.proximaVerificacao; }
-    int &periodoAberto() { return p.periodoAberto; }
-    int &statusEnviado() { return p.statusEnviado; }
+    int &periodoAberto() { return p.abertura.periodoAberto; }
+    int &statusEnviado() { return p.abertura.statusEnviado; }
+    AberturaOnline &abertura() { return p.abertura; }
+    QString &contaUsuario() { return p.contaUsuario; }
+    QString &contaSenha() { return p.contaSenha; }
     int &contFalhaStatus() { return p.contFalhaStatus; }
     Telegram::Bot *bot() { return p.bot; }
 

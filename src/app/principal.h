@@ -2,6 +2,7 @@
 #define PRINCIPAL_H
 
 #include "app/login.h"
+#include "online/aberturaonline.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -109,6 +110,7 @@ private slots:
     void on_pushButton_importaclientes_clicked();
     void on_pushButton_analisevendas_clicked();
     void on_pushButton_entrada_clicked();
+    void on_pushButton_pratolivre_clicked();
     // The kitchen display (also opened by a kitchen operator's first tick).
     void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.
@@ -158,6 +160,9 @@ private:
     void testarConexao();
     void reconstruirReceptor();
     void tarefasDoMinuto(const QDateTime &agora);
+    // The online link's start-up and the opening-period check (AberturaOnline).
+    void iniciarApiOnline();
+    void VerificaPeriodoAberturaPL(int idLoja, QSqlQueryModel *model);
 
     // Calls into parts of the system this build does not hold yet; each one
     // only writes its name to the debug output and reports nothing done
@@ -165,8 +170,6 @@ private:
 private:
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
-    void iniciarApiOnline();
-    void VerificaPeriodoAberturaPL(int idLoja, QSqlQueryModel *model);
     bool InserirPratolivrOrderJson(int idLoja, const QJsonDocument &pedidos);
 
     // State.
@@ -206,8 +209,13 @@ private:
 
     QDateTime inicioConexao;
     QDateTime proximaVerificacao;
-    int periodoAberto = 0;
-    int statusEnviado = -1;
+    // The online service: the account's login and password as read at
+    // start-up, the opening periods and the status told, and whether the
+    // tick's online work is waiting on the service (a nested tick skips it).
+    QString contaUsuario;
+    QString contaSenha;
+    AberturaOnline abertura;
+    bool onlineOcupado = false;
     int minutoAtual = 0;
     int minutoTarefas = 0;
     bool erroConexao = false;

@@ -44,6 +44,8 @@ void Principal::startReceiver()
         return;
     }
     gOnlineAtivo = conta.index(0, 4).data().toInt() != 0;
+    contaUsuario = conta.index(0, 1).data().toString();
+    contaSenha = Segredo::revelar(conta.index(0, 2).data().toString());
 
     if (!TokenOnline::aplicar(conta.index(0, 3).data().toString())) {
         gOnlineAberto = false;

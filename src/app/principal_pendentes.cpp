@@ -17,16 +17,6 @@ void Principal::atualizarStatusIfood(const QString &, const QString &)
     qCDebug(lcApp, "pendente: atualStatusIfood");
 }
 
-void Principal::iniciarApiOnline()
-{
-    qCDebug(lcApp, "pendente: iniciarApiOnline");
-}
-
-void Principal::VerificaPeriodoAberturaPL(int, QSqlQueryModel *)
-{
-    qCDebug(lcApp, "pendente: VerificaPeriodoAberturaPL");
-}
-
 bool Principal::InserirPratolivrOrderJson(int, const QJsonDocument &)
 {
     qCDebug(lcApp, "pendente: InserirPratolivrOrderJson");

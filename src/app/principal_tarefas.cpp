@@ -35,6 +35,19 @@ enum ColunaPedido { pedidoUserEntrada = 2, pedidoCorrelationId = 20, pedidoObsFi
 const int kSegundosDia = 24 * 60 * 60;
 const int kBalao = 10000;
 
+// Marks the tick's online work as waiting on the service while it lives.
+class OcupadoOnline
+{
+public:
+    explicit OcupadoOnline(bool &ocupado) : m_ocupado(ocupado) { m_ocupado = true; }
+    ~OcupadoOnline() { m_ocupado = false; }
+    OcupadoOnline(const OcupadoOnline &) = delete;
+    OcupadoOnline &operator=(const OcupadoOnline &) = delete;
+
+private:
+    bool &m_ocupado;
+};
+
 } // namespace
 
 void Principal::startTasks()
@@ -147,11 +160,16 @@ void Principal::tasksTimeout()
     if (gIfoodAtivo && gStatusIfood == QLatin1String("AVAILABLE") && gIfoodHost == gHostName)
         pollingIfood();
 
-    if (inicioConexao.secsTo(agora) > 9 && gIdPizzaria == 0)
+    if (inicioConexao.secsTo(agora) > 9 && gIdPizzaria == 0 && !onlineOcupado) {
+        OcupadoOnline ocupado(onlineOcupado);
         iniciarApiOnline();
+    }
 
     avisarEntrega();
-    statusLojaOnline();
+    if (!onlineOcupado) {
+        OcupadoOnline ocupado(onlineOcupado);
+        statusLojaOnline();
+    }
 
     if (inicioConexao.secsTo(agora) >= 30 && gIdPizzaria != 0)
         testarConexao();
@@ -162,6 +180,16 @@ void Principal::tasksTimeout()
     if ((gHostName == gIfoodHost || gHostName == gOnlineToken)
         && QueryUtility::VerificarPedidoIntegracao())
         gPedidoNovo = true;
+}
+
+void Principal::iniciarApiOnline()
+{
+    abertura.IniciarApiPL(contaUsuario, contaSenha);
+}
+
+void Principal::VerificaPeriodoAberturaPL(int, QSqlQueryModel *)
+{
+    abertura.VerificaPeriodoAberturaPL();
 }
 
 void Principal::avisarEntrega()
@@ -188,21 +216,21 @@ void Principal::statusLojaOnline()
     if (gOnlineStatusPedido != 0 && gIdPizzaria != 0) {
         if (gOnlineStatusPedido == 1) {
             atualizaStatusApi(gIdPizzaria, 0);
-            statusEnviado = 0;
-            periodoAberto = 0;
+            abertura.statusEnviado = 0;
+            abertura.periodoAberto = 0;
         } else if (gOnlineStatusPedido == 2) {
             atualizaStatusApi(gIdPizzaria, 1);
         }
         gOnlineStatusPedido = 0;
         return;
     }
-    if (periodoAberto != 1)
+    if (abertura.periodoAberto != 1)
         return;
 
     const int status = ApiOnline::inteiro(
         getStatusMerchant(gIdPizzaria).object().value(QStringLiteral("status")));
     if (status == 0) {
-        statusEnviado = -1;   // the next minute's opening-period check sends OPEN again
+        abertura.statusEnviado = -1;   // the next minute's opening-period check sends OPEN again
         if (++contFalhaStatus >= 5) {
             contFalhaStatus = 0;
             gOnlineErro = true;
@@ -261,7 +289,8 @@ void Principal::tarefasDoMinuto(const QDateTime &agora)
 {
     const bool novoMinuto = minutoAtual != minutoTarefas;
 
-    if (gIdPizzaria != 0 && gOnlineAberto) {
+    if (gIdPizzaria != 0 && gOnlineAberto && !onlineOcupado) {
+        OcupadoOnline ocupado(onlineOcupado);
         if (novoMinuto) {
             if (agora >= proximaVerificacao) {
                 proximaVerificacao = agora.addSecs(300);

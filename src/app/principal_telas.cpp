@@ -25,6 +25,7 @@
 #include "customers/cadastrocliente.h"
 #include "customers/importarclientes.h"
 #include "delivery/entrega.h"
+#include "online/pratolivre.h"
 #include "orders/confeccao.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -83,6 +84,12 @@ void Principal::on_pushButton_promocao_clicked()
 {
     if (verificarPermissao({1, 2}, 0, this))
         abrirTela<Promocao>([this](Promocao &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_pratolivre_clicked()
+{
+    if (permitirContaOnline())
+        abrirTela<Pratolivre>([this](Pratolivre &t) { t.MostrarDados(&login); });
 }
 
 void Principal::on_pushButton_cupons_clicked()

@@ -1,27 +1,26 @@
 #include "app/tokenonline.h"
 
 #include "core/globais.h"
-#include "core/segredo.h"
+#include "online/valorestoken.h"
 
 #include <amqp/qamqpclient.h>
 
-#include <QStringList>
 
 bool TokenOnline::aplicar(const QString &guardado)
 {
-    const QStringList v = Segredo::revelar(guardado).split(QLatin1Char(':'));
-    if (v.size() != kValores)
+    ValoresToken v;
+    if (!v.ler(guardado))
         return false;
-    gOnlineHost = v.at(0);
-    gOnlineDbNome = v.at(1);
-    gOnlineDbUsuario = v.at(2);
-    gOnlineDbSenha = v.at(3);
-    gOnlineDbPorta = v.at(4);
-    gOnlineBrokerUsuario = v.at(5);
-    gOnlineBrokerSenha = v.at(6);
-    gOnlineBrokerPorta = v.at(7);
-    gOnlineBrokerVhost = v.at(8);
-    gApiKey = v.at(9);
+    gOnlineHost = v.valor(ValoresToken::host);
+    gOnlineDbNome = v.valor(ValoresToken::dbNome);
+    gOnlineDbUsuario = v.valor(ValoresToken::dbUsuario);
+    gOnlineDbSenha = v.valor(ValoresToken::dbSenha);
+    gOnlineDbPorta = v.valor(ValoresToken::dbPorta);
+    gOnlineBrokerUsuario = v.valor(ValoresToken::brokerUsuario);
+    gOnlineBrokerSenha = v.valor(ValoresToken::brokerSenha);
+    gOnlineBrokerPorta = v.valor(ValoresToken::brokerPorta);
+    gOnlineBrokerVhost = v.valor(ValoresToken::brokerVhost);
+    gApiKey = v.valor(ValoresToken::apiKey);
     return true;
 }
 

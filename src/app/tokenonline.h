@@ -11,8 +11,6 @@ class QAmqpClient;
 class TokenOnline
 {
 public:
-    static const int kValores = 10;
-
     // Deciphers a stored token and, when it holds exactly ten values, copies
     // them into the online-service globals. False (globals untouched) otherwise.
     static bool aplicar(const QString &guardado);

@@ -621,6 +621,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
     QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
     QTest::newRow("entrada de mercadorias") << "pushButton_entrada" << "Entrada";
+    QTest::newRow("conta do serviço online") << "pushButton_pratolivre" << "Pratolivre";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -690,7 +691,8 @@ void TstAcesso::telasDeGerente_data()
     QTest::addColumn<QString>("senha");   // empty: none asked
     QTest::addColumn<bool>("abre");
     const QList<QPair<QString, QString>> telas = {{"pushButton_promocao", "Promocao"},
-                                                  {"pushButton_percvenda", "PercVenda"}};
+                                                  {"pushButton_percvenda", "PercVenda"},
+                                                  {"pushButton_pratolivre", "Pratolivre"}};
     for (const auto &t : telas) {
         QTest::addRow("%s, admin", qPrintable(t.second)) << t.first << t.second << 1 << "" << true;
         QTest::addRow("%s, caixa com senha de gerente", qPrintable(t.second))

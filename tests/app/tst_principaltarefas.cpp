@@ -11,6 +11,7 @@
 #include "data/configtags.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
+#include "data/queryutility_usuarios.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
 #include "support/servidorhttp.h"
@@ -66,6 +67,9 @@ private slots:
     void lojaAbertaOuFechada();
     void statusDaLojaNoServico_data();
     void statusDaLojaNoServico();
+    void inicioOnlineNaoSeRepete();
+    void inicioComSenhaGuardada_data();
+    void inicioComSenhaGuardada();
     void alarmeCancelamento_data();
     void alarmeCancelamento();
     void tarefasSoParaCaixa();
@@ -81,7 +85,9 @@ private slots:
 
 private:
     std::unique_ptr<Principal> construir(ModalDriver *driver = nullptr);
-    void contaOnline(const QString &token, const QString &host = kEstacao);
+    // Without a login the link's start-up asks the service nothing (tested on its own).
+    void contaOnline(const QString &token, const QString &host = kEstacao,
+                     const QString &usuario = QString(), const QString &senha = QString());
     void config(int tag, const QString &valor);
     bool esperarConsumo(Principal &p, CadeiaBroker *cadeia);
     // A cashier's window whose receiver listens on the broker, for store 7.
@@ -159,6 +165,8 @@ void TstPrincipalTarefas::init()
     gIfoodAtivo = false;
     gTokenTelegram.clear();
     gOnlineStatusPedido = 0;
+    gOnlineAtivo = false;
+    gOnlineAberto = false;
     m_online.reset(new ServidorHttp);
     QVERIFY(m_online->ok());
     qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
@@ -209,11 +217,14 @@ std::unique_ptr<Principal> TstPrincipalTarefas::construir(ModalDriver *driver)
     return p;
 }
 
-void TstPrincipalTarefas::contaOnline(const QString &token, const QString &host)
+void TstPrincipalTarefas::contaOnline(const QString &token, const QString &host,
+                                      const QString &usuario, const QString &senha)
 {
     QSqlQuery q;
     q.prepare("insert into pratolivre (pl_user, pl_pass, token, ativo, hostname)"
-              " values ('loja', '', :token, 1, :host)");
+              " values (:usuario, :senha, :token, 1, :host)");
+    q.bindValue(":usuario", usuario.isNull() ? QStringLiteral("") : usuario);
+    q.bindValue(":senha", senha.isNull() ? QStringLiteral("") : senha);
     q.bindValue(":token", Segredo::guardar(token));
     q.bindValue(":host", host);
     QVERIFY2(q.exec(), qPrintable(q.lastQuery()));
@@ -469,6 +480,7 @@ void TstPrincipalTarefas::statusDaLojaNoServico_data()
     QTest::newRow("status em número") << QByteArray(R"({"status": 1})") << false;
     QTest::newRow("status em texto") << QByteArray(R"({"status": "1"})") << false;
     QTest::newRow("status 0") << QByteArray(R"({"status": 0})") << true;
+    QTest::newRow("status \"0\"") << QByteArray(R"({"status": "0"})") << true;
     QTest::newRow("sem resposta") << QByteArray() << true;
 }
 
@@ -490,8 +502,83 @@ void TstPrincipalTarefas::statusDaLojaNoServico()
     QCOMPARE(m_online->pedidosEm("GET", "/merchants/getstatus/7").size(), 5);
     QCOMPARE(gOnlineErro, erro);
     QCOMPARE(gOnlineDbEstado, erro ? 2 : 0);
-    gOnlineErro = false;
-    gOnlineDbEstado = 0;
+    if (erro)
+        QCOMPARE(EstadoPrincipal(*p).statusEnviado(), -1);
+
+    // A store the service sees again clears the error.
+    m_online->rota("GET", "/merchants/getstatus/7", 200, R"({"status": 1})");
+    EstadoPrincipal(*p).tasksTimeout();
+    QVERIFY(!gOnlineErro);
+    QCOMPARE(gOnlineDbEstado, 0);
+    QCOMPARE(EstadoPrincipal(*p).contFalhaStatus(), 0);
+}
+
+// A tick that comes while the start-up waits on the service does not start
+// a second one.
+void TstPrincipalTarefas::inicioOnlineNaoSeRepete()
+{
+    const QByteArray caminhoId = "/merchants/getid/loja/" + QueryUtility::HashSenha("s3nha").toLatin1();
+    ServidorHttp::Resposta retida;
+    retida.corpo = R"({"id_pizzaria": 42})";
+    retida.atrasoMs = -1;
+    m_online->rota("GET", caminhoId, {retida});
+    m_online->rota("GET", "/merchants/getdiario/42/1", 200, "[]");
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    EstadoPrincipal(*p).contaUsuario() = QStringLiteral("loja");
+    EstadoPrincipal(*p).contaSenha() = QStringLiteral("s3nha");
+    gOnlineAtivo = true;
+    gOnlineAberto = false;
+    Relogio::avancar(10);
+    int aninhados = 0;
+    connect(m_online.get(), &ServidorHttp::recebido, p.get(), [&] {
+        if (m_online->pedidos().last().caminho != caminhoId || aninhados++ > 0)
+            return;
+        EstadoPrincipal(*p).tasksTimeout();
+        m_online->liberarAoReter();
+    });
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(aninhados, 1);
+    QCOMPARE(m_online->pedidosEm("GET", caminhoId).size(), 1);
+    QCOMPARE(gIdPizzaria, 42);
+    QVERIFY(gOnlineAberto);
+    gOnlineAtivo = false;
+    gOnlineAberto = false;
+}
+
+// The account's password, enciphered or as older rows hold it, starts the link.
+void TstPrincipalTarefas::inicioComSenhaGuardada_data()
+{
+    QTest::addColumn<bool>("cifrada");
+    QTest::newRow("cifrada") << true;
+    QTest::newRow("como digitada") << false;
+}
+
+void TstPrincipalTarefas::inicioComSenhaGuardada()
+{
+    QFETCH(bool, cifrada);
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    TestBroker broker;
+    QVERIFY2(broker.ok(), qPrintable(broker.erro()));
+    const QString senha = QStringLiteral("s3nha");
+    contaOnline(tokenDoBroker(broker), kEstacao, QStringLiteral("loja"),
+                cifrada ? Segredo::guardar(senha) : senha);
+    const QByteArray caminhoId = "/merchants/getid/loja/" + QueryUtility::HashSenha(senha).toLatin1();
+    m_online->rota("GET", caminhoId, 200, R"({"id_pizzaria": 42})");
+    m_online->rota("GET", "/merchants/getdiario/42/1", 200, "[]");
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    p->startReceiver();
+    QVERIFY(gOnlineAtivo);
+    Relogio::avancar(10);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_online->pedidosEm("GET", caminhoId).size(), 1);
+    QCOMPARE(gIdPizzaria, 42);
+    gOnlineAtivo = false;
+    gOnlineAberto = false;
 }
 
 void TstPrincipalTarefas::alarmeCancelamento_data()
