@@ -1,0 +1,205 @@
+#include "sales/baixavenda.h"
+
+#include "data/quantidadeestoque.h"
+#include "sales/registro.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+struct BaixaEstoqueVenda::Parcela
+{
+    bool receita = false;   // an ingredient of the line's recipe; else the line's own stock
+    int linha = 0;          // id_pedidodetalhe: lines come in the order they were sold
+    int idCardapio = 0;
+    int idEstoque = 0;      // the first stock row of the ingredient or entry; 0 when none
+    int controle = 0;
+    qint64 saldo = 0;       // thousandths, as read
+    double porcao = 0;      // ingredient per portion
+    double qtde = 0;
+    int idPreco = 0;
+};
+
+namespace {
+
+// The first stock row of each ingredient and entry, as the stock screens pick it.
+const char *const kLeitura =
+    "select 1, d.id_pedidodetalhe, d.id_cardapio, e.id_estoque, e.controle, e.quant,"
+    " coalesce(qi.quant, 0), d.qtde, 0, r.id_relconsumiveis from pedido_detalhe d"
+    " inner join cardapio c on c.id_cardapio=d.id_cardapio"
+    " inner join relacaoconsumiveis r on r.id_preco=c.id_preco"
+    " left join quant_ingrediente qi on qi.id_quantingr=r.id_quantingr"
+    " left join consumivel co on co.id_consumivel=qi.id_consumivel"
+    " left join estoque e on e.id_estoque=(select min(e2.id_estoque) from estoque e2"
+    " where e2.id_preco=coalesce(co.id_precoitem, 0))"
+    " where d.id_pedido=:pedido"
+    " union all "
+    "select 0, d.id_pedidodetalhe, d.id_cardapio, e.id_estoque, e.controle, e.quant,"
+    " 0, d.qtde, c.id_preco, 0 from pedido_detalhe d"
+    " inner join cardapio c on c.id_cardapio=d.id_cardapio"
+    " inner join preco p on p.id_preco=c.id_preco"
+    " inner join estoque e on e.id_estoque=(select min(e2.id_estoque) from estoque e2"
+    " where e2.id_preco=c.id_preco)"
+    " where d.id_pedido=:pedido2"
+    " order by 1 desc, 2, 10";
+
+// "(select ? as a, ? as b union all select ?, ? ...)" for n rows of two values.
+QString pares(int n, const char *a, const char *b)
+{
+    QStringList selects{QStringLiteral("select ? as %1, ? as %2").arg(QLatin1String(a), QLatin1String(b))};
+    for (int i = 1; i < n; ++i)
+        selects << QStringLiteral("select ?, ?");
+    return QLatin1Char('(') + selects.join(QStringLiteral(" union all ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+BaixaEstoqueVenda::BaixaEstoqueVenda(int idPedido, const QHash<int, QString> &nomes)
+    : m_idPedido(idPedido), m_nomes(nomes)
+{
+}
+
+bool BaixaEstoqueVenda::ler(QList<Parcela> *parcelas)
+{
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    query.prepare(QString::fromLatin1(kLeitura));
+    query.bindValue(QStringLiteral(":pedido"), m_idPedido);
+    query.bindValue(QStringLiteral(":pedido2"), m_idPedido);
+    if (!query.exec()) {
+        m_erro = query.lastError().text();
+        qCWarning(lcVendas) << "baixa de estoque: leitura" << m_erro;
+        return false;
+    }
+    parcelas->clear();
+    while (query.next()) {
+        Parcela p;
+        p.receita = query.value(0).toInt() == 1;
+        p.linha = query.value(1).toInt();
+        p.idCardapio = query.value(2).toInt();
+        p.idEstoque = query.value(3).toInt();
+        p.controle = query.value(4).toInt();
+        p.saldo = milesimos(query.value(5).toDouble());
+        p.porcao = query.value(6).toDouble();
+        p.qtde = query.value(7).toDouble();
+        p.idPreco = query.value(8).toInt();
+        *parcelas << p;
+    }
+    return true;
+}
+
+void BaixaEstoqueVenda::nomear(const QString &nome)
+{
+    if (!m_faltas.contains(nome))
+        m_faltas << nome;
+}
+
+BaixaEstoqueVenda::Resultado BaixaEstoqueVenda::baixar()
+{
+    m_faltas.clear();
+    QList<Parcela> parcelas;
+    if (!ler(&parcelas))
+        return ErroBanco;
+
+    // Each line in turn against what the lines before it left: the recipes
+    // of all lines first, then each line's own stock.
+    QHash<int, qint64> saldo;                 // stock row -> thousandths left
+    QMap<int, qint64> baixas;                 // stock row -> thousandths taken
+    QVector<QPair<int, int>> desligar;        // (entry's price line, its stock row)
+    for (const Parcela &p : qAsConst(parcelas))
+        if (p.idEstoque != 0 && !saldo.contains(p.idEstoque))
+            saldo.insert(p.idEstoque, p.saldo);
+
+    for (int i = 0; i < parcelas.size();) {
+        const int linha = parcelas.at(i).linha;
+        const bool receita = parcelas.at(i).receita;
+        int fim = i;
+        while (fim < parcelas.size() && parcelas.at(fim).linha == linha
+               && parcelas.at(fim).receita == receita)
+            ++fim;
+        const Parcela &primeira = parcelas.at(i);
+        if (receita) {
+            QMap<int, qint64> linhaBaixas;
+            bool falta = false;
+            for (int k = i; k < fim && !falta; ++k) {
+                const Parcela &p = parcelas.at(k);
+                if (p.idEstoque == 0 || p.controle != 1)
+                    continue;
+                linhaBaixas[p.idEstoque] += milesimos(p.porcao * p.qtde);
+                falta = saldo.value(p.idEstoque) < linhaBaixas.value(p.idEstoque);
+            }
+            if (falta) {
+                nomear(m_nomes.value(primeira.idCardapio));
+            } else {
+                for (auto it = linhaBaixas.cbegin(); it != linhaBaixas.cend(); ++it) {
+                    saldo[it.key()] -= it.value();
+                    baixas[it.key()] += it.value();
+                }
+            }
+        } else if (primeira.controle != 0) {
+            const qint64 q = milesimos(primeira.qtde);
+            if (q != 0) {
+                if (saldo.value(primeira.idEstoque) < q) {
+                    nomear(m_nomes.value(primeira.idCardapio));
+                } else {
+                    saldo[primeira.idEstoque] -= q;
+                    baixas[primeira.idEstoque] += q;
+                    desligar << qMakePair(primeira.idPreco, primeira.idEstoque);
+                }
+            }
+        }
+        i = fim;
+    }
+    if (!m_faltas.isEmpty())
+        return Faltou;
+
+    // Rows taken to nothing are left out (nothing to write).
+    for (auto it = baixas.begin(); it != baixas.end();) {
+        if (it.value() == 0)
+            it = baixas.erase(it);
+        else
+            ++it;
+    }
+    if (baixas.isEmpty())
+        return Baixado;
+
+    QSqlQuery baixa;
+    baixa.prepare(QStringLiteral("update estoque inner join %1 v on estoque.id_estoque=v.id"
+                                 " set estoque.quant=estoque.quant-v.q where estoque.quant>=v.q")
+                      .arg(pares(baixas.size(), "id", "q")));
+    for (auto it = baixas.cbegin(); it != baixas.cend(); ++it) {
+        baixa.addBindValue(it.key());
+        baixa.addBindValue(decimal(it.value()));
+    }
+    if (!baixa.exec()) {
+        m_erro = baixa.lastError().text();
+        qCWarning(lcVendas) << "baixa de estoque" << m_erro;
+        return ErroBanco;
+    }
+    if (baixa.numRowsAffected() != baixas.size()) {
+        // Another station took stock after the read: the order fails and the
+        // caller rolls back; the lines that touch those rows are named.
+        qCDebug(lcVendas) << "baixa de estoque: linhas" << baixa.numRowsAffected() << "de" << baixas.size();
+        for (const Parcela &p : qAsConst(parcelas))
+            if (baixas.contains(p.idEstoque))
+                nomear(m_nomes.value(p.idCardapio));
+        return Faltou;
+    }
+
+    // An entry sold to nothing leaves the menu.
+    if (!desligar.isEmpty()) {
+        QSqlQuery fora;
+        fora.prepare(QStringLiteral("update preco inner join %1 v on preco.id_preco=v.p"
+                                    " inner join estoque on estoque.id_estoque=v.e"
+                                    " set preco.ativo=0 where estoque.quant<=0")
+                         .arg(pares(desligar.size(), "p", "e")));
+        for (const auto &d : qAsConst(desligar)) {
+            fora.addBindValue(d.first);
+            fora.addBindValue(d.second);
+        }
+        if (!fora.exec())
+            qCDebug(lcVendas) << "baixa de estoque: item esgotado" << fora.lastError().text();
+    }
+    return Baixado;
+}
