@@ -103,6 +103,51 @@ int QueryUtility::LerIdImpressoraNome(const QString &endereco)
     return idImpressoraPorEndereco(endereco);
 }
 
+QList<int> QueryUtility::LerIdsImpressoras(const QStringList &enderecos)
+{
+    QList<int> ids;
+    if (enderecos.isEmpty())
+        return ids;
+    QStringList colunas;
+    for (int i = 0; i < enderecos.size(); ++i)
+        colunas << QStringLiteral("(select min(id_impressora) from impressoras where nome_sistema=?"
+                                  " and nome_sistema<>'')");
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")));
+    for (const QString &e : enderecos)
+        query.addBindValue(e.split(QLatin1Char(':'), Qt::KeepEmptyParts).value(0));
+    const bool lido = query.exec() && query.next();
+    for (int i = 0; i < enderecos.size(); ++i)
+        ids << (lido ? query.value(i).toInt() : 0);
+    return ids;
+}
+
+bool QueryUtility::InsertFilaImpressaoLote(const QList<TrabalhoImpressao> &trabalhos)
+{
+    QList<TrabalhoImpressao> validos;
+    for (const TrabalhoImpressao &t : trabalhos)
+        if (t.idImpressora != 0)
+            validos << t;
+    if (validos.isEmpty())
+        return true;
+    // Numbers only: sent as text, one round trip instead of three.
+    QStringList grupos;
+    for (const TrabalhoImpressao &t : qAsConst(validos))
+        grupos << QStringLiteral("(%1, %2, '', %3, %4, %5, '')")
+                      .arg(t.idImpressora).arg(t.pedido).arg(t.tipo).arg(t.numMesa).arg(t.comanda);
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("insert into fila_impressao (id_prt, pedido, arquivo, tipo, nummesa,"
+                                   " comanda, texto) values ")
+                    + grupos.join(QStringLiteral(", ")))) {
+        qCDebug(lcDados) << "InsertFilaImpressaoLote" << query.lastError().text();
+        return false;
+    }
+    // In Broker mode only the broker's notice wakes the spooler.
+    if (gModoSpooler != ModoSpooler::Broker)
+        gUltimoPrint = Relogio::agora();
+    return true;
+}
+
 QString QueryUtility::LerImpressora(const QString &host)
 {
     QSqlQuery query;

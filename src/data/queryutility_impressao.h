@@ -24,6 +24,22 @@ namespace QueryUtility {
     // none (an empty name part never finds a printer).
     int LerIdImpressora(Login *, const QString &endereco);
     int LerIdImpressoraNome(const QString &endereco);
+    // The ids of several printers by address, as LerIdImpressora finds each,
+    // in one statement; 0 for one not found.
+    QList<int> LerIdsImpressoras(const QStringList &enderecos);
+
+    // One print job of InsertFilaImpressao with no file and no text.
+    struct TrabalhoImpressao
+    {
+        int idImpressora = 0;
+        int pedido = 0;
+        int tipo = 0;
+        int numMesa = 0;
+        int comanda = 0;
+    };
+    // Several jobs in one statement; jobs of printer 0 are left out. False
+    // when the statement failed.
+    bool InsertFilaImpressaoLote(const QList<TrabalhoImpressao> &trabalhos);
     QString LerImpressora(const QString &host);
 
     // Print places per station (lugar_prt).

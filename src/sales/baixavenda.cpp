@@ -33,7 +33,7 @@ const char *const kLeitura =
     " left join consumivel co on co.id_consumivel=qi.id_consumivel"
     " left join estoque e on e.id_estoque=(select min(e2.id_estoque) from estoque e2"
     " where e2.id_preco=coalesce(co.id_precoitem, 0))"
-    " where d.id_pedido=:pedido"
+    " where d.id_pedido=%1 and d.id_pedidodetalhe>=%2"
     " union all "
     "select 0, d.id_pedidodetalhe, d.id_cardapio, e.id_estoque, e.controle, e.quant,"
     " 0, d.qtde, c.id_preco, 0 from pedido_detalhe d"
@@ -41,22 +41,24 @@ const char *const kLeitura =
     " inner join preco p on p.id_preco=c.id_preco"
     " inner join estoque e on e.id_estoque=(select min(e2.id_estoque) from estoque e2"
     " where e2.id_preco=c.id_preco)"
-    " where d.id_pedido=:pedido2"
+    " where d.id_pedido=%1 and d.id_pedidodetalhe>=%2"
     " order by 1 desc, 2, 10";
 
-// "(select ? as a, ? as b union all select ?, ? ...)" for n rows of two values.
-QString pares(int n, const char *a, const char *b)
+// "(select 1 as a, 2 as b union all select 3, 4 ...)": the pairs as a table.
+QString pares(const QVector<QPair<QString, QString>> &valores, const char *a, const char *b)
 {
-    QStringList selects{QStringLiteral("select ? as %1, ? as %2").arg(QLatin1String(a), QLatin1String(b))};
-    for (int i = 1; i < n; ++i)
-        selects << QStringLiteral("select ?, ?");
+    QStringList selects;
+    for (const auto &v : valores)
+        selects << (selects.isEmpty() ? QStringLiteral("select %1 as %3, %2 as %4")
+                                            .arg(v.first, v.second, QLatin1String(a), QLatin1String(b))
+                                      : QStringLiteral("select %1, %2").arg(v.first, v.second));
     return QLatin1Char('(') + selects.join(QStringLiteral(" union all ")) + QLatin1Char(')');
 }
 
 } // namespace
 
-BaixaEstoqueVenda::BaixaEstoqueVenda(int idPedido, const QHash<int, QString> &nomes)
-    : m_idPedido(idPedido), m_nomes(nomes)
+BaixaEstoqueVenda::BaixaEstoqueVenda(int idPedido, qint64 primeiraLinha, const QHash<int, QString> &nomes)
+    : m_idPedido(idPedido), m_primeiraLinha(primeiraLinha), m_nomes(nomes)
 {
 }
 
@@ -64,10 +66,8 @@ bool BaixaEstoqueVenda::ler(QList<Parcela> *parcelas)
 {
     QSqlQuery query;
     query.setForwardOnly(true);
-    query.prepare(QString::fromLatin1(kLeitura));
-    query.bindValue(QStringLiteral(":pedido"), m_idPedido);
-    query.bindValue(QStringLiteral(":pedido2"), m_idPedido);
-    if (!query.exec()) {
+    // Numbers only: sent as text, one round trip instead of three.
+    if (!query.exec(QString::fromLatin1(kLeitura).arg(m_idPedido).arg(m_primeiraLinha))) {
         m_erro = query.lastError().text();
         qCWarning(lcVendas) << "baixa de estoque: leitura" << m_erro;
         return false;
@@ -164,15 +164,14 @@ BaixaEstoqueVenda::Resultado BaixaEstoqueVenda::baixar()
     if (baixas.isEmpty())
         return Baixado;
 
+    QVector<QPair<QString, QString>> linhas;
+    for (auto it = baixas.cbegin(); it != baixas.cend(); ++it)
+        linhas << qMakePair(QString::number(it.key()), QString::number(double(it.value()) / 1000.0, 'f', 3));
     QSqlQuery baixa;
-    baixa.prepare(QStringLiteral("update estoque inner join %1 v on estoque.id_estoque=v.id"
-                                 " set estoque.quant=estoque.quant-v.q where estoque.quant>=v.q")
-                      .arg(pares(baixas.size(), "id", "q")));
-    for (auto it = baixas.cbegin(); it != baixas.cend(); ++it) {
-        baixa.addBindValue(it.key());
-        baixa.addBindValue(decimal(it.value()));
-    }
-    if (!baixa.exec()) {
+    const QString sql = QStringLiteral("update estoque inner join %1 v on estoque.id_estoque=v.id"
+                                       " set estoque.quant=estoque.quant-v.q where estoque.quant>=v.q")
+                            .arg(pares(linhas, "id", "q"));
+    if (!baixa.exec(sql)) {
         m_erro = baixa.lastError().text();
         qCWarning(lcVendas) << "baixa de estoque" << m_erro;
         return ErroBanco;
@@ -189,16 +188,15 @@ BaixaEstoqueVenda::Resultado BaixaEstoqueVenda::baixar()
 
     // An entry sold to nothing leaves the menu.
     if (!desligar.isEmpty()) {
+        QVector<QPair<QString, QString>> paresFora;
+        for (const auto &d : qAsConst(desligar))
+            paresFora << qMakePair(QString::number(d.first), QString::number(d.second));
         QSqlQuery fora;
-        fora.prepare(QStringLiteral("update preco inner join %1 v on preco.id_preco=v.p"
-                                    " inner join estoque on estoque.id_estoque=v.e"
-                                    " set preco.ativo=0 where estoque.quant<=0")
-                         .arg(pares(desligar.size(), "p", "e")));
-        for (const auto &d : qAsConst(desligar)) {
-            fora.addBindValue(d.first);
-            fora.addBindValue(d.second);
-        }
-        if (!fora.exec())
+        const QString sqlFora = QStringLiteral("update preco inner join %1 v on preco.id_preco=v.p"
+                                               " inner join estoque on estoque.id_estoque=v.e"
+                                               " set preco.ativo=0 where estoque.quant<=0")
+                                    .arg(pares(paresFora, "p", "e"));
+        if (!fora.exec(sqlFora))
             qCDebug(lcVendas) << "baixa de estoque: item esgotado" << fora.lastError().text();
     }
     return Baixado;

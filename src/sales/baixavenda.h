@@ -16,8 +16,10 @@
 class BaixaEstoqueVenda
 {
 public:
-    // `nomes`: the name shown for each catalogue entry of the order's lines.
-    BaixaEstoqueVenda(int idPedido, const QHash<int, QString> &nomes);
+    // The lines of `idPedido` from `primeiraLinha` (id_pedidodetalhe) on: a
+    // table's order keeps the lines of earlier rounds, already written off.
+    // `nomes`: the name shown for each catalogue entry of those lines.
+    BaixaEstoqueVenda(int idPedido, qint64 primeiraLinha, const QHash<int, QString> &nomes);
 
     enum Resultado { Baixado, Faltou, ErroBanco };
     Resultado baixar();
@@ -32,6 +34,7 @@ private:
     void nomear(const QString &nome);
 
     int m_idPedido;
+    qint64 m_primeiraLinha;
     QHash<int, QString> m_nomes;
     QStringList m_faltas;
     QString m_erro;

@@ -5,16 +5,16 @@
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
-#include "data/queryutility_estoque.h"
+#include "data/queryutility_impressao.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
 #include "orders/pedidosmesa.h"
-#include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
+#include "sales/baixavenda.h"
 #include "sales/registro.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,30 +43,6 @@ QString marcadores(int n, const QString &grupo = QStringLiteral("?"))
     for (int i = 0; i < n; ++i)
         lista << grupo;
     return lista.join(QStringLiteral(", "));
-}
-
-// The catalogue entries of the lines that `sql` lists (its %1 takes the
-// entries), read once for the whole sale; every entry when the read fails, so
-// that no line is skipped.
-QSet<int> entradasCom(const QString &sql, const QVector<LinhaVenda> &linhas)
-{
-    QSet<int> todas;
-    for (const LinhaVenda &l : linhas)
-        todas.insert(l.idCardapio);
-    if (todas.isEmpty())
-        return todas;
-    QSqlQuery query;
-    query.prepare(sql.arg(marcadores(todas.size())));
-    for (int id : qAsConst(todas))
-        query.addBindValue(id);
-    if (!query.exec()) {
-        qCDebug(lcVendas) << "entradasCom" << query.lastError().text();
-        return todas;
-    }
-    QSet<int> achadas;
-    while (query.next())
-        achadas.insert(query.value(0).toInt());
-    return achadas;
 }
 
 } // namespace
@@ -151,13 +127,10 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
         if (m_dados.tela == 0 || m_dados.tela == 1)
             gravarCashback();
         return true;
-    }() && baixarIngredientes() && gravarParcelas() && gravarPagamentos() && gravarLinhas()
-                    && baixarEstoqueEApagarCart();
+    }() && gravarParcelas() && gravarPagamentos() && gravarLinhas() && baixarEstoque()
+                    && apagarCart();
     bool pronto = ok;
     if (pronto) {
-        if (d.temImpressora)
-            inserirFilaImpressao(m_login, m_idPedido, d.prt, TipoImpressao::AbrirGaveta, 0, m_agora,
-                                 QString());
         if (d.tela == 2)
             m_servicos->aplicarPromocao(m_idPedido);
         if (gSatAtivo != 0 && !d.contaAberto && d.tela != 2) {
@@ -168,7 +141,7 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
         }
     }
     if (pronto)
-        filaImpressao();
+        filaImpressao(d.temImpressora);
 
     if (!pronto) {
         qCDebug(lcVendas) << "FinalizarVenda: desfeito" << m_falha << m_itensEmFalta.size();
@@ -306,6 +279,8 @@ bool GravacaoPedido::gravarPedido()
 void GravacaoPedido::gravarCashback()
 {
     const QString ativo = configTexto(73);
+    if (ativo.trimmed().toInt() == 0)
+        return;   // off: nothing to spend or earn
     const QString dias = configTexto(74);
     const float percentual = configTexto(75).toFloat();
     QList<int> clientes;
@@ -316,31 +291,6 @@ void GravacaoPedido::gravarCashback()
     QueryUtility::UpdateCashbackUso(dias, clientes, ativo);
     QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100, clientes, ativo);
     QueryUtility::apagarEntradaCash(0, ativo);
-}
-
-// Every controlled ingredient of every line, with the line's real quantity.
-// Only entries with a recipe have any: one read finds them.
-bool GravacaoPedido::baixarIngredientes()
-{
-    const QSet<int> comReceita = entradasCom(
-        QStringLiteral("select distinct cardapio.id_cardapio from cardapio inner join"
-                       " relacaoconsumiveis on relacaoconsumiveis.id_preco=cardapio.id_preco"
-                       " where cardapio.id_cardapio in (%1)"),
-        m_dados.linhas);
-    bool ok = true;
-    for (const LinhaVenda &l : qAsConst(m_dados.linhas)) {
-        if (!comReceita.contains(l.idCardapio))
-            continue;
-        int nivel = 3;
-        QList<QueryUtility::BaixaIngrediente> baixas;
-        if (!QueryUtility::VerificarEstoqueIngredientes(l.idCardapio, float(l.qde), &nivel, &baixas)
-            || !QueryUtility::BaixarEstoqueIngredientes(baixas)) {
-            if (!m_itensEmFalta.contains(l.nome))
-                m_itensEmFalta << l.nome;
-            ok = false;
-        }
-    }
-    return ok || falhar(Ingredientes);
 }
 
 bool GravacaoPedido::gravarParcelas()
@@ -406,34 +356,42 @@ bool GravacaoPedido::gravarLinhas()
         m_auditoria = QStringLiteral("Erro na gravacao de pedido_detalhe:") + query.lastError().text();
         return falhar(ErroBanco);
     }
+    m_primeiraLinha = query.lastInsertId().toLongLong();
     return true;
 }
 
-// Stock of the entries that control it (one read finds them), then the cart's
-// lines go in one statement.
-bool GravacaoPedido::baixarEstoqueEApagarCart()
+// Ingredients of the recipes and the entries' own stock, for all lines at once.
+bool GravacaoPedido::baixarEstoque()
+{
+    QHash<int, QString> nomes;
+    for (const LinhaVenda &l : qAsConst(m_dados.linhas))
+        if (!nomes.contains(l.idCardapio))
+            nomes.insert(l.idCardapio, l.nome);
+    BaixaEstoqueVenda baixa(m_idPedido, m_primeiraLinha, nomes);
+    switch (baixa.baixar()) {
+    case BaixaEstoqueVenda::Baixado:
+        return true;
+    case BaixaEstoqueVenda::Faltou:
+        m_itensEmFalta = baixa.faltas();
+        return falhar(Ingredientes);
+    case BaixaEstoqueVenda::ErroBanco:
+        break;
+    }
+    return falhar(ErroBanco);
+}
+
+// The cart's lines go in one statement.
+bool GravacaoPedido::apagarCart()
 {
     const QVector<LinhaVenda> &linhas = m_dados.linhas;
-    const QSet<int> comEstoque = entradasCom(
-        QStringLiteral("select distinct cardapio.id_cardapio from cardapio inner join estoque"
-                       " on estoque.id_preco=cardapio.id_preco where estoque.controle<>0"
-                       " and cardapio.id_cardapio in (%1)"),
-        linhas);
-    for (const LinhaVenda &l : linhas) {
-        if (comEstoque.contains(l.idCardapio)
-            && !QueryUtility::atualizaEstoquefromCart(l.idCardapio, float(l.qde))
-            && !m_itensEmFalta.contains(l.nome))
-            m_itensEmFalta << l.nome;
-    }
-    if (!m_itensEmFalta.isEmpty())
-        return falhar(Ingredientes);
     if (linhas.isEmpty())
         return falhar(ErroBanco);
-    QSqlQuery apagar;
-    apagar.prepare(QStringLiteral("delete FROM cart where id_cart in (%1)").arg(marcadores(linhas.size())));
+    // Numbers only: sent as text, one round trip instead of three.
+    QStringList ids;
     for (const LinhaVenda &l : linhas)
-        apagar.addBindValue(l.idCart);
-    if (!apagar.exec()) {
+        ids << QString::number(l.idCart);
+    QSqlQuery apagar;
+    if (!apagar.exec(QStringLiteral("delete FROM cart where id_cart in (%1)").arg(ids.join(QLatin1Char(','))))) {
         m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
                       + apagar.lastError().text();
         return falhar(ErroBanco);
@@ -441,26 +399,39 @@ bool GravacaoPedido::baixarEstoqueEApagarCart()
     return true;
 }
 
-void GravacaoPedido::filaImpressao()
+// The print jobs of the sale, their printers looked up once, in one statement.
+void GravacaoPedido::filaImpressao(bool gaveta)
 {
     const DadosVenda &d = m_dados;
+    const QList<int> ids = QueryUtility::LerIdsImpressoras({d.prt, d.prt2});
+    const int prt = ids.value(0), prt2 = ids.value(1);
+    QList<QueryUtility::TrabalhoImpressao> trabalhos;
+    auto trabalho = [&](int idImpressora, int tipo, int numMesa, qint64 comanda) {
+        QueryUtility::TrabalhoImpressao t;
+        t.idImpressora = idImpressora;
+        t.pedido = m_idPedido;
+        t.tipo = tipo;
+        t.numMesa = numMesa;
+        t.comanda = static_cast<int>(comanda);
+        trabalhos << t;
+    };
+    if (gaveta)
+        trabalho(prt, TipoImpressao::AbrirGaveta, 0, m_agora);
     for (int via = 1; via <= gNumVias; ++via) {
         if (d.tela != 2) {
             if (via == 1) {
-                inserirFilaImpressao(m_login, m_idPedido, d.prt, TipoImpressao::Pedido, 0, 0,
-                                     QString());
+                trabalho(prt, TipoImpressao::Pedido, 0, 0);
             } else {
-                inserirFilaImpressao(m_login, m_idPedido, d.prt,
-                                     TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0, QString());
-                inserirFilaImpressao(m_login, m_idPedido, d.prt2,
-                                     TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0, QString());
+                trabalho(prt, TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0);
+                trabalho(prt2, TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0);
             }
         } else if (via > 1) {
             const int tipo = TipoImpressao::Comanda | TipoImpressao::PorSetor;
-            inserirFilaImpressao(m_login, m_idPedido, d.prt, tipo, d.numMesa, m_agora, QString());
-            inserirFilaImpressao(m_login, m_idPedido, d.prt2, tipo, d.numMesa, m_agora, QString());
+            trabalho(prt, tipo, d.numMesa, m_agora);
+            trabalho(prt2, tipo, d.numMesa, m_agora);
         }
     }
+    QueryUtility::InsertFilaImpressaoLote(trabalhos);
 }
 
 QString textoCarne(int idPedido)

@@ -113,12 +113,12 @@ public:
 private:
     bool gravarPedido();
     void gravarCashback();
-    bool baixarIngredientes();
     bool gravarParcelas();
     bool gravarPagamentos();
     bool gravarLinhas();
-    bool baixarEstoqueEApagarCart();
-    void filaImpressao();
+    bool baixarEstoque();
+    bool apagarCart();
+    void filaImpressao(bool gaveta);
     bool falhar(Falha falha);
 
     Login *m_login;
@@ -128,6 +128,7 @@ private:
     int m_idPedido = 0;
     Falha m_falha = Nenhuma;
     QStringList m_itensEmFalta;
+    qint64 m_primeiraLinha = 0;   // id of this save's first order line
     bool m_cupomEmitido = false;
     QString m_auditoria;   // written once the transaction is undone
 };

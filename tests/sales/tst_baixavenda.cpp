@@ -35,6 +35,7 @@ private:
 
     QScopedPointer<TestDatabase> m_db;
     QHash<int, QString> m_nomes;
+    qint64 m_primeira = 0;
 };
 
 void TstBaixaVenda::initTestCase()
@@ -71,7 +72,11 @@ void TstBaixaVenda::init()
 
 void TstBaixaVenda::gravarPedido(const QList<QPair<int, double>> &linhas)
 {
+    // A line of an earlier round of the order, written off then: not again.
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, horario) values (900, 1)")));
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, qtde, fracao)"
+                                      " values (900, 5, 1, 1)")));
+    m_primeira = m_db->valor("select max(id_pedidodetalhe) from pedido_detalhe").toLongLong() + 1;
     for (const auto &l : linhas)
         QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, qtde, fracao)"
                                           " values (900, %1, %2, 1)")
@@ -92,7 +97,7 @@ TstBaixaVenda::Estado TstBaixaVenda::estado(const QStringList &faltas)
 TstBaixaVenda::Estado TstBaixaVenda::pelaBaixa(bool *ok)
 {
     QSqlDatabase::database().transaction();
-    BaixaEstoqueVenda baixa(900, m_nomes);
+    BaixaEstoqueVenda baixa(900, m_primeira, m_nomes);
     const BaixaEstoqueVenda::Resultado r = baixa.baixar();
     *ok = r == BaixaEstoqueVenda::Baixado;
     const Estado e = estado(baixa.faltas());
@@ -181,7 +186,7 @@ void TstBaixaVenda::comandos()
     };
     QSqlDatabase::database().transaction();
     const int antes = questoes();
-    BaixaEstoqueVenda baixa(900, m_nomes);
+    BaixaEstoqueVenda baixa(900, m_primeira, m_nomes);
     QCOMPARE(baixa.baixar(), BaixaEstoqueVenda::Baixado);
     QCOMPARE(questoes() - antes - 1, 2);
     QSqlDatabase::database().rollback();

@@ -11,6 +11,7 @@
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlQueryModel>
 #include <QTest>
 
@@ -112,6 +113,7 @@ private slots:
     void receita_data();
     void receita();
     void linhasSemComandoProprio();
+    void linhasGravadas();
     void cashback();
     void fracoes();
 
@@ -651,6 +653,73 @@ void TstGravacaoPedido::linhasSemComandoProprio()
         QCOMPARE(m_db->contar("pedido_detalhe", QString("id_pedido=%1").arg(g.idPedido())), linhas);
     }
     QCOMPARE(comandos.at(1), comandos.at(0));
+}
+
+// Every row a counter sale with a recipe, a controlled drink and two copies
+// writes, column by column (ids and the clock left out where they move).
+void TstGravacaoPedido::linhasGravadas()
+{
+    gNumVias = 2;
+    QVERIFY(m_db->exec(QStringList{
+        "insert into estoque (id_estoque, id_preco, qmin, qopt, quant, controle) values"
+        " (70, 6, 0, 0, 2, 1), (71, 5, 0, 0, 3, 1), (72, 1, 0, 0, 9, 0)",
+        "insert into consumivel (id_consumivel, id_precoitem, embalagem) values (1, 6, 1)",
+        "insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (1, 1, 0.25)",
+        "insert into relacaoconsumiveis (id_preco, id_quantingr) values (3, 1)",
+        "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
+        " values (3, 5, 1, '', 999, 6, 'caixa-1', 1), (3, 3, 2, 'bem assada', 1000, 45, 'caixa-1', 1),"
+        " (3, 5, 2, '', 1001, 6, 'caixa-1', 1), (3, 1, 1, '', 1002, 40, 'caixa-1', 1)"}));
+    int id = 0;
+    QCOMPARE(int(gravar(balcao(), nullptr, &id)), 0);
+    auto linhas = [](const QString &sql) {
+        QSqlQuery q(sql);
+        QStringList l;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.value(i).toString();
+            l << campos.join(QLatin1Char('|'));
+        }
+        return l.join(QLatin1Char('\n'));
+    };
+    const QString tudo = QStringList{
+        linhas(QString("select user_caixa, user_entrega, id_endereco, desconto, entrega, total, pagamento,"
+                       " troco, status, id_cliente, id_mesa, id_caixa, embalagem, obsfinal, user_entrada,"
+                       " id_entrada, voucher, merchantvalor from pedido where id_pedido=%1").arg(id)),
+        linhas(QString("select id_cardapio, hora, qtde, obs, preco, fracao, id_usuario, valorItem"
+                       " from pedido_detalhe where id_pedido=%1 order by id_pedidodetalhe").arg(id)),
+        linhas(QString("select valor, troco, modopagto, id_bandeira, id_caixa from formapagto"
+                       " where id_pedido=%1").arg(id)),
+        linhas("select id_prt, arquivo, tipo, nummesa, texto from fila_impressao order by id_filaimpressao"),
+        linhas("select id_estoque, quant from estoque order by id_estoque"),
+        linhas("select id_preco, ativo from preco where id_preco in (1, 3, 5, 6) order by id_preco"),
+        QString::number(m_db->contar("cart"))}.join(QStringLiteral("\n--\n"));
+    const QString esperado = QStringList{
+        QStringLiteral("caio|Balcão|0|0|0|58|1|0|16|0|0|3|0||caio|3|0|0"),
+        QStringLiteral("--"),
+        QStringLiteral("5|999|1||6|1|3|6"),
+        QStringLiteral("3|1000|2|bem assada|45|1|3|90"),
+        QStringLiteral("5|1001|2||6|1|3|12"),
+        QStringLiteral("1|1002|1||40|1|3|40"),
+        QStringLiteral("--"),
+        QStringLiteral("58|100|1|0|3"),
+        QStringLiteral("--"),
+        QStringLiteral("1||7|0|"),
+        QStringLiteral("1||0|0|"),
+        QStringLiteral("1||32768|0|"),
+        QStringLiteral("2||32768|0|"),
+        QStringLiteral("--"),
+        QStringLiteral("70|1.5"),
+        QStringLiteral("71|0"),
+        QStringLiteral("72|9"),
+        QStringLiteral("--"),
+        QStringLiteral("1|1"),
+        QStringLiteral("3|1"),
+        QStringLiteral("5|0"),
+        QStringLiteral("6|1"),
+        QStringLiteral("--"),
+        QStringLiteral("0")}.join(QLatin1Char('\n'));
+    QCOMPARE(tudo, esperado);
 }
 
 void TstGravacaoPedido::cashback()
