@@ -1,16 +1,18 @@
 #include "fiscal/iniciosat.h"
+
+#include "fiscal/bibliotecasat.h"
 #include "fiscal/registro.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
 
-// The device libraries and the coupon mailing come with the fiscal screens;
-// until then both calls only leave a trace.
-void InicioSat::carregarBiblioteca(QWidget *)
+void InicioSat::carregarBiblioteca(QWidget *pai)
 {
-    qCInfo(lcSat, "carregarBiblioteca: SAT library loading not available yet");
+    CarregarBibliotecaSat(pai);
 }
 
+// The coupon mailing comes with the SAT settings screen; until then the call
+// only leaves a trace.
 void InicioSat::enviarCuponsMes(Login *, const QDateTime &agora)
 {
     qCInfo(lcSat, "enviarCuponsMes: monthly coupon mailing not available yet (%s)",

@@ -18,9 +18,3 @@ void cancelarNotaFiscalPedido(Login *, int idPedido, float, const QString &, con
 {
     qCInfo(lcSat) << "pendente: EmitirNotaFiscal::Cancelar" << idPedido;
 }
-
-bool localizarBibliotecaSat()
-{
-    qCInfo(lcSat, "pendente: localizarBibliotecaSat");
-    return false;
-}

@@ -28,8 +28,4 @@ void abrirNotaFiscalPedido(Login *login, int idPedido, float total, const QStrin
 void cancelarNotaFiscalPedido(Login *login, int idPedido, float total, const QString &impressora,
                               const QString &cpf);
 
-// Finds this station's SAT device library and sets gSatAtivo to its kind (1 or
-// 2); false, with nothing changed, when no library file is there.
-bool localizarBibliotecaSat();
-
 #endif

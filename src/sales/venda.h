@@ -414,12 +414,12 @@ private slots:
 private:
     void alterarTempoEspera(bool entrega);
     EnderecoImpressora rotearImpressora(int lugar, QComboBox *combo);
+    bool localizarBibliotecaSat();
 protected:
     // Calls into iFood and fiscal code made by the status poll and the
     // control panel (venda_pendentes.cpp).
     virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
     virtual void iFood_ligarLoja(bool abrir);
-    virtual bool localizarBibliotecaSat();
 
     // Online channel buttons (venda_online.cpp).
 public:

@@ -12,6 +12,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
+#include "fiscal/bibliotecasat.h"
 #include "online/lojaonline.h"
 #include "online/testeapi.h"
 #include "printing/comboimpressoras.h"
@@ -179,6 +180,11 @@ void Venda::on_pushButton_ligasat_clicked()
     gSatAtivo = 0;
     botao->setText(QStringLiteral("S@T"));
     botao->setStyleSheet(kVermelho);
+}
+
+bool Venda::localizarBibliotecaSat()
+{
+    return ::localizarBibliotecaSat();
 }
 
 void Venda::on_pushButton_teste_clicked()

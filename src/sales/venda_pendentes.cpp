@@ -45,11 +45,6 @@ void Venda::iFood_ligarLoja(bool abrir)
     ::iFood_ligarLoja(abrir);
 }
 
-bool Venda::localizarBibliotecaSat()
-{
-    return ::localizarBibliotecaSat();
-}
-
 void Venda::abrirSatConfig()
 {
     qCInfo(lcVendas) << "pendente: SatConfig";

@@ -7,13 +7,16 @@
 #include "data/atualizacao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
+#include "fiscal/bibliotecasat.h"
 #include "support/modaldriver.h"
+#include "support/satteste.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +81,8 @@ private slots:
     void envioCuponsDevido();
     void envioMensalCupons_data();
     void envioMensalCupons();
+    void bibliotecaSatNaEntrada_data();
+    void bibliotecaSatNaEntrada();
     void atualizacoesNaBase();
     void abreConfiguracaoLoja();
     void escapeNaoFecha();
@@ -528,14 +533,49 @@ void TstPrincipal::envioMensalCupons()
 
     auto p = construir();
     QCOMPARE(gLog->registrou(QStringLiteral("enviarCuponsMes")), envia);
-    QVERIFY(!gLog->registrou(QStringLiteral("carregarBiblioteca")));   // ativo 0
-    QCOMPARE(gSatAtivo, 0);
+    QCOMPARE(gSatAtivo, 0);   // ativo 0: no library looked for
 
     QString diaGravado, mesGravado;
     QueryUtility::LerConfig(TagConfig::diaExportacaoSat, &diaGravado);
     QueryUtility::LerConfig(TagConfig::mesExportacaoSat, &mesGravado);
     QCOMPARE(diaGravado, satConfig ? QStringLiteral("10") : dia);
     QCOMPARE(mesGravado, satConfig ? QStringLiteral("2026-04") : mes);
+}
+
+void TstPrincipal::bibliotecaSatNaEntrada_data()
+{
+    QTest::addColumn<int>("ativo");
+    QTest::addColumn<bool>("libsat");
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("SAT ligado, biblioteca padrão") << 1 << true << 2;
+    QTest::newRow("SAT ligado, sem biblioteca") << 1 << false << 0;
+    QTest::newRow("SAT desligado") << 0 << true << 0;
+}
+
+// At login a station whose SAT is on takes the kind of the library in its folder.
+void TstPrincipal::bibliotecaSatNaEntrada()
+{
+    QFETCH(int, ativo);
+    QFETCH(bool, libsat);
+    QFETCH(int, tipo);
+    QVERIFY(m_db->exec(QStringLiteral("insert into sat_config (hostname, ativo) values "
+                                      "('caixa-teste', %1)")
+                           .arg(ativo)));
+    if (libsat)
+        QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_pasta->path(), "libsat"));
+    gSatAtivo = 5;
+
+    ModalDriver driver;
+    if (ativo && !libsat)
+        driver.responder(QMessageBox::Ok);
+    std::unique_ptr<Principal> p(new Principal);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QFile::remove(QDir(m_pasta->path()).filePath(QFileInfo(arquivoBibliotecaSat("libsat")).fileName()));
+    QCOMPARE(gSatAtivo, tipo);
+    if (ativo && !libsat)
+        QCOMPARE(driver.textos(), QStringList{"A Biblioteca SAT não foi encontrada "});
+    else
+        QVERIFY(driver.registros().isEmpty());
 }
 
 // A database with only the base tables is brought to the current schema while

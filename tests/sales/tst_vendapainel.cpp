@@ -4,16 +4,21 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "fiscal/bibliotecasat.h"
 #include "sales/venda.h"
+#include "support/estacaoteste.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -45,19 +50,9 @@ public:
     using Venda::timer;
 
     QList<bool> ligarLoja;
-    int bibliotecaEncontrada = 0;   // kind the library lookup finds; 0 none
-    int buscasBiblioteca = 0;
 
 protected:
     void iFood_ligarLoja(bool abrir) override { ligarLoja << abrir; }
-    bool localizarBibliotecaSat() override
-    {
-        ++buscasBiblioteca;
-        if (bibliotecaEncontrada == 0)
-            return false;
-        gSatAtivo = bibliotecaEncontrada;
-        return true;
-    }
 };
 
 QPushButton *botao(QWidget *v, const char *nome) { return filho<QPushButton>(v, nome); }
@@ -310,18 +305,23 @@ void TstVendaPainel::ligarSat_data()
     QTest::newRow("estação sem SAT") << 2 << false;
 }
 
-// Switching on stores the device on and takes the kind of the library found;
-// without one the device stays off in memory and the button red.
+// Switching on stores the device on and takes the kind of the library found
+// in the station's folder; without one the device stays off in memory and the
+// button red.
 void TstVendaPainel::ligarSat()
 {
     QFETCH(int, biblioteca);
     QFETCH(bool, comConfig);
+    EstacaoTeste estacao(*m_db);
+    QVERIFY(estacao.ok());
+    if (biblioteca == 2)
+        QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), estacao.pasta(), "libsat"));
+    gBibliotecaSat.setFileName(QString());
     if (comConfig)
         QVERIFY(m_db->exec("insert into sat_config (id_satconfig, hostname, ativo) values"
                            " (5, 'caixa-1', 0), (6, 'outra', 0)"));
     auto v = abrir();
     QCOMPARE(v->idSatConfig, comConfig ? 5 : 0);
-    v->bibliotecaEncontrada = biblioteca;
     QPushButton *sat = botao(v.get(), "pushButton_ligasat");
     QCOMPARE(sat->styleSheet(), kVermelho);
 
@@ -331,7 +331,7 @@ void TstVendaPainel::ligarSat()
     QTest::mouseClick(sat, Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (!comConfig) {
-        QCOMPARE(v->buscasBiblioteca, 0);
+        QVERIFY(gBibliotecaSat.fileName().isEmpty());   // not looked for
         QCOMPARE(gSatAtivo, 0);
         return;
     }
@@ -343,8 +343,11 @@ void TstVendaPainel::ligarSat()
         QCOMPARE(driver.titulos(), QStringList{"AVISO - BIBLIOTECA"});
         QCOMPARE(driver.textos(), QStringList{"A Biblioteca SAT não foi encontrada "});
         QCOMPARE(sat->styleSheet(), kVermelho);
+        QVERIFY(gBibliotecaSat.fileName().isEmpty());
     } else {
         QCOMPARE(sat->styleSheet(), kVerde);
+        QCOMPARE(QFileInfo(gBibliotecaSat.fileName()).canonicalFilePath(),
+                 QFileInfo(QDir(estacao.pasta()).filePath(QFileInfo(arquivoBibliotecaSat("libsat")).fileName())).canonicalFilePath());
     }
 }
 

@@ -1,0 +1,384 @@
+// The SAT bridge on a station with the standard SAT library: the loader's
+// choice, the call number, the reply reader, and the stand-in's answers that
+// the emission and the settings screen rely on (the completed coupon, the
+// cancellation of the last sale, the queries).
+
+#include "core/globais.h"
+#include "fiscal/bibliotecasat.h"
+#include "fiscal/darumasat.h"
+#include "fiscal/satpadrao.h"
+#include "support/capturalog.h"
+#include "support/estacaoteste.h"
+#include "support/modaldriver.h"
+#include "support/satteste.h"
+#include "support/testdatabase.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kCodigo = QStringLiteral("90817263");
+
+struct Item
+{
+    QString qCom, vUnCom;
+};
+
+// A sale request as the coupon builders write it (declaration left out).
+QString pedidoVenda(const QList<Item> &itens, const QString &vMP, const QString &desconto = {},
+                    const QString &cpf = {})
+{
+    QString det;
+    int n = 0;
+    for (const Item &i : itens)
+        det += QStringLiteral("<det nItem=\"%1\"><prod><cProd>10</cProd><xProd>PIZZA CAIÇARA"
+                              "</xProd><NCM>21069090</NCM><CFOP>5102</CFOP><uCom>UN</uCom>"
+                              "<qCom>%2</qCom><vUnCom>%3</vUnCom><indRegra>A</indRegra></prod>"
+                              "<imposto><ICMS><ICMS00><Orig>0</Orig><CST>00</CST>"
+                              "<pICMS>18.00</pICMS></ICMS00></ICMS></imposto></det>")
+                   .arg(++n)
+                   .arg(i.qCom, i.vUnCom);
+    const QString ajuste = desconto.isEmpty()
+                               ? QString()
+                               : QStringLiteral("<DescAcrEntr><vDescSubtot>%1</vDescSubtot>"
+                                                "</DescAcrEntr>")
+                                     .arg(desconto);
+    return QStringLiteral("<CFe><infCFe versaoDadosEnt=\"0.08\"><ide><CNPJ>16716114000172</CNPJ>"
+                          "<signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>"
+                          "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>14200166000166</CNPJ>"
+                          "<IE>111111111111</IE><cRegTribISSQN>1</cRegTribISSQN>"
+                          "<indRatISSQN>N</indRatISSQN></emit><dest>%1</dest>%2"
+                          "<total>%3<vCFeLei12741>1.00</vCFeLei12741></total>"
+                          "<pgto><MP><cMP>01</cMP><vMP>%4</vMP></MP></pgto></infCFe></CFe>")
+        .arg(cpf.isEmpty() ? QString() : QStringLiteral("<CPF>%1</CPF>").arg(cpf), det, ajuste,
+             vMP);
+}
+
+QString texto(const QDomDocument &doc, const QString &tag, int indice = 0)
+{
+    return doc.elementsByTagName(tag).item(indice).toElement().text();
+}
+
+// The handle's file, absolute, is this file.
+bool mesmoArquivo(const QString &nome, const QString &arquivo)
+{
+    return QFileInfo(nome).isAbsolute()
+           && QFileInfo(nome).canonicalFilePath() == QFileInfo(arquivo).canonicalFilePath();
+}
+
+QDomDocument cupom(const RespostaSat &r)
+{
+    QDomDocument doc;
+    doc.setContent(QByteArray::fromBase64(r.documento.toLatin1()));
+    return doc;
+}
+
+} // namespace
+
+class TstSatPadrao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void carregarPadrao();
+    void pastaConfigurada();
+    void darumaSemFuncao();
+    void numeroSessao();
+    void respostaVenda_data();
+    void respostaVenda();
+    void cupomCompletado();
+    void respostasImpostas();
+    void cancelamento();
+    void consultas();
+    void registroSemSegredos();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<EstacaoTeste> m_estacao;
+    std::unique_ptr<RoteiroSat> m_roteiro;
+};
+
+void TstSatPadrao::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    m_estacao.reset(new EstacaoTeste(*m_db, QStringLiteral("caixa-1")));
+    QVERIFY(m_estacao->ok());
+    qunsetenv("PDV_SAT_PASTA");
+    m_roteiro.reset(new RoteiroSat);
+    QVERIFY(m_roteiro->ok());
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_estacao->pasta(), "libsat"));
+}
+
+void TstSatPadrao::cleanupTestCase()
+{
+    m_roteiro.reset();
+    m_estacao.reset();
+    m_db.reset();
+}
+
+void TstSatPadrao::init()
+{
+    QVERIFY(m_roteiro->definir({}));
+    m_roteiro->limpar();
+    gSatAtivo = 0;
+}
+
+// Only the standard library present: kind 2, the handle on its absolute path,
+// no box and no call into the library.
+void TstSatPadrao::carregarPadrao()
+{
+    ModalDriver driver;
+    CarregarBibliotecaSat(nullptr);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.registros().isEmpty());
+    QCOMPARE(gSatAtivo, 2);
+    QVERIFY(mesmoArquivo(gBibliotecaSat.fileName(),
+                         QDir(m_estacao->pasta()).filePath("libsat.so")));
+    QVERIFY(m_roteiro->chamadas().isEmpty());
+
+    gSatAtivo = 0;
+    QVERIFY(localizarBibliotecaSat());
+    QCOMPARE(gSatAtivo, 2);
+}
+
+// A folder named in PDV_SAT_PASTA replaces the working folder.
+void TstSatPadrao::pastaConfigurada()
+{
+    QTemporaryDir outra;
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), outra.path(), "libsat"));
+    qputenv("PDV_SAT_PASTA", QFile::encodeName(outra.path()));
+    const bool achou = localizarBibliotecaSat();
+    const QString nome = gBibliotecaSat.fileName();
+    qunsetenv("PDV_SAT_PASTA");
+    QVERIFY(achou);
+    QVERIFY(mesmoArquivo(nome, QDir(outra.path()).filePath("libsat.so")));
+    QVERIFY(localizarBibliotecaSat());   // back to the station's own copy
+    QVERIFY(mesmoArquivo(gBibliotecaSat.fileName(),
+                         QDir(m_estacao->pasta()).filePath("libsat.so")));
+}
+
+void TstSatPadrao::darumaSemFuncao()
+{
+    QVERIFY(localizarBibliotecaSat());
+    QCOMPARE(aCFAbrir_SAT_Daruma("", "", ""), -100000);
+    QCOMPARE(rVerificarComunicacao_SAT_Daruma(), -100000);
+    QString texto = "x";
+    QCOMPARE(rConsultarStatusEspecifico_SAT_Daruma("1", &texto), -100000);
+    QVERIFY(texto.isEmpty());
+    QVERIFY(m_roteiro->chamadas().isEmpty());
+}
+
+// The call number reaches the library as its low 16 bits.
+void TstSatPadrao::numeroSessao()
+{
+    QVERIFY(localizarBibliotecaSat());
+    const QString resposta = ConsultarSAT(70000);
+    QVERIFY(resposta.startsWith("4464|08000|"));
+    QCOMPARE(m_roteiro->chamadas(), (QList<QStringList>{{"ConsultarSAT", "4464"}}));
+}
+
+void TstSatPadrao::respostaVenda_data()
+{
+    QTest::addColumn<QString>("codigoAtivacao");
+    QTest::addColumn<QString>("pedido");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
+
+    const QString valido = pedidoVenda({{"1.0000", "30.00"}}, "30.00");
+    QTest::newRow("venda aceita") << kCodigo << valido << 6000
+                                  << "Emitido com sucesso + conteúdo notas.";
+    QTest::newRow("código errado") << "11111111" << valido << 6001
+                                   << "Código de ativação inválido";
+    QTest::newRow("texto quebrado") << kCodigo << "<CFe><infCFe>" << 6010
+                                    << "Erro de validação do conteúdo";
+    QTest::newRow("sem infCFe") << kCodigo << "<CFe><ide/></CFe>" << 6010
+                                << "Erro de validação do conteúdo";
+    QTest::newRow("outra raiz") << kCodigo << "<CFeCanc><infCFe/></CFeCanc>" << 6010
+                                << "Erro de validação do conteúdo";
+    QTest::newRow("pago a menos") << kCodigo << pedidoVenda({{"1.0000", "30.00"}}, "29.99") << 6010
+                                  << "Valor pago menor que o total do cupom";
+}
+
+// The reader takes field 1 as a number ("06000" is 6000), 3 as the message,
+// 6 as the document and 7 as the device's time.
+void TstSatPadrao::respostaVenda()
+{
+    QFETCH(QString, codigoAtivacao);
+    QFETCH(QString, pedido);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
+    QVERIFY(localizarBibliotecaSat());
+    const RespostaSat r = lerRespostaSat(EnviarDadosVenda(12, codigoAtivacao, pedido));
+    QCOMPARE(r.campos.value(0), QString("12"));
+    QCOMPARE(r.codigo, codigo);
+    QCOMPARE(r.campos.value(1), QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')));
+    QCOMPARE(r.mensagem, mensagem);
+    if (codigo != 6000) {
+        QVERIFY(r.documento.isEmpty());
+        return;
+    }
+    QCOMPARE(r.dataHora.size(), 14);
+    QVERIFY(QDateTime::fromString(r.dataHora, "yyyyMMddhhmmss").isValid());
+    const QDomDocument doc = cupom(r);
+    QCOMPARE(doc.documentElement().tagName(), QString("CFe"));
+    const QString id = doc.documentElement().firstChildElement("infCFe").attribute("Id");
+    QVERIFY2(QRegularExpression("^CFe\\d{44}$").match(id).hasMatch(), qPrintable(id));
+    QCOMPARE(texto(doc, "dEmi") + texto(doc, "hEmi"), r.dataHora);
+}
+
+// The device completes the request: item values half up to cents, the
+// totals, the change, its own numbers and the issuer's names and address.
+void TstSatPadrao::cupomCompletado()
+{
+    QVERIFY(localizarBibliotecaSat());
+    QVERIFY(m_roteiro->definir(
+        {{"dataHora", "20240131094510"},
+         {"nserieSAT", "900123456"},
+         {"emitente", QJsonObject{{"xNome", "Pizza da Vila Ltda"}, {"xFant", "Pizza da Vila"},
+                                  {"xLgr", "Rua das Flores"}, {"nro", "12"},
+                                  {"xBairro", "Vila Nova"}, {"xMun", "Campinas"},
+                                  {"CEP", "13000000"}}}}));
+    const RespostaSat r = lerRespostaSat(EnviarDadosVenda(
+        1, kCodigo,
+        pedidoVenda({{"0.5000", "3.33"}, {"0.5000", "3.33"}, {"2.0000", "10.00"}}, "50.00", "2.00",
+                    "12345678909")));
+    QCOMPARE(r.codigo, 6000);
+    QCOMPARE(r.dataHora, QString("20240131094510"));
+    const QDomDocument doc = cupom(r);
+    QCOMPARE(texto(doc, "vProd", 0), QString("1.67"));
+    QCOMPARE(texto(doc, "vProd", 1), QString("1.67"));
+    QCOMPARE(texto(doc, "vProd", 2), QString("20.00"));
+    const QDomElement icmsTot = doc.elementsByTagName("ICMSTot").item(0).toElement();
+    QCOMPARE(icmsTot.firstChildElement("vProd").text(), QString("23.34"));
+    QCOMPARE(texto(doc, "vCFe"), QString("21.34"));
+    QCOMPARE(texto(doc, "vTroco"), QString("28.66"));
+    QCOMPARE(texto(doc, "CPF"), QString("12345678909"));
+    QCOMPARE(texto(doc, "nserieSAT"), QString("900123456"));
+    QCOMPARE(texto(doc, "dEmi"), QString("20240131"));
+    QCOMPARE(texto(doc, "hEmi"), QString("094510"));
+    QCOMPARE(texto(doc, "nCFe").size(), 6);
+    QVERIFY(!texto(doc, "assinaturaQRCODE").isEmpty());
+    QCOMPARE(texto(doc, "xNome"), QString("Pizza da Vila Ltda"));
+    QCOMPARE(texto(doc, "xFant"), QString("Pizza da Vila"));
+    QCOMPARE(texto(doc, "xMun"), QString("Campinas"));
+    QCOMPARE(texto(doc, "CEP"), QString("13000000"));
+    QCOMPARE(texto(doc, "xProd"), QString("PIZZA CAIÇARA"));
+    const QString id = doc.documentElement().firstChildElement("infCFe").attribute("Id");
+    QVERIFY(id.mid(3).contains("14200166000166"));
+    QCOMPARE(r.campos.value(8), id);
+}
+
+// The script can impose a reply, a document holding a NUL, a key of its own
+// and a delay before a timeout code.
+void TstSatPadrao::respostasImpostas()
+{
+    QVERIFY(localizarBibliotecaSat());
+    const QString pedido = pedidoVenda({{"1.0000", "30.00"}}, "30.00");
+
+    QVERIFY(m_roteiro->definir({{"EnviarDadosVenda", QJsonObject{{"resposta", "um campo"}}}}));
+    RespostaSat r = lerRespostaSat(EnviarDadosVenda(1, kCodigo, pedido));
+    QCOMPARE(r.campos, QStringList{"um campo"});
+    QCOMPARE(r.codigo, 0);
+
+    QVERIFY(m_roteiro->definir(
+        {{"EnviarDadosVenda", QJsonObject{{"id", "../x"}, {"nulNoDocumento", true}}}}));
+    r = lerRespostaSat(EnviarDadosVenda(1, kCodigo, pedido));
+    QCOMPARE(r.codigo, 6000);
+    const QByteArray bruto = QByteArray::fromBase64(r.documento.toLatin1());
+    QVERIFY(bruto.contains('\0'));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(bruto.left(bruto.indexOf('\0'))));
+    QCOMPARE(doc.documentElement().firstChildElement("infCFe").attribute("Id"), QString("../x"));
+
+    QVERIFY(m_roteiro->definir({{"EnviarDadosVenda",
+                                 QJsonObject{{"atraso", 50}, {"codigo", "06098"},
+                                             {"mensagem", "SAT em processamento"}}}}));
+    r = lerRespostaSat(EnviarDadosVenda(1, kCodigo, pedido));
+    QCOMPARE(r.codigo, 6098);
+    QCOMPARE(r.mensagem, QString("SAT em processamento"));
+    QVERIFY(r.documento.isEmpty());
+}
+
+// Only the key of the last sale cancels; the cancellation carries its own
+// key, the sale's total and its buyer.
+void TstSatPadrao::cancelamento()
+{
+    QVERIFY(localizarBibliotecaSat());
+    const RespostaSat venda = lerRespostaSat(EnviarDadosVenda(
+        1, kCodigo, pedidoVenda({{"1.0000", "30.00"}}, "30.00", {}, "12345678909")));
+    QCOMPARE(venda.codigo, 6000);
+    const QString chave = cupom(venda).documentElement().firstChildElement("infCFe").attribute("Id");
+    const QString pedido = QStringLiteral("<CFeCanc><infCFe chCanc=\"%1\"><ide/><emit/><dest/>"
+                                          "<total/><infAdic/></infCFe></CFeCanc>")
+                               .arg(chave);
+
+    QCOMPARE(lerRespostaSat(CancelarUltimaVenda(1, "00000000", chave, pedido)).codigo, 7001);
+    QCOMPARE(lerRespostaSat(CancelarUltimaVenda(1, kCodigo, "CFe" + QString(44, '1'), pedido))
+                 .codigo,
+             7002);
+    const RespostaSat r = lerRespostaSat(CancelarUltimaVenda(1, kCodigo, chave, pedido));
+    QCOMPARE(r.codigo, 7000);
+    QDomDocument canc;
+    QVERIFY(canc.setContent(QByteArray::fromBase64(r.documento.toLatin1())));
+    QCOMPARE(canc.documentElement().tagName(), QString("CFeCanc"));
+    const QDomElement inf = canc.documentElement().firstChildElement("infCFe");
+    QVERIFY(QRegularExpression("^CFe\\d{44}$").match(inf.attribute("Id")).hasMatch());
+    QVERIFY(inf.attribute("Id") != chave);
+    QCOMPARE(inf.attribute("chCanc"), chave);
+    QCOMPARE(texto(canc, "vCFe"), QString("30.00"));
+    QCOMPARE(inf.firstChildElement("dest").firstChildElement("CPF").text(), QString("12345678909"));
+    // Cancelled already: no longer the last sale.
+    QCOMPARE(lerRespostaSat(CancelarUltimaVenda(1, kCodigo, chave, pedido)).codigo, 7002);
+}
+
+void TstSatPadrao::consultas()
+{
+    QVERIFY(localizarBibliotecaSat());
+    QVERIFY(ConsultarStatusOperacional(1, kCodigo).startsWith("1|10000|"));
+    QVERIFY(ConsultarStatusOperacional(1, "errado").startsWith("1|10001|"));
+    QVERIFY(AtualizarSoftwareSAT(2, kCodigo).startsWith("2|14000|"));
+
+    QVERIFY(m_roteiro->definir({{"ExtrairLogs", QJsonObject{{"log", "Comunicação em ordem"}}}}));
+    const QStringList campos = ExtrairLogs(3, kCodigo).split('|');
+    QCOMPARE(campos.value(1), QString("15000"));
+    QCOMPARE(QString::fromLatin1(QByteArray::fromBase64(campos.value(5).toLatin1())),
+             QString("Comunicação em ordem"));
+    QCOMPARE(m_roteiro->funcoes(),
+             (QStringList{"ConsultarStatusOperacional", "ConsultarStatusOperacional",
+                          "AtualizarSoftwareSAT", "ExtrairLogs"}));
+    QCOMPARE(m_roteiro->chamadas().value(0).value(2), kCodigo);
+}
+
+// A sale through the bridge leaves neither the activation code nor the
+// request's text in the debug output.
+void TstSatPadrao::registroSemSegredos()
+{
+    QVERIFY(localizarBibliotecaSat());
+    const QString codigo = QStringLiteral("73519246");
+    QVERIFY(m_roteiro->definir({{"codigoAtivacao", codigo}}));
+    const QString pedido = pedidoVenda({{"1.0000", "30.00"}}, "30.00", {}, "98765432100");
+    CapturaLog log;
+    QLoggingCategory::setFilterRules(QStringLiteral("pdv.sat.debug=true"));
+    const RespostaSat r = lerRespostaSat(EnviarDadosVenda(1, codigo, pedido));
+    QCOMPARE(r.codigo, 6000);
+    QVERIFY(log.registrou("EnviarDadosVenda"));
+    const QString tudo = log.mensagens().join('\n');
+    QVERIFY(!tudo.contains(codigo));
+    QVERIFY(!tudo.contains("98765432100"));
+    QVERIFY(!tudo.contains("CAIÇARA"));
+    QVERIFY(!tudo.contains(r.documento.left(20)));
+    QCOMPARE(m_roteiro->chamadas().value(0).value(3), pedido);   // the library got it whole
+}
+
+QTEST_MAIN(TstSatPadrao)
+#include "tst_satpadrao.moc"

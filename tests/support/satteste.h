@@ -1,0 +1,48 @@
+#ifndef SATTESTE_H
+#define SATTESTE_H
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The stand-in device libraries of platform/sat, as the build made them.
+namespace BibliotecasSat {
+QString padrao();   // libsat
+QString daruma();   // libDarumaFramework
+QString tanca();    // libtpdll
+
+// Copies a stand-in into `pasta` under the file name the program looks for
+// (base "libsat" or "libDarumaFramework"); false when the copy failed.
+bool instalar(const QString &origem, const QString &pasta, const QString &base);
+// Copies the Tanca stand-in to "<pasta>/libtp650/" under its file name.
+bool instalarTanca(const QString &pasta);
+}
+
+// The stand-ins' script and call log, in a folder of its own, named in
+// PDV_SAT_ROTEIRO and PDV_SAT_REGISTRO while this object lives.
+class RoteiroSat
+{
+public:
+    RoteiroSat();
+    ~RoteiroSat();
+    RoteiroSat(const RoteiroSat &) = delete;
+    RoteiroSat &operator=(const RoteiroSat &) = delete;
+
+    bool ok() const { return m_pasta.isValid(); }
+    // Replaces the whole script (see platform/sat/README.md).
+    bool definir(const QJsonObject &roteiro);
+    // Each logged call: the function name, then its arguments in order.
+    QList<QStringList> chamadas() const;
+    // Only the names of the calls, in order.
+    QStringList funcoes() const;
+    void limpar();
+
+private:
+    QTemporaryDir m_pasta;
+    QByteArray m_roteiroAnterior, m_registroAnterior;
+    bool m_tinhaRoteiro = false, m_tinhaRegistro = false;
+};
+
+#endif
