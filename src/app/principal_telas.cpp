@@ -26,6 +26,7 @@
 #include "customers/importarclientes.h"
 #include "delivery/entrega.h"
 #include "online/pratolivre.h"
+#include "fiscal/satconfig.h"
 #include "orders/confeccao.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -223,4 +224,9 @@ void Principal::on_pushButton_analisevendas_clicked()
 void Principal::on_pushButton_entrada_clicked()
 {
     abrirTela<Entrada>([this](Entrada &t) { t.setConexao(&login); });
+}
+
+void Principal::on_pushButton_configsat_clicked()
+{
+    abrirTela<SatConfig>([this](SatConfig &t) { t.setBot(bot); }, &login);
 }

@@ -11,6 +11,7 @@
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
 #include "online/itensonline.h"
+#include "widgets/caixaespera.h"
 #include "widgets/keypad.h"
 
 #include <QJsonArray>
@@ -33,23 +34,6 @@ double centavos(float valor)
 {
     return std::round(double(valor) * 100.0) / 100.0;
 }
-
-// A window-modal box without buttons while the online service is asked.
-class CaixaEspera
-{
-public:
-    CaixaEspera(QWidget *pai, const QString &titulo, const QString &texto, Qt::WindowModality modo)
-        : caixa(QMessageBox::NoIcon, titulo, texto, QMessageBox::NoButton, pai)
-    {
-        caixa.setWindowModality(modo);
-        caixa.show();
-    }
-    ~CaixaEspera() { caixa.close(); }
-    void fechar() { caixa.close(); }
-
-private:
-    QMessageBox caixa;
-};
 
 const QString kTituloPL = QStringLiteral("Alterar Preço Pratolivre");
 const QString kTituloPLErro = QStringLiteral("Alterer Preço Pratolivre");

@@ -460,13 +460,14 @@ private:
     void conferirItensSat();
     // The sales analysis with this session and bot.
     void abrirAnaliseVendas();
+    void abrirSatConfig();
+    void relerEstadoSat();
     std::function<void()> telaEstabelecimento;
     std::function<void()> telaUsuarios;
 protected:
     // The catalogue builder (venda_navegacao.cpp).
     virtual void abrirCardapio(int idLoja);
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirSatConfig();
     virtual void abrirDespesas();
     virtual void abrirContasaPagar();
     virtual void abrirControlados();

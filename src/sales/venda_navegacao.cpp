@@ -71,7 +71,25 @@ void Venda::on_pushButton_sat_clicked()
     if (!verificarPermissao(kGerencia, 0, this))
         return;
     abrirSatConfig();
+    relerEstadoSat();
     conferirItensSat();
+}
+
+void Venda::abrirSatConfig()
+{
+    SatConfig tela(login);
+    tela.setBot(bot);
+    executar(tela);
+}
+
+// The SAT screen may have created this station's row or switched SAT.
+void Venda::relerEstadoSat()
+{
+    idSatConfig = QueryUtility::LerSatConfig(login, gHostName, modelSatConfig);
+    ui->pushButton_ligasat->setText(QStringLiteral("S@T"));
+    ui->pushButton_ligasat->setStyleSheet(gSatAtivo != 0
+                                              ? QStringLiteral("QPushButton{ background-color: green }")
+                                              : QStringLiteral("QPushButton{ background-color: red }"));
 }
 
 // Menu entries without fiscal data, when a SAT library is in use.

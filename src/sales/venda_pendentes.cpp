@@ -45,11 +45,6 @@ void Venda::iFood_ligarLoja(bool abrir)
     ::iFood_ligarLoja(abrir);
 }
 
-void Venda::abrirSatConfig()
-{
-    qCInfo(lcVendas) << "pendente: SatConfig";
-}
-
 void Venda::abrirDespesas()
 {
     qCInfo(lcVendas) << "pendente: Despesas";

@@ -85,6 +85,7 @@ private slots:
     void bibliotecaSatNaEntrada();
     void atualizacoesNaBase();
     void abreConfiguracaoLoja();
+    void abreConfiguracaoSat();
     void escapeNaoFecha();
 
 private:
@@ -639,6 +640,22 @@ void TstPrincipal::abreConfiguracaoLoja()
     QTest::mouseClick(widget<QPushButton>(*p, "pushButton_configloja"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(aberta, QStringLiteral("Estabelecimento/Loja"));
+}
+
+void TstPrincipal::abreConfiguracaoSat()
+{
+    auto p = construir();
+    QString aberta;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->windowTitle();
+        w->close();
+    });
+    auto *botao = widget<QPushButton>(*p, "pushButton_configsat");
+    QVERIFY(botao->isEnabled());
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(aberta, QStringLiteral("SatConfig/Configurar SAT"));
 }
 
 // Escape is pressed by accident at a counter: the program stays open.

@@ -12,20 +12,25 @@
 #include "sales/venda.h"
 #include "support/capturalog.h"
 #include "support/cardapiovenda.h"
+#include "support/estacaoteste.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/satteste.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQueryModel>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -39,6 +44,7 @@ public:
     using Venda::Venda;
     using Venda::fimDia;
     using Venda::idCliente;
+    using Venda::idSatConfig;
     using Venda::inicioDia;
     using Venda::modelCardapio;
     using Venda::modelCarne;
@@ -92,6 +98,7 @@ private slots:
     void analiseVendas();
     void satConfig_data();
     void satConfig();
+    void satLigadoNaTelaSat();
     void envioCupons_data();
     void envioCupons();
     void aprovarCaixa_data();
@@ -249,7 +256,7 @@ void TstVendaNavegacao::direitos_data()
     QTest::newRow("clientes, caixa com senha do gerente")
         << "pushButton_vendascliente" << 4 << "bia:gerente1" << "CadastroCliente";
     QTest::newRow("sat, caixa com senha errada") << "pushButton_sat" << 4 << "bia:errada" << "";
-    QTest::newRow("sat, gerente") << "pushButton_sat" << 2 << "" << "pendente: SatConfig";
+    QTest::newRow("sat, gerente") << "pushButton_sat" << 2 << "" << "SatConfig";
     QTest::newRow("cardápio, admin") << "pushButton_alterarcardapio" << 1 << ""
                                      << "Cardapio";
     QTest::newRow("cardápio, gerente sem senha de admin")
@@ -393,32 +400,81 @@ void TstVendaNavegacao::satConfig_data()
     QTest::newRow("SAT desligado") << 0 << true << "antes";
 }
 
+// The SAT screen runs over the sales screen (it reads this station's row, the
+// stand-in library in the station folder), then the items are checked.
 void TstVendaNavegacao::satConfig()
 {
     QFETCH(int, satAtivo);
     QFETCH(bool, semFiscal);
     QFETCH(QString, rotulo);
+    EstacaoTeste estacao(*m_db);
+    QVERIFY(estacao.ok());
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), estacao.pasta(), "libsat"));
+    QVERIFY(m_db->exec(QStringLiteral("insert into sat_config (hostname, ativo) values "
+                                      "('caixa-1', %1)")
+                           .arg(satAtivo)));
     if (!semFiscal)
         QVERIFY(m_db->exec("insert into sat_item (id_preco) select id_preco from preco"));
     auto v = abrir();
     auto *label = filho<QLabel>(v.get(), "label_itensSat");
     label->setText(QStringLiteral("antes"));
     gTipoUsuario = 1;
-    gSatAtivo = satAtivo;
+    gSatAtivo = satAtivo ? 2 : 0;
     ModalDriver driver;
+    QStringList classes;
+    driver.responderDialogo(registrarEFechar(&classes));
     if (satAtivo && semFiscal)
         driver.responder(QMessageBox::Ok);
     clicar(v.get(), "pushButton_sat");
+    QVERIFY(driver.aguardar());
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classes, QStringList{"SatConfig"});
+    QCOMPARE(gSatAtivo, satAtivo ? 2 : 0);
     QCOMPARE(label->text(), rotulo);
     if (satAtivo && semFiscal) {
-        QCOMPARE(driver.titulos(), QStringList{"SAT Config"});
-        QCOMPARE(driver.textos(),
+        QCOMPARE(driver.titulos().mid(1), QStringList{"SAT Config"});
+        QCOMPARE(driver.textos().mid(1),
                  QStringList{"Existem itens que não estão com classificação fiscal"});
         QCOMPARE(label->styleSheet(), QString("QLabel{ background-color: red }"));
     } else if (satAtivo) {
         QCOMPARE(label->styleSheet(), QString("QLabel{ background-color: green }"));
     }
+}
+
+// A row created and SAT switched on in the SAT screen count at once when it
+// closes: the S@T switch knows the row and shows SAT on.
+void TstVendaNavegacao::satLigadoNaTelaSat()
+{
+    EstacaoTeste estacao(*m_db);
+    QVERIFY(estacao.ok());
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), estacao.pasta(), "libsat"));
+    QVERIFY(m_db->exec("insert into sat_item (id_preco) select id_preco from preco"));
+    auto v = abrir();
+    QCOMPARE(v->idSatConfig, 0);
+    auto *ligasat = botao(v.get(), "pushButton_ligasat");
+    QCOMPARE(ligasat->styleSheet(), QString("QPushButton{ background-color: red }"));
+    gTipoUsuario = 1;
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        // From the screen's own loop, so the driver answers its boxes.
+        QTimer::singleShot(0, w, [w] {
+            filho<QLineEdit>(w, "lineEdit_cnpjswhouse")->setText("12345678000199");
+            filho<QPushButton>(w, "pushButton_gravarsat")->click();
+            filho<QRadioButton>(w, "radioButton_sim")->click();
+            qobject_cast<QDialog *>(w)->reject();
+        });
+    });
+    driver.responder(QMessageBox::Ok);   // "Itens gravados com sucesso!"
+    clicar(v.get(), "pushButton_sat");
+    QVERIFY(driver.aguardar());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().last(), QString("Itens gravados com sucesso!"));
+    QCOMPARE(gSatAtivo, 2);
+    const int id = m_db->valor("select id_satconfig from sat_config where hostname='caixa-1'").toInt();
+    QVERIFY(id > 0);
+    QCOMPARE(v->idSatConfig, id);
+    QCOMPARE(ligasat->styleSheet(), QString("QPushButton{ background-color: green }"));
+    QCOMPARE(filho<QLabel>(v.get(), "label_itensSat")->text(), QString("S@t: OK!"));
 }
 
 void TstVendaNavegacao::envioCupons_data()

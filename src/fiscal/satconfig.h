@@ -1,0 +1,86 @@
+#ifndef SATCONFIG_H
+#define SATCONFIG_H
+
+#include <QDialog>
+
+class Login;
+class QComboBox;
+class QSortFilterProxyModel;
+class QSqlQueryModel;
+class QStandardItemModel;
+namespace Telegram {
+class Bot;
+}
+namespace Ui {
+class SatConfig;
+}
+
+// Settings of this station's SAT device and of the store's fiscal tables, in
+// six tabs. Methods by tab: satconfig.cpp (construction, code lists),
+// satconfig_sat.cpp ("SAT": station row, switch, layout, environment).
+class SatConfig : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SatConfig(Login *login, QWidget *parent = nullptr);
+    ~SatConfig() override;
+
+    void setBot(Telegram::Bot *bot);
+
+    // "SAT" tab (satconfig_sat.cpp).
+public slots:
+    void SatLigado(int modo);
+public:
+    void LigarSat();
+private slots:
+    void on_radioButton_sim_clicked();
+    void on_radioButton_nao_clicked();
+    void on_pushButton_gravarsat_clicked();
+    void on_radioButton_007_clicked();
+    void on_radioButton_008_clicked();
+    void on_radioButton_producao_clicked();
+    void on_radioButton_desenvolvimento_clicked();
+private:
+    void lerLinhaEstacao();
+    void mostrarLinhaEstacao();
+    bool atualizarAtivo(int ativo);
+    // Writes a program-wide setting; the global changes only when it was
+    // stored, otherwise the radio buttons go back.
+    bool gravarAjuste(int tag, const QString &valor);
+    void marcarAjustes();
+
+    // Construction (satconfig.cpp).
+    void preencherCodigos();
+    void preencherCombosPagamento();
+    void lerPastasEEmail();
+
+    Ui::SatConfig *ui;
+    QSqlQueryModel *modeloItens = nullptr;
+    QSqlQueryModel *modeloTipos = nullptr;
+    QSqlQueryModel *modeloModosPagto = nullptr;
+    QSqlQueryModel *modeloCodigosPagto = nullptr;
+    QSqlQueryModel *modeloOperadoras = nullptr;
+    QSqlQueryModel *modeloCartoes = nullptr;
+    QSqlQueryModel *modeloSatConfig = nullptr;
+    QSqlQueryModel *modeloIbpt = nullptr;
+    QSortFilterProxyModel *filtroItens = nullptr;
+    Login *sessao = nullptr;
+    int linhaEditada = -1;
+    int idSatConfig = 0;
+    QStandardItemModel *modeloCsv = nullptr;
+    QString pastaEnvio;
+    QString rotuloMes;
+    QString textoMes;
+    QString emailContador;
+    bool mesEscolhido = false;
+    qint64 inicioPeriodo = 0;
+    qint64 fimPeriodo = 0;
+    Telegram::Bot *bot = nullptr;
+};
+
+// Puts `combo` on the entry whose data (user role) equals `dado`; none when
+// no entry matches.
+void selecionarPorDado(QComboBox *combo, const QVariant &dado);
+
+#endif
