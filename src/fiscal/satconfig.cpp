@@ -5,7 +5,9 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_sat.h"
 #include "widgets/caixaespera.h"
 #include "widgets/telas.h"
 

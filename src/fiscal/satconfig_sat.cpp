@@ -7,7 +7,8 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "data/configtags.h"
-#include "data/queryutility.h"
+#include "data/queryutility_config.h"
+#include "data/queryutility_sat.h"
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/registro.h"
 

@@ -13,6 +13,7 @@
 #include "customers/historico.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/iniciosat.h"
+#include "fiscal/satconfig.h"
 #include "payments/cashback.h"
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
