@@ -20,7 +20,7 @@ namespace {
 
 // The whole script, read again at every call so a test can change it between
 // calls. A missing or unreadable file is an empty script (default answers).
-QJsonObject roteiro()
+inline QJsonObject roteiro()
 {
     const QByteArray caminho = qgetenv("PDV_SAT_ROTEIRO");
     if (caminho.isEmpty())
@@ -32,7 +32,7 @@ QJsonObject roteiro()
 }
 
 // The script's entry of one function; waits its "atraso" (ms) first.
-QJsonObject passo(const char *funcao)
+inline QJsonObject passo(const char *funcao)
 {
     const QJsonObject p = roteiro().value(QLatin1String(funcao)).toObject();
     const int atraso = p.value(QStringLiteral("atraso")).toInt();
@@ -41,9 +41,9 @@ QJsonObject passo(const char *funcao)
     return p;
 }
 
-QString texto(const char *c) { return c ? QString::fromUtf8(c) : QString(); }
+inline QString texto(const char *c) { return c ? QString::fromUtf8(c) : QString(); }
 
-QString escapar(QString t)
+inline QString escapar(QString t)
 {
     t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     t.replace(QLatin1Char('\t'), QLatin1String("\\t"));
@@ -54,7 +54,7 @@ QString escapar(QString t)
 
 // One line per call: the function and its arguments in order, separated by
 // tabs; backslash, tab and line breaks inside an argument are escaped.
-void registrar(const char *funcao, const QStringList &argumentos = {})
+inline void registrar(const char *funcao, const QStringList &argumentos = {})
 {
     const QByteArray caminho = qgetenv("PDV_SAT_REGISTRO");
     if (caminho.isEmpty())
@@ -69,14 +69,14 @@ void registrar(const char *funcao, const QStringList &argumentos = {})
 }
 
 // A C text that stays valid until the next answer of the same function.
-const char *manter(QByteArray &guarda, const QByteArray &conteudo)
+inline const char *manter(QByteArray &guarda, const QByteArray &conteudo)
 {
     guarda = conteudo;
     return guarda.constData();
 }
 
 // Daruma-style answer into a caller's buffer: at most 255 bytes plus NUL.
-void escreverBuffer(char *buffer, const QString &valor)
+inline void escreverBuffer(char *buffer, const QString &valor)
 {
     if (!buffer)
         return;
@@ -85,7 +85,7 @@ void escreverBuffer(char *buffer, const QString &valor)
     buffer[bytes.size()] = '\0';
 }
 
-int retornoDaruma(const QJsonObject &p) { return p.value(QStringLiteral("retorno")).toInt(1); }
+inline int retornoDaruma(const QJsonObject &p) { return p.value(QStringLiteral("retorno")).toInt(1); }
 
 } // namespace
 

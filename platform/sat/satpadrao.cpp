@@ -168,17 +168,17 @@ void completarIde(QDomDocument &doc, QDomElement ide, const Emissao &e)
             filho(ide, QStringLiteral("signAC")));
 }
 
-void completarEmitente(QDomDocument &doc, QDomElement emit, const QJsonObject &r)
+void completarEmitente(QDomDocument &doc, QDomElement emitente, const QJsonObject &r)
 {
     const QJsonObject dados = r.value(QStringLiteral("emitente")).toObject();
     auto campo = [&](const char *nome, const char *padrao) {
         const QJsonValue v = dados.value(QLatin1String(nome));
         return v.isString() ? v.toString() : QString::fromUtf8(padrao);
     };
-    QDomElement cnpj = filho(emit, QStringLiteral("CNPJ"));
-    definir(doc, emit, QStringLiteral("xNome"), campo("xNome", "Loja de Teste Ltda"), cnpj);
-    QDomElement nome = filho(emit, QStringLiteral("xNome"));
-    definir(doc, emit, QStringLiteral("xFant"), campo("xFant", "Loja de Teste"), nome);
+    QDomElement cnpj = filho(emitente, QStringLiteral("CNPJ"));
+    definir(doc, emitente, QStringLiteral("xNome"), campo("xNome", "Loja de Teste Ltda"), cnpj);
+    QDomElement nome = filho(emitente, QStringLiteral("xNome"));
+    definir(doc, emitente, QStringLiteral("xFant"), campo("xFant", "Loja de Teste"), nome);
     QDomElement endereco = doc.createElement(QStringLiteral("enderEmit"));
     for (const char *n : {"xLgr", "nro", "xCpl", "xBairro", "xMun", "CEP"}) {
         const char *padrao = "";
@@ -189,11 +189,11 @@ void completarEmitente(QDomDocument &doc, QDomElement emit, const QJsonObject &r
         else if (qstrcmp(n, "CEP") == 0) padrao = "01001000";
         endereco.appendChild(novo(doc, QString::fromLatin1(n), campo(n, padrao)));
     }
-    QDomElement antigo = filho(emit, QStringLiteral("enderEmit"));
+    QDomElement antigo = filho(emitente, QStringLiteral("enderEmit"));
     if (!antigo.isNull())
-        emit.replaceChild(endereco, antigo);
+        emitente.replaceChild(endereco, antigo);
     else
-        emit.insertAfter(endereco, filho(emit, QStringLiteral("xFant")));
+        emitente.insertAfter(endereco, filho(emitente, QStringLiteral("xFant")));
 }
 
 // Item values (quantity x unit value, half up to cents), totals and change.
@@ -325,16 +325,16 @@ PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codig
         return responder(guarda, falha(numeroSessao, "06010",
                                        QStringLiteral("Erro de validação do conteúdo")));
     QDomElement inf = doc.documentElement().firstChildElement(QStringLiteral("infCFe"));
-    QDomElement emit = filho(inf, QStringLiteral("emit"));
+    QDomElement emitente = filho(inf, QStringLiteral("emit"));
     QString erro;
     if (!completarValores(doc, inf, &erro))
         return responder(guarda, falha(numeroSessao, "06010", erro));
-    const Emissao e = novaEmissao(r, textoFilho(emit, QStringLiteral("CNPJ")));
+    const Emissao e = novaEmissao(r, textoFilho(emitente, QStringLiteral("CNPJ")));
     inf.setAttribute(QStringLiteral("Id"), e.chave);
     inf.setAttribute(QStringLiteral("versao"), QStringLiteral("0.08"));
     completarIde(doc, filho(inf, QStringLiteral("ide")), e);
-    if (!emit.isNull())
-        completarEmitente(doc, emit, r);
+    if (!emitente.isNull())
+        completarEmitente(doc, emitente, r);
 
     const QString vCFe = textoFilho(filho(inf, QStringLiteral("total")), QStringLiteral("vCFe"));
     UltimaVenda &ultima = ultimaVenda();

@@ -13,10 +13,11 @@ namespace {
 
 bool emLinux() { return sistemaOperacional() == 1; }
 
-QString noLocal(const QString &relativo)
+// `relativo` in the working folder (as written), or in PDV_SAT_PASTA.
+QString noLocal(const QString &relativo, const QString &nome)
 {
     const QString pasta = qEnvironmentVariable("PDV_SAT_PASTA");
-    return pasta.isEmpty() ? relativo : QDir(pasta).filePath(relativo);
+    return pasta.isEmpty() ? relativo : QDir(pasta).filePath(nome);
 }
 
 QString absoluto(const QString &caminho) { return QFileInfo(caminho).absoluteFilePath(); }
@@ -43,8 +44,8 @@ int procurar(QString *caminho)
 
 QString arquivoBibliotecaSat(const QString &base)
 {
-    return emLinux() ? noLocal(QStringLiteral("./") + base + QStringLiteral(".so"))
-                   : noLocal(base + QStringLiteral(".dll"));
+    const QString nome = base + (emLinux() ? QStringLiteral(".so") : QStringLiteral(".dll"));
+    return noLocal((emLinux() ? QStringLiteral("./") : QString()) + nome, nome);
 }
 
 void CarregarBibliotecaSat(QWidget *pai)
@@ -80,8 +81,9 @@ bool carregarBibliotecaTanca()
 {
     if (gTpLibEstado != 0)
         return true;
-    const QString caminho = noLocal(QStringLiteral("libtp650/libtpdll")
-                                    + (emLinux() ? QStringLiteral(".so") : QStringLiteral(".dll")));
+    const QString nome = QStringLiteral("libtp650/libtpdll")
+                         + (emLinux() ? QStringLiteral(".so") : QStringLiteral(".dll"));
+    const QString caminho = noLocal(nome, nome);
     qCDebug(lcSat) << "carregar biblioteca SAT " << sistemaOperacional();
     qCDebug(lcSat) << "libtpdll" << sistemaOperacional();
     if (arquivoExiste(caminho)) {
