@@ -302,6 +302,25 @@ QString documentoDest(const QDomDocument &venda)
     return cpf.isEmpty() ? textoFilho(dest, QStringLiteral("CNPJ")) : cpf;
 }
 
+// A query that takes the activation code: the script's reply or code, the
+// refusal of a wrong code, or `resposta` (fields from 1 on) after the call number.
+template <typename Resposta>
+const char *consultaComCodigo(QByteArray &guarda, const char *funcao, int numeroSessao,
+                              const char *codigoDeAtivacao, const char *codigoErro,
+                              Resposta resposta)
+{
+    const QJsonObject r = roteiro();
+    const QJsonObject p = passo(funcao);
+    registrar(funcao, {sessao(numeroSessao), texto(codigoDeAtivacao)});
+    const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
+    if (!imp.isEmpty())
+        return responder(guarda, imp);
+    if (texto(codigoDeAtivacao) != codigoAtivacao(r))
+        return responder(guarda, falha(numeroSessao, codigoErro,
+                                       QStringLiteral("Código de ativação inválido")));
+    return responder(guarda, sessao(numeroSessao) + QLatin1Char('|') + resposta(r, p));
+}
+
 } // namespace
 
 PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao,
@@ -437,53 +456,35 @@ PDV_SAT_EXPORTA const char *ConsultarStatusOperacional(int numeroSessao,
                                                        const char *codigoDeAtivacao)
 {
     static QByteArray guarda;
-    const QJsonObject r = roteiro();
-    const QJsonObject p = passo("ConsultarStatusOperacional");
-    registrar("ConsultarStatusOperacional", {sessao(numeroSessao), texto(codigoDeAtivacao)});
-    const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
-    if (!imp.isEmpty())
-        return responder(guarda, imp);
-    if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "10001",
-                                       QStringLiteral("Código de ativação inválido")));
-    return responder(guarda,
-                     QStringLiteral("%1|10000|0000|Resposta com Sucesso.||%2|DHCP|127.0.0.1|"
-                                    "ALTO|ATIVO")
-                         .arg(numeroSessao)
-                         .arg(config(r, "nserieSAT", QStringLiteral("900004019"))));
+    return consultaComCodigo(guarda, "ConsultarStatusOperacional", numeroSessao,
+                             codigoDeAtivacao, "10001",
+                             [](const QJsonObject &r, const QJsonObject &) {
+                                 return QStringLiteral("10000|0000|Resposta com Sucesso.||%1|DHCP|"
+                                                       "127.0.0.1|ALTO|ATIVO")
+                                     .arg(config(r, "nserieSAT", QStringLiteral("900004019")));
+                             });
 }
 
 PDV_SAT_EXPORTA const char *AtualizarSoftwareSAT(int numeroSessao, const char *codigoDeAtivacao)
 {
     static QByteArray guarda;
-    const QJsonObject r = roteiro();
-    const QJsonObject p = passo("AtualizarSoftwareSAT");
-    registrar("AtualizarSoftwareSAT", {sessao(numeroSessao), texto(codigoDeAtivacao)});
-    const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
-    if (!imp.isEmpty())
-        return responder(guarda, imp);
-    if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "14001",
-                                       QStringLiteral("Código de ativação inválido")));
-    return responder(guarda, QStringLiteral("%1|14000|0000|Software atualizado com sucesso.||")
-                                 .arg(numeroSessao));
+    return consultaComCodigo(guarda, "AtualizarSoftwareSAT", numeroSessao, codigoDeAtivacao,
+                             "14001", [](const QJsonObject &, const QJsonObject &) {
+                                 return QStringLiteral("14000|0000|Software atualizado com "
+                                                       "sucesso.||");
+                             });
 }
 
 // The device log goes in field 5, Base64 of Latin-1 text.
 PDV_SAT_EXPORTA const char *ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao)
 {
     static QByteArray guarda;
-    const QJsonObject r = roteiro();
-    const QJsonObject p = passo("ExtrairLogs");
-    registrar("ExtrairLogs", {sessao(numeroSessao), texto(codigoDeAtivacao)});
-    const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
-    if (!imp.isEmpty())
-        return responder(guarda, imp);
-    if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "15001",
-                                       QStringLiteral("Código de ativação inválido")));
-    const QString log = config(p, "log", QStringLiteral("Operação normal; comunicação em ordem."));
-    return responder(guarda, QStringLiteral("%1|15000|0000|Transferência completa||%2")
-                                 .arg(numeroSessao)
-                                 .arg(QString::fromLatin1(log.toLatin1().toBase64())));
+    return consultaComCodigo(
+        guarda, "ExtrairLogs", numeroSessao, codigoDeAtivacao, "15001",
+        [](const QJsonObject &, const QJsonObject &p) {
+            const QString log =
+                config(p, "log", QStringLiteral("Operação normal; comunicação em ordem."));
+            return QStringLiteral("15000|0000|Transferência completa||%1")
+                .arg(QString::fromLatin1(log.toLatin1().toBase64()));
+        });
 }

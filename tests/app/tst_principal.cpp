@@ -84,8 +84,8 @@ private slots:
     void bibliotecaSatNaEntrada_data();
     void bibliotecaSatNaEntrada();
     void atualizacoesNaBase();
+    void abreConfiguracaoLoja_data();
     void abreConfiguracaoLoja();
-    void abreConfiguracaoSat();
     void escapeNaoFecha();
 
 private:
@@ -628,34 +628,31 @@ void TstPrincipal::atualizacoesNaBase()
     QCOMPARE(textoRotulo(*p, "label_modoSpooler"), QStringLiteral("Spooler->Tempo"));
 }
 
-void TstPrincipal::abreConfiguracaoLoja()
+void TstPrincipal::abreConfiguracaoLoja_data()
 {
-    auto p = construir();
-    QString aberta;
-    ModalDriver driver;
-    driver.responderDialogo([&](QWidget *w) {
-        aberta = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->windowTitle();
-        w->close();
-    });
-    QTest::mouseClick(widget<QPushButton>(*p, "pushButton_configloja"), Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(aberta, QStringLiteral("Estabelecimento/Loja"));
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("aberta");   // class/title of the screen run
+    QTest::newRow("loja") << "pushButton_configloja" << "Estabelecimento/Loja";
+    QTest::newRow("SAT") << "pushButton_configsat" << "SatConfig/Configurar SAT";
 }
 
-void TstPrincipal::abreConfiguracaoSat()
+// An administrator's settings buttons run their screens.
+void TstPrincipal::abreConfiguracaoLoja()
 {
+    QFETCH(QString, botao);
+    QFETCH(QString, aberta);
     auto p = construir();
-    QString aberta;
+    QString vista;
     ModalDriver driver;
     driver.responderDialogo([&](QWidget *w) {
-        aberta = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->windowTitle();
+        vista = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->windowTitle();
         w->close();
     });
-    auto *botao = widget<QPushButton>(*p, "pushButton_configsat");
-    QVERIFY(botao->isEnabled());
-    QTest::mouseClick(botao, Qt::LeftButton);
+    auto *b = widget<QPushButton>(*p, qPrintable(botao));
+    QVERIFY(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(aberta, QStringLiteral("SatConfig/Configurar SAT"));
+    QCOMPARE(vista, aberta);
 }
 
 // Escape is pressed by accident at a counter: the program stays open.

@@ -7,10 +7,8 @@
 #include "fiscal/darumasat.h"
 #include "fiscal/satpadrao.h"
 #include "fiscal/tanca.h"
-#include "support/estacaoteste.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
-#include "support/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,36 +48,27 @@ private slots:
     void tanca();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<EstacaoTeste> m_estacao;
-    std::unique_ptr<RoteiroSat> m_roteiro;
+    std::unique_ptr<EstacaoSat> m_sat;
 };
 
 void TstSatDaruma::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao.reset(new EstacaoTeste(*m_db, QStringLiteral("caixa-1")));
-    QVERIFY(m_estacao->ok());
-    qunsetenv("PDV_SAT_PASTA");
-    m_roteiro.reset(new RoteiroSat);
-    QVERIFY(m_roteiro->ok());
-    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::daruma(), m_estacao->pasta(),
+    m_sat.reset(new EstacaoSat);
+    QVERIFY2(m_sat->ok(), qPrintable(m_sat->erro()));
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::daruma(), m_sat->pasta(),
                                      "libDarumaFramework"));
-    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_estacao->pasta(), "libsat"));
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_sat->pasta(), "libsat"));
 }
 
 void TstSatDaruma::cleanupTestCase()
 {
-    m_roteiro.reset();
-    m_estacao.reset();
-    m_db.reset();
+    m_sat.reset();
 }
 
 void TstSatDaruma::init()
 {
-    QVERIFY(m_roteiro->definir({}));
-    m_roteiro->limpar();
+    QVERIFY(m_sat->roteiro().definir({}));
+    m_sat->roteiro().limpar();
 }
 
 // The framework wins over the standard library; the loader checks the link
@@ -92,15 +81,15 @@ void TstSatDaruma::carregarComAsDuas()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(driver.registros().isEmpty());
     QCOMPARE(gSatAtivo, 1);
-    const QString esperado = QDir(m_estacao->pasta()).filePath("libDarumaFramework.so");
+    const QString esperado = QDir(m_sat->pasta()).filePath("libDarumaFramework.so");
     QVERIFY(mesmoArquivo(gBibliotecaSat.fileName(), esperado));
-    QCOMPARE(m_roteiro->funcoes(), QStringList{"rVerificarComunicacao_SAT_Daruma"});
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"rVerificarComunicacao_SAT_Daruma"});
 
     gSatAtivo = 0;
     QVERIFY(localizarBibliotecaSat());
     QCOMPARE(gSatAtivo, 1);
     QVERIFY(mesmoArquivo(gBibliotecaSat.fileName(), esperado));
-    QCOMPARE(m_roteiro->chamadas().size(), 1);
+    QCOMPARE(m_sat->roteiro().chamadas().size(), 1);
 }
 
 void TstSatDaruma::chamadas_data()
@@ -160,13 +149,13 @@ void TstSatDaruma::chamadas()
     QFETCH(QStringList, registro);
     QVERIFY(localizarBibliotecaSat());
     QCOMPARE(chamada(), 1);
-    QCOMPARE(m_roteiro->chamadas(), QList<QStringList>{registro});
+    QCOMPARE(m_sat->roteiro().chamadas(), QList<QStringList>{registro});
 }
 
 void TstSatDaruma::retornoDoRoteiro()
 {
     QVERIFY(localizarBibliotecaSat());
-    QVERIFY(m_roteiro->definir({{"aCFVenderCompleto_SAT_Daruma", QJsonObject{{"retorno", -51}}},
+    QVERIFY(m_sat->roteiro().definir({{"aCFVenderCompleto_SAT_Daruma", QJsonObject{{"retorno", -51}}},
                                 {"tCFEncerrar_SAT_Daruma", QJsonObject{{"retorno", 0}}}}));
     QCOMPARE(aCFVenderCompleto_SAT_Daruma("", "", "", "", "", "", "", "", "", "", ""), -51);
     QCOMPARE(tCFEncerrar_SAT_Daruma("0", ""), 0);
@@ -178,7 +167,7 @@ void TstSatDaruma::leiturasDeBuffer()
 {
     QVERIFY(localizarBibliotecaSat());
     const QString chave = "CFe35240114200166000166599000040190000011234561";
-    QVERIFY(m_roteiro->definir(
+    QVERIFY(m_sat->roteiro().definir(
         {{"rInfoEstendida_SAT_Daruma", QJsonObject{{"chave", chave}, {"data", "20240131094510"}}},
          {"rConsultarStatusEspecifico_SAT_Daruma",
           QJsonObject{{"texto", QString(300, QLatin1Char('x'))}, {"retorno", -6}}}}));
@@ -189,7 +178,7 @@ void TstSatDaruma::leiturasDeBuffer()
     QCOMPARE(texto, QString("20240131094510"));
     QCOMPARE(rConsultarStatusEspecifico_SAT_Daruma("1", &texto), -6);
     QCOMPARE(texto, QString(255, QLatin1Char('x')));
-    QCOMPARE(m_roteiro->chamadas(),
+    QCOMPARE(m_sat->roteiro().chamadas(),
              (QList<QStringList>{{"rInfoEstendida_SAT_Daruma", "4"},
                                  {"rInfoEstendida_SAT_Daruma", "3"},
                                  {"rConsultarStatusEspecifico_SAT_Daruma", "1"}}));
@@ -201,22 +190,22 @@ void TstSatDaruma::padraoSemFuncao()
     QVERIFY(localizarBibliotecaSat());
     QCOMPARE(EnviarDadosVenda(1, "90817263", "<CFe/>"), QString("Biblioteca SAT não encontrada"));
     QCOMPARE(ConsultarSAT(2), kSatSemBiblioteca);
-    QVERIFY(m_roteiro->chamadas().isEmpty());
+    QVERIFY(m_sat->roteiro().chamadas().isEmpty());
 }
 
 void TstSatDaruma::tanca()
 {
     gTpLibEstado = 0;
-    QVERIFY(BibliotecasSat::instalarTanca(m_estacao->pasta()));
+    QVERIFY(BibliotecasSat::instalarTanca(m_sat->pasta()));
     QVERIFY(carregarBibliotecaTanca());
     QCOMPARE(gTpLibEstado, 3);
-    const QString arquivo = QDir(m_estacao->pasta()).filePath("libtp650/libtpdll.so");
+    const QString arquivo = QDir(m_sat->pasta()).filePath("libtp650/libtpdll.so");
     QVERIFY(mesmoArquivo(gBibliotecaTanca.fileName(), arquivo));
 
-    QVERIFY(m_roteiro->definir({{"tpdll_imprime_cfe_sat_arq", QJsonObject{{"retorno", 7}}},
+    QVERIFY(m_sat->roteiro().definir({{"tpdll_imprime_cfe_sat_arq", QJsonObject{{"retorno", 7}}},
                                 {"tpdll_last_error_msg", QJsonObject{{"texto", "sem erro"}}}}));
     QCOMPARE(ImprimirCF_Tanca("/cupons/CFe1.xml", "p"), 7);
-    QCOMPARE(m_roteiro->chamadas().value(0),
+    QCOMPARE(m_sat->roteiro().chamadas().value(0),
              (QStringList{"tpdll_imprime_cfe_sat_arq", "/cupons/CFe1.xml", "p"}));
     QCOMPARE(tpdll_last_error_msg(), QString("sem erro"));
 

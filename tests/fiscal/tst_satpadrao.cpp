@@ -8,10 +8,8 @@
 #include "fiscal/darumasat.h"
 #include "fiscal/satpadrao.h"
 #include "support/capturalog.h"
-#include "support/estacaoteste.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
-#include "support/testdatabase.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -103,34 +101,25 @@ private slots:
     void registroSemSegredos();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<EstacaoTeste> m_estacao;
-    std::unique_ptr<RoteiroSat> m_roteiro;
+    std::unique_ptr<EstacaoSat> m_sat;
 };
 
 void TstSatPadrao::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao.reset(new EstacaoTeste(*m_db, QStringLiteral("caixa-1")));
-    QVERIFY(m_estacao->ok());
-    qunsetenv("PDV_SAT_PASTA");
-    m_roteiro.reset(new RoteiroSat);
-    QVERIFY(m_roteiro->ok());
-    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_estacao->pasta(), "libsat"));
+    m_sat.reset(new EstacaoSat);
+    QVERIFY2(m_sat->ok(), qPrintable(m_sat->erro()));
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_sat->pasta(), "libsat"));
 }
 
 void TstSatPadrao::cleanupTestCase()
 {
-    m_roteiro.reset();
-    m_estacao.reset();
-    m_db.reset();
+    m_sat.reset();
 }
 
 void TstSatPadrao::init()
 {
-    QVERIFY(m_roteiro->definir({}));
-    m_roteiro->limpar();
+    QVERIFY(m_sat->roteiro().definir({}));
+    m_sat->roteiro().limpar();
     gSatAtivo = 0;
 }
 
@@ -144,8 +133,8 @@ void TstSatPadrao::carregarPadrao()
     QVERIFY(driver.registros().isEmpty());
     QCOMPARE(gSatAtivo, 2);
     QVERIFY(mesmoArquivo(gBibliotecaSat.fileName(),
-                         QDir(m_estacao->pasta()).filePath("libsat.so")));
-    QVERIFY(m_roteiro->chamadas().isEmpty());
+                         QDir(m_sat->pasta()).filePath("libsat.so")));
+    QVERIFY(m_sat->roteiro().chamadas().isEmpty());
 
     gSatAtivo = 0;
     QVERIFY(localizarBibliotecaSat());
@@ -165,7 +154,7 @@ void TstSatPadrao::pastaConfigurada()
     QVERIFY(mesmoArquivo(nome, QDir(outra.path()).filePath("libsat.so")));
     QVERIFY(localizarBibliotecaSat());   // back to the station's own copy
     QVERIFY(mesmoArquivo(gBibliotecaSat.fileName(),
-                         QDir(m_estacao->pasta()).filePath("libsat.so")));
+                         QDir(m_sat->pasta()).filePath("libsat.so")));
 }
 
 void TstSatPadrao::darumaSemFuncao()
@@ -176,7 +165,7 @@ void TstSatPadrao::darumaSemFuncao()
     QString texto = "x";
     QCOMPARE(rConsultarStatusEspecifico_SAT_Daruma("1", &texto), -100000);
     QVERIFY(texto.isEmpty());
-    QVERIFY(m_roteiro->chamadas().isEmpty());
+    QVERIFY(m_sat->roteiro().chamadas().isEmpty());
 }
 
 // The call number reaches the library as its low 16 bits.
@@ -185,7 +174,7 @@ void TstSatPadrao::numeroSessao()
     QVERIFY(localizarBibliotecaSat());
     const QString resposta = ConsultarSAT(70000);
     QVERIFY(resposta.startsWith("4464|08000|"));
-    QCOMPARE(m_roteiro->chamadas(), (QList<QStringList>{{"ConsultarSAT", "4464"}}));
+    QCOMPARE(m_sat->roteiro().chamadas(), (QList<QStringList>{{"ConsultarSAT", "4464"}}));
 }
 
 void TstSatPadrao::respostaVenda_data()
@@ -242,7 +231,7 @@ void TstSatPadrao::respostaVenda()
 void TstSatPadrao::cupomCompletado()
 {
     QVERIFY(localizarBibliotecaSat());
-    QVERIFY(m_roteiro->definir(
+    QVERIFY(m_sat->roteiro().definir(
         {{"dataHora", "20240131094510"},
          {"nserieSAT", "900123456"},
          {"emitente", QJsonObject{{"xNome", "Pizza da Vila Ltda"}, {"xFant", "Pizza da Vila"},
@@ -286,12 +275,12 @@ void TstSatPadrao::respostasImpostas()
     QVERIFY(localizarBibliotecaSat());
     const QString pedido = pedidoVenda({{"1.0000", "30.00"}}, "30.00");
 
-    QVERIFY(m_roteiro->definir({{"EnviarDadosVenda", QJsonObject{{"resposta", "um campo"}}}}));
+    QVERIFY(m_sat->roteiro().definir({{"EnviarDadosVenda", QJsonObject{{"resposta", "um campo"}}}}));
     RespostaSat r = lerRespostaSat(EnviarDadosVenda(1, kCodigo, pedido));
     QCOMPARE(r.campos, QStringList{"um campo"});
     QCOMPARE(r.codigo, 0);
 
-    QVERIFY(m_roteiro->definir(
+    QVERIFY(m_sat->roteiro().definir(
         {{"EnviarDadosVenda", QJsonObject{{"id", "../x"}, {"nulNoDocumento", true}}}}));
     r = lerRespostaSat(EnviarDadosVenda(1, kCodigo, pedido));
     QCOMPARE(r.codigo, 6000);
@@ -301,7 +290,7 @@ void TstSatPadrao::respostasImpostas()
     QVERIFY(doc.setContent(bruto.left(bruto.indexOf('\0'))));
     QCOMPARE(doc.documentElement().firstChildElement("infCFe").attribute("Id"), QString("../x"));
 
-    QVERIFY(m_roteiro->definir({{"EnviarDadosVenda",
+    QVERIFY(m_sat->roteiro().definir({{"EnviarDadosVenda",
                                  QJsonObject{{"atraso", 50}, {"codigo", "06098"},
                                              {"mensagem", "SAT em processamento"}}}}));
     r = lerRespostaSat(EnviarDadosVenda(1, kCodigo, pedido));
@@ -349,15 +338,15 @@ void TstSatPadrao::consultas()
     QVERIFY(ConsultarStatusOperacional(1, "errado").startsWith("1|10001|"));
     QVERIFY(AtualizarSoftwareSAT(2, kCodigo).startsWith("2|14000|"));
 
-    QVERIFY(m_roteiro->definir({{"ExtrairLogs", QJsonObject{{"log", "Comunicação em ordem"}}}}));
+    QVERIFY(m_sat->roteiro().definir({{"ExtrairLogs", QJsonObject{{"log", "Comunicação em ordem"}}}}));
     const QStringList campos = ExtrairLogs(3, kCodigo).split('|');
     QCOMPARE(campos.value(1), QString("15000"));
     QCOMPARE(QString::fromLatin1(QByteArray::fromBase64(campos.value(5).toLatin1())),
              QString("Comunicação em ordem"));
-    QCOMPARE(m_roteiro->funcoes(),
+    QCOMPARE(m_sat->roteiro().funcoes(),
              (QStringList{"ConsultarStatusOperacional", "ConsultarStatusOperacional",
                           "AtualizarSoftwareSAT", "ExtrairLogs"}));
-    QCOMPARE(m_roteiro->chamadas().value(0).value(2), kCodigo);
+    QCOMPARE(m_sat->roteiro().chamadas().value(0).value(2), kCodigo);
 }
 
 // A sale through the bridge leaves neither the activation code nor the
@@ -366,7 +355,7 @@ void TstSatPadrao::registroSemSegredos()
 {
     QVERIFY(localizarBibliotecaSat());
     const QString codigo = QStringLiteral("73519246");
-    QVERIFY(m_roteiro->definir({{"codigoAtivacao", codigo}}));
+    QVERIFY(m_sat->roteiro().definir({{"codigoAtivacao", codigo}}));
     const QString pedido = pedidoVenda({{"1.0000", "30.00"}}, "30.00", {}, "98765432100");
     CapturaLog log;
     QLoggingCategory::setFilterRules(QStringLiteral("pdv.sat.debug=true"));
@@ -378,7 +367,7 @@ void TstSatPadrao::registroSemSegredos()
     QVERIFY(!tudo.contains("98765432100"));
     QVERIFY(!tudo.contains("CAIÇARA"));
     QVERIFY(!tudo.contains(r.documento.left(20)));
-    QCOMPARE(m_roteiro->chamadas().value(0).value(3), pedido);   // the library got it whole
+    QCOMPARE(m_sat->roteiro().chamadas().value(0).value(3), pedido);   // the library got it whole
 }
 
 QTEST_MAIN(TstSatPadrao)

@@ -9,10 +9,8 @@
 #include "fiscal/darumasat.h"
 #include "fiscal/satpadrao.h"
 #include "fiscal/tanca.h"
-#include "support/estacaoteste.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
-#include "support/testdatabase.h"
 
 #include <QFile>
 #include <QTest>
@@ -39,23 +37,18 @@ private slots:
     void tancaSemArquivo();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<EstacaoTeste> m_estacao;
+    std::unique_ptr<EstacaoSat> m_sat;
 };
 
 void TstSatSemBiblioteca::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao.reset(new EstacaoTeste(*m_db, QStringLiteral("caixa-1")));
-    QVERIFY(m_estacao->ok());
-    qunsetenv("PDV_SAT_PASTA");
+    m_sat.reset(new EstacaoSat);
+    QVERIFY2(m_sat->ok(), qPrintable(m_sat->erro()));
 }
 
 void TstSatSemBiblioteca::cleanupTestCase()
 {
-    m_estacao.reset();
-    m_db.reset();
+    m_sat.reset();
 }
 
 void TstSatSemBiblioteca::init()
@@ -92,7 +85,7 @@ void TstSatSemBiblioteca::localizarSemArquivo()
 {
     if (sistemaOperacional() != 1)
         QSKIP("file names of Debian and Linux Mint stations");
-    QVERIFY(QFile::copy(BibliotecasSat::padrao(), m_estacao->pasta() + "/libsat.dll"));
+    QVERIFY(QFile::copy(BibliotecasSat::padrao(), m_sat->pasta() + "/libsat.dll"));
     gSatAtivo = 0;
     ModalDriver driver;
     QVERIFY(!localizarBibliotecaSat());
@@ -100,7 +93,7 @@ void TstSatSemBiblioteca::localizarSemArquivo()
     QVERIFY(driver.registros().isEmpty());
     QCOMPARE(gSatAtivo, 0);
     QVERIFY(gBibliotecaSat.fileName().isEmpty());
-    QVERIFY(QFile::remove(m_estacao->pasta() + "/libsat.dll"));
+    QVERIFY(QFile::remove(m_sat->pasta() + "/libsat.dll"));
 }
 
 void TstSatSemBiblioteca::nomesDosArquivos()

@@ -1,5 +1,8 @@
 #include "satteste.h"
 
+#include "estacaoteste.h"
+#include "testdatabase.h"
+
 #include "fiscal/bibliotecasat.h"
 
 #include <QDir>
@@ -111,4 +114,28 @@ QStringList RoteiroSat::funcoes() const
 void RoteiroSat::limpar()
 {
     QFile::remove(m_pasta.filePath(QStringLiteral("registro.txt")));
+}
+
+EstacaoSat::EstacaoSat() : m_db(new TestDatabase)
+{
+    if (!m_db->ok()) {
+        m_erro = m_db->erro();
+        return;
+    }
+    m_estacao.reset(new EstacaoTeste(*m_db, QStringLiteral("caixa-1")));
+    if (!m_estacao->ok()) {
+        m_erro = QStringLiteral("pasta da estação não criada");
+        return;
+    }
+    qunsetenv("PDV_SAT_PASTA");
+    m_roteiro.reset(new RoteiroSat);
+    if (!m_roteiro->ok())
+        m_erro = QStringLiteral("pasta do roteiro SAT não criada");
+}
+
+EstacaoSat::~EstacaoSat() = default;
+
+QString EstacaoSat::pasta() const
+{
+    return m_estacao ? m_estacao->pasta() : QString();
 }

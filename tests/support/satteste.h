@@ -7,6 +7,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class EstacaoTeste;
+class TestDatabase;
+
 // The stand-in device libraries of platform/sat, as the build made them.
 namespace BibliotecasSat {
 QString padrao();   // libsat
@@ -43,6 +48,27 @@ private:
     QTemporaryDir m_pasta;
     QByteArray m_roteiroAnterior, m_registroAnterior;
     bool m_tinhaRoteiro = false, m_tinhaRegistro = false;
+};
+
+// A station for the SAT tests: a fresh database, a station folder made
+// current (host "caixa-1"), no PDV_SAT_PASTA, and the stand-ins' script and
+// log. The library files are copied in by each test.
+class EstacaoSat
+{
+public:
+    EstacaoSat();
+    ~EstacaoSat();
+    bool ok() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
+    TestDatabase &db() { return *m_db; }
+    RoteiroSat &roteiro() { return *m_roteiro; }
+    QString pasta() const;
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<EstacaoTeste> m_estacao;
+    std::unique_ptr<RoteiroSat> m_roteiro;
+    QString m_erro;
 };
 
 #endif
