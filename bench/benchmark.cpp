@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using Bench::Caso;
 using Bench::esvaziar;
@@ -173,6 +174,31 @@ int main(int argc, char **argv)
                   QStringLiteral("select id_cliente, nome, fone, celular, email, obscliente, rg, cpf, nasc"
                                  " from cliente where (nome like '%maria%' and nome like '%silva%')"
                                  " or fone like '%maria silva%' or celular like '%maria silva%' limit 20")};
+    // The customer picker's search as a caller's number is typed digit by
+    // digit (one call per key, twice over): the digits of a stored mobile
+    // phone, stored with its punctuation.
+    const QString digitos = valor(QStringLiteral(
+        "select celular_digitos from cliente where id_cliente=(select max(id_cliente) div 2 from cliente)"))
+                                .toString();
+    auto teclasFone = std::make_shared<int>(0), teclasFonePuro = std::make_shared<int>(0);
+    Caso fone{QStringLiteral("LerClientebyNome ao digitar o telefone \"%1\"").arg(digitos),
+              [digitos, teclasFone]() {
+                  const int n = (*teclasFone)++ % digitos.size() + 1;
+                  QSqlQueryModel model;
+                  QueryUtility::LerClientebyNome(nullptr, digitos.left(n), &model);
+                  return esvaziar(model);
+              },
+              QString()};
+    fone.puro = [digitos, teclasFonePuro]() {
+        const QString p = QStringLiteral("'%") + digitos.left((*teclasFonePuro)++ % digitos.size() + 1)
+                          + QStringLiteral("%'");
+        return executarPuro(QStringLiteral("select id_cliente, nome, fone, celular, email, obscliente, rg,"
+                                           " cpf, nasc from cliente where nome like %1 or fone like %1"
+                                           " or celular like %1 or fone_digitos like %1"
+                                           " or celular_digitos like %1 limit 20").arg(p));
+    };
+    fone.vezes = 2 * digitos.size();
+    casos << fone;
     casos << Caso{QStringLiteral("LeCardapio \"calabresa bacon\", seção"),
                   []() {
                       QSqlQueryModel model;

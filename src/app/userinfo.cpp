@@ -397,8 +397,10 @@ void Userinfo::on_pushButton_ok_clicked()
             "update diariaentregador set diaria=:diaria where id_diariaentregador=:id "));
         query.bindValue(QStringLiteral(":id"), idDiaria);
     } else {
+        // One rate per courier: a row written meanwhile (another station) is replaced.
         query.prepare(QStringLiteral(
-            "insert into diariaentregador (diaria, id_usuario) values (:diaria, :id_usuario) "));
+            "insert into diariaentregador (diaria, id_usuario) values (:diaria, :id_usuario) "
+            "on duplicate key update diaria=values(diaria)"));
         query.bindValue(QStringLiteral(":id_usuario"), idEntregador);
     }
     query.bindValue(QStringLiteral(":diaria"), diaria);

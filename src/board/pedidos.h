@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QModelIndex>
 #include <QString>
+#include <limits>
 
 class Login;
 class QLabel;
@@ -139,7 +140,7 @@ private slots:
 private:
     void lerEntregadores();
     void formatarFechamentos(QTableView *view, const QString &tituloHorario);
-    float lerSomaDescontos(int idCaixa, qint64 desde);
+    float lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate);
     void mostrarResultado(QLabel *label, double valor);
 
     // Cash closing history (pedidos_prestacao.cpp).
@@ -207,6 +208,9 @@ private:
     qint64 horarioFechamento = 0;
     qint64 aberturaFechamento = 0;
     qint64 inicioFechamento = 0;
+    // The session's close (its signing), or no end while it is still open:
+    // the next session of the same cashier is not counted.
+    qint64 fimFechamento = std::numeric_limits<qint32>::max();
     FigurasFechamento figuras;
 
     // Cash closing history.

@@ -124,10 +124,11 @@ void Pedidos::LerTransfEntregadores(int id_entregador, int id_caixa, qlonglong h
     query.prepare(QStringLiteral(
         "select usuario.nome, sum(transferencia.valor) as total, transferencia.id_entrega "
         "from transferencia inner join usuario on transferencia.id_entrega=usuario.id_usuario "
-        "where %1 and transferencia.horario>=:horario "
+        "where %1 and transferencia.horario>=:horario and transferencia.horario<=:ate "
         "group by transferencia.id_entrega, usuario.nome order by total asc").arg(filtro));
     query.bindValue(QStringLiteral(":id"), id_entregador == 0 ? id_caixa : id_entregador);
     query.bindValue(QStringLiteral(":horario"), horaAbertura);
+    query.bindValue(QStringLiteral(":ate"), fimFechamento);
     executarNoModelo(query, modelTransferencias, false, "LerValorEntrega");
 
     modelTransferencias->setHeaderData(TransfNome, Qt::Horizontal, QStringLiteral("Entregador"));
@@ -140,13 +141,15 @@ void Pedidos::LerTransfEntregadores(int id_entregador, int id_caixa, qlonglong h
     ui->tableView_transferencia->setColumnHidden(TransfId, true);
 }
 
-float Pedidos::lerSomaDescontos(int idCaixa, qint64 desde)
+float Pedidos::lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select sum(desconto) from pedido where id_caixa=:id and horario>=:horario"));
+        "select sum(desconto) from pedido where id_caixa=:id and horario>=:horario"
+        " and horario<=:ate"));
     query.bindValue(QStringLiteral(":id"), idCaixa);
     query.bindValue(QStringLiteral(":horario"), desde);
+    query.bindValue(QStringLiteral(":ate"), ate);
     if (!query.exec()) {
         qCWarning(lcPainel) << "LerSomaDescontos" << query.lastError().text();
         return 0;
@@ -166,13 +169,16 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
     aberturaFechamento = m->index(r, HorAbertura).data().toLongLong();
     // The session's own start: once signed, `horario` is the signing time.
     inicioFechamento = aberturaFechamento;
+    fimFechamento = horarioFechamento != aberturaFechamento ? horarioFechamento
+                                                            : std::numeric_limits<qint32>::max();
 
     figuras = FigurasFechamento();
-    figuras.pagamentos = QueryUtility::LerSomaPagtoEntregador(idCaixa, int(inicioFechamento));
-    figuras.retiradas =
-        QueryUtility::LerSomaRetiradasUsuario(idCaixa, int(inicioFechamento), kRetiradasCaixa);
-    figuras.descontos = lerSomaDescontos(idCaixa, inicioFechamento);
-    figuras.vouchers = QueryUtility::LerSomaVoucherCaixa(idCaixa, inicioFechamento);
+    figuras.pagamentos =
+        QueryUtility::LerSomaPagtoEntregador(idCaixa, int(inicioFechamento), fimFechamento);
+    figuras.retiradas = QueryUtility::LerSomaRetiradasUsuario(idCaixa, int(inicioFechamento),
+                                                              kRetiradasCaixa, fimFechamento);
+    figuras.descontos = lerSomaDescontos(idCaixa, inicioFechamento, fimFechamento);
+    figuras.vouchers = QueryUtility::LerSomaVoucherCaixa(idCaixa, inicioFechamento, fimFechamento);
 
     LerTransfEntregadores(0, idCaixa, inicioFechamento);
 

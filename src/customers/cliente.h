@@ -49,9 +49,10 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *evento) override;
 
+    // cliente_telas.cpp: the voucher screen (tests script it).
+    virtual void abrirVoucher(const QString &nomeCliente);
     // cliente_pendentes.cpp: screens of other subsystems not built yet. Each
     // logs "pendente: <Classe>" and opens nothing.
-    virtual void abrirVoucher(const QString &nomeCliente);
     virtual void abrirPedidoOnline();
     virtual void abrirRanking();
 

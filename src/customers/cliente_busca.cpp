@@ -88,14 +88,15 @@ void Cliente::Task_SearchCliente(QString *procuranome)
 void Cliente::procuraClientes(const QString &texto)
 {
     const FiltroSql filtro = montarFiltro(texto, QStringLiteral("cliente.nome"));
+    const FiltroSql fones = filtroFones(texto);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "SELECT id_cliente, cliente.nome, cliente.fone, cliente.celular, cliente.email,"
         " cliente.obscliente, cliente.rg, cliente.cpf, cliente.nasc FROM cliente WHERE ( %1 ) or"
-        "       (cliente.fone like :procura ) or       (cliente.celular like :procura ) limit 20")
-                      .arg(filtro.sql));
+        " %2 limit 20")
+                      .arg(filtro.sql, fones.sql));
     filtro.aplicar(query);
-    query.bindValue(QStringLiteral(":procura"), QStringLiteral("%") + texto + QStringLiteral("%"));
+    fones.aplicar(query);
     executarSempreNoModelo(query, modelClientes, true);
 }
 

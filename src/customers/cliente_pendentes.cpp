@@ -2,11 +2,6 @@
 
 #include "customers/registro.h"
 
-void Cliente::abrirVoucher(const QString &)
-{
-    qCDebug(lcClientes) << "pendente: Voucher";
-}
-
 void Cliente::abrirPedidoOnline()
 {
     qCDebug(lcClientes) << "pendente: PedidoOnline";

@@ -7,6 +7,7 @@
 #include "delivery/cadastrarnovarua.h"
 #include "delivery/novocondominio.h"
 #include "delivery/entrega.h"
+#include "payments/voucher.h"
 #include "widgets/inputphone.h"
 #include "widgets/password.h"
 
@@ -45,6 +46,14 @@ void Cliente::on_pushButton_voucher_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirVoucher(nome);
+}
+
+void Cliente::abrirVoucher(const QString &nomeCliente)
+{
+    Voucher vouchers;
+    vouchers.setDados(login, nomeCliente);
+    vouchers.setModal(true);
+    vouchers.exec();
 }
 
 void Cliente::on_pushButton_online_clicked()

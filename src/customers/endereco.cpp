@@ -3,6 +3,7 @@
 
 #include "customers/cliente.h"
 #include "customers/registro.h"
+#include "data/filtrosql.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -46,11 +47,14 @@ Endereco::~Endereco()
 
 void Endereco::on_pushButton_procurarcliente_clicked()
 {
+    const QString texto = ui->lineEdit_procurarcliente->text();
+    const FiltroSql fones = filtroFones(texto);
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_cliente, cliente.nome, cliente.fone, cliente.celular"
-                                 " from cliente where cliente.nome like :procura or cliente.fone like"
-                                 " :procura or cliente.celular like :procura"));
-    query.bindValue(QStringLiteral(":procura"), padrao(ui->lineEdit_procurarcliente->text()));
+                                 " from cliente where cliente.nome like :procura or %1")
+                      .arg(fones.sql));
+    query.bindValue(QStringLiteral(":procura"), padrao(texto));
+    fones.aplicar(query);
     if (!query.exec())
         qCWarning(lcClientes) << "Endereco: procura de cliente" << query.lastError().text();
     modelClientes->setQuery(query);

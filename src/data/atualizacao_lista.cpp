@@ -52,7 +52,8 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {29, QStringLiteral("ALTER TABLE `parcelamento` MODIFY `id_parcela` int(11) NOT NULL AUTO_INCREMENT;")},
         {30, QStringLiteral("ALTER TABLE `parcelamento` ADD CONSTRAINT `parcelamento_ibfk_2` FOREIGN KEY (`id_pedido`) REFERENCES `pedido` (`id_pedido`) ON DELETE CASCADE ON UPDATE CASCADE,ADD CONSTRAINT `parcelamento_ibfk_1` FOREIGN KEY (`id_cliente`) REFERENCES `cliente` (`id_cliente`) ON DELETE CASCADE ON UPDATE CASCADE;")},
         {31, QStringLiteral("ALTER TABLE preco CHANGE id id varchar(30) null")},
-        {32, QStringLiteral("ALTER TABLE entrada add qtde_ins int  default 0")},
+        // 24 added the column already; a new store must not log a failure here.
+        {32, QStringLiteral("ALTER TABLE entrada add column if not exists qtde_ins int  default 0")},
         {33, QStringLiteral("ALTER TABLE entrada modify cean varchar(30)")},
         {34, QStringLiteral("ALTER TABLE item modify cean varchar(30)")},
         {35, QStringLiteral("ALTER TABLE cliente modify rg varchar(15)")},
@@ -306,6 +307,69 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // The sales-by-item report reads the period's lines from this index alone.
         {203, QStringLiteral("ALTER TABLE `pedido_detalhe` ADD KEY `pedido_itens` "
                              "(`id_pedido`,`id_cardapio`,`qtde`,`fracao`,`preco`,`valorItem`)")},
+        // The street registers, empty until the store loads one (a dump of
+        // either register replaces them); the street screens add to them.
+        {204, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_faixa_uf` ( `ufe_sg` varchar(2) NOT NULL, "
+                             "`ufe_no` varchar(72) DEFAULT NULL, PRIMARY KEY (`ufe_sg`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {205, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_localidade` ( `loc_nu_sequencial` int(11) NOT NULL, "
+                             "`loc_nosub` varchar(50) DEFAULT NULL, `loc_no` varchar(60) DEFAULT NULL, "
+                             "`ufe_sg` varchar(2) DEFAULT NULL, PRIMARY KEY (`loc_nu_sequencial`), "
+                             "KEY `ufe_sg` (`ufe_sg`) ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {206, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_bairro` ( `bai_nu_sequencial` int(11) NOT NULL, "
+                             "`ufe_sg` varchar(2) DEFAULT NULL, `loc_nu_sequencial` int(11) DEFAULT NULL, "
+                             "`bai_no` varchar(72) DEFAULT NULL, `bai_no_abrev` varchar(36) DEFAULT NULL, "
+                             "PRIMARY KEY (`bai_nu_sequencial`), KEY `loc_nu_sequencial` (`loc_nu_sequencial`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {207, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_logradouro` ( `log_nu_sequencial` int(11) NOT NULL, "
+                             "`ufe_sg` varchar(2) DEFAULT NULL, `loc_nu_sequencial` int(11) DEFAULT NULL, "
+                             "`bai_nu_sequencial_ini` int(11) DEFAULT NULL, "
+                             "`log_tipo_logradouro` varchar(26) DEFAULT NULL, `log_no` varchar(100) DEFAULT NULL, "
+                             "`log_nome` varchar(125) DEFAULT NULL, `cep` varchar(8) DEFAULT NULL, "
+                             "`log_no_sem_acento` varchar(100) DEFAULT NULL, "
+                             "`log_complemento` varchar(100) DEFAULT NULL, "
+                             "`log_status_tipo_log` varchar(1) DEFAULT NULL, `ind_uop` varchar(1) DEFAULT NULL, "
+                             "`ind_gru` varchar(1) DEFAULT NULL, PRIMARY KEY (`log_nu_sequencial`), "
+                             "KEY `loc_nu_sequencial` (`loc_nu_sequencial`), "
+                             "KEY `bai_nu_sequencial_ini` (`bai_nu_sequencial_ini`), KEY `cep` (`cep`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {208, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_faixa_bairro` ( `bai_nu_sequencial` int(11) NOT NULL, "
+                             "`fcb_nu_ordem` int(11) NOT NULL DEFAULT 1, `fcb_rad_ini` varchar(5) DEFAULT NULL, "
+                             "`fcb_suf_ini` varchar(3) DEFAULT NULL, `fcb_rad_fim` varchar(5) DEFAULT NULL, "
+                             "`fcb_suf_fim` varchar(3) DEFAULT NULL, KEY `bai_nu_sequencial` (`bai_nu_sequencial`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {209, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_faixa_localidade` ( "
+                             "`loc_nu_sequencial` int(11) NOT NULL, `loc_rad1_ini` varchar(5) DEFAULT NULL, "
+                             "`loc_suf1_ini` varchar(3) DEFAULT NULL, `loc_rad1_fim` varchar(5) DEFAULT NULL, "
+                             "`loc_suf1_fim` varchar(3) DEFAULT NULL, KEY `loc_nu_sequencial` (`loc_nu_sequencial`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {210, QStringLiteral("CREATE TABLE IF NOT EXISTS `log_tipo_logr` ( `tipologradouro` varchar(26) NOT NULL, "
+                             "PRIMARY KEY (`tipologradouro`) ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {211, QStringLiteral("CREATE TABLE IF NOT EXISTS `cepbr_estado` ( `estado` varchar(50) DEFAULT NULL, "
+                             "`uf` varchar(2) NOT NULL, PRIMARY KEY (`uf`) ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {212, QStringLiteral("CREATE TABLE IF NOT EXISTS `cepbr_cidade` ( `id_cidade` int(11) NOT NULL, "
+                             "`cidade` varchar(100) DEFAULT NULL, `uf` varchar(2) DEFAULT NULL, "
+                             "PRIMARY KEY (`id_cidade`), KEY `uf` (`uf`) ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {213, QStringLiteral("CREATE TABLE IF NOT EXISTS `cepbr_bairro` ( `id_bairro` int(11) NOT NULL, "
+                             "`id_cidade` int(11) DEFAULT NULL, `bairro` varchar(100) DEFAULT NULL, "
+                             "PRIMARY KEY (`id_bairro`), KEY `id_cidade` (`id_cidade`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        {214, QStringLiteral("CREATE TABLE IF NOT EXISTS `cepbr_endereco` ( `cep` varchar(10) NOT NULL, "
+                             "`logradouro` varchar(150) DEFAULT NULL, `tipo_logradouro` varchar(50) DEFAULT NULL, "
+                             "`complemento` varchar(100) DEFAULT NULL, `local` varchar(100) DEFAULT NULL, "
+                             "`id_cidade` int(11) DEFAULT NULL, `id_bairro` int(11) DEFAULT NULL, "
+                             "PRIMARY KEY (`cep`), KEY `id_cidade` (`id_cidade`), KEY `id_bairro` (`id_bairro`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        // One daily rate per courier: duplicates (the newest kept) made the
+        // courier's payment count the rate twice.
+        {215, QStringLiteral("DELETE d FROM diariaentregador d JOIN diariaentregador n "
+                             "ON n.id_usuario=d.id_usuario AND n.id_diariaentregador>d.id_diariaentregador")},
+        {216, QStringLiteral("ALTER TABLE diariaentregador ADD UNIQUE KEY `diaria_usuario` (`id_usuario`)")},
+        // The phones' digits, whatever the punctuation typed, for the search by phone.
+        {217, QStringLiteral("ALTER TABLE cliente ADD COLUMN IF NOT EXISTS `fone_digitos` varchar(30) "
+                             "AS (regexp_replace(`fone`, '[^0-9]', '')) PERSISTENT")},
+        {218, QStringLiteral("ALTER TABLE cliente ADD COLUMN IF NOT EXISTS `celular_digitos` varchar(30) "
+                             "AS (regexp_replace(`celular`, '[^0-9]', '')) PERSISTENT")},
     };
     return todas;
 }

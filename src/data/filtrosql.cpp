@@ -42,3 +42,24 @@ FiltroSql montarFiltro(const QString &texto, const QString &coluna, const QStrin
     filtro.sql = partes.join(QStringLiteral(" and "));
     return filtro;
 }
+
+FiltroSql filtroFones(const QString &texto, const QString &prefixo, const QString &tabela)
+{
+    static const QRegularExpression letra(QStringLiteral("\\p{L}"));
+    static const QRegularExpression naoDigito(QStringLiteral("[^0-9]"));
+    FiltroSql filtro;
+    const QString marcaTexto = QStringLiteral(":%1_texto").arg(prefixo);
+    filtro.valores.insert(marcaTexto, QLatin1Char('%') + texto + QLatin1Char('%'));
+    QStringList partes{QStringLiteral("%1.fone like %2").arg(tabela, marcaTexto),
+                       QStringLiteral("%1.celular like %2").arg(tabela, marcaTexto)};
+    QString digitos = texto;
+    digitos.remove(naoDigito);
+    if (!digitos.isEmpty() && !texto.contains(letra)) {
+        const QString marcaDigitos = QStringLiteral(":%1_digitos").arg(prefixo);
+        filtro.valores.insert(marcaDigitos, QLatin1Char('%') + digitos + QLatin1Char('%'));
+        partes << QStringLiteral("%1.fone_digitos like %2").arg(tabela, marcaDigitos)
+               << QStringLiteral("%1.celular_digitos like %2").arg(tabela, marcaDigitos);
+    }
+    filtro.sql = QLatin1Char('(') + partes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return filtro;
+}

@@ -301,13 +301,14 @@ void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int de
         idUsuario, model, desde);
 }
 
-float QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde)
+float QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select sum(pedido.voucher) as total from pedido "
-        "where pedido.horario >= :horario and id_caixa=:idcaixa "));
+        "where pedido.horario >= :horario and pedido.horario <= :ate and id_caixa=:idcaixa "));
     query.bindValue(QStringLiteral(":horario"), desde);
+    query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
     return primeiroValor(query, "").toFloat();
 }

@@ -3,6 +3,8 @@
 
 #include "data/queryutility_geral.h"
 
+#include <limits>
+
 namespace QueryUtility {
 
     // Cash sessions (fechamentocaixa): a session is open while id_gerente is 0.
@@ -43,7 +45,9 @@ namespace QueryUtility {
     void LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde);
-    float LerSomaVoucherCaixa(int idUsuario, qint64 desde);
+    // From `desde` up to `ate` (both included; no end by default).
+    float LerSomaVoucherCaixa(int idUsuario, qint64 desde,
+                              qint64 ate = std::numeric_limits<qint32>::max());
 
 } // namespace QueryUtility
 

@@ -22,19 +22,18 @@ const char kCabecaBloqueado[] =
     " inner join cliente on bloqueados.idCliente=cliente.id_cliente"
     " left join usuario on bloqueados.usuario=usuario.id_usuario WHERE ( ";
 
-const char kCaudaFones[] =
-    " ) or       (cliente.fone like :procura ) or       (cliente.celular like :procura ) ";
-
 // Name words through the filter, the whole text against both phones.
 // The model is cleared and handed the query even when it failed (no rows).
 bool buscarPorPalavras(const QString &cabeca, const QString &procura, const QString &limite,
                        int valorLimite, QSqlQueryModel *model, const char *tag)
 {
     const FiltroSql filtro = montarFiltro(procura, QStringLiteral("cliente.nome"));
+    const FiltroSql fones = filtroFones(procura);
     QSqlQuery query;
-    query.prepare(cabeca + filtro.sql + QLatin1String(kCaudaFones) + limite);
+    query.prepare(cabeca + filtro.sql + QStringLiteral(" ) or ") + fones.sql + QLatin1Char(' ')
+                  + limite);
     filtro.aplicar(query);
-    query.bindValue(QStringLiteral(":procura"), QString(QLatin1Char('%') + procura + QLatin1Char('%')));
+    fones.aplicar(query);
     if (valorLimite >= 0)
         query.bindValue(QStringLiteral(":limite"), valorLimite);
     const bool ok = query.exec();
@@ -78,14 +77,14 @@ void QueryUtility::LerClientesbyNomeLimite(const QString &procura, QSqlQueryMode
 
 bool QueryUtility::ProcurarCliente(const QString &procura, QSqlQueryModel *model)
 {
+    const FiltroSql fones = filtroFones(procura);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "SELECT cliente.nome, cliente.fone, cliente.celular, id_cliente"
         "                    FROM cliente"
-        "                    WHERE (cliente.nome like :procura ) or"
-        "                         (cliente.fone like :procura ) or"
-        "                         (cliente.celular like :procura ) limit 50 "));
+        "                    WHERE (cliente.nome like :procura ) or %1 limit 50 ").arg(fones.sql));
     query.bindValue(QStringLiteral(":procura"), QString(QLatin1Char('%') + procura + QLatin1Char('%')));
+    fones.aplicar(query);
     if (!query.exec() || query.size() <= 0)
         return false;
     model->setQuery(query);

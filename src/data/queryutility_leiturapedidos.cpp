@@ -63,7 +63,8 @@ QString setoresItem(const QString &mascara)
 const QString colunasPedido = QStringLiteral(
     "select pedido.id_pedido, pedido.status, pedido.user_entrada, pedido.user_caixa,"
     " pedido.user_entrega, pedido.total,pedido.entrega, pedido.horario_entrega,"
-    " pedido.horario, pedido.limite, cliente.nome, log_bairro.bai_no, pedido.troco,"
+    " pedido.horario, pedido.limite, cliente.nome, coalesce(log_bairro.bai_no, endereco.bairro),"
+    " pedido.troco,"
     " pedido.desconto, pedido.pagamento, pedido.embalagem, pedido.id_caixa,"
     " pedido.id_endereco, pedido.nickname, pedido.cpf, pedido.correlationid, pedido.obsfinal,"
     " pedido.id_cliente");
@@ -85,9 +86,10 @@ struct FiltroPedidos
     QString tabelasECondicao;
 };
 
-// A store made from scratch has no DNE street register (the log_* tables)
-// until it imports one; its lists then show the neighbourhood typed in the
-// address instead of failing.
+// A database whose upgrades did not create the DNE street register (the
+// log_* tables) shows the neighbourhood typed in the address instead of
+// failing; so does an address whose neighbourhood the register lacks (a
+// store's register is empty until it loads one).
 bool temRegistroDne()
 {
     QSqlQuery query;
@@ -108,7 +110,7 @@ FiltroPedidos filtroPedidos(bool entregaFlag)
 
     FiltroPedidos f;
     f.bairro = bairroDoEndereco ? QStringLiteral("endereco.bairro")
-                                : QStringLiteral("log_bairro.bai_no");
+                                : QStringLiteral("coalesce(log_bairro.bai_no, endereco.bairro)");
     const QString juncaoBairro =
         bairroDoEndereco ? QString()
                 : QStringLiteral(" left join log_bairro"
@@ -236,7 +238,8 @@ void QueryUtility::lerPedidosbyCliente(int idCliente, qint64 inicio, QSqlQueryMo
     QString colunas = colunasPedido;
     QString tabelas = tabelasPedido;
     if (usarCepNovo(bancoCep) || !temRegistroDne()) {
-        colunas.replace(QStringLiteral("log_bairro.bai_no"), QStringLiteral("endereco.bairro"));
+        colunas.replace(QStringLiteral("coalesce(log_bairro.bai_no, endereco.bairro)"),
+                        QStringLiteral("endereco.bairro"));
         tabelas.remove(QStringLiteral(" left join log_bairro on endereco.bai_nu_sequencial=log_bairro.bai_nu_sequencial"));
     }
     QSqlQuery query;

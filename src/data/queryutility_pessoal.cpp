@@ -46,13 +46,15 @@ bool QueryUtility::LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, 
     return executarNoModelo(query, model, false, "LerRetirada");
 }
 
-float QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo)
+float QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select sum(valor) from retirada where id_user=:id and data>=:data and modo & :modo"));
+        "select sum(valor) from retirada where id_user=:id and data>=:data and data<=:ate"
+        " and modo & :modo"));
     query.bindValue(QStringLiteral(":id"), idUsuario);
     query.bindValue(QStringLiteral(":data"), desde);
+    query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":modo"), modo);
     return primeiroValor(query, nullptr).toFloat();
 }
@@ -114,12 +116,14 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "");
 }
 
-float QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde)
+float QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select sum(valor) from pagtoentregador where id_caixa=:id and horario>=:data"));
+        "select sum(valor) from pagtoentregador where id_caixa=:id and horario>=:data"
+        " and horario<=:ate"));
     query.bindValue(QStringLiteral(":id"), idCaixa);
     query.bindValue(QStringLiteral(":data"), desde);
+    query.bindValue(QStringLiteral(":ate"), ate);
     return primeiroValor(query, nullptr).toFloat();
 }

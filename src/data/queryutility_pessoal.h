@@ -3,6 +3,8 @@
 
 #include "data/queryutility_geral.h"
 
+#include <limits>
+
 namespace QueryUtility {
 
     // Withdrawals from the till (retirada); `modo` is a kind bit mask when reading.
@@ -10,7 +12,9 @@ namespace QueryUtility {
     bool inserirRetirada(int idUsuario, const QString &descricao, float valor, int modo);
     bool DeleteRetirada(int idRetirada);
     bool LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, int modo);
-    float LerSomaRetiradasUsuario(int idUsuario, int desde, int modo);
+    // Sums of a cash session: from `desde` up to `ate` (both included; no end by default).
+    float LerSomaRetiradasUsuario(int idUsuario, int desde, int modo,
+                                  qint64 ate = std::numeric_limits<qint32>::max());
     float LerSomaRetiradas(int desde, int modo);
     bool RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *model);
 
@@ -20,7 +24,8 @@ namespace QueryUtility {
     // open), each with the member's salary (NULL without a salario row).
     bool LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model);
     bool LerPagtoEntregador(int idPagamento, QSqlQueryModel *model);
-    float LerSomaPagtoEntregador(int idCaixa, int desde);
+    float LerSomaPagtoEntregador(int idCaixa, int desde,
+                                 qint64 ate = std::numeric_limits<qint32>::max());
 
 } // namespace QueryUtility
 

@@ -48,17 +48,16 @@ int QueryUtility::lerVoucherbyId(int idCliente, float *valor)
 bool QueryUtility::LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model)
 {
     const FiltroSql filtro = montarFiltro(texto, QStringLiteral("cliente.nome"));
+    const FiltroSql fones = filtroFones(texto);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "SELECT idVoucher, id_cliente, cliente.nome, voucher.valor, voucher.data, uso,"
         " usuario.nome FROM voucher inner join cliente on voucher.idCliente=cliente.id_cliente"
         " left join usuario on voucher.usuario=usuario.id_usuario WHERE ( %1 ) or"
-        " (cliente.fone like :procura ) or (cliente.celular like :procura2 ) limit 20")
-                      .arg(filtro.sql));
+        " %2 limit 20")
+                      .arg(filtro.sql, fones.sql));
     filtro.aplicar(query);
-    const QString procura = QLatin1Char('%') + texto + QLatin1Char('%');
-    query.bindValue(QStringLiteral(":procura"), procura);
-    query.bindValue(QStringLiteral(":procura2"), procura);
+    fones.aplicar(query);
     query.exec();
     qCDebug(lcDados) << "LerVoucherbyNome" << query.lastError().text();
     model->clear();

@@ -151,8 +151,10 @@ bool AcertoPedido::FinalizarPedido(int status, QVariantList *l_entrega, QVariant
         query.bindValue(QStringLiteral(":status"), l_status->value(i));
         query.bindValue(QStringLiteral(":id"), l_entrega->at(i));
         if (!query.exec()) {
-            QueryUtility::GravarAuditoria(
-                QStringLiteral("FinalizarPedido AcertoPedido:") + query.lastError().text(), false);
+            // Written by the caller once its transaction is undone, or the
+            // rollback would take the trace with it.
+            falhasFinalizacao
+                << QStringLiteral("FinalizarPedido AcertoPedido:") + query.lastError().text();
             return false;
         }
     }

@@ -2,9 +2,12 @@
 #define ACERTOPEDIDO_H
 
 #include <QDateTime>
+#include "payments/dividirpagamento.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class Login;
@@ -31,12 +34,7 @@ public:
                   QDateTime *inicio, QDateTime *fim);
 
     // A payment split as the split dialog returns it.
-    struct PagamentoDividido
-    {
-        int numPagamentos = 0;
-        int modoPagto = 0;
-        QVariantList valores, trocos, modos, bandeiras, idCaixa, datas;
-    };
+    using PagamentoDividido = ::PagamentoDividido;
 
     // acertopedido.cpp
 private slots:
@@ -75,6 +73,8 @@ private:
     int idEndereco = 0;
     int idEntrega = 0;
     float valorPedido = 0;
+    // The failed order updates of the last finishing, for the audit rows.
+    QStringList falhasFinalizacao;
     float trocoPedido = 0;
     QSqlQueryModel *modelPedidos;
     QSqlQueryModel *modelDetalhes;

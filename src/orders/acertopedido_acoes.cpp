@@ -107,6 +107,7 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         qCWarning(lcPedidos) << "acerto: transação" << db.lastError().text();
     QSet<int> feitos;
     QStringList avisos;   // iFood delivery notices, sent after the commit
+    falhasFinalizacao.clear();
     for (const QVariant &escolhido : (lista && ok ? *lista : QVariantList())) {
         const int id = escolhido.toInt();
         if (!abertos.contains(id) || feitos.contains(id))
@@ -125,6 +126,8 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
     }
     if (!ok) {
         db.rollback();
+        for (const QString &falha : qAsConst(falhasFinalizacao))
+            QueryUtility::GravarAuditoria(falha, false);
         QMessageBox::information(this, QStringLiteral("Entrega"),
                                  QStringLiteral("Erro na gravação de dados!"));
         IniciarTela();

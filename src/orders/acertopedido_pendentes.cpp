@@ -7,21 +7,7 @@
 
 AcertoPedido::PagamentoDividido AcertoPedido::dividirPagamento(float total)
 {
-    DividirPagamento dialogo;
-    dialogo.setTotal(total);
-    dialogo.exec();
-    PagamentoDividido p;
-    p.numPagamentos = dialogo.getNumPagamentos();
-    if (p.numPagamentos == 0)
-        return p;
-    p.modoPagto = dialogo.getModoPagto();
-    p.valores = dialogo.getValores();
-    p.trocos = dialogo.getTrocos();
-    p.modos = dialogo.getModos();
-    p.bandeiras = dialogo.getBandeiras();
-    p.idCaixa = dialogo.getIdCaixa();
-    p.datas = dialogo.getDatas();
-    return p;
+    return pedirPagamentoDividido(total);
 }
 
 QString AcertoPedido::iFood_getToken(const QString &token)

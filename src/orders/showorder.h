@@ -1,6 +1,8 @@
 #ifndef SHOWORDER_H
 #define SHOWORDER_H
 
+#include "payments/dividirpagamento.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QStringList>
@@ -35,12 +37,7 @@ public:
     bool getAlterado() const { return alterado; }
 
     // A payment split as the split dialog returns it.
-    struct PagamentoDividido
-    {
-        int numPagamentos = 0;
-        int modoPagto = 0;
-        QVariantList valores, trocos, modos, bandeiras, idCaixa, datas;
-    };
+    using PagamentoDividido = ::PagamentoDividido;
 
     // Order values in `pedido` (the list shows them formatted).
     struct ValoresPedido
@@ -80,6 +77,7 @@ protected:
     virtual QString iFood_getToken(const QString &token);
     virtual bool iFood_CancellationRequested(int codigo, const QString &motivo,
                                              const QString &idExterno, const QString &token);
+    // showorder_pagamento.cpp: the split dialog (tests script it).
     virtual PagamentoDividido dividirPagamento(float total);
 
     Login *login = nullptr;

@@ -12,6 +12,11 @@
 #include <QSqlQuery>
 #include <cmath>
 
+ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(float total)
+{
+    return pedirPagamentoDividido(total);
+}
+
 void ShowOrder::on_pushButton_alterarPagto_clicked()
 {
     if (!model || model->rowCount() == 0)

@@ -26,9 +26,3 @@ bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
 {
     return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
 }
-
-ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(float)
-{
-    qCInfo(lcPedidos) << "pendente: DividirPagamento" << idPedido;
-    return PagamentoDividido();
-}

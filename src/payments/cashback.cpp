@@ -2,6 +2,8 @@
 #include "ui_cashback.h"
 
 #include "core/globais.h"
+#include "customers/cliente.h"
+#include "data/filtrosql.h"
 #include "payments/registro.h"
 #include "widgets/janela.h"
 
@@ -44,15 +46,14 @@ void Cashback::setDados(Login *login, int pedido, int mesa)
 
 void Cashback::procurarCliente(const QString &nome, QSqlQueryModel *clientes)
 {
+    const FiltroSql fones = filtroFones(nome);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select nome as 'Nome', fone as 'Fone', celular as 'Celular', id_cliente from cliente"
-        " where (nome like :nome1) or (fone like :nome2) or (celular like :nome3)"
-        " order by nome asc limit 200"));
-    const QString padrao = QStringLiteral("%") + nome + QStringLiteral("%");
-    query.bindValue(QStringLiteral(":nome1"), padrao);
-    query.bindValue(QStringLiteral(":nome2"), padrao);
-    query.bindValue(QStringLiteral(":nome3"), padrao);
+        " where (nome like :nome1) or %1"
+        " order by nome asc limit 200").arg(fones.sql));
+    query.bindValue(QStringLiteral(":nome1"), QStringLiteral("%") + nome + QStringLiteral("%"));
+    fones.aplicar(query);
     if (!query.exec())
         qCWarning(lcPagamentos) << "procurarCliente" << query.lastError().text();
     clientes->setQuery(query);
@@ -136,5 +137,7 @@ void Cashback::on_tableView_selecao_doubleClicked(const QModelIndex &index)
 
 void Cashback::on_pushButton_cadastrar_clicked()
 {
-    abrirCadastroCliente();
+    Cliente cadastro(conexao);
+    cadastro.setModal(true);
+    cadastro.exec();
 }

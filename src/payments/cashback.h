@@ -25,10 +25,6 @@ public:
 
     void setDados(Login *login, int idPedido, int numeroMesa);
 
-protected:
-    // ---- cashback_pendentes.cpp: the customer register of the customers subsystem
-    virtual void abrirCadastroCliente();
-
 private slots:
     void procurarCliente(const QString &nome, QSqlQueryModel *clientes);
     bool inserirCliente(int id, int idPedido);

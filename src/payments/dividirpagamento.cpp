@@ -268,3 +268,23 @@ void DividirPagamento::atualizaDivisao()
     ui->label_valortotal->setText(QStringLiteral("R$%1/").arg(dinheiro(total)));
     ui->label_valordividido->setText(QStringLiteral("=R$%1").arg(dinheiro(valorParcela)));
 }
+
+PagamentoDividido pedirPagamentoDividido(float total)
+{
+    DividirPagamento dialogo;
+    dialogo.setTotal(total);
+    dialogo.setModal(true);
+    dialogo.exec();
+    PagamentoDividido p;
+    p.numPagamentos = dialogo.getNumPagamentos();
+    if (p.numPagamentos == 0)
+        return p;
+    p.modoPagto = dialogo.getModoPagto();
+    p.valores = dialogo.getValores();
+    p.trocos = dialogo.getTrocos();
+    p.modos = dialogo.getModos();
+    p.bandeiras = dialogo.getBandeiras();
+    p.idCaixa = dialogo.getIdCaixa();
+    p.datas = dialogo.getDatas();
+    return p;
+}

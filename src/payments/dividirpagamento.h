@@ -62,4 +62,17 @@ private:
     bool cancelado = false;
 };
 
+// A split as the dialog answers it: the six payment lists of the order's
+// payment rows, the order's payment kind (16 for several) and their number
+// (0: the dialog was left before the whole amount was covered).
+struct PagamentoDividido
+{
+    int numPagamentos = 0;
+    int modoPagto = 0;
+    QVariantList valores, trocos, modos, bandeiras, idCaixa, datas;
+};
+
+// Runs the dialog modally for `total` and hands back its answer.
+PagamentoDividido pedirPagamentoDividido(float total);
+
 #endif

@@ -165,7 +165,8 @@ protected:
     // The fiscal coupon of a table's bill; true once the emission was started.
     virtual bool emitirCupomFiscal(int idPedido, float valor, const EnderecoImpressora &impressora,
                                    bool imprimir, const QString &documento);
-    // The customer picker for an open account.
+    // ---- fechamentoconta_aberto.cpp: the customer picker for an open account
+    // (tests script it to keep the picker shut).
     virtual ClienteEscolhido escolherClienteConta();
 
 private:

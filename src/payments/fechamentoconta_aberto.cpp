@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "customers/cliente.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_mesas.h"
@@ -18,6 +19,23 @@
 
 #include <QMessageBox>
 #include <QSqlDatabase>
+
+ClienteEscolhido FechamentoConta::escolherClienteConta()
+{
+    Cliente picker(login);
+    picker.setModal(true);
+    picker.exec();
+    ClienteEscolhido c;
+    c.idCliente = picker.getIdCliente();
+    c.idEndereco = picker.getIdEndereco();
+    c.nome = picker.getNome();
+    c.fone = picker.getFone();
+    c.celular = picker.getCelular();
+    c.rua = picker.getRua();
+    c.numero = picker.getNumero();
+    c.bairro = picker.getBairro();
+    return c;
+}
 
 void FechamentoConta::on_pushButton_aberto_clicked()
 {

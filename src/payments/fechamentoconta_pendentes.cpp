@@ -10,10 +10,3 @@ bool FechamentoConta::emitirCupomFiscal(int idPedido, float valor,
 {
     return EmissaoCupom::emitirCupomPedido(login, idPedido, valor, endereco, imprimir, documento);
 }
-
-// The customer picker comes with the customers subsystem.
-ClienteEscolhido FechamentoConta::escolherClienteConta()
-{
-    qCWarning(lcPagamentos) << "pendente: Cliente";
-    return ClienteEscolhido();
-}

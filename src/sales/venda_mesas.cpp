@@ -202,8 +202,8 @@ bool Venda::conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens)
     return true;
 }
 
-// Deletes the occupancy and its order and gives the number a fresh, unopened
-// occupancy, all or nothing.
+// Deletes the occupancy, its order and the order's lines and gives the number
+// a fresh, unopened occupancy, all or nothing.
 bool Venda::apagarMesa(int numMesa, int idMesa, int idPedido)
 {
     QSqlDatabase db = QSqlDatabase::database();
@@ -212,6 +212,9 @@ bool Venda::apagarMesa(int numMesa, int idMesa, int idPedido)
         return false;
     }
     if (QueryUtility::DeleteIdTable(idMesa, QStringLiteral("mesa"), QStringLiteral("id_mesa"))
+        && (idPedido <= 0
+            || QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido_detalhe"),
+                                           QStringLiteral("id_pedido")))
         && QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido"),
                                        QStringLiteral("id_pedido"))
         && QueryUtility::AbrirMesa(numMesa) && db.commit())

@@ -112,6 +112,7 @@ private slots:
     void atualizar();
     void escolherSessao();
     void entregadorAntesDaSessao();
+    void sessaoSeguinteNaoConta();
     void aprovacaoRecusada_data();
     void aprovacaoRecusada();
     void aprovacao();
@@ -558,6 +559,50 @@ void TstQuadroPedidos::entregadorAntesDaSessao()
     QTableView *transf = tabela(t.get(), "tableView_transferencia");
     QCOMPARE(linhas(transf), 1);
     QCOMPARE(celula(transf, 0, 2).toInt(), 8);
+}
+
+// The cashier's next session, opened after the reviewed one was signed: its
+// withdrawal, courier payment, discount, voucher and transfer are its own.
+void TstQuadroPedidos::sessaoSeguinteNaoConta()
+{
+    const qint64 seguinte = hora(kHoje, 19);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_fechacaixa, id_usuario, hor_abertura, horario, "
+                       "abertura, total_cartao, venda_cartao, total_dinheiro, venda_dinheiro, totalpix, "
+                       "vendapix, id_gerente, user_gerente, aprovado) values "
+                       "(6, 3, %1, %1, 40, 0, 0, 0, 0, 0, 0, 0, NULL, 0)").arg(seguinte),
+        QStringLiteral("insert into retirada (id_user, valor, data, modo) values (3, 9, %1, 1)")
+            .arg(seguinte + 1800),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor) "
+                       "values (8, 3, 'caio', %1, 4)").arg(seguinte + 1800),
+        QStringLiteral("insert into pedido (id_pedido, id_caixa, id_entrega, entrega, desconto, voucher, "
+                       "horario, status) values (5, 3, 8, 0, 6, 8, %1, 16)").arg(seguinte + 1800),
+        QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, horario) values "
+                       "(3, 9, 11, %1)").arg(seguinte + 1800)}));
+    auto t = abrir();
+    clicar(t.get(), "pushButton_atualizar");
+    QTableView *sessoes = tabela(t.get(), "tableView_fechamentodecaixa");
+    auto linhaDa = [&](int id) {
+        for (int r = 0; r < linhas(sessoes); ++r)
+            if (celula(sessoes, r, 8).toInt() == id)
+                return r;
+        return -1;
+    };
+    QTableView *transf = tabela(t.get(), "tableView_transferencia");
+    struct Esperado { int sessao; const char *pagtos, *retirada, *descontos, *vouchers; double fe; };
+    // The signed session ends at its signing; the open one runs until now.
+    for (const Esperado &e : {Esperado{1, "15.00", "20.00", "3.50", "10.00", 5},
+                              Esperado{6, "4.00", "9.00", "6.00", "8.00", 11}}) {
+        const int linha = linhaDa(e.sessao);
+        QVERIFY(linha >= 0);
+        clicar(sessoes, linha);
+        QCOMPARE(texto(t.get(), "label_pagtos"), QString::fromLatin1(e.pagtos));
+        QCOMPARE(texto(t.get(), "label_retirada"), QString::fromLatin1(e.retirada));
+        QCOMPARE(texto(t.get(), "label_vendadescontos"), QString::fromLatin1(e.descontos));
+        QCOMPARE(texto(t.get(), "label_vendaVouchers"), QString::fromLatin1(e.vouchers));
+        QCOMPARE(celula(transf, 0, 0).toString(), QStringLiteral("Fe Mista"));
+        QCOMPARE(celula(transf, 0, 1).toDouble(), e.fe);
+    }
 }
 
 void TstQuadroPedidos::aprovacaoRecusada_data()

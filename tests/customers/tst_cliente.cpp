@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -115,6 +116,8 @@ private slots:
 
     // Searches and address selection
     void buscaClientes();
+    void buscaPorTelefone_data();
+    void buscaPorTelefone();
     void buscaSemInjecao();
     void ruasPorModo_data();
     void ruasPorModo();
@@ -151,6 +154,7 @@ private slots:
     // Buttons that open other screens
     void telasComPermissao_data();
     void telasComPermissao();
+    void voucherAbreVoucher();
     void telasLivres();
     void alterarTaxasAbreEntrega();
     void bloquearPeloSeletor();

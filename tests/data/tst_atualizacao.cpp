@@ -104,6 +104,7 @@ private slots:
     void segundaExecucaoNaoMudaNada();
     void bancoEmDiaLeAtualizacaoUmaVez();
     void bancoComAtualizacoesFaltando();
+    void registrosDeRuasDeUmaLojaAntiga();
     void codigoDePrecoMantemLargura_data();
     void codigoDePrecoMantemLargura();
     // From here on each test makes its own database.
@@ -259,10 +260,9 @@ void TstAtualizacao::chavesEstrangeiras()
 
 void TstAtualizacao::falhasNoBancoNovo()
 {
-    // Upgrade 32 adds `entrada.qtde_ins` a second time (24 added it): it fails as a
-    // duplicate by design and is recorded all the same. Nothing else may fail.
-    QCOMPARE(m_falhas.keys(), QList<int>{32});
-    QVERIFY2(m_falhas.value(32).startsWith(QLatin1String("Duplicate column")), qPrintable(m_falhas.value(32)));
+    // Upgrade 32 adds `entrada.qtde_ins` that 24 added already: it skips the
+    // column quietly. Nothing may fail on a new database.
+    QCOMPARE(m_falhas.keys(), QList<int>{});
 }
 
 void TstAtualizacao::mensagens_data()
@@ -441,7 +441,7 @@ void TstAtualizacao::atualizacaoQueFalhaFicaRegistrada()
     Registrador registro;
     AtualizacaoEsquema rotina(registro);
     rotina.executar();
-    QCOMPARE(rotina.falhas().keys(), QList<int>({4, 32}));
+    QCOMPARE(rotina.falhas().keys(), QList<int>({4}));
     QCOMPARE(db.contar(QStringLiteral("atualizacao"), QStringLiteral("numero=4")), 1);
     QCOMPARE(db.contar(QStringLiteral("atualizacao")), AtualizacaoEsquema::lista().size());
     int caixasDo4 = 0;
@@ -477,6 +477,28 @@ void TstAtualizacao::bancoComAtualizacoesFaltando()
         "select count(*) from information_schema.columns where table_schema=database()"
         " and ((table_name='formapagto' and column_name='comprpix')"
         " or (table_name='preco' and column_name='quantpromo'))")).toInt(), 2);
+}
+
+// An older store: one that loaded the DNE register keeps it as loaded; the
+// registers it lacks are created empty.
+void TstAtualizacao::registrosDeRuasDeUmaLojaAntiga()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("drop table log_bairro"), QStringLiteral("drop table cepbr_endereco"),
+        QStringLiteral("create table log_bairro (bai_nu_sequencial int primary key, ufe_sg varchar(2),"
+                       " loc_nu_sequencial int, bai_no varchar(72), bai_no_abrev varchar(36),"
+                       " bai_no_extra varchar(10))"),
+        QStringLiteral("insert into log_bairro values (1, 'SP', 2, 'Centro', 'Centro', 'x')"),
+        QStringLiteral("delete from atualizacao where numero between 204 and 214"),
+    }));
+    Registrador registro;
+    AtualizacaoEsquema rotina(registro);
+    rotina.executar();
+    QCOMPARE(rotina.executadas().size(), 11);
+    QVERIFY(rotina.falhas().isEmpty());
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(bai_no, bai_no_extra) from log_bairro")).toString(),
+             QStringLiteral("Centrox"));
+    QCOMPARE(m_db->contar(QStringLiteral("cepbr_endereco")), 0);
 }
 
 void TstAtualizacao::codigoDePrecoMantemLargura_data()
@@ -691,6 +713,16 @@ void TstAtualizacao::criarBancoPelaLinhaDeComando()
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), AtualizacaoEsquema::lista().size());
         QCOMPARE(q.value(1).toInt(), AtualizacaoEsquema::lista().size());
+        // Nothing in the new store's log looks like a failed set-up.
+        QVERIFY2(!s.err.contains(QStringLiteral("Duplicate column")), qPrintable(s.err.right(2000)));
+        // Both street registers are there, empty, for the street screens to fill.
+        for (const char *tabela : {"log_faixa_uf", "log_localidade", "log_bairro", "log_logradouro",
+                                   "log_faixa_bairro", "log_faixa_localidade", "log_tipo_logr",
+                                   "cepbr_estado", "cepbr_cidade", "cepbr_bairro", "cepbr_endereco"}) {
+            QVERIFY2(q.exec(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))) && q.next(),
+                     tabela);
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
 
         // Run again on the same name: refused, the store's data stays.
         const Saida denovo = criarBanco(banco);

@@ -310,7 +310,7 @@ void TstEsquema::gravacaoParcialEmModoEstrito()
 void TstEsquema::ruasFicticias()
 {
     m_db.reset();
-    TestDatabase db(TestDatabase::SomenteBase);
+    TestDatabase db;   // the upgrades create the register tables
     QVERIFY2(db.ok(), qPrintable(db.erro()));
     QString erro;
     QVERIFY2(carregarRuasFicticias(&erro), qPrintable(erro));

@@ -1,5 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/atualizacao.h"
 #include "delivery/acertoentregador.h"
 #include "delivery/pagtoentregador.h"
 #include "support/colunamodelo.h"
@@ -28,6 +29,12 @@ const int kAna = 10, kMariana = 11, kZe1 = 12, kZe2 = 13;
 
 QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
 bool pagavel(QWidget *t) { return filho<QPushButton>(t, "pushButton_pagamento")->isEnabled(); }
+
+class SemMensagens : public NotificadorAtualizacao
+{
+public:
+    void informar(const QString &, const QString &) override {}
+};
 
 } // namespace
 
@@ -62,6 +69,7 @@ private slots:
     void trocarImpressora_data();
     void trocarImpressora();
     void mesmoNome();
+    void diariaDuplicada();
 
 private:
     void pedido(int id, int entregador, double taxa, const QString &entrada, int status,
@@ -618,4 +626,29 @@ void TstPagtoEntregador::mesmoNome()
 }
 
 QTEST_MAIN(TstPagtoEntregador)
+// A database from before the one-rate-per-courier key, where a courier's
+// rate was saved twice: the upgrade keeps one row, and the courier is paid
+// his fees and his rate once.
+void TstPagtoEntregador::diariaDuplicada()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("alter table diariaentregador drop index diaria_usuario"),
+        QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, 50)"),
+        QStringLiteral("delete from atualizacao where numero in (215, 216)")}));
+    QCOMPARE(m_db->contar("diariaentregador", "id_usuario=10"), 2);
+    SemMensagens mudo;
+    AtualizacaoEsquema rotina(mudo);
+    rotina.executar();
+    QVERIFY2(rotina.falhas().isEmpty(), qPrintable(rotina.falhas().values().join('|')));
+    QCOMPARE(m_db->contar("diariaentregador", "id_usuario=10"), 1);
+    QVERIFY(!m_db->exec(QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, 60)")));
+
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(m_db->valor("select round(valor,2) from pagtoentregador where id_entregador=10").toString(),
+             QStringLiteral("64.40"));
+}
+
 #include "tst_pagtoentregador.moc"

@@ -337,6 +337,7 @@ void TstAcertoPedido::finalizarComFalha()
     QVERIFY(pasta.isValid());
     gAuditoria = true;
     gPastaLog = pasta.path();
+    QVERIFY(m_db->exec(QStringLiteral("delete from auditoria")));
     auto d = abrir({1001, 1003});
     d->token = QStringLiteral("tk");
     const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
@@ -361,6 +362,8 @@ void TstAcertoPedido::finalizarComFalha()
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString registro = QString::fromUtf8(log.readAll());
     QCOMPARE(registro.count(QStringLiteral("caixa-1 FinalizarPedido AcertoPedido:")), 2);
+    // Written after the rollback, the audit rows outlive it.
+    QCOMPARE(m_db->contar("auditoria", "descricao like 'FinalizarPedido AcertoPedido:%'"), 2);
 }
 
 void TstAcertoPedido::alterarPagtoRecusas_data()

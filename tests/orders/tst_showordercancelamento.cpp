@@ -10,6 +10,7 @@
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -119,6 +120,7 @@ private slots:
     void ifood();
 
     void alterarPagamento();
+    void alterarPagamentoPeloDialogo();
     void alterarPagamentoFalha();
     void alterarPagamentoRecusado_data();
     void alterarPagamentoRecusado();
@@ -430,6 +432,44 @@ void TstShowOrderCancelamento::alterarPagamento()
                           QStringLiteral("id_pedido=500 and valor=25 and modopagto=2 and id_bandeira=3")),
              1);
     QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 16);
+    QVERIFY(tela.getAlterado());
+}
+
+// The viewer itself runs the split dialog: the row the user enters there
+// replaces the order's payments.
+void TstShowOrderCancelamento::alterarPagamentoPeloDialogo()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from modo_pag"),
+        QStringLiteral("insert into modo_pag (modo_pagamento, mask, ordem, ativo) values"
+                       " ('Dinheiro', 1, 1, 1), ('Cheque', 4, 2, 1)")}));
+    ShowOrder tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    QString classe, total;
+    driver.responderDialogo([&](QWidget *w) {
+        classe = QString::fromLatin1(w->metaObject()->className());
+        total = w->findChild<QLabel *>(QStringLiteral("label_total"))->text();
+        auto *modos = w->findChild<QComboBox *>(QStringLiteral("comboBox_modopagto"));
+        const int j = modos->findData(4);
+        modos->setCurrentIndex(j);
+        emit modos->activated(j);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_inserir")),
+                          Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
+                          Qt::LeftButton);
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classe, QStringLiteral("DividirPagamento"));
+    QCOMPARE(total, QStringLiteral("45.00"));
+    QCOMPARE(driver.textos(), QStringList{"Modo de pagamento alterado!"});
+    QCOMPARE(m_db->valor(QStringLiteral(
+                 "select group_concat(concat_ws('|', valor, modopagto, id_caixa, data)"
+                 " order by valor) from formapagto where id_pedido=500")).toString(),
+             QStringLiteral("45|4|1|%1").arg(as(21)));
+    QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 4);
     QVERIFY(tela.getAlterado());
 }
 

@@ -58,6 +58,7 @@ private slots:
     void escolherERemover();
     void procurar_data();
     void procurar();
+    void cadastrarAbreSeletor();
 
     void creditoNoFechamento();
     void impressaEDepoisFechada();
@@ -191,6 +192,7 @@ void TstCashback::procurar_data()
     QTest::newRow("telefone") << "5555" << QStringList{"Carla Souza"};
     QTest::newRow("celular") << "99999" << QStringList{"Ana Cliente"};
     QTest::newRow("nome") << "Cliente" << QStringList{"Ana Cliente", "Beto Cliente"};
+    QTest::newRow("celular pontuado") << "(11) 98888-7777" << QStringList{"Carla Souza"};
 }
 
 void TstCashback::procurar()
@@ -204,6 +206,24 @@ void TstCashback::procurar()
     auto *clientes = filho<QTableView>(&d, "tableView_clientes");
     QCOMPARE(coluna(clientes, 0), nomes);
     QVERIFY(clientes->isColumnHidden(3));
+}
+
+// "Cadastrar" opens the customer register (the picker) for a new customer.
+void TstCashback::cadastrarAbreSeletor()
+{
+    Cashback d;
+    d.setDados(nullptr, 0, 0);
+    d.show();
+    ModalDriver driver;
+    QString classe;
+    driver.responderDialogo([&](QWidget *w) {
+        classe = QString::fromLatin1(w->metaObject()->className());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QTest::mouseClick(filho<QPushButton>(&d, "pushButton_cadastrar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classe, QStringLiteral("Cliente"));
 }
 
 // ---- crediting ----------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "payments/fechamentoconta.h"
+#include "support/entregafixture.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -79,6 +81,7 @@ private slots:
     void contaAbertaSenha();
     void contaAbertaEscondida_data();
     void contaAbertaEscondida();
+    void contaAbertaPeloSeletor();
 
 private:
     FechamentoTeste *mesa(float total, int numMesa = 7);
@@ -502,4 +505,48 @@ void TstFechamentoAberto::contaAbertaEscondida()
 }
 
 QTEST_MAIN(TstFechamentoAberto)
+// The open account runs the customer picker itself: the bill goes on the
+// customer and the address chosen there.
+void TstFechamentoAberto::contaAbertaPeloSeletor()
+{
+    QString erro;
+    QVERIFY2(carregarRuasFicticias(&erro), qPrintable(erro));
+    QVERIFY2(carregarEntregaFicticia(&erro), qPrintable(erro));
+    QVERIFY(definirTaxaPorBairro(true));
+    QVERIFY(m_db->exec(QStringLiteral("insert into cliente (id_cliente, nome, fone, celular) values"
+                                      " (40, 'MARIA SILVA', '1133335555', '11988887777')")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into endereco (id_endereco, id_cliente, rua, numero, bloco, apto, bairro, cep, cidade,"
+        " estado, bai_nu_sequencial, log_nu_sequencial, id_ruacondo, numruacondo, ativo, coord, km)"
+        " values (41, 40, 'Rua das Acácias', '10', '', '', 'Centro', '19990001', 'Vila Fictícia',"
+        " 'SP', 7001, %1, 0, '', 1, '', 0)").arg(chaveRua(5001))));
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
+    gTipoUsuario = 64;
+    QScopedPointer<FechamentoTeste> d(mesa(100));
+    d->seletorReal = true;
+
+    ModalDriver driver;
+    QString classe;
+    driver.responderDialogo([&](QWidget *w) {
+        classe = QString::fromLatin1(w->metaObject()->className());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_buscacliente"))->setText(QStringLiteral("MARIA"));
+        QMetaObject::invokeMethod(w, "SearchData");
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    driver.responderTexto(QStringLiteral("Sim"));
+    clicarBotao(d.data(), "pushButton_aberto");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classe, QStringLiteral("Cliente"));
+    QCOMPARE(driver.textos(),
+             QStringList{"Cliente: MARIA SILVA\nFone: 1133335555 Celular: 11988887777\n"
+                         "Rua: Rua das Acácias, 10 - Centro\nValor: R$100.00\n"});
+    QVERIFY(d->getContaAberto());
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', pagamento, status, id_cliente,"
+                                        " id_endereco) from pedido where id_pedido=%1")
+                             .arg(m_idPedido))
+                 .toString(),
+             QStringLiteral("64|16|40|41"));
+}
+
 #include "tst_fechamentoaberto.moc"

@@ -334,6 +334,8 @@ void TstVendaMesas::apagar()
     }
     QCOMPARE(m_db->contar("mesa", "id_mesa=70"), apaga ? 0 : 1);
     QCOMPARE(m_db->contar("pedido", "id_pedido=700"), apaga ? 0 : 1);
+    // The order's lines go with it: none is left without its order.
+    QCOMPARE(m_db->contar("pedido_detalhe", "id_pedido=700"), apaga ? 0 : 4);
     QCOMPARE(v->modelMesas->rowCount(), apaga ? 1 : 2);
     if (!apaga)
         return;

@@ -40,9 +40,10 @@ public:
     // Fiscal coupon: what the emission answers; every call is recorded.
     bool respostaFiscal = true;
     QList<int> pedidosFiscais;
-    // Customer picker for an open account.
+    // Customer picker for an open account: `cliente`, or the real picker.
     ClienteEscolhido cliente;
     int clientesPedidos = 0;
+    bool seletorReal = false;
 
 protected:
     bool emitirCupomFiscal(int idPedido, float, const EnderecoImpressora &, bool,
@@ -54,7 +55,7 @@ protected:
     ClienteEscolhido escolherClienteConta() override
     {
         ++clientesPedidos;
-        return cliente;
+        return seletorReal ? FechamentoConta::escolherClienteConta() : cliente;
     }
 };
 

@@ -1,109 +1,18 @@
 -- Small synthetic street registers for tests: both the DNE layout (log_*) and
--- the CEP layout (cepbr_*). Names and postal codes are made up.
+-- the CEP layout (cepbr_*), in the tables the schema creates empty. Names and
+-- postal codes are made up.
 
-CREATE TABLE `log_faixa_uf` (
-  `ufe_sg` varchar(2) NOT NULL,
-  `ufe_no` varchar(72) DEFAULT NULL,
-  PRIMARY KEY (`ufe_sg`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `log_localidade` (
-  `loc_nu_sequencial` int(11) NOT NULL,
-  `loc_nosub` varchar(50) DEFAULT NULL,
-  `loc_no` varchar(60) DEFAULT NULL,
-  `ufe_sg` varchar(2) DEFAULT NULL,
-  PRIMARY KEY (`loc_nu_sequencial`),
-  KEY `ufe_sg` (`ufe_sg`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `log_bairro` (
-  `bai_nu_sequencial` int(11) NOT NULL,
-  `ufe_sg` varchar(2) DEFAULT NULL,
-  `loc_nu_sequencial` int(11) DEFAULT NULL,
-  `bai_no` varchar(72) DEFAULT NULL,
-  `bai_no_abrev` varchar(36) DEFAULT NULL,
-  PRIMARY KEY (`bai_nu_sequencial`),
-  KEY `loc_nu_sequencial` (`loc_nu_sequencial`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `log_logradouro` (
-  `log_nu_sequencial` int(11) NOT NULL,
-  `ufe_sg` varchar(2) DEFAULT NULL,
-  `loc_nu_sequencial` int(11) DEFAULT NULL,
-  `bai_nu_sequencial_ini` int(11) DEFAULT NULL,
-  `log_tipo_logradouro` varchar(26) DEFAULT NULL,
-  `log_no` varchar(100) DEFAULT NULL,
-  `log_nome` varchar(125) DEFAULT NULL,
-  `cep` varchar(8) DEFAULT NULL,
-  `log_no_sem_acento` varchar(100) DEFAULT NULL,
-  `log_complemento` varchar(100) DEFAULT NULL,
-  `log_status_tipo_log` varchar(1) DEFAULT NULL,
-  `ind_uop` varchar(1) DEFAULT NULL,
-  `ind_gru` varchar(1) DEFAULT NULL,
-  PRIMARY KEY (`log_nu_sequencial`),
-  KEY `loc_nu_sequencial` (`loc_nu_sequencial`),
-  KEY `bai_nu_sequencial_ini` (`bai_nu_sequencial_ini`),
-  KEY `cep` (`cep`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `log_faixa_bairro` (
-  `bai_nu_sequencial` int(11) NOT NULL,
-  `fcb_nu_ordem` int(11) NOT NULL DEFAULT 1,
-  `fcb_rad_ini` varchar(5) DEFAULT NULL,
-  `fcb_suf_ini` varchar(3) DEFAULT NULL,
-  `fcb_rad_fim` varchar(5) DEFAULT NULL,
-  `fcb_suf_fim` varchar(3) DEFAULT NULL,
-  KEY `bai_nu_sequencial` (`bai_nu_sequencial`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `log_faixa_localidade` (
-  `loc_nu_sequencial` int(11) NOT NULL,
-  `loc_rad1_ini` varchar(5) DEFAULT NULL,
-  `loc_suf1_ini` varchar(3) DEFAULT NULL,
-  `loc_rad1_fim` varchar(5) DEFAULT NULL,
-  `loc_suf1_fim` varchar(3) DEFAULT NULL,
-  KEY `loc_nu_sequencial` (`loc_nu_sequencial`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `log_tipo_logr` (
-  `tipologradouro` varchar(26) NOT NULL,
-  PRIMARY KEY (`tipologradouro`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `cepbr_estado` (
-  `estado` varchar(50) DEFAULT NULL,
-  `uf` varchar(2) NOT NULL,
-  PRIMARY KEY (`uf`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `cepbr_cidade` (
-  `id_cidade` int(11) NOT NULL,
-  `cidade` varchar(100) DEFAULT NULL,
-  `uf` varchar(2) DEFAULT NULL,
-  PRIMARY KEY (`id_cidade`),
-  KEY `uf` (`uf`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `cepbr_bairro` (
-  `id_bairro` int(11) NOT NULL,
-  `id_cidade` int(11) DEFAULT NULL,
-  `bairro` varchar(100) DEFAULT NULL,
-  PRIMARY KEY (`id_bairro`),
-  KEY `id_cidade` (`id_cidade`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `cepbr_endereco` (
-  `cep` varchar(10) NOT NULL,
-  `logradouro` varchar(150) DEFAULT NULL,
-  `tipo_logradouro` varchar(50) DEFAULT NULL,
-  `complemento` varchar(100) DEFAULT NULL,
-  `local` varchar(100) DEFAULT NULL,
-  `id_cidade` int(11) DEFAULT NULL,
-  `id_bairro` int(11) DEFAULT NULL,
-  PRIMARY KEY (`cep`),
-  KEY `id_cidade` (`id_cidade`),
-  KEY `id_bairro` (`id_bairro`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+DELETE FROM `log_faixa_uf`;
+DELETE FROM `log_localidade`;
+DELETE FROM `log_bairro`;
+DELETE FROM `log_logradouro`;
+DELETE FROM `log_faixa_bairro`;
+DELETE FROM `log_faixa_localidade`;
+DELETE FROM `log_tipo_logr`;
+DELETE FROM `cepbr_estado`;
+DELETE FROM `cepbr_cidade`;
+DELETE FROM `cepbr_bairro`;
+DELETE FROM `cepbr_endereco`;
 
 INSERT INTO `log_faixa_uf` VALUES ('SP', 'São Paulo'), ('MG', 'Minas Gerais');
 

@@ -3,7 +3,6 @@
 #include "data/esquema.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QString>
 
 namespace {
@@ -31,13 +30,5 @@ bool carregarRuasFicticias(QString *erro)
 
 bool restaurarRuasFicticias(QString *erro)
 {
-    QString script;
-    if (!lerScript(&script, erro))
-        return false;
-    static const QRegularExpression criar(QStringLiteral("CREATE TABLE `(\\w+)`[^;]*;"));
-    QString limpar;
-    for (auto it = criar.globalMatch(script); it.hasNext();)
-        limpar += QStringLiteral("DELETE FROM `%1`;\n").arg(it.next().captured(1));
-    script.replace(criar, QString());
-    return Esquema::executarScript(limpar + script, erro);
+    return carregarRuasFicticias(erro);
 }
