@@ -38,9 +38,9 @@ public:
     // condominio_tela.cpp
     // Set-up of the condominium chooser: lists the condominium of `id` alone.
     void IniciarTela(Login *login, int id);
-    // Read back by the opener: the last search text or the name last clicked,
-    // and the condominium loaded (or the one of IniciarTela; 0 after a save or
-    // a delete).
+    // Read back by the opener: the last search text or the name last clicked
+    // (after a save, the saved name), and the condominium loaded (or the one of
+    // IniciarTela; after a save the saved one; 0 after a delete).
     QString getTextoBusca() const { return textoBusca; }
     int getIdCondominio() const { return idCondominio; }
     // The form has no close button of its own: closes, asking first when a

@@ -171,9 +171,14 @@ void Condominio::on_pushButton_gravar_clicked()
     }
     qCDebug(lcEntrega) << "condomínio gravado" << idCondominio;
 
-    listaCondominios(idCondominio, QString());
+    // The opener finds the saved condominium by the name it now has.
+    const int salvo = idCondominio;
+    const QString nome = ui->lineEdit_nome->text();
+    listaCondominios(salvo, QString());
     MostraCondominio();
     descarregar();
+    idCondominio = salvo;
+    textoBusca = nome;
 }
 
 void Condominio::on_pushButton_apagar_clicked()

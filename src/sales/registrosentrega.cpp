@@ -9,10 +9,12 @@
 
 namespace {
 
+// Every list as long as the counting one: a longer list would leave entries
+// unwritten, a shorter one could not be read.
 bool mesmoTamanho(int n, std::initializer_list<const QVariantList *> listas)
 {
     for (const QVariantList *l : listas)
-        if (l->size() < n)
+        if (l->size() != n)
             return false;
     return true;
 }

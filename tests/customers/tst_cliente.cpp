@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QDesktopServices>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "support/servidorhttp.h"
@@ -155,6 +156,7 @@ private slots:
     void telasComPermissao_data();
     void telasComPermissao();
     void voucherAbreVoucher();
+    void condominioRenomeado();
     void telasLivres();
     void alterarTaxasAbreEntrega();
     void bloquearPeloSeletor();

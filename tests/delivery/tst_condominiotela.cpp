@@ -208,7 +208,9 @@ void TstCondominioTela::gravar()
                        " log_nu_sequencial) from condominio where id_condominio=2").toString(),
              QStringLiteral("Jardim do Sol II|22|7.50|3.00|0.25|5003"));
     QCOMPARE(nomes(lista), QStringList{"Jardim do Sol II"});
-    QCOMPARE(tela.getIdCondominio(), 0);
+    // The opener gets the saved condominium back, under its new name.
+    QCOMPARE(tela.getIdCondominio(), 2);
+    QCOMPARE(tela.getTextoBusca(), QStringLiteral("Jardim do Sol II"));
     QCOMPARE(filho<QLineEdit>(&tela, "lineEdit_nome")->text(), QString());
     QCOMPARE(filho<QLabel>(&tela, "label_rua")->text(), QStringLiteral("[Rua]"));
     QCOMPARE(filho<QPushButton>(&tela, "pushButton_gravar")->text(), QStringLiteral("Gravar"));

@@ -77,6 +77,7 @@ private slots:
     void ruaSemCondominio();
     void fechar();
     void editarCondominio();
+    void renomearPeloCadastro();
     void leitores();
     void formulario();
 
@@ -441,6 +442,50 @@ void TstNovoCondominio::editarCondominio()
     QCOMPARE(t->getIdCondominio(), 2);
     QCOMPARE(t->getNomeCondominio(), QStringLiteral("Jardim do Sol"));
     QCOMPARE(filho<QTableView>(t.get(), "tableView_ruascondo")->model()->rowCount(), 0);
+}
+
+// Renamed in the register, the chosen condominium stays chosen and listed
+// under its new name, with its inner streets.
+void TstNovoCondominio::renomearPeloCadastro()
+{
+    auto t = abrir(QStringLiteral("aurora"));
+    QCOMPARE(t->getIdCondominio(), 1);
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        clicar(w->findChild<QTableView *>(QStringLiteral("tableView_condominio")), 1,
+               QStringLiteral("Residencial Aurora"));
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_nome"))->setText(QStringLiteral("Residencial Novo"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_gravar")), Qt::LeftButton);
+        w->close();
+    });
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_editarcondominio"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(db->valor("select nome_condo from condominio where id_condominio=1").toString(),
+             QStringLiteral("Residencial Novo"));
+    QCOMPARE(t->getIdCondominio(), 1);
+    QCOMPARE(t->getNomeCondominio(), QStringLiteral("Residencial Novo"));
+    QCOMPARE(coluna(filho<QListView>(t.get(), "listView_condominio"), 0), QStringList{"Residencial Novo"});
+    QCOMPARE(filho<QTableView>(t.get(), "tableView_ruascondo")->model()->rowCount(), 2);
+
+    // Deleted there, it is no longer chosen nor listed.
+    ModalDriver apagar;
+    apagar.responderDialogo([](QWidget *w) {
+        // Out of the driver's own call, so that it answers the confirmation.
+        QTimer::singleShot(0, w, [w] {
+            clicar(w->findChild<QTableView *>(QStringLiteral("tableView_condominio")), 1,
+                   QStringLiteral("Residencial Novo"));
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_apagar")),
+                              Qt::LeftButton);
+            w->close();
+        });
+    });
+    apagar.responderTexto(QStringLiteral("Sim"));
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_editarcondominio"), Qt::LeftButton);
+    QVERIFY2(apagar.aguardar() && apagar.ok(), qPrintable(apagar.relatorio()));
+    QCOMPARE(db->contar("condominio", "id_condominio=1"), 0);
+    QCOMPARE(t->getIdCondominio(), 0);
+    QCOMPARE(t->getNomeCondominio(), QString());
+    QVERIFY(!coluna(filho<QListView>(t.get(), "listView_condominio"), 0).contains(QStringLiteral("Residencial Novo")));
 }
 
 void TstNovoCondominio::leitores()

@@ -81,6 +81,8 @@ private slots:
     void itensSemSetor();
     void statusDaEntrega();
     void transferencias();
+    void tamanhosDasListas_data();
+    void tamanhosDasListas();
 
 private:
     std::unique_ptr<VendaTeste> abrir();
@@ -446,6 +448,55 @@ void TstVendaCarrinho::transferencias()
     QVERIFY(m_db->exec("drop trigger recusa_transf"));
     QVERIFY(!ok);
     QCOMPARE(m_db->contar("auditoria", "descricao like 'GravaTransf(venda):%recusado%'"), 1);
+}
+
+void TstVendaCarrinho::tamanhosDasListas_data()
+{
+    QTest::addColumn<bool>("transferencia");
+    QTest::addColumn<int>("diferenca");   // entries of one list beyond the counting list's two
+    for (bool transf : {false, true}) {
+        const char *nome = transf ? "GravaTransf" : "GravarStatusPedido";
+        QTest::addRow("%s, iguais", nome) << transf << 0;
+        QTest::addRow("%s, uma mais longa", nome) << transf << 1;
+        QTest::addRow("%s, uma mais curta", nome) << transf << -1;
+    }
+}
+
+// Lists whose lengths differ from the counting list's, either way, write
+// nothing, leave one audit line and answer false.
+void TstVendaCarrinho::tamanhosDasListas()
+{
+    QFETCH(bool, transferencia);
+    QFETCH(int, diferenca);
+    QVERIFY(m_db->exec("insert into pedido (id_pedido, status) values (1, 4), (2, 4), (3, 4)"));
+    auto lista = [diferenca](const QVariantList &dois, const QVariant &terceiro) {
+        QVariantList l = dois;
+        if (diferenca > 0)
+            l << terceiro;
+        else if (diferenca < 0)
+            l.removeLast();
+        return l;
+    };
+    bool ok = false;
+    QString tabela, condicao, prefixo;
+    if (transferencia) {
+        // Counted by the cashier ids; the payment ids vary.
+        ok = GravaTransf(lista({31, 32}, 33), {10, 10}, {3, 3}, {1, 2}, {5.0, 6.0}, {50.0, 60.0},
+                         {1000, 1001});
+        tabela = QStringLiteral("transferencia");
+        prefixo = QStringLiteral("GravaTransf(venda):");
+    } else {
+        // Counted by the order ids; the statuses vary.
+        ok = GravarStatusPedido({1, 2}, lista({8, 8}, 8), {"zeca", "zeca"}, {1000, 1001},
+                                {5.0, 6.0}, {10, 10}, {3, 3}, {"caio", "caio"}, {21, 22});
+        tabela = QStringLiteral("pedido");
+        condicao = QStringLiteral("status=8");
+        prefixo = QStringLiteral("GravarStatusPedido - Entrega:");
+    }
+    QCOMPARE(ok, diferenca == 0);
+    QCOMPARE(m_db->contar(tabela, condicao), diferenca == 0 ? 2 : 0);
+    QCOMPARE(m_db->contar("auditoria", QStringLiteral("descricao like '%1%'").arg(prefixo)),
+             diferenca == 0 ? 0 : 1);
 }
 
 QTEST_MAIN(TstVendaCarrinho)
