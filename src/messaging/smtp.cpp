@@ -188,23 +188,22 @@ void Smtp::stateChanged(QAbstractSocket::SocketState estado)
 void Smtp::errorReceived(QAbstractSocket::SocketError erro)
 {
     qCDebug(lcMensagens) << "Smtp: error" << erro << socket->errorString();
-    if (terminado) {
-        if (enviada)
-            encerrar();
-        return;
-    }
-    falhar();
+    conexaoPerdida();
 }
 
 void Smtp::disconnected()
 {
     qCDebug(lcMensagens) << "Smtp: disconnected";
-    if (terminado) {
-        if (enviada)
-            encerrar();
-        return;
-    }
-    falhar();
+    conexaoPerdida();
+}
+
+// Before the message was accepted the send failed; after it, the dialogue is over.
+void Smtp::conexaoPerdida()
+{
+    if (!terminado)
+        falhar();
+    else if (enviada)
+        encerrar();
 }
 
 void Smtp::connected()

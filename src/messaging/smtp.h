@@ -63,6 +63,7 @@ private:
     // The object goes (once), whatever the server still sends.
     void encerrar();
     void tempoEsgotado();
+    void conexaoPerdida();
     // Takes the whole lines received; true once a final reply line came.
     bool lerLinhas();
 

@@ -639,7 +639,7 @@ void TstPagtoEntregador::diariaDuplicada()
     SemMensagens mudo;
     AtualizacaoEsquema rotina(mudo);
     rotina.executar();
-    QVERIFY2(rotina.falhas().isEmpty(), qPrintable(rotina.falhas().values().join('|')));
+    QVERIFY2(rotina.falhas().isEmpty(), qPrintable(QStringList(rotina.falhas().values()).join(QLatin1Char('|'))));
     QCOMPARE(m_db->contar("diariaentregador", "id_usuario=10"), 1);
     QVERIFY(!m_db->exec(QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, 60)")));
 
