@@ -4,6 +4,7 @@
 #include "ui_acertopedido.h"
 
 #include "core/globais.h"
+#include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
 #include "orders/registro.h"

@@ -285,7 +285,8 @@ void TstAtualizacao::mensagens_data()
     QTest::newRow("30") << 30 << QStringLiteral("ok tabela!!!!")
                         << QStringLiteral("ALTER TABLE `parcelamento` ADD CONSTRAINT `parcelamento_ibfk_2` FOREIGN KEY (`id_pedido`) REFERENCES `pedido` (`id_pedido`) ON DELETE CASCADE ON UPDATE CASCADE,ADD CONSTRAINT `parcelamento_ibfk_1` FOREIGN KEY (`id_cliente`) REFERENCES `cliente` (`id_cliente`) ON DELETE CASCADE ON UPDATE CASCADE;");
     QTest::newRow("31") << 31 << padrao << QStringLiteral("ALTER TABLE preco CHANGE id id varchar(30) null");
-    QTest::newRow("32 falha") << 32 << padrao << QStringLiteral("ALTER TABLE entrada add qtde_ins int  default 0");
+    QTest::newRow("32") << 32 << padrao
+                        << QStringLiteral("ALTER TABLE entrada add column if not exists qtde_ins int  default 0");
     QTest::newRow("44") << 44 << QString() << QString();
     QTest::newRow("46") << 46 << padrao
                         << QStringLiteral("ALTER TABLE `vale` MODIFY `id_vale` int(11) NOT NULL AUTO_INCREMENT;");

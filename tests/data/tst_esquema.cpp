@@ -147,7 +147,8 @@ void TstEsquema::tabelaDeColunas()
     QTest::newRow("lugar_prt") << "lugar_prt"
         << lista("id_lugarprt cod_botao hostname id_impressora") << 4;
     QTest::newRow("cliente") << "cliente"
-        << lista("id_cliente nome email fone celular cadastro obscliente rg cpf nasc") << 7;
+        << lista("id_cliente nome email fone celular cadastro obscliente rg cpf nasc fone_digitos"
+                 " celular_digitos") << 7;
     QTest::newRow("endereco") << "endereco"
         << lista("id_endereco id_cliente rua numero bloco apto bairro cidade estado cep"
                  " bai_nu_sequencial log_nu_sequencial id_ruacondo numruacondo ativo coord km") << 15;
@@ -206,9 +207,8 @@ void TstEsquema::ordemDasColunasAposAtualizacoes()
     QCOMPARE(colunas(tabela), todas);
 }
 
-// Every upgrade finds the base as it expects. Upgrade 32 adds a column that
-// upgrade 24 already added: it fails on any database. The upgraded database
-// then serves the tests that follow.
+// Every upgrade finds the base as it expects (32 skips the column 24 already
+// added). The upgraded database then serves the tests that follow.
 void TstEsquema::atualizacoesSemErro()
 {
     TestDatabase &db = compartilhado(TestDatabase::SomenteBase);
@@ -217,7 +217,7 @@ void TstEsquema::atualizacoesSemErro()
     AtualizacaoEsquema rotina(notificador);
     rotina.executar();
     QVERIFY2(rotina.erroLeitura().isEmpty(), qPrintable(rotina.erroLeitura()));
-    QCOMPARE(rotina.falhas().keys(), QList<int>{32});
+    QCOMPARE(rotina.falhas().keys(), QList<int>{});
     // The unnumbered statements that give keys to the tables they create.
     QCOMPARE(db.valor(QStringLiteral(
                  "select count(*) from information_schema.table_constraints"

@@ -647,8 +647,8 @@ void TstPagtoEntregador::diariaDuplicada()
     abrir(tela);
     QCOMPARE(escolherEntregador(tela, kAna), QString());
     QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
-    QCOMPARE(m_db->valor("select round(valor,2) from pagtoentregador where id_entregador=10").toString(),
-             QStringLiteral("64.40"));
+    QCOMPARE(m_db->valor("select round(valor,2) from pagtoentregador where id_entregador=10").toDouble(),
+             64.4);
 }
 
 #include "tst_pagtoentregador.moc"

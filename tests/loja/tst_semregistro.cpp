@@ -6,7 +6,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/cliente.h"
-#include "data/queryutility.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "delivery/cadastrarnovarua.h"
 #include "orders/showorder.h"
 #include "orders/textospedido.h"

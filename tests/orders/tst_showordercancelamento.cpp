@@ -464,11 +464,11 @@ void TstShowOrderCancelamento::alterarPagamentoPeloDialogo()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(classe, QStringLiteral("DividirPagamento"));
     QCOMPARE(total, QStringLiteral("45.00"));
-    QCOMPARE(driver.textos(), QStringList{"Modo de pagamento alterado!"});
+    QCOMPARE(driver.textos(), (QStringList{QString(), "Modo de pagamento alterado!"}));
     QCOMPARE(m_db->valor(QStringLiteral(
                  "select group_concat(concat_ws('|', valor, modopagto, id_caixa, data)"
                  " order by valor) from formapagto where id_pedido=500")).toString(),
-             QStringLiteral("45|4|1|%1").arg(as(21)));
+             QStringLiteral("45.00|4|1|%1").arg(as(21)));
     QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 4);
     QVERIFY(tela.getAlterado());
 }

@@ -2,6 +2,7 @@
 #include "app/cadeiabroker.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/configtags.h"
 #include "payments/avisobroker.h"
 #include "payments/cashback.h"
 #include "payments/fechamentoconta.h"
@@ -211,6 +212,9 @@ void TstCashback::procurar()
 // "Cadastrar" opens the customer register (the picker) for a new customer.
 void TstCashback::cadastrarAbreSeletor()
 {
+    // Fees by neighbourhood: the picker opens without asking for a map key.
+    const int config = gLojaConfig;
+    gLojaConfig = LojaConfig::entregaPorBairro;
     Cashback d;
     d.setDados(nullptr, 0, 0);
     d.show();
@@ -222,6 +226,7 @@ void TstCashback::cadastrarAbreSeletor()
         QTest::keyClick(w, Qt::Key_Escape);
     });
     QTest::mouseClick(filho<QPushButton>(&d, "pushButton_cadastrar"), Qt::LeftButton);
+    gLojaConfig = config;
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(classe, QStringLiteral("Cliente"));
 }

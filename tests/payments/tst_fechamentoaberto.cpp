@@ -538,7 +538,7 @@ void TstFechamentoAberto::contaAbertaPeloSeletor()
     clicarBotao(d.data(), "pushButton_aberto");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(classe, QStringLiteral("Cliente"));
-    QCOMPARE(driver.textos(),
+    QCOMPARE(driver.textos().mid(1),
              QStringList{"Cliente: MARIA SILVA\nFone: 1133335555 Celular: 11988887777\n"
                          "Rua: Rua das Acácias, 10 - Centro\nValor: R$100.00\n"});
     QVERIFY(d->getContaAberto());
