@@ -43,7 +43,7 @@ def autenticador(usuario, senha):
     def verificar(server, session, envelope, mechanism, auth_data):
         ok = (mechanism == "LOGIN" and isinstance(auth_data, LoginPassword)
               and auth_data.login == usuario.encode() and auth_data.password == senha.encode())
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)
     return verificar
 
 
