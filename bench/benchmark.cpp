@@ -193,9 +193,9 @@ int main(int argc, char **argv)
         const QString p = QStringLiteral("'%") + digitos.left((*teclasFonePuro)++ % digitos.size() + 1)
                           + QStringLiteral("%'");
         return executarPuro(QStringLiteral("select id_cliente, nome, fone, celular, email, obscliente, rg,"
-                                           " cpf, nasc from cliente where nome like %1 or fone like %1"
-                                           " or celular like %1 or fone_digitos like %1"
-                                           " or celular_digitos like %1 limit 20").arg(p));
+                                           " cpf, nasc from cliente where nome like %1"
+                                           " or fone_digitos like %1 or celular_digitos like %1"
+                                           " limit 20").arg(p));
     };
     fone.vezes = 2 * digitos.size();
     casos << fone;

@@ -48,18 +48,15 @@ FiltroSql filtroFones(const QString &texto, const QString &prefixo, const QStrin
     static const QRegularExpression letra(QStringLiteral("\\p{L}"));
     static const QRegularExpression naoDigito(QStringLiteral("[^0-9]"));
     FiltroSql filtro;
-    const QString marcaTexto = QStringLiteral(":%1_texto").arg(prefixo);
-    filtro.valores.insert(marcaTexto, QLatin1Char('%') + texto + QLatin1Char('%'));
-    QStringList partes{QStringLiteral("%1.fone like %2").arg(tabela, marcaTexto),
-                       QStringLiteral("%1.celular like %2").arg(tabela, marcaTexto)};
     QString digitos = texto;
     digitos.remove(naoDigito);
-    if (!digitos.isEmpty() && !texto.contains(letra)) {
-        const QString marcaDigitos = QStringLiteral(":%1_digitos").arg(prefixo);
-        filtro.valores.insert(marcaDigitos, QLatin1Char('%') + digitos + QLatin1Char('%'));
-        partes << QStringLiteral("%1.fone_digitos like %2").arg(tabela, marcaDigitos)
-               << QStringLiteral("%1.celular_digitos like %2").arg(tabela, marcaDigitos);
-    }
-    filtro.sql = QLatin1Char('(') + partes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    // A number typed: its digits alone decide (whatever the text matches as
+    // typed, its digits match too).
+    const bool numero = !digitos.isEmpty() && !texto.contains(letra);
+    const QString marca = QStringLiteral(":%1_%2").arg(prefixo, numero ? QStringLiteral("digitos")
+                                                                        : QStringLiteral("texto"));
+    filtro.valores.insert(marca, QLatin1Char('%') + (numero ? digitos : texto) + QLatin1Char('%'));
+    const QString sufixo = numero ? QStringLiteral("_digitos") : QString();
+    filtro.sql = QStringLiteral("(%1.fone%3 like %2 or %1.celular%3 like %2)").arg(tabela, marca, sufixo);
     return filtro;
 }

@@ -39,13 +39,13 @@ struct FiltroSql
 FiltroSql montarFiltro(const QString &texto, const QString &coluna,
                        const QString &prefixo = QStringLiteral("filtro"));
 
-// Search by phone in the customer lists: the text as typed against `fone` and
-// `celular` and, when it holds digits and no letters, its digits against the
-// digits of both (the columns `fone_digitos` and `celular_digitos`), so that
-// "11987654321", "98765-4321" and "(11) 98765" all find "(11) 98765-4321" and
-// the other way round. `tabela` names the customer table in the statement (a
-// name written in the program); the placeholders are ":<prefixo>_texto" and
-// ":<prefixo>_digitos". The condition comes in parentheses.
+// Search by phone in the customer lists: a text with digits and no letters
+// compares its digits with the digits of `fone` and `celular` (the columns
+// `fone_digitos` and `celular_digitos`), so that "11987654321", "98765-4321"
+// and "(11) 98765" all find "(11) 98765-4321" and the other way round; any
+// other text compares as typed with both phones. `tabela` names the customer
+// table in the statement (a name written in the program); the placeholder is
+// ":<prefixo>_digitos" or ":<prefixo>_texto". The condition comes in parentheses.
 FiltroSql filtroFones(const QString &texto, const QString &prefixo = QStringLiteral("fone"),
                       const QString &tabela = QStringLiteral("cliente"));
 
