@@ -1,52 +1,37 @@
 #include "board/figurasfechamento.h"
 
+#include "core/dinheiro.h"
+
 #include <QDateTime>
-
-#include <cmath>
-
-namespace {
-
-// Rounded to cents; a negative zero becomes zero.
-double centavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0 + 0.0;
-}
-
-} // namespace
 
 double FigurasFechamento::totalVendas() const
 {
-    return centavos(vendaDinheiro + vendaCartao + vendaPix);
+    return arredondarCentavos(vendaDinheiro + vendaCartao + vendaPix);
 }
 
 double FigurasFechamento::resultadoCartao() const
 {
-    return centavos(recebCartao - vendaCartao);
+    return arredondarCentavos(recebCartao - vendaCartao);
 }
 
 double FigurasFechamento::resultadoDinheiro() const
 {
-    return centavos(recebDinheiro - (vendaDinheiro + abertura - pagamentos - retiradas));
+    return arredondarCentavos(recebDinheiro - (vendaDinheiro + abertura - pagamentos - retiradas));
 }
 
 double FigurasFechamento::resultadoPix() const
 {
-    return centavos(recebPix - vendaPix);
+    return arredondarCentavos(recebPix - vendaPix);
 }
 
 double FigurasFechamento::resultadoFinal() const
 {
-    return centavos(resultadoCartao() + resultadoDinheiro() + resultadoPix());
+    return arredondarCentavos(resultadoCartao() + resultadoDinheiro() + resultadoPix());
 }
 
 double FigurasFechamento::totalDinheiro() const
 {
-    return centavos(abertura + vendaDinheiro - retiradas - pagamentos);
-}
-
-QString valorFechamento(double valor)
-{
-    return QString::number(centavos(valor), 'f', 2);
+    return arredondarCentavos(abertura + vendaDinheiro - retiradas - pagamentos);
 }
 
 QString textoResultadoVendas(const FigurasFechamento &f, const QString &caixa, qint64 horario,
@@ -57,25 +42,25 @@ QString textoResultadoVendas(const FigurasFechamento &f, const QString &caixa, q
     QString texto;
     texto += QStringLiteral("Resultado de vendas: %1\n").arg(caixa);
     texto += QStringLiteral("Data: %1\n").arg(data);
-    texto += QStringLiteral("Venda em Cartão: R$%1\n").arg(valorFechamento(f.vendaCartao));
-    texto += QStringLiteral("Recebimento em Cartão: R$%1\n\n").arg(valorFechamento(f.recebCartao));
-    texto += QStringLiteral("Troco: R$%1\n").arg(valorFechamento(f.abertura));
-    texto += QStringLiteral("Venda em Dinheiro: R$%1\n").arg(valorFechamento(f.vendaDinheiro));
-    texto += QStringLiteral("Retirada em dinheiro: R$%1\n").arg(valorFechamento(f.retiradas));
-    texto += QStringLiteral("Pagamentos efetuados: R$%1\n").arg(valorFechamento(f.pagamentos));
-    texto += QStringLiteral("Total em Dinheiro: R$%1\n\n").arg(valorFechamento(f.totalDinheiro()));
+    texto += QStringLiteral("Venda em Cartão: R$%1\n").arg(dinheiro(f.vendaCartao));
+    texto += QStringLiteral("Recebimento em Cartão: R$%1\n\n").arg(dinheiro(f.recebCartao));
+    texto += QStringLiteral("Troco: R$%1\n").arg(dinheiro(f.abertura));
+    texto += QStringLiteral("Venda em Dinheiro: R$%1\n").arg(dinheiro(f.vendaDinheiro));
+    texto += QStringLiteral("Retirada em dinheiro: R$%1\n").arg(dinheiro(f.retiradas));
+    texto += QStringLiteral("Pagamentos efetuados: R$%1\n").arg(dinheiro(f.pagamentos));
+    texto += QStringLiteral("Total em Dinheiro: R$%1\n\n").arg(dinheiro(f.totalDinheiro()));
     texto += QStringLiteral("Total no caixa: R$%1\n\n")
-                 .arg(valorFechamento(f.totalDinheiro() + f.recebCartao));
-    texto += QStringLiteral("Venda Online: R$%1\n\n").arg(valorFechamento(f.vendaOnline));
+                 .arg(dinheiro(f.totalDinheiro() + f.recebCartao));
+    texto += QStringLiteral("Venda Online: R$%1\n\n").arg(dinheiro(f.vendaOnline));
     texto += QStringLiteral("Vendas (Cartão Dinheiro Online)\n");
     texto += QStringLiteral("Total: R$%1\n\n")
-                 .arg(valorFechamento(f.vendaDinheiro + f.vendaCartao + f.vendaOnline));
-    texto += QStringLiteral("Descontos: R$%1\n").arg(valorFechamento(f.descontos));
-    texto += QStringLiteral("Vouchers: R$%1\n\n").arg(valorFechamento(f.vouchers));
+                 .arg(dinheiro(f.vendaDinheiro + f.vendaCartao + f.vendaOnline));
+    texto += QStringLiteral("Descontos: R$%1\n").arg(dinheiro(f.descontos));
+    texto += QStringLiteral("Vouchers: R$%1\n\n").arg(dinheiro(f.vouchers));
     texto += QStringLiteral("Resultado do dia:\n");
-    texto += QStringLiteral("Resultado em Dinheiro: R$%1\n").arg(valorFechamento(f.resultadoDinheiro()));
-    texto += QStringLiteral("Resultado em Cartão: R$%1\n").arg(valorFechamento(f.resultadoCartao()));
-    texto += QStringLiteral("Resultado final: R$%1\n").arg(valorFechamento(f.resultadoFinal()));
+    texto += QStringLiteral("Resultado em Dinheiro: R$%1\n").arg(dinheiro(f.resultadoDinheiro()));
+    texto += QStringLiteral("Resultado em Cartão: R$%1\n").arg(dinheiro(f.resultadoCartao()));
+    texto += QStringLiteral("Resultado final: R$%1\n").arg(dinheiro(f.resultadoFinal()));
     texto += QStringLiteral("\nAprovado por %1").arg(aprovador);
     return texto;
 }

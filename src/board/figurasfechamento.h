@@ -28,9 +28,6 @@ struct FigurasFechamento {
     double totalDinheiro() const;       // float + cash sales - withdrawals - payments
 };
 
-// Two decimals and a decimal point.
-QString valorFechamento(double valor);
-
 // The sales result message of a session: cashier, time (epoch seconds) and
 // the supervisor who approved it.
 QString textoResultadoVendas(const FigurasFechamento &f, const QString &caixa, qint64 horario,

@@ -5,6 +5,7 @@
 #include "ui_pedidos.h"
 
 #include "board/registro.h"
+#include "core/dinheiro.h"
 #include "core/sistema.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_auditoria.h"
@@ -192,18 +193,18 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
     figuras.vendaOnline = 0;
 
     ui->label_usuario->setText(m->index(r, Nome).data().toString());
-    ui->label_pagtos->setText(valorFechamento(figuras.pagamentos));
-    ui->label_retirada->setText(valorFechamento(figuras.retiradas));
-    ui->label_vendaPix->setText(valorFechamento(figuras.vendaPix));
-    ui->label_vendadinheiro->setText(valorFechamento(figuras.vendaDinheiro));
-    ui->label_vendacartao->setText(valorFechamento(figuras.vendaCartao));
-    ui->label_vendatotal->setText(valorFechamento(figuras.totalVendas()));
-    ui->label_vendadescontos->setText(valorFechamento(figuras.descontos));
-    ui->label_vendaVouchers->setText(valorFechamento(figuras.vouchers));
-    ui->label_receb_cartao->setText(valorFechamento(figuras.recebCartao));
-    ui->label_receb_troco->setText(valorFechamento(figuras.abertura));
-    ui->label_receb_dinheiro->setText(valorFechamento(figuras.recebDinheiro));
-    ui->label_recebPix->setText(valorFechamento(figuras.recebPix));
+    ui->label_pagtos->setText(dinheiro(figuras.pagamentos));
+    ui->label_retirada->setText(dinheiro(figuras.retiradas));
+    ui->label_vendaPix->setText(dinheiro(figuras.vendaPix));
+    ui->label_vendadinheiro->setText(dinheiro(figuras.vendaDinheiro));
+    ui->label_vendacartao->setText(dinheiro(figuras.vendaCartao));
+    ui->label_vendatotal->setText(dinheiro(figuras.totalVendas()));
+    ui->label_vendadescontos->setText(dinheiro(figuras.descontos));
+    ui->label_vendaVouchers->setText(dinheiro(figuras.vouchers));
+    ui->label_receb_cartao->setText(dinheiro(figuras.recebCartao));
+    ui->label_receb_troco->setText(dinheiro(figuras.abertura));
+    ui->label_receb_dinheiro->setText(dinheiro(figuras.recebDinheiro));
+    ui->label_recebPix->setText(dinheiro(figuras.recebPix));
     mostrarResultado(ui->label_result_dinheiro, figuras.resultadoDinheiro());
     mostrarResultado(ui->label_result_cartao, figuras.resultadoCartao());
     mostrarResultado(ui->label_resultPix, figuras.resultadoPix());
@@ -213,7 +214,7 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
 
 void Pedidos::mostrarResultado(QLabel *label, double valor)
 {
-    label->setText(valorFechamento(valor));
+    label->setText(dinheiro(valor));
     label->setStyleSheet(valor < 0 ? kVermelho : kVerde);
 }
 
@@ -233,9 +234,9 @@ void Pedidos::on_tableView_entregadores_clicked(const QModelIndex &index)
             transferencias -= valorDe(modelTransferencias, t, TransfValor);
 
     ui->label_entregador->setText(nome);
-    ui->label_transferencia_entrega->setText(valorFechamento(transferencias));
-    ui->label_total_entrega->setText(valorFechamento(taxas));
-    ui->label_saldo_entrega->setText(valorFechamento(taxas + transferencias));
+    ui->label_transferencia_entrega->setText(dinheiro(transferencias));
+    ui->label_total_entrega->setText(dinheiro(taxas));
+    ui->label_saldo_entrega->setText(dinheiro(taxas + transferencias));
 }
 
 void Pedidos::LimparValores()

@@ -2,6 +2,7 @@
 #include "ui_aberturacaixa.h"
 
 #include "cash/registro.h"
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "widgets/delegates.h"
@@ -87,7 +88,7 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
     const QString anterior =
         guardado.isNull() ? QString() : QString::number(guardado.toDouble(), 'f', 2);
     const QString pergunta = QStringLiteral("%1\nValor Anterior: R$ %2\nNovo Valor: R$ %3")
-                                 .arg(nome, anterior, valorTexto(valor));
+                                 .arg(nome, anterior, dinheiro(valor));
     if (confirmar(QStringLiteral("Alterar valor"), pergunta))
         GravarCaixa(valor, linhaSelecionada, modelCaixas);
 

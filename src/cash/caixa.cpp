@@ -2,6 +2,7 @@
 #include "ui_caixa.h"
 
 #include "cash/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_caixa.h"
@@ -58,9 +59,9 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
 
     if (idFechamento != 0) {
         const QSqlRecord linha = modelFechamento->record(0);
-        totalCartao = valorCaixa(linha.value(QStringLiteral("total_cartao")).toDouble());
-        totalDinheiro = valorCaixa(linha.value(QStringLiteral("total_dinheiro")).toDouble());
-        totalPix = valorCaixa(linha.value(QStringLiteral("totalpix")).toDouble());
+        totalCartao = dinheiro(linha.value(QStringLiteral("total_cartao")).toDouble());
+        totalDinheiro = dinheiro(linha.value(QStringLiteral("total_dinheiro")).toDouble());
+        totalPix = dinheiro(linha.value(QStringLiteral("totalpix")).toDouble());
     } else if (gTipoUsuario == kTipoCaixa) {
         if (QueryUtility::GravarFechamentoCaixa(0, gIdUsuario, valorAbertura, 0, 0, 0, 0,
                                                 inicioCaixa, 0, 0))
@@ -173,7 +174,7 @@ FigurasCaixa Caixa::figuras() const
 
 void Caixa::mostrarSaldo(QLabel *label, double valor)
 {
-    label->setText(QStringLiteral("R$") + valorCaixa(valor));
+    label->setText(QStringLiteral("R$") + dinheiro(valor));
     label->setStyleSheet(valor >= 0 ? QStringLiteral("QLabel{ background-color: green }")
                                     : QStringLiteral("QLabel{ background-color: red }"));
 }
@@ -198,24 +199,24 @@ void Caixa::MostraCaixa()
     ui->tableView_entrega->setItemDelegateForColumn(2, new NumberFormatDelegate(this));
 
     const FigurasCaixa f = figuras();
-    ui->label_abertura->setText(valorCaixa(valorAbertura));
-    ui->label_dinheiro->setText(valorCaixa(vendaDinheiro));
-    ui->label_cartao->setText(valorCaixa(vendaCartao));
-    ui->label_pix->setText(valorCaixa(vendaPix));
-    ui->label_subtotal->setText(valorCaixa(f.subtotal()));
-    ui->label_pagtodinheiro->setText(valorCaixa(totalPagamentos));
-    ui->label_retirada->setText(valorCaixa(totalRetiradas));
-    ui->label_totalparcial->setText(valorCaixa(f.total()));
-    ui->label_totalVouchers->setText(valorCaixa(totalVouchers));
-    ui->label_total_entrega->setText(valorCaixa(trocoEntregadores));
-    ui->label_total_ticket->setText(valorCaixa(ticketEntregadores));
-    ui->label_total_entregadores->setText(valorCaixa(double(trocoEntregadores) + ticketEntregadores));
-    ui->label_saldo->setText(valorCaixa(f.saldoParcial()));
+    ui->label_abertura->setText(dinheiro(valorAbertura));
+    ui->label_dinheiro->setText(dinheiro(vendaDinheiro));
+    ui->label_cartao->setText(dinheiro(vendaCartao));
+    ui->label_pix->setText(dinheiro(vendaPix));
+    ui->label_subtotal->setText(dinheiro(f.subtotal()));
+    ui->label_pagtodinheiro->setText(dinheiro(totalPagamentos));
+    ui->label_retirada->setText(dinheiro(totalRetiradas));
+    ui->label_totalparcial->setText(dinheiro(f.total()));
+    ui->label_totalVouchers->setText(dinheiro(totalVouchers));
+    ui->label_total_entrega->setText(dinheiro(trocoEntregadores));
+    ui->label_total_ticket->setText(dinheiro(ticketEntregadores));
+    ui->label_total_entregadores->setText(dinheiro(double(trocoEntregadores) + ticketEntregadores));
+    ui->label_saldo->setText(dinheiro(f.saldoParcial()));
     ui->label_name->setText(gNomeUsuario);
 
-    ui->pushButton_totaldinheiro->setText(valorCaixa(f.contadoDinheiro));
-    ui->pushButton_totalcartao->setText(valorCaixa(f.contadoCartao));
-    ui->pushButton_totalPix->setText(valorCaixa(f.contadoPix));
+    ui->pushButton_totaldinheiro->setText(dinheiro(f.contadoDinheiro));
+    ui->pushButton_totalcartao->setText(dinheiro(f.contadoCartao));
+    ui->pushButton_totalPix->setText(dinheiro(f.contadoPix));
 
     mostrarSaldo(ui->label_saldodinheiro, f.saldoDinheiro());
     mostrarSaldo(ui->label_saldocartao, f.saldoCartao());

@@ -3,6 +3,7 @@
 #include "cash/caixa.h"
 #include "ui_caixa.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -25,7 +26,7 @@ void Caixa::contar(QString *membro, QPushButton *botao)
     teclado.setValor(&valor);
     teclado.setModal(true);
     teclado.exec();
-    *membro = valorCaixa(valor);
+    *membro = dinheiro(valor);
     botao->setText(*membro);
     on_pushButton_atualizar_clicked();
 }

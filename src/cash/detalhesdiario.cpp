@@ -1,6 +1,7 @@
 #include "cash/detalhesdiario.h"
 #include "ui_detalhesdiario.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_caixa.h"
@@ -72,10 +73,10 @@ void DetalhesDiario::setDados(Login *c, int usuario, int fechamento, qint64 aber
 // in the cash session screen's sums (letter case ignored).
 void DetalhesDiario::somarPagamentos()
 {
-    float cartao = 0, pix = 0, dinheiro = 0;
+    SomaDinheiro cartao, pix, especie;
     for (int r = 0; r < modelPagamentos->rowCount(); ++r) {
         const QString tipo = modelPagamentos->index(r, kColPagamento).data().toString();
-        const float valor = modelPagamentos->index(r, kColValor).data().toFloat();
+        const double valor = modelPagamentos->index(r, kColValor).data().toDouble();
         if (tipo == QStringLiteral("Cartão")) {
             const QString codigo = modelPagamentos->index(r, kColCodigo).data().toString();
             if (codigo.compare(QLatin1String("PIX"), Qt::CaseInsensitive) == 0)
@@ -83,12 +84,12 @@ void DetalhesDiario::somarPagamentos()
             else
                 cartao += valor;
         } else if (tipo == QLatin1String("Dinheiro")) {
-            dinheiro += valor;
+            especie += valor;
         }
     }
-    ui->label_totalcartao->setText(QStringLiteral("Soma Cartão R$") + valorTexto(cartao));
-    ui->label_totaldinheiro->setText(QStringLiteral("Dinheiro R$") + valorTexto(dinheiro));
-    ui->label_totalPix->setText(QStringLiteral("PIX R$") + valorTexto(pix));
+    ui->label_totalcartao->setText(QStringLiteral("Soma Cartão R$") + dinheiro(cartao.total()));
+    ui->label_totaldinheiro->setText(QStringLiteral("Dinheiro R$") + dinheiro(especie.total()));
+    ui->label_totalPix->setText(QStringLiteral("PIX R$") + dinheiro(pix.total()));
 }
 
 void DetalhesDiario::on_pushButton_ok_clicked()

@@ -32,9 +32,6 @@ struct FigurasCaixa
     double resultado() const;
 };
 
-// Two decimals, a decimal point, no grouping, "-" when negative ("-12.50").
-QString valorCaixa(double valor);
-
 // The daily report sent to the administrators at the sign-off.
 QString textoDiario(const FigurasCaixa &f, const QString &nomeCaixa, const QDateTime &assinatura,
                     float recebidoCartao);

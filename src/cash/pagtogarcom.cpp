@@ -3,6 +3,7 @@
 
 #include "cash/registro.h"
 #include "cash/taxagarcom.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -31,8 +32,6 @@ const QString kTitulo = QStringLiteral("Pagar Garçom");
 // group thousands ("1,234.50") and do not read back as numbers.
 const int kColTotal = 5, kColServico = 6, kColPagto = 7;   // fee payments
 const int kColValorPago = 6;                                // waiter payments
-
-qint64 centavos(float valor) { return qRound64(double(valor) * 100); }
 
 } // namespace
 
@@ -116,13 +115,13 @@ void PagtoGarcom::MostraPagamentos()
     restante = totalTaxa;
     for (int r = 0; r < modelPagtoGarcom->rowCount(); ++r)
         restante -= modelPagtoGarcom->index(r, kColValorPago).data().toFloat();
-    ui->label_restante->setText(QStringLiteral("Restante a pagar: R$ %1").arg(valorTexto(restante)));
+    ui->label_restante->setText(QStringLiteral("Restante a pagar: R$ %1").arg(dinheiro(restante)));
 
     ui->tableView_pagto->setModel(modelTaxas);
     for (int c = kColTotal; c <= kColPagto; ++c)
         ui->tableView_pagto->setColumnHidden(c, true);
     ui->tableView_pagto->resizeColumnsToContents();
-    ui->label_totalPagto->setText(QStringLiteral("Total Taxa (líquido): R$%1").arg(valorTexto(totalTaxa)));
+    ui->label_totalPagto->setText(QStringLiteral("Total Taxa (líquido): R$%1").arg(dinheiro(totalTaxa)));
 }
 
 bool PagtoGarcom::garcomJaPago(int id) const
@@ -162,7 +161,7 @@ void PagtoGarcom::on_comboBox_garcom_activated(int index)
         return;
     }
     if (!confirmar(QStringLiteral("Pagamento Garçom"),
-                   QStringLiteral("Confirma pagamento de R$%1").arg(valorTexto(valor))))
+                   QStringLiteral("Confirma pagamento de R$%1").arg(dinheiro(valor))))
         return;
     const int id = GravarPagamento(idGarcom, valor, gIdUsuario, gUsername);
     if (id == 0)

@@ -2,6 +2,7 @@
 #include "ui_retirada.h"
 
 #include "cash/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -78,7 +79,7 @@ void Retirada::on_pushButton_nova_clicked()
     QString texto;
     texto += gLojaNome + QStringLiteral("\r\n");
     texto += QStringLiteral("\r\n");
-    texto += QStringLiteral("Retirada: R$%1\r\n").arg(valorTexto(valor));
+    texto += QStringLiteral("Retirada: R$%1\r\n").arg(dinheiro(valor));
     texto += QStringLiteral("Obs: %1\r\n").arg(descricao);
     texto += QStringLiteral("Data:%1\r\n").arg(Relogio::agora().toString(QStringLiteral("dd/MM/yy")));
     texto += QStringLiteral("\r\n");

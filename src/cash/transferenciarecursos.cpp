@@ -2,6 +2,7 @@
 #include "ui_transferenciarecursos.h"
 
 #include "cash/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/sistema.h"
@@ -99,7 +100,7 @@ void TransferenciaRecursos::AtualizaTela()
     float saldo = 0;
     for (int r = 0; r < modelTransferencias->rowCount(); ++r)
         saldo += modelTransferencias->index(r, 3).data().toFloat();
-    ui->label_saldo->setText(valorTexto(saldo));
+    ui->label_saldo->setText(dinheiro(saldo));
 }
 
 void TransferenciaRecursos::on_comboBox_entregador_activated(int index)

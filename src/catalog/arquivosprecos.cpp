@@ -2,44 +2,24 @@
 
 #include "catalog/preco.h"
 #include "catalog/registro.h"
+#include "core/arquivocsv.h"
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "data/queryutility_catalogo.h"
 
 #include <QHash>
 #include <QVector>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStandardItemModel>
-#include <QTextCodec>
 
 namespace {
-
-// A free text field of "preco.csv": never a field or line separator, and an
-// even number of double quotes, which the reader turns back into one each.
-QString campoLivre(QString texto)
-{
-    for (const QChar c : {QLatin1Char(';'), QLatin1Char('\r'), QLatin1Char('\n')})
-        texto.replace(c, QLatin1Char(' '));
-    texto.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return texto;
-}
-
-QString valor(double v)
-{
-    return QString::number(v, 'f', 2);
-}
 
 QString numero(qint64 v, int largura)
 {
     return QStringLiteral("%1").arg(v, largura, 10, QLatin1Char('0'));
-}
-
-qint64 centavos(double v)
-{
-    return qRound64(v * 100);
 }
 
 } // namespace
@@ -75,11 +55,10 @@ QList<PrecoLista> lerLista(QSqlQueryModel *model)
 
 QString linhaPrecoCsv(const PrecoLista &p)
 {
-    QString codigo = p.codigo;
-    codigo.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QStringLiteral("%1;\"%2\";%3;%4;%5;%6;%7;%8")
-        .arg(QString::number(p.idPreco), codigo, campoLivre(p.item), campoLivre(p.descricao),
-             campoLivre(p.tipo), campoLivre(p.tamanho), valor(p.preco), valor(p.precoOnline));
+    using namespace ArquivoCsv;
+    return linha({QString::number(p.idPreco), entreAspas(p.codigo), textoLivre(p.item),
+                  textoLivre(p.descricao), textoLivre(p.tipo), textoLivre(p.tamanho), dinheiro(p.preco),
+                  dinheiro(p.precoOnline)});
 }
 
 QString linhaTxItens(const PrecoLista &p)
@@ -88,19 +67,6 @@ QString linhaTxItens(const PrecoLista &p)
     const int codigo = p.codigo.toInt(&ok);
     return QStringLiteral("0100") + QString::number(p.vendaFrac) + numero(ok ? codigo : 0, 6)
            + numero(centavos(p.preco), 6) + numero(p.validade, 3) + p.item.left(25);
-}
-
-bool gravarLinhas(const QString &caminho, const QStringList &linhas, const char *codificacao)
-{
-    QTextCodec *codec = QTextCodec::codecForName(codificacao);
-    if (!codec)
-        return false;
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString &l : linhas)
-        arquivo.write(codec->fromUnicode(l + QStringLiteral("\r\n")));
-    return arquivo.commit();
 }
 
 QList<QStringList> linhasModelo(const QStandardItemModel *model)

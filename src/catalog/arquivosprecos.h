@@ -41,10 +41,6 @@ QString linhaPrecoCsv(const PrecoLista &p);
 // first 25 characters; numbers padded with "0" and never cut.
 QString linhaTxItens(const PrecoLista &p);
 
-// Writes the lines, each ended by CR LF, in the given encoding, replacing the
-// file whole or leaving it as it was.
-bool gravarLinhas(const QString &caminho, const QStringList &linhas, const char *codificacao);
-
 // The rows of a model filled by lerCsv, each with as many fields as its line had.
 QList<QStringList> linhasModelo(const QStandardItemModel *model);
 // Titles the model's columns from the list; a title never adds a column.

@@ -2,6 +2,7 @@
 #include "ui_cardapio.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/leituramodelo.h"
@@ -26,11 +27,6 @@ QString contem(const QString &texto)
 QString textoQuantidade(const QVariant &valor)
 {
     return valor.isNull() ? QString() : Cardapio::numeroEstoque(valor.toDouble());
-}
-
-QString dinheiro(float valor)
-{
-    return QString::number(double(valor), 'f', 2);
 }
 
 const QString kSqlMenus = QStringLiteral("select itemmenu, tipomenu, id_menu from menu order by itemmenu asc");

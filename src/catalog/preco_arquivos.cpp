@@ -4,6 +4,7 @@
 #include "catalog/arquivosprecos.h"
 #include "catalog/importacaoprecos.h"
 #include "catalog/importarpreco.h"
+#include "core/arquivocsv.h"
 #include "widgets/telas.h"
 
 #include <QDir>
@@ -175,7 +176,9 @@ void Preco::exportar(const QString &arquivo, const QString &tituloErro, bool bal
     for (const ArquivosPrecos::PrecoLista &p : ArquivosPrecos::lerLista(modelPrecos))
         linhas << (balanca ? ArquivosPrecos::linhaTxItens(p) : ArquivosPrecos::linhaPrecoCsv(p));
     // The scale software reads Windows-1252; the re-import reads UTF-8.
-    if (!ArquivosPrecos::gravarLinhas(caminho, linhas, balanca ? "Windows-1252" : "UTF-8"))
+    ArquivoCsv::Formato formato;
+    formato.codificacao = balanca ? "Windows-1252" : "UTF-8";
+    if (!ArquivoCsv::gravar(caminho, linhas, formato))
         QMessageBox::information(this, tituloErro, QStringLiteral("Você não tem permissão de escrita nessa pasta!"));
 }
 

@@ -48,7 +48,6 @@ private:
 
     // cadastrocliente_gravar.cpp
     int InserirConta(float total, int id_cliente, int id_endereco);
-    QString textoCarnePedido(int idPedido, const QString &numero);
 
     Ui::CadastroCliente *ui;
     Login *login = nullptr;

@@ -69,13 +69,6 @@ int CadastroCliente::InserirConta(float total, int id_cliente, int id_endereco)
     return inserirPedidoConta(total, id_cliente, id_endereco);
 }
 
-QString CadastroCliente::textoCarnePedido(int idPedido, const QString &numero)
-{
-    QSqlQueryModel parcelas;
-    QueryUtility::LerParcelasPedido(idPedido, &parcelas);
-    return textoCarne(gLojaNome, numero, &parcelas);
-}
-
 void CadastroCliente::on_tableView_cliente_doubleClicked(const QModelIndex &)
 {
     if (model->rowCount() == 0)

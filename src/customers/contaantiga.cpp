@@ -1,5 +1,6 @@
 #include "customers/contaantiga.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/registro.h"
@@ -14,11 +15,6 @@
 #include <cmath>
 
 namespace {
-
-qint64 centavos(float valor)
-{
-    return std::llround(double(valor) * 100.0);
-}
 
 QVariant texto(const QString &t)
 {

@@ -14,11 +14,6 @@ inline QString semTraco(QString texto)
     return texto.remove(QLatin1Char('-'));
 }
 
-inline QString valor2(float v)
-{
-    return QString::number(double(v), 'f', 2);
-}
-
 // "Rua Augusta" -> type "Rua", name "Augusta" (a name of one word keeps it all).
 inline void separarTipo(const QString &logradouro, QString *tipo, QString *nome)
 {

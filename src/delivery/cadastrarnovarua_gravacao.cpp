@@ -1,6 +1,7 @@
 #include "delivery/cadastrarnovarua.h"
 #include "ui_cadastrarnovarua.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "core/texto.h"
@@ -38,7 +39,7 @@ void CadastrarNovaRua::cadastrarDne()
 {
     const QString tipoPalavra = rua.split(QLatin1Char(' ')).value(0);
     const QStringList palavrasBairro = bairro.split(QLatin1Char(' '));
-    const QString textoTaxa = QStringLiteral("Taxa de Entrega: R$") + valor2(taxa);
+    const QString textoTaxa = QStringLiteral("Taxa de Entrega: R$") + dinheiro(taxa);
     const QString chave = modelLoja->index(0, 11).data().toString();
 
     // Per street the fee is the distance the service gives, not a typed value.
@@ -174,7 +175,7 @@ void CadastrarNovaRua::cadastrarCep()
                               QStringLiteral("Taxa obrigatória para novo bairro"));
         return;
     }
-    const QString textoTaxa = QStringLiteral("Taxa de Entrega: R$") + valor2(taxa);
+    const QString textoTaxa = QStringLiteral("Taxa de Entrega: R$") + dinheiro(taxa);
     if (!confirmar(QStringLiteral("Novas Ruas para o bairro?"),
                    bairro + QStringLiteral("\n") + textoTaxa + QStringLiteral("\nConfirma?")))
         return;

@@ -1,6 +1,7 @@
 #include "delivery/cadastrarnovarua.h"
 #include "ui_cadastrarnovarua.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "core/texto.h"
@@ -305,7 +306,7 @@ void CadastrarNovaRua::on_tableView_listaRuas_clicked(const QModelIndex &index)
             ui->label_ruaCad->setText(QStringLiteral("(*)Rua já cadastrada"));
         if (porBairro()) {
             taxa = QueryUtility::LerValorEntregaBairro(idBairro);
-            ui->label_taxaEntrega->setText(QStringLiteral("R$%1").arg(valor2(taxa)));
+            ui->label_taxaEntrega->setText(QStringLiteral("R$%1").arg(dinheiro(taxa)));
         } else {
             ui->label_taxaEntrega->clear();
         }
@@ -319,7 +320,7 @@ void CadastrarNovaRua::on_tableView_listaRuas_clicked(const QModelIndex &index)
     } else {
         taxa = lerDistanciaRua(idRua);
         liberarBotoes(false, false);
-        ui->pushButton_taxa->setText(valor2(taxa) + QStringLiteral(" km"));
+        ui->pushButton_taxa->setText(dinheiro(taxa) + QStringLiteral(" km"));
     }
 
     if (cidade != coluna(3)) {
@@ -350,7 +351,7 @@ void CadastrarNovaRua::on_pushButton_taxa_clicked()
     teclado.setModal(true);
     teclado.exec();
 
-    const QString texto = QStringLiteral("R$%1").arg(valor2(taxa));
+    const QString texto = QStringLiteral("R$%1").arg(dinheiro(taxa));
     ui->pushButton_taxa->setText(texto);
     if (atualizaEntrega(0, idBairro, taxa))
         ui->label_taxaEntrega->setText(texto);

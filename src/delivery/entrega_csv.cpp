@@ -6,6 +6,8 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "core/arquivocsv.h"
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "delivery/registro.h"
 #include "widgets/escolhaarquivo.h"
@@ -14,10 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -40,11 +40,6 @@ bool numero(const QString &texto)
     return ok;
 }
 
-QString duasCasas(const QVariant &valor)
-{
-    return QString::number(valor.toDouble(), 'f', 2);
-}
-
 // Compared in cents, as the columns store them.
 bool mesmoValor(const QString &texto, const QVariant &valor)
 {
@@ -60,11 +55,6 @@ int linhaDoId(const QSqlQueryModel *model, int id)
         if (model->index(r, 0).data().toInt() == id)
             return r;
     return -1;
-}
-
-QString aspas(QString texto)
-{
-    return QLatin1Char('"') + texto.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -249,18 +239,12 @@ bool Entrega::gravarPrecoEntrega(const QStringList &linhas)
         QMessageBox::information(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Tabela de endereços vazia"));
         return false;
     }
-    QSaveFile arquivo(QDir::toNativeSeparators(QDir(pasta).filePath(kArquivoPrecos)));
-    bool ok = arquivo.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (ok) {
-        QTextStream saida(&arquivo);
-        saida.setCodec("UTF-8");   // what lerCsv decodes
-        for (const QString &linha : linhas)
-            saida << linha << '\n';
-        saida.flush();
-        ok = saida.status() == QTextStream::Ok && arquivo.commit();
-    }
+    // One row per line, LF ended, UTF-8: what lerCsv reads back.
+    ArquivoCsv::Formato formato;
+    formato.fimDeLinha = "\n";
+    const bool ok = ArquivoCsv::gravar(QDir::toNativeSeparators(QDir(pasta).filePath(kArquivoPrecos)), linhas,
+                                       formato);
     if (!ok) {
-        qCWarning(lcEntrega) << "precoentrega.csv não gravado" << arquivo.errorString();
         QMessageBox::information(this, QStringLiteral("Gravar CSV"),
                                  QStringLiteral("Você não tem permissão de escrita nessa pasta!"));
     }
@@ -272,9 +256,9 @@ void Entrega::on_pushButton_exportacsv_clicked()
     QStringList linhas;
     for (int r = 0; r < modelBairrosAtivos->rowCount(); ++r) {
         auto c = [this, r](int coluna) { return modelBairrosAtivos->index(r, coluna).data(); };
-        linhas << QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
-                      .arg(c(0).toString(), aspas(c(3).toString()), c(4).toString(), duasCasas(c(5)),
-                           duasCasas(c(6)), duasCasas(c(7)), duasCasas(c(8)));
+        linhas << ArquivoCsv::linha({c(0).toString(), ArquivoCsv::entreAspas(c(3).toString()), c(4).toString(),
+                                     dinheiro(c(5).toDouble()), dinheiro(c(6).toDouble()),
+                                     dinheiro(c(7).toDouble()), dinheiro(c(8).toDouble())});
     }
     gravarPrecoEntrega(linhas);
 }
@@ -284,9 +268,8 @@ void Entrega::on_pushButton_exportarcsvruas_clicked()
     QStringList linhas;
     for (int r = 0; r < modelRuasAtivas->rowCount(); ++r) {
         auto c = [this, r](int coluna) { return modelRuasAtivas->index(r, coluna).data(); };
-        linhas << QStringLiteral("%1;%2;%3;%4;%5;%6")
-                      .arg(c(0).toString(), aspas(c(1).toString()), c(2).toString(), c(3).toString(),
-                           duasCasas(c(4)), duasCasas(c(7)));
+        linhas << ArquivoCsv::linha({c(0).toString(), ArquivoCsv::entreAspas(c(1).toString()), c(2).toString(),
+                                     c(3).toString(), dinheiro(c(4).toDouble()), dinheiro(c(7).toDouble())});
     }
     gravarPrecoEntrega(linhas);
 }

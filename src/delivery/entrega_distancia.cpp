@@ -5,6 +5,7 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/xmljson.h"
 #include "data/configtags.h"
@@ -30,11 +31,6 @@ namespace {
 
 const int kAbaConfiguracao = 6;
 
-QString duasCasas(float valor)
-{
-    return QString::number(double(valor), 'f', 2);
-}
-
 void erroGravacao(QWidget *pai, const QString &titulo)
 {
     QMessageBox::critical(pai, titulo, QStringLiteral("Erro na gravação de dados!"));
@@ -49,7 +45,7 @@ void erroGravacao(QWidget *pai, const QString &titulo)
 // customer picker reads them.
 bool Entrega::gravarValorConfig(int tag, float valor, const QString &titulo)
 {
-    if (QueryUtility::GravarConfig(tag, duasCasas(valor)))
+    if (QueryUtility::GravarConfig(tag, dinheiro(valor)))
         return true;
     qCWarning(lcEntrega) << "config" << tag << "não gravada";
     erroGravacao(this, titulo);
@@ -62,7 +58,7 @@ void Entrega::on_pushButton_precokm_clicked()
     if (!gravarValorConfig(TagConfig::precoKm, novo, QStringLiteral("Preço por km")))
         return;
     valorKm = novo;
-    ui->pushButton_precokm->setText(QStringLiteral("R$%1/Km").arg(duasCasas(valorKm)));
+    ui->pushButton_precokm->setText(QStringLiteral("R$%1/Km").arg(dinheiro(valorKm)));
 }
 
 void Entrega::on_pushButton_kmminimo_clicked()
@@ -71,7 +67,7 @@ void Entrega::on_pushButton_kmminimo_clicked()
     if (!gravarValorConfig(TagConfig::kmMinimo, novo, QStringLiteral("Taxa Mínima")))
         return;
     valorMinimo = novo;
-    ui->pushButton_kmminimo->setText(QStringLiteral("R$%1 (min)").arg(duasCasas(valorMinimo)));
+    ui->pushButton_kmminimo->setText(QStringLiteral("R$%1 (min)").arg(dinheiro(valorMinimo)));
 }
 
 // ---------------------------------------------------------------------------
@@ -98,7 +94,7 @@ void Entrega::on_pushButton_precokm_2_clicked()
         precoFaixa = anterior;
         QMessageBox::critical(this, QStringLiteral("Valor preço"), QStringLiteral("Valor inválido!!!"));
     }
-    ui->pushButton_precokm_2->setText(QStringLiteral("R$%1").arg(duasCasas(precoFaixa)));
+    ui->pushButton_precokm_2->setText(QStringLiteral("R$%1").arg(dinheiro(precoFaixa)));
 }
 
 void Entrega::on_tableView_faixakm_clicked(const QModelIndex &indice)
@@ -117,7 +113,7 @@ void Entrega::on_tableView_faixakm_clicked(const QModelIndex &indice)
     idFaixa = id;
     kmFaixa = query.value(0).toFloat();
     precoFaixa = query.value(1).toFloat();
-    ui->pushButton_precokm_2->setText(QStringLiteral("R$%1").arg(duasCasas(precoFaixa)));
+    ui->pushButton_precokm_2->setText(QStringLiteral("R$%1").arg(dinheiro(precoFaixa)));
     ui->pushButton_km->setText(QStringLiteral("%1 km").arg(double(kmFaixa), 0, 'f', 1));
     ui->pushButton_faixakm->setText(QStringLiteral("Ok"));
 }
@@ -136,7 +132,7 @@ void Entrega::on_pushButton_faixakm_clicked()
         query.prepare(QStringLiteral("insert into faixakm (km,preco) values (:km,:preco)"));
     }
     query.bindValue(QStringLiteral(":km"), kmFaixa);
-    query.bindValue(QStringLiteral(":preco"), duasCasas(precoFaixa));
+    query.bindValue(QStringLiteral(":preco"), dinheiro(precoFaixa));
     if (!query.exec()) {
         // The editor keeps the band, to be saved again.
         qCWarning(lcEntrega) << "faixakm" << idFaixa << query.lastError().text();
@@ -227,7 +223,7 @@ void Entrega::on_tableView_extrabairros_doubleClicked(const QModelIndex &indice)
     if (!alterarValor(&valor, this))
         return;
     query.prepare(QStringLiteral("update extracondo set extra=:valor where bai_nu_sequencial=:bai_nu"));
-    query.bindValue(QStringLiteral(":valor"), duasCasas(valor));
+    query.bindValue(QStringLiteral(":valor"), dinheiro(valor));
     query.bindValue(QStringLiteral(":bai_nu"), bairro);
     const bool ok = query.exec();
     qCDebug(lcEntrega) << "gravaExtra" << bairro << query.lastError().text();

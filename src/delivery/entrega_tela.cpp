@@ -5,6 +5,7 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/configtags.h"
@@ -19,15 +20,6 @@
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQueryModel>
-
-namespace {
-
-QString numeroSimples(const QVariant &valor)
-{
-    return QString::number(valor.toDouble(), 'f', 2);
-}
-
-} // namespace
 
 void abrirTelaEntrega(Login *login)
 {
@@ -336,9 +328,9 @@ void Entrega::on_tableView_precoentrega_clicked(const QModelIndex &indice)
     idEntrega = coluna(0).toInt();
     ui->label_bairro->setText(coluna(3).toString());
     ui->label_cidade->setText(coluna(4).toString());
-    ui->lineEdit_valor->setText(numeroSimples(coluna(5)));
-    ui->lineEdit_percentual->setText(numeroSimples(coluna(6)));
-    ui->lineEdit_extra->setText(numeroSimples(coluna(7)));
+    ui->lineEdit_valor->setText(dinheiro(coluna(5).toDouble()));
+    ui->lineEdit_percentual->setText(dinheiro(coluna(6).toDouble()));
+    ui->lineEdit_extra->setText(dinheiro(coluna(7).toDouble()));
 }
 
 void Entrega::on_pushButton_gravar_clicked()

@@ -9,7 +9,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#include <QtDebug>
 
 namespace {
 

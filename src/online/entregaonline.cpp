@@ -1,5 +1,6 @@
 #include "online/entregaonline.h"
 
+#include "core/dinheiro.h"
 #include "online/apinetwork.h"
 #include "online/registro.h"
 #include "online/respostaonline.h"
@@ -51,7 +52,7 @@ bool updateTaxa(int idPizzaria, const QString &bairro, float valor)
     if (!ApiOnline::lojaConhecida(idPizzaria, "updateTaxa"))
         return false;
     QJsonObject corpo;
-    corpo.insert(QStringLiteral("valor"), ApiOnline::dinheiro(double(valor)));
+    corpo.insert(QStringLiteral("valor"), dinheiro(valor));
     corpo.insert(QStringLiteral("idPizzaria"), idPizzaria);
     corpo.insert(QStringLiteral("bairro"), bairro);
     const bool ok = ApiOnline::statusVerdadeiro(

@@ -1,12 +1,12 @@
 #include "online/itensonline.h"
 
+#include "core/dinheiro.h"
 #include "online/apinetwork.h"
 #include "online/registro.h"
 #include "online/respostaonline.h"
 
 #include <QJsonObject>
 
-using ApiOnline::dinheiro;
 using ApiOnline::lerDaLoja;
 using ApiOnline::lojaConhecida;
 using ApiOnline::statusVerdadeiro;

@@ -26,11 +26,6 @@ int inteiro(const QJsonValue &valor)
     return 0;
 }
 
-QString dinheiro(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
-
 QString segmentoUrl(const QString &texto)
 {
     if (!texto.isEmpty() && texto.count(QLatin1Char('.')) == texto.size())

@@ -17,9 +17,6 @@ bool statusVerdadeiro(const QJsonDocument &resposta);
 // An integer given as a JSON number or as a numeric text; 0 otherwise.
 int inteiro(const QJsonValue &valor);
 
-// Money as the service reads it: two decimals and a decimal point ("7.00").
-QString dinheiro(double valor);
-
 // A free text as one path segment: percent-encoded, and a text of dots alone
 // (which URL handling would resolve as "this" or "parent" folder, encoded or
 // not) led by a blank.

@@ -1,6 +1,7 @@
 #include "orders/confeccao.h"
 #include "ui_confeccao.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "data/queryutility_cardapio.h"
@@ -28,11 +29,6 @@ enum ColunaCardapio { KId = 0, KNome = 2, KDescricao = 3, KTipo = 4, KTamanho = 
 enum ColunaCart { CHora = 3, CVendaFrac = 13 };
 
 constexpr int kMaxCardapio = 100;
-
-QString duasCasas(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 } // namespace
 
@@ -399,13 +395,13 @@ void Confeccao::AtualizaTotal(int, QLabel *label_total, QLabel *label_desconto,
                               QLabel *label_valorentrega, QLabel *label_troco, QLabel *label_valor,
                               QLabel *label_bandeira)
 {
-    label_valor->setText(duasCasas(totalCarrinho));
-    label_total->setText(duasCasas(std::max(0.0, double(totalCarrinho) + valorEntrega)));
+    label_valor->setText(dinheiro(totalCarrinho));
+    label_total->setText(dinheiro(std::max(0.0, double(totalCarrinho) + valorEntrega)));
     // This screen records neither a discount nor an amount paid.
-    label_desconto->setText(duasCasas(0));
-    label_troco->setText(duasCasas(0));
+    label_desconto->setText(dinheiro(0));
+    label_troco->setText(dinheiro(0));
     // The fee the total holds: 0 once the counter mode is chosen.
-    label_valorentrega->setText(duasCasas(valorEntrega));
+    label_valorentrega->setText(dinheiro(valorEntrega));
     label_bandeira->clear();
 }
 

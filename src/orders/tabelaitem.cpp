@@ -1,5 +1,6 @@
 #include "orders/tabelaitem.h"
 
+#include "core/dinheiro.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_promocoes.h"
 #include "orders/registro.h"
@@ -15,11 +16,6 @@ namespace {
 QString formaCurta(double valor)
 {
     return QString::number(valor, 'g', 6);
-}
-
-QString duasCasas(double valor)
-{
-    return QString::number(valor, 'f', 2);
 }
 
 void definir(QTableWidget *tabela, int linha, int coluna, const QString &texto)
@@ -107,8 +103,8 @@ bool InsertItemTableWidget(const QList<int> &ids, const QList<int> &quantidades,
         definir(tabela, linha, ColunaItem::quantidade, QStringLiteral("1"));
         for (int campo = 0; campo <= 8; ++campo)
             definir(tabela, linha, campo + 1, r.value(campo).toString());
-        definir(tabela, linha, ColunaItem::precoUnitario, duasCasas(preco));
-        definir(tabela, linha, ColunaItem::valor, duasCasas(preco));
+        definir(tabela, linha, ColunaItem::precoUnitario, dinheiro(preco));
+        definir(tabela, linha, ColunaItem::valor, dinheiro(preco));
 
         const int quantidade = quantidades.value(i, 1);
         definir(tabela, linha, ColunaItem::quantidade, QString::number(quantidade));

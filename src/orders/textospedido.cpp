@@ -1,5 +1,6 @@
 #include "orders/textospedido.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_clientes.h"
@@ -15,6 +16,9 @@
 #include <QSqlQueryModel>
 
 namespace {
+
+// Amounts on the tickets: "R$" with no blank.
+const QString kReais = QStringLiteral("R$");
 
 // Columns of QueryUtility::LerItensCupom.
 enum ColunaCupom {
@@ -112,16 +116,6 @@ Cabecalho lerCabecalho(const QSqlQueryModel &itens, int idPedido)
     return c;
 }
 
-QString dinheiro(float v)
-{
-    return QStringLiteral("R$") + QString::number(double(v), 'f', 2);
-}
-
-QString duasCasas(float v)
-{
-    return QString::number(double(v), 'f', 2);
-}
-
 QString trocaPontos(QString s)
 {
     return s.replace(QLatin1Char('.'), QLatin1Char('-'));
@@ -212,8 +206,8 @@ QString linhasItens(const QSqlQueryModel &itens)
 QString pagamentosTextoPedido(int idPedido, const Cabecalho &c)
 {
     QString s = QStringLiteral("\n\n");
-    s += QStringLiteral("Entrega:%1\n").arg(dinheiro(c.entrega), 10);
-    s += QStringLiteral("Desconto:%1\n").arg(dinheiro(c.desconto), 10);
+    s += QStringLiteral("Entrega:%1\n").arg(dinheiro(c.entrega, kReais), 10);
+    s += QStringLiteral("Desconto:%1\n").arg(dinheiro(c.desconto, kReais), 10);
     s += QStringLiteral("\nPagamento >>\n");
     QSqlQueryModel pagtos;
     QueryUtility::LerFormaPagto(idPedido, &pagtos);
@@ -221,16 +215,16 @@ QString pagamentosTextoPedido(int idPedido, const Cabecalho &c)
         const float v = valor(pagtos, i, 2);
         const float t = valor(pagtos, i, 3);
         const QString troco = t > 0
-            ? QStringLiteral("Troco p/ R$") + duasCasas(t) + QStringLiteral(" (R$")
-                + duasCasas(t - v) + QLatin1Char(')')
+            ? QStringLiteral("Troco p/ R$") + dinheiro(t) + QStringLiteral(" (R$")
+                + dinheiro(t - v) + QLatin1Char(')')
             : QString();
         if (pagtos.data(pagtos.index(i, 4)).toInt() == 32) {
-            s += QStringLiteral("\nPagamento Online %1").arg(dinheiro(v), 6);
+            s += QStringLiteral("\nPagamento Online %1").arg(dinheiro(v, kReais), 6);
         } else {
             s += QStringLiteral("\n%1 %2 %3\n%4")
                      .arg(texto(pagtos, i, 0).leftJustified(10),
                           texto(pagtos, i, 1).leftJustified(10),
-                          dinheiro(v).rightJustified(6), troco);
+                          dinheiro(v, kReais).rightJustified(6), troco);
         }
     }
     return s;
@@ -363,10 +357,10 @@ QString montaResumoPedido(Login *login, int idPedido, const QString &, const QSt
         bloco = QStringLiteral("Mesa/Comanda: %1").arg(c.numMesa);
     }
 
-    QString s = QStringLiteral("\n\nSubTotal: %1\n").arg(dinheiro(c.total));
+    QString s = QStringLiteral("\n\nSubTotal: %1\n").arg(dinheiro(c.total, kReais));
     s += QStringLiteral("Entrega: %1\nTaxa de Serviços: %2\nDesconto: %3\n")
-             .arg(dinheiro(c.entrega), dinheiro(c.servico), dinheiro(c.desconto));
-    s += QStringLiteral("\nTotal: %1").arg(dinheiro(aPagar));
+             .arg(dinheiro(c.entrega, kReais), dinheiro(c.servico, kReais), dinheiro(c.desconto, kReais));
+    s += QStringLiteral("\nTotal: %1").arg(dinheiro(aPagar, kReais));
     s += QStringLiteral("\n\nModo de Pagamento:");
     QSqlQueryModel pagtos;
     QueryUtility::LerFormaPagto(idPedido, &pagtos);
@@ -374,18 +368,18 @@ QString montaResumoPedido(Login *login, int idPedido, const QString &, const QSt
         const float v = valor(pagtos, i, 2);
         const float t = valor(pagtos, i, 3);
         const QString troco = (t > 0 && t - v > 0)
-            ? QStringLiteral("Troco p/ R$") + duasCasas(t) + QStringLiteral(" (R$")
-                + duasCasas(t - v) + QLatin1Char(')')
+            ? QStringLiteral("Troco p/ R$") + dinheiro(t) + QStringLiteral(" (R$")
+                + dinheiro(t - v) + QLatin1Char(')')
             : QString();
         if (!descricaoPagto.isEmpty()) {
             s += QLatin1Char('\n') + descricaoPagto;
         } else if (pagtos.data(pagtos.index(i, 4)).toInt() == 32) {
-            s += QStringLiteral("\nPagamento Online %1").arg(dinheiro(v), 6);
+            s += QStringLiteral("\nPagamento Online %1").arg(dinheiro(v, kReais), 6);
         } else {
             s += QStringLiteral("\n%1 %2 %3 %4")
                      .arg(texto(pagtos, i, 0).leftJustified(30),
                           texto(pagtos, i, 1).leftJustified(20),
-                          dinheiro(v).rightJustified(10), troco.rightJustified(30));
+                          dinheiro(v, kReais).rightJustified(10), troco.rightJustified(30));
         }
     }
     return bloco + s;

@@ -1,6 +1,7 @@
 #include "payments/dividirpagamento.h"
 #include "ui_dividirpagamento.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_usuarios.h"
@@ -17,10 +18,6 @@ namespace {
 enum Coluna { ColValor, ColTroco, ColMudanca, ColModo, ColNomeModo, ColBandeira, ColNomeBandeira,
               NumColunas };
 
-QString dinheiro(float v)
-{
-    return QString::number(v, 'f', 2);
-}
 } // namespace
 
 DividirPagamento::DividirPagamento(QWidget *parent)

@@ -216,10 +216,9 @@ void FechamentoConta::fecharConsignado()
         encerrar();
         return;
     }
-    QSqlQueryModel carne;
-    QueryUtility::LerParcelasPedido(idPedido, &carne);
-    const QString texto = textoCarne(gLojaNome, idPedido, &carne);
-    if (!texto.isEmpty())
+    int abertas = 0;
+    const QString texto = textoCarnePedido(idPedido, QString::number(idPedido).right(5), &abertas);
+    if (abertas > 0)
         imprimirTexto(texto, QString(), false, this);
     enviaPrintAmqp(impressora);
     agendarFechamento();

@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
@@ -16,11 +17,6 @@
 #include <memory>
 
 namespace {
-QString dinheiro(float v)
-{
-    return QString::number(v, 'f', 2);
-}
-
 QVariant celula(QSqlQueryModel *model, int linha, int coluna)
 {
     return model->index(linha, coluna).data();

@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "payments/dividirpagamento.h"
@@ -10,13 +11,6 @@
 #include "widgets/keypad.h"
 
 #include <QMessageBox>
-
-namespace {
-QString dinheiro(float v)
-{
-    return QString::number(v, 'f', 2);
-}
-} // namespace
 
 void FechamentoConta::on_comboBox_modopagamento_activated(int)
 {

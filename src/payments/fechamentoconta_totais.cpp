@@ -1,18 +1,12 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "payments/totaisfechamento.h"
 
 #include <QMessageBox>
-
-namespace {
-QString dinheiro(float v)
-{
-    return QString::number(v, 'f', 2);
-}
-} // namespace
 
 void FechamentoConta::AtualizaValores()
 {

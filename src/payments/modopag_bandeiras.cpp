@@ -3,6 +3,7 @@
 #include "payments/modopag.h"
 #include "ui_modopag.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_usuarios.h"
@@ -85,7 +86,7 @@ void ModoPag::on_tableView_flag_en_clicked(const QModelIndex &index)
     ui->comboBox_tagifood->setCurrentIndex(ui->comboBox_tagifood->findData(
         modelBandeirasAtivas->index(linha, ColCodigo).data().toString()));
     taxaBandeira = modelBandeirasAtivas->index(linha, ColTaxa).data().toFloat();
-    ui->pushButton_taxa->setText(valorTexto(taxaBandeira));
+    ui->pushButton_taxa->setText(dinheiro(taxaBandeira));
 }
 
 void ModoPag::on_tableView_flag_dis_clicked(const QModelIndex &index)
@@ -137,5 +138,5 @@ void ModoPag::on_pushButton_taxa_clicked()
     teclado.setValor(&taxaBandeira);
     teclado.setModal(true);
     teclado.exec();
-    ui->pushButton_taxa->setText(valorTexto(taxaBandeira));
+    ui->pushButton_taxa->setText(dinheiro(taxaBandeira));
 }

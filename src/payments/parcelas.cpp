@@ -1,19 +1,13 @@
 #include "payments/parcelas.h"
 #include "ui_parcelas.h"
 
+#include "core/dinheiro.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "widgets/janela.h"
 #include "widgets/keypad.h"
 
 #include <QMessageBox>
-
-namespace {
-QString dinheiro(float v)
-{
-    return QString::number(v, 'f', 2);
-}
-} // namespace
 
 Parcelas::Parcelas(QWidget *parent) : QDialog(parent), ui(new Ui::Parcelas)
 {

@@ -1,14 +1,16 @@
 #include "payments/textosfechamento.h"
 
+#include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/texto.h"
+#include "data/queryutility.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QSqlQueryModel>
 
-namespace {
-
-QString montarCarne(const QString &loja, const QString &pedido, QAbstractItemModel *parcelas,
-                    int *blocos)
+QString textoCarne(const QString &loja, const QString &numeroPedido, QAbstractItemModel *parcelas,
+                   int *abertas)
 {
     while (parcelas->canFetchMore(QModelIndex()))
         parcelas->fetchMore(QModelIndex());
@@ -18,47 +20,40 @@ QString montarCarne(const QString &loja, const QString &pedido, QAbstractItemMod
     };
     const QString ultima = linhas > 0 ? celula(linhas - 1, 0).toString() : QString();
     QString texto = QStringLiteral("%1\n\n").arg(loja);
-    *blocos = 0;
+    int blocos = 0;
     for (int i = 0; i < linhas; ++i) {
         if (celula(i, 3).toInt() != 0)
             continue;
-        ++*blocos;
+        ++blocos;
         texto += QStringLiteral("Cliente: %1\n").arg(celula(i, 4).toString());
         texto += QStringLiteral("Pedido: %1   Valor: R$%2    Parcela: %3/%4\n\n")
-                     .arg(pedido, QString::number(celula(i, 5).toFloat(), 'f', 2),
-                          celula(i, 0).toString(), ultima);
+                     .arg(numeroPedido, dinheiro(celula(i, 5).toDouble()), celula(i, 0).toString(),
+                          ultima);
         texto += QStringLiteral("Vencimento: %1\n\n")
                      .arg(QDateTime::fromSecsSinceEpoch(celula(i, 2).toLongLong())
                               .toString(QStringLiteral("dd/MM/yy")));
-        texto += QStringLiteral("Valor/Parcela: R$ %1\n\n")
-                     .arg(QString::number(celula(i, 1).toFloat(), 'f', 2));
+        texto += QStringLiteral("Valor/Parcela: R$ %1\n\n").arg(dinheiro(celula(i, 1).toDouble()));
         texto += QString(75, QLatin1Char('-')) + QStringLiteral("\n\n");
     }
+    if (abertas)
+        *abertas = blocos;
     return texto;
 }
 
-} // namespace
-
-QString textoCarne(const QString &loja, int idPedido, QAbstractItemModel *parcelas)
+QString textoCarnePedido(int idPedido, const QString &numeroPedido, int *abertas)
 {
-    int blocos = 0;
-    const QString texto = montarCarne(loja, QString::number(idPedido).right(5), parcelas, &blocos);
-    return blocos > 0 ? texto : QString();
+    QSqlQueryModel parcelas;
+    QueryUtility::LerParcelasPedido(idPedido, &parcelas);
+    return textoCarne(gLojaNome, numeroPedido, &parcelas, abertas);
 }
 
-QString textoCarne(const QString &loja, const QString &numeroPedido, QAbstractItemModel *parcelas)
-{
-    int blocos = 0;
-    return montarCarne(loja, numeroPedido, parcelas, &blocos);
-}
-
-QByteArray textoReciboContas(const QString &loja, float valor, const QDate &dia)
+QByteArray textoReciboContas(const QString &loja, double valor, const QDate &dia)
 {
     QByteArray texto;
     texto += linhaImpressao(loja);
     texto += linhaImpressao(QString());
     texto += linhaImpressao(
-        QStringLiteral("Pagamento efetuado: R$%1").arg(QString::number(valor, 'f', 2)));
+        QStringLiteral("Pagamento efetuado: R$%1").arg(dinheiro(valor)));
     texto += linhaImpressao(QStringLiteral("Data:%1").arg(dia.toString(QStringLiteral("dd/MM/yy"))));
     texto += linhaImpressao(QString());
     return texto;

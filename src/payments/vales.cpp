@@ -1,6 +1,7 @@
 #include "payments/vales.h"
 #include "ui_vales.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -33,7 +34,6 @@ QDateTime inicioDoMes(const QDate &dia)
     return QDateTime(QDate(dia.year(), dia.month(), 1), QTime(0, 0));
 }
 
-qint64 centavos(double valor) { return qRound64(valor * 100); }
 } // namespace
 
 Vales::Vales(Login *c, QWidget *parent)
@@ -53,7 +53,7 @@ Vales::Vales(Login *c, QWidget *parent)
                                           modelUsuarios->index(r, UsuId).data().toInt());
         totalFolha += modelUsuarios->index(r, UsuSalario).data().toFloat();
     }
-    ui->label_folha->setText(QStringLiteral("Folha de Pagamento: R$") + valorTexto(totalFolha));
+    ui->label_folha->setText(QStringLiteral("Folha de Pagamento: R$") + dinheiro(totalFolha));
     impressora = montarComboImpressoras(LugarImpressao::Vales, modelImpressoras,
                                         ui->comboBox_impressora);
     MostrarFolha();
@@ -100,13 +100,13 @@ void Vales::MostrarVales()
             data.toString(QStringLiteral("dd/MM/yyyy")),
             nomeuser(modelVales->index(r, ValeUsuario).data().toInt(), modelUsuarios),
             nomeuser(modelVales->index(r, ValeCaixa).data().toInt(), modelUsuarios),
-            valorTexto(valor)};
+            dinheiro(valor)};
         for (int c = 0; c < celulas.size(); ++c)
             ui->tableWidget_colab->setItem(r, c, new QTableWidgetItem(celulas[c]));
         totalVales += valor;
     }
-    ui->pushButton_salario->setText(valorTexto(salarioColaborador));
-    ui->label_total->setText(QStringLiteral("Vales: R$") + valorTexto(totalVales));
+    ui->pushButton_salario->setText(dinheiro(salarioColaborador));
+    ui->label_total->setText(QStringLiteral("Vales: R$") + dinheiro(totalVales));
 }
 
 void Vales::MostrarFolha()
@@ -135,7 +135,7 @@ void Vales::on_comboBox_colaborador_activated(int index)
         salarioColaborador = 0;
         idSalario = 0;
     }
-    ui->pushButton_salario->setText(QStringLiteral("R$") + valorTexto(salarioColaborador));
+    ui->pushButton_salario->setText(QStringLiteral("R$") + dinheiro(salarioColaborador));
 }
 
 float Vales::valesDoMes(qint64 inicioMes)

@@ -3,6 +3,7 @@
 #include "payments/vales.h"
 #include "ui_vales.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_impressao.h"
@@ -62,7 +63,7 @@ void Vales::on_pushButton_salario_clicked()
     novo = std::fabs(novo);
     if (novo != salarioColaborador) {
         if (!senhaGerente(QStringLiteral("Salário"))) {
-            ui->pushButton_salario->setText(QStringLiteral("R$ ") + valorTexto(salarioColaborador));
+            ui->pushButton_salario->setText(QStringLiteral("R$ ") + dinheiro(salarioColaborador));
             return;
         }
         // A salary needs a staff member: the row would belong to nobody.
@@ -75,7 +76,7 @@ void Vales::on_pushButton_salario_clicked()
             lerVales();
         }
     }
-    ui->pushButton_salario->setText(QStringLiteral("R$ ") + valorTexto(salarioColaborador));
+    ui->pushButton_salario->setText(QStringLiteral("R$ ") + dinheiro(salarioColaborador));
 }
 
 void Vales::on_tableWidget_colab_doubleClicked(const QModelIndex &index)

@@ -1,6 +1,7 @@
 #include "payments/voucher.h"
 #include "ui_voucher.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -101,7 +102,7 @@ void Voucher::on_tableView_usuarios_doubleClicked(const QModelIndex &index)
     if (valor > 0
         && confirmar(QStringLiteral("Emitir Voucher"),
                      QStringLiteral("Confirma emissão de Voucher de R$%1\npara %2")
-                         .arg(valorTexto(valor), nomeCliente))) {
+                         .arg(dinheiro(valor), nomeCliente))) {
         if (!gravarVoucher(idCliente, gIdUsuario, valor))
             erroGravacao();
         on_pushButton_procura_clicked();

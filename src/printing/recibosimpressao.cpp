@@ -1,5 +1,6 @@
 #include "relatoriosimpressao.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_pagamentos.h"
@@ -51,11 +52,6 @@ private:
     QByteArray m_saida;
 };
 
-QString valor(const QVariant &v)
-{
-    return QString::number(v.toDouble(), 'f', 2);
-}
-
 QString agora(const QString &formato)
 {
     return Relogio::agora().toString(formato);
@@ -73,8 +69,8 @@ QByteArray montarImpressaoParcela(Login *, QSqlQueryModel *fila, int linha,
 
     Recibo recibo(job, nomeLoja, html);
     recibo.linha(QStringLiteral("Venda: %1").arg(job.value(ColunaFila::Pedido).toInt()));
-    recibo.linha(QStringLiteral("Valor total: R$%1").arg(valor(p.value(1))));
-    recibo.linha(QStringLiteral("Valor parcela: R$%1").arg(valor(p.value(0))));
+    recibo.linha(QStringLiteral("Valor total: R$%1").arg(dinheiro(p.value(1).toDouble())));
+    recibo.linha(QStringLiteral("Valor parcela: R$%1").arg(dinheiro(p.value(0).toDouble())));
     recibo.linha(QStringLiteral("Data pagamento da parcela: %1").arg(agora(QStringLiteral("dd/MM/yy"))));
     recibo.linha(QStringLiteral("Modo pagamento: %1").arg(p.value(2).toString()));
     return recibo.fechar(true, 2);
@@ -116,7 +112,7 @@ QByteArray montarImpressaoVale(Login *, QSqlQueryModel *fila, int linha, const Q
     recibo.avancar(1);
     recibo.linha(QStringLiteral("Colaborador: ") + colaborador);
     recibo.linha(QStringLiteral("Data :") + data);
-    recibo.linha(QStringLiteral("Vale : R$ ") + valor(valorVale));
+    recibo.linha(QStringLiteral("Vale : R$ ") + dinheiro(valorVale));
     recibo.linha(QStringLiteral("Caixa : ") + caixa);
     return recibo.fechar(false, 3);
 }
@@ -133,7 +129,7 @@ QByteArray montarImpressaoPagtoEntregador(Login *, QSqlQueryModel *fila, int lin
     Recibo recibo(job, nomeLoja, html);
     recibo.linha(QStringLiteral("Nome: ") + p.value(2).toString());
     recibo.avancar(1);
-    recibo.linha(QStringLiteral("Valor: R$ ") + valor(p.value(6)));
+    recibo.linha(QStringLiteral("Valor: R$ ") + dinheiro(p.value(6).toDouble()));
     recibo.avancar(1);
     recibo.linha(QStringLiteral("Caixa: ") + p.value(4).toString());
     recibo.linha(QStringLiteral("Data: %1").arg(agora(QStringLiteral("dd/MM/yyyy hh:mm"))));

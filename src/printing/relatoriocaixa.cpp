@@ -1,5 +1,6 @@
 #include "relatoriosimpressao.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility_caixa.h"
@@ -23,11 +24,6 @@ enum ColunaPagamento { PagPedido = 0, PagModo = 1, PagValor = 2, PagBandeira = 5
 QString dataHora(qint64 segundos)
 {
     return QDateTime::fromSecsSinceEpoch(segundos).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-}
-
-QString valor(const QVariant &v)
-{
-    return QString::number(v.toDouble(), 'f', 2);
 }
 
 } // namespace
@@ -67,12 +63,12 @@ QByteArray montarImpressaoFechamentoCaixa(Login *, QSqlQueryModel *fila, int lin
     texto(QStringLiteral("Horario de Abertura: %1").arg(dataHora(abertura)));
     texto(QStringLiteral("Horario de Fechamento: %1").arg(dataHora(fechamento)));
     avancar(1);
-    texto(QStringLiteral("Venda em Cartão:R$%1").arg(valor(s.value(SesVendaCartao))));
-    texto(QStringLiteral("Recebimento em Cartão:R$%1").arg(valor(s.value(SesTotalCartao))));
-    texto(QStringLiteral("Venda em Dinheiro:R$%1").arg(valor(s.value(SesVendaDinheiro))));
-    texto(QStringLiteral("Recebimento em Dinheiro:R$%1").arg(valor(s.value(SesTotalDinheiro))));
-    texto(QStringLiteral("Venda em PIX:R$%1").arg(valor(s.value(SesVendaPix))));
-    texto(QStringLiteral("Recebimento em PIX:R$%1").arg(valor(s.value(SesTotalPix))));
+    texto(QStringLiteral("Venda em Cartão:R$%1").arg(dinheiro(s.value(SesVendaCartao).toDouble())));
+    texto(QStringLiteral("Recebimento em Cartão:R$%1").arg(dinheiro(s.value(SesTotalCartao).toDouble())));
+    texto(QStringLiteral("Venda em Dinheiro:R$%1").arg(dinheiro(s.value(SesVendaDinheiro).toDouble())));
+    texto(QStringLiteral("Recebimento em Dinheiro:R$%1").arg(dinheiro(s.value(SesTotalDinheiro).toDouble())));
+    texto(QStringLiteral("Venda em PIX:R$%1").arg(dinheiro(s.value(SesVendaPix).toDouble())));
+    texto(QStringLiteral("Recebimento em PIX:R$%1").arg(dinheiro(s.value(SesTotalPix).toDouble())));
     avancar(1);
     texto(QStringLiteral("Pedido|Modo|Valor(R$)|Bandeira"));
     avancar(1);

@@ -1,5 +1,6 @@
 #include "ticketpedido.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -52,7 +53,7 @@ void montarTextoPagamento(ContextoTicket &c)
         const QSqlRecord r = c.pagamentos.record(i);
         const double valor = r.value(PagtoValor).toDouble();
         if (r.value(PagtoModo).toInt() == kPagoOnline) {
-            c.textoPagamento += QStringLiteral("\nPagamento Online: R$ %1").arg(valorTicket(valor));
+            c.textoPagamento += QStringLiteral("\nPagamento Online: R$ %1").arg(dinheiro(valor));
             continue;
         }
         c.pagoAntecipado += valor;
@@ -61,17 +62,17 @@ void montarTextoPagamento(ContextoTicket &c)
         const QString nome = r.value(PagtoNome).toString();
         if (nome == QLatin1String("Cartao")) {
             c.textoPagamento += QStringLiteral("%1 R$%2").arg(r.value(PagtoBandeira).toString(),
-                                                              valorTicket(valor));
+                                                              dinheiro(valor));
             continue;
         }
         const double troco = r.value(PagtoTroco).toDouble();
         const double diferenca = troco - valor;
         if (diferenca > 0)
             c.textoPagamento += QStringLiteral("%1 R$%2 Troco p/ R$%3 (R$%4)")
-                                    .arg(nome, valorTicket(valor), valorTicket(troco),
-                                         valorTicket(diferenca));
+                                    .arg(nome, dinheiro(valor), dinheiro(troco),
+                                         dinheiro(diferenca));
         else
-            c.textoPagamento += QStringLiteral("%1 R$%2").arg(nome, valorTicket(valor));
+            c.textoPagamento += QStringLiteral("%1 R$%2").arg(nome, dinheiro(valor));
     }
 }
 
@@ -217,7 +218,7 @@ void imprimirCashback(ContextoTicket &c, double devido)
                         const QueryUtility::SaldoCashback &b) { return a.nome < b.nome; });
     for (const QueryUtility::SaldoCashback &saldo : saldos)
         c.linha(QStringLiteral("%1:R$%2 - Restante:R$%3")
-                    .arg(saldo.nome, valorTicket(saldo.valor), valorTicket(devido - saldo.valor)));
+                    .arg(saldo.nome, dinheiro(saldo.valor), dinheiro(devido - saldo.valor)));
 }
 
 void imprimirTotais(ContextoTicket &c)
@@ -226,40 +227,40 @@ void imprimirTotais(ContextoTicket &c)
     double soma = c.somaItens;
     c.avancar(1);
     if (comSoma)
-        c.linha(QStringLiteral("Soma dos itens: R$ %1").arg(valorTicket(soma)));
+        c.linha(QStringLiteral("Soma dos itens: R$ %1").arg(dinheiro(soma)));
     if (c.tipo == TipoImpressao::ContaMesa && !c.semTaxaServico) {
         const double divisor = QueryUtility::LerTaxaServico();
         if (divisor > 0) {
             const double servico = soma / divisor;
             if (servico > 0) {
-                c.linha(QStringLiteral("Taxa de servicos: R$ %1").arg(valorTicket(servico)));
+                c.linha(QStringLiteral("Taxa de servicos: R$ %1").arg(dinheiro(servico)));
                 soma += servico;
             }
         }
     }
     if (c.couvert > 0) {
-        c.linha(QStringLiteral("Couvert Artistico: R$ %1").arg(valorTicket(c.couvert)));
+        c.linha(QStringLiteral("Couvert Artistico: R$ %1").arg(dinheiro(c.couvert)));
         soma += c.couvert;
     }
     if (c.entrega > 0) {
-        c.linha(QStringLiteral("Entrega: R$ %1").arg(valorTicket(c.entrega)));
+        c.linha(QStringLiteral("Entrega: R$ %1").arg(dinheiro(c.entrega)));
         soma += c.entrega;
     }
     if (comSoma)
-        c.linha(QStringLiteral("Sub-Total: R$ %1").arg(valorTicket(soma)));
+        c.linha(QStringLiteral("Sub-Total: R$ %1").arg(dinheiro(soma)));
     if (c.desconto > 0) {
-        c.linha(QStringLiteral("Desconto: -R$ %1").arg(valorTicket(c.desconto)));
+        c.linha(QStringLiteral("Desconto: -R$ %1").arg(dinheiro(c.desconto)));
         soma -= c.desconto;
     }
     if (!comSoma)
         return;
     if (c.tipo == TipoImpressao::ContaMesa && c.pagoAntecipado > 0) {
-        c.linha(QStringLiteral("Pagto Antecipado: R$%1").arg(valorTicket(c.pagoAntecipado)));
+        c.linha(QStringLiteral("Pagto Antecipado: R$%1").arg(dinheiro(c.pagoAntecipado)));
         soma -= c.pagoAntecipado;
     }
     c.fonteGrande();
     c.negrito(true);
-    c.linha(QStringLiteral("Total: R$ %1").arg(valorTicket(soma)));
+    c.linha(QStringLiteral("Total: R$ %1").arg(dinheiro(soma)));
     c.negrito(false);
     c.fonteNormal();
     double devido = soma;
@@ -268,7 +269,7 @@ void imprimirTotais(ContextoTicket &c)
         c.linha(QStringLiteral("Num. pessoas: %1").arg(c.pessoas));
         devido = soma / c.pessoas;
         c.linha(QStringLiteral("Total/pessoa: R$ %1")
-                    .arg(valorTicket(devido))
+                    .arg(dinheiro(devido))
                     .rightJustified(47, QLatin1Char(' ')));
     }
     imprimirCashback(c, devido);
@@ -295,11 +296,6 @@ void imprimirFinal(ContextoTicket &c)
 }
 
 } // namespace
-
-QString valorTicket(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 bool ContextoTicket::lojaAlimentacao() const { return gTipoLoja == 0; }
 void ContextoTicket::linha(const QString &texto)

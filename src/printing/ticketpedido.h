@@ -123,9 +123,6 @@ void imprimirItensTicket(ContextoTicket &c);
 void imprimirEmbalagemTicket(ContextoTicket &c);
 void imprimirClienteTicket(ContextoTicket &c);
 
-// Money on paper: fixed, two decimals, a point.
-QString valorTicket(double valor);
-
 // The ticket of job `linha` of `fila` for one preparation sector, appended to
 // `saida`. Kinds other than 0, 3 and 4, and a sector without items, give
 // `saida` unchanged.

@@ -1,5 +1,6 @@
 #include "ticketpedido.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/configtags.h"
@@ -191,8 +192,8 @@ void imprimirItensTicket(ContextoTicket &c)
         }
 
         const QString valorTexto = !c.porSetor && valorLinha > 0
-            ? QStringLiteral("%1x%2 %3").arg(QString::number(qtde), valorTicket(unitario),
-                                             valorTicket(valorLinha))
+            ? QStringLiteral("%1x%2 %3").arg(QString::number(qtde), dinheiro(unitario),
+                                             dinheiro(valorLinha))
             : QString();
 
         QString texto;

@@ -434,27 +434,3 @@ void GravacaoPedido::filaImpressao(bool gaveta)
     QueryUtility::InsertFilaImpressaoLote(trabalhos);
 }
 
-QString textoCarne(int idPedido)
-{
-    QSqlQueryModel parcelas;
-    QueryUtility::LerParcelasPedido(idPedido, &parcelas);
-    QString texto = QStringLiteral("%1\n\n").arg(gLojaNome);
-    const int linhas = parcelas.rowCount();
-    const QString ultima = linhas > 0 ? parcelas.index(linhas - 1, 0).data().toString() : QString();
-    for (int i = 0; i < linhas; ++i) {
-        auto campo = [&](int c) { return parcelas.index(i, c).data(); };
-        if (campo(3).toInt() != 0)
-            continue;
-        texto += QStringLiteral("Cliente: %1\n").arg(campo(4).toString());
-        texto += QStringLiteral("Pedido: %1   Valor: R$%2    Parcela: %3/%4\n\n")
-                     .arg(QString::number(idPedido).right(5))
-                     .arg(campo(5).toDouble(), 0, 'f', 2)
-                     .arg(campo(0).toString(), ultima);
-        texto += QStringLiteral("Vencimento: %1\n\n")
-                     .arg(QDateTime::fromSecsSinceEpoch(campo(2).toLongLong())
-                              .toString(QStringLiteral("dd/MM/yy")));
-        texto += QStringLiteral("Valor/Parcela: R$ %1\n\n").arg(campo(1).toDouble(), 0, 'f', 2);
-        texto += QString(75, QLatin1Char('-')) + QStringLiteral("\n\n");
-    }
-    return texto;
-}

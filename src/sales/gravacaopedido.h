@@ -133,10 +133,6 @@ private:
     QString m_auditoria;   // written once the transaction is undone
 };
 
-// Text of the instalment booklet of an order: the store name, then each unpaid
-// instalment with its customer, order, value, number and due date.
-QString textoCarne(int idPedido);
-
 // Fraction of each line of the cart: for a flavour row the number of flavour
 // rows of its item, 1 for any other row.
 QVector<int> fracoesLinhas(const QVector<LinhaVenda> &linhas);

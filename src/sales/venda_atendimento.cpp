@@ -3,6 +3,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "customers/cliente.h"
 #include "data/queryutility_auditoria.h"
@@ -14,15 +15,6 @@
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-
-namespace {
-
-QString dinheiro(double valor)
-{
-    return QStringLiteral("%1").arg(valor, 0, 'f', 2);
-}
-
-} // namespace
 
 void Venda::on_comboBox_atendimento_activated(int index)
 {

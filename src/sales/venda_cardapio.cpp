@@ -3,6 +3,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cardapio.h"
@@ -30,17 +31,6 @@ namespace {
 enum ColunaCardapio {
     KId = 0, KNome = 2, KDescricao = 3, KPreco = 5, KVendaFrac = 11, KVariavel = 12
 };
-
-// Money compared in cents, so a cart of exactly the minimum counts.
-qint64 centavos(double valor)
-{
-    return std::llround(valor * 100.0);
-}
-
-QString dinheiro(double valor)
-{
-    return QStringLiteral("%1").arg(valor, 0, 'f', 2);
-}
 
 } // namespace
 

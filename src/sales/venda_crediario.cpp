@@ -4,6 +4,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
@@ -11,6 +12,7 @@
 #include "data/queryutility_pagamentos.h"
 #include "data/tiposimpressao.h"
 #include "payments/fechamentoconta.h"
+#include "payments/textosfechamento.h"
 #include "printing/comboimpressoras.h"
 #include "printing/saidaimpressao.h"
 #include "sales/gravacaopedido.h"
@@ -29,11 +31,6 @@ namespace {
 namespace C = ColunaFechamento::Parcelas;
 
 const QString kTituloParcelas = QStringLiteral("Pagamento Parcelas");
-
-QString dinheiro(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 void buscarTudo(QSqlQueryModel *model)
 {
@@ -230,7 +227,7 @@ void Venda::on_pushButton_prtcarne_clicked()
     const int linha = selecao->selectedIndexes().first().row();
     const int idPedido = modelCarne->index(linha, C::IdPedido).data().toInt();
     // An empty printer name: the system's print dialog chooses the printer.
-    imprimirTexto(textoCarne(idPedido), QString(), false, this);
+    imprimirTexto(textoCarnePedido(idPedido, QString::number(idPedido).right(5)), QString(), false, this);
 }
 
 void Venda::on_comboBox_parcelas_activated(int)

@@ -4,6 +4,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
@@ -25,11 +26,6 @@ namespace C = ColunaFechamento::Parcelas;
 const int kModoPagto = 9;
 
 const QString kTituloParcelas = QStringLiteral("Pagamento Parcelas");
-
-QString dinheiro(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
+#include "payments/textosfechamento.h"
 #include "printing/saidaimpressao.h"
 #include "sales/gravacaopedido.h"
 
@@ -142,7 +143,9 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
 
     taxaEntrega = gravacao.taxaEntrega();
     if (tela == 4)
-        imprimirTexto(textoCarne(gravacao.idPedido()), QString(), false, this);
+        imprimirTexto(textoCarnePedido(gravacao.idPedido(),
+                                       QString::number(gravacao.idPedido()).right(5)),
+                      QString(), false, this);
 
     QueryUtility::LerCart(gHostName, modelCart);
     montaCarrinho(modelCart, tableWidget_carrinho);

@@ -5,6 +5,7 @@
 #include "ui_venda.h"
 
 #include "board/mesa.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
@@ -37,11 +38,6 @@ void delegateUnico(QAbstractItemView *vista, int coluna, QObject *dono)
 {
     if (!qobject_cast<D *>(vista->itemDelegateForColumn(coluna)))
         vista->setItemDelegateForColumn(coluna, new D(qobject_cast<QWidget *>(dono)));
-}
-
-qint64 centavos(double valor)
-{
-    return std::llround(valor * 100.0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "board/figurasfechamento.h"
 #include "board/pedidos.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "messaging/telegrambot.h"
@@ -261,7 +262,7 @@ void TstQuadroPedidos::figuras()
     f.abertura = abertura;
     f.pagamentos = pagamentos;
     f.retiradas = retiradas;
-    QCOMPARE(valorFechamento(f.resultadoDinheiro()), resultado);
+    QCOMPARE(dinheiro(f.resultadoDinheiro()), resultado);
     QCOMPARE(f.resultadoDinheiro() < 0, negativo);
     QCOMPARE(f.resultadoFinal(), f.resultadoDinheiro());
 }

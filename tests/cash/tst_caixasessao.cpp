@@ -1,5 +1,6 @@
 #include "cash/caixa.h"
 #include "cash/figurascaixa.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "messaging/telegrambot.h"
@@ -150,15 +151,15 @@ void TstCaixaSessao::figurasCalculadas()
     f.trocoEntregadores = -15;
     f.ticketEntregadores = -40;
     f.contadoDinheiro = 270.49f;
-    QCOMPARE(valorCaixa(f.subtotal()), QStringLiteral("460.50"));
-    QCOMPARE(valorCaixa(f.total()), QStringLiteral("380.50"));
-    QCOMPARE(valorCaixa(f.saldoParcial()), QStringLiteral("325.50"));
-    QCOMPARE(valorCaixa(f.dinheiroEsperado()), QStringLiteral("270.50"));
-    QCOMPARE(valorCaixa(f.saldoDinheiro()), QStringLiteral("-0.01"));
-    QCOMPARE(valorCaixa(f.saldoCartao()), QStringLiteral("-90.00"));
-    QCOMPARE(valorCaixa(f.resultado()), QStringLiteral("-110.01"));
-    QCOMPARE(valorCaixa(-0.001), QStringLiteral("0.00"));
-    QCOMPARE(valorCaixa(1234.5), QStringLiteral("1234.50"));
+    QCOMPARE(dinheiro(f.subtotal()), QStringLiteral("460.50"));
+    QCOMPARE(dinheiro(f.total()), QStringLiteral("380.50"));
+    QCOMPARE(dinheiro(f.saldoParcial()), QStringLiteral("325.50"));
+    QCOMPARE(dinheiro(f.dinheiroEsperado()), QStringLiteral("270.50"));
+    QCOMPARE(dinheiro(f.saldoDinheiro()), QStringLiteral("-0.01"));
+    QCOMPARE(dinheiro(f.saldoCartao()), QStringLiteral("-90.00"));
+    QCOMPARE(dinheiro(f.resultado()), QStringLiteral("-110.01"));
+    QCOMPARE(dinheiro(-0.001), QStringLiteral("0.00"));
+    QCOMPARE(dinheiro(1234.5), QStringLiteral("1234.50"));
 }
 
 void TstCaixaSessao::textoDoDiario()

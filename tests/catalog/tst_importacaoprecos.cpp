@@ -1,5 +1,6 @@
 #include "catalog/arquivosprecos.h"
 #include "catalog/importacaoprecos.h"
+#include "core/arquivocsv.h"
 #include "support/cardapiofixture.h"
 #include "support/testdatabase.h"
 #include "widgets/telas.h"
@@ -341,13 +342,15 @@ void TstImportacaoPrecos::arquivosCodificados()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QStringList l = {QStringLiteral("Açaí"), QStringLiteral("b")};
-    QVERIFY(ArquivosPrecos::gravarLinhas(dir.filePath("u.csv"), l, "UTF-8"));
-    QVERIFY(ArquivosPrecos::gravarLinhas(dir.filePath("w.txt"), l, "Windows-1252"));
+    ArquivoCsv::Formato windows1252;
+    windows1252.codificacao = "Windows-1252";
+    QVERIFY(ArquivoCsv::gravar(dir.filePath("u.csv"), l));
+    QVERIFY(ArquivoCsv::gravar(dir.filePath("w.txt"), l, windows1252));
     QFile u(dir.filePath("u.csv")), w(dir.filePath("w.txt"));
     QVERIFY(u.open(QIODevice::ReadOnly) && w.open(QIODevice::ReadOnly));
     QCOMPARE(u.readAll(), QByteArray("A\xc3\xa7\x61\xc3\xad\r\nb\r\n"));
     QCOMPARE(w.readAll(), QByteArray("A\xe7\x61\xed\r\nb\r\n"));
-    QVERIFY(!ArquivosPrecos::gravarLinhas(dir.filePath("nada/u.csv"), l, "UTF-8"));
+    QVERIFY(!ArquivoCsv::gravar(dir.filePath("nada/u.csv"), l));
 }
 
 // What the editor writes reads back as the same eight fields.
@@ -363,9 +366,8 @@ void TstImportacaoPrecos::csvVoltaIgual()
     q.codigo = QStringLiteral("a;b");
     q.preco = 3;
     QTemporaryDir dir;
-    QVERIFY(ArquivosPrecos::gravarLinhas(dir.filePath("preco.csv"),
-                                         {ArquivosPrecos::linhaPrecoCsv(p), ArquivosPrecos::linhaPrecoCsv(q)},
-                                         "UTF-8"));
+    QVERIFY(ArquivoCsv::gravar(dir.filePath("preco.csv"),
+                               {ArquivosPrecos::linhaPrecoCsv(p), ArquivosPrecos::linhaPrecoCsv(q)}));
     QStandardItemModel model;
     lerCsv(dir.filePath("preco.csv"), &model);
     const QList<QStringList> l = ArquivosPrecos::linhasModelo(&model);

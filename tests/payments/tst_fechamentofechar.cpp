@@ -467,12 +467,17 @@ void TstFechamentoFechar::textoDoCarne()
     const QString bloco = QStringLiteral(
         "Cliente: Ana Cliente\nPedido: 23456   Valor: R$300.00    Parcela: %1/3\n\n"
         "Vencimento: %2\n\nValor/Parcela: R$ 100.00\n\n") + linha + QStringLiteral("\n\n");
-    QCOMPARE(textoCarne(QStringLiteral("Loja Teste"), 123456, &parcelas),
+    int abertas = 0;
+    QCOMPARE(textoCarne(QStringLiteral("Loja Teste"), QStringLiteral("23456"), &parcelas, &abertas),
              QStringLiteral("Loja Teste\n\n") + bloco.arg(2).arg("28/02/26")
                  + bloco.arg(3).arg("28/03/26"));
+    QCOMPARE(abertas, 2);
+    // Every instalment paid: nothing for the closing to print.
     QVERIFY(m_db->exec("update parcelamento set pago=1"));
     QVERIFY(QueryUtility::LerParcelasPedido(123456, &parcelas));
-    QCOMPARE(textoCarne(QStringLiteral("Loja Teste"), 123456, &parcelas), QString());
+    QCOMPARE(textoCarne(QStringLiteral("Loja Teste"), QStringLiteral("23456"), &parcelas, &abertas),
+             QStringLiteral("Loja Teste\n\n"));
+    QCOMPARE(abertas, 0);
 }
 
 // ---- instalments ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
+#include "payments/textosfechamento.h"
 #include "sales/gravacaopedido.h"
 #include "support/cardapiovenda.h"
 #include "support/testdatabase.h"
@@ -368,7 +369,7 @@ void TstGravacaoPedido::crediario()
     QCOMPARE(m_db->valor(QString("select status from pedido where id_pedido=%1").arg(id)).toInt(),
              16);
 
-    const QString texto = textoCarne(id);
+    const QString texto = textoCarnePedido(id, QString::number(id).right(5));
     QVERIFY(texto.startsWith(gLojaNome + "\n\n"));
     QCOMPARE(texto.count("Cliente: Ana Lima\n"), entrada ? 2 : 3);
     QVERIFY(texto.contains("Parcela: 3/3\n\n"));

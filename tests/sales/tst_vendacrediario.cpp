@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "payments/fechamentoconta.h"
+#include "payments/textosfechamento.h"
 #include "printing/impressorassistema.h"
 #include "sales/gravacaopedido.h"
 #include "sales/venda.h"
@@ -555,7 +556,8 @@ void TstVendaCrediario::imprimirCarne()
     pressionar(v.get(), "pushButton_prtcarne");
     QCOMPARE(impressos, QStringList{esperado});
     QCOMPARE(pais, QList<QWidget *>{v.get()});
-    QCOMPARE(textoCarne(120301 + (parcela == 31 ? 2 : 0)), esperado);
+    const int pedido = 120301 + (parcela == 31 ? 2 : 0);
+    QCOMPARE(textoCarnePedido(pedido, QString::number(pedido).right(5)), esperado);
 }
 
 void TstVendaCrediario::carneSemPedido_data()

@@ -1,0 +1,107 @@
+#include "core/dinheiro.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+class TstDinheiro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void texto_data();
+    void texto();
+    void leitura_data();
+    void leitura();
+    void somas_data();
+    void somas();
+    void comparacao();
+};
+
+void TstDinheiro::texto_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("simbolo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("inteiro") << 12.0 << "" << "12.00";
+    QTest::newRow("milhar sem separador") << 1234.5 << "" << "1234.50";
+    QTest::newRow("negativo") << -90.0 << "" << "-90.00";
+    QTest::newRow("resto negativo mínimo") << -0.001 << "" << "0.00";
+    QTest::newRow("meio centavo acima") << 2.675 << "" << "2.68";
+    QTest::newRow("soma de décimos") << 0.1 + 0.2 << "" << "0.30";
+    QTest::newRow("com R$ e espaço") << 9.9 << "R$ " << "R$ 9.90";
+    QTest::newRow("com R$ colado") << 100.0 << "R$" << "R$100.00";
+}
+
+void TstDinheiro::texto()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, simbolo);
+    QFETCH(QString, texto);
+    QCOMPARE(dinheiro(valor, simbolo), texto);
+}
+
+void TstDinheiro::leitura_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("vírgula") << "12,50" << true << 12.5;
+    QTest::newRow("ponto") << "12.50" << true << 12.5;
+    QTest::newRow("com R$ e brancos") << " R$ 7,05 " << true << 7.05;
+    QTest::newRow("negativo") << "-3" << true << -3.0;
+    QTest::newRow("terceira casa") << "0,125" << true << 0.13;
+    QTest::newRow("vazio") << "" << false << 0.0;
+    QTest::newRow("letras") << "12a" << false << 0.0;
+    QTest::newRow("dois pontos") << "1.2.3" << false << 0.0;
+    QTest::newRow("milhar com vírgula") << "1,250.00" << false << 0.0;
+}
+
+void TstDinheiro::leitura()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valido);
+    QFETCH(double, valor);
+    bool ok = !valido;
+    QCOMPARE(lerDinheiro(texto, &ok), valor);
+    QCOMPARE(ok, valido);
+}
+
+// Sums of 500 amounts of R$ 0,01 to R$ 999,99 as the rows give them come to
+// the exact decimal sum, to the cent.
+void TstDinheiro::somas_data()
+{
+    QTest::addColumn<quint32>("semente");
+    for (quint32 semente : {1u, 7u, 42u, 2024u, 99991u, 123456u})
+        QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(semente))) << semente;
+}
+
+void TstDinheiro::somas()
+{
+    QFETCH(quint32, semente);
+    auto decimal = [](qint64 cents) {
+        return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
+    QRandomGenerator gerador(semente);
+    qint64 exato = 0;
+    SomaDinheiro soma;
+    for (int i = 0; i < 500; ++i) {
+        const qint64 cents = gerador.bounded(1, 100000);
+        exato += cents;
+        // The amount as a decimal column reads back: the nearest double.
+        soma += decimal(cents).toDouble();
+    }
+    QCOMPARE(soma.emCentavos(), exato);
+    QCOMPARE(dinheiro(soma.total()), decimal(exato));
+}
+
+void TstDinheiro::comparacao()
+{
+    QVERIFY(mesmoValor(0.1 + 0.2, 0.3));
+    QVERIFY(!mesmoValor(10.00, 10.01));
+    QCOMPARE(centavos(0.29), qint64(29));
+    QCOMPARE(centavos(-2.675), qint64(-268));
+    QCOMPARE(deCentavos(123456), 1234.56);
+    QCOMPARE(arredondarCentavos(12.345), 12.35);
+}
+
+QTEST_GUILESS_MAIN(TstDinheiro)
+#include "tst_dinheiro.moc"
