@@ -22,7 +22,7 @@ const QString kTitulo = QStringLiteral("Faixa de %");
 PercVenda::PercVenda(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PercVenda"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Percentual Venda"));
     resize(320, 410);
 
     label = new QLabel(QStringLiteral("Ajuste sobre preço de custo"), this);

@@ -357,7 +357,7 @@ void TstCozinha::despachoEscolhaAutomatica()
     pedido(40, 4, QStringLiteral("a"), 0, {"1:100:1:1:sem cebola", "6:100:1:1"});
     pedido(41, 2, QStringLiteral("a"), 0, {"2:100:1:1"});
     FinalizarPedido janela;
-    QCOMPARE(janela.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Finalizar Pedido"));
     auto *rotulo = filho<QLabel>(&janela, "label_idpedido");
     auto *detalhe = filho<QTableView>(&janela, "tableView_detalhe");
     QCOMPARE(rotulo->text(), QStringLiteral("----"));

@@ -99,7 +99,7 @@ QString TstAberturaCaixa::alterar(AberturaCaixa &tela, const QString &nome, cons
 void TstAberturaCaixa::listaSoCaixas()
 {
     AberturaCaixa tela(nullptr);
-    QCOMPARE(tela.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Abertura de Caixa"));
     QCOMPARE(filho<QLabel>(&tela, "label_datasistema")->text(), QStringLiteral("05/03/2024"));
     auto *view = filho<QTableView>(&tela, "tableView_caixa");
     QStringList l = nomes(view);

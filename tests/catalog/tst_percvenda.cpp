@@ -44,7 +44,7 @@ void TstPercVenda::tela()
 {
     PercVenda p;
     QCOMPARE(p.objectName(), QStringLiteral("PercVenda"));
-    QCOMPARE(p.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(p.windowTitle(), QStringLiteral("Percentual Venda"));
     QCOMPARE(p.size(), QSize(320, 410));
     QCOMPARE(filho<QLabel>(&p, "label")->text(), QStringLiteral("Ajuste sobre preço de custo"));
     QCOMPARE(filho<QLineEdit>(&p, "lineEdit_faixa")->placeholderText(), QStringLiteral("Faixa"));

@@ -231,7 +231,7 @@ void TstCadastroCliente::formulario()
 {
     auto tela = abrir();
     QCOMPARE(tela->size(), QSize(765, 455));
-    QCOMPARE(tela->windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(tela->windowTitle(), QStringLiteral("Cadastro de Cliente"));
     QCOMPARE(filho<QSpinBox>(tela.get(), "spinBox_numparcelas")->minimum(), 1);
     QCOMPARE(filho<QSpinBox>(tela.get(), "spinBox_numparcelas")->maximum(), 99);
     QCOMPARE(filho<QPushButton>(tela.get(), "pushButton_apagar")->text(), QStringLiteral("Apagar Venda"));

@@ -352,7 +352,7 @@ void TstCondominio::formularioPreco()
 
     PrecoEntrega tela;
     QCOMPARE(tela.objectName(), QStringLiteral("PrecoEntrega"));
-    QCOMPARE(tela.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Preço de Entrega"));
     QCOMPARE(tela.size(), QSize(589, 613));
     QVERIFY(!tela.layout());
 
@@ -420,7 +420,7 @@ void TstCondominio::ruaFormulario()
 {
     RuaCondominio d;
     QCOMPARE(d.objectName(), QStringLiteral("RuaCondominio"));
-    QCOMPARE(d.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Rua de Condomínio"));
     QCOMPARE(d.size(), QSize(582, 164));
     QVERIFY(!d.layout());
     // Flags 0: a plain window, not a dialog with its help button.

@@ -592,7 +592,7 @@ void TstInserirRuas::formulario()
     // As built: the clear action has run (the labels it writes read "Bairro" and "0").
     InserirRuas t;
     QCOMPARE(t.objectName(), QStringLiteral("InserirRuas"));
-    QCOMPARE(t.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(t.windowTitle(), QStringLiteral("Inserir Ruas"));
     QCOMPARE(t.size(), QSize(711, 572));
     QWidget *w = t.findChild<QWidget *>(nome);
     QVERIFY(w);

@@ -511,7 +511,7 @@ void TstNovoCondominio::formulario()
 {
     NovoCondominio t;
     QCOMPARE(t.objectName(), QStringLiteral("NovoCondominio"));
-    QCOMPARE(t.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(t.windowTitle(), QStringLiteral("Novo Condomínio"));
     QCOMPARE(t.size(), QSize(1163, 453));
     struct L {
         const char *nome, *pai;

@@ -375,7 +375,7 @@ void TstConfeccao::formulario()
     if (!geometria.isNull())
         QCOMPARE(w->geometry(), geometria);
 
-    QCOMPARE(tela->windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(tela->windowTitle(), QStringLiteral("Confecção"));
     QVERIFY(!tela->parentWidget());
     auto *abas = filho<QTabWidget>(tela.get(), "tabWidget_2");
     QStringList paginas;

@@ -48,7 +48,7 @@ QString TstInputPhone::visor(InputPhone &tela)
 void TstInputPhone::formulario()
 {
     InputPhone tela;
-    QCOMPARE(tela.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(tela.windowTitle(), QStringLiteral("Telefone"));
     const QList<QPair<const char *, const char *>> teclas = {
         {"pushButton_back", "Back"}, {"pushButton_11", "Limpar"}, {"pushButton_12", "Ok"}};
     for (const auto &t : teclas) {
