@@ -4,12 +4,12 @@
 #include "catalog/arquivosprecos.h"
 #include "catalog/registro.h"
 #include "core/globais.h"
+#include "widgets/escolhaarquivo.h"
 #include "widgets/janela.h"
 #include "widgets/telas.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,16 +43,10 @@ void ImportarPreco::ConectarBanco(int idLoja)
     idLojaOnline = idLoja;
 }
 
-QString ImportarPreco::escolherArquivoCsv()
-{
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir CSV file"), QDir::currentPath(),
-                                        QStringLiteral("CSV (*.csv)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
-}
-
 void ImportarPreco::on_pushButton_lercsv_clicked()
 {
-    arquivo = escolherArquivoCsv();
+    arquivo = escolherArquivoAbrir(this, QStringLiteral("Abrir CSV file"), QDir::currentPath(),
+                                   QStringLiteral("CSV (*.csv)"));
     QFile teste(arquivo);
     if (arquivo.isEmpty() || !teste.open(QIODevice::ReadOnly | QIODevice::Text))
         return;

@@ -38,10 +38,6 @@ private slots:
     void on_pushButton_importarcsv_clicked();
     void on_pushButton_cancelar_clicked();
 
-protected:
-    // The file to read (empty: cancelled).
-    virtual QString escolherArquivoCsv();
-
 private:
     Ui::ImportarPreco *ui;
     Login *login = nullptr;

@@ -69,11 +69,6 @@ private slots:
     void on_pushButton_exportarmgv5_clicked();
     void on_pushButton_importarpreco_clicked();
 
-protected:
-    // The price file to read and the folder of an export (empty: cancelled).
-    virtual QString escolherArquivoCsv();
-    virtual QString escolherPasta(const QString &titulo);
-
 private:
     void limparEditor();
     void exportar(const QString &arquivo, const QString &tituloErro, bool balanca);

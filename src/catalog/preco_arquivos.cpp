@@ -5,10 +5,10 @@
 #include "catalog/importacaoprecos.h"
 #include "catalog/importarpreco.h"
 #include "core/arquivocsv.h"
+#include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
@@ -49,22 +49,10 @@ QStringList textos(const QStandardItemModel *model)
 
 } // namespace
 
-QString Preco::escolherArquivoCsv()
-{
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Open CSV file"), QDir::currentPath(),
-                                        QStringLiteral("CSV (*.csv)"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
-}
-
-QString Preco::escolherPasta(const QString &titulo)
-{
-    return QFileDialog::getExistingDirectory(this, titulo, QDir::currentPath(),
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-}
-
 void Preco::on_pushButton_csv_clicked()
 {
-    const QString arquivo = escolherArquivoCsv();
+    const QString arquivo = escolherArquivoAbrir(this, QStringLiteral("Open CSV file"), QDir::currentPath(),
+                                                 QStringLiteral("CSV (*.csv)"));
     if (arquivo.isEmpty())
         return;
     ui->pushButton_importar->setEnabled(false);
@@ -167,7 +155,8 @@ void Preco::on_pushButton_limpar_clicked()
 
 void Preco::exportar(const QString &arquivo, const QString &tituloErro, bool balanca)
 {
-    const QString pasta = escolherPasta(QStringLiteral("Procurando diretório para gravar ") + arquivo);
+    const QString pasta =
+        escolherPasta(this, QStringLiteral("Procurando diretório para gravar ") + arquivo, QDir::currentPath());
     // A cancelled choice writes nothing.
     if (pasta.isEmpty())
         return;

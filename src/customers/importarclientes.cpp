@@ -35,21 +35,10 @@ ImportarClientes::~ImportarClientes()
     delete ui;
 }
 
-QString ImportarClientes::escolherArquivoCsv()
-{
-    return escolherArquivoAbrir(this, QStringLiteral("Open CSV file"), QDir::currentPath(),
-                                QStringLiteral("CSV (*.csv)"));
-}
-
-QString ImportarClientes::escolherPastaRelatorio()
-{
-    return escolherPasta(this, QStringLiteral("Escolha diretório para gravar usuarios.txt"),
-                         QDir::currentPath());
-}
-
 void ImportarClientes::on_pushButton_lercsv_clicked()
 {
-    const QString arquivo = escolherArquivoCsv();
+    const QString arquivo = escolherArquivoAbrir(this, QStringLiteral("Open CSV file"), QDir::currentPath(),
+                                                 QStringLiteral("CSV (*.csv)"));
     if (arquivo.isEmpty())
         return;
     modelCsv->clear();
@@ -197,7 +186,8 @@ int ImportarClientes::inserirEndereco(int id, const QString &numero, const QStri
 
 bool ImportarClientes::gravarTexto(const QList<QString> &lista)
 {
-    const QString pasta = escolherPastaRelatorio();
+    const QString pasta = escolherPasta(this, QStringLiteral("Escolha diretório para gravar usuarios.txt"),
+                                        QDir::currentPath());
     // A cancelled choice writes nothing.
     if (pasta.isEmpty())
         return false;

@@ -24,11 +24,6 @@ public:
     explicit ImportarClientes(QWidget *parent = nullptr);
     ~ImportarClientes() override;
 
-protected:
-    // The file to read and the folder of "usuarios.txt" (empty: cancelled).
-    virtual QString escolherArquivoCsv();
-    virtual QString escolherPastaRelatorio();
-
 private slots:
     void on_pushButton_lercsv_clicked();
     void MostrarCSV();

@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "support/capturalog.h"
 #include "support/cardapiofixture.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -20,15 +21,6 @@
 #include <memory>
 
 namespace {
-
-class ImportarTeste : public ImportarPreco
-{
-public:
-    QStringList arquivos;
-
-protected:
-    QString escolherArquivoCsv() override { return arquivos.isEmpty() ? QString() : arquivos.takeFirst(); }
-};
 
 void clicar(QWidget *tela, const char *nome)
 {
@@ -63,14 +55,15 @@ private slots:
     void servicoOnline();
 
 private:
-    std::unique_ptr<ImportarTeste> abrir();
+    std::unique_ptr<ImportarPreco> abrir();
     QString arquivo(const QString &nome, const QByteArray &bytes);
     QString linhaUm();
-    QStringList importar(ImportarTeste &t, const QByteArray &conteudo, int avisos);
+    QStringList importar(ImportarPreco &t, const QByteArray &conteudo, int avisos);
 
     QScopedPointer<TestDatabase> m_db;
     QTemporaryDir m_dir;
     std::unique_ptr<Preco> m_editor;
+    std::unique_ptr<EscolhaRoteiro> m_escolha;   // answers "Abrir CSV file"
 };
 
 void TstImportarPreco::initTestCase()
@@ -89,19 +82,24 @@ void TstImportarPreco::init()
     // The editor whose list the screen reads.
     m_editor.reset(new Preco);
     m_editor->IniciarTela(nullptr);
+    m_escolha = std::make_unique<EscolhaRoteiro>();
 }
 
 void TstImportarPreco::cleanup()
 {
+    const QStringList titulos = m_escolha ? m_escolha->titulos() : QStringList();
+    m_escolha.reset();
     m_editor.reset();
     gOnlineAberto = false;
+    for (const QString &titulo : titulos)
+        QCOMPARE(titulo, QStringLiteral("Abrir CSV file"));
 }
 
-std::unique_ptr<ImportarTeste> TstImportarPreco::abrir()
+std::unique_ptr<ImportarPreco> TstImportarPreco::abrir()
 {
     auto *proxy = qobject_cast<QSortFilterProxyModel *>(
         filho<QTableView>(m_editor.get(), "tableView_precos")->model());
-    std::unique_ptr<ImportarTeste> t(new ImportarTeste);
+    auto t = std::make_unique<ImportarPreco>();
     t->setDados(nullptr, qobject_cast<QSqlQueryModel *>(proxy->sourceModel()));
     t->ConectarBanco(7);
     t->show();
@@ -125,9 +123,9 @@ QString TstImportarPreco::linhaUm()
 // Reads the file and imports it, answering "Sim" and then OK to `avisos` boxes;
 // the boxes after the question as "title: text" (the driver's report when it
 // was not answered as scripted).
-QStringList TstImportarPreco::importar(ImportarTeste &t, const QByteArray &conteudo, int avisos)
+QStringList TstImportarPreco::importar(ImportarPreco &t, const QByteArray &conteudo, int avisos)
 {
-    t.arquivos << arquivo(QStringLiteral("a.csv"), conteudo);
+    m_escolha->responder(arquivo(QStringLiteral("a.csv"), conteudo));
     clicar(&t, "pushButton_lercsv");
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
@@ -146,7 +144,7 @@ void TstImportarPreco::tela()
 {
     auto t = abrir();
     QCOMPARE(t->objectName(), QStringLiteral("ImportarPreco"));
-    QCOMPARE(t->windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(t->windowTitle(), QStringLiteral("Importar Preços"));
     QCOMPARE(filho<QLabel>(t.get(), "label")->text(), QStringLiteral("Importar Preços CSV"));
     QCOMPARE(filho<QPushButton>(t.get(), "pushButton_lercsv")->text(), QStringLiteral("Ler Arquivo CSV"));
     QCOMPARE(filho<QPushButton>(t.get(), "pushButton_importarcsv")->text(), QStringLiteral("Importar CSV"));
@@ -160,8 +158,10 @@ void TstImportarPreco::tela()
 void TstImportarPreco::lerArquivos()
 {
     auto t = abrir();
-    t->arquivos << arquivo("a.csv", exportado("13.00")) << m_dir.filePath("nao_existe.csv") << QString()
-                << arquivo("b.csv", "4;\"12\";x;x;x;x;36.00;0.00\r\n");
+    m_escolha->responder(arquivo("a.csv", exportado("13.00")));
+    m_escolha->responder(m_dir.filePath("nao_existe.csv"));
+    m_escolha->responder(QString());
+    m_escolha->responder(arquivo("b.csv", "4;\"12\";x;x;x;x;36.00;0.00\r\n"));
     for (int i = 0; i < 4; ++i)
         clicar(t.get(), "pushButton_lercsv");
     auto *view = filho<QTableView>(t.get(), "tableView");
@@ -183,7 +183,7 @@ void TstImportarPreco::lerArquivos()
 void TstImportarPreco::naoConfirmado()
 {
     auto t = abrir();
-    t->arquivos << arquivo("a.csv", exportado("13.00"));
+    m_escolha->responder(arquivo("a.csv", exportado("13.00")));
     clicar(t.get(), "pushButton_lercsv");
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Não"));

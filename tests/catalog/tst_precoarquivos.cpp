@@ -1,6 +1,7 @@
 #include "catalog/preco.h"
 #include "support/cardapiofixture.h"
 #include "support/colunamodelo.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
@@ -24,23 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the screen's file and folder questions; records the folder titles.
-class PrecoTeste : public Preco
-{
-public:
-    QStringList arquivos;
-    QStringList pastas;
-    QStringList titulosPasta;
-
-protected:
-    QString escolherArquivoCsv() override { return arquivos.isEmpty() ? QString() : arquivos.takeFirst(); }
-    QString escolherPasta(const QString &titulo) override
-    {
-        titulosPasta << titulo;
-        return pastas.isEmpty() ? QString() : pastas.takeFirst();
-    }
-};
 
 void clicar(QWidget *tela, const char *nome)
 {
@@ -100,6 +83,7 @@ class TstPrecoArquivos : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void importar();
     void recusas_data();
@@ -117,11 +101,13 @@ private slots:
     void reimportar();
 
 private:
-    std::unique_ptr<PrecoTeste> abrir();
+    std::unique_ptr<Preco> abrir();
     QStringList nomesBanco(const QString &tabela);
-    void lerArquivo(PrecoTeste &p, const QByteArray &conteudo, ModalDriver &driver);
+    void lerArquivo(Preco &p, const QByteArray &conteudo, ModalDriver &driver);
     QScopedPointer<TestDatabase> m_db;
     QTemporaryDir m_dir;
+    // Answers the screen's file and folder questions.
+    std::unique_ptr<EscolhaRoteiro> m_escolha;
 };
 
 void TstPrecoArquivos::initTestCase()
@@ -137,11 +123,17 @@ void TstPrecoArquivos::init()
     QString erro;
     QVERIFY2(carregarCardapioFicticio(&erro), qPrintable(erro));
     QVERIFY(QDir::setCurrent(m_dir.path()));
+    m_escolha = std::make_unique<EscolhaRoteiro>();
 }
 
-std::unique_ptr<PrecoTeste> TstPrecoArquivos::abrir()
+void TstPrecoArquivos::cleanup()
 {
-    std::unique_ptr<PrecoTeste> p(new PrecoTeste);
+    m_escolha.reset();
+}
+
+std::unique_ptr<Preco> TstPrecoArquivos::abrir()
+{
+    auto p = std::make_unique<Preco>();
     p->IniciarTela(nullptr);
     p->ConectarBanco(7);
     p->show();
@@ -159,13 +151,14 @@ QStringList TstPrecoArquivos::nomesBanco(const QString &tabela)
 }
 
 // Reads a file through "Ler CSV"; the caller scripts the driver's answers.
-void TstPrecoArquivos::lerArquivo(PrecoTeste &p, const QByteArray &conteudo, ModalDriver &driver)
+void TstPrecoArquivos::lerArquivo(Preco &p, const QByteArray &conteudo, ModalDriver &driver)
 {
     const QString caminho = m_dir.filePath(QStringLiteral("entrada.csv"));
     QVERIFY(gravar(caminho, conteudo));
-    p.arquivos << caminho;
+    m_escolha->responder(caminho);
     clicar(&p, "pushButton_csv");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_escolha->titulos().last(), QStringLiteral("Open CSV file"));
 }
 
 void TstPrecoArquivos::importar()
@@ -340,11 +333,11 @@ void TstPrecoArquivos::exportarCsv()
     auto *tipo = filho<QComboBox>(p.get(), "comboBox_tipoitem_preco");
     tipo->setCurrentIndex(tipo->findText(QStringLiteral("Pizzas")));
     QMetaObject::invokeMethod(tipo, "activated", Q_ARG(QString, tipo->currentText()));
-    p->pastas << m_dir.path();
+    m_escolha->responder(m_dir.path());
     ModalDriver driver;
     clicar(p.get(), "pushButton_exportarpreco");
     QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
-    QCOMPARE(p->titulosPasta, QStringList{"Procurando diretório para gravar preco.csv"});
+    QCOMPARE(m_escolha->titulos(), QStringList{"Procurando diretório para gravar preco.csv"});
     QCOMPARE(linhasOrdenadas(ler(m_dir.filePath("preco.csv"))),
              (QList<QByteArray>{"7;\"12\";Pizza;Desc;Pizzas;Grande;12.50;0.00\r\n",
                                 "8;\"1\"\"2\";Pizza  Grande;A\xc3\xa7\x61\xc3\xad;Pizzas;Broto;1500.00;0.00\r\n"}));
@@ -358,11 +351,11 @@ void TstPrecoArquivos::exportarTxItens()
                         QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, id, preco, validade,"
                                        " vendafrac) values (7, 9, 1, '12', 1.15, 3, 1), (8, 1, 1, '12A', 10000, 0, 0)")}));
     auto p = abrir();
-    p->pastas << m_dir.path();
+    m_escolha->responder(m_dir.path());
     ModalDriver driver;
     clicar(p.get(), "pushButton_exportarmgv5");
     QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
-    QCOMPARE(p->titulosPasta, QStringList{"Procurando diretório para gravar TXITENS.txt"});
+    QCOMPARE(m_escolha->titulos(), QStringList{"Procurando diretório para gravar TXITENS.txt"});
     QCOMPARE(linhasOrdenadas(ler(m_dir.filePath("TXITENS.txt"))),
              (QList<QByteArray>{"0100" "0" "000000" "1000000" "000" "Pizza Calabresa\r\n",
                                 "0100" "1" "000012" "000115" "003" "Pizza \xe0 moda da casa gran\r\n"}));
@@ -390,7 +383,7 @@ void TstPrecoArquivos::exportacaoSemPasta()
     QFile::remove(m_dir.filePath(arquivo));
     auto p = abrir();
     // A folder that cannot take the file (it does not exist).
-    p->pastas << (cancelar ? QString() : m_dir.filePath(QStringLiteral("nao/existe")));
+    m_escolha->responder(cancelar ? QString() : m_dir.filePath(QStringLiteral("nao/existe")));
     ModalDriver driver;
     if (!cancelar)
         driver.responder(QMessageBox::Ok);
@@ -428,7 +421,7 @@ void TstPrecoArquivos::reimportar()
     QFETCH(bool, ignorada);
     QFETCH(QString, banco);
     auto p = abrir();
-    p->pastas << m_dir.path();
+    m_escolha->responder(m_dir.path());
     ModalDriver driver;
     clicar(p.get(), "pushButton_exportarpreco");
     // A leading line end lets every line be found by its start.
@@ -451,26 +444,17 @@ void TstPrecoArquivos::reimportar()
             clicar(w, "pushButton_importarcsv");
         });
     });
-    driver.responderDialogo([caminho](QWidget *w) {
-        auto *dialogo = qobject_cast<QDialog *>(w);
-        // The whole path typed: no wait for the dialog's folder listing.
-        auto *nome = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!qobject_cast<QFileDialog *>(w) || !nome) {
-            if (dialogo)
-                dialogo->reject();
-            QFAIL("esperava a escolha de arquivo");
-        }
-        nome->setText(caminho);
-        dialogo->accept();
-    });
+    m_escolha->responder(caminho);
     driver.responderTexto(QStringLiteral("Sim"));
     if (ignorada)
         driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     clicar(p.get(), "pushButton_importarpreco");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QStringList titulos = {"Dialog", "Abrir CSV file", "Atualizar preços"};
-    QStringList textos = {"", "", "Confirma Atualizar Preços?"};
+    QCOMPARE(m_escolha->titulos(),
+             (QStringList{"Procurando diretório para gravar preco.csv", "Abrir CSV file"}));
+    QStringList titulos = {"Importar Preços", "Atualizar preços"};
+    QStringList textos = {"", "Confirma Atualizar Preços?"};
     if (ignorada) {
         titulos << "Atualizar preços";
         textos << QStringLiteral("Linhas não atualizadas: %1").arg(linhaUm);

@@ -2,6 +2,7 @@
 #include "core/relogio.h"
 #include "customers/importarclientes.h"
 #include "support/entregafixture.h"
+#include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
@@ -18,24 +19,6 @@
 #include <memory>
 
 namespace {
-
-// The screen with its file and folder questions answered by the test.
-class TelaImportar : public ImportarClientes
-{
-public:
-    using ImportarClientes::ImportarClientes;
-    QString arquivo;
-    QString pasta;
-    int perguntasPasta = 0;
-
-protected:
-    QString escolherArquivoCsv() override { return arquivo; }
-    QString escolherPastaRelatorio() override
-    {
-        ++perguntasPasta;
-        return pasta;
-    }
-};
 
 void escolher(QComboBox *combo, const QString &texto)
 {
@@ -67,10 +50,14 @@ private slots:
     void pastaCanceladaOuFechada();
 
 private:
-    std::unique_ptr<TelaImportar> abrir(const QString &conteudo);
+    // The screen, its file "clientes.csv" and the folder of "usuarios.txt"
+    // (the temporary folder unless given; empty: cancelled) scripted.
+    std::unique_ptr<ImportarClientes> abrir(const QString &conteudo);
+    std::unique_ptr<ImportarClientes> abrir(const QString &conteudo, const QString &pasta);
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<EscolhaRoteiro> escolha;
 };
 
 void TstImportarClientes::initTestCase()
@@ -93,19 +80,25 @@ void TstImportarClientes::init()
 
 void TstImportarClientes::cleanup()
 {
+    escolha.reset();
     Relogio::liberar();
 }
 
-std::unique_ptr<TelaImportar> TstImportarClientes::abrir(const QString &conteudo)
+std::unique_ptr<ImportarClientes> TstImportarClientes::abrir(const QString &conteudo)
+{
+    return abrir(conteudo, dir->path());
+}
+
+std::unique_ptr<ImportarClientes> TstImportarClientes::abrir(const QString &conteudo, const QString &pasta)
 {
     const QString caminho = dir->filePath(QStringLiteral("clientes.csv"));
     QFile f(caminho);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(conteudo.toUtf8());
     f.close();
-    auto tela = std::make_unique<TelaImportar>(nullptr);
-    tela->arquivo = caminho;
-    tela->pasta = dir->path();
+    escolha.reset();
+    escolha = std::make_unique<EscolhaRoteiro>(QStringList{caminho, pasta});
+    auto tela = std::make_unique<ImportarClientes>(nullptr);
     tela->show();
     return tela;
 }
@@ -197,8 +190,8 @@ void TstImportarClientes::pastaCanceladaOuFechada()
 {
     QFETCH(QString, pasta);
     QFETCH(bool, erro);
-    auto tela = abrir(QStringLiteral("ANA;1;Rua X;1\n"));
-    tela->pasta = pasta == QLatin1String("-") ? QString() : dir->filePath(pasta);
+    auto tela = abrir(QStringLiteral("ANA;1;Rua X;1\n"),
+                      pasta == QLatin1String("-") ? QString() : dir->filePath(pasta));
     QTest::mouseClick(filho<QPushButton>(tela.get(), "pushButton_lercsv"), Qt::LeftButton);
     ModalDriver driver;
     if (erro)
@@ -212,7 +205,8 @@ void TstImportarClientes::pastaCanceladaOuFechada()
     QCOMPARE(driver.titulos(), titulos);
     if (erro)
         QCOMPARE(driver.textos().first(), QStringLiteral("Você não tem permissão para gravar o arquivo"));
-    QCOMPARE(tela->perguntasPasta, 1);
+    QCOMPARE(escolha->titulos(), (QStringList{QStringLiteral("Open CSV file"),
+                                              QStringLiteral("Escolha diretório para gravar usuarios.txt")}));
     QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("usuarios.txt"))));
     QVERIFY(!QFile::exists(QStringLiteral("/usuarios.txt")));
     // The customer is imported all the same.
