@@ -351,9 +351,9 @@ void LojaVendas::encherCarrinhoGravacao()
     double total = 0;
     for (int i = 0; i < d.linhas.size(); ++i)
         total += centavos(d.linhas.at(i).preco * d.linhas.at(i).qde / fracoes.at(i));
-    d.valorItens = float(total);
-    d.valorTotal = float(total);
-    d.valorPagamento = float(std::ceil(total / 50) * 50);
+    d.valorItens = double(total);
+    d.valorTotal = double(total);
+    d.valorPagamento = double(std::ceil(total / 50) * 50);
     d.numformapagto = 1;
     d.formapagtoValor = {d.valorTotal};
     d.formapagtoTroco = {d.valorPagamento};

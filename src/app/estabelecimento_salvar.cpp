@@ -87,7 +87,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
         qCDebug(lcApp) << "defmesa" << queryLoja->lastError().text();
 
     gCouvertLigado = ui->checkBox_couvert->isChecked();
-    gValorCouvert = static_cast<float>(couvert);
+    gValorCouvert = static_cast<double>(couvert);
     QMessageBox::information(this, QStringLiteral("Editar"),
                              QStringLiteral("Dados alterados com sucesso!"));
 }

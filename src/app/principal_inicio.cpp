@@ -178,8 +178,8 @@ void Principal::lerLojaOpcoes()
     QSqlQueryModel model;
     QueryUtility::LerRestaurante(&login, &model);
     gLojaConfig = celula(model, lojaConfig).toInt();
-    gTaxaExtraCondo = celula(model, lojaTaxaExtraCondo).toFloat();
-    gValorCouvert = celula(model, lojaValCouvert).toFloat();
+    gTaxaExtraCondo = celula(model, lojaTaxaExtraCondo).toDouble();
+    gValorCouvert = celula(model, lojaValCouvert).toDouble();
     gCouvertLigado = celula(model, lojaLigaCouvert).toInt() != 0;
 }
 

@@ -12,7 +12,7 @@ struct FigurasFechamento {
     double descontos = 0;    // shown only
     double vouchers = 0;     // shown only
     double vendaOnline = 0;
-    double abertura = 0;     // opening float
+    double abertura = 0;     // cash at the opening
     double recebCartao = 0;
     double vendaCartao = 0;
     double recebDinheiro = 0;
@@ -25,7 +25,7 @@ struct FigurasFechamento {
     double resultadoDinheiro() const;   // counted cash against the expected drawer
     double resultadoPix() const;
     double resultadoFinal() const;
-    double totalDinheiro() const;       // float + cash sales - withdrawals - payments
+    double totalDinheiro() const;       // opening cash + cash sales - withdrawals - payments
 };
 
 // The sales result message of a session: cashier, time (epoch seconds) and

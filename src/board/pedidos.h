@@ -140,7 +140,7 @@ private slots:
 private:
     void lerEntregadores();
     void formatarFechamentos(QTableView *view, const QString &tituloHorario);
-    float lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate);
+    double lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate);
     void mostrarResultado(QLabel *label, double valor);
 
     // Cash closing history (pedidos_prestacao.cpp).
@@ -194,10 +194,10 @@ private:
     QString impressoraFinal;
 
     // Totals of the "Finalizados" and "Cancelados" tabs.
-    float totalVendas = 0;
-    float totalEntregas = 0;
-    float totalDescontos = 0;
-    float totalCancelados = 0;
+    double totalVendas = 0;
+    double totalEntregas = 0;
+    double totalDescontos = 0;
+    double totalCancelados = 0;
 
     // Cash closing review: the lists and the session last chosen.
     QSqlQueryModel *modelFechamentos = nullptr;

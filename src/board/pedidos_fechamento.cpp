@@ -142,7 +142,7 @@ void Pedidos::LerTransfEntregadores(int id_entregador, int id_caixa, qlonglong h
     ui->tableView_transferencia->setColumnHidden(TransfId, true);
 }
 
-float Pedidos::lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate)
+double Pedidos::lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -155,7 +155,7 @@ float Pedidos::lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate)
         qCWarning(lcPainel) << "LerSomaDescontos" << query.lastError().text();
         return 0;
     }
-    return query.next() ? query.value(0).toFloat() : 0;
+    return query.next() ? query.value(0).toDouble() : 0;
 }
 
 void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)

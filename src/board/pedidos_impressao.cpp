@@ -123,8 +123,8 @@ QString Pedidos::MontaHtmlPedido(QString usuario, QSqlQueryModel *loja, QSqlQuer
     const QString desconto = valor(pedido, PedDesconto);
     if (preenchido(pedido, PedDesconto))
         html += linha({QStringLiteral("Desconto R$"), desconto});
-    const float total = valor(pedido, PedEntrega).toFloat() + valor(pedido, PedTotal).toFloat()
-                        - desconto.toFloat();
+    const double total = valor(pedido, PedEntrega).toDouble() + valor(pedido, PedTotal).toDouble()
+                        - desconto.toDouble();
     html += linha({QStringLiteral("Total R$"), QString::number(double(total), 'f', 2)});
     html += linha({QStringLiteral("Pagamento"), nomePagamento(valor(pedido, PedPagamento).toInt())});
     if (preenchido(pedido, PedTroco))

@@ -106,16 +106,16 @@ void Pedidos::mostrapedidos(QSqlQueryModel *model, QTableView *view, QString lis
     buscarTudo(modelCancelados);
     totalVendas = totalEntregas = totalDescontos = totalCancelados = 0;
     for (int r = 0; r < modelFinalizados->rowCount(); ++r) {
-        totalVendas += campo(modelFinalizados, r, 6).toFloat();
-        totalEntregas += campo(modelFinalizados, r, 5).toFloat();
-        totalDescontos += campo(modelFinalizados, r, 4).toFloat();
+        totalVendas += campo(modelFinalizados, r, 6).toDouble();
+        totalEntregas += campo(modelFinalizados, r, 5).toDouble();
+        totalDescontos += campo(modelFinalizados, r, 4).toDouble();
     }
     for (int r = 0; r < modelCancelados->rowCount(); ++r)
-        totalCancelados += campo(modelCancelados, r, 6).toFloat();
+        totalCancelados += campo(modelCancelados, r, 6).toDouble();
 
-    ui->label_descontos->setText(QString::asprintf("R$ %8.2f", double(totalDescontos)));
-    ui->label_vendas->setText(QString::asprintf("R$ %8.2f", double(totalVendas)));
-    ui->label_entregas->setText(QString::asprintf("R$ %8.2f", double(totalEntregas)));
+    ui->label_descontos->setText(QString::asprintf("R$ %8.2", double(totalDescontos)));
+    ui->label_vendas->setText(QString::asprintf("R$ %8.2", double(totalVendas)));
+    ui->label_entregas->setText(QString::asprintf("R$ %8.2", double(totalEntregas)));
     ui->label_total->setText(QStringLiteral("R$ %1").arg(
         QString::number(double(totalVendas + totalEntregas - totalDescontos), 'f', 2)));
     ui->label_vendascanceladas->setText(

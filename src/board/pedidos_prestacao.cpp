@@ -36,7 +36,7 @@ void Pedidos::on_tableView_caixasemanal_doubleClicked(const QModelIndex &index)
     DetalhesDiario *tela = new DetalhesDiario();
     tela->setDados(login, valor(IdUsuario).toInt(), valor(IdFechamento).toInt(),
                    valor(HorAbertura).toLongLong(), valor(Horario).toLongLong(),
-                   valor(VendaDinheiro).toFloat(), valor(VendaCartao).toFloat());
+                   valor(VendaDinheiro).toDouble(), valor(VendaCartao).toDouble());
     tela->setModal(true);
     tela->exec();
     delete tela;

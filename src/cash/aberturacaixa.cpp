@@ -75,7 +75,7 @@ void AberturaCaixa::MostraCaixas()
 void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
 {
     linhaSelecionada = proxy->mapToSource(index).row();
-    float valor = 0;
+    double valor = 0;
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
@@ -97,7 +97,7 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
     linhaSelecionada = -1;
 }
 
-void AberturaCaixa::GravarCaixa(float valor, int linha, QSqlQueryModel *model)
+void AberturaCaixa::GravarCaixa(double valor, int linha, QSqlQueryModel *model)
 {
     const qint64 agora = Relogio::agoraSegundos();
     const int idCaixa = model->index(linha, 0).data().toInt();

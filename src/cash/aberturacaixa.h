@@ -13,7 +13,7 @@ namespace Ui {
 class AberturaCaixa;
 }
 
-// Opening float of each cashier (table `caixa`, one row per cashier): a click
+// Opening cash of each cashier (table `caixa`, one row per cashier): a click
 // on a line asks the new amount on the keypad and writes it after a question.
 class AberturaCaixa : public QDialog
 {
@@ -24,7 +24,7 @@ public:
     ~AberturaCaixa() override;
 
     void MostraCaixas();
-    void GravarCaixa(float valor, int linha, QSqlQueryModel *model);
+    void GravarCaixa(double valor, int linha, QSqlQueryModel *model);
 
 private slots:
     void on_tableView_caixa_clicked(const QModelIndex &index);

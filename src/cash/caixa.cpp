@@ -166,9 +166,9 @@ FigurasCaixa Caixa::figuras() const
     f.descontos = totalDescontos;
     f.trocoEntregadores = trocoEntregadores;
     f.ticketEntregadores = ticketEntregadores;
-    f.contadoDinheiro = totalDinheiro.toFloat();
-    f.contadoCartao = totalCartao.toFloat();
-    f.contadoPix = totalPix.toFloat();
+    f.contadoDinheiro = totalDinheiro.toDouble();
+    f.contadoCartao = totalCartao.toDouble();
+    f.contadoPix = totalPix.toDouble();
     return f;
 }
 
@@ -184,8 +184,8 @@ void Caixa::MostraCaixa()
     trocoEntregadores = 0;
     ticketEntregadores = 0;
     for (int r = 0; r < modelEntregadores->rowCount(); ++r) {
-        trocoEntregadores -= modelEntregadores->index(r, 1).data().toFloat();
-        ticketEntregadores -= modelEntregadores->index(r, 2).data().toFloat();
+        trocoEntregadores -= modelEntregadores->index(r, 1).data().toDouble();
+        ticketEntregadores -= modelEntregadores->index(r, 2).data().toDouble();
     }
     vendaDinheiro = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa);
     vendaPix = QueryUtility::LerTotalCaixa(2, gIdUsuario, inicioCaixa);

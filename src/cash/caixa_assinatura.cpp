@@ -49,7 +49,7 @@ void Caixa::EnviarDiarioTelegram(int, QSqlQueryModel *diario)
     const QString texto = textoDiario(
         figuras(), diario->index(0, 0).data().toString(),
         QDateTime::fromSecsSinceEpoch(diario->index(0, 1).data().toLongLong()),
-        diario->index(0, 2).data().toFloat());
+        diario->index(0, 2).data().toDouble());
 
     QSqlQueryModel gerentes;
     if (!QueryUtility::LerGerentes(&gerentes))

@@ -100,8 +100,8 @@ void Caixa::on_pushButton_detalhes_clicked()
     tela.setDados(conexao, gIdUsuario, idFechamento,
                   linha.value(QStringLiteral("hor_abertura")).toLongLong(),
                   linha.value(QStringLiteral("horario")).toLongLong(),
-                  linha.value(QStringLiteral("total_dinheiro")).toFloat(),
-                  linha.value(QStringLiteral("total_cartao")).toFloat());
+                  linha.value(QStringLiteral("total_dinheiro")).toDouble(),
+                  linha.value(QStringLiteral("total_cartao")).toDouble());
     executar(tela);
 }
 

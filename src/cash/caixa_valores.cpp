@@ -21,7 +21,7 @@ const int kRetiradasCaixa = 3;
 // Keypad on the counted amount; the row is saved even when the keypad was closed.
 void Caixa::contar(QString *membro, QPushButton *botao)
 {
-    float valor = membro->isEmpty() ? 0 : membro->toFloat();
+    double valor = membro->isEmpty() ? 0 : membro->toFloat();
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
@@ -61,9 +61,9 @@ void Caixa::on_pushButton_atualizar_clicked()
     totalDinheiro = dinheiro;
 
     if (!QueryUtility::GravarFechamentoCaixa(idFechamento, gIdUsuario, valorAbertura,
-                                             totalCartao.toFloat(), vendaCartao,
-                                             totalDinheiro.toFloat(), vendaDinheiro,
-                                             Relogio::agoraSegundos(), totalPix.toFloat(),
+                                             totalCartao.toDouble(), vendaCartao,
+                                             totalDinheiro.toDouble(), vendaDinheiro,
+                                             Relogio::agoraSegundos(), totalPix.toDouble(),
                                              vendaPix)) {
         QMessageBox::information(this, QStringLiteral("Caixa"),
                                  QStringLiteral("Erro na gravação de dados!"));

@@ -36,7 +36,7 @@ DetalhesDiario::~DetalhesDiario()
 }
 
 void DetalhesDiario::setDados(Login *c, int usuario, int fechamento, qint64 abertura,
-                              qint64 horaFechamento, float, float)
+                              qint64 horaFechamento, double, double)
 {
     conexao = c;
     idUsuario = usuario;

@@ -22,7 +22,7 @@ public:
     ~DetalhesDiario() override;
 
     void setDados(Login *conexao, int idUsuario, int idFechamento, qint64 abertura,
-                  qint64 fechamento, float dinheiro, float cartao);
+                  qint64 fechamento, double dinheiro, double cartao);
 
 private slots:
     void on_pushButton_ok_clicked();

@@ -43,7 +43,7 @@ double FigurasCaixa::resultado() const
 }
 
 QString textoDiario(const FigurasCaixa &f, const QString &nomeCaixa, const QDateTime &assinatura,
-                    float recebidoCartao)
+                    double recebidoCartao)
 {
     const double especie = f.dinheiroEsperado();
     QString t;

@@ -8,19 +8,19 @@
 // rounded to cents, so a counted amount equal to the expected one gives 0.
 struct FigurasCaixa
 {
-    float abertura = 0;          // opening float
-    float vendaDinheiro = 0;
-    float vendaCartao = 0;
-    float vendaPix = 0;
-    float pagamentos = 0;        // to couriers and waiters
-    float retiradas = 0;
-    float vouchers = 0;
-    float descontos = 0;
-    float trocoEntregadores = 0;  // minus the change handed to couriers
-    float ticketEntregadores = 0; // minus the orders couriers carry
-    float contadoDinheiro = 0;
-    float contadoCartao = 0;
-    float contadoPix = 0;
+    double abertura = 0;          // cash at the opening
+    double vendaDinheiro = 0;
+    double vendaCartao = 0;
+    double vendaPix = 0;
+    double pagamentos = 0;        // to couriers and waiters
+    double retiradas = 0;
+    double vouchers = 0;
+    double descontos = 0;
+    double trocoEntregadores = 0;  // minus the change handed to couriers
+    double ticketEntregadores = 0; // minus the orders couriers carry
+    double contadoDinheiro = 0;
+    double contadoCartao = 0;
+    double contadoPix = 0;
 
     double subtotal() const;
     double total() const;
@@ -34,6 +34,6 @@ struct FigurasCaixa
 
 // The daily report sent to the administrators at the sign-off.
 QString textoDiario(const FigurasCaixa &f, const QString &nomeCaixa, const QDateTime &assinatura,
-                    float recebidoCartao);
+                    double recebidoCartao);
 
 #endif

@@ -85,9 +85,9 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
     for (int r = 0; r < modelTaxas->rowCount(); ++r) {
         const bool cartao =
             modelTaxas->index(r, 1).data().toString() != QLatin1String("DINHEIRO");
-        totalTaxa += parcelaTaxaServico(modelTaxas->index(r, kColTotal).data().toFloat(),
-                                        modelTaxas->index(r, kColServico).data().toFloat(),
-                                        modelTaxas->index(r, kColPagto).data().toFloat(),
+        totalTaxa += parcelaTaxaServico(modelTaxas->index(r, kColTotal).data().toDouble(),
+                                        modelTaxas->index(r, kColServico).data().toDouble(),
+                                        modelTaxas->index(r, kColPagto).data().toDouble(),
                                         cartao, taxaCartao);
     }
     qCDebug(lcCaixa) << "PagtoGarcom: pagamentos com taxa" << modelTaxas->rowCount();
@@ -114,7 +114,7 @@ void PagtoGarcom::MostraPagamentos()
 
     restante = totalTaxa;
     for (int r = 0; r < modelPagtoGarcom->rowCount(); ++r)
-        restante -= modelPagtoGarcom->index(r, kColValorPago).data().toFloat();
+        restante -= modelPagtoGarcom->index(r, kColValorPago).data().toDouble();
     ui->label_restante->setText(QStringLiteral("Restante a pagar: R$ %1").arg(dinheiro(restante)));
 
     ui->tableView_pagto->setModel(modelTaxas);
@@ -147,7 +147,7 @@ void PagtoGarcom::on_comboBox_garcom_activated(int index)
         return;
     }
     const qint64 momento = Relogio::agoraSegundos();
-    float valor = 0;
+    double valor = 0;
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
@@ -173,7 +173,7 @@ void PagtoGarcom::on_comboBox_garcom_activated(int index)
     idGarcom = 0;
 }
 
-int PagtoGarcom::GravarPagamento(int idGarcom, float valor, int idCaixa, const QString &userCaixa)
+int PagtoGarcom::GravarPagamento(int idGarcom, double valor, int idCaixa, const QString &userCaixa)
 {
     const qint64 agora = Relogio::agoraSegundos();
     if (!(valor > 0) || idGarcom == 0)

@@ -26,7 +26,7 @@ public:
     void setDados(Login *conexao, int inicio);
     void MostraPagamentos();
     // The new row's id, or 0 when nothing was written.
-    int GravarPagamento(int idGarcom, float valor, int idCaixa, const QString &userCaixa);
+    int GravarPagamento(int idGarcom, double valor, int idCaixa, const QString &userCaixa);
 
 private slots:
     void on_comboBox_garcom_activated(int index);
@@ -38,13 +38,13 @@ private:
     Login *conexao = nullptr;
     QString impressora;
     int taxaCartao = 0;
-    float totalTaxa = 0;
+    double totalTaxa = 0;
     QDateTime inicio;
     QSqlQueryModel *modelPagtoGarcom;
     QSqlQueryModel *modelTaxas;
     QSqlQueryModel *modelGarcons;
     int idGarcom = 0;
-    float restante = 0;
+    double restante = 0;
 };
 
 #endif

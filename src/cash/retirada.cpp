@@ -59,7 +59,7 @@ void Retirada::LerRetiradas()
 
 void Retirada::on_pushButton_nova_clicked()
 {
-    float valor = 0;
+    double valor = 0;
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);

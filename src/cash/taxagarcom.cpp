@@ -1,13 +1,13 @@
 #include "cash/taxagarcom.h"
 
-float parcelaTaxaServico(float total, float servico, float pago, bool cartao, int taxaCartao)
+double parcelaTaxaServico(double total, double servico, double pago, bool cartao, int taxaCartao)
 {
-    const float base = total + servico;
+    const double base = total + servico;
     if (!(base > 0))
         return 0;
-    float parcela = servico * pago / base;
+    double parcela = servico * pago / base;
     if (cartao)
-        parcela = float(100 - taxaCartao) * parcela / 100;
+        parcela = double(100 - taxaCartao) * parcela / 100;
     return parcela;
 }
 

@@ -7,7 +7,7 @@
 // servico × pago / (total + servico), less `taxaCartao` percent when the
 // payment is not cash. `total` is the order's total without the fee. An order
 // without a positive base gives 0.
-float parcelaTaxaServico(float total, float servico, float pago, bool cartao, int taxaCartao);
+double parcelaTaxaServico(double total, double servico, double pago, bool cartao, int taxaCartao);
 
 // Config text of the card fee as whole percent: 0 when empty or not a whole number.
 int taxaCartaoConfig(const QString &texto);

@@ -64,7 +64,7 @@ bool TransferenciaRecursos::LerTransf(int idcaixa, int identrega, QSqlQueryModel
     return true;
 }
 
-bool TransferenciaRecursos::GravaTransf(int idcaixa, int identrega, float valor)
+bool TransferenciaRecursos::GravaTransf(int idcaixa, int identrega, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, horario) "
@@ -97,9 +97,9 @@ void TransferenciaRecursos::AtualizaTela()
     for (int c = 0; c < 3; ++c)
         ui->tableView_detalhe->setColumnHidden(c, true);
     ui->tableView_detalhe->resizeColumnsToContents();
-    float saldo = 0;
+    double saldo = 0;
     for (int r = 0; r < modelTransferencias->rowCount(); ++r)
-        saldo += modelTransferencias->index(r, 3).data().toFloat();
+        saldo += modelTransferencias->index(r, 3).data().toDouble();
     ui->label_saldo->setText(dinheiro(saldo));
 }
 
@@ -118,7 +118,7 @@ void TransferenciaRecursos::on_pushButton_clicked()
         return;
     }
     bool ok = false;
-    float valor = ui->lineEdit->text().toFloat(&ok);
+    double valor = ui->lineEdit->text().toDouble(&ok);
     if (!ok) {
         QMessageBox::information(this, kTitulo, QStringLiteral("Corrija valor digitado!"));
         return;

@@ -21,7 +21,7 @@ public:
 
 private slots:
     bool LerTransf(int idcaixa, int identrega, QSqlQueryModel *model);
-    bool GravaTransf(int idcaixa, int identrega, float valor);
+    bool GravaTransf(int idcaixa, int identrega, double valor);
     void on_pushButton_2_clicked();
     void AtualizaTela();
     void on_comboBox_entregador_activated(int index);

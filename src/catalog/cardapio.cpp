@@ -380,7 +380,7 @@ void Cardapio::on_tableView_menu_clicked(const QModelIndex &index)
 
     ui->pushButton_alterarprecoonline->setEnabled(true);
     flagPLivre = col(COnline).toBool();
-    precoPLivre = col(CPLivre).toFloat();
+    precoPLivre = col(CPLivre).toDouble();
     ui->checkBox_plivre->setChecked(flagPLivre);
     ui->pushButton_plivre->setEnabled(flagPLivre);
     ui->pushButton_plivre->setText(QStringLiteral("R$") + dinheiro(precoPLivre));
@@ -411,10 +411,10 @@ void Cardapio::on_tableView_menu_clicked(const QModelIndex &index)
     ui->comboBox_tamanho->setCurrentIndex(
         ui->comboBox_tamanho->findText(col(CTamanho).toString(), Qt::MatchFixedString));
 
-    precoBalcao = col(CPreco).toFloat();
-    precoOnline = col(CPrecoOnline).toFloat();
-    precoPromocao = col(CPromocao).toFloat();
-    promoLigada = col(CPromoLigado).toFloat() != 0;
+    precoBalcao = col(CPreco).toDouble();
+    precoOnline = col(CPrecoOnline).toDouble();
+    precoPromocao = col(CPromocao).toDouble();
+    promoLigada = col(CPromoLigado).toDouble() != 0;
 
     ui->spinBox_qdepromo->setValue(col(CQuantPromo).toInt());
     ui->checkBox_promocao->setChecked(promoLigada);
@@ -451,7 +451,7 @@ void Cardapio::on_tableView_itens_clicked(const QModelIndex &index)
 {
     const int row = proxyPrecos->mapToSource(index).row();
     idPreco = modelPrecos->index(row, PIdPreco).data().toInt();
-    precoPromocao = modelPrecos->index(row, PPromocao).data().toFloat();
+    precoPromocao = modelPrecos->index(row, PPromocao).data().toDouble();
     promoLigada = modelPrecos->index(row, PPromoLigado).data().toInt() != 0;
 }
 

@@ -128,7 +128,7 @@ private slots:
 public:
     // The counter price on the keypad; with `saveData` also stored and sent.
     void alterarPreco(bool saveData);
-    bool atualizarPreco(int idPreco, float preco, float promocao, bool liga, float pliv, bool flgPL);
+    bool atualizarPreco(int idPreco, double preco, double promocao, bool liga, double pliv, bool flgPL);
     // A stock number as stored: "5", "2.5".
     static QString numeroEstoque(double valor);
 
@@ -143,22 +143,22 @@ protected:
     // The iFood client.
     virtual QString iFood_getToken(const QString &token);
     virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
-    virtual bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+    virtual bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
                                     const QString &token);
     virtual bool iFood_updatePrice4(const QJsonDocument &corpo, const QString &token);
 
     void lerMenus();
     void mudarDia(int estado, int bit);
     // Keypad edits (cardapio_precos.cpp); true when the keypad was confirmed.
-    bool editarNoTeclado(float *valor);
+    bool editarNoTeclado(double *valor);
     bool editarEstoque(double *valor);
 
     Ui::Cardapio *ui;
     Login *login = nullptr;
-    float precoBalcao = 0;
-    float precoOnline = 0;
-    float precoPromocao = 0;
-    float precoPLivre = 0;
+    double precoBalcao = 0;
+    double precoOnline = 0;
+    double precoPromocao = 0;
+    double precoPLivre = 0;
     QSqlQueryModel *modelMenus = nullptr;
     QSqlQueryModel *modelPrecos = nullptr;
     QSqlQueryModel *modelCardapio = nullptr;

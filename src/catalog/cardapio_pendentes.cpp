@@ -42,7 +42,7 @@ void Cardapio::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStr
     ::iFood_getAllProducts(codigos, ids, nomes);
 }
 
-bool Cardapio::iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+bool Cardapio::iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
                                   const QString &token)
 {
     return ::iFood_updatePrice2(merchantId, codigo, preco, token);

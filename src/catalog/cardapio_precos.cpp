@@ -25,12 +25,12 @@
 
 namespace {
 
-QString reais(float valor)
+QString reais(double valor)
 {
     return QStringLiteral("R$ %1").arg(QString::number(double(valor), 'f', 2));
 }
 
-double centavos(float valor)
+double centavos(double valor)
 {
     return std::round(double(valor) * 100.0) / 100.0;
 }
@@ -43,7 +43,7 @@ const QString kErroIfood = QStringLiteral("Erro na atualização de preços do i
 
 } // namespace
 
-bool Cardapio::editarNoTeclado(float *valor)
+bool Cardapio::editarNoTeclado(double *valor)
 {
     Keypad teclado;
     teclado.setValor(valor);
@@ -54,14 +54,14 @@ bool Cardapio::editarNoTeclado(float *valor)
 // Stock levels keep three decimals (weighed goods).
 bool Cardapio::editarEstoque(double *valor)
 {
-    float copia = float(*valor);
+    double copia = double(*valor);
     if (!editarNoTeclado(&copia))
         return false;
     *valor = std::round(double(copia) * 1000.0) / 1000.0;
     return true;
 }
 
-bool Cardapio::atualizarPreco(int idPreco, float preco, float promocao, bool liga, float pliv, bool flgPL)
+bool Cardapio::atualizarPreco(int idPreco, double preco, double promocao, bool liga, double pliv, bool flgPL)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update preco set preco=:preco, promocao=:promocao, promoligado=:liga,"

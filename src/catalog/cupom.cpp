@@ -90,8 +90,8 @@ void Cupom::mostrarValidade()
 // The value in percent form; `limitar` refuses more than 100.
 void Cupom::mostrarPercentual(bool limitar)
 {
-    if (limitar && valor > 100.0f) {
-        valor = 0.0f;
+    if (limitar && valor > 100.0) {
+        valor = 0.0;
         QMessageBox::critical(this, kTitulo, QStringLiteral("Favor corrigir o valor do desconto"));
     }
     ui->pushButton_minValor->setText(QString::number(double(valor)) + QLatin1Char('%'));
@@ -175,7 +175,7 @@ void Cupom::on_checkBox_1aCompra_clicked(bool checked)
 
 void Cupom::on_checkBox_ilimitado_clicked(bool checked)
 {
-    quant = checked ? -1.0f : 0.0f;
+    quant = checked ? -1.0 : 0.0;
     ui->pushButton_quantCupom->setEnabled(!checked);
 }
 
@@ -184,7 +184,7 @@ void Cupom::checkIlimitado()
     ui->checkBox_ilimitado->setChecked(true);
     ui->checkBox_ilimitado->setEnabled(false);
     ui->pushButton_quantCupom->setEnabled(false);
-    quant = -1.0f;
+    quant = -1.0;
 }
 
 int Cupom::setarDiaSemana(int flag, int dia, int var)
@@ -228,9 +228,9 @@ void Cupom::on_pushButton_clicked()
     ui->radioButton_fixo->setChecked(true);
     // The mode follows what the cleared form shows: a fixed amount.
     modo = 2;
-    valor = 0.0f;
+    valor = 0.0;
     ui->pushButton_minValor->setText(QStringLiteral("R$0.00"));
-    quant = 0.0f;
+    quant = 0.0;
     ui->pushButton_quantCupom->setText(QStringLiteral("0"));
     ui->checkBox_ilimitado->setChecked(false);
     ui->checkBox_ilimitado->setEnabled(true);
@@ -260,7 +260,7 @@ void Cupom::on_tableView_cupons_clicked(const QModelIndex &index)
         ui->checkBox_1aCompra->setChecked(true);
         on_checkBox_1aCompra_clicked(true);
     }
-    valor = r.value(5).toFloat();
+    valor = r.value(5).toDouble();
     ui->pushButton_minValor->setText(QStringLiteral("R$") + QString::number(double(valor), 'f', 2));
     quant = r.value(6).toInt();
     ui->pushButton_quantCupom->setText(QString::number(int(quant)));
@@ -282,7 +282,7 @@ void Cupom::on_pushButton_ok_clicked()
         refusa = QStringLiteral("Favor preencher o TAG do cupom");
     else if (semana == 0)
         refusa = QStringLiteral("Favor escolher os dias da semana");
-    else if (valor == 0.0f)
+    else if (valor == 0.0)
         refusa = QStringLiteral("Favor escolher o valor do desconto");
     else if (int(quant) == 0)
         refusa = QStringLiteral("Favor a quantidade de cupons");
@@ -300,7 +300,7 @@ void Cupom::on_pushButton_ok_clicked()
     on_pushButton_clicked();
 }
 
-bool Cupom::gravarCupom(int id, QString tag, int modoPag, int week, int modo, float valor, int quant,
+bool Cupom::gravarCupom(int id, QString tag, int modoPag, int week, int modo, double valor, int quant,
                         QDate validade)
 {
     QSqlQuery query;

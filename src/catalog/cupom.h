@@ -42,7 +42,7 @@ private slots:
     int setarDiaSemana(int flag, int dia, int var);
     bool lerCupons(QSqlQueryModel *cupons);
     bool apagarCupom(int id);
-    bool gravarCupom(int id, QString tag, int modoPag, int week, int modo, float valor, int quant,
+    bool gravarCupom(int id, QString tag, int modoPag, int week, int modo, double valor, int quant,
                      QDate validade);
     void on_tableView_cupons_clicked(const QModelIndex &index);
     void on_pushButton_quantCupom_clicked();
@@ -55,10 +55,10 @@ private:
     void mostrarValidade();
 
     Ui::Cupom *ui;
-    float valor = 0.0f;
+    double valor = 0.0;
     QDate validade;
     int modo = 0;
-    float quant = 0.0f;
+    double quant = 0.0;
     int semana = 0;
     int idCupom = 0;
     QSqlQueryModel *model = nullptr;

@@ -57,11 +57,11 @@ bool lerIds(const QString &sql, QHash<QString, int> *ids, QString *erro)
 
 namespace ArquivoPrecos12 {
 
-bool lerNumeroPonto(const QString &texto, float *valor)
+bool lerNumeroPonto(const QString &texto, double *valor)
 {
     // QString reads in the C locale and refuses a thousands separator.
     bool ok = false;
-    const float v = texto.toFloat(&ok);
+    const double v = texto.toDouble(&ok);
     if (ok && valor)
         *valor = v;
     return ok;
@@ -263,7 +263,7 @@ ImportacaoPrecos::Resultado ImportacaoPrecos::gravarLinhaALinha(const QHash<QStr
                 continue;
         }
 
-        float preco = 0, promocao = 0;
+        double preco = 0, promocao = 0;
         lerNumeroPonto(l.at(Preco), &preco);
         lerNumeroPonto(l.at(Promocao), &promocao);
         insPreco.bindValue(QStringLiteral(":id_item"), idItem);

@@ -18,7 +18,7 @@ enum Campo {
 
 // A number written with a decimal point (C locale): 12.5 reads; 12,50,
 // 1,234.50 and an empty text do not.
-bool lerNumeroPonto(const QString &texto, float *valor);
+bool lerNumeroPonto(const QString &texto, double *valor);
 
 struct Verificacao
 {

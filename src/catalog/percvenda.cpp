@@ -95,7 +95,7 @@ void PercVenda::on_pushButton_ok_clicked()
     bool valido = false;
     const QString normalizado = validarNumero(&valido, texto.trimmed());
     bool numero = false;
-    const float perc = normalizado.toFloat(&numero);
+    const double perc = normalizado.toDouble(&numero);
     if (!valido || !numero) {
         QMessageBox::information(this, kTitulo, QStringLiteral("Favor digitar um valor para essa faixa!"));
         return;

@@ -143,7 +143,7 @@ void Promocao::IniciarTela(Login *login)
     ui->timeEdit_entrFim->setTime(fimEntrega.time());
     QueryUtility::LerConfig(TagConfig::entregaGratisValor, &valor);
     if (!valor.isEmpty())
-        valorEntrega = valor.toFloat();
+        valorEntrega = valor.toDouble();
     QueryUtility::LerConfig(TagConfig::entregaGratisDias, &valor);
     if (!valor.isEmpty()) {
         diasEntrega = valor.toInt();

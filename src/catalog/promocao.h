@@ -38,7 +38,7 @@ public:
     void lerprecos(const QString &filtro, const QString &tipo, const QString &tamanho,
                    QSqlQueryModel *model, int idMenu);
     bool gravarPromo(int idPreco, int idPromocao, const QDateTime &inicio, const QDateTime &fim,
-                     int semana, int minimo, float preco);
+                     int semana, int minimo, double preco);
     bool apagarPromo(int idPreco, int tipo);
 private slots:
     void on_comboBox_menu_activated(int index);
@@ -128,8 +128,8 @@ private:
     QDateTime fimEntrega;
     QDateTime inicioHH;
     QDateTime fimHH;
-    float precoPromo = 0.0f;
-    float valorEntrega = 10000.0f;
+    double precoPromo = 0.0;
+    double valorEntrega = 10000.0;
     int idPromocao = 0;
     int idPreco = 0;
     int diasEntrega = 0;
@@ -137,8 +137,8 @@ private:
     int idMenu = 0;
     // Happy hour (promocao_hh.cpp).
     QString codigoHH;
-    float precoHH = 0.0f;
-    float promocaoHH = 0.0f;
+    double precoHH = 0.0;
+    double promocaoHH = 0.0;
     int diasHH = 0;
     QDateTime inicioCopia;
     QDateTime fimCopia;

@@ -188,8 +188,8 @@ void Promocao::on_tableView_hh_clicked(const QModelIndex &index)
     idPreco = r.value(ColIdPreco).toInt();
     idPromocao = r.value(ColIdPromocao).toInt();
     codigoHH = r.value(ColCodigo).toString();
-    precoHH = r.value(ColPreco).toFloat();
-    promocaoHH = r.value(ColPromocao).toFloat();
+    precoHH = r.value(ColPreco).toDouble();
+    promocaoHH = r.value(ColPromocao).toDouble();
     qCDebug(lcCardapio) << "idPromocao " << idPromocao;
     ui->label_itemHH->setText(r.value(ColItem).toString());
     if (idPromocao != 0) {
@@ -276,7 +276,7 @@ void Promocao::on_pushButton_gravar_hh_clicked()
 void Promocao::on_tableView_hh_doubleClicked(const QModelIndex &index)
 {
     const QSqlRecord r = modelHH->record(proxyHH->mapToSource(index).row());
-    const float atual = r.value(ColPromocao).toFloat();
+    const double atual = r.value(ColPromocao).toDouble();
     if (recusarSeAguardando())
         return;
     if (r.value(ColIdPromocao).toInt() == 0) {
@@ -290,13 +290,13 @@ void Promocao::on_tableView_hh_doubleClicked(const QModelIndex &index)
     }
     idPreco = r.value(ColIdPreco).toInt();
     codigoHH = r.value(ColCodigo).toString();
-    float novo = atual;
+    double novo = atual;
     Keypad teclado;
     teclado.setValor(&novo);
     teclado.setModal(true);
     teclado.exec();
-    novo = float(qRound64(double(novo) * 100.0) / 100.0);
-    if (qFuzzyCompare(novo + 1.0f, atual + 1.0f))
+    novo = double(qRound64(double(novo) * 100.0) / 100.0);
+    if (qFuzzyCompare(novo + 1.0, atual + 1.0))
         return;
 
     aguardar(true);
@@ -377,7 +377,7 @@ void Promocao::on_pushButton_colarHH_clicked()
         ui->progressBar->setValue(i * 100 / linhas.size());
         contador(QStringLiteral("Copiando %1 de %2").arg(i + 1).arg(linhas.size()));
         if (!conta || !updateHappyHour(gIdPizzaria, l.codigo, inicioCopia.toSecsSinceEpoch(),
-                                       fimCopia.toSecsSinceEpoch(), float(l.promocao), diasCopia))
+                                       fimCopia.toSecsSinceEpoch(), double(l.promocao), diasCopia))
             confirmados = false;
     }
     ui->progressBar->hide();
@@ -421,7 +421,7 @@ void Promocao::on_pushButton_apagarHH_clicked()
         if (l.idPreco == 0)
             continue;
         contador(QStringLiteral("Apagando %1 de %2...").arg(i + 1).arg(linhas.size()));
-        if (!conta || !updateHappyHour(gIdPizzaria, l.codigo, 10, 10, float(l.preco), 256))
+        if (!conta || !updateHappyHour(gIdPizzaria, l.codigo, 10, 10, double(l.preco), 256))
             confirmados = false;
     }
     showHH();

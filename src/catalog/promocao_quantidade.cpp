@@ -89,7 +89,7 @@ void Promocao::lerprecos(const QString &filtro, const QString &tipo, const QStri
 }
 
 bool Promocao::gravarPromo(int idPreco, int idPromocao, const QDateTime &inicio, const QDateTime &fim,
-                           int semana, int minimo, float preco)
+                           int semana, int minimo, double preco)
 {
     QSqlQuery query;
     if (idPromocao != 0) {
@@ -165,7 +165,7 @@ void Promocao::on_tableView_promo_clicked(const QModelIndex &index)
     mostrarData(ui->pushButton_fim, QStringLiteral("Data Final: "), fimPromo);
     ui->timeEdit_promoIni->setTime(inicioPromo.time());
     ui->timeEdit_promoFim->setTime(fimPromo.time());
-    precoPromo = r.value(ColPromo).toFloat();
+    precoPromo = r.value(ColPromo).toDouble();
     ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(QString::number(precoPromo, 'f', 2)));
     const int dias = r.value(ColDias).toInt();
     const QList<QCheckBox *> caixas = caixasDias(ui);
@@ -216,7 +216,7 @@ void Promocao::on_pushButton_gravar_clicked()
     showPromocao();
     idPreco = 0;
     idPromocao = 0;
-    precoPromo = 0.0f;
+    precoPromo = 0.0;
     ui->tableView_promo->clearSelection();
     ui->label_item->setText(QStringLiteral("[item selec.]"));
     inicioPromo = hojeInicio();

@@ -59,49 +59,49 @@ QString validarNumero(bool *valido, const QString &texto)
     return resultado;
 }
 
-float textoParaFloat(const QString &texto)
+double textoParaFloat(const QString &texto)
 {
     QString limpo = texto;
     limpo.remove(QLatin1Char(','));
     bool ok = false;
-    const float valor = limpo.toFloat(&ok);
-    return ok ? valor : 0.0f;
+    const double valor = limpo.toDouble(&ok);
+    return ok ? valor : 0.0;
 }
 
-QString numeroTexto(float valor, int decimais)
+QString numeroTexto(double valor, int decimais)
 {
     return QString::number(double(valor), 'f', decimais);
 }
 
-QString valorTexto(float valor)
+QString valorTexto(double valor)
 {
     return numeroTexto(valor, 2);
 }
 
-float arredondarAcima(int inteiro, float valor)
+double arredondarAcima(int inteiro, double valor)
 {
-    const float inteira = std::floor(valor);
-    const float fracao = valor - inteira;
-    if (fracao == 0.0f)
+    const double inteira = std::floor(valor);
+    const double fracao = valor - inteira;
+    if (fracao == 0.0)
         return valor;
     if (inteiro)
-        return inteira + 1.0f;
-    if (fracao == 0.5f)
+        return inteira + 1.0;
+    if (fracao == 0.5)
         return valor;
-    return fracao < 0.5f ? inteira + 0.5f : inteira + 1.0f;
+    return fracao < 0.5 ? inteira + 0.5 : inteira + 1.0;
 }
 
-float arredondarMeio(float valor, bool paraMeio)
+double arredondarMeio(double valor, bool paraMeio)
 {
     if (!paraMeio)
-        return std::round(valor * 10.0f) / 10.0f;
+        return std::round(valor * 10.0) / 10.0;
     qCDebug(lcCore) << "arredondarMeio" << valor;
-    const float inteira = std::floor(valor);
-    const float fracao = valor - inteira;
-    if (fracao > 0.75f)
-        return inteira + 1.0f;
-    if (fracao >= 0.25f)
-        return inteira + 0.5f;
+    const double inteira = std::floor(valor);
+    const double fracao = valor - inteira;
+    if (fracao > 0.75)
+        return inteira + 1.0;
+    if (fracao >= 0.25)
+        return inteira + 0.5;
     return inteira;
 }
 

@@ -19,12 +19,12 @@ QString trocarVirgula(const QString &texto);
 // Decimal comma becomes a point; *valido is false when the text holds a
 // letter or more than one point.
 QString validarNumero(bool *valido, const QString &texto);
-float textoParaFloat(const QString &texto);            // 0 when not a number
-QString numeroTexto(float valor, int decimais);
-QString valorTexto(float valor);
+double textoParaFloat(const QString &texto);            // 0 when not a number
+QString numeroTexto(double valor, int decimais);
+QString valorTexto(double valor);
 // inteiro != 0: up to the next whole number; 0: up to the next half.
-float arredondarAcima(int inteiro, float valor);
-float arredondarMeio(float valor, bool paraMeio);
+double arredondarAcima(int inteiro, double valor);
+double arredondarMeio(double valor, bool paraMeio);
 int numeroPedido(int idPedido);                         // 1 to 1000
 
 // Bits.

@@ -122,7 +122,7 @@ QString lerErroMapa(const QJsonDocument &resposta)
     return mapa.value(QStringLiteral("error_message")).toString();
 }
 
-float lerDistancia(const QJsonDocument &resposta)
+double lerDistancia(const QJsonDocument &resposta)
 {
     if (resposta.isEmpty())
         return -1;
@@ -131,7 +131,7 @@ float lerDistancia(const QJsonDocument &resposta)
         return -1;
     const QVariantList elementos =
         linhas.first().toMap().value(QStringLiteral("elements")).toList();
-    float km = -1;
+    double km = -1;
     for (const QVariant &e : elementos) {
         const QVariantMap elemento = e.toMap();
         if (elemento.value(QStringLiteral("status")).toString() == QLatin1String("NOT_FOUND"))
@@ -145,7 +145,7 @@ float lerDistancia(const QJsonDocument &resposta)
         const double valor = metros.toString().toDouble(&ok);
         if (!ok)
             continue;
-        km = float(valor / 1000);
+        km = double(valor / 1000);
     }
     return km;
 }

@@ -34,6 +34,6 @@ QJsonDocument lerArquivoJson(const QString &caminho);
 // Distance-matrix replies
 QString lerEnderecoDestino(const QJsonDocument &resposta);
 QString lerErroMapa(const QJsonDocument &resposta);
-float lerDistancia(const QJsonDocument &resposta);
+double lerDistancia(const QJsonDocument &resposta);
 
 #endif

@@ -47,7 +47,7 @@ private:
     void AtualizarDados();
 
     // cadastrocliente_gravar.cpp
-    int InserirConta(float total, int id_cliente, int id_endereco);
+    int InserirConta(double total, int id_cliente, int id_endereco);
 
     Ui::CadastroCliente *ui;
     Login *login = nullptr;
@@ -55,7 +55,7 @@ private:
     int idEndereco = 0;
     int linhaClicada = 0;
     int pedidoClicado = 0;
-    float valorParcela = 0.0f;
+    double valorParcela = 0.0;
     QString nome, celular, fone, rua, numero, bairro;
     qint64 primeiroVencimento = 0;
     QDate dataVencimento;

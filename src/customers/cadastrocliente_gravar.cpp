@@ -25,7 +25,7 @@ void CadastroCliente::on_pushButton_ok_clicked()
                               QStringLiteral("Favor Selecionar Data de vencimento"));
         return;
     }
-    if (valorParcela == 0.0f) {
+    if (valorParcela == 0.0) {
         QMessageBox::critical(this, QStringLiteral("Valor da Parcela"),
                               QStringLiteral("Favor digitar valor da parcela"));
         return;
@@ -64,7 +64,7 @@ void CadastroCliente::on_pushButton_ok_clicked()
     imprimirCarne(textoCarnePedido(idPedido, QString::number(idPedido)));
 }
 
-int CadastroCliente::InserirConta(float total, int id_cliente, int id_endereco)
+int CadastroCliente::InserirConta(double total, int id_cliente, int id_endereco)
 {
     return inserirPedidoConta(total, id_cliente, id_endereco);
 }

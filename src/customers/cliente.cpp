@@ -28,9 +28,9 @@
 namespace {
 
 // Config tags 55 and 65 as numbers, also when written with a decimal comma.
-float lerConfigDecimal(int tag)
+double lerConfigDecimal(int tag)
 {
-    return trocarVirgula(lerConfigTexto(tag).trimmed()).toFloat();
+    return trocarVirgula(lerConfigTexto(tag).trimmed()).toDouble();
 }
 
 } // namespace
@@ -207,7 +207,7 @@ void Cliente::on_tableView_clientes_clicked(const QModelIndex &index)
         idCliente = 0;
         QMessageBox::information(this, QStringLiteral("BLOQUEADO"), QStringLiteral("Cliente Bloqueado!"));
     }
-    float valorVoucher = 0;
+    double valorVoucher = 0;
     if (idCliente != 0 && QueryUtility::lerVoucherbyId(idCliente, &valorVoucher) != 0)
         QMessageBox::information(this, QStringLiteral("Voucher"),
                                  QStringLiteral("Vc tem um voucher de R$%1")
@@ -346,7 +346,7 @@ void Cliente::on_pushButton_fechar_clicked()
 
 QString Cliente::teclado(const QString &inicial)
 {
-    float valor = 0;
+    double valor = 0;
     Keypad keypad;
     keypad.setModal(true);
     keypad.setValor(&valor);
@@ -355,11 +355,11 @@ QString Cliente::teclado(const QString &inicial)
     return keypad.getTexto();
 }
 
-float Cliente::taxaTotal() const
+double Cliente::taxaTotal() const
 {
     if (taxaEntrega < 0)
         return -1;
-    return float(std::round((double(taxaEntrega) + double(taxaExtraCondo)) * 100.0) / 100.0);
+    return double(std::round((double(taxaEntrega) + double(taxaExtraCondo)) * 100.0) / 100.0);
 }
 
 void Cliente::mostrarTaxa()
@@ -371,7 +371,7 @@ void Cliente::on_pushButton_fechar_2_clicked()
 {
     if (consultando)
         return;
-    float taxa = taxaTotal();
+    double taxa = taxaTotal();
     if (gTipoLoja != 0) {
         taxaEntrega = 0;
         taxaExtraCondo = 0;

@@ -29,7 +29,7 @@ public:
     void SetValues(const QString &texto, int idCliente, int idEndereco);
     int getIdCliente() const { return idClienteEscolhido; }
     int getIdEndereco() const { return idEnderecoEscolhido; }
-    float getTaxaEntrega() const { return taxaEscolhida; }
+    double getTaxaEntrega() const { return taxaEscolhida; }
     QString getNome() const { return nome; }
     QString getCelular() const { return celular; }
     QString getFone() const { return fone; }
@@ -95,7 +95,7 @@ private slots:
     void on_tableView_enderecos_doubleClicked(const QModelIndex &index);
 
     // cliente_taxa.cpp: delivery fee, distance lookups, coordinates and map
-    float procuraBairro(int bai_nu, const QString &cep);
+    double procuraBairro(int bai_nu, const QString &cep);
     bool buscaGoogleMaps(const QString &busca);
     void on_pushButton_coord_clicked();
     void on_pushButton_mapa_clicked();
@@ -125,7 +125,7 @@ private:
     // Runs the numeric keypad from `inicial`; what it shows at the end ("" for none).
     QString teclado(const QString &inicial);
     void mostrarTaxa();
-    float taxaTotal() const;
+    double taxaTotal() const;
 
     // cliente_busca.cpp
     void procuraClientes(const QString &texto);
@@ -138,12 +138,12 @@ private:
     void pintarCoord();
 
     // cliente_taxa.cpp
-    float regraDistancia(float km) const;
-    float somaExtraCondo(int bai_nu, float taxa) const;
+    double regraDistancia(double km) const;
+    double somaExtraCondo(int bai_nu, double taxa) const;
     void taxaRuaUnica();
-    float taxaRuaEscolhida(float km, int bai_nu, const QString &cepRua, const QString &textoRua);
+    double taxaRuaEscolhida(double km, int bai_nu, const QString &cepRua, const QString &textoRua);
     void taxaEnderecoSalvo(const QString &kmEndereco, const QString &coordEndereco, int idEnd);
-    float consultarDistancia(const QString &destino, bool *recusado = nullptr);
+    double consultarDistancia(const QString &destino, bool *recusado = nullptr);
     QString origemLoja(bool semBrancos) const;
     QString chaveDistancia() const;
     void inicioConsulta();
@@ -172,12 +172,12 @@ private:
     int nasc = 0;
     // Base fee of the address (negative: none found) and the condominium
     // extra: shown and handed back as their sum.
-    float taxaEntrega = -1.0f;
-    float taxaExtraCondo = 0.0f;
-    float precoKm = 0.0f;
-    float valorRua = -1.0f;
-    float kmMinimo = 0.0f;
-    float kmDigitado = -1.0f;
+    double taxaEntrega = -1.0;
+    double taxaExtraCondo = 0.0;
+    double precoKm = 0.0;
+    double valorRua = -1.0;
+    double kmMinimo = 0.0;
+    double kmDigitado = -1.0;
     QTimer timer;
     QString procuranome, procuraendereco, procurabairro, procuracondo;
     QString cep;
@@ -190,7 +190,7 @@ private:
     int idClienteEscolhido = 0;
     int idEnderecoEscolhido = 0;
     int arredondamento = 0;
-    float taxaEscolhida = 0.0f;
+    double taxaEscolhida = 0.0;
     bool novoEndereco = false;
     QString nome, celular, fone;
     QString rua, numero, bairro;

@@ -90,7 +90,7 @@ void Cliente::MostrarRuas()
         view->setItemDelegateForColumn(4, new NumberFormatDelegate(view));
     view->resizeColumnsToContents();
     ui->label_result->setText(QString::number(modelRuas->rowCount()));
-    valorRua = modelRuas->rowCount() > 0 ? modelRuas->index(0, 4).data().toFloat() : 0;
+    valorRua = modelRuas->rowCount() > 0 ? modelRuas->index(0, 4).data().toDouble() : 0;
     taxaRuaUnica();
     mostrarTaxa();
 }
@@ -135,12 +135,12 @@ void Cliente::SelLinhaEndereco(int linha)
     logNu = chaveRua;
     taxaExtraCondo = 0;
     if (porBairro) {
-        taxaEntrega = r.value(4).isNull() ? -1 : r.value(4).toFloat();
+        taxaEntrega = r.value(4).isNull() ? -1 : r.value(4).toDouble();
     } else {
         const QString kmLinha = r.value(4).toString();
-        taxaEntrega = taxaRuaEscolhida(r.value(4).isNull() ? -1 : r.value(4).toFloat(), baiNu,
+        taxaEntrega = taxaRuaEscolhida(r.value(4).isNull() ? -1 : r.value(4).toDouble(), baiNu,
                                        r.value(7).toString(), textoRua);
-        if (!r.value(4).isNull() && r.value(4).toFloat() >= 0)
+        if (!r.value(4).isNull() && r.value(4).toDouble() >= 0)
             kmRua = kmLinha;
     }
     mostrarTaxa();
@@ -185,7 +185,7 @@ void Cliente::SelecionaEndereco(int linha)
     idCondominio = r.value(18).toInt();
     // This address is priced anew: the previous address's fee never stays.
     taxaEntrega = -1;
-    kmDigitado = r.value(19).isNull() ? -1 : r.value(19).toFloat();
+    kmDigitado = r.value(19).isNull() ? -1 : r.value(19).toDouble();
     if (!chaveDistancia().isEmpty() && !(gLojaConfig & LojaConfig::entregaPorBairro))
         taxaEnderecoSalvo(r.value(19).toString(), r.value(20).toString(), idEndereco);
     rua = r.value(2).toString();
@@ -199,7 +199,7 @@ void Cliente::SelecionaEndereco(int linha)
     if (r.value(4).toString().isEmpty())
         taxaExtraCondo = 0;
     else
-        taxaExtraCondo = idRuaCondo != 0 ? r.value(17).toFloat() : gTaxaExtraCondo;
+        taxaExtraCondo = idRuaCondo != 0 ? r.value(17).toDouble() : gTaxaExtraCondo;
     ui->pushButton_gravar->setText(QStringLiteral("Atualizar"));
     procurabairro.clear();
     procuraendereco.clear();
@@ -256,7 +256,7 @@ void Cliente::on_tableView_condominio_clicked(const QModelIndex &index)
             idEndereco = 0;
             ui->pushButton_gravar->setText(QStringLiteral("Novo"));
         }
-        taxaExtraCondo = r.value(13).toFloat();
+        taxaExtraCondo = r.value(13).toDouble();
     } else {
         ui->label_cep->setText(r.value(5).toString());
         ui->lineEdit_numero->setText(r.value(6).toString());
@@ -289,7 +289,7 @@ void Cliente::on_tableView_condominio_clicked(const QModelIndex &index)
         SelLinhaEndereco(0);
         ui->lineEdit_bloco->setText(r.value(3).toString());
         ui->lineEdit_numapto->setText(r.value(2).toString());
-        taxaExtraCondo = r.value(7).toFloat();
+        taxaExtraCondo = r.value(7).toDouble();
     }
     ui->label_taxaextraentrega->setText(QString::number(double(taxaExtraCondo), 'f', 2));
     mostrarTaxa();
@@ -336,7 +336,7 @@ bool Cliente::updateKm(int logNu, const QString &km)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrega_ruas set valor=:km where log_nu_sequencial=:lognu"));
-    query.bindValue(QStringLiteral(":km"), trocarVirgula(km).toFloat());
+    query.bindValue(QStringLiteral(":km"), trocarVirgula(km).toDouble());
     query.bindValue(QStringLiteral(":lognu"), logNu);
     if (!query.exec()) {
         qCWarning(lcClientes) << "updateKm" << query.lastError().text();

@@ -25,7 +25,7 @@ QString Cliente::chaveDistancia() const
     return modelLoja->index(0, 11).data().toString();
 }
 
-float Cliente::regraDistancia(float km) const
+double Cliente::regraDistancia(double km) const
 {
     if (km < 0)
         return -1;
@@ -36,7 +36,7 @@ float Cliente::regraDistancia(float km) const
     return taxaPorDistancia(km, preco, QueryUtility::LerPrecoFaixaKm(km));
 }
 
-float Cliente::procuraBairro(int bai_nu, const QString &)
+double Cliente::procuraBairro(int bai_nu, const QString &)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select valor from entrega where bai_nu_sequencial=:bainu "));
@@ -44,17 +44,17 @@ float Cliente::procuraBairro(int bai_nu, const QString &)
     const bool ok = query.exec();
     qCDebug(lcClientes) << "procuraBairro" << (ok ? QString() : query.lastError().text()) << bai_nu;
     if (ok && query.next())
-        return query.value(0).toFloat();
+        return query.value(0).toDouble();
     return -1;
 }
 
-float Cliente::somaExtraCondo(int bai_nu, float taxa) const
+double Cliente::somaExtraCondo(int bai_nu, double taxa) const
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select extra from extracondo where bai_nu_sequencial=:bai_nu"));
     query.bindValue(QStringLiteral(":bai_nu"), bai_nu);
     if (query.exec() && query.next())
-        return taxa + query.value(0).toFloat();
+        return taxa + query.value(0).toDouble();
     return taxa;
 }
 
@@ -66,10 +66,10 @@ void Cliente::taxaRuaUnica()
         return;
     if (gLojaConfig & LojaConfig::entregaPorBairro) {
         const QVariant valor = modelRuas->index(0, 4).data();
-        taxaEntrega = valor.isNull() ? -1 : valor.toFloat();
+        taxaEntrega = valor.isNull() ? -1 : valor.toDouble();
         return;
     }
-    float taxa = regraDistancia(valorRua);
+    double taxa = regraDistancia(valorRua);
     if (taxa >= 0)
         taxa = somaExtraCondo(modelRuas->index(0, 5).data().toInt(), taxa);
     taxaEntrega = taxa;
@@ -105,7 +105,7 @@ void Cliente::fimConsulta()
     }
 }
 
-float Cliente::consultarDistancia(const QString &destino, bool *recusado)
+double Cliente::consultarDistancia(const QString &destino, bool *recusado)
 {
     inicioConsulta();
     const QJsonDocument resposta = getDistance(chaveDistancia(), origemLoja(false), destino);
@@ -119,9 +119,9 @@ float Cliente::consultarDistancia(const QString &destino, bool *recusado)
     return lerDistancia(resposta);
 }
 
-float Cliente::taxaRuaEscolhida(float km, int bai_nu, const QString &cepRua, const QString &textoRua)
+double Cliente::taxaRuaEscolhida(double km, int bai_nu, const QString &cepRua, const QString &textoRua)
 {
-    float distancia = km;
+    double distancia = km;
     if (km >= 0) {
         kmDigitado = km;
     } else {
@@ -136,7 +136,7 @@ float Cliente::taxaRuaEscolhida(float km, int bai_nu, const QString &cepRua, con
         ui->label_warning->setStyleSheet(QStringLiteral("QLabel{ background-color: transparent }"));
         ui->label_warning->clear();
     }
-    float taxa = regraDistancia(distancia);
+    double taxa = regraDistancia(distancia);
     if (taxa >= 0)
         taxa = somaExtraCondo(bai_nu, taxa);
     return taxa;
@@ -144,7 +144,7 @@ float Cliente::taxaRuaEscolhida(float km, int bai_nu, const QString &cepRua, con
 
 void Cliente::taxaEnderecoSalvo(const QString &kmEndereco, const QString &coordEndereco, int idEnd)
 {
-    const float km = kmEndereco.isEmpty() ? 0 : kmEndereco.toFloat();
+    const double km = kmEndereco.isEmpty() ? 0 : kmEndereco.toDouble();
     kmTexto = kmEndereco;
     ui->pushButton_km->setText(kmEndereco + QStringLiteral(" km"));
     if (km >= 0) {
@@ -155,7 +155,7 @@ void Cliente::taxaEnderecoSalvo(const QString &kmEndereco, const QString &coordE
     ui->label_warning->setStyleSheet(QStringLiteral("QLabel{ background-color: yellow }"));
     ui->label_warning->setText(QStringLiteral("Consultando distância na internet..."));
     bool recusado = false;
-    const float encontrada = consultarDistancia(coordEndereco, &recusado);
+    const double encontrada = consultarDistancia(coordEndereco, &recusado);
     if (!recusado && encontrada > 0) {
         kmDigitado = encontrada;
         if (!QueryUtility::UpdateEnderecoKm(idEnd, encontrada))
@@ -219,7 +219,7 @@ void Cliente::on_pushButton_km_clicked()
     if (texto.isEmpty())
         return;
     kmTexto = texto;
-    kmDigitado = valorRua = texto.toFloat();
+    kmDigitado = valorRua = texto.toDouble();
     taxaEntrega = regraDistancia(kmDigitado);
     mostrarTaxa();
     ui->pushButton_km->setText(kmTexto + QStringLiteral(" Km"));

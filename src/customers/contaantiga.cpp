@@ -31,12 +31,12 @@ QList<qint64> vencimentosConta(const QDate &primeiro, int parcelas)
     return datas;
 }
 
-double valorParcelaConta(float valor)
+double valorParcelaConta(double valor)
 {
     return double(centavos(valor)) / 100.0;
 }
 
-double totalConta(float valorParcela, int parcelas)
+double totalConta(double valorParcela, int parcelas)
 {
     return double(centavos(valorParcela) * parcelas) / 100.0;
 }

@@ -9,7 +9,7 @@
 struct ContaAntiga {
     int idCliente = 0;
     int idEndereco = 0;
-    float valorParcela = 0.0f;   // each instalment carries this value
+    double valorParcela = 0.0;   // each instalment carries this value
     int parcelas = 1;
     QDate primeiroVencimento;
 };
@@ -20,8 +20,8 @@ QList<qint64> vencimentosConta(const QDate &primeiro, int parcelas);
 
 // The instalment value rounded to cents, and the order total: that value
 // times the count, summed in cents.
-double valorParcelaConta(float valor);
-double totalConta(float valorParcela, int parcelas);
+double valorParcelaConta(double valor);
+double totalConta(double valorParcela, int parcelas);
 
 // Writes the `pedido` row and one `parcelamento` row per instalment in one
 // transaction on the default connection. The new order's id, 0 when anything

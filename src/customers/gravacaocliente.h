@@ -14,7 +14,7 @@ struct DadosCliente {
     QString rua, numero, bloco, apto, bairro, cep, cidade, estado;
     int baiNu = 0, logNu = 0, idRuaCondo = 0;
     QString numRuaCondo, coord;
-    float km = -1;
+    double km = -1;
 };
 
 struct ResultadoGravacao {

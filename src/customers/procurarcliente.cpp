@@ -128,9 +128,9 @@ void ProcurarCliente::AtualizaUltimosPedidos(int id)
     QueryUtility::LerPedidosCliente(id, modelPedidos);
     while (modelPedidos->canFetchMore())
         modelPedidos->fetchMore();
-    float soma = 0.0f;
+    double soma = 0.0;
     for (int i = 0; i < modelPedidos->rowCount(); ++i)
-        soma += modelPedidos->index(i, 1).data().toFloat();
+        soma += modelPedidos->index(i, 1).data().toDouble();
     ui->label_totalpedidos->setText(QStringLiteral("R$ ") + QString::number(double(soma), 'f', 2));
     modelPedidos->setHeaderData(0, Qt::Horizontal, QStringLiteral("Pedido"));
     modelPedidos->setHeaderData(1, Qt::Horizontal, QStringLiteral("Valor (R$)"));

@@ -8,9 +8,9 @@
 
 namespace {
 
-float centavos(double valor)
+double centavos(double valor)
 {
-    return float(std::round(valor * 100.0) / 100.0);
+    return double(std::round(valor * 100.0) / 100.0);
 }
 
 // "Cidade - SP" into city and state when it has exactly two pieces.
@@ -26,14 +26,14 @@ bool cidadeEstado(const QString &parte, QString *cidade, QString *estado)
 
 } // namespace
 
-float taxaPorDistancia(float km, const PrecoKm &preco, float precoFaixa)
+double taxaPorDistancia(double km, const PrecoKm &preco, double precoFaixa)
 {
     if (km < 0)
         return -1;
     double base = double(km) * double(preco.precoKm);
     if (double(preco.kmMinimo) > base)
         base = preco.kmMinimo;
-    const float arredondado = arredondarAcima(preco.arredondamento == 1 ? 0 : 1, centavos(base));
+    const double arredondado = arredondarAcima(preco.arredondamento == 1 ? 0 : 1, centavos(base));
     return precoFaixa > 0 ? centavos(precoFaixa) : centavos(arredondado);
 }
 

@@ -86,17 +86,17 @@ public:
     // destino in km, -1 when the service gave none; a distance already asked
     // with leDistancia is used as it is, so nothing is sent from inside the
     // caller's transaction.
-    bool gravaEntrega(int modo, int log_nu, int bai_nu, int loc_nu, float valor,
+    bool gravaEntrega(int modo, int log_nu, int bai_nu, int loc_nu, double valor,
                       const QString &origem, const QString &destino, const QString &api,
                       bool novoBairro);
-    bool gravaEntrega2(int bai_nu, int loc_nu, float valor);
-    bool atualizaEntrega(int modo, int bai_nu, float valor);
+    bool gravaEntrega2(int bai_nu, int loc_nu, double valor);
+    bool atualizaEntrega(int modo, int bai_nu, double valor);
     // Stored distance (or value) of a served street; -1 without a row.
-    float lerDistanciaRua(int log_nu);
+    double lerDistanciaRua(int log_nu);
 
     // Road distance org -> dest in km from the online service, -1 when it
     // gave none. Asks every time and keeps the answer for gravaEntrega.
-    float leDistancia(const QString &api, const QString &org, const QString &dest);
+    double leDistancia(const QString &api, const QString &org, const QString &dest);
 
     // cadastrarnovarua_tela.cpp: the lookup, the street pick, the fee button
     // and the registration
@@ -150,7 +150,7 @@ private:
     int idCidade = 0;
     int idBairro = 0;      // picked street's neighbourhood; 0 = new
     int idRua = 0;         // picked street's key; 0 = new
-    float taxa = 0;        // fee (per neighbourhood) or distance (per street)
+    double taxa = 0;        // fee (per neighbourhood) or distance (per street)
     bool taxaDigitada = false;   // the fee button passed its password step
     int esperas = 0;             // > 0 while the service or a save is waited on
     bool fecharDepois = false;   // closing was asked meanwhile
@@ -158,7 +158,7 @@ private:
     bool taxaLiberada = false;
 
     // Distances asked, by (origin, destination), for this dialog's life.
-    QHash<QPair<QString, QString>, float> distancias;
+    QHash<QPair<QString, QString>, double> distancias;
 };
 
 #endif

@@ -274,7 +274,7 @@ bool CadastrarNovaRua::gravaRua2(const QString &tipoRua, const QString &rua, con
 // ---------------------------------------------------------------------------
 // Fee rows
 
-bool CadastrarNovaRua::gravaEntrega(int modo, int log_nu, int bai_nu, int loc_nu, float valor,
+bool CadastrarNovaRua::gravaEntrega(int modo, int log_nu, int bai_nu, int loc_nu, double valor,
                                     const QString &origem, const QString &destino, const QString &api,
                                     bool novoBairro)
 {
@@ -292,7 +292,7 @@ bool CadastrarNovaRua::gravaEntrega(int modo, int log_nu, int bai_nu, int loc_nu
     }
 
     const auto chave = qMakePair(origem, destino);
-    const float km = distancias.contains(chave) ? distancias.value(chave)
+    const double km = distancias.contains(chave) ? distancias.value(chave)
                                                 : leDistancia(api, origem, destino);
     query.prepare(QStringLiteral(
         "insert into entrega_ruas (log_nu_sequencial, valor, ativo, percentual, extra)values"
@@ -302,7 +302,7 @@ bool CadastrarNovaRua::gravaEntrega(int modo, int log_nu, int bai_nu, int loc_nu
     return query.exec();
 }
 
-bool CadastrarNovaRua::gravaEntrega2(int bai_nu, int loc_nu, float valor)
+bool CadastrarNovaRua::gravaEntrega2(int bai_nu, int loc_nu, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -316,7 +316,7 @@ bool CadastrarNovaRua::gravaEntrega2(int bai_nu, int loc_nu, float valor)
     return ok;
 }
 
-bool CadastrarNovaRua::atualizaEntrega(int, int bai_nu, float valor)
+bool CadastrarNovaRua::atualizaEntrega(int, int bai_nu, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrega set valor=:valor where bai_nu_sequencial=:bai_nu "));
@@ -325,24 +325,24 @@ bool CadastrarNovaRua::atualizaEntrega(int, int bai_nu, float valor)
     return query.exec();
 }
 
-float CadastrarNovaRua::lerDistanciaRua(int log_nu)
+double CadastrarNovaRua::lerDistanciaRua(int log_nu)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select valor from entrega_ruas where log_nu_sequencial=:log_nu"));
     query.bindValue(QStringLiteral(":log_nu"), log_nu);
     if (!query.exec() || !query.next())
         return -1;
-    return query.value(0).toFloat();
+    return query.value(0).toDouble();
 }
 
 // ---------------------------------------------------------------------------
 // Distance
 
-float CadastrarNovaRua::leDistancia(const QString &api, const QString &org, const QString &dest)
+double CadastrarNovaRua::leDistancia(const QString &api, const QString &org, const QString &dest)
 {
     // The reply is read as everywhere else in the system (metres of the last
     // counted element); its text ("950 m", "1,204 km") is only for people.
-    const float km = lerDistancia(getDistance(api, org, dest));
+    const double km = lerDistancia(getDistance(api, org, dest));
     qCDebug(lcEntrega) << "distance" << km;
     distancias.insert(qMakePair(org, dest), km);
     return km;

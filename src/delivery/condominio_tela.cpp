@@ -14,10 +14,10 @@ namespace {
 const QString kTitulo = QStringLiteral("Cadastro de Condomínios");
 
 // A number as typed: decimal point, no grouping; empty is no number.
-bool numero(const QString &texto, float *valor)
+bool numero(const QString &texto, double *valor)
 {
     bool ok = false;
-    *valor = texto.trimmed().toFloat(&ok);
+    *valor = texto.trimmed().toDouble(&ok);
     return ok;
 }
 
@@ -137,7 +137,7 @@ void Condominio::descarregar()
 
 void Condominio::on_pushButton_gravar_clicked()
 {
-    float valor = 0, extra = 0, percentual = 0;
+    double valor = 0, extra = 0, percentual = 0;
     QString erro;
     if (idCondominio == 0)
         erro = QStringLiteral("Escolha um Condomínio!!!");

@@ -99,9 +99,9 @@ bool Entrega::porBairro() const
 
 void Entrega::on_pushButton_percred_clicked()
 {
-    const float lido = lerValor(float(percReducao));
+    const double lido = lerValor(double(percReducao));
     // Whole percent, cut toward zero; the keypad's value is never negative.
-    const int novo = int(std::trunc(std::fmin(lido, 1.0e6f)));
+    const int novo = int(std::trunc(std::fmin(lido, 1.0e6)));
     if (!QueryUtility::GravarConfig(TagConfig::percTaxaReduzida, QString::number(novo))) {
         qCWarning(lcEntrega) << "percentual da taxa reduzida não gravado";
         QMessageBox::critical(this, QStringLiteral("Taxa Reduzida"), QStringLiteral("Erro na gravação de dados!"));

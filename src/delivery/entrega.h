@@ -193,7 +193,7 @@ public:
 private:
     void mudarStatusBairros(bool ligar);
     void mudarStatusRuas(bool ligar);
-    bool alterarRuaEscolhida(const char *coluna, float atual);
+    bool alterarRuaEscolhida(const char *coluna, double atual);
     bool apagarIds(const QString &sql, const QVariantList &ids);
 
     // entrega_distancia.cpp: tab "Distância" (price per km, minimum, distance
@@ -221,7 +221,7 @@ private slots:
     void on_tabWidget_currentChanged(int indice);
 private:
     void mostrarMediasBairros();
-    bool gravarValorConfig(int tag, float valor, const QString &titulo);
+    bool gravarValorConfig(int tag, double valor, const QString &titulo);
 
     // entrega_csv.cpp: price sheets, "precoentrega.csv" and the search of
     // tab "Alterar Preços de Bairros". Files and folders are asked through
@@ -288,12 +288,12 @@ private:
     int idEntrega = 0;        // neighbourhood in the fee edit; 0 none
     int ruaAtiva = 0;
     int idEntregaRua = 0;     // street picked in tableView_ruas; 0 none
-    float kmRua = 0;
-    float taxaReduzidaRua = 0;
-    float valorKm = 0;        // config tag 55
-    float valorMinimo = 0;    // config tag 65
-    float kmFaixa = 0;
-    float precoFaixa = 0;
+    double kmRua = 0;
+    double taxaReduzidaRua = 0;
+    double valorKm = 0;        // config tag 55
+    double valorMinimo = 0;    // config tag 65
+    double kmFaixa = 0;
+    double precoFaixa = 0;
     int idFaixa = 0;
 
     // Shifts as read and as edited (entrega_turnos.cpp); taxaTurno holds the

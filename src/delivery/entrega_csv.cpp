@@ -36,7 +36,7 @@ QString campo(const QStandardItemModel *planilha, int linha, int coluna)
 bool numero(const QString &texto)
 {
     bool ok = false;
-    texto.toFloat(&ok);
+    texto.toDouble(&ok);
     return ok;
 }
 

@@ -43,7 +43,7 @@ void erroGravacao(QWidget *pai, const QString &titulo)
 
 // Settings of money go with a decimal point and two decimals, as the
 // customer picker reads them.
-bool Entrega::gravarValorConfig(int tag, float valor, const QString &titulo)
+bool Entrega::gravarValorConfig(int tag, double valor, const QString &titulo)
 {
     if (QueryUtility::GravarConfig(tag, dinheiro(valor)))
         return true;
@@ -54,7 +54,7 @@ bool Entrega::gravarValorConfig(int tag, float valor, const QString &titulo)
 
 void Entrega::on_pushButton_precokm_clicked()
 {
-    const float novo = lerValor(valorKm);
+    const double novo = lerValor(valorKm);
     if (!gravarValorConfig(TagConfig::precoKm, novo, QStringLiteral("Preço por km")))
         return;
     valorKm = novo;
@@ -63,7 +63,7 @@ void Entrega::on_pushButton_precokm_clicked()
 
 void Entrega::on_pushButton_kmminimo_clicked()
 {
-    const float novo = lerValor(valorMinimo);
+    const double novo = lerValor(valorMinimo);
     if (!gravarValorConfig(TagConfig::kmMinimo, novo, QStringLiteral("Taxa Mínima")))
         return;
     valorMinimo = novo;
@@ -75,7 +75,7 @@ void Entrega::on_pushButton_kmminimo_clicked()
 
 void Entrega::on_pushButton_km_clicked()
 {
-    const float anterior = kmFaixa;
+    const double anterior = kmFaixa;
     if (!alterarValor(&kmFaixa, this))
         return;
     if (!(kmFaixa > 0)) {
@@ -87,7 +87,7 @@ void Entrega::on_pushButton_km_clicked()
 
 void Entrega::on_pushButton_precokm_2_clicked()
 {
-    const float anterior = precoFaixa;
+    const double anterior = precoFaixa;
     if (!alterarValor(&precoFaixa, this))
         return;
     if (!(precoFaixa > 0)) {
@@ -111,8 +111,8 @@ void Entrega::on_tableView_faixakm_clicked(const QModelIndex &indice)
         return;
     }
     idFaixa = id;
-    kmFaixa = query.value(0).toFloat();
-    precoFaixa = query.value(1).toFloat();
+    kmFaixa = query.value(0).toDouble();
+    precoFaixa = query.value(1).toDouble();
     ui->pushButton_precokm_2->setText(QStringLiteral("R$%1").arg(dinheiro(precoFaixa)));
     ui->pushButton_km->setText(QStringLiteral("%1 km").arg(double(kmFaixa), 0, 'f', 1));
     ui->pushButton_faixakm->setText(QStringLiteral("Ok"));
@@ -219,7 +219,7 @@ void Entrega::on_tableView_extrabairros_doubleClicked(const QModelIndex &indice)
         qCDebug(lcEntrega) << "extracondo" << bairro << query.lastError().text();
         return;
     }
-    float valor = query.value(0).toFloat();
+    double valor = query.value(0).toDouble();
     if (!alterarValor(&valor, this))
         return;
     query.prepare(QStringLiteral("update extracondo set extra=:valor where bai_nu_sequencial=:bai_nu"));
@@ -284,7 +284,7 @@ namespace {
 
 struct RuaMedida {
     int numero;
-    float km;
+    double km;
     QString destino;
 };
 
@@ -311,7 +311,7 @@ void Entrega::on_pushButton_googlemaps_clicked()
     QList<RuaMedida> ruas;
     for (int r = 0; r < modelRuasAtivas->rowCount(); ++r) {
         auto c = [this, r](int coluna) { return modelRuasAtivas->index(r, coluna).data(); };
-        ruas.append({c(6).toInt(), c(4).toFloat(),
+        ruas.append({c(6).toInt(), c(4).toDouble(),
                      QStringLiteral("%1 %2 %3 %4 %5")
                          .arg(c(9).toString(), c(10).toString(), c(2).toString(), c(3).toString(), c(8).toString())});
     }
@@ -326,7 +326,7 @@ void Entrega::on_pushButton_googlemaps_clicked()
         for (int i = 0; i < ruas.size(); ++i) {
             const RuaMedida &rua = ruas.at(i);
             if (rua.km < 0) {
-                const float d = lerDistancia(getDistance(chave, origem, rua.destino));
+                const double d = lerDistancia(getDistance(chave, origem, rua.destino));
                 if (d > 0) {
                     ui->label_km->setText(QStringLiteral("%1 km").arg(double(d), 0, 'f', 2));
                     if (QueryUtility::UpdateEntregaRuasValor(rua.numero, d))

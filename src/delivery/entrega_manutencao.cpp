@@ -265,9 +265,9 @@ void Entrega::mudarStatusRuas(bool ligar)
 }
 
 // Types a new value for a column of the picked street; false when nothing changed.
-bool Entrega::alterarRuaEscolhida(const char *coluna, float atual)
+bool Entrega::alterarRuaEscolhida(const char *coluna, double atual)
 {
-    float valor = atual;
+    double valor = atual;
     if (!alterarValor(&valor, this))
         return false;
     if (idEntregaRua == 0) {

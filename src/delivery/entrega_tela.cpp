@@ -383,7 +383,7 @@ void Entrega::on_pushButton_gravar_clicked()
     // The row is saved; the online service only follows it.
     if (gIdPizzaria == 0)
         return;
-    if (updateTaxa(gIdPizzaria, bairro, valores.at(0).toFloat()))
+    if (updateTaxa(gIdPizzaria, bairro, valores.at(0).toDouble()))
         QMessageBox::information(this, QStringLiteral("Atualizar Dados"), QStringLiteral("Taxa online atualizada!"));
     else
         QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na atualização do site online!"));
@@ -400,8 +400,8 @@ void Entrega::on_tableView_ruas_clicked(const QModelIndex &indice)
     if (!origem.isValid())
         return;
     auto coluna = [this, &origem](int c) { return modelRuasAtivas->index(origem.row(), c).data(); };
-    kmRua = coluna(4).toFloat();
-    taxaReduzidaRua = coluna(7).toFloat();
+    kmRua = coluna(4).toDouble();
+    taxaReduzidaRua = coluna(7).toDouble();
     idEntregaRua = coluna(0).toInt();
     ruaAtiva = coluna(5).toInt();
     ui->pushButton_atualizarrua->setText(QStringLiteral("%1 km").arg(double(kmRua), 0, 'f', 2));

@@ -290,7 +290,7 @@ void InserirRuas::on_pushButton_clicked()
         avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro de digitação no valor!"));
         return;
     }
-    const QString taxa = QString::number(double(taxaTexto.toFloat()), 'f', 2);
+    const QString taxa = QString::number(double(taxaTexto.toDouble()), 'f', 2);
     // A fee is needed only for a new street of a neighbourhood without a fee row.
     if (taxaTexto.isEmpty() && ruaAtual == 0 && LerBairroEntrega(bairroAtual) == 0) {
         avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro de digitação no valor!"));
@@ -366,10 +366,10 @@ bool InserirRuas::GravarTaxaEntrega(const QString &entrega)
         // One fee row per neighbourhood, whichever list it was picked from.
         if (entrega.isEmpty() || LerBairroEntrega(bairroAtual) != 0)
             return true;
-        return GravaEntregaBairro(cidadeAtual, bairroAtual, entrega.toFloat());
+        return GravaEntregaBairro(cidadeAtual, bairroAtual, entrega.toDouble());
     }
     if (ruaNova != 1)
         return true;
     // No typed fee: the street is served but unpriced, as every new street.
-    return GravaEntregaRua(ruaAtual, entrega.isEmpty() ? -1.0f : entrega.toFloat());
+    return GravaEntregaRua(ruaAtual, entrega.isEmpty() ? -1.0 : entrega.toDouble());
 }

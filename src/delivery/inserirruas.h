@@ -53,10 +53,10 @@ public:
     // The neighbourhood's CEP range; 0 and 0 without a range row.
     void LeCepFaixaBairro(int bai_nu, int *cepmin, int *cepmax);
     bool GravaFaixaBairro(int modo, int bai_nu, int cepmin, int cepmax);
-    bool GravaEntregaRua(int log_nu, float valor);
+    bool GravaEntregaRua(int log_nu, double valor);
     // 1 when the neighbourhood has a fee row, else 0.
     int LerBairroEntrega(int bairro);
-    bool GravaEntregaBairro(int loc_nu, int bai_nu, float valor);
+    bool GravaEntregaBairro(int loc_nu, int bai_nu, double valor);
 
     // inserirruas.cpp: the screen
 private slots:

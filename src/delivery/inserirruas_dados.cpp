@@ -183,7 +183,7 @@ bool InserirRuas::GravaFaixaBairro(int modo, int bai_nu, int cepmin, int cepmax)
     return true;
 }
 
-bool InserirRuas::GravaEntregaRua(int log_nu, float valor)
+bool InserirRuas::GravaEntregaRua(int log_nu, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("insert into entrega_ruas (log_nu_sequencial, valor, ativo, percentual,"
@@ -203,7 +203,7 @@ int InserirRuas::LerBairroEntrega(int bairro)
     return query.next() ? 1 : 0;
 }
 
-bool InserirRuas::GravaEntregaBairro(int loc_nu, int bai_nu, float valor)
+bool InserirRuas::GravaEntregaBairro(int loc_nu, int bai_nu, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("insert into entrega (bai_nu_sequencial, loc_nu_sequencial, valor, ativo,"

@@ -223,7 +223,7 @@ void NovoCondominio::SelLinhaEndereco(int linha)
 // New condominium
 
 int NovoCondominio::GravaCondo(int id_condo, const QString &nome, int log_nu, const QString &numrua,
-                               float valor, float extra, float perc)
+                               double valor, double extra, double perc)
 {
     if (id_condo != 0)
         return 0;
@@ -247,17 +247,17 @@ void NovoCondominio::on_pushButton_gravar_clicked()
 {
     PausaBusca pausa(timer);
     bool ok = false;
-    const float valor = ui->lineEdit_valorCondo->text().toFloat(&ok);
+    const double valor = ui->lineEdit_valorCondo->text().toDouble(&ok);
     if (!ok) {
         QMessageBox::critical(this, QStringLiteral("Valor de entrega"), QStringLiteral("Corrija valor!"));
         return;
     }
-    const float extra = ui->lineEdit_extraCondo->text().toFloat(&ok);
+    const double extra = ui->lineEdit_extraCondo->text().toDouble(&ok);
     if (!ok) {
         QMessageBox::critical(this, QStringLiteral("Valor de entrega"), QStringLiteral("Corrija valor extra!"));
         return;
     }
-    const float perc = ui->lineEdit_PercCondo->text().toFloat(&ok);
+    const double perc = ui->lineEdit_PercCondo->text().toDouble(&ok);
     if (!ok) {
         QMessageBox::critical(this, QStringLiteral("Valor de entrega"), QStringLiteral("Corrija percentual!"));
         return;

@@ -53,8 +53,8 @@ public:
 
     // novocondominio.cpp: store operations. New condominium id, 0 when id_condo
     // is not 0 or the insert failed.
-    int GravaCondo(int id_condo, const QString &nome, int log_nu, const QString &numrua, float valor,
-                   float extra, float perc);
+    int GravaCondo(int id_condo, const QString &nome, int log_nu, const QString &numrua, double valor,
+                   double extra, double perc);
     bool GravaRuaCondominio(int id_ruacondo, int id_condo, const QString &rua);
 
 private slots:

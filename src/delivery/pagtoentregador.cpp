@@ -250,7 +250,7 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
     const qint64 momento = Relogio::agoraSegundos();
     if (!confirmar(QStringLiteral("Pagamento de Entregador?"), QStringLiteral("Confirma pagamento?")))
         return;
-    const int id = gravarPagamento(idEntregador, float(acerto.aPagar) / 100);
+    const int id = gravarPagamento(idEntregador, double(acerto.aPagar) / 100);
     if (id == 0) {
         QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
         return;
@@ -260,7 +260,7 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
     imprimirRecibo(id, momento);
 }
 
-int PagtoEntregador::gravarPagamento(int idEntregadorPago, float valor)
+int PagtoEntregador::gravarPagamento(int idEntregadorPago, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(

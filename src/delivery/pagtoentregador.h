@@ -29,7 +29,7 @@ public:
     // Set-up, once, before the dialog runs: the printer combo and the lists.
     void LerValorEntrega(Login *login, qint64 inicio);
     // The new payment row's id, or 0 when the insert failed.
-    int gravarPagamento(int idEntregador, float valor);
+    int gravarPagamento(int idEntregador, double valor);
 
 private slots:
     void on_tableView_entregador_clicked(const QModelIndex &index);

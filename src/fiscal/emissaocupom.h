@@ -11,7 +11,7 @@ namespace EmissaoCupom {
 // Emits at once, without showing the dialog, the fiscal coupon of an order:
 // true once the emission was started (the dialog reports a failed emission
 // itself); false when the device was busy or the document was refused.
-bool emitirCupomPedido(Login *login, int idPedido, float valor, const QString &impressora,
+bool emitirCupomPedido(Login *login, int idPedido, double valor, const QString &impressora,
                        bool imprimir, const QString &documento);
 
 }

@@ -2,19 +2,19 @@
 
 #include "fiscal/registro.h"
 
-bool emitirNotaFiscalPedido(Login *, int, float, const EnderecoImpressora &, bool,
+bool emitirNotaFiscalPedido(Login *, int, double, const EnderecoImpressora &, bool,
                             const QString &)
 {
     qCInfo(lcSat, "pendente: EmitirNotaFiscal");
     return false;
 }
 
-void abrirNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
+void abrirNotaFiscalPedido(Login *, int idPedido, double, const QString &, const QString &)
 {
     qCInfo(lcSat) << "pendente: EmitirNotaFiscal" << idPedido;
 }
 
-void cancelarNotaFiscalPedido(Login *, int idPedido, float, const QString &, const QString &)
+void cancelarNotaFiscalPedido(Login *, int idPedido, double, const QString &, const QString &)
 {
     qCInfo(lcSat) << "pendente: EmitirNotaFiscal::Cancelar" << idPedido;
 }

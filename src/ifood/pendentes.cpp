@@ -37,7 +37,7 @@ void iFood_getAllProducts(QStringList &, QStringList &, QStringList &)
     qCInfo(lcIfood) << "pendente: iFood_getAllProducts";
 }
 
-bool iFood_updatePrice2(const QString &, const QString &, float, const QString &)
+bool iFood_updatePrice2(const QString &, const QString &, double, const QString &)
 {
     qCInfo(lcIfood) << "pendente: iFood_updatePrice2";
     return false;

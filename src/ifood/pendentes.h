@@ -28,7 +28,7 @@ bool iFood_Delivery(const QString &token, const QString &idPedido);
 void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
 
 // Price of a product (its external code) on the older POS API; true when accepted.
-bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
                         const QString &token);
 // Price change on the merchant API: an array of {"resources", "price": {"value",
 // "originalValue"}, "externalCode"}; true when accepted.

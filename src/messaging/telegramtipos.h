@@ -139,8 +139,8 @@ public:
     Location() = default;
     explicit Location(const QJsonObject &object);
 
-    float longitude = 0;
-    float latitude = 0;
+    double longitude = 0;
+    double latitude = 0;
 };
 
 class Message

@@ -47,7 +47,7 @@ bool statusBairro(int idPizzaria, const QString &bairro, const QString &status)
     return ok;
 }
 
-bool updateTaxa(int idPizzaria, const QString &bairro, float valor)
+bool updateTaxa(int idPizzaria, const QString &bairro, double valor)
 {
     if (!ApiOnline::lojaConhecida(idPizzaria, "updateTaxa"))
         return false;

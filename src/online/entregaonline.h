@@ -23,6 +23,6 @@ QJsonDocument getGeocode(const QString &chave, const QString &endereco);
 bool statusBairro(int idPizzaria, const QString &bairro, const QString &status);
 
 // Sends a neighbourhood's fee; true only when the reply's "status" is true.
-bool updateTaxa(int idPizzaria, const QString &bairro, float valor);
+bool updateTaxa(int idPizzaria, const QString &bairro, double valor);
 
 #endif

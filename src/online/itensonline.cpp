@@ -32,7 +32,7 @@ QString filtro(const QString &texto)
 
 } // namespace
 
-bool updatePriceByPdv(int idLoja, const QString &codigo, float preco)
+bool updatePriceByPdv(int idLoja, const QString &codigo, double preco)
 {
     if (!lojaConhecida(idLoja, "updatePriceByPdv"))
         return false;
@@ -43,7 +43,7 @@ bool updatePriceByPdv(int idLoja, const QString &codigo, float preco)
     return statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/itens/pricebypdv")));
 }
 
-bool updatePricePromo(int idLoja, const QString &codigo, float preco, float promocao)
+bool updatePricePromo(int idLoja, const QString &codigo, double preco, double promocao)
 {
     if (!lojaConhecida(idLoja, "updatePricePromo"))
         return false;
@@ -79,7 +79,7 @@ bool updateStatusByPdvLista(const QStringList &lojas, const QStringList &codigos
     return true;
 }
 
-bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fim, float preco,
+bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fim, double preco,
                      int diaSemana)
 {
     if (!lojaConhecida(idLoja, "updateHappyHour"))
@@ -93,7 +93,7 @@ bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fi
     return statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/itens/happyhour/%1").arg(idLoja)));
 }
 
-bool updatePriceHH(int idLoja, const QString &codigo, float preco)
+bool updatePriceHH(int idLoja, const QString &codigo, double preco)
 {
     if (!lojaConhecida(idLoja, "updatePriceHH"))
         return false;

@@ -13,8 +13,8 @@
 #include <QStringList>
 
 // The counter price (and the promotion price) of a product, by its code.
-bool updatePriceByPdv(int idLoja, const QString &codigo, float preco);
-bool updatePricePromo(int idLoja, const QString &codigo, float preco, float promocao);
+bool updatePriceByPdv(int idLoja, const QString &codigo, double preco);
+bool updatePricePromo(int idLoja, const QString &codigo, double preco, double promocao);
 // Switches a product on (ativo 1) or off (0) on the service.
 bool updateStatusByPdv(int idLoja, const QString &codigo, int ativo);
 // updateStatusByPdv for each position of three lists of equal length, stopping
@@ -22,9 +22,9 @@ bool updateStatusByPdv(int idLoja, const QString &codigo, int ativo);
 bool updateStatusByPdvLista(const QStringList &lojas, const QStringList &codigos,
                             const QStringList &ativos);
 // Start 10, end 10 and weekday bits 256 with the normal price: no happy hour.
-bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fim, float preco,
+bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fim, double preco,
                      int diaSemana);
-bool updatePriceHH(int idLoja, const QString &codigo, float preco);
+bool updatePriceHH(int idLoja, const QString &codigo, double preco);
 // `data` as "dd/MM".
 bool insertFeriado(int idLoja, const QString &data, const QString &descricao);
 bool deleteFeriado(int idLoja, const QString &data);

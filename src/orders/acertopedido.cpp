@@ -192,8 +192,8 @@ void AcertoPedido::AtualizarTela()
     valorPedido = 0;
     trocoPedido = 0;
     for (int i = 0; i < modelDetalhes->rowCount(); ++i) {
-        valorPedido += modelDetalhes->index(i, 0).data().toFloat();
-        trocoPedido += modelDetalhes->index(i, 2).data().toFloat();
+        valorPedido += modelDetalhes->index(i, 0).data().toDouble();
+        trocoPedido += modelDetalhes->index(i, 2).data().toDouble();
     }
     ui->label_troco->setText(QString::number(double(trocoPedido), 'f', 2));
     ui->label_valor->setText(QString::number(double(valorPedido), 'f', 2));

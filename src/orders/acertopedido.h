@@ -61,7 +61,7 @@ private:
     // Calls into other dialogs and subsystems (acertopedido_pendentes.cpp);
     // tests script them in a subclass.
 protected:
-    virtual PagamentoDividido dividirPagamento(float total);
+    virtual PagamentoDividido dividirPagamento(double total);
     virtual QString iFood_getToken(const QString &token);
     virtual bool iFood_Delivery(const QString &token, const QString &idPedido);
 
@@ -72,10 +72,10 @@ private:
     int idPedido = 0;
     int idEndereco = 0;
     int idEntrega = 0;
-    float valorPedido = 0;
+    double valorPedido = 0;
     // The failed order updates of the last finishing, for the audit rows.
     QStringList falhasFinalizacao;
-    float trocoPedido = 0;
+    double trocoPedido = 0;
     QSqlQueryModel *modelPedidos;
     QSqlQueryModel *modelDetalhes;
     QString entregador;

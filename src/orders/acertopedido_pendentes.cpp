@@ -5,7 +5,7 @@
 #include "ifood/pendentes.h"
 #include "payments/dividirpagamento.h"
 
-AcertoPedido::PagamentoDividido AcertoPedido::dividirPagamento(float total)
+AcertoPedido::PagamentoDividido AcertoPedido::dividirPagamento(double total)
 {
     return pedirPagamentoDividido(total);
 }

@@ -380,12 +380,12 @@ void Confeccao::MostrarEndereco(int id, QSqlQueryModel *model)
         ui->label_ruacliente_3->setText(
             QStringLiteral("%1, %2").arg(campo(2).toString(), campo(3).toString()));
         ui->label_bairrocliente_3->setText(campo(6).toString());
-        valorEntrega = campo(10).toFloat();
+        valorEntrega = campo(10).toDouble();
         const QString bloco = campo(4).toString();
         if (bloco.isEmpty())
             return;
         // A block is a condominium: its own extra when registered, else the store's.
-        valorEntrega += campo(13).toInt() == 0 ? gTaxaExtraCondo : campo(15).toFloat();
+        valorEntrega += campo(13).toInt() == 0 ? gTaxaExtraCondo : campo(15).toDouble();
         ui->label_condominiocliente->setText(bloco);
         return;
     }

@@ -106,8 +106,8 @@ private:
     int tela = 1;
     int id_cliente = 0;
     int id_endereco = 0;
-    float totalCarrinho = 0;
-    float valorEntrega = 0;
+    double totalCarrinho = 0;
+    double valorEntrega = 0;
     QString ultimoFiltro;
     int maxSelecao = 0;
 };

@@ -112,7 +112,7 @@ void Confeccao::montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela)
 
 void Confeccao::calculaTotalCarrinho()
 {
-    totalCarrinho = float(::totalCarrinho(linhasDoCarrinho(carrinho), media()));
+    totalCarrinho = double(::totalCarrinho(linhasDoCarrinho(carrinho), media()));
 }
 
 void Confeccao::showcart(QTableWidget *tabela)

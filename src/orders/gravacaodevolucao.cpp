@@ -92,7 +92,7 @@ int gravarDevolucao(const DadosDevolucao &dados)
     const qint64 agora = Relogio::agoraSegundos();
     const int idPedido = inserirPedido(agora);
     const bool ok = idPedido > 0 && inserirLinha(idPedido, dados, agora)
-        && QueryUtility::GravarQuantEstoque(dados.idPreco, float(dados.pecas)) && db.commit();
+        && QueryUtility::GravarQuantEstoque(dados.idPreco, double(dados.pecas)) && db.commit();
     if (!ok) {
         db.rollback();
         return 0;

@@ -100,7 +100,7 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
     } else {
         desconto = 0;
         const QTableWidgetItem *preco = ui->tableWidget_item->item(0, ColunaItem::precoUnitario);
-        precoBase = preco ? preco->text().toFloat() : 0;
+        precoBase = preco ? preco->text().toDouble() : 0;
         ui->label_precodesconto->setText(QString::number(precoBase, 'f', 2));
     }
 
@@ -147,7 +147,7 @@ void InserirExtras::EditarItem(qint64 hora, int *opcoes, QSqlQueryModel *modelGr
         quantidades << l.value(4).toInt();
         linhasSubstituir << l.value(0);
         observacoes << l.value(8).toString();
-        precoCart = l.value(9).toFloat();
+        precoCart = l.value(9).toDouble();
         precoBase = QueryUtility::LerPreco(l.value(10).toInt());
         desconto = gTipoLoja == 1 ? l.value(14).toInt() : 0;
     }

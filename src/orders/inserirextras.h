@@ -129,7 +129,7 @@ private:
     bool controleEstoque = false;
     int quantPromocao = 0;
     int ultimaQuantidade = 1;
-    float precoPromocional = 0;
+    double precoPromocional = 0;
     QString precoAntesPromocao;
     bool emPromocao = false;
     int linhaSelecionada = -1;
@@ -139,9 +139,9 @@ private:
     QSet<int> minimoPendente;     // id_menu of the groups below their minimum
 
     // Discount (inserirextras_desconto.cpp)
-    float precoBase = 0;
-    float precoCart = 0;
-    float desconto = 0;
+    double precoBase = 0;
+    double precoCart = 0;
+    double desconto = 0;
     bool tamanhoHabilitado = false;
 };
 

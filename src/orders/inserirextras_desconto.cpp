@@ -36,13 +36,13 @@ bool InserirExtras::descontoPermitido()
 void InserirExtras::AtualizaPromocao()
 {
     ui->lcdNumber_desconto->display(double(desconto));
-    const float preco = desconto > 0 ? (100 - desconto) * precoBase / 100
-                                     : ui->label_precodesconto->text().toFloat();
+    const double preco = desconto > 0 ? (100 - desconto) * precoBase / 100
+                                     : ui->label_precodesconto->text().toDouble();
     ui->label_precodesconto->setText(QString::number(preco, 'f', 2));
     QTableWidget *tabela = ui->tableWidget_item;
     if (tabela->rowCount() == 0)
         return;
-    const float quantidade = float(quantidadeLinha(0));
+    const double quantidade = double(quantidadeLinha(0));
     if (QTableWidgetItem *unitario = tabela->item(0, ColunaItem::precoUnitario))
         unitario->setText(QString::number(preco, 'f', 2));
     if (QTableWidgetItem *valor = tabela->item(0, ColunaItem::valor))
@@ -54,7 +54,7 @@ void InserirExtras::on_pushButton_desconto_clicked()
 {
     if (!descontoPermitido())
         return;
-    float valor = desconto;
+    double valor = desconto;
     Keypad teclado(this);
     teclado.setModal(true);
     teclado.setValor(&valor);
@@ -71,7 +71,7 @@ void InserirExtras::on_pushButton_alterarprecodesconto_clicked()
 {
     if (!descontoPermitido())
         return;
-    float preco = ui->label_precodesconto->text().toFloat();
+    double preco = ui->label_precodesconto->text().toDouble();
     Keypad teclado(this);
     teclado.setModal(true);
     teclado.setValor(&preco);

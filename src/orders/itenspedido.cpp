@@ -94,19 +94,19 @@ int montaItensPedido(int comanda, const QAbstractItemModel *itens, QTableWidget 
     return ultimaListada;
 }
 
-float calculaTotalPedido(const QAbstractItemModel *itens)
+double calculaTotalPedido(const QAbstractItemModel *itens)
 {
-    float total = 0;
+    double total = 0;
     qint64 ultimaHora = 0;
     int n = 0;
-    float grupo = 0;
+    double grupo = 0;
     const bool media = gLojaConfig & 0x2;
     for (int i = 0; itens && i < itens->rowCount(); ++i) {
-        const float q = dado(itens, i, cQtde).toFloat();
+        const double q = dado(itens, i, cQtde).toDouble();
         const qint64 h = dado(itens, i, cHora).toLongLong();
         const bool item = dado(itens, i, cTipoMenu).toInt() == 1;
         const int fracao = dado(itens, i, cFracao).toInt();
-        const float preco = dado(itens, i, cPreco).toFloat();
+        const double preco = dado(itens, i, cPreco).toDouble();
         if (h != ultimaHora) {
             ultimaHora = h;
             if (item) {

@@ -21,6 +21,6 @@ void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *gra
 
 // Value of the lines: each item once per entry (a split item by the store's
 // flavour rule), each add-on by its price and quantity.
-float calculaTotalPedido(const QAbstractItemModel *itens);
+double calculaTotalPedido(const QAbstractItemModel *itens);
 
 #endif

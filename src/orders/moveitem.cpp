@@ -24,9 +24,9 @@ enum ColunaItens { iHora = 2, iIdDetalhe = 10 };
 
 const QString kTitulo = QStringLiteral("Mover Itens");
 
-float centavos(float valor)
+double centavos(double valor)
 {
-    return std::round(valor * 100.f) / 100.f;
+    return std::round(valor * 100.) / 100.;
 }
 
 } // namespace
@@ -144,8 +144,8 @@ bool MoveItem::moverItem(int linha, int idOrg, QSqlQueryModel *org, int idDest, 
 bool MoveItem::atualizaMesa(int numMesa, int idOrg, QSqlQueryModel *org, int idDest,
                             QSqlQueryModel *dest, int idMesa)
 {
-    const float totalOrg = centavos(calculaTotalPedido(org));
-    const float totalDest = centavos(calculaTotalPedido(dest));
+    const double totalOrg = centavos(calculaTotalPedido(org));
+    const double totalDest = centavos(calculaTotalPedido(dest));
     // A source with lines left stays open, whatever their value.
     if (org->rowCount() > 0)
         return QueryUtility::UpdatePedido(idOrg, 0, 0, totalOrg, 0, 1, 0, QString(), 0, 0)

@@ -30,7 +30,7 @@ bool atualizaPedidoMesa(int idPedido, int numMesa, int status, const QString &us
     return query.exec();
 }
 
-bool atualizaTotalPedido(int idPedido, float total, bool embalagem, const QString &obsfinal)
+bool atualizaTotalPedido(int idPedido, double total, bool embalagem, const QString &obsfinal)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(

@@ -16,6 +16,6 @@ void lerPedidosMesa(int idMesa, QSqlQueryModel *model);
 // the delivery user, and now as its time and limit.
 bool atualizaPedidoMesa(int idPedido, int numMesa, int status, const QString &usuario);
 
-bool atualizaTotalPedido(int idPedido, float total, bool embalagem, const QString &obsfinal);
+bool atualizaTotalPedido(int idPedido, double total, bool embalagem, const QString &obsfinal);
 
 #endif

@@ -38,7 +38,7 @@ void PrecoVariavel::on_pushButton_ok_clicked()
     if (!valido || texto.isEmpty() || !numero || preco < 0)
         return;
     if (!QueryUtility::InsertCart(gIdUsuario, idCardapio, quantidade, ui->lineEdit_obs->text(),
-                                  float(preco), gHostName, false)) {
+                                  double(preco), gHostName, false)) {
         qCWarning(lcPedidos) << "PrecoVariavel InsertCart" << idCardapio;
         QMessageBox::critical(this, QStringLiteral("Inserir Item"),
                               QStringLiteral("Erro na gravação de dados!"));

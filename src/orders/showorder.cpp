@@ -103,11 +103,11 @@ ShowOrder::ValoresPedido ShowOrder::lerValoresPedido(bool bloquear) const
         return v;
     }
     v.lido = true;
-    v.total = query.value(0).toFloat();
-    v.entrega = query.value(1).toFloat();
-    v.servico = query.value(2).toFloat();
-    v.desconto = query.value(3).toFloat();
-    v.voucher = query.value(4).toFloat();
+    v.total = query.value(0).toDouble();
+    v.entrega = query.value(1).toDouble();
+    v.servico = query.value(2).toDouble();
+    v.desconto = query.value(3).toDouble();
+    v.voucher = query.value(4).toDouble();
     v.status = query.value(5).toInt();
     v.idCaixa = query.value(6).toInt();
     return v;

@@ -43,7 +43,7 @@ public:
     struct ValoresPedido
     {
         bool lido = false;
-        float total = 0, entrega = 0, servico = 0, desconto = 0, voucher = 0;
+        double total = 0, entrega = 0, servico = 0, desconto = 0, voucher = 0;
         int status = 0;
         int idCaixa = 0;
     };
@@ -72,13 +72,13 @@ protected:
     void CancelarCupom();
 
     // showorder_pendentes.cpp: calls into subsystems that are reached through seams.
-    virtual void emitirNotaFiscalPedido(int idPedido, float total, const QString &cpf);
-    virtual void cancelarNotaFiscalPedido(int idPedido, float total, const QString &cpf);
+    virtual void emitirNotaFiscalPedido(int idPedido, double total, const QString &cpf);
+    virtual void cancelarNotaFiscalPedido(int idPedido, double total, const QString &cpf);
     virtual QString iFood_getToken(const QString &token);
     virtual bool iFood_CancellationRequested(int codigo, const QString &motivo,
                                              const QString &idExterno, const QString &token);
     // showorder_pagamento.cpp: the split dialog (tests script it).
-    virtual PagamentoDividido dividirPagamento(float total);
+    virtual PagamentoDividido dividirPagamento(double total);
 
     Login *login = nullptr;
     int idPedido = 0;

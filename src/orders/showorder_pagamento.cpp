@@ -32,8 +32,8 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
                                  QStringLiteral("Pedido já está cancelado!"));
         return;
     }
-    const float aPagar = v.total + v.entrega + v.servico - v.desconto - v.voucher;
-    const PagamentoDividido p = dividirPagamento(std::round(aPagar * 100.f) / 100.f);
+    const double aPagar = v.total + v.entrega + v.servico - v.desconto - v.voucher;
+    const PagamentoDividido p = dividirPagamento(std::round(aPagar * 100.) / 100.);
     if (p.numPagamentos == 0)
         return;
 

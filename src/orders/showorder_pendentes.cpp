@@ -6,12 +6,12 @@
 #include "ifood/pendentes.h"
 #include "orders/registro.h"
 
-void ShowOrder::emitirNotaFiscalPedido(int id, float total, const QString &cpf)
+void ShowOrder::emitirNotaFiscalPedido(int id, double total, const QString &cpf)
 {
     ::abrirNotaFiscalPedido(login, id, total, prt, cpf);
 }
 
-void ShowOrder::cancelarNotaFiscalPedido(int id, float total, const QString &cpf)
+void ShowOrder::cancelarNotaFiscalPedido(int id, double total, const QString &cpf)
 {
     ::cancelarNotaFiscalPedido(login, id, total, prt, cpf);
 }

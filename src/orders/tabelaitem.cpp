@@ -96,7 +96,7 @@ bool InsertItemTableWidget(const QList<int> &ids, const QList<int> &quantidades,
             continue;
         }
         const QSqlRecord r = modelo.record(0);
-        float preco = r.value(5).toFloat();
+        double preco = r.value(5).toDouble();
         QueryUtility::LerPromocaoAtiva(r.value(10).toInt(), &preco);
 
         const int linha = novaLinha(tabela);

@@ -63,10 +63,10 @@ struct Cabecalho
 {
     int idEndereco = 0;
     int numMesa = 0;
-    float desconto = 0;
-    float entrega = 0;
-    float servico = 0;
-    float total = 0;
+    double desconto = 0;
+    double entrega = 0;
+    double servico = 0;
+    double total = 0;
     QString dadosUser;
     QString obsfinal;
 };
@@ -76,9 +76,9 @@ QString texto(const QAbstractItemModel &m, int linha, int coluna)
     return m.data(m.index(linha, coluna)).toString();
 }
 
-float valor(const QAbstractItemModel &m, int linha, int coluna)
+double valor(const QAbstractItemModel &m, int linha, int coluna)
 {
-    return m.data(m.index(linha, coluna)).toFloat();
+    return m.data(m.index(linha, coluna)).toDouble();
 }
 
 // The header as the lines carry it; from the order row itself when no line
@@ -106,10 +106,10 @@ Cabecalho lerCabecalho(const QSqlQueryModel &itens, int idPedido)
     if (query.exec() && query.next()) {
         c.idEndereco = query.value(0).toInt();
         c.numMesa = query.value(1).toInt();
-        c.desconto = query.value(2).toFloat();
-        c.entrega = query.value(3).toFloat();
-        c.servico = query.value(4).toFloat();
-        c.total = query.value(5).toFloat();
+        c.desconto = query.value(2).toDouble();
+        c.entrega = query.value(3).toDouble();
+        c.servico = query.value(4).toDouble();
+        c.total = query.value(5).toDouble();
         c.dadosUser = query.value(6).toString();
         c.obsfinal = query.value(7).toString();
     }
@@ -212,8 +212,8 @@ QString pagamentosTextoPedido(int idPedido, const Cabecalho &c)
     QSqlQueryModel pagtos;
     QueryUtility::LerFormaPagto(idPedido, &pagtos);
     for (int i = 0; i < pagtos.rowCount(); ++i) {
-        const float v = valor(pagtos, i, 2);
-        const float t = valor(pagtos, i, 3);
+        const double v = valor(pagtos, i, 2);
+        const double t = valor(pagtos, i, 3);
         const QString troco = t > 0
             ? QStringLiteral("Troco p/ R$") + dinheiro(t) + QStringLiteral(" (R$")
                 + dinheiro(t - v) + QLatin1Char(')')
@@ -302,7 +302,7 @@ QString montaResumoPedido(Login *login, int idPedido, const QString &, const QSt
     QSqlQueryModel itens;
     QueryUtility::LerItensCupom(login, idPedido, &itens, 255);
     const Cabecalho c = lerCabecalho(itens, idPedido);
-    const float aPagar = c.total + c.entrega + c.servico - c.desconto;
+    const double aPagar = c.total + c.entrega + c.servico - c.desconto;
 
     QString descricaoPagto;   // payment description of an online order's JSON
     QString bloco;
@@ -365,8 +365,8 @@ QString montaResumoPedido(Login *login, int idPedido, const QString &, const QSt
     QSqlQueryModel pagtos;
     QueryUtility::LerFormaPagto(idPedido, &pagtos);
     for (int i = 0; i < pagtos.rowCount(); ++i) {
-        const float v = valor(pagtos, i, 2);
-        const float t = valor(pagtos, i, 3);
+        const double v = valor(pagtos, i, 2);
+        const double t = valor(pagtos, i, 3);
         const QString troco = (t > 0 && t - v > 0)
             ? QStringLiteral("Troco p/ R$") + dinheiro(t) + QStringLiteral(" (R$")
                 + dinheiro(t - v) + QLatin1Char(')')

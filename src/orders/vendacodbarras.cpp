@@ -58,7 +58,7 @@ void VendaCodBarras::CalculaTotal()
     double soma = 0;
     for (int linha = 0; linha < cart->rowCount(); ++linha)
         soma += cart->index(linha, 9).data().toDouble() * cart->index(linha, 4).data().toDouble();
-    total = float(soma);
+    total = double(soma);
     ui->label_total->setText(QStringLiteral("R$%1").arg(soma, 0, 'f', 2));
 }
 
@@ -81,7 +81,7 @@ void VendaCodBarras::on_pushButton_ok_clicked()
         return;
     }
     codigo = texto.mid(1, 5).toInt();
-    valor = float(lido / 1000.0);
+    valor = double(lido / 1000.0);
 
     QSqlQueryModel item;
     QueryUtility::LerItemCardapiobyCodigo(codigo, &item);
@@ -95,7 +95,7 @@ void VendaCodBarras::on_pushButton_ok_clicked()
         return;
     }
     if (!QueryUtility::InsertCart(gIdUsuario, item.index(0, 0).data().toInt(),
-                                  float(lido / 1000.0 / preco), QString(), float(preco), gHostName,
+                                  double(lido / 1000.0 / preco), QString(), double(preco), gHostName,
                                   false)) {
         qCWarning(lcPedidos) << "VendaCodBarras: linha não gravada, entrada"
                              << item.index(0, 0).data().toInt();

@@ -35,8 +35,8 @@ private:
     Ui::VendaCodBarras *ui;
     int codigo = 0;
     int linhaEscolhida = 0;   // cart.id_cart of the row last clicked; 0 = none
-    float valor = 0;
-    float total = 0;
+    double valor = 0;
+    double total = 0;
     QSqlQueryModel *cart;
 };
 

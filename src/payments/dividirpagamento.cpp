@@ -45,7 +45,7 @@ DividirPagamento::~DividirPagamento()
     delete ui;
 }
 
-void DividirPagamento::setTotal(float valor)
+void DividirPagamento::setTotal(double valor)
 {
     total = restante = valor;
     ui->label_total->setText(dinheiro(total));
@@ -55,7 +55,7 @@ void DividirPagamento::setTotal(float valor)
 
 QString DividirPagamento::restanteTexto() const
 {
-    // A float remainder a hair below zero prints "-0.00": nothing remains.
+    // A remainder a hair below zero prints "-0.00": nothing remains.
     const QString texto = dinheiro(restante);
     return texto == QLatin1String("-0.00") ? QStringLiteral("0.00") : texto;
 }
@@ -90,7 +90,7 @@ QVariantList DividirPagamento::coluna(int col, QMetaType::Type tipo) const
     for (int i = 0; i < ui->tableWidget->rowCount(); ++i) {
         const QString texto = ui->tableWidget->item(i, col)->text();
         if (tipo == QMetaType::Float)
-            lista << QVariant(texto.toFloat());
+            lista << QVariant(texto.toDouble());
         else
             lista << QVariant(texto.toInt());
     }
@@ -182,7 +182,7 @@ void DividirPagamento::on_pushButton_inserir_clicked()
         QMessageBox::critical(this, QStringLiteral("Valor"), QStringLiteral("Selecionar bandeira"));
         return;
     }
-    float valor = restante;
+    double valor = restante;
     if (valorDigitado != 0) {
         valor = valorDigitado;
         if (valor > restante) {
@@ -191,7 +191,7 @@ void DividirPagamento::on_pushButton_inserir_clicked()
             return;
         }
     }
-    const float troco = trocoDigitado != 0 ? trocoDigitado : valor;
+    const double troco = trocoDigitado != 0 ? trocoDigitado : valor;
     restante -= valor;
     GerenciarBotoes();
 
@@ -203,7 +203,7 @@ void DividirPagamento::on_pushButton_inserir_clicked()
         textoBandeira = ui->comboBox_bandeiras->currentData().toString();
         nomeBandeira = ui->comboBox_bandeiras->currentText();
     }
-    const float mudanca = troco - valor;
+    const double mudanca = troco - valor;
 
     QTableWidget *t = ui->tableWidget;
     t->setColumnCount(NumColunas);
@@ -239,7 +239,7 @@ void DividirPagamento::on_tableWidget_doubleClicked(const QModelIndex &index)
     const int linha = index.row();
     if (linha < 0 || linha >= ui->tableWidget->rowCount())
         return;
-    restante += ui->tableWidget->item(linha, ColValor)->text().toFloat();
+    restante += ui->tableWidget->item(linha, ColValor)->text().toDouble();
     ui->label_restante->setText(dinheiro(restante));
     ui->tableWidget->removeRow(linha);
     ui->pushButton_inserir->setEnabled(true);

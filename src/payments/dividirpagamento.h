@@ -22,7 +22,7 @@ public:
     explicit DividirPagamento(QWidget *parent = nullptr);
     ~DividirPagamento() override;
 
-    void setTotal(float valor);
+    void setTotal(double valor);
 
     int getNumPagamentos() const;
     int getModoPagto() const;   // 16 for several rows, the row's kind for one, 0 for none
@@ -51,14 +51,14 @@ private:
     QString restanteTexto() const;
 
     Ui::DividirPagamento *ui;
-    float total = 0;
-    float restante = 0;
-    float valorParcela = 0;
+    double total = 0;
+    double restante = 0;
+    double valorParcela = 0;
     QSqlQueryModel *modelBandeiras;
     QSqlQueryModel *modelModos;
     int numPagamentos = 0;
-    float valorDigitado = 0;
-    float trocoDigitado = 0;
+    double valorDigitado = 0;
+    double trocoDigitado = 0;
     bool cancelado = false;
 };
 

@@ -130,7 +130,7 @@ void FechamentoConta::limparPagamentos()
     formapagto_data.clear();
 }
 
-void FechamentoConta::umPagamento(float v, float troco, int modo, int idBandeira, qint64 data)
+void FechamentoConta::umPagamento(double v, double troco, int modo, int idBandeira, qint64 data)
 {
     limparPagamentos();
     formapagto_valor << QVariant(v);

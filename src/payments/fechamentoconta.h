@@ -77,7 +77,7 @@ public:
     ~FechamentoConta() override;
 
     // ---- fechamentoconta_inicio.cpp
-    void IniciarTela(int linha, QSqlQueryModel *model, int tipo, float total, int idCliente,
+    void IniciarTela(int linha, QSqlQueryModel *model, int tipo, double total, int idCliente,
                      const QString &cpf, bool imprimirCupom);
     void IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQueryModel *model, int tipo);
     void IniciarPagtoContas(const QModelIndexList &indices, QSqlQueryModel *model);
@@ -89,13 +89,13 @@ public:
     QString getDescricaoPagto() const { return descricaoPagto; }
     int getBandeira() const { return bandeira; }
     QString getCpf();
-    float getValorPagamento() const { return valorPagamento; }
-    float getDesconto() const { return desconto; }
-    float getVoucher() const { return voucher; }
-    float getValorParcela() const { return valorParcela; }
+    double getValorPagamento() const { return valorPagamento; }
+    double getDesconto() const { return desconto; }
+    double getVoucher() const { return voucher; }
+    double getValorParcela() const { return valorParcela; }
     bool getComEntrada() const { return comEntrada; }
     bool getImprimirCupom() const { return imprimirCupom; }
-    float getValorEntrada() const { return valorEntrada; }
+    double getValorEntrada() const { return valorEntrada; }
     bool getContaAberto() const { return contaAberto; }
     int getIdEndereco() const { return idEndereco; }
     int getIdCliente() const { return idCliente; }
@@ -113,7 +113,7 @@ public slots:
 
 private slots:
     // ---- fechamentoconta_pagamento.cpp
-    float calcParcela();
+    double calcParcela();
     // ---- fechamentoconta_cashback.cpp
     void localClientConnected();
     void localExchangeDeclared();
@@ -163,7 +163,7 @@ private slots:
 protected:
     // ---- fechamentoconta_pendentes.cpp: calls into subsystems not built yet
     // The fiscal coupon of a table's bill; true once the emission was started.
-    virtual bool emitirCupomFiscal(int idPedido, float valor, const EnderecoImpressora &impressora,
+    virtual bool emitirCupomFiscal(int idPedido, double valor, const EnderecoImpressora &impressora,
                                    bool imprimir, const QString &documento);
     // ---- fechamentoconta_aberto.cpp: the customer picker for an open account
     // (tests script it to keep the picker shut).
@@ -171,7 +171,7 @@ protected:
 
 private:
     // ---- fechamentoconta.cpp
-    void umPagamento(float valor, float troco, int modo, int idBandeira, qint64 data);
+    void umPagamento(double valor, double troco, int modo, int idBandeira, qint64 data);
     void limparPagamentos();
     // A manager's password (roles 3); a wrong one shows "Senha Incorreta".
     bool pedirSenhaGerente(const QString &titulo);
@@ -179,7 +179,7 @@ private:
     // pedirSenhaGerente when a cashier grants a discount (tag 22).
     bool senhaGerente(const QString &titulo);
     // ---- fechamentoconta_pagamento.cpp
-    float basePagamento() const;
+    double basePagamento() const;
     void mostrarDataParcela();
     // ---- fechamentoconta_fechar.cpp
     void fecharMesa();
@@ -190,7 +190,7 @@ private:
     void encerrar();   // *end*
     void agendarFechamento();   // *close* without the notice
     // ---- fechamentoconta_cashback.cpp
-    float percentualCashback() const;
+    double percentualCashback() const;
 
     QString textoImpressao;
     Ui::FechamentoConta *ui;
@@ -204,12 +204,12 @@ private:
     int pessoas = 0;
     int numMesa = 0;
     int idCliente = 0;
-    float valor = 0;
-    float percentual = 0;
-    float desconto = 0;
-    float valorPagamento = 0;
-    float servico = 0;
-    float couvert = 0;
+    double valor = 0;
+    double percentual = 0;
+    double desconto = 0;
+    double valorPagamento = 0;
+    double servico = 0;
+    double couvert = 0;
     bool imprimirCupom = false;
     bool contaFechada = false;
     bool comEntrada = true;
@@ -229,11 +229,11 @@ private:
     int numParcelas = 0;
     int vencimento = 0;
     int diasAtraso = 0;
-    float totalPagar = 0;
-    float valorParcela = 0;
-    float valorEntrada = 0;
-    float valorBase = 0;
-    float voucher = 0;
+    double totalPagar = 0;
+    double valorParcela = 0;
+    double valorEntrada = 0;
+    double valorBase = 0;
+    double voucher = 0;
     int exigeSenhaDesconto = 1;
     QModelIndexList linhas;
     int tipoDesconto = 0;
@@ -245,18 +245,18 @@ private:
     int idVoucher = 0;
     int semTaxaServico = 0;
     int semCouvert = 0;
-    float antecipado = 0;
-    float servicoDispensado = 0;
+    double antecipado = 0;
+    double servicoDispensado = 0;
     QList<int> clientesCashback;
     QString cashbackAtivoTexto = QStringLiteral("0");
-    float valorCashback = 0;
+    double valorCashback = 0;
     QString cashbackDiasTexto;
     QString cashbackPercTexto;
     QString cashbackLigado;
-    float taxaServico = 0;
+    double taxaServico = 0;
     // The down payment of a confirmed carnê plan; the consignment closing
     // writes its first instalment from it.
-    float entradaPlano = 0;
+    double entradaPlano = 0;
 };
 
 #endif

@@ -105,7 +105,7 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
                               QStringLiteral("Válido somente para mesas!"));
         return;
     }
-    const float parcial = lerValor(0);
+    const double parcial = lerValor(0);
     if (parcial == 0)   // keypad closed without a value: no payment of 0
         return;
     if (!(parcial < valor)) {

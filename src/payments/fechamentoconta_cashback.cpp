@@ -5,17 +5,17 @@
 #include "payments/avisobroker.h"
 #include "data/tiposimpressao.h"
 
-float FechamentoConta::percentualCashback() const
+double FechamentoConta::percentualCashback() const
 {
     return cashbackPercTexto.toInt();
 }
 
 bool FechamentoConta::atualizaCashBack()
 {
-    const float p = percentualCashback();
+    const double p = percentualCashback();
     if (!QueryUtility::UpdateCashbackUso(cashbackDiasTexto, clientesCashback, cashbackAtivoTexto))
         return false;
-    const float ganho = p * valor / 100;
+    const double ganho = p * valor / 100;
     if (!clientesCashback.isEmpty()) {
         if (!QueryUtility::InsertCashback(idPedido, ganho, clientesCashback, cashbackAtivoTexto))
             return false;

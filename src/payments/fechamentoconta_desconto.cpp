@@ -38,7 +38,7 @@ void FechamentoConta::on_pushButton_desconto_clicked()
     }
     // A negative figure would raise the bill.
     percentual = std::fabs(percentual);
-    const float m = percentual;
+    const double m = percentual;
     if (tipoDesconto != 0)
         desconto = m + valorCashback;
     else
@@ -83,13 +83,13 @@ void FechamentoConta::on_pushButton_cupom_clicked()
     }
     voucher = 0;
     QSqlQueryModel cupons;
-    float figura = 0;
+    double figura = 0;
     if (QueryUtility::LerCupons(ui->lineEdit_cupom->text().toUpper(), &cupons)
         && cupons.rowCount() > 0) {
         const int ultima = cupons.rowCount() - 1;
         const int modoPag = cupons.index(ultima, CupomModoPag).data().toInt();
         const int modo = cupons.index(ultima, CupomModo).data().toInt();
-        figura = cupons.index(ultima, CupomValor).data().toFloat();
+        figura = cupons.index(ultima, CupomValor).data().toDouble();
         if (ui->comboBox_modopagamento->currentData().toInt() != modoPag) {
             QMessageBox::critical(this, QStringLiteral("Erro"),
                                   QStringLiteral("Forma de pagamento para cupom inválida!"));

@@ -171,7 +171,7 @@ void FechamentoConta::fecharConsignado()
     const bool pagoAgora = dado == 1 || dado == 2 || dado == 16;
     // The down payment is paid now: its row is dated now and, on a carnê
     // plan, takes the plan's down payment so the rows add up to the bill.
-    const float entrada = (!pagoAgora && dado == 128) ? entradaPlano : valorEntrada;
+    const double entrada = (!pagoAgora && dado == 128) ? entradaPlano : valorEntrada;
     QDateTime data;
     for (int i = 0; i < numParcelas; ++i) {
         if (i == 0)
@@ -272,10 +272,10 @@ void FechamentoConta::fecharParcelas()
     bool ok = true;
     for (const QModelIndex &indice : qAsConst(linhas)) {
         const int r = indice.row();
-        valor = modelLista->index(r, C::Valor).data().toFloat();
+        valor = modelLista->index(r, C::Valor).data().toDouble();
         idPedido = modelLista->index(r, C::IdPedido).data().toInt();
         idParcela = modelLista->index(r, C::IdParcela).data().toInt();
-        const float pago = valor * (100 + percentual) / 100;
+        const double pago = valor * (100 + percentual) / 100;
         if (!QueryUtility::UpdateParcela(idParcela, 1, pago, modoPagto, gIdUsuario)) {
             ok = false;
             break;

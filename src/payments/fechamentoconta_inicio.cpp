@@ -53,7 +53,7 @@ void habilitar(std::initializer_list<QWidget *> widgets)
 }
 } // namespace
 
-void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, float total,
+void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, double total,
                                   int idClienteVenda, const QString &cpfVenda, bool imprimir)
 {
     tipoFechamento = tipo;
@@ -92,7 +92,7 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, fl
         idPedido = celula(model, linha, C::IdPedido).toInt();
         pessoas = celula(model, linha, C::Pessoas).toInt();
         numMesa = celula(model, linha, C::NumMesa).toInt();
-        valor = celula(model, linha, C::Total).toFloat();
+        valor = celula(model, linha, C::Total).toDouble();
         lerCashback();
         clientesCashback = QueryUtility::LerClienteCash(idPedido, cashbackAtivoTexto);
         valorCashback =
@@ -108,9 +108,9 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, fl
         desabilitar({ui->pushButton_dataParcela, ui->label_calcParcelas});
         numParcelas = 1;
         comEntrada = true;
-        voucher = celula(model, linha, C::Voucher).toFloat();
+        voucher = celula(model, linha, C::Voucher).toDouble();
         percentual = 0;
-        desconto = celula(model, linha, C::Desconto).toFloat() - voucher + valorCashback;
+        desconto = celula(model, linha, C::Desconto).toDouble() - voucher + valorCashback;
         ui->lineEdit_cpf->setText(celula(model, linha, C::Cpf).toString().trimmed());
         ui->label_nummesa->setText(QString::number(numMesa));
         ui->label_strdesc->setText(QStringLiteral("Desconto (R$)"));
@@ -126,8 +126,8 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, fl
         idCliente = celula(model, linha, C::IdCliente).toInt();
         pessoas = 1;
         numMesa = idPedido;
-        valor = celula(model, linha, C::Total).toFloat();
-        desconto = celula(model, linha, C::Desconto).toFloat();
+        valor = celula(model, linha, C::Total).toDouble();
+        desconto = celula(model, linha, C::Desconto).toDouble();
         dataPedido = QDateTime::fromSecsSinceEpoch(celula(model, linha, C::Horario).toLongLong());
         totalPagar = valor;
         modoPagto = 0;
@@ -164,7 +164,7 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, fl
             diasAtraso = 0;
         }
         numMesa = 1;
-        valor = celula(model, linha, C::Valor).toFloat();
+        valor = celula(model, linha, C::Valor).toDouble();
         percentual = 0;
         ui->label_titulo->setText(QStringLiteral("Pagamento Parcela - Pedido:"));
         ui->label_nummesa->setText(QString::number(idPedido));
@@ -197,11 +197,11 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, fl
             std::unique_ptr<QSqlQueryModel> cupons(new QSqlQueryModel);
             QueryUtility::LerCupomPrimeiraCompra(idCliente, cupons.get());
             for (int i = 0; i < cupons->rowCount(); ++i)
-                percentual = cupons->index(i, 5).data().toFloat();
+                percentual = cupons->index(i, 5).data().toDouble();
             // The first-purchase coupon is a percentage of the sale.
             desconto += percentual * valor / 100;
             valorBase = valor;
-            valorEntrada = qMax(0.0f, valor - desconto);
+            valorEntrada = qMax(0.0, valor - desconto);
         } else {
             valorBase = valorEntrada = valor - desconto;
         }
@@ -313,7 +313,7 @@ void FechamentoConta::IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQ
     int atrasadas = 0;
     for (const QModelIndex &indice : indices) {
         const int r = indice.row();
-        valor += celula(model, r, C::Valor).toFloat();
+        valor += celula(model, r, C::Valor).toDouble();
         idPedido = celula(model, r, C::IdPedido).toInt();
         idParcela = celula(model, r, C::IdParcela).toInt();
         vencimento = celula(model, r, C::Vencimento).toInt();
@@ -377,11 +377,11 @@ void FechamentoConta::IniciarPagtoContas(const QModelIndexList &indices, QSqlQue
         const int r = indice.row();
         const int pedido = celula(model, r, C::IdPedido).toInt();
         if (pedido != anterior) {
-            valor = valor + celula(model, r, C::Total).toFloat()
-                    + celula(model, r, C::Servico).toFloat()
-                    + celula(model, r, C::Entrega).toFloat() - celula(model, r, C::Pago).toFloat()
-                    - celula(model, r, C::Voucher).toFloat()
-                    - celula(model, r, C::Desconto).toFloat();
+            valor = valor + celula(model, r, C::Total).toDouble()
+                    + celula(model, r, C::Servico).toDouble()
+                    + celula(model, r, C::Entrega).toDouble() - celula(model, r, C::Pago).toDouble()
+                    - celula(model, r, C::Voucher).toDouble()
+                    - celula(model, r, C::Desconto).toDouble();
         }
         anterior = pedido;
     }

@@ -139,16 +139,16 @@ void FechamentoConta::ComboMdPagto()
     }
 }
 
-float FechamentoConta::basePagamento() const
+double FechamentoConta::basePagamento() const
 {
-    float base = (tipoFechamento == TipoFechamento::Parcela
+    double base = (tipoFechamento == TipoFechamento::Parcela
                   || tipoFechamento == TipoFechamento::Parcelas)
                      ? valor + desconto
                      : valor - voucher - desconto;
     return base < 0 ? 0 : base;
 }
 
-float FechamentoConta::calcParcela()
+double FechamentoConta::calcParcela()
 {
     return basePagamento() / numParcelas;
 }
@@ -221,10 +221,10 @@ void FechamentoConta::on_radioButton_semEntrada_clicked()
     ui->spinBox_parcelas->setMinimum(1);
     percentual = 0;
     desconto = 0;
-    float base;
+    double base;
     if (tipoFechamento == TipoFechamento::Venda) {
         valorEntrada = 0;
-        base = qMax(0.0f, valor - voucher);
+        base = qMax(0.0, valor - voucher);
     } else {
         ui->comboBox_modopagamento->setEnabled(true);
         ui->spinBox_parcelas->setEnabled(true);
@@ -243,14 +243,14 @@ void FechamentoConta::on_radioButton_semEntrada_clicked()
 
 void FechamentoConta::on_pushButton_entrada_clicked()
 {
-    float entrada = valorEntrada;
+    double entrada = valorEntrada;
     Keypad teclado;
     teclado.setValor(&entrada);
     teclado.setModal(true);
     if (teclado.exec() != QDialog::Accepted)
         return;
     // The down payment must leave something to finance.
-    const float financiado = valor - voucher - desconto;
+    const double financiado = valor - voucher - desconto;
     if (entrada <= 0 || entrada >= financiado) {
         QMessageBox::critical(this, QStringLiteral("Entrada"),
                               QStringLiteral("Corrija valor de entrada!"));

@@ -4,7 +4,7 @@
 #include "payments/registro.h"
 
 // The fiscal coupon of a table's bill, through the fiscal subsystem's seam.
-bool FechamentoConta::emitirCupomFiscal(int idPedido, float valor,
+bool FechamentoConta::emitirCupomFiscal(int idPedido, double valor,
                                         const EnderecoImpressora &endereco, bool imprimir,
                                         const QString &documento)
 {

@@ -50,7 +50,7 @@ void FechamentoConta::AtualizaValores()
     valorParcela = r.valorParcela;
     servico = r.servico;
     numParcelas = r.numParcelas;
-    float troco = r.troco;
+    double troco = r.troco;
 
     switch (tipoFechamento) {
     case TipoFechamento::Mesa:

@@ -69,7 +69,7 @@ private:
     QSqlQueryModel *modelBandeirasAtivas;
     QSqlQueryModel *modelBandeirasInativas;
     QStandardItemModel *modelCSV;
-    float taxaBandeira = 0;
+    double taxaBandeira = 0;
 };
 
 #endif

@@ -85,7 +85,7 @@ void ModoPag::on_tableView_flag_en_clicked(const QModelIndex &index)
     // A NULL or empty code finds "Tag"; an unknown code shows no entry.
     ui->comboBox_tagifood->setCurrentIndex(ui->comboBox_tagifood->findData(
         modelBandeirasAtivas->index(linha, ColCodigo).data().toString()));
-    taxaBandeira = modelBandeirasAtivas->index(linha, ColTaxa).data().toFloat();
+    taxaBandeira = modelBandeirasAtivas->index(linha, ColTaxa).data().toDouble();
     ui->pushButton_taxa->setText(dinheiro(taxaBandeira));
 }
 

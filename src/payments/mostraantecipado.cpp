@@ -8,7 +8,7 @@
 #include <QSqlQueryModel>
 
 namespace {
-QString reais(float v)
+QString reais(double v)
 {
     return QStringLiteral("R$") + QString::number(v, 'f', 2);
 }
@@ -26,7 +26,7 @@ MostraAntecipado::~MostraAntecipado()
     delete ui;
 }
 
-void MostraAntecipado::setDados(int idPedido, int numMesa, float antecipado, float total)
+void MostraAntecipado::setDados(int idPedido, int numMesa, double antecipado, double total)
 {
     QueryUtility::LerPagamentosPedido(idPedido, modelPagamentos);
     modelPagamentos->setHeaderData(0, Qt::Horizontal, QStringLiteral("Data"));

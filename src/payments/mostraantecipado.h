@@ -18,7 +18,7 @@ public:
     explicit MostraAntecipado(QWidget *parent = nullptr);
     ~MostraAntecipado() override;
 
-    void setDados(int idPedido, int numMesa, float antecipado, float total);
+    void setDados(int idPedido, int numMesa, double antecipado, double total);
 
 private:
     Ui::MostraAntecipado *ui;

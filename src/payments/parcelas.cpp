@@ -30,7 +30,7 @@ Parcelas::~Parcelas()
     delete ui;
 }
 
-void Parcelas::setDados(int, float t, int unica)
+void Parcelas::setDados(int, double t, int unica)
 {
     total = t;
     atualizavalores();

@@ -21,13 +21,13 @@ public:
 
     // The first argument is not used; a non-zero flag lets Ok accept a plan
     // with a down payment and a count of 1.
-    void setDados(int, float total, int unicaPermitida);
+    void setDados(int, double total, int unicaPermitida);
 
     bool getConfirmado() const { return confirmado; }
     bool getComEntrada() const { return comEntrada; }
     int getNumParcelas() const { return numParcelas; }
-    float getValorParcela() const { return valorParcela; }
-    float getValorEntrada() const { return valorEntrada; }
+    double getValorParcela() const { return valorParcela; }
+    double getValorEntrada() const { return valorEntrada; }
 
 private slots:
     void on_pushButton_ok_clicked();
@@ -43,9 +43,9 @@ private:
     bool entradaValida() const;
 
     Ui::Parcelas *ui;
-    float total = 0;
-    float valorParcela = 0;
-    float valorEntrada = 0;
+    double total = 0;
+    double valorParcela = 0;
+    double valorEntrada = 0;
     int numParcelas = 1;
     QString maxParcelas;
     bool comEntrada = false;

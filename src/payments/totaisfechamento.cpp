@@ -13,7 +13,7 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
     switch (e.tipo) {
     case 0: {
         // What discount and earlier payments leave never goes below zero.
-        float t = e.valor - e.antecipado - e.desconto;
+        double t = e.valor - e.antecipado - e.desconto;
         if (t < 0)
             t = 0;
         if (t >= e.voucher)
@@ -63,7 +63,7 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
         r.troco = r.valorPagamento - r.totalPagar;
         break;
     case 7: {
-        const float t = e.voucher > e.valor ? 0 : e.valor - e.voucher;
+        const double t = e.voucher > e.valor ? 0 : e.valor - e.voucher;
         r.servico = e.valor * e.percentual / 100;
         r.totalPagar = r.valorEntrada = r.valorParcela = t - r.servico;
         r.troco = r.valorPagamento - r.totalPagar;

@@ -11,29 +11,29 @@ struct EntradaTotais
     int modoPagto = 0;         // the payment kind chosen (16 split)
     int dadoCombo = 0;         // data of the payment-kind combo's current entry
     int numParcelas = 1;
-    float valor = 0;
-    float antecipado = 0;
-    float desconto = 0;
-    float voucher = 0;
-    float percentual = 0;
-    float servico = 0;
-    float servicoDispensado = 0;
-    float couvert = 0;
-    float valorPagamento = 0;
-    float valorEntrada = 0;
-    float valorParcela = 0;
-    float valorBase = 0;
-    float totalPagar = 0;      // kept by a kind outside 0 to 7
+    double valor = 0;
+    double antecipado = 0;
+    double desconto = 0;
+    double voucher = 0;
+    double percentual = 0;
+    double servico = 0;
+    double servicoDispensado = 0;
+    double couvert = 0;
+    double valorPagamento = 0;
+    double valorEntrada = 0;
+    double valorParcela = 0;
+    double valorBase = 0;
+    double totalPagar = 0;      // kept by a kind outside 0 to 7
 };
 
 struct ResultadoTotais
 {
-    float totalPagar = 0;
-    float troco = 0;           // may be negative: the caller shows 0 and warns
-    float valorPagamento = 0;
-    float valorEntrada = 0;
-    float valorParcela = 0;
-    float servico = 0;
+    double totalPagar = 0;
+    double troco = 0;           // may be negative: the caller shows 0 and warns
+    double valorPagamento = 0;
+    double valorEntrada = 0;
+    double valorParcela = 0;
+    double servico = 0;
     int numParcelas = 1;
 };
 

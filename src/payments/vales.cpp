@@ -51,7 +51,7 @@ Vales::Vales(Login *c, QWidget *parent)
     for (int r = 0; r < modelUsuarios->rowCount(); ++r) {
         ui->comboBox_colaborador->addItem(modelUsuarios->index(r, UsuNome).data().toString(),
                                           modelUsuarios->index(r, UsuId).data().toInt());
-        totalFolha += modelUsuarios->index(r, UsuSalario).data().toFloat();
+        totalFolha += modelUsuarios->index(r, UsuSalario).data().toDouble();
     }
     ui->label_folha->setText(QStringLiteral("Folha de Pagamento: R$") + dinheiro(totalFolha));
     impressora = montarComboImpressoras(LugarImpressao::Vales, modelImpressoras,
@@ -95,7 +95,7 @@ void Vales::MostrarVales()
             ui->tableWidget_colab->insertRow(r);
         const QDateTime data =
             QDateTime::fromSecsSinceEpoch(modelVales->index(r, ValeData).data().toLongLong());
-        const float valor = modelVales->index(r, ValeValor).data().toFloat();
+        const double valor = modelVales->index(r, ValeValor).data().toDouble();
         const QStringList celulas{
             data.toString(QStringLiteral("dd/MM/yyyy")),
             nomeuser(modelVales->index(r, ValeUsuario).data().toInt(), modelUsuarios),
@@ -129,7 +129,7 @@ void Vales::on_comboBox_colaborador_activated(int index)
     idUsuario = ui->comboBox_colaborador->itemData(index).toInt();
     lerVales();
     if (index > 0) {
-        salarioColaborador = modelUsuarios->index(index - 1, UsuSalario).data().toFloat();
+        salarioColaborador = modelUsuarios->index(index - 1, UsuSalario).data().toDouble();
         idSalario = modelUsuarios->index(index - 1, UsuIdSalario).data().toInt();
     } else {
         salarioColaborador = 0;
@@ -138,14 +138,14 @@ void Vales::on_comboBox_colaborador_activated(int index)
     ui->pushButton_salario->setText(QStringLiteral("R$") + dinheiro(salarioColaborador));
 }
 
-float Vales::valesDoMes(qint64 inicioMes)
+double Vales::valesDoMes(qint64 inicioMes)
 {
     QSqlQueryModel vales;
     if (!QueryUtility::LerAdiantamentoUsuarios(idUsuario, int(inicioMes), &vales))
         return totalVales;
-    float total = 0;
+    double total = 0;
     for (int r = 0; r < vales.rowCount(); ++r)
-        total += vales.index(r, ValeValor).data().toFloat();
+        total += vales.index(r, ValeValor).data().toDouble();
     return total;
 }
 
@@ -156,7 +156,7 @@ void Vales::on_pushButton_valor_clicked()
                               QStringLiteral("Escolha um Colaborador"));
         return;
     }
-    float valor = valorVale;
+    double valor = valorVale;
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
@@ -168,7 +168,7 @@ void Vales::on_pushButton_valor_clicked()
     // The new vale is dated now: it counts against this month's vales,
     // whatever month the list shows.
     const qint64 agora = Relogio::agoraSegundos();
-    const float doMes = valesDoMes(inicioDoMes(Relogio::agora().date()).toSecsSinceEpoch());
+    const double doMes = valesDoMes(inicioDoMes(Relogio::agora().date()).toSecsSinceEpoch());
     if (centavos(double(valorVale) + doMes) > centavos(salarioColaborador)) {
         QMessageBox::critical(this, QStringLiteral("Valor excedeu limite"),
                               QStringLiteral("Usuário excede limites para vales"));
@@ -185,7 +185,7 @@ void Vales::on_pushButton_valor_clicked()
     lerVales();
 }
 
-int Vales::GravarAdiantamento(int id_usuario, int id_caixa, float valor, int modo, int hora)
+int Vales::GravarAdiantamento(int id_usuario, int id_caixa, double valor, int modo, int hora)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("insert into vale (id_usuario, id_caixa, valor, data, modo) "
@@ -202,7 +202,7 @@ int Vales::GravarAdiantamento(int id_usuario, int id_caixa, float valor, int mod
     return query.lastInsertId().toInt();
 }
 
-int Vales::GravarSalario(int id_salario, int id_user, float novo)
+int Vales::GravarSalario(int id_salario, int id_user, double novo)
 {
     QSqlQuery query;
     if (id_salario != 0)

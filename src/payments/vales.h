@@ -26,8 +26,8 @@ public:
     // Staff member, vale list and new vales (vales.cpp).
 private slots:
     QString nomeuser(int id_user, QSqlQueryModel *users);
-    int GravarAdiantamento(int id_usuario, int id_caixa, float valor, int modo, int hora);
-    int GravarSalario(int id_salario, int id_user, float novo);
+    int GravarAdiantamento(int id_usuario, int id_caixa, double valor, int modo, int hora);
+    int GravarSalario(int id_salario, int id_user, double novo);
     void on_comboBox_colaborador_activated(int index);
     void on_pushButton_valor_clicked();
     void GestaoBotaoOK();
@@ -38,7 +38,7 @@ private:
     void MostrarVales();
     void MostrarFolha();
     // Sum of the staff member's vales in the month that starts at `inicioMes`.
-    float valesDoMes(qint64 inicioMes);
+    double valesDoMes(qint64 inicioMes);
 
     // Printer, month, salary and deletion (vales_acoes.cpp).
 private slots:
@@ -58,10 +58,10 @@ private:
     QSqlQueryModel *modelImpressoras;
     int idUsuario = 0;
     int idSalario = 0;
-    float valorVale = 0;
-    float totalVales = 0;
-    float salarioColaborador = 0;
-    float totalFolha = 0;
+    double valorVale = 0;
+    double totalVales = 0;
+    double salarioColaborador = 0;
+    double totalFolha = 0;
     QString impressora;
     QDateTime mes;
 };

@@ -55,7 +55,7 @@ void Vales::on_pushButton_data_clicked()
 
 void Vales::on_pushButton_salario_clicked()
 {
-    float novo = salarioColaborador;
+    double novo = salarioColaborador;
     Keypad teclado;
     teclado.setValor(&novo);
     teclado.setModal(true);

@@ -94,7 +94,7 @@ void Voucher::on_tableView_usuarios_doubleClicked(const QModelIndex &index)
     nomeCliente = modelClientes->index(linha, 1).data().toString();
     ui->label_voucher->setText(QStringLiteral("Emitir voucher para %1").arg(nomeCliente));
 
-    float valor = 0;
+    double valor = 0;
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
@@ -110,7 +110,7 @@ void Voucher::on_tableView_usuarios_doubleClicked(const QModelIndex &index)
     ui->label_voucher->setText(kEmitidos);
 }
 
-bool Voucher::gravarVoucher(int cliente, int idUser, float valor)
+bool Voucher::gravarVoucher(int cliente, int idUser, double valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("INSERT INTO voucher (idCliente, data, uso, valor, usuario) "

@@ -26,7 +26,7 @@ public:
     void setDados(Login *conexao, const QString &nome);
 
 private slots:
-    bool gravarVoucher(int idCliente, int idUser, float valor);
+    bool gravarVoucher(int idCliente, int idUser, double valor);
     void on_pushButton_procura_clicked();
     void on_tableView_usuarios_doubleClicked(const QModelIndex &index);
     void on_tableView_vouchers_doubleClicked(const QModelIndex &index);

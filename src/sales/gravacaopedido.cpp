@@ -191,7 +191,7 @@ bool GravacaoPedido::gravarPedido()
             if (pedidos.index(0, 2).data().toInt() == 0
                 && !atualizaPedidoMesa(idPedido, d.numMesa, 1, gUsername))
                 return falhar(ErroBanco);
-            if (!atualizaTotalPedido(idPedido, float(centavos(total + d.valorItens)), d.embalagem,
+            if (!atualizaTotalPedido(idPedido, double(centavos(total + d.valorItens)), d.embalagem,
                                      d.nomeComanda))
                 return falhar(ErroBanco);
             m_idPedido = idPedido;
@@ -282,7 +282,7 @@ void GravacaoPedido::gravarCashback()
     if (ativo.trimmed().toInt() == 0)
         return;   // off: nothing to spend or earn
     const QString dias = configTexto(74);
-    const float percentual = configTexto(75).toFloat();
+    const double percentual = configTexto(75).toDouble();
     QList<int> clientes;
     if (m_dados.idCliente != 0)
         clientes << m_dados.idCliente;

@@ -36,7 +36,7 @@ struct DadosVenda {
     int tela = 1;                 // 0 Telefone, 1 Balcão, 2 Mesa, 3 Consignação, 4 Crediário
     EnderecoImpressora prt;
     EnderecoImpressora prt2;
-    float valorPagamento = 0;     // amount tendered, saved as troco
+    double valorPagamento = 0;     // amount tendered, saved as troco
     int idMesa = 0;
     int numMesa = 0;
     int numPessoas = 0;
@@ -46,11 +46,11 @@ struct DadosVenda {
     bool embalagem = false;
     QString obsfinal;
     QString cpf;
-    float valorEntrada = 0;
-    float voucher = 0;
+    double valorEntrada = 0;
+    double voucher = 0;
     bool contaAberto = false;
-    float descontoPromo = 0;
-    float entregaGratis = 0;
+    double descontoPromo = 0;
+    double entregaGratis = 0;
     bool retirarBalcao = false;
     QDateTime dataParcela;
     int idCliente = 0;
@@ -58,15 +58,15 @@ struct DadosVenda {
     int modoPagto = 0;
     int numParcelas = 1;
     bool comEntrada = false;
-    float valorParcela = 0;
-    float desconto = 0;
-    float valorTotal = 0;
-    float valorItens = 0;
-    float taxaEntrega = 0;
+    double valorParcela = 0;
+    double desconto = 0;
+    double valorTotal = 0;
+    double valorItens = 0;
+    double taxaEntrega = 0;
     bool imprimirCupom = false;
     bool temImpressora = false;
     int idPedidoConsig = 0;
-    float valorConsignado = 0;
+    double valorConsignado = 0;
     QString nomeComanda;
     QVector<LinhaVenda> linhas;
 };
@@ -108,7 +108,7 @@ public:
     Falha falha() const { return m_falha; }
     QStringList itensEmFalta() const { return m_itensEmFalta; }
     // The delivery fee after the save (0 for an order picked up at the counter).
-    float taxaEntrega() const { return m_dados.taxaEntrega; }
+    double taxaEntrega() const { return m_dados.taxaEntrega; }
 
 private:
     bool gravarPedido();

@@ -63,7 +63,7 @@ Venda::Venda(Login *login, QWidget *parent)
 
     QString texto;
     QueryUtility::LerConfig(55, &texto);
-    precoKm = texto.toFloat();
+    precoKm = texto.toDouble();
     percTaxaReduzida = lerConfigInt(56);
     this->login = login;
 

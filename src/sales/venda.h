@@ -50,7 +50,7 @@ public:
     struct EscolhaCliente {
         int idCliente = 0;
         int idEndereco = 0;
-        float taxaEntrega = 0;
+        double taxaEntrega = 0;
     };
     struct EscolhaMesa {
         int idMesa = 0;
@@ -65,20 +65,20 @@ public:
         QString cpf;
         int numParcelas = 1;
         int modoPagto = 1;
-        float desconto = 0;
+        double desconto = 0;
         bool comEntrada = false;
-        float valorPagamento = 0;
+        double valorPagamento = 0;
         int bandeira = 0;
-        float valorParcela = 0;
+        double valorParcela = 0;
         bool imprimirCupom = false;
-        float valorEntrada = 0;
-        float voucher = 0;
+        double valorEntrada = 0;
+        double voucher = 0;
         bool contaAberto = false;
         QDateTime dataParcela;
         int idCliente = 0;
         int idEndereco = 0;
-        QList<float> valores;
-        QList<float> trocos;
+        QList<double> valores;
+        QList<double> trocos;
         QList<int> modos;
         QList<int> bandeiras;
         QList<qint64> datas;
@@ -171,7 +171,7 @@ private:
 public slots:
     void LerFichaCliente(int indice);
     void MostrarCliente(int id, QSqlQueryModel *modal);
-    void MostrarEndereco(int id, QSqlQueryModel *modal, float entrega);
+    void MostrarEndereco(int id, QSqlQueryModel *modal, double entrega);
     void MostrarConsignador(int id, int idendereco, QSqlQueryModel *modal,
                             QSqlQueryModel *endereco);
     void AtualizaUltimosPedidos(int id);
@@ -182,7 +182,7 @@ private slots:
     void on_checkBox_retirarBalcao_clicked();
 public:
     // Sum of every order total of the customer; 0 when none.
-    float totalComprasCliente(int idCliente);
+    double totalComprasCliente(int idCliente);
 private:
     void modoBalcao();
     void modoMesa();
@@ -193,14 +193,14 @@ private:
     // Order save (venda_gravacao.cpp).
 public slots:
     int FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carrinho,
-                       QLabel *label_total, QLabel *label_valorentrega, float valorpagamento,
+                       QLabel *label_total, QLabel *label_valorentrega, double valorpagamento,
                        QLabel *label_valor, QSqlQueryModel *adicionais, int id_mesa, int num_mesa,
-                       int num_pessoas, int numformapagto, QList<float> formapagto_valor,
-                       QList<float> formapagto_troco, QList<int> formapagto_modo,
+                       int num_pessoas, int numformapagto, QList<double> formapagto_valor,
+                       QList<double> formapagto_troco, QList<int> formapagto_modo,
                        QList<int> formapagto_bandeira, bool embalagem, QLineEdit *obsfinal,
                        QString cpf, QList<int> formapagto_idcaixa, QList<qint64> formapagto_data,
-                       float valor_entrada, float voucher, bool contaAberto, float desconto_promo,
-                       QString prt2, float entregaGratis, bool retirarBalcao,
+                       double valor_entrada, double voucher, bool contaAberto, double desconto_promo,
+                       QString prt2, double entregaGratis, bool retirarBalcao,
                        QDateTime *dataParcela);
 private slots:
     void on_checkBox_imprimircupom_clicked();
@@ -285,7 +285,7 @@ private slots:
     // Tables tab (venda_mesas.cpp).
 public:
     // True when the stored total of the order disagreed with its lines and was rewritten.
-    bool conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens);
+    bool conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens);
     bool apagarMesa(int numMesa, int idMesa, int idPedido);
 private slots:
     void on_pushButton_lermesas_clicked();
@@ -479,7 +479,7 @@ protected:
     // IniciarTela, read back in the checkout's order (venda_fechamento.cpp).
     // Tests may script its outcome in a subclass.
 protected:
-    virtual ResultadoFechamento abrirFechamentoConta(int tipoFechamento, float total,
+    virtual ResultadoFechamento abrirFechamentoConta(int tipoFechamento, double total,
                                                      int idCliente, const QString &cpf,
                                                      bool imprimirCupom);
 
@@ -492,10 +492,10 @@ protected:
     // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
     // The fiscal coupon of a saved order; false when the emission did not start.
-    virtual bool emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
+    virtual bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
     // Cancels the order's fiscal coupon; the device code shows its own messages.
-    virtual void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
+    virtual void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
                                     const QString &cpf);
     // The iFood client: a valid access token given the current one (empty when
     // none), and the order's dispatch or ready-for-pickup notice.
@@ -551,23 +551,23 @@ protected:
     int tela = 0;
     int idCliente = 0;
     int idEndereco = 0;
-    float taxaEntrega = 0;
-    float taxaEntregaCliente = 0;
-    float valorEntregaGratis = 0;
-    float valorItens = 0;
-    float desconto = 0;
-    float valorTotal = 0;
-    float descontoPromocao = 0;
+    double taxaEntrega = 0;
+    double taxaEntregaCliente = 0;
+    double valorEntregaGratis = 0;
+    double valorItens = 0;
+    double desconto = 0;
+    double valorTotal = 0;
+    double descontoPromocao = 0;
     bool imprimirCupom = false;
     int maxSabores = 0;
 
     // Settings read at construction.
-    float precoKm = 0;
+    double precoKm = 0;
     int percTaxaReduzida = 0;
     QString configComandaTexto;
     QString cashbackAtivoTexto;
     QString ifoodChkItem;
-    float valorMinEntregaGratis = 0;
+    double valorMinEntregaGratis = 0;
     bool entregaGratisAtiva = false;
     bool temImpressora = false;
     bool imprimeCupomFiscal = false;
@@ -603,18 +603,18 @@ protected:
     // Checkout values.
     int numParcelas = 1;
     int modoPagto = 0;
-    float valorPagamento = 0;
+    double valorPagamento = 0;
     int bandeira = 0;
     int numformapagto = 0;
     bool comEntrada = false;
     bool contaAberto = false;
     QString descricaoPagto;
     QString cpf;
-    float valorParcela = 0;
-    float valorEntrada = 0;
+    double valorParcela = 0;
+    double valorEntrada = 0;
     QDateTime dataParcela;
-    QList<float> formapagto_valor;
-    QList<float> formapagto_troco;
+    QList<double> formapagto_valor;
+    QList<double> formapagto_troco;
     QList<int> formapagto_modo;
     QList<int> formapagto_bandeira;
     QList<int> formapagto_idcaixa;
@@ -635,12 +635,12 @@ protected:
     int idClienteAberto = 0;
     double totaisPedidos[4] = {};       // discounts, fees, values, total
     double totaisFinalizados[5] = {};   // discounts, fees, values, total, cover charges
-    float valorSelecaoAberto = 0;
+    double valorSelecaoAberto = 0;
     QString correlationidDelivery;
     int atendimentoAnterior = -1;
     QString nomeComanda;
-    float valorConsignado = 0;
-    float totalCliente = 0;
+    double valorConsignado = 0;
+    double totalCliente = 0;
 
     // Flavours of the item being built (venda_cardapio.cpp).
     QList<int> idsSabores;

@@ -120,13 +120,13 @@ void Venda::modoCliente(int e)
     if (tela != e)
         return;   // the picker closed without an address: back at the counter
 
-    const float abertas = QueryUtility::LerSomaParcelasCliente(idCliente, 0);
-    const float atrasadas = QueryUtility::LerSomaParcelasAtrasoCliente(idCliente);
+    const double abertas = QueryUtility::LerSomaParcelasCliente(idCliente, 0);
+    const double atrasadas = QueryUtility::LerSomaParcelasAtrasoCliente(idCliente);
     if (e == 3 || e == 4) {
         QueryUtility::LerPedidosbyPagamento(idCliente, modelConsignados);
         for (int i = 0; i < modelConsignados->rowCount(); ++i) {
             idPedidoConsig = modelConsignados->index(i, 0).data().toInt();
-            valorConsignado = modelConsignados->index(i, 3).data().toFloat();
+            valorConsignado = modelConsignados->index(i, 3).data().toDouble();
         }
         if (idPedidoConsig != 0) {
             QString texto;
@@ -241,7 +241,7 @@ void Venda::MostrarCliente(int id, QSqlQueryModel *modal)
     }
 }
 
-void Venda::MostrarEndereco(int id, QSqlQueryModel *modal, float)
+void Venda::MostrarEndereco(int id, QSqlQueryModel *modal, double)
 {
     taxaEntregaCliente = taxaEntrega;
     ui->label_ruacliente_3->clear();
@@ -322,7 +322,7 @@ void Venda::on_checkBox_retirarBalcao_clicked()
     AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
 }
 
-float Venda::totalComprasCliente(int idCliente)
+double Venda::totalComprasCliente(int idCliente)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -330,7 +330,7 @@ float Venda::totalComprasCliente(int idCliente)
     query.bindValue(QStringLiteral(":idcliente"), idCliente);
     if (!query.exec() || !query.next())
         return 0;
-    return query.value(0).toFloat();
+    return query.value(0).toDouble();
 }
 
 Venda::EscolhaCliente Venda::abrirCliente(int idCliente, int idEndereco, bool preencher)

@@ -94,13 +94,13 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
             auto campo = [&](int c) { return modelCardapio->index(linha, c).data(); };
             if (campo(KVendaFrac).toInt() == 0) {
                 // Sold by weight: typed in thousandths, stored in kilograms.
-                float quantidade = 0;
+                double quantidade = 0;
                 Keypad keypad(this);
                 keypad.setValor(&quantidade);
                 keypad.exec();
                 if (quantidade > 0)
                     QueryUtility::InsertCart(gIdUsuario, campo(KId).toInt(), quantidade / 1000,
-                                             QStringLiteral(""), campo(KPreco).toFloat(), gHostName, false);
+                                             QStringLiteral(""), campo(KPreco).toDouble(), gHostName, false);
                 atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                                   label_valor);
                 return;
@@ -196,7 +196,7 @@ void Venda::AtualizaTotal(int, QLabel *label_total, QLabel *label_valorentrega,
     else
         valorEntregaGratis = 0;
 
-    const float base = valorItens + taxaEntrega - valorEntregaGratis;
+    const double base = valorItens + taxaEntrega - valorEntregaGratis;
     valorTotal = centavos(base) > centavos(desconto) ? base - desconto : 0;
 
     label_valor->setText(dinheiro(valorItens));

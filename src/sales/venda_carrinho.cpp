@@ -78,7 +78,7 @@ void Venda::montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela)
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaCarrinho &l = linhas.at(i);
         if (valor(model, i, CPromoLigado).toBool())
-            descontoPromocao += valor(model, i, CPromocao).toFloat() - l.preco;
+            descontoPromocao += valor(model, i, CPromocao).toDouble() - l.preco;
 
         const QString quantidade = QString::number(l.qde, 'f', 3);
         const QString obs = valor(model, i, CObs).toString();
@@ -122,7 +122,7 @@ void Venda::montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela)
 
 void Venda::calculaTotalCarrinho()
 {
-    valorItens = static_cast<float>(totalCarrinho(linhasCarrinho(modelCart),
+    valorItens = static_cast<double>(totalCarrinho(linhasCarrinho(modelCart),
                                                   (gLojaConfig & 0x2) != 0));
 }
 
@@ -220,7 +220,7 @@ void Venda::aplicaPromocaoQuantidade(int idPedido)
         return;
     QSqlQuery update;
     update.prepare(QStringLiteral("update pedido set voucher=:total where id_pedido=:id"));
-    update.bindValue(QStringLiteral(":total"), static_cast<float>(voucher));
+    update.bindValue(QStringLiteral(":total"), static_cast<double>(voucher));
     update.bindValue(QStringLiteral(":id"), idPedido);
     if (!update.exec())
         qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << update.lastError().text();
@@ -234,7 +234,7 @@ void Venda::lerEntregaGratis()
     QueryUtility::LerConfig(51, &minimo);
     if (inicio.isEmpty() || fim.isEmpty() || minimo.isEmpty())
         return;
-    valorMinEntregaGratis = minimo.toFloat();
+    valorMinEntregaGratis = minimo.toDouble();
     QueryUtility::LerConfig(54, &mascara);
     const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
     const QDateTime agora = Relogio::agora();

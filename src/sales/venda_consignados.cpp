@@ -126,7 +126,7 @@ bool Venda::regravarConsignado(int idPedido)
     if (modelDetalheConsig->rowCount() == 0)
         return QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido"),
                                            QStringLiteral("id_pedido"));
-    const float total = std::round(calculaTotalPedido(modelDetalheConsig) * 100.0f) / 100.0f;
+    const double total = std::round(calculaTotalPedido(modelDetalheConsig) * 100.0) / 100.0;
     return QueryUtility::UpdatePedidoCliente(idPedido, 0, 0, total, 8, 1, gIdUsuario, gUsername,
                                              0, idCliente, idEndereco);
 }

@@ -400,7 +400,7 @@ void Venda::CancelarCupomFiscal(QModelIndexList *lista, QSqlQueryModel *tabela)
         const int idPedido = tabela->index(i.row(), pId).data().toInt();
         const double valor = tabela->index(i.row(), QueryUtility::ColTotalValor).data().toDouble();
         qCDebug(lcVendas) << "Cancelar " << idPedido << valor;
-        cancelarNotaFiscal(idPedido, float(valor), prtDelivery,
+        cancelarNotaFiscal(idPedido, double(valor), prtDelivery,
                            tabela->index(i.row(), pCpf).data().toString());
     }
 }

@@ -77,7 +77,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
     valorParcela = 0;
     valorPagamento = 0;
     valorEntrada = 0;
-    float voucher = 0;
+    double voucher = 0;
 
     if (tela != 2) {
         const int modo = ui->comboBox_atendimento->currentData().toInt();
@@ -115,7 +115,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
             numformapagto = 1;
             const double valor = modo == 4 ? double(valorEntrada)
                                            : double(valorTotal) - desconto - voucher;
-            formapagto_valor << float(std::round(valor * 100.0) / 100.0);
+            formapagto_valor << double(std::round(valor * 100.0) / 100.0);
             formapagto_troco << valorPagamento;
             formapagto_modo << modoPagto;
             formapagto_bandeira << bandeira;
@@ -172,7 +172,7 @@ QList<T> lista(const QVariantList &valores)
 
 } // namespace
 
-Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, float total,
+Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, double total,
                                                        int idCliente, const QString &cpf,
                                                        bool imprimirCupom)
 {
@@ -200,8 +200,8 @@ Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, float
     r.dataParcela = fechamento.getDataParcela();
     r.idCliente = fechamento.getIdCliente();
     r.idEndereco = fechamento.getIdEndereco();
-    r.valores = lista<float>(fechamento.getFormaPagtoValor());
-    r.trocos = lista<float>(fechamento.getFormaPagtoTroco());
+    r.valores = lista<double>(fechamento.getFormaPagtoValor());
+    r.trocos = lista<double>(fechamento.getFormaPagtoTroco());
     r.modos = lista<int>(fechamento.getFormaPagtoModo());
     r.bandeiras = lista<int>(fechamento.getFormaPagtoBandeira());
     r.datas = lista<qint64>(fechamento.getFormaPagtoData());

@@ -15,10 +15,10 @@
 
 namespace {
 
-QVariantList variantes(const QList<float> &lista)
+QVariantList variantes(const QList<double> &lista)
 {
     QVariantList r;
-    for (float x : lista)
+    for (double x : lista)
         r << x;
     return r;
 }
@@ -51,15 +51,15 @@ private:
 };
 
 int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carrinho,
-                          QLabel *label_total, QLabel *label_valorentrega, float valorpagamento,
+                          QLabel *label_total, QLabel *label_valorentrega, double valorpagamento,
                           QLabel *label_valor, QSqlQueryModel *adicionais, int id_mesa,
                           int num_mesa, int num_pessoas, int numformapagto,
-                          QList<float> formapagto_valor, QList<float> formapagto_troco,
+                          QList<double> formapagto_valor, QList<double> formapagto_troco,
                           QList<int> formapagto_modo, QList<int> formapagto_bandeira,
                           bool embalagem, QLineEdit *obsfinal, QString cpf,
                           QList<int> formapagto_idcaixa, QList<qint64> formapagto_data,
-                          float valor_entrada, float voucher, bool contaAberto,
-                          float desconto_promo, QString prt2, float entregaGratis,
+                          double valor_entrada, double voucher, bool contaAberto,
+                          double desconto_promo, QString prt2, double entregaGratis,
                           bool retirarBalcao, QDateTime *dataParcela)
 {
     QueryUtility::LerConfig(73, &cashbackAtivoTexto);

@@ -462,7 +462,7 @@ void Venda::somarSelecaoAberto()
         contados.insert(id);
         soma += saldoContaAberta(id);
     }
-    valorSelecaoAberto = float(soma);
+    valorSelecaoAberto = double(soma);
     ui->label_totalSelecao->setText(QStringLiteral("Seleção (Total Líquido) R$")
                                     + QString::number(soma, 'f', 2));
 }

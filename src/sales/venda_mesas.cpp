@@ -82,7 +82,7 @@ void Venda::on_tableView_mesas_clicked(const QModelIndex &index)
     comandaSel = 0;
     idMesaSel = modelMesas->index(linhaMesa, mIdMesa).data().toInt();
     QueryUtility::LerItensPedido(idPedidoMesa, modelItensMesa);
-    if (conferirTotalMesa(modelMesas->index(linhaMesa, mTotal).data().toFloat(), idPedidoMesa,
+    if (conferirTotalMesa(modelMesas->index(linhaMesa, mTotal).data().toDouble(), idPedidoMesa,
                           modelItensMesa))
         on_pushButton_lermesas_clicked();
     montaItensPedido(0, modelItensMesa, ui->tableWidget_mesadetalhe);
@@ -165,7 +165,7 @@ void Venda::on_tableView_mesas_doubleClicked(const QModelIndex &index)
                                      QStringLiteral("Não temos mesas com conta em aberto!"));
         return;
     }
-    if (conferirTotalMesa(modelMesas->index(index.row(), mTotal).data().toFloat(), idPedidoMesa,
+    if (conferirTotalMesa(modelMesas->index(index.row(), mTotal).data().toDouble(), idPedidoMesa,
                           modelItensMesa)) {
         on_pushButton_lermesas_clicked();
         QMessageBox::information(this, QStringLiteral("Fechar Mesas"),
@@ -182,7 +182,7 @@ void Venda::on_tableView_mesas_doubleClicked(const QModelIndex &index)
 
 // The stored total of a table's order against the value of its lines; a
 // difference in cents rewrites it. True when it was rewritten.
-bool Venda::conferirTotalMesa(float total, int idPedido, QSqlQueryModel *itens)
+bool Venda::conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens)
 {
     const double soma = centavos(calculaTotalPedido(itens)) / 100.0;
     qCDebug(lcVendas) << "conferirTotalMesa" << QString::number(double(total), 'f', 2)

@@ -30,9 +30,9 @@ namespace {
 
 enum ColunaItem { iTipoMenu = 1, iHora = 2, iQtde = 3, iNome = 4, iObs = 7 };
 
-float emCentavos(float valor)
+double emCentavos(double valor)
 {
-    return std::round(valor * 100.0f) / 100.0f;
+    return std::round(valor * 100.0) / 100.0;
 }
 
 } // namespace

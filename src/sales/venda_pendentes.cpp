@@ -9,13 +9,13 @@
 #include "sales/registro.h"
 
 
-bool Venda::emitirNotaFiscal(int idPedido, float valor, const QString &prt, bool imprimir,
+bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
                              const QString &cpf)
 {
     return emitirNotaFiscalPedido(login, idPedido, valor, prt, imprimir, cpf);
 }
 
-void Venda::cancelarNotaFiscal(int idPedido, float valor, const QString &prt, const QString &cpf)
+void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
 {
     cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
 }

@@ -229,7 +229,7 @@ void Venda::pesquisarAoDigitar()
     if (modelCardapio->rowCount() != 1 || gTipoLoja != 1)
         return;
     const int idCardapio = modelCardapio->index(0, 0).data().toInt();
-    const float preco = modelCardapio->index(0, 5).data().toFloat();
+    const double preco = modelCardapio->index(0, 5).data().toDouble();
     if (!QueryUtility::InsertCart(gIdUsuario, idCardapio, 1, QStringLiteral(""), preco, gHostName, true)) {
         qCWarning(lcVendas) << "leitura de código: item não entrou no carrinho" << idCardapio;
         return;

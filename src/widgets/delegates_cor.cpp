@@ -51,9 +51,9 @@ void ScheduleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 void ColorQuantDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const float minimo = coluna(index, 6).toFloat();
-    const float otimo = coluna(index, 7).toFloat();
-    const float atual = coluna(index, 8).toFloat();
+    const double minimo = coluna(index, 6).toDouble();
+    const double otimo = coluna(index, 7).toDouble();
+    const double atual = coluna(index, 8).toDouble();
     const char *cor = atual > otimo ? "lightgreen" : atual > minimo ? "yellow" : "red";
     pintarComFundo(this, painter, option, index, cor, true);
 }

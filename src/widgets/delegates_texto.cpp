@@ -137,8 +137,8 @@ QString DescricaoDelegate::displayText(const QVariant &, const QLocale &) const
 QString CalculaTrocoDelegate::textoTroco(const QVariant &, const QLocale &,
                                          const QModelIndex &index) const
 {
-    const float total = index.sibling(index.row(), 0).data(Qt::DisplayRole).toFloat();
-    const float pago = index.sibling(index.row(), 1).data(Qt::DisplayRole).toFloat();
+    const double total = index.sibling(index.row(), 0).data(Qt::DisplayRole).toDouble();
+    const double pago = index.sibling(index.row(), 1).data(Qt::DisplayRole).toDouble();
     const QString texto = pago > total ? QStringLiteral("aqui") : QString();
     return texto.rightJustified(10, QLatin1Char(' '));
 }

@@ -17,14 +17,14 @@ DigitarValor::~DigitarValor()
     delete ui;
 }
 
-void DigitarValor::setValor(float v)
+void DigitarValor::setValor(double v)
 {
     ui->lineEdit->setText(QString::number(v, 'f', 2));
 }
 
-float DigitarValor::getValor()
+double DigitarValor::getValor()
 {
-    valor = ui->lineEdit->text().toFloat(&convertido);
+    valor = ui->lineEdit->text().toDouble(&convertido);
     return valor;
 }
 

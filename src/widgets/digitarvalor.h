@@ -16,8 +16,8 @@ public:
     explicit DigitarValor(QWidget *parent = nullptr);
     ~DigitarValor() override;
 
-    void setValor(float v);
-    float getValor();
+    void setValor(double v);
+    double getValor();
     bool isOk() const { return ok; }
 
 private slots:
@@ -27,7 +27,7 @@ private:
     Ui::DigitarValor *ui;
     bool ok = false;
     bool convertido = false;
-    float valor = 0.0f;
+    double valor = 0.0;
 };
 
 #endif

@@ -16,17 +16,17 @@ Keypad::~Keypad()
     delete ui;
 }
 
-void Keypad::setValor(float *v)
+void Keypad::setValor(double *v)
 {
     valor = v;
-    texto = (v && *v != 0.0f) ? QString::number(*v, 'f', 2) : QString();
+    texto = (v && *v != 0.0) ? QString::number(*v, 'f', 2) : QString();
     ShowNumber();
 }
 
 void Keypad::setTexto(const QString &t)
 {
     if (valor)
-        *valor = t.toFloat();
+        *valor = t.toDouble();
     texto = t;
     ShowNumber();
 }
@@ -98,9 +98,9 @@ void Keypad::on_pushButtonKeyEnter_clicked()
     if (texto.isEmpty())
         texto = QStringLiteral("0");
     bool ok = false;
-    const float v = texto.toFloat(&ok);   // the point is the decimal separator
+    const double v = texto.toDouble(&ok);   // the point is the decimal separator
     if (valor)
-        *valor = ok ? v : 0.0f;
+        *valor = ok ? v : 0.0;
     ShowNumber();
     if (ok)
         accept();   // exec() answers Accepted only for a confirmed value
@@ -115,9 +115,9 @@ void Keypad::on_pushButtonKeyReturn_clicked()
     ShowNumber();
 }
 
-bool alterarValor(float *valor, QWidget *parent)
+bool alterarValor(double *valor, QWidget *parent)
 {
-    float local = *valor;
+    double local = *valor;
     Keypad teclado(parent);
     teclado.setValor(&local);
     teclado.setModal(true);
@@ -129,9 +129,9 @@ bool alterarValor(float *valor, QWidget *parent)
     return true;
 }
 
-float lerValor(float inicial)
+double lerValor(double inicial)
 {
-    float local = inicial;
+    double local = inicial;
     Keypad teclado;
     teclado.setValor(&local);
     teclado.setModal(true);

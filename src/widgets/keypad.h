@@ -19,7 +19,7 @@ public:
     explicit Keypad(QWidget *parent = nullptr);
     ~Keypad() override;
 
-    void setValor(float *valor);
+    void setValor(double *valor);
     void setTexto(const QString &texto);
     QString getTexto() const;
 
@@ -52,12 +52,12 @@ private:
 
     Ui::Keypad *ui;
     QString texto;
-    float *valor = nullptr;
+    double *valor = nullptr;
 };
 
 // Edits *valor on a keypad; the result is kept as its absolute value. True when it changed.
-bool alterarValor(float *valor, QWidget *parent = nullptr);
+bool alterarValor(double *valor, QWidget *parent = nullptr);
 // Reads a value on a keypad starting from `inicial`; returns its absolute value.
-float lerValor(float inicial);
+double lerValor(double inicial);
 
 #endif

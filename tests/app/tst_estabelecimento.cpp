@@ -271,7 +271,7 @@ void TstEstabelecimento::salvarAtualizaLojaETags()
     QCOMPARE(gQtdeMesas, 15);
     QCOMPARE(gLojaConfig, bits);
     QVERIFY(gCouvertLigado);
-    QCOMPARE(gValorCouvert, 7.5f);
+    QCOMPARE(gValorCouvert, 7.5);
     QCOMPARE(db->valor(QStringLiteral("select group_concat(numero order by numero) from defmesa")).toString(),
              QStringLiteral("14,15"));
 

@@ -221,8 +221,8 @@ void TstPrincipal::rotulosLojaEstacao()
     QVERIFY(gImprimeCupom);
     QCOMPARE(gNumVias, 2);
     QCOMPARE(gLojaConfig, 5);
-    QCOMPARE(gTaxaExtraCondo, 3.5f);
-    QCOMPARE(gValorCouvert, 8.0f);
+    QCOMPARE(gTaxaExtraCondo, 3.5);
+    QCOMPARE(gValorCouvert, 8.0);
     QVERIFY(gCouvertLigado);
     QCOMPARE(gMensagemTicket, QStringLiteral("Volte sempre"));
     QCOMPARE(gApelido, QStringLiteral("Caixa 1"));

@@ -143,14 +143,14 @@ void TstCaixaSessao::figurasCalculadas()
 {
     FigurasCaixa f;
     f.abertura = 100;
-    f.vendaDinheiro = 250.5f;
+    f.vendaDinheiro = 250.5;
     f.vendaCartao = 90;
     f.vendaPix = 20;
     f.pagamentos = 30;
     f.retiradas = 50;
     f.trocoEntregadores = -15;
     f.ticketEntregadores = -40;
-    f.contadoDinheiro = 270.49f;
+    f.contadoDinheiro = 270.49;
     QCOMPARE(dinheiro(f.subtotal()), QStringLiteral("460.50"));
     QCOMPARE(dinheiro(f.total()), QStringLiteral("380.50"));
     QCOMPARE(dinheiro(f.saldoParcial()), QStringLiteral("325.50"));
@@ -166,12 +166,12 @@ void TstCaixaSessao::textoDoDiario()
 {
     FigurasCaixa f;
     f.abertura = 100;
-    f.vendaDinheiro = 250.5f;
+    f.vendaDinheiro = 250.5;
     f.vendaCartao = 80;
     f.vendaPix = 20;
     f.pagamentos = 30;
     f.retiradas = 50;
-    f.vouchers = 12.5f;
+    f.vouchers = 12.5;
     QCOMPARE(textoDiario(f, QStringLiteral("Caio Caixa"), kAgora, 75),
              QStringLiteral("Resultado de vendas: Caio Caixa\n"
                             "Data: 05/03/24 22:00\n\n"

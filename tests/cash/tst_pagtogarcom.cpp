@@ -110,27 +110,27 @@ QString TstPagtoGarcom::escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &d
 
 void TstPagtoGarcom::parcela_data()
 {
-    QTest::addColumn<float>("total");
-    QTest::addColumn<float>("servico");
-    QTest::addColumn<float>("pago");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("servico");
+    QTest::addColumn<double>("pago");
     QTest::addColumn<bool>("cartao");
     QTest::addColumn<int>("taxa");
-    QTest::addColumn<float>("parcela");
-    QTest::newRow("dinheiro inteiro") << 100.f << 10.f << 110.f << false << 5 << 10.f;
-    QTest::newRow("cartão") << 100.f << 10.f << 110.f << true << 5 << 9.5f;
-    QTest::newRow("metade em cartão") << 100.f << 10.f << 55.f << true << 5 << 4.75f;
-    QTest::newRow("sem taxa de cartão") << 100.f << 10.f << 110.f << true << 0 << 10.f;
-    QTest::newRow("pedido sem base") << -10.f << 10.f << 5.f << false << 0 << 0.f;
+    QTest::addColumn<double>("parcela");
+    QTest::newRow("dinheiro inteiro") << 100. << 10. << 110. << false << 5 << 10.;
+    QTest::newRow("cartão") << 100. << 10. << 110. << true << 5 << 9.5;
+    QTest::newRow("metade em cartão") << 100. << 10. << 55. << true << 5 << 4.75;
+    QTest::newRow("sem taxa de cartão") << 100. << 10. << 110. << true << 0 << 10.;
+    QTest::newRow("pedido sem base") << -10. << 10. << 5. << false << 0 << 0.;
 }
 
 void TstPagtoGarcom::parcela()
 {
-    QFETCH(float, total);
-    QFETCH(float, servico);
-    QFETCH(float, pago);
+    QFETCH(double, total);
+    QFETCH(double, servico);
+    QFETCH(double, pago);
     QFETCH(bool, cartao);
     QFETCH(int, taxa);
-    QFETCH(float, parcela);
+    QFETCH(double, parcela);
     QCOMPARE(parcelaTaxaServico(total, servico, pago, cartao, taxa), parcela);
 }
 

@@ -47,7 +47,7 @@ DadosProduto alteracaoCoca(int idEstoque)
     d.flagPLivre = true;
     d.diaSemana = 3;
     d.quantPromo = 4;
-    d.quant = 4.7f;
+    d.quant = 4.7;
     d.qmin = 2;
     d.qopt = 12;
     d.controle = true;

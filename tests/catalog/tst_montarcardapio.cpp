@@ -264,7 +264,7 @@ void TstMontarCardapio::carregarEntrada()
     QVERIFY(c.tamanho() > 0);
     QCOMPARE(c.estoque() > 0, controle);
     if (codigo == QLatin1String("11")) {
-        QCOMPARE(c.plivre(), 1234.5f);
+        QCOMPARE(c.plivre(), 1234.5);
         QVERIFY(filho<QCheckBox>(&c, "checkBox_plivre")->isChecked());
         QVERIFY(botao(&c, "pushButton_plivre")->isEnabled());
     }
@@ -326,7 +326,7 @@ void TstMontarCardapio::linhaDePreco()
     QVERIFY(r >= 0);
     emit precos(&c)->clicked(precos(&c)->model()->index(r, 1));
     QCOMPARE(c.preco(), 1);
-    QCOMPARE(c.promocao(), 40.0f);
+    QCOMPARE(c.promocao(), 40.0);
     QVERIFY(c.ligada());
     QCOMPARE(filho<QLineEdit>(&c, "lineEdit_nome")->text(), QStringLiteral("Coca-Cola"));
     QCOMPARE(c.entrada(), 5);

@@ -48,7 +48,7 @@ protected:
         i = ids;
         n = nomes;
     }
-    bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, float preco,
+    bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
                             const QString &tk) override
     {
         chamadas << QStringLiteral("updatePrice2 %1 %2 %3 %4")
@@ -255,8 +255,8 @@ void TstMontarCardapioPrecos::botaoPrecoSoEditaMembro()
     clicar(&c, "pushButton_alterarpreco");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.registros().size(), 1);
-    QCOMPARE(c.balcao(), 20.0f);
-    QCOMPARE(c.plivre(), 20.0f);
+    QCOMPARE(c.balcao(), 20.0);
+    QCOMPARE(c.plivre(), 20.0);
     QCOMPARE(botao(&c, "pushButton_alterarpreco")->text(), QStringLiteral("R$ 20.00"));
     QCOMPARE(m_db->valor("select preco from preco where id_preco=5").toDouble(), 12.5);
 }
@@ -277,8 +277,8 @@ void TstMontarCardapioPrecos::promocao()
     QVERIFY(c.ligada());
 
     caixa->click();
-    QCOMPARE(c.balcao(), 12.0f);
-    QCOMPARE(c.promocao(), 9.0f);
+    QCOMPARE(c.balcao(), 12.0);
+    QCOMPARE(c.promocao(), 9.0);
     QVERIFY(botao(&c, "pushButton_promocao")->isEnabled());
     QVERIFY(!c.ligada());
 
@@ -290,8 +290,8 @@ void TstMontarCardapioPrecos::promocao()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Corrija o valor da promoção"));
     QVERIFY(!caixa->isChecked());
-    QCOMPARE(c.balcao(), 12.0f);
-    QCOMPARE(c.promocao(), 15.0f);
+    QCOMPARE(c.balcao(), 12.0);
+    QCOMPARE(c.promocao(), 15.0);
     QCOMPARE(botao(&c, "pushButton_alterarpreco")->text(), QStringLiteral("R$ 12.00"));
     QVERIFY(!c.ligada());
     QCOMPARE(m_db->valor("select concat_ws('|', preco, promocao, promoligado) from preco where id_preco=5").toString(),
@@ -317,16 +317,16 @@ void TstMontarCardapioPrecos::caixaOnline()
     auto *caixa = filho<QCheckBox>(&c, "checkBox_plivre");
     caixa->click();
     QVERIFY(botao(&c, "pushButton_plivre")->isEnabled());
-    QCOMPARE(c.plivre(), 12.5f);
+    QCOMPARE(c.plivre(), 12.5);
     QCOMPARE(botao(&c, "pushButton_plivre")->text(), QStringLiteral("R$ 12.50"));
 
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("14"));
     clicar(&c, "pushButton_plivre");
-    QCOMPARE(c.plivre(), 14.0f);
+    QCOMPARE(c.plivre(), 14.0);
     caixa->click();
     QVERIFY(!botao(&c, "pushButton_plivre")->isEnabled());
-    QCOMPARE(c.plivre(), 12.5f);
+    QCOMPARE(c.plivre(), 12.5);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 }
 

@@ -159,8 +159,8 @@ void TstSistema::configuracoes()
     QCOMPARE(lerConfigInt(2), 0);
     QCOMPARE(lerConfigInt(4), 0);
     QCOMPARE(lerConfigInt(99), 0);
-    QCOMPARE(lerConfigFloat(3), 2.75f);
-    QCOMPARE(lerConfigFloat(99), 0.0f);
+    QCOMPARE(lerConfigFloat(3), 2.75);
+    QCOMPARE(lerConfigFloat(99), 0.0);
     QCOMPARE(lerConfigTexto(2), QStringLiteral("abc"));
     QCOMPARE(lerConfigTexto(99), QString());
     QCOMPARE(lerConfigTexto(5), QStringLiteral("primeiro"));

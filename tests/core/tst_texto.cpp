@@ -110,70 +110,70 @@ void TstTexto::numeroDigitado()
 void TstTexto::textoParaNumero_data()
 {
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<float>("esperado");
-    QTest::newRow("milhar com virgula") << "1,250.75" << 1250.75f;
-    QTest::newRow("virgula decimal some") << "12,50" << 1250.0f;
-    QTest::newRow("ponto") << "3.5" << 3.5f;
-    QTest::newRow("nao numero") << "abc" << 0.0f;
-    QTest::newRow("vazio") << "" << 0.0f;
+    QTest::addColumn<double>("esperado");
+    QTest::newRow("milhar com virgula") << "1,250.75" << 1250.75;
+    QTest::newRow("virgula decimal some") << "12,50" << 1250.0;
+    QTest::newRow("ponto") << "3.5" << 3.5;
+    QTest::newRow("nao numero") << "abc" << 0.0;
+    QTest::newRow("vazio") << "" << 0.0;
 }
 
 void TstTexto::textoParaNumero()
 {
     QFETCH(QString, texto);
-    QFETCH(float, esperado);
+    QFETCH(double, esperado);
     QCOMPARE(textoParaFloat(texto), esperado);
 }
 
 void TstTexto::textosDeValor()
 {
-    QCOMPARE(valorTexto(1234.5f), QStringLiteral("1234.50"));
-    QCOMPARE(valorTexto(0.1f), QStringLiteral("0.10"));
-    QCOMPARE(numeroTexto(2.5f, 3), QStringLiteral("2.500"));
-    QCOMPARE(numeroTexto(1234.5678f, 1), QStringLiteral("1234.6"));
+    QCOMPARE(valorTexto(1234.5), QStringLiteral("1234.50"));
+    QCOMPARE(valorTexto(0.1), QStringLiteral("0.10"));
+    QCOMPARE(numeroTexto(2.5, 3), QStringLiteral("2.500"));
+    QCOMPARE(numeroTexto(1234.5678, 1), QStringLiteral("1234.6"));
 }
 
 void TstTexto::arredondamento_data()
 {
     QTest::addColumn<int>("inteiro");
-    QTest::addColumn<float>("valor");
-    QTest::addColumn<float>("esperado");
-    QTest::newRow("meio: abaixo sobe ao meio") << 0 << 2.2f << 2.5f;
-    QTest::newRow("meio: meio fica") << 0 << 2.5f << 2.5f;
-    QTest::newRow("meio: acima sobe ao inteiro") << 0 << 2.6f << 3.0f;
-    QTest::newRow("meio: inteiro fica") << 0 << 4.0f << 4.0f;
-    QTest::newRow("meio: zero") << 0 << 0.0f << 0.0f;
-    QTest::newRow("inteiro: qualquer fracao sobe") << 1 << 2.01f << 3.0f;
-    QTest::newRow("inteiro: inteiro fica") << 1 << 4.0f << 4.0f;
-    QTest::newRow("inteiro: meio sobe") << 1 << 2.5f << 3.0f;
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<double>("esperado");
+    QTest::newRow("meio: abaixo sobe ao meio") << 0 << 2.2 << 2.5;
+    QTest::newRow("meio: meio fica") << 0 << 2.5 << 2.5;
+    QTest::newRow("meio: acima sobe ao inteiro") << 0 << 2.6 << 3.0;
+    QTest::newRow("meio: inteiro fica") << 0 << 4.0 << 4.0;
+    QTest::newRow("meio: zero") << 0 << 0.0 << 0.0;
+    QTest::newRow("inteiro: qualquer fracao sobe") << 1 << 2.01 << 3.0;
+    QTest::newRow("inteiro: inteiro fica") << 1 << 4.0 << 4.0;
+    QTest::newRow("inteiro: meio sobe") << 1 << 2.5 << 3.0;
 }
 
 void TstTexto::arredondamento()
 {
     QFETCH(int, inteiro);
-    QFETCH(float, valor);
-    QFETCH(float, esperado);
+    QFETCH(double, valor);
+    QFETCH(double, esperado);
     QCOMPARE(arredondarAcima(inteiro, valor), esperado);
 }
 
 void TstTexto::arredondamentoMeio_data()
 {
-    QTest::addColumn<float>("valor");
+    QTest::addColumn<double>("valor");
     QTest::addColumn<bool>("paraMeio");
-    QTest::addColumn<float>("esperado");
-    QTest::newRow("uma casa") << 2.25f << false << 2.3f;
-    QTest::newRow("uma casa negativo") << -2.25f << false << -2.3f;
-    QTest::newRow("abaixo de um quarto") << 3.2f << true << 3.0f;
-    QTest::newRow("um quarto") << 3.25f << true << 3.5f;
-    QTest::newRow("tres quartos") << 3.75f << true << 3.5f;
-    QTest::newRow("acima de tres quartos") << 3.8f << true << 4.0f;
+    QTest::addColumn<double>("esperado");
+    QTest::newRow("uma casa") << 2.25 << false << 2.3;
+    QTest::newRow("uma casa negativo") << -2.25 << false << -2.3;
+    QTest::newRow("abaixo de um quarto") << 3.2 << true << 3.0;
+    QTest::newRow("um quarto") << 3.25 << true << 3.5;
+    QTest::newRow("tres quartos") << 3.75 << true << 3.5;
+    QTest::newRow("acima de tres quartos") << 3.8 << true << 4.0;
 }
 
 void TstTexto::arredondamentoMeio()
 {
-    QFETCH(float, valor);
+    QFETCH(double, valor);
     QFETCH(bool, paraMeio);
-    QFETCH(float, esperado);
+    QFETCH(double, esperado);
     QCOMPARE(arredondarMeio(valor, paraMeio), esperado);
 }
 

@@ -54,49 +54,49 @@ static QByteArray resposta(const QList<QByteArray> &elementos,
 void TstXmlJson::respostaDistancia_data()
 {
     QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<float>("km");
+    QTest::addColumn<double>("km");
     QTest::addColumn<QString>("erro");
     QTest::addColumn<QString>("destino");
 
     const QString nok = QStringLiteral("NOK");
-    QTest::newRow("ok") << resposta({elemento("OK", "5300")}) << 5.3f << "" << "Rua A, 10";
-    QTest::newRow("ok-zero-metros") << resposta({elemento("OK", "0")}) << 0.0f << "" << "Rua A, 10";
-    QTest::newRow("metros-em-texto") << resposta({elemento("OK", "\"1250\"")}) << 1.25f << ""
+    QTest::newRow("ok") << resposta({elemento("OK", "5300")}) << 5.3 << "" << "Rua A, 10";
+    QTest::newRow("ok-zero-metros") << resposta({elemento("OK", "0")}) << 0.0 << "" << "Rua A, 10";
+    QTest::newRow("metros-em-texto") << resposta({elemento("OK", "\"1250\"")}) << 1.25 << ""
                                      << "Rua A, 10";
     QTest::newRow("ultimo-vale") << resposta({elemento("OK", "1000"), elemento("OK", "2500")},
                                              "[\"Rua A\",\"Rua B\"]")
-                                 << 2.5f << "" << "Rua B";
-    QTest::newRow("not-found") << resposta({elemento("NOT_FOUND", QByteArray())}) << -1.0f << ""
+                                 << 2.5 << "" << "Rua B";
+    QTest::newRow("not-found") << resposta({elemento("NOT_FOUND", QByteArray())}) << -1.0 << ""
                                << "Rua A, 10";
     QTest::newRow("not-found-depois") << resposta({elemento("OK", "800"),
                                                    elemento("NOT_FOUND", QByteArray())})
-                                      << 0.8f << "" << "Rua A, 10";
+                                      << 0.8 << "" << "Rua A, 10";
     // No route: the element carries no distance and must not read as 0 km.
-    QTest::newRow("sem-rota") << resposta({elemento("ZERO_RESULTS", QByteArray())}) << -1.0f
+    QTest::newRow("sem-rota") << resposta({elemento("ZERO_RESULTS", QByteArray())}) << -1.0
                               << "" << "Rua A, 10";
     QTest::newRow("sem-rota-depois") << resposta({elemento("OK", "3000"),
                                                   elemento("ZERO_RESULTS", QByteArray())})
-                                     << 3.0f << "" << "Rua A, 10";
-    QTest::newRow("sem-elementos") << resposta({}) << -1.0f << "" << "Rua A, 10";
+                                     << 3.0 << "" << "Rua A, 10";
+    QTest::newRow("sem-elementos") << resposta({}) << -1.0 << "" << "Rua A, 10";
     QTest::newRow("sem-linhas") << QByteArray("{\"rows\":[],\"destination_addresses\":[]}")
-                                << -1.0f << "" << nok;
+                                << -1.0 << "" << nok;
     QTest::newRow("negado") << QByteArray("{\"destination_addresses\":[],\"error_message\":"
                                           "\"The provided API key is invalid.\",\"rows\":[],"
                                           "\"status\":\"REQUEST_DENIED\"}")
-                            << -1.0f << "The provided API key is invalid." << nok;
+                            << -1.0 << "The provided API key is invalid." << nok;
     QTest::newRow("negado-sem-mensagem") << QByteArray("{\"status\":\"REQUEST_DENIED\"}")
-                                         << -1.0f << "" << nok;
+                                         << -1.0 << "" << nok;
     QTest::newRow("outro-erro") << QByteArray("{\"status\":\"INVALID_REQUEST\","
                                               "\"error_message\":\"x\"}")
-                                << -1.0f << "" << nok;
-    QTest::newRow("documento-vazio") << QByteArray() << -1.0f << "" << nok;
-    QTest::newRow("documento-lista") << QByteArray("[1,2]") << -1.0f << "" << nok;
+                                << -1.0 << "" << nok;
+    QTest::newRow("documento-vazio") << QByteArray() << -1.0 << "" << nok;
+    QTest::newRow("documento-lista") << QByteArray("[1,2]") << -1.0 << "" << nok;
 }
 
 void TstXmlJson::respostaDistancia()
 {
     QFETCH(QByteArray, json);
-    QFETCH(float, km);
+    QFETCH(double, km);
     QFETCH(QString, erro);
     QFETCH(QString, destino);
     const QJsonDocument d = doc(json);

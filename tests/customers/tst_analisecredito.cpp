@@ -195,7 +195,7 @@ void TstAnaliseCredito::homonimosEJudicial()
     // The overdue tab was emptied by the tab click.
     QCOMPARE(lista->model()->rowCount(), 0);
     // The sales screen's totals leave her out.
-    QCOMPARE(QueryUtility::LerSomaParcelasAtraso(), 15.0f);
+    QCOMPARE(QueryUtility::LerSomaParcelasAtraso(), 15.0);
 
     // Sent again from a list read before: no second row, the same total.
     auto *listaOutra = filho<QTableView>(outra.get(), "tableView_listaclientes");

@@ -81,7 +81,7 @@ private:
     void preencher(TelaConta *tela, const QDate &data, const QString &valor, int parcelas);
     int cliente(const QString &nome);
     int endereco(int idCliente);
-    int venda(int idCliente, int idPedido, const QList<qint64> &datas, float valor);
+    int venda(int idCliente, int idPedido, const QList<qint64> &datas, double valor);
 
     std::unique_ptr<TestDatabase> db;
     int maria = 0;
@@ -150,7 +150,7 @@ int TstCadastroCliente::endereco(int idCliente)
 }
 
 // An account sale written directly: the order and its instalments 1..n.
-int TstCadastroCliente::venda(int idCliente, int idPedido, const QList<qint64> &datas, float valor)
+int TstCadastroCliente::venda(int idCliente, int idPedido, const QList<qint64> &datas, double valor)
 {
     QSqlQuery q;
     q.prepare(QStringLiteral("insert into pedido (id_pedido, id_cliente, id_endereco, total, horario,"

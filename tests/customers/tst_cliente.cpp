@@ -165,7 +165,7 @@ private:
     std::unique_ptr<TelaCliente> abrir(bool mostrar = true);
     void buscar(Cliente *tela, const QString &texto);
     int criarCliente(const QString &nome, const QString &celular = QStringLiteral("(11)9.8888-7777"));
-    int criarEndereco(int idCliente, int logNu, const QString &coord = QString(), float km = -1);
+    int criarEndereco(int idCliente, int logNu, const QString &coord = QString(), double km = -1);
 
     std::unique_ptr<TestDatabase> db;
 };
@@ -227,7 +227,7 @@ int TstCliente::criarCliente(const QString &nome, const QString &celular)
     return q.lastInsertId().toInt();
 }
 
-int TstCliente::criarEndereco(int idCliente, int logNu, const QString &coord, float km)
+int TstCliente::criarEndereco(int idCliente, int logNu, const QString &coord, double km)
 {
     struct R { const char *rua; int bai; const char *bairro; const char *cep; const char *cidade; const char *uf; };
     const QMap<int, R> ruas = {
@@ -441,11 +441,11 @@ void TstCliente::umEnderecoFecha_data()
     QTest::addColumn<QString>("valorBairro");
     QTest::addColumn<int>("tipoLoja");
     QTest::addColumn<bool>("fecha");
-    QTest::addColumn<float>("taxa");
-    QTest::newRow("taxa zero") << "0.00" << 0 << true << 0.0f;
-    QTest::newRow("taxa 7") << "7.00" << 0 << true << 7.0f;
-    QTest::newRow("sem taxa") << "-1" << 0 << false << 0.0f;
-    QTest::newRow("roupa sem taxa") << "-1" << 1 << true << 0.0f;
+    QTest::addColumn<double>("taxa");
+    QTest::newRow("taxa zero") << "0.00" << 0 << true << 0.0;
+    QTest::newRow("taxa 7") << "7.00" << 0 << true << 7.0;
+    QTest::newRow("sem taxa") << "-1" << 0 << false << 0.0;
+    QTest::newRow("roupa sem taxa") << "-1" << 1 << true << 0.0;
 }
 
 void TstCliente::umEnderecoFecha()
@@ -453,7 +453,7 @@ void TstCliente::umEnderecoFecha()
     QFETCH(QString, valorBairro);
     QFETCH(int, tipoLoja);
     QFETCH(bool, fecha);
-    QFETCH(float, taxa);
+    QFETCH(double, taxa);
     QVERIFY(definirTaxaPorBairro(true));
     QVERIFY(definirTipoLoja(tipoLoja));
     QVERIFY(db->exec(QStringLiteral("update entrega set valor=%1 where bai_nu_sequencial=7001").arg(valorBairro)));
@@ -496,7 +496,7 @@ void TstCliente::escapeSemEscolha()
     QTRY_VERIFY(!tela->isVisible());
     QCOMPARE(tela->getIdCliente(), 0);
     QCOMPARE(tela->getIdEndereco(), 0);
-    QCOMPARE(tela->getTaxaEntrega(), 0.0f);
+    QCOMPARE(tela->getTaxaEntrega(), 0.0);
     QCOMPARE(tela->getNome(), QStringLiteral("MARIA SILVA"));
 }
 

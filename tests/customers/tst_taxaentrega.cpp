@@ -14,36 +14,36 @@ private slots:
 
 void TstTaxaEntrega::distancia_data()
 {
-    QTest::addColumn<float>("km");
+    QTest::addColumn<double>("km");
     QTest::addColumn<int>("arredondamento");
-    QTest::addColumn<float>("faixa");
-    QTest::addColumn<float>("taxa");
+    QTest::addColumn<double>("faixa");
+    QTest::addColumn<double>("taxa");
     // R$ 1.50 per km, minimum R$ 5.00.
-    QTest::newRow("meio 4.2") << 4.2f << 1 << -1.0f << 6.5f;
-    QTest::newRow("meio 3.0 mínimo") << 3.0f << 1 << -1.0f << 5.0f;
-    QTest::newRow("meio 3.4") << 3.4f << 1 << -1.0f << 5.5f;
-    QTest::newRow("inteiro 3.4") << 3.4f << 0 << -1.0f << 6.0f;
-    QTest::newRow("inteiro 4.0 exato") << 4.0f << 0 << -1.0f << 6.0f;
-    QTest::newRow("inteiro 4.2") << 4.2f << 0 << -1.0f << 7.0f;
-    QTest::newRow("sem config 2") << 2.0f << 5 << -1.0f << 5.0f;
-    QTest::newRow("faixa 6 km") << 4.2f << 1 << 7.0f << 7.0f;
-    QTest::newRow("faixa 3 km") << 2.0f << 1 << 4.0f << 4.0f;
-    QTest::newRow("faixa no limite") << 3.0f << 1 << 4.0f << 4.0f;
-    QTest::newRow("além das faixas") << 6.5f << 1 << -1.0f << 10.0f;
-    QTest::newRow("além das faixas inteiro") << 6.5f << 0 << -1.0f << 10.0f;
-    QTest::newRow("faixa de preço 0") << 4.2f << 1 << 0.0f << 6.5f;
-    QTest::newRow("sem distância") << -1.0f << 1 << 4.0f << -1.0f;
+    QTest::newRow("meio 4.2") << 4.2 << 1 << -1.0 << 6.5;
+    QTest::newRow("meio 3.0 mínimo") << 3.0 << 1 << -1.0 << 5.0;
+    QTest::newRow("meio 3.4") << 3.4 << 1 << -1.0 << 5.5;
+    QTest::newRow("inteiro 3.4") << 3.4 << 0 << -1.0 << 6.0;
+    QTest::newRow("inteiro 4.0 exato") << 4.0 << 0 << -1.0 << 6.0;
+    QTest::newRow("inteiro 4.2") << 4.2 << 0 << -1.0 << 7.0;
+    QTest::newRow("sem config 2") << 2.0 << 5 << -1.0 << 5.0;
+    QTest::newRow("faixa 6 km") << 4.2 << 1 << 7.0 << 7.0;
+    QTest::newRow("faixa 3 km") << 2.0 << 1 << 4.0 << 4.0;
+    QTest::newRow("faixa no limite") << 3.0 << 1 << 4.0 << 4.0;
+    QTest::newRow("além das faixas") << 6.5 << 1 << -1.0 << 10.0;
+    QTest::newRow("além das faixas inteiro") << 6.5 << 0 << -1.0 << 10.0;
+    QTest::newRow("faixa de preço 0") << 4.2 << 1 << 0.0 << 6.5;
+    QTest::newRow("sem distância") << -1.0 << 1 << 4.0 << -1.0;
 }
 
 void TstTaxaEntrega::distancia()
 {
-    QFETCH(float, km);
+    QFETCH(double, km);
     QFETCH(int, arredondamento);
-    QFETCH(float, faixa);
-    QFETCH(float, taxa);
+    QFETCH(double, faixa);
+    QFETCH(double, taxa);
     PrecoKm preco;
-    preco.precoKm = 1.5f;
-    preco.kmMinimo = 5.0f;
+    preco.precoKm = 1.5;
+    preco.kmMinimo = 5.0;
     preco.arredondamento = arredondamento;
     QCOMPARE(taxaPorDistancia(km, preco, faixa), taxa);
 }

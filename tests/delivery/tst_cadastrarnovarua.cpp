@@ -162,24 +162,24 @@ void TstCadastrarNovaRua::distancia_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("corpo");
     QTest::addColumn<bool>("fechado");
-    QTest::addColumn<float>("km");
+    QTest::addColumn<double>("km");
 
-    QTest::newRow("4712 m") << 200 << resposta({elemento(4712, "4.7 km")}) << false << 4.712f;
-    QTest::newRow("950 m") << 200 << resposta({elemento(950, "950 m")}) << false << 0.95f;
-    QTest::newRow("1204 km") << 200 << resposta({elemento(1204000, "1,204 km")}) << false << 1204.0f;
+    QTest::newRow("4712 m") << 200 << resposta({elemento(4712, "4.7 km")}) << false << 4.712;
+    QTest::newRow("950 m") << 200 << resposta({elemento(950, "950 m")}) << false << 0.95;
+    QTest::newRow("1204 km") << 200 << resposta({elemento(1204000, "1,204 km")}) << false << 1204.0;
     QTest::newRow("elemento sem distância")
-        << 200 << resposta({QJsonObject{{"status", "ZERO_RESULTS"}}}) << false << -1.0f;
+        << 200 << resposta({QJsonObject{{"status", "ZERO_RESULTS"}}}) << false << -1.0;
     QTest::newRow("NOT_FOUND")
-        << 200 << resposta({QJsonObject{{"status", "NOT_FOUND"}}}) << false << -1.0f;
-    QTest::newRow("sem elementos") << 200 << resposta({}) << false << -1.0f;
+        << 200 << resposta({QJsonObject{{"status", "NOT_FOUND"}}}) << false << -1.0;
+    QTest::newRow("sem elementos") << 200 << resposta({}) << false << -1.0;
     QTest::newRow("sem linhas (erro)")
-        << 200 << QByteArray(R"({"status":"REQUEST_DENIED","rows":[]})") << false << -1.0f;
+        << 200 << QByteArray(R"({"status":"REQUEST_DENIED","rows":[]})") << false << -1.0;
     QTest::newRow("dois elementos: o último")
-        << 200 << resposta({elemento(3000, "3 km"), elemento(5000, "5 km")}) << false << 5.0f;
-    QTest::newRow("corpo vazio") << 200 << QByteArray() << false << -1.0f;
-    QTest::newRow("não é JSON") << 200 << QByteArray("<html>") << false << -1.0f;
-    QTest::newRow("erro HTTP") << 500 << resposta({elemento(3000, "3 km")}) << false << -1.0f;
-    QTest::newRow("porta recusada") << 200 << QByteArray() << true << -1.0f;
+        << 200 << resposta({elemento(3000, "3 km"), elemento(5000, "5 km")}) << false << 5.0;
+    QTest::newRow("corpo vazio") << 200 << QByteArray() << false << -1.0;
+    QTest::newRow("não é JSON") << 200 << QByteArray("<html>") << false << -1.0;
+    QTest::newRow("erro HTTP") << 500 << resposta({elemento(3000, "3 km")}) << false << -1.0;
+    QTest::newRow("porta recusada") << 200 << QByteArray() << true << -1.0;
 }
 
 void TstCadastrarNovaRua::distancia()
@@ -187,7 +187,7 @@ void TstCadastrarNovaRua::distancia()
     QFETCH(int, status);
     QFETCH(QByteArray, corpo);
     QFETCH(bool, fechado);
-    QFETCH(float, km);
+    QFETCH(double, km);
 
     if (fechado)
         qputenv("PDV_ONLINE_URL", QStringLiteral("http://127.0.0.1:%1").arg(portaFechada()).toUtf8());
@@ -202,7 +202,7 @@ void TstCadastrarNovaRua::distanciaSemChaveNoLog()
     servidor->responder(200, resposta({elemento(4712, "4.7 km")}));
     CapturaLog log;
     CadastrarNovaRua tela;
-    QCOMPARE(tela.leDistancia("chave-secreta-77", "Origem", "Destino"), 4.712f);
+    QCOMPARE(tela.leDistancia("chave-secreta-77", "Origem", "Destino"), 4.712);
     QCOMPARE(servidor->pedidos().size(), 1);
     QVERIFY(servidor->pedidos().first().caminho.contains("chave-secreta-77"));
     QVERIFY(!log.mensagens().isEmpty());
@@ -233,7 +233,7 @@ void TstCadastrarNovaRua::entregaPorDistancia()
 
     CadastrarNovaRua tela;
     // Fee, neighbourhood and city are not used per street.
-    QVERIFY(tela.gravaEntrega(0, 5010, 7001, 9001, 9.99f, "Loja", "Rua Nova", "chave", true));
+    QVERIFY(tela.gravaEntrega(0, 5010, 7001, 9001, 9.99, "Loja", "Rua Nova", "chave", true));
     QCOMPARE(db->contar("entrega_ruas", "log_nu_sequencial=5010"), 1);
     QCOMPARE(db->valor("select valor from entrega_ruas where log_nu_sequencial=5010").toDouble(), valor);
     QCOMPARE(db->valor("select concat(ativo, '/', percentual, '/', extra) from entrega_ruas"
@@ -246,7 +246,7 @@ void TstCadastrarNovaRua::entregaSemPedidoNaTransacao()
 {
     servidor->responder(200, resposta({elemento(4712, "4.7 km")}));
     CadastrarNovaRua tela;
-    QCOMPARE(tela.leDistancia("chave", "Loja", "Rua Nova"), 4.712f);
+    QCOMPARE(tela.leDistancia("chave", "Loja", "Rua Nova"), 4.712);
     QCOMPARE(servidor->pedidos().size(), 1);
 
     // Later answers would differ: the one already asked is used.
@@ -266,11 +266,11 @@ void TstCadastrarNovaRua::entregaPorBairro()
 {
     CadastrarNovaRua tela;
     const int antes = db->contar("entrega");
-    QVERIFY(tela.gravaEntrega(4, 5010, 7050, 9001, 6.5f, "Loja", "Rua", "chave", false));
+    QVERIFY(tela.gravaEntrega(4, 5010, 7050, 9001, 6.5, "Loja", "Rua", "chave", false));
     QCOMPARE(db->contar("entrega"), antes);
     QCOMPARE(db->contar("entrega_ruas", "log_nu_sequencial=5010"), 0);
 
-    QVERIFY(tela.gravaEntrega(4, 5010, 7050, 9001, 6.5f, "Loja", "Rua", "chave", true));
+    QVERIFY(tela.gravaEntrega(4, 5010, 7050, 9001, 6.5, "Loja", "Rua", "chave", true));
     QCOMPARE(db->contar("entrega"), antes + 1);
     QCOMPARE(db->valor("select concat(loc_nu_sequencial, '/', valor, '/', ativo, '/', percentual,"
                        " '/', extra) from entrega where bai_nu_sequencial=7050").toString(),
@@ -282,13 +282,13 @@ void TstCadastrarNovaRua::entregaPorBairro()
 void TstCadastrarNovaRua::entregaBairroEAtualizacao()
 {
     CadastrarNovaRua tela;
-    QVERIFY(tela.gravaEntrega2(7060, 9001, 4.25f));
+    QVERIFY(tela.gravaEntrega2(7060, 9001, 4.25));
     QCOMPARE(db->valor("select concat(loc_nu_sequencial, '/', valor, '/', ativo, '/', percentual,"
                        " '/', extra, '/', valorred) from entrega where bai_nu_sequencial=7060")
                  .toString(),
              QStringLiteral("9001/4.25/1/0.00/0.00/0.00"));
 
-    QVERIFY(tela.atualizaEntrega(0, 7060, 5.5f));
+    QVERIFY(tela.atualizaEntrega(0, 7060, 5.5));
     QCOMPARE(db->valor("select valor from entrega where bai_nu_sequencial=7060").toDouble(), 5.5);
     // Centro keeps its fee.
     QCOMPARE(db->valor("select valor from entrega where bai_nu_sequencial=7001").toDouble(), 7.0);
@@ -297,9 +297,9 @@ void TstCadastrarNovaRua::entregaBairroEAtualizacao()
 void TstCadastrarNovaRua::distanciaRua()
 {
     CadastrarNovaRua tela;
-    QCOMPARE(tela.lerDistanciaRua(5001), 2.5f);
-    QCOMPARE(tela.lerDistanciaRua(5002), -1.0f);
-    QCOMPARE(tela.lerDistanciaRua(5999), -1.0f);
+    QCOMPARE(tela.lerDistanciaRua(5001), 2.5);
+    QCOMPARE(tela.lerDistanciaRua(5002), -1.0);
+    QCOMPARE(tela.lerDistanciaRua(5999), -1.0);
 }
 
 // ---------------------------------------------------------------------------

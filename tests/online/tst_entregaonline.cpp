@@ -180,7 +180,7 @@ void TstEntregaOnline::escritaBairro()
     qputenv("PDV_ONLINE_URL", servidor.url().toUtf8());
 
     QCOMPARE(statusBairro(12, QStringLiteral("Centro"), QStringLiteral("OFF")), esperado);
-    QCOMPARE(updateTaxa(12, QStringLiteral("Centro"), 7.5f), esperado);
+    QCOMPARE(updateTaxa(12, QStringLiteral("Centro"), 7.5), esperado);
 
     QCOMPARE(servidor.pedidos().size(), 2);
     const ServidorHttp::Pedido &status = servidor.pedidos().at(0);

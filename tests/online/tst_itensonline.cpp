@@ -61,8 +61,8 @@ void TstItensOnline::chamadas()
     m_servidor->responder(200, R"({"status": true, "message": "ok"})");
     bool ok = false;
     switch (chamada) {
-    case 0: ok = updateHappyHour(7, QStringLiteral("12"), 1700000000, 1800000000, 1100.0f, 96); break;
-    case 1: ok = updatePriceHH(7, QStringLiteral("12"), 7.5f); break;
+    case 0: ok = updateHappyHour(7, QStringLiteral("12"), 1700000000, 1800000000, 1100.0, 96); break;
+    case 1: ok = updatePriceHH(7, QStringLiteral("12"), 7.5); break;
     case 2: ok = insertFeriado(7, QStringLiteral("25/12"), QStringLiteral("Natal")); break;
     default: ok = deleteFeriado(7, QStringLiteral("25/12")); break;
     }

@@ -60,11 +60,11 @@ class AcertoTeste : public AcertoPedido
 public:
     QString token;
     QStringList chamadas;   // each call, with the order's committed status
-    QList<float> totais;    // what the split dialog was given
+    QList<double> totais;    // what the split dialog was given
     PagamentoDividido divisao;
 
 protected:
-    PagamentoDividido dividirPagamento(float total) override
+    PagamentoDividido dividirPagamento(double total) override
     {
         totais << total;
         return divisao;
@@ -416,7 +416,7 @@ void TstAcertoPedido::alterarPagto()
     ModalDriver driver;
     QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_alterapagto"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(d->totais, QList<float>{70.f});
+    QCOMPARE(d->totais, QList<double>{70.});
     QCOMPARE(linhas("select valor, troco, modopagto, id_bandeira from formapagto"
                     " where id_pedido=1001 order by valor"),
              (QList<QVariantList>{{30.0, 0.0, 2, 3}, {40.0, 50.0, 1, 0}}));

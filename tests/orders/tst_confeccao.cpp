@@ -219,7 +219,7 @@ void TstConfeccao::init()
     gIdUsuario = 1;
     gAuditoria = false;
     gHostName = QStringLiteral("CAIXA1");
-    gTaxaExtraCondo = 2.5f;
+    gTaxaExtraCondo = 2.5;
 }
 
 void TstConfeccao::cleanup()

@@ -110,31 +110,31 @@ void TstItensPedido::total_data()
 {
     QTest::addColumn<int>("lojaConfig");
     QTest::addColumn<Linhas>("linhas");
-    QTest::addColumn<float>("esperado");
+    QTest::addColumn<double>("esperado");
 
     const Linhas duas{{1, 10, 1, 2, 40}, {1, 10, 1, 2, 50}};
-    QTest::newRow("dois sabores, o mais caro") << 0 << duas << 50.f;
-    QTest::newRow("dois sabores, a média") << 2 << duas << 45.f;
+    QTest::newRow("dois sabores, o mais caro") << 0 << duas << 50.;
+    QTest::newRow("dois sabores, a média") << 2 << duas << 45.;
     const Linhas tres{{1, 10, 1, 3, 30}, {1, 10, 1, 3, 60}, {1, 10, 1, 3, 45}};
-    QTest::newRow("três sabores, o mais caro") << 0 << tres << 60.f;
-    QTest::newRow("três sabores, a média") << 2 << tres << 45.f;
+    QTest::newRow("três sabores, o mais caro") << 0 << tres << 60.;
+    QTest::newRow("três sabores, a média") << 2 << tres << 45.;
     QTest::newRow("quantidade da última linha de sabor")
-        << 0 << Linhas{{1, 10, 2, 2, 40}, {1, 10, 2, 2, 50}} << 100.f;
+        << 0 << Linhas{{1, 10, 2, 2, 40}, {1, 10, 2, 2, 50}} << 100.;
     QTest::newRow("item inteiro e adicional")
-        << 0 << Linhas{{1, 10, 1, 1, 20}, {2, 10, 2, 1, 5}} << 30.f;
-    QTest::newRow("adicional abrindo grupo") << 0 << Linhas{{2, 10, 2, 1, 5}} << 0.f;
-    QTest::newRow("sabores incompletos") << 0 << Linhas{{1, 10, 1, 3, 40}, {1, 10, 1, 3, 50}} << 0.f;
+        << 0 << Linhas{{1, 10, 1, 1, 20}, {2, 10, 2, 1, 5}} << 30.;
+    QTest::newRow("adicional abrindo grupo") << 0 << Linhas{{2, 10, 2, 1, 5}} << 0.;
+    QTest::newRow("sabores incompletos") << 0 << Linhas{{1, 10, 1, 3, 40}, {1, 10, 1, 3, 50}} << 0.;
     QTest::newRow("dois grupos")
         << 2 << Linhas{{1, 10, 1, 2, 40}, {1, 10, 1, 2, 50}, {2, 10, 1, 1, 5}, {1, 20, 2, 1, 6}}
-        << 62.f;
-    QTest::newRow("vazio") << 0 << Linhas{} << 0.f;
+        << 62.;
+    QTest::newRow("vazio") << 0 << Linhas{} << 0.;
 }
 
 void TstItensPedido::total()
 {
     QFETCH(int, lojaConfig);
     QFETCH(Linhas, linhas);
-    QFETCH(float, esperado);
+    QFETCH(double, esperado);
     gLojaConfig = lojaConfig;
     QStandardItemModel model(0, 12);
     for (const Linha &l : linhas) {
@@ -222,7 +222,7 @@ void TstItensPedido::gradeVazia()
     QCOMPARE(tabela.rowCount(), 0);
     QCOMPARE(tabela.columnCount(), 7);
     QCOMPARE(tabela.horizontalHeaderItem(6)->text(), QStringLiteral("Usuário"));
-    QCOMPARE(calculaTotalPedido(&itens), 0.f);
+    QCOMPARE(calculaTotalPedido(&itens), 0.);
 }
 
 void TstItensPedido::pedidosMesa()
@@ -255,7 +255,7 @@ void TstItensPedido::atualizarPedidoMesa()
 
 void TstItensPedido::atualizarTotal()
 {
-    QVERIFY(atualizaTotalPedido(11, 12.345f, true, QStringLiteral("Comanda Joao")));
+    QVERIFY(atualizaTotalPedido(11, 12.345, true, QStringLiteral("Comanda Joao")));
     QSqlQuery q(QStringLiteral("select total, embalagem, obsfinal from pedido where id_pedido=11"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), 12.35);

@@ -33,11 +33,11 @@ class ShowOrderTeste : public ShowOrder
 {
 public:
     int cupomPedido = -1;
-    float cupomTotal = -1;
+    double cupomTotal = -1;
     QString cupomCpf;
 
 protected:
-    void emitirNotaFiscalPedido(int id, float total, const QString &cpf) override
+    void emitirNotaFiscalPedido(int id, double total, const QString &cpf) override
     {
         cupomPedido = id;
         cupomTotal = total;
@@ -370,7 +370,7 @@ void TstShowOrder::cupomFiscal()
         QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cupomFiscal"), Qt::LeftButton);
         QCOMPARE(tela.cupomPedido, 1234);
         // From the order row: the list shows "1,250.00".
-        QCOMPARE(tela.cupomTotal, 1250.f);
+        QCOMPARE(tela.cupomTotal, 1250.);
         QCOMPARE(tela.cupomCpf, QStringLiteral("12345678909"));
     }
     // Without a fiscal subsystem the call only says so, with the order id.

@@ -31,11 +31,11 @@ public:
     QList<int> statusNoCupom;           // pedido.status read when the coupon is cancelled
     QString token;                      // what the token call hands back
     QList<QStringList> pedidosIfood;    // code, reason, external id, token; status
-    QList<float> totaisDivididos;
+    QList<double> totaisDivididos;
     PagamentoDividido divisao;
 
 protected:
-    void cancelarNotaFiscalPedido(int id, float, const QString &) override
+    void cancelarNotaFiscalPedido(int id, double, const QString &) override
     {
         statusNoCupom << statusAtual(id);
     }
@@ -47,7 +47,7 @@ protected:
                                     QString::number(statusAtual(idPedido))};
         return false;
     }
-    PagamentoDividido dividirPagamento(float total) override
+    PagamentoDividido dividirPagamento(double total) override
     {
         totaisDivididos << total;
         return divisao;
@@ -425,7 +425,7 @@ void TstShowOrderCancelamento::alterarPagamento()
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(tela.totaisDivididos, QList<float>{45.f});
+    QCOMPARE(tela.totaisDivididos, QList<double>{45.});
     QCOMPARE(driver.textos(), QStringList{"Modo de pagamento alterado!"});
     QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500")), 2);
     QCOMPARE(m_db->contar(QStringLiteral("formapagto"),

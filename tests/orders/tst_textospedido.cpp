@@ -27,10 +27,10 @@ struct Pedido
     QString nickname;
     QString obsfinal;
     QString dadosUser;
-    float desconto = 0;
-    float entrega = 0;
-    float servico = 0;
-    float total = 45;
+    double desconto = 0;
+    double entrega = 0;
+    double servico = 0;
+    double total = 45;
 };
 
 const QString kPagtos = QStringLiteral("\nPagamento >>\n");
@@ -65,7 +65,7 @@ private slots:
 
 private:
     void gravar(const Pedido &p, bool comLinhas = true);
-    void pagamento(int idPedido, float valor, float troco, int modo, int bandeira = 0);
+    void pagamento(int idPedido, double valor, double troco, int modo, int bandeira = 0);
     QString texto(const Pedido &p, bool rota = false, qint64 horario = as(20, 30));
     QString resumo(const Pedido &p);
     QScopedPointer<TestDatabase> m_db;
@@ -153,7 +153,7 @@ void TstTextosPedido::gravar(const Pedido &p, bool comLinhas)
                                .arg(p.id).arg(as(20, 30)).arg(as(20, 35))));
 }
 
-void TstTextosPedido::pagamento(int idPedido, float valor, float troco, int modo, int bandeira)
+void TstTextosPedido::pagamento(int idPedido, double valor, double troco, int modo, int bandeira)
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto,"
                                       " id_bandeira, id_caixa, data) values (%1,%2,%3,%4,%5,0,0)")
@@ -327,8 +327,8 @@ void TstTextosPedido::blocoEntrega()
 
 void TstTextosPedido::pagamentos_data()
 {
-    QTest::addColumn<float>("valor");
-    QTest::addColumn<float>("troco");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<double>("troco");
     QTest::addColumn<int>("modo");
     QTest::addColumn<int>("bandeira");
     QTest::addColumn<QString>("dadosUser");
@@ -338,28 +338,28 @@ void TstTextosPedido::pagamentos_data()
     const QString dinheiroTexto = QStringLiteral("\nDINHEIRO") + esp(14) + QStringLiteral("R$45.00\n");
     const QString dinheiroResumo = QStringLiteral("\nDINHEIRO") + esp(47) + QStringLiteral("R$45.00 ");
     QTest::newRow("dinheiro com troco")
-        << 45.f << 50.f << 1 << 0 << "" << dinheiroTexto + "Troco p/ R$50.00 (R$5.00)"
+        << 45. << 50. << 1 << 0 << "" << dinheiroTexto + "Troco p/ R$50.00 (R$5.00)"
         << dinheiroResumo + esp(5) + "Troco p/ R$50.00 (R$5.00)";
     QTest::newRow("dinheiro sem troco")
-        << 45.f << 0.f << 1 << 0 << "" << dinheiroTexto << dinheiroResumo + esp(30);
+        << 45. << 0. << 1 << 0 << "" << dinheiroTexto << dinheiroResumo + esp(30);
     QTest::newRow("troco menor que o valor")
-        << 45.f << 40.f << 1 << 0 << "" << dinheiroTexto + "Troco p/ R$40.00 (R$-5.00)"
+        << 45. << 40. << 1 << 0 << "" << dinheiroTexto + "Troco p/ R$40.00 (R$-5.00)"
         << dinheiroResumo + esp(30);
     QTest::newRow("cartão com bandeira")
-        << 45.f << 0.f << 2 << 3 << ""
+        << 45. << 0. << 2 << 3 << ""
         << "\nCARTÃO" + esp(5) + "VISA" + esp(7) + "R$45.00\n"
         << "\nCARTÃO" + esp(25) + "VISA" + esp(20) + "R$45.00" + esp(31);
-    QTest::newRow("pago online") << 30.f << 0.f << 32 << 0 << ""
+    QTest::newRow("pago online") << 30. << 0. << 32 << 0 << ""
                                  << "\nPagamento Online R$30.00" << "\nPagamento Online R$30.00";
     QTest::newRow("descrição do pedido online")
-        << 30.f << 0.f << 32 << 0 << R"({"modo":"DELIVERY","modoPagto":"Pix na entrega"})"
+        << 30. << 0. << 32 << 0 << R"({"modo":"DELIVERY","modoPagto":"Pix na entrega"})"
         << "\nPagamento Online R$30.00" << "\nPix na entrega";
 }
 
 void TstTextosPedido::pagamentos()
 {
-    QFETCH(float, valor);
-    QFETCH(float, troco);
+    QFETCH(double, valor);
+    QFETCH(double, troco);
     QFETCH(int, modo);
     QFETCH(int, bandeira);
     QFETCH(QString, dadosUser);
@@ -383,11 +383,11 @@ void TstTextosPedido::resumoCompleto()
     Pedido p;
     p.total = 45;
     p.entrega = 5;
-    p.servico = 4.5f;
-    p.desconto = 2.25f;
+    p.servico = 4.5;
+    p.desconto = 2.25;
     gravar(p);
     pagamento(p.id, 20, 0, 1);
-    pagamento(p.id, 32.25f, 0, 2, 3);
+    pagamento(p.id, 32.25, 0, 2, 3);
     QCOMPARE(resumo(p),
              QStringLiteral("Retirada no Balcão"
                             "\n\nSubTotal: R$45.00\n"

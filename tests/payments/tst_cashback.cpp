@@ -74,7 +74,7 @@ private slots:
 
 private:
     // A table bill of `valor` whose order gets this station's chosen customers.
-    FechamentoTeste *mesa(float valor, const QList<int> &clientes, int *idPedido = nullptr);
+    FechamentoTeste *mesa(double valor, const QList<int> &clientes, int *idPedido = nullptr);
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<GlobaisFechamento> m_globais;
@@ -108,7 +108,7 @@ void TstCashback::init()
     QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
 }
 
-FechamentoTeste *TstCashback::mesa(float valor, const QList<int> &clientes, int *idPedido)
+FechamentoTeste *TstCashback::mesa(double valor, const QList<int> &clientes, int *idPedido)
 {
     m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
                               " values (5, 1, 2)"));

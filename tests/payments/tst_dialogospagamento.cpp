@@ -47,10 +47,10 @@ QString texto(QWidget *tela, const char *nome)
     return filho<QLabel>(tela, nome)->text();
 }
 
-QVariantList floats(std::initializer_list<float> l)
+QVariantList floats(std::initializer_list<double> l)
 {
     QVariantList r;
-    for (float f : l)
+    for (double f : l)
         r << QVariant(f);
     return r;
 }
@@ -212,11 +212,11 @@ void TstDialogosPagamento::parcelasPlano_data()
     QTest::addColumn<int>("parcelas");
     QTest::addColumn<QString>("entrada");   // typed on F7; empty: none typed
     QTest::addColumn<QString>("plano");
-    QTest::addColumn<float>("valorParcela");
-    QTest::newRow("sem entrada") << false << 3 << QString() << "0.00+3x100.00" << 100.0f;
+    QTest::addColumn<double>("valorParcela");
+    QTest::newRow("sem entrada") << false << 3 << QString() << "0.00+3x100.00" << 100.0;
     QTest::newRow("com entrada automática") << true << 3 << QString() << "100.00+2x100.00"
-                                             << 100.0f;
-    QTest::newRow("com entrada digitada") << true << 3 << "60" << "60.00+2x120.00" << 120.0f;
+                                             << 100.0;
+    QTest::newRow("com entrada digitada") << true << 3 << "60" << "60.00+2x120.00" << 120.0;
 }
 
 void TstDialogosPagamento::parcelasPlano()
@@ -225,11 +225,11 @@ void TstDialogosPagamento::parcelasPlano()
     QFETCH(int, parcelas);
     QFETCH(QString, entrada);
     QFETCH(QString, plano);
-    QFETCH(float, valorParcela);
+    QFETCH(double, valorParcela);
 
     ModalDriver driver;
     Parcelas d;
-    d.setDados(0, 300.0f, 0);
+    d.setDados(0, 300.0, 0);
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("Parcelas"));
     QCOMPARE(texto(&d, "label_formapagto"), QStringLiteral("0.00+1x300.00"));
@@ -256,7 +256,7 @@ void TstDialogosPagamento::parcelasPlano()
 void TstDialogosPagamento::parcelasTipoZeraContagem()
 {
     Parcelas d;
-    d.setDados(0, 300.0f, 0);
+    d.setDados(0, 300.0, 0);
     d.show();
     clicar(&d, "radioButton_sementrada");
     auto *spin = filho<QSpinBox>(&d, "spinBox_parcelas");
@@ -271,7 +271,7 @@ void TstDialogosPagamento::parcelasComEntradaUmaParcela()
 {
     ModalDriver driver;
     Parcelas d;
-    d.setDados(0, 300.0f, 0);
+    d.setDados(0, 300.0, 0);
     d.show();
     clicar(&d, "radioButton_comentrada");
     auto *spin = filho<QSpinBox>(&d, "spinBox_parcelas");
@@ -301,7 +301,7 @@ void TstDialogosPagamento::parcelasMaximoSemEscolha()
     configurarMaximo(maximo);
     {
         Parcelas d;
-        d.setDados(0, 300.0f, 0);
+        d.setDados(0, 300.0, 0);
         d.show();
         clicar(&d, "radioButton_sementrada");
         auto *spin = filho<QSpinBox>(&d, "spinBox_parcelas");
@@ -316,7 +316,7 @@ void TstDialogosPagamento::parcelasMaximoSemEscolha()
 void TstDialogosPagamento::parcelasCancelar()
 {
     Parcelas d;
-    d.setDados(0, 300.0f, 0);
+    d.setDados(0, 300.0, 0);
     d.show();
     clicar(&d, "radioButton_sementrada");
     filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(3);
@@ -331,7 +331,7 @@ void TstDialogosPagamento::parcelasEntradaIgualTotal()
 {
     ModalDriver driver;
     Parcelas d;
-    d.setDados(0, 300.0f, 0);
+    d.setDados(0, 300.0, 0);
     d.show();
     clicar(&d, "radioButton_comentrada");
     auto *spin = filho<QSpinBox>(&d, "spinBox_parcelas");
@@ -352,8 +352,8 @@ void TstDialogosPagamento::parcelasEntradaIgualTotal()
     clicar(&d, "pushButton_ok");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(d.getConfirmado());
-    QCOMPARE(d.getValorEntrada(), 60.0f);
-    QCOMPARE(d.getValorParcela(), 80.0f);
+    QCOMPARE(d.getValorEntrada(), 60.0);
+    QCOMPARE(d.getValorParcela(), 80.0);
 }
 
 // ---- DividirPagamento -------------------------------------------------------
@@ -363,7 +363,7 @@ void TstDialogosPagamento::dividirDuasFormas()
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     ModalDriver driver;
     DividirPagamento d;
-    d.setTotal(100.0f);
+    d.setTotal(100.0);
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("Dividir formas de pagamento"));
     QCOMPARE(texto(&d, "label_total"), QStringLiteral("100.00"));
@@ -417,7 +417,7 @@ void TstDialogosPagamento::dividirDuasFormas()
 void TstDialogosPagamento::dividirUmaLinhaInteira()
 {
     DividirPagamento d;
-    d.setTotal(45.5f);
+    d.setTotal(45.5);
     d.show();
     QCOMPARE(d.getModoPagto(), 0);
     escolher(filho<QComboBox>(&d, "comboBox_modopagto"), 4);
@@ -425,7 +425,7 @@ void TstDialogosPagamento::dividirUmaLinhaInteira()
     clicar(&d, "pushButton_ok");
     QCOMPARE(d.getNumPagamentos(), 1);
     QCOMPARE(d.getModoPagto(), 4);
-    QCOMPARE(d.getValores(), floats({45.5f}));
+    QCOMPARE(d.getValores(), floats({45.5}));
     QCOMPARE(d.getBandeiras(), ints({0}));
 }
 
@@ -453,7 +453,7 @@ void TstDialogosPagamento::dividirRecusas()
 
     ModalDriver driver;
     DividirPagamento d;
-    d.setTotal(100.0f);
+    d.setTotal(100.0);
     d.show();
     if (modo)
         escolher(filho<QComboBox>(&d, "comboBox_modopagto"), modo);
@@ -479,7 +479,7 @@ void TstDialogosPagamento::dividirValorNegativoPositivo()
 {
     ModalDriver driver;
     DividirPagamento d;
-    d.setTotal(100.0f);
+    d.setTotal(100.0);
     d.show();
     escolher(filho<QComboBox>(&d, "comboBox_modopagto"), 1);
     driver.responderDialogo(digitarKeypad(QStringLiteral("-30")));
@@ -494,7 +494,7 @@ void TstDialogosPagamento::dividirValorNegativoPositivo()
 void TstDialogosPagamento::dividirCartaoParaDinheiro()
 {
     DividirPagamento d;
-    d.setTotal(100.0f);
+    d.setTotal(100.0);
     d.show();
     auto *bandeiras = filho<QComboBox>(&d, "comboBox_bandeiras");
     QVERIFY(!bandeiras->isEnabled());
@@ -511,7 +511,7 @@ void TstDialogosPagamento::dividirRemoverLinha()
 {
     ModalDriver driver;
     DividirPagamento d;
-    d.setTotal(100.0f);
+    d.setTotal(100.0);
     d.show();
     escolher(filho<QComboBox>(&d, "comboBox_modopagto"), 1);
     driver.responderDialogo(digitarKeypad(QStringLiteral("30")));
@@ -543,7 +543,7 @@ void TstDialogosPagamento::dividirFecharSemQuitar()
     QFETCH(int, pagamentos);
     ModalDriver driver;
     DividirPagamento d;
-    d.setTotal(100.0f);
+    d.setTotal(100.0);
     d.show();
     escolher(filho<QComboBox>(&d, "comboBox_modopagto"), 1);
     driver.responderDialogo(digitarKeypad(QStringLiteral("40")));

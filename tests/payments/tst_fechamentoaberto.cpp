@@ -84,7 +84,7 @@ private slots:
     void contaAbertaPeloSeletor();
 
 private:
-    FechamentoTeste *mesa(float total, int numMesa = 7);
+    FechamentoTeste *mesa(double total, int numMesa = 7);
     FechamentoTeste *venda(int tipo);
 
     QScopedPointer<TestDatabase> m_db;
@@ -125,7 +125,7 @@ void TstFechamentoAberto::cleanup()
     m_gatilho.clear();
 }
 
-FechamentoTeste *TstFechamentoAberto::mesa(float total, int numMesa)
+FechamentoTeste *TstFechamentoAberto::mesa(double total, int numMesa)
 {
     m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
                               " values (%1, 1, 2)").arg(numMesa));

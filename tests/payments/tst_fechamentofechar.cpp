@@ -72,8 +72,8 @@ private slots:
     void vendas();
 
 private:
-    int pedidoMesa(int numMesa, float total, int *idMesa);
-    FechamentoTeste *mesaAberta(float total, float pago = 0);
+    int pedidoMesa(int numMesa, double total, int *idMesa);
+    FechamentoTeste *mesaAberta(double total, double pago = 0);
     void gatilho(const QString &tabela, const QString &momento, const QString &condicao = QString());
     int contar(const QString &tabela, const QString &condicao = QString())
     {
@@ -129,7 +129,7 @@ void TstFechamentoFechar::gatilho(const QString &tabela, const QString &momento,
     m_gatilhos << nome;
 }
 
-int TstFechamentoFechar::pedidoMesa(int numMesa, float total, int *idMesa)
+int TstFechamentoFechar::pedidoMesa(int numMesa, double total, int *idMesa)
 {
     m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
                               " values (%1, 1, 2)").arg(numMesa));
@@ -140,7 +140,7 @@ int TstFechamentoFechar::pedidoMesa(int numMesa, float total, int *idMesa)
     return m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
 }
 
-FechamentoTeste *TstFechamentoFechar::mesaAberta(float total, float pago)
+FechamentoTeste *TstFechamentoFechar::mesaAberta(double total, double pago)
 {
     int idMesa = 0;
     const int idPedido = pedidoMesa(12, total, &idMesa);
@@ -215,19 +215,19 @@ void TstFechamentoFechar::verificacoes()
 
 void TstFechamentoFechar::mesa_data()
 {
-    QTest::addColumn<float>("pago");
+    QTest::addColumn<double>("pago");
     QTest::addColumn<bool>("semServico");
     QTest::addColumn<int>("pagamento");
     QTest::addColumn<QString>("servico");
     QTest::addColumn<QString>("valorPago");
-    QTest::newRow("cheque") << 0.0f << false << 4 << "10.00" << "110.00";
-    QTest::newRow("com pagamento anterior") << 30.0f << false << 16 << "10.00" << "80.00";
-    QTest::newRow("sem taxa de serviço") << 0.0f << true << 4 << "0.00" << "100.00";
+    QTest::newRow("cheque") << 0.0 << false << 4 << "10.00" << "110.00";
+    QTest::newRow("com pagamento anterior") << 30.0 << false << 16 << "10.00" << "80.00";
+    QTest::newRow("sem taxa de serviço") << 0.0 << true << 4 << "0.00" << "100.00";
 }
 
 void TstFechamentoFechar::mesa()
 {
-    QFETCH(float, pago);
+    QFETCH(double, pago);
     QFETCH(bool, semServico);
     QFETCH(int, pagamento);
     QFETCH(QString, servico);

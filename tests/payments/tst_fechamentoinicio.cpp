@@ -76,7 +76,7 @@ private slots:
 
 private:
     // A table with its open order; returns the tables-list row for the dialog.
-    QVariantList mesaAberta(int numMesa, int pessoas, float total, float desconto, float voucher,
+    QVariantList mesaAberta(int numMesa, int pessoas, double total, double desconto, double voucher,
                             int taxaServicoMesa = 0);
     int novoPedido(const QString &colunas = QString(), const QString &valores = QString());
 
@@ -114,8 +114,8 @@ int TstFechamentoInicio::novoPedido(const QString &colunas, const QString &valor
     return m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
 }
 
-QVariantList TstFechamentoInicio::mesaAberta(int numMesa, int pessoas, float total,
-                                             float desconto, float voucher, int taxaServicoMesa)
+QVariantList TstFechamentoInicio::mesaAberta(int numMesa, int pessoas, double total,
+                                             double desconto, double voucher, int taxaServicoMesa)
 {
     m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas, taxaservico)"
                               " values (%1, 1, %2, %3)")
@@ -210,29 +210,29 @@ void TstFechamentoInicio::semTaxaServicoEscondeCaixa()
 void TstFechamentoInicio::mesa_data()
 {
     QTest::addColumn<int>("pessoas");
-    QTest::addColumn<float>("desconto");
-    QTest::addColumn<float>("voucher");
-    QTest::addColumn<float>("pago");
+    QTest::addColumn<double>("desconto");
+    QTest::addColumn<double>("voucher");
+    QTest::addColumn<double>("pago");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("rotuloPessoas");
     QTest::addColumn<QString>("porPessoa");
-    QTest::newRow("duas pessoas") << 2 << 0.0f << 0.0f << 0.0f << "110.00" << "2 pessoas" << "55.00";
-    QTest::newRow("pago antes") << 2 << 0.0f << 0.0f << 30.0f << "80.00" << "2 pessoas" << "40.00";
-    QTest::newRow("uma pessoa") << 1 << 0.0f << 0.0f << 0.0f << "110.00" << "1 pessoa" << "110.00";
-    QTest::newRow("ninguém") << 0 << 0.0f << 0.0f << 0.0f << "110.00" << "0 pessoa" << "110.00";
+    QTest::newRow("duas pessoas") << 2 << 0.0 << 0.0 << 0.0 << "110.00" << "2 pessoas" << "55.00";
+    QTest::newRow("pago antes") << 2 << 0.0 << 0.0 << 30.0 << "80.00" << "2 pessoas" << "40.00";
+    QTest::newRow("uma pessoa") << 1 << 0.0 << 0.0 << 0.0 << "110.00" << "1 pessoa" << "110.00";
+    QTest::newRow("ninguém") << 0 << 0.0 << 0.0 << 0.0 << "110.00" << "0 pessoa" << "110.00";
     // Column 6 holds the discount with the voucher: 150 - 150 leaves no discount.
     QTest::newRow("voucher maior que o resto")
-        << 2 << 150.0f << 150.0f << 0.0f << "110.00" << "2 pessoas" << "55.00";
+        << 2 << 150.0 << 150.0 << 0.0 << "110.00" << "2 pessoas" << "55.00";
     QTest::newRow("desconto maior que o resto")
-        << 2 << 130.0f << 0.0f << 30.0f << "10.00" << "2 pessoas" << "5.00";
+        << 2 << 130.0 << 0.0 << 30.0 << "10.00" << "2 pessoas" << "5.00";
 }
 
 void TstFechamentoInicio::mesa()
 {
     QFETCH(int, pessoas);
-    QFETCH(float, desconto);
-    QFETCH(float, voucher);
-    QFETCH(float, pago);
+    QFETCH(double, desconto);
+    QFETCH(double, voucher);
+    QFETCH(double, pago);
     QFETCH(QString, total);
     QFETCH(QString, rotuloPessoas);
     QFETCH(QString, porPessoa);
@@ -256,7 +256,7 @@ void TstFechamentoInicio::mesa()
     QVERIFY(!texto(&d, "label_total").startsWith(QLatin1Char('-')));
     // The single payment the closing will record.
     QCOMPARE(d.getFormaPagtoValor().size(), 1);
-    QCOMPARE(QString::number(d.getFormaPagtoValor().at(0).toFloat(), 'f', 2), total);
+    QCOMPARE(QString::number(d.getFormaPagtoValor().at(0).toDouble(), 'f', 2), total);
 }
 
 void TstFechamentoInicio::mesaDispensas()
@@ -313,7 +313,7 @@ void TstFechamentoInicio::mesaCashback()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"CashBack"});
     QCOMPARE(driver.textos(), QStringList{"CashBack no valor de R$6.50"});
-    QCOMPARE(d.getDesconto(), 6.5f);
+    QCOMPARE(d.getDesconto(), 6.5);
     QCOMPARE(texto(&d, "label_total"), QStringLiteral("103.50"));
 }
 
@@ -447,8 +447,8 @@ void TstFechamentoInicio::vendaComVoucher()
     QCOMPARE(driver.titulos(), QStringList{"Voucher"});
     QCOMPARE(driver.textos(), QStringList{"Vc tem um voucher de R$15.00"});
     QVERIFY(!ativo(&d, "pushButton_voucher"));
-    QCOMPARE(d.getVoucher(), 15.0f);
-    QCOMPARE(d.getValorEntrada(), 85.0f);
+    QCOMPARE(d.getVoucher(), 15.0);
+    QCOMPARE(d.getValorEntrada(), 85.0);
     QCOMPARE(texto(&d, "label_total"), QStringLiteral("85.00"));
     QCOMPARE(d.getCpf(), QStringLiteral("123"));
     QVERIFY(d.getImprimirCupom());
@@ -458,15 +458,15 @@ void TstFechamentoInicio::vendaComVoucher()
 void TstFechamentoInicio::vendaPrimeiraCompra_data()
 {
     QTest::addColumn<bool>("jaComprou");
-    QTest::addColumn<float>("desconto");
-    QTest::newRow("primeira compra") << false << 10.0f;
-    QTest::newRow("já comprou") << true << 0.0f;
+    QTest::addColumn<double>("desconto");
+    QTest::newRow("primeira compra") << false << 10.0;
+    QTest::newRow("já comprou") << true << 0.0;
 }
 
 void TstFechamentoInicio::vendaPrimeiraCompra()
 {
     QFETCH(bool, jaComprou);
-    QFETCH(float, desconto);
+    QFETCH(double, desconto);
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into cupom (tag, modoPag, diaSemana, modo, minValor, quantCupom, validade)"
         " values ('BEMVINDO', 1, 127, 3, 10, 100, %1)").arg(Relogio::agoraSegundos() + 86400)));
@@ -489,8 +489,8 @@ void TstFechamentoInicio::consignadoAlimentacao()
     QVERIFY(filho<QRadioButton>(&d, "radioButton_comEntrada")->isChecked());
     QVERIFY(d.getComEntrada());
     QCOMPARE(texto(&d, "label_titulo"), QStringLiteral("Fechamento Venda:"));
-    QCOMPARE(d.getValorEntrada(), 120.0f);
-    QCOMPARE(d.getFormaPagtoValor(), (QVariantList{QVariant(120.0f)}));
+    QCOMPARE(d.getValorEntrada(), 120.0);
+    QCOMPARE(d.getFormaPagtoValor(), (QVariantList{QVariant(120.0)}));
     QCOMPARE(d.getFormaPagtoData(), (QVariantList{QVariant(Relogio::agoraSegundos())}));
 }
 

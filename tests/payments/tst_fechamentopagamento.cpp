@@ -84,8 +84,8 @@ private slots:
     void outraFormaLimpaCupom();
 
 private:
-    FechamentoTeste *venda(int tipo, float total, int cliente);
-    FechamentoTeste *mesa(float total, float pago = 0, bool cashback = false);
+    FechamentoTeste *venda(int tipo, double total, int cliente);
+    FechamentoTeste *mesa(double total, double pago = 0, bool cashback = false);
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<GlobaisFechamento> m_globais;
@@ -116,7 +116,7 @@ void TstFechamentoPagamento::init()
     QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
 }
 
-FechamentoTeste *TstFechamentoPagamento::venda(int tipo, float total, int cliente)
+FechamentoTeste *TstFechamentoPagamento::venda(int tipo, double total, int cliente)
 {
     m_modelo.reset(new QSqlQueryModel);
     auto *d = new FechamentoTeste;
@@ -124,7 +124,7 @@ FechamentoTeste *TstFechamentoPagamento::venda(int tipo, float total, int client
     return d;
 }
 
-FechamentoTeste *TstFechamentoPagamento::mesa(float total, float pago, bool cashback)
+FechamentoTeste *TstFechamentoPagamento::mesa(double total, double pago, bool cashback)
 {
     m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
                               " values (9, 1, 2)"));
@@ -168,7 +168,7 @@ void TstFechamentoPagamento::dinheiro()
     QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Dinheiro"));
     QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Dinheiro"));
     QCOMPARE(texto(d.data(), "label_pagamento"), pagamento);
-    QCOMPARE(d->getFormaPagtoTroco(), (QVariantList{QVariant(confirmar ? 100.0f : 0.0f)}));
+    QCOMPARE(d->getFormaPagtoTroco(), (QVariantList{QVariant(confirmar ? 100.0 : 0.0)}));
     QCOMPARE(d->getFormaPagtoModo(), (QVariantList{1}));
     if (confirmar)
         QCOMPARE(texto(d.data(), "label_troco"), QStringLiteral("15.00"));
@@ -198,7 +198,7 @@ void TstFechamentoPagamento::cartaoNaMesa()
         QCOMPARE(d->getBandeira(), 2);
         QCOMPARE(d->getDescricaoPagto(), QStringLiteral("MASTER"));
         QCOMPARE(d->getFormaPagtoBandeira(), (QVariantList{2}));
-        QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(110.0f)}));
+        QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(110.0)}));
     } else {
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(combo->currentText(), QStringLiteral("Formas de Pagamento"));
@@ -212,7 +212,7 @@ void TstFechamentoPagamento::cheque()
     escolherFormaPagamento(d.data(), 4);
     QCOMPARE(d->getModoPagto(), 4);
     QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Cheque"));
-    QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(50.0f)}));
+    QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(50.0)}));
     QCOMPARE(d->getFormaPagtoModo(), (QVariantList{4}));
 }
 
@@ -283,7 +283,7 @@ void TstFechamentoPagamento::dividido()
     auto *combo = filho<QComboBox>(d.data(), "comboBox_modopagamento");
     if (paga) {
         QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Vários"));
-        QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(40.0f), QVariant(60.0f)}));
+        QCOMPARE(d->getFormaPagtoValor(), (QVariantList{QVariant(40.0), QVariant(60.0)}));
         QCOMPARE(d->getFormaPagtoModo(), (QVariantList{1, 4}));
         QCOMPARE(d->getFormaPagtoIdCaixa(), (QVariantList{3, 3}));
         QCOMPARE(combo->currentData().toInt(), 16);
@@ -330,7 +330,7 @@ void TstFechamentoPagamento::carneConfirmado()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getNumParcelas(), 3);
     QVERIFY(!d->getComEntrada());
-    QCOMPARE(d->getValorParcela(), 100.0f);
+    QCOMPARE(d->getValorParcela(), 100.0);
     QCOMPARE(d->getModoPagto(), 1);
     QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Crediário"));
     QCOMPARE(texto(d.data(), "label_numparcelas"), QStringLiteral("3"));
@@ -360,8 +360,8 @@ void TstFechamentoPagamento::crediarioComEntrada()
     QCOMPARE(spin->minimum(), 2);
     QCOMPARE(spin->value(), 2);
     QCOMPARE(d->getNumParcelas(), 2);
-    QCOMPARE(d->getValorEntrada(), 150.0f);
-    QCOMPARE(d->getValorParcela(), 150.0f);
+    QCOMPARE(d->getValorEntrada(), 150.0);
+    QCOMPARE(d->getValorParcela(), 150.0);
     QCOMPARE(texto(d.data(), "label_calcParcelas"), QStringLiteral("+ 1 * 150.00"));
     QCOMPARE(d->getDataParcela(), Relogio::agora().addMonths(1));
     QCOMPARE(filho<QPushButton>(d.data(), "pushButton_dataParcela")->text(),
@@ -374,8 +374,8 @@ void TstFechamentoPagamento::crediarioSemEntrada()
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::VendaCrediario, 300, 1));
     clicarBotao(d.data(), "radioButton_semEntrada");
     filho<QSpinBox>(d.data(), "spinBox_parcelas")->setValue(3);
-    QCOMPARE(d->getValorParcela(), 100.0f);
-    QCOMPARE(d->getValorEntrada(), 0.0f);
+    QCOMPARE(d->getValorParcela(), 100.0);
+    QCOMPARE(d->getValorEntrada(), 0.0);
     QVERIFY(!d->getComEntrada());
     QCOMPARE(filho<QPushButton>(d.data(), "pushButton_entrada")->text(), QStringLiteral("R$0.00"));
     QCOMPARE(texto(d.data(), "label_calcParcelas"), QStringLiteral("3 * 100.00"));
@@ -384,25 +384,25 @@ void TstFechamentoPagamento::crediarioSemEntrada()
 void TstFechamentoPagamento::entradaDigitada_data()
 {
     QTest::addColumn<QString>("digitado");
-    QTest::addColumn<float>("entrada");
-    QTest::addColumn<float>("parcela");
+    QTest::addColumn<double>("entrada");
+    QTest::addColumn<double>("parcela");
     QTest::addColumn<bool>("recusa");
-    QTest::newRow("60 em 3") << "60" << 60.0f << 120.0f << false;
-    QTest::newRow("igual à conta") << "300" << 100.0f << 100.0f << true;
-    QTest::newRow("zero") << "0" << 100.0f << 100.0f << true;
+    QTest::newRow("60 em 3") << "60" << 60.0 << 120.0 << false;
+    QTest::newRow("igual à conta") << "300" << 100.0 << 100.0 << true;
+    QTest::newRow("zero") << "0" << 100.0 << 100.0 << true;
 }
 
 void TstFechamentoPagamento::entradaDigitada()
 {
     QFETCH(QString, digitado);
-    QFETCH(float, entrada);
-    QFETCH(float, parcela);
+    QFETCH(double, entrada);
+    QFETCH(double, parcela);
     QFETCH(bool, recusa);
     gTipoLoja = 1;
     QScopedPointer<FechamentoTeste> d(venda(TipoFechamento::VendaCrediario, 300, 1));
     clicarBotao(d.data(), "radioButton_comEntrada");
     filho<QSpinBox>(d.data(), "spinBox_parcelas")->setValue(3);
-    QCOMPARE(d->getValorEntrada(), 100.0f);
+    QCOMPARE(d->getValorEntrada(), 100.0);
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(digitado));
     if (recusa)
@@ -428,11 +428,11 @@ void TstFechamentoPagamento::contagemZeraDesconto()
     driver.responderDialogo(digitarKeypad(QStringLiteral("10")));
     clicarBotao(&d, "pushButton_desconto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(d.getDesconto(), 20.0f);
+    QCOMPARE(d.getDesconto(), 20.0);
     filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(2);
-    QCOMPARE(d.getDesconto(), 0.0f);
+    QCOMPARE(d.getDesconto(), 0.0);
     QCOMPARE(texto(&d, "label_taxadesconto"), QStringLiteral("0%"));
-    QCOMPARE(d.getValorParcela(), 100.0f);
+    QCOMPARE(d.getValorParcela(), 100.0);
 }
 
 void TstFechamentoPagamento::dataParcelaLimitada()
@@ -577,13 +577,13 @@ void TstFechamentoPagamento::cupons_data()
     QTest::addColumn<int>("forma");       // payment kind chosen; 0 none
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("erro");    // empty: no box
-    QTest::addColumn<float>("voucher");
-    QTest::newRow("sem forma") << 0 << "DEZ" << "Escolha forma de pagamento" << 3.0f;
+    QTest::addColumn<double>("voucher");
+    QTest::newRow("sem forma") << 0 << "DEZ" << "Escolha forma de pagamento" << 3.0;
     QTest::newRow("forma errada") << 2 << "DEZ" << "Forma de pagamento para cupom inválida!"
-                                  << 0.0f;
-    QTest::newRow("minúsculas") << 1 << "dez" << "" << 15.0f;
-    QTest::newRow("vencido") << 1 << "VELHO" << "" << 0.0f;
-    QTest::newRow("desconhecido") << 1 << "NADA" << "" << 0.0f;
+                                  << 0.0;
+    QTest::newRow("minúsculas") << 1 << "dez" << "" << 15.0;
+    QTest::newRow("vencido") << 1 << "VELHO" << "" << 0.0;
+    QTest::newRow("desconhecido") << 1 << "NADA" << "" << 0.0;
 }
 
 void TstFechamentoPagamento::cupons()
@@ -591,7 +591,7 @@ void TstFechamentoPagamento::cupons()
     QFETCH(int, forma);
     QFETCH(QString, codigo);
     QFETCH(QString, erro);
-    QFETCH(float, voucher);
+    QFETCH(double, voucher);
     const qint64 agora = Relogio::agoraSegundos();
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into cupom (tag, modoPag, diaSemana, modo, minValor, quantCupom, validade) values"
@@ -602,7 +602,7 @@ void TstFechamentoPagamento::cupons()
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad(QStringLiteral("3")));
     clicarBotao(d.data(), "pushButton_voucher");   // a voucher the coupon replaces
-    QCOMPARE(d->getVoucher(), 3.0f);
+    QCOMPARE(d->getVoucher(), 3.0);
     auto *combo = filho<QComboBox>(d.data(), "comboBox_modopagamento");
     combo->setCurrentIndex(combo->findData(forma));
     filho<QLineEdit>(d.data(), "lineEdit_cupom")->setText(codigo);

@@ -11,7 +11,7 @@ private slots:
 };
 
 namespace {
-EntradaTotais entrada(int tipo, float valor)
+EntradaTotais entrada(int tipo, double valor)
 {
     EntradaTotais e;
     e.tipo = tipo;
@@ -25,77 +25,77 @@ Q_DECLARE_METATYPE(EntradaTotais)
 void TstTotaisFechamento::totais_data()
 {
     QTest::addColumn<EntradaTotais>("e");
-    QTest::addColumn<float>("total");
-    QTest::addColumn<float>("troco");
-    QTest::addColumn<float>("pagamento");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("troco");
+    QTest::addColumn<double>("pagamento");
 
     EntradaTotais e = entrada(0, 100);
     e.servico = 10;
-    QTest::newRow("mesa com serviço") << e << 110.0f << -110.0f << 0.0f;
+    QTest::newRow("mesa com serviço") << e << 110.0 << -110.0 << 0.0;
     e.antecipado = 30;
-    QTest::newRow("mesa com antecipado") << e << 80.0f << -80.0f << 0.0f;
+    QTest::newRow("mesa com antecipado") << e << 80.0 << -80.0 << 0.0;
     e.servicoDispensado = 10;
-    QTest::newRow("mesa serviço dispensado") << e << 70.0f << -70.0f << 0.0f;
+    QTest::newRow("mesa serviço dispensado") << e << 70.0 << -70.0 << 0.0;
     e = entrada(0, 100);
     e.desconto = 130;
     e.antecipado = 30;
     e.servico = 10;
     e.couvert = 15;
-    QTest::newRow("mesa desconto acima do resto") << e << 25.0f << -25.0f << 0.0f;
+    QTest::newRow("mesa desconto acima do resto") << e << 25.0 << -25.0 << 0.0;
     e = entrada(0, 100);
     e.voucher = 150;
-    QTest::newRow("mesa voucher acima do resto é ignorado") << e << 100.0f << -100.0f << 0.0f;
+    QTest::newRow("mesa voucher acima do resto é ignorado") << e << 100.0 << -100.0 << 0.0;
     e = entrada(0, 100);
     e.voucher = 20;
     e.servico = 10;
     e.dadoCombo = 2;
-    QTest::newRow("mesa no cartão paga o total") << e << 90.0f << 0.0f << 90.0f;
+    QTest::newRow("mesa no cartão paga o total") << e << 90.0 << 0.0 << 90.0;
     e = entrada(0, 80);
     e.valorPagamento = 50;
     e.dadoCombo = 1;
-    QTest::newRow("mesa dinheiro abaixo") << e << 80.0f << -30.0f << 50.0f;
+    QTest::newRow("mesa dinheiro abaixo") << e << 80.0 << -30.0 << 50.0;
 
     e = entrada(2, 50);
     e.percentual = 10;
     e.valorPagamento = 60;
-    QTest::newRow("parcela com multa") << e << 55.0f << 5.0f << 60.0f;
+    QTest::newRow("parcela com multa") << e << 55.0 << 5.0 << 60.0;
     e = entrada(6, 200);
     e.percentual = 2;
-    QTest::newRow("várias parcelas com multa") << e << 204.0f << -204.0f << 0.0f;
+    QTest::newRow("várias parcelas com multa") << e << 204.0 << -204.0 << 0.0;
 
     e = entrada(7, 200);
     e.percentual = 10;
     e.voucher = 20;
-    QTest::newRow("contas com desconto e voucher") << e << 160.0f << -160.0f << 0.0f;
+    QTest::newRow("contas com desconto e voucher") << e << 160.0 << -160.0 << 0.0;
     e = entrada(7, 200);
     e.voucher = 250;
-    QTest::newRow("contas voucher acima do valor") << e << 0.0f << 0.0f << 0.0f;
+    QTest::newRow("contas voucher acima do valor") << e << 0.0 << 0.0 << 0.0;
 
     e = entrada(3, 85);
     e.dadoCombo = 1;
     e.valorPagamento = 100;
     e.valorEntrada = 85;
     e.valorParcela = 85;
-    QTest::newRow("venda em dinheiro") << e << 100.0f << 15.0f << 100.0f;
+    QTest::newRow("venda em dinheiro") << e << 100.0 << 15.0 << 100.0;
     e.dadoCombo = 2;
-    QTest::newRow("venda no cartão") << e << 85.0f << 0.0f << 85.0f;
+    QTest::newRow("venda no cartão") << e << 85.0 << 0.0 << 85.0;
 
     e = entrada(1, 120);
     e.modoPagto = 128;
     e.valorBase = 0;
     e.totalPagar = 7;
-    QTest::newRow("consignado carnê") << e << 120.0f << 0.0f << 0.0f;
+    QTest::newRow("consignado carnê") << e << 120.0 << 0.0 << 0.0;
     e = entrada(9, 120);
     e.totalPagar = 7;
-    QTest::newRow("tipo desconhecido mantém") << e << 7.0f << 0.0f << 0.0f;
+    QTest::newRow("tipo desconhecido mantém") << e << 7.0 << 0.0 << 0.0;
 }
 
 void TstTotaisFechamento::totais()
 {
     QFETCH(EntradaTotais, e);
-    QFETCH(float, total);
-    QFETCH(float, troco);
-    QFETCH(float, pagamento);
+    QFETCH(double, total);
+    QFETCH(double, troco);
+    QFETCH(double, pagamento);
     const ResultadoTotais r = calcularTotais(e);
     QCOMPARE(r.totalPagar, total);
     QCOMPARE(r.troco, troco);

@@ -573,7 +573,7 @@ void TstGravacaoPedido::itemPesado()
         "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
         " values (3, 6, 0.35, '', 1000, 30, 'caixa-1', 0)"}));
     DadosVenda d = balcao();
-    d.valorItens = 10.5f;
+    d.valorItens = 10.5;
     int id = 0;
     QCOMPARE(int(gravar(d, nullptr, &id)), 0);
     QSqlQuery l(QString("select qtde, valorItem from pedido_detalhe where id_pedido=%1").arg(id));

@@ -79,7 +79,7 @@ VendaTeste::EscolhaCliente ana()
     VendaTeste::EscolhaCliente c;
     c.idCliente = 40;
     c.idEndereco = 41;
-    c.taxaEntrega = 6.5f;
+    c.taxaEntrega = 6.5;
     return c;
 }
 
@@ -171,8 +171,8 @@ void TstVendaAtendimento::telefoneComCliente()
     QCOMPARE(v->tela, 0);
     QCOMPARE(v->idCliente, 40);
     QCOMPARE(v->idEndereco, 41);
-    QCOMPARE(v->taxaEntrega, 6.5f);
-    QCOMPARE(v->taxaEntregaCliente, 6.5f);
+    QCOMPARE(v->taxaEntrega, 6.5);
+    QCOMPARE(v->taxaEntregaCliente, 6.5);
     QCOMPARE(texto(v.get(), "label_nomecliente_3"), QString("ANA LIMA"));
     QCOMPARE(texto(v.get(), "label_fonecliente_3"), QString("3333-1111"));
     QCOMPARE(texto(v.get(), "label_celularcliente_3"), QString("99999-1111"));
@@ -215,7 +215,7 @@ void TstVendaAtendimento::balcaoDesmarcaViagem()
     QVERIFY(!viagem->isChecked());
     QVERIFY(viagem->isEnabled());
     QCOMPARE(v->idCliente, 0);
-    QCOMPARE(v->taxaEntrega, 0.0f);
+    QCOMPARE(v->taxaEntrega, 0.0);
     QCOMPARE(texto(v.get(), "label_ruacliente_3"), QString());
     viagem->setChecked(true);
     escolherModo(v.get(), "Balcão");

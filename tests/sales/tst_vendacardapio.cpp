@@ -469,21 +469,21 @@ void TstVendaCardapio::apagarELimpar()
 void TstVendaCardapio::totais_data()
 {
     QTest::addColumn<int>("config");
-    QTest::addColumn<float>("taxa");
-    QTest::addColumn<float>("desconto");
+    QTest::addColumn<double>("taxa");
+    QTest::addColumn<double>("desconto");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("total");
-    QTest::newRow("pela maior") << 0 << 5.0f << 0.0f << "40.00" << "45.00";
-    QTest::newRow("pela média") << 2 << 5.0f << 0.0f << "35.00" << "40.00";
-    QTest::newRow("desconto acima da soma") << 0 << 5.0f << 60.0f << "40.00" << "0.00";
-    QTest::newRow("desconto igual à soma") << 0 << 0.0f << 40.0f << "40.00" << "0.00";
+    QTest::newRow("pela maior") << 0 << 5.0 << 0.0 << "40.00" << "45.00";
+    QTest::newRow("pela média") << 2 << 5.0 << 0.0 << "35.00" << "40.00";
+    QTest::newRow("desconto acima da soma") << 0 << 5.0 << 60.0 << "40.00" << "0.00";
+    QTest::newRow("desconto igual à soma") << 0 << 0.0 << 40.0 << "40.00" << "0.00";
 }
 
 void TstVendaCardapio::totais()
 {
     QFETCH(int, config);
-    QFETCH(float, taxa);
-    QFETCH(float, desconto);
+    QFETCH(double, taxa);
+    QFETCH(double, desconto);
     QFETCH(QString, valor);
     QFETCH(QString, total);
     auto v = abrir();
@@ -517,18 +517,18 @@ void TstVendaCardapio::retiradaNoBalcao()
     auto *retirar = filho<QCheckBox>(v.get(), "checkBox_retirarBalcao");
     QVERIFY(!retirar->isEnabled());
 
-    v->valorItens = 80.10f;
+    v->valorItens = 80.10;
     v->taxaEntrega = 7;
     v->taxaEntregaCliente = 7;
     v->idEndereco = 5;
     v->entregaGratisAtiva = true;
-    v->valorMinEntregaGratis = 80.1f;
+    v->valorMinEntregaGratis = 80.1;
     atualizar();
     QCOMPARE(texto(v.get(), "label_desconto"), QString("7.00"));
     QCOMPARE(texto(v.get(), "label_total_2"), QString("80.10"));
     QVERIFY(retirar->isEnabled());
 
-    v->valorItens = 80.0f;
+    v->valorItens = 80.0;
     atualizar();
     QCOMPARE(texto(v.get(), "label_desconto"), QString("0.00"));
     QCOMPARE(texto(v.get(), "label_total_2"), QString("87.00"));
@@ -567,8 +567,8 @@ void TstVendaCardapio::limparValores()
     QCOMPARE(texto(v.get(), "label_valorentrega_2"), entrega);
     QCOMPARE(texto(v.get(), "label_total_2"), QString("0.00"));
     QVERIFY(filho<QLineEdit>(v.get(), "lineEdit_obsfinal")->text().isEmpty());
-    QCOMPARE(v->taxaEntrega, 0.0f);
-    QCOMPARE(v->desconto, 0.0f);
+    QCOMPARE(v->taxaEntrega, 0.0);
+    QCOMPARE(v->desconto, 0.0);
 }
 
 QTEST_MAIN(TstVendaCardapio)

@@ -202,8 +202,8 @@ void TstVendaCarrinho::carrinhoVazio()
     QCOMPARE(v->grade()->columnCount(), 8);
     QCOMPARE(v->grade()->rowCount(), 0);
     QCOMPARE(v->grade()->horizontalHeaderItem(7)->text(), QString("Obs."));
-    QCOMPARE(v->valorItens, 0.0f);
-    QCOMPARE(v->descontoPromocao, 0.0f);
+    QCOMPARE(v->valorItens, 0.0);
+    QCOMPARE(v->descontoPromocao, 0.0);
 }
 
 // promotion minus price once per promoted row, whatever its quantity.
@@ -216,7 +216,7 @@ void TstVendaCarrinho::descontoPromocaoPorLinha()
         " values (3, 5, 3, '', 10, 5, 'caixa-1', 1), (3, 1, 1, '', 11, 40, 'caixa-1', 1)"));
     v->recarregar();
     QVERIFY(m_db->exec("update preco set promocao=0, promoligado=0 where id_preco=5"));
-    QCOMPARE(v->descontoPromocao, 50.0f);
+    QCOMPARE(v->descontoPromocao, 50.0);
 }
 
 void TstVendaCarrinho::apagarItens_data()
@@ -314,18 +314,18 @@ void TstVendaCarrinho::entregaGratis_data()
     QTest::addColumn<QString>("minimo");
     QTest::addColumn<QString>("mascara");
     QTest::addColumn<bool>("ativa");
-    QTest::addColumn<float>("lido");
+    QTest::addColumn<double>("lido");
 
     QTest::newRow("em vigor") << "01/03/2026 11:00" << "31/03/2026 13:00" << "80" << "2" << true
-                              << 80.0f;
+                              << 80.0;
     QTest::newRow("fora das datas") << "11/03/2026 11:00" << "31/03/2026 13:00" << "80" << "2"
-                                    << false << 80.0f;
+                                    << false << 80.0;
     QTest::newRow("fora do horário") << "01/03/2026 12:30" << "31/03/2026 13:00" << "80" << "2"
-                                     << false << 80.0f;
+                                     << false << 80.0;
     QTest::newRow("outro dia da semana") << "01/03/2026 11:00" << "31/03/2026 13:00" << "80"
-                                         << "125" << false << 80.0f;
+                                         << "125" << false << 80.0;
     QTest::newRow("sem mínimo") << "01/03/2026 11:00" << "31/03/2026 13:00" << "" << "2" << false
-                                << 0.0f;
+                                << 0.0;
 }
 
 void TstVendaCarrinho::entregaGratis()
@@ -335,7 +335,7 @@ void TstVendaCarrinho::entregaGratis()
     QFETCH(QString, minimo);
     QFETCH(QString, mascara);
     QFETCH(bool, ativa);
-    QFETCH(float, lido);
+    QFETCH(double, lido);
     QueryUtility::GravarConfig(52, inicio);
     QueryUtility::GravarConfig(53, fim);
     QueryUtility::GravarConfig(51, minimo);

@@ -82,7 +82,7 @@ protected:
         chamadas << QStringLiteral("ready %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
         return true;
     }
-    void cancelarNotaFiscal(int idPedido, float valor, const QString &prt,
+    void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
                             const QString &cpf) override
     {
         chamadas << QStringLiteral("cupom %1 %2 %3 %4 %5")

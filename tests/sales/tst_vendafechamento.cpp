@@ -65,7 +65,7 @@ public:
     }
 
 protected:
-    ResultadoFechamento abrirFechamentoConta(int tipo, float total, int cliente,
+    ResultadoFechamento abrirFechamentoConta(int tipo, double total, int cliente,
                                              const QString &cpfAtual, bool cupom) override
     {
         ++fechamentos;
@@ -93,7 +93,7 @@ void enviar(QWidget *v)
     QTest::mouseClick(filho<QPushButton>(v, "pushButton_finalizarcompra_2"), Qt::LeftButton);
 }
 
-Venda::ResultadoFechamento cartao(float desconto)
+Venda::ResultadoFechamento cartao(double desconto)
 {
     Venda::ResultadoFechamento r;
     r.contaFechada = true;
@@ -532,9 +532,9 @@ void TstVendaFechamento::trocarCliente()
 
     v->cliente.idCliente = 40;
     v->cliente.idEndereco = 41;
-    v->cliente.taxaEntrega = 9.5f;
+    v->cliente.taxaEntrega = 9.5;
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_alterarcadastro"), Qt::LeftButton);
-    QCOMPARE(v->taxaEntrega, 9.5f);
+    QCOMPARE(v->taxaEntrega, 9.5);
     QCOMPARE(filho<QLabel>(v.get(), "label_valorentrega_2")->text(), QString("9.50"));
     QCOMPARE(filho<QLabel>(v.get(), "label_nomecliente_3")->text(), QString("ANA LIMA"));
 
@@ -550,8 +550,8 @@ void TstVendaFechamento::comprasDoCliente()
     QVERIFY(m_db->exec("insert into pedido (id_cliente, total, status) values (40, 10.5, 16),"
                        " (40, 20, 16)"));
     auto v = abrir();
-    QCOMPARE(v->totalComprasCliente(40), 30.5f);
-    QCOMPARE(v->totalComprasCliente(99), 0.0f);
+    QCOMPARE(v->totalComprasCliente(40), 30.5);
+    QCOMPARE(v->totalComprasCliente(99), 0.0);
 }
 
 QTEST_MAIN(TstVendaFechamento)

@@ -507,7 +507,7 @@ void TstVendaListas::selecaoAbertos()
     lista->selectionModel()->select(lista->model()->index(a, 4), QItemSelectionModel::Select);
     emit lista->pressed(lista->model()->index(a, 4));
     QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$45.00"));
-    QCOMPARE(v->valorSelecaoAberto, 45.0f);
+    QCOMPARE(v->valorSelecaoAberto, 45.0);
 
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
     QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$1069.00"));

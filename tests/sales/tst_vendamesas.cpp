@@ -170,7 +170,7 @@ void TstVendaMesas::conferirTotal()
 
     QVERIFY(m_db->exec(QStringLiteral("update pedido set total=%1 where id_pedido=700")
                            .arg(gravado, 0, 'f', 2)));
-    QCOMPARE(v->conferirTotalMesa(float(gravado), 700, v->modelItensMesa), corrigido);
+    QCOMPARE(v->conferirTotalMesa(double(gravado), 700, v->modelItensMesa), corrigido);
     QCOMPARE(m_db->valor("select total from pedido where id_pedido=700").toDouble(),
              corrigido ? 66.0 : gravado);
 }

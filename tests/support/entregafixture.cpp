@@ -76,7 +76,7 @@ bool carregarEntregaFicticia(QString *erro)
             *erro = QStringLiteral("config");
         return false;
     }
-    gTaxaExtraCondo = 2.5f;
+    gTaxaExtraCondo = 2.5;
     return definirRegistro(RegistroRuas::Dne) && definirTaxaPorBairro(false) && definirTipoLoja(0);
 }
 

@@ -59,7 +59,7 @@ QSqlQueryModel *modeloFixo(const QList<QVariantList> &linhas, QObject *pai)
     return model;
 }
 
-bool semearFechamento(TestDatabase &db, float taxaServico, const QString &host)
+bool semearFechamento(TestDatabase &db, double taxaServico, const QString &host)
 {
     return db.exec(QStringList{
         "delete from modo_pag",
@@ -84,7 +84,7 @@ bool semearFechamento(TestDatabase &db, float taxaServico, const QString &host)
     });
 }
 
-bool prepararFechamento(TestDatabase &db, float taxaServico, const QString &host)
+bool prepararFechamento(TestDatabase &db, double taxaServico, const QString &host)
 {
     if (!semearFechamento(db, taxaServico, host)
         || !db.exec(QStringList{"delete from config", "delete from mesa", "delete from pedido",

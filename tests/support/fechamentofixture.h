@@ -23,7 +23,7 @@ public:
 private:
     int m_tipoUsuario, m_tipoLoja, m_satAtivo, m_idUsuario, m_modoSpooler;
     bool m_couvertLigado, m_consignacao, m_imprimeCupom;
-    float m_valorCouvert;
+    double m_valorCouvert;
     QString m_username, m_hostName, m_lojaNome;
 };
 
@@ -46,7 +46,7 @@ public:
     bool seletorReal = false;
 
 protected:
-    bool emitirCupomFiscal(int idPedido, float, const EnderecoImpressora &, bool,
+    bool emitirCupomFiscal(int idPedido, double, const EnderecoImpressora &, bool,
                            const QString &) override
     {
         pedidosFiscais << idPedido;
@@ -64,13 +64,13 @@ protected:
 // VISA (id 1) and MASTER (id 2); a store "Loja Teste" with taxa_servico
 // `taxaServico`; printer EPSON of station CAIXA1 (id 1) routed for place 8 on
 // `host`; customers 1 "Ana Cliente" and 2 "Beto Cliente".
-bool semearFechamento(TestDatabase &db, float taxaServico, const QString &host);
+bool semearFechamento(TestDatabase &db, double taxaServico, const QString &host);
 
 // semearFechamento on station `host` plus empty orders, tables, payments,
 // instalments, print jobs, vouchers, coupons, cashback and settings; the
 // session globals as a food-service cashier (id 3, "caio") on `host`, without
 // SAT, cover charge or print notices, consignment sales on, store "Loja Teste".
-bool prepararFechamento(TestDatabase &db, float taxaServico, const QString &host);
+bool prepararFechamento(TestDatabase &db, double taxaServico, const QString &host);
 
 // Replaces the setting of `tag`.
 bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor);

@@ -25,10 +25,10 @@ public:
     QString tamanhoFiltro() const { return filtroTamanho; }
     QString cardapioFiltro() const { return filtroCardapio; }
     double quant() const { return quantEstoque; }
-    float balcao() const { return precoBalcao; }
-    float plivre() const { return precoPLivre; }
-    float promocao() const { return precoPromocao; }
-    float online() const { return precoOnline; }
+    double balcao() const { return precoBalcao; }
+    double plivre() const { return precoPLivre; }
+    double promocao() const { return precoPromocao; }
+    double online() const { return precoOnline; }
     bool ligada() const { return promoLigada; }
     bool copia() const { return modoCopia; }
     bool pendente() const { return operacaoPendente; }

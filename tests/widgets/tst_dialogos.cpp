@@ -142,37 +142,37 @@ void TstDialogos::cleanup()
 
 void TstDialogos::keypadTeclas_data()
 {
-    QTest::addColumn<float>("inicial");
+    QTest::addColumn<double>("inicial");
     QTest::addColumn<QString>("teclas");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<double>("mostrado");
 
-    QTest::newRow("zero mostra vazio") << 0.0f << "" << "" << 0.0;
-    QTest::newRow("valor com duas casas") << 12.5f << "" << "12.50" << 12.5;
-    QTest::newRow("digita depois do valor") << 12.5f << "3" << "12.503" << 12.503;
-    QTest::newRow("AC antes de digitar") << 12.5f << "A3" << "3" << 3.0;
-    QTest::newRow("zero à esquerda ignorado") << 0.0f << "00" << "" << 0.0;
-    QTest::newRow("zero depois de dígito") << 0.0f << "10" << "10" << 10.0;
-    QTest::newRow("ponto no vazio vira 0.") << 0.0f << ".5" << "0.5" << 0.5;
-    QTest::newRow("vírgula é ponto") << 0.0f << "1,5" << "1.5" << 1.5;
-    QTest::newRow("segundo ponto ignorado") << 0.0f << "1.2,3." << "1.23" << 1.23;
-    QTest::newRow("ponto não atualiza o visor") << 0.0f << "12." << "12." << 12.0;
-    QTest::newRow("back leva o ponto junto") << 0.0f << "12.5B" << "12" << 12.0;
-    QTest::newRow("back no negativo esvazia") << 0.0f << "5NB" << "" << 0.0;
-    QTest::newRow("back num dígito só") << 0.0f << "7B" << "7" << 7.0;
-    QTest::newRow("+/- duas vezes") << 0.0f << "42NN" << "42" << 42.0;
-    QTest::newRow("+/- no vazio") << 0.0f << "N" << "-" << 0.0;
-    QTest::newRow("+/- num valor") << 3.0f << "N" << "-3.00" << -3.0;
+    QTest::newRow("zero mostra vazio") << 0.0 << "" << "" << 0.0;
+    QTest::newRow("valor com duas casas") << 12.5 << "" << "12.50" << 12.5;
+    QTest::newRow("digita depois do valor") << 12.5 << "3" << "12.503" << 12.503;
+    QTest::newRow("AC antes de digitar") << 12.5 << "A3" << "3" << 3.0;
+    QTest::newRow("zero à esquerda ignorado") << 0.0 << "00" << "" << 0.0;
+    QTest::newRow("zero depois de dígito") << 0.0 << "10" << "10" << 10.0;
+    QTest::newRow("ponto no vazio vira 0.") << 0.0 << ".5" << "0.5" << 0.5;
+    QTest::newRow("vírgula é ponto") << 0.0 << "1,5" << "1.5" << 1.5;
+    QTest::newRow("segundo ponto ignorado") << 0.0 << "1.2,3." << "1.23" << 1.23;
+    QTest::newRow("ponto não atualiza o visor") << 0.0 << "12." << "12." << 12.0;
+    QTest::newRow("back leva o ponto junto") << 0.0 << "12.5B" << "12" << 12.0;
+    QTest::newRow("back no negativo esvazia") << 0.0 << "5NB" << "" << 0.0;
+    QTest::newRow("back num dígito só") << 0.0 << "7B" << "7" << 7.0;
+    QTest::newRow("+/- duas vezes") << 0.0 << "42NN" << "42" << 42.0;
+    QTest::newRow("+/- no vazio") << 0.0 << "N" << "-" << 0.0;
+    QTest::newRow("+/- num valor") << 3.0 << "N" << "-3.00" << -3.0;
 }
 
 void TstDialogos::keypadTeclas()
 {
-    QFETCH(float, inicial);
+    QFETCH(double, inicial);
     QFETCH(QString, teclas);
     QFETCH(QString, texto);
     QFETCH(double, mostrado);
 
-    float valor = inicial;
+    double valor = inicial;
     Keypad k;
     k.setValor(&valor);
     k.show();
@@ -186,23 +186,23 @@ void TstDialogos::keypadTeclas()
 void TstDialogos::keypadEnter_data()
 {
     QTest::addColumn<QString>("teclas");
-    QTest::addColumn<float>("valor");
+    QTest::addColumn<double>("valor");
     QTest::addColumn<bool>("fecha");
 
-    QTest::newRow("vazio grava zero") << "AE" << 0.0f << true;
-    QTest::newRow("decimal") << "A12.5E" << 12.5f << true;
-    QTest::newRow("negativo") << "A5NE" << -5.0f << true;
-    QTest::newRow("ponto final") << "A7.E" << 7.0f << true;
-    QTest::newRow("só o sinal grava zero e fica aberto") << "ANE" << 0.0f << false;
+    QTest::newRow("vazio grava zero") << "AE" << 0.0 << true;
+    QTest::newRow("decimal") << "A12.5E" << 12.5 << true;
+    QTest::newRow("negativo") << "A5NE" << -5.0 << true;
+    QTest::newRow("ponto final") << "A7.E" << 7.0 << true;
+    QTest::newRow("só o sinal grava zero e fica aberto") << "ANE" << 0.0 << false;
 }
 
 void TstDialogos::keypadEnter()
 {
     QFETCH(QString, teclas);
-    QFETCH(float, valor);
+    QFETCH(double, valor);
     QFETCH(bool, fecha);
 
-    float v = 9.0f;
+    double v = 9.0;
     Keypad k;
     k.setValor(&v);
     k.show();
@@ -215,7 +215,7 @@ void TstDialogos::keypadEnter()
 // A shortcut "animates" the click: the key takes effect a moment later.
 void TstDialogos::keypadAtalhos()
 {
-    float v = 0.0f;
+    double v = 0.0;
     Keypad k;
     k.setValor(&v);
     k.show();
@@ -239,21 +239,21 @@ void TstDialogos::keypadAtalhos()
     QTRY_COMPARE(k.getTexto(), QStringLiteral("8"));
     QTest::keyClick(&k, Qt::Key_Enter, Qt::KeypadModifier);
     QTRY_VERIFY(!k.isVisible());
-    QCOMPARE(v, 8.0f);
+    QCOMPARE(v, 8.0);
 }
 
 void TstDialogos::keypadTextoZero()
 {
-    float v = 4.0f;
+    double v = 4.0;
     Keypad k;
     k.setValor(&v);
     k.setTexto(QStringLiteral("0"));
-    QCOMPARE(v, 0.0f);
+    QCOMPARE(v, 0.0);
     QCOMPARE(k.getTexto(), QString());
     k.setTexto(QStringLiteral("11987654321"));
     QCOMPARE(k.getTexto(), QStringLiteral("11987654321"));
     k.setTexto(QStringLiteral("abc"));
-    QCOMPARE(v, 0.0f);
+    QCOMPARE(v, 0.0);
 }
 
 // Opened over a screen it must still be a window of its own, or exec() would
@@ -269,24 +269,24 @@ void TstDialogos::keypadComPaiContinuaJanela()
 
 void TstDialogos::alterarValor_data()
 {
-    QTest::addColumn<float>("inicial");
+    QTest::addColumn<double>("inicial");
     QTest::addColumn<QString>("teclas");   // empty: the window is closed
     QTest::addColumn<bool>("mudou");
-    QTest::addColumn<float>("final");
+    QTest::addColumn<double>("final");
 
-    QTest::newRow("negativo fechado sem digitar") << -5.0f << "" << true << 5.0f;
-    QTest::newRow("positivo fechado sem digitar") << 5.0f << "" << false << 5.0f;
-    QTest::newRow("mesmo valor digitado") << 5.0f << "A5E" << false << 5.0f;
-    QTest::newRow("novo valor") << 5.0f << "A7.25E" << true << 7.25f;
-    QTest::newRow("negativo digitado vira positivo") << 5.0f << "A3NE" << true << 3.0f;
+    QTest::newRow("negativo fechado sem digitar") << -5.0 << "" << true << 5.0;
+    QTest::newRow("positivo fechado sem digitar") << 5.0 << "" << false << 5.0;
+    QTest::newRow("mesmo valor digitado") << 5.0 << "A5E" << false << 5.0;
+    QTest::newRow("novo valor") << 5.0 << "A7.25E" << true << 7.25;
+    QTest::newRow("negativo digitado vira positivo") << 5.0 << "A3NE" << true << 3.0;
 }
 
 void TstDialogos::alterarValor()
 {
-    QFETCH(float, inicial);
+    QFETCH(double, inicial);
     QFETCH(QString, teclas);
     QFETCH(bool, mudou);
-    QFETCH(float, final);
+    QFETCH(double, final);
 
     QWidget tela;
     ModalDriver driver;
@@ -298,7 +298,7 @@ void TstDialogos::alterarValor()
         else
             teclar(w, teclas);
     });
-    float v = inicial;
+    double v = inicial;
     QCOMPARE(::alterarValor(&v, &tela), mudou);
     QCOMPARE(v, final);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -310,9 +310,9 @@ void TstDialogos::lerValorDevolveAbsoluto()
     ModalDriver driver;
     driver.responderDialogo([](QWidget *w) { teclar(w, QStringLiteral("N")); w->close(); });
     // Closing without Enter leaves the value as it was; the result is its absolute value.
-    QCOMPARE(lerValor(-2.5f), 2.5f);
+    QCOMPARE(lerValor(-2.5), 2.5);
     driver.responderDialogo([](QWidget *w) { teclar(w, QStringLiteral("A2.5NE")); });
-    QCOMPARE(lerValor(1.0f), 2.5f);
+    QCOMPARE(lerValor(1.0), 2.5);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 }
 
@@ -601,23 +601,23 @@ void TstDialogos::digitarValor_data()
 {
     QTest::addColumn<QString>("digitado");   // replaces the line edit's text
     QTest::addColumn<bool>("aceita");
-    QTest::addColumn<float>("valor");
+    QTest::addColumn<double>("valor");
 
-    QTest::newRow("decimal com ponto") << "12.5" << true << 12.5f;
-    QTest::newRow("negativo") << "-3" << true << -3.0f;
-    QTest::newRow("vírgula não é separador") << "12,5" << false << 0.0f;
-    QTest::newRow("texto") << "abc" << false << 0.0f;
-    QTest::newRow("vazio") << "" << false << 0.0f;
+    QTest::newRow("decimal com ponto") << "12.5" << true << 12.5;
+    QTest::newRow("negativo") << "-3" << true << -3.0;
+    QTest::newRow("vírgula não é separador") << "12,5" << false << 0.0;
+    QTest::newRow("texto") << "abc" << false << 0.0;
+    QTest::newRow("vazio") << "" << false << 0.0;
 }
 
 void TstDialogos::digitarValor()
 {
     QFETCH(QString, digitado);
     QFETCH(bool, aceita);
-    QFETCH(float, valor);
+    QFETCH(double, valor);
 
     DigitarValor d;
-    d.setValor(3.0f);
+    d.setValor(3.0);
     auto *campo = d.findChild<QLineEdit *>(QStringLiteral("lineEdit"));
     QCOMPARE(campo->text(), QStringLiteral("3.00"));
     d.show();
