@@ -3,6 +3,7 @@
 #include "ui_userinfo.h"
 
 #include "app/login.h"
+#include "core/dinheiro.h"
 #include "widgets/delegates.h"
 #include "core/globais.h"
 #include "widgets/janela.h"
@@ -379,7 +380,7 @@ void Userinfo::on_tableView_entregadores_clicked(QModelIndex index)
     if (row < 0)
         return;
     const auto valor = [&](int coluna) { return modelEntregadores->index(row, coluna).data(); };
-    ui->lineEdit_diaria->setText(QString::number(valor(eDiaria).toDouble(), 'f', 2));
+    ui->lineEdit_diaria->setText(dinheiro(valor(eDiaria).toDouble()));
     ui->label_entregador->setText(valor(eNome).toString());
     idDiaria = valor(eIdDiaria).toInt();
     idEntregador = valor(eIdUsuario).toInt();

@@ -3,6 +3,7 @@
 
 #include "board/configcomanda.h"
 #include "board/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configsistema.h"
@@ -170,7 +171,7 @@ void Mesa::mostrarSessao(int linha)
     const qint64 minutos = (aberturaTela.toSecsSinceEpoch() - abertura) / 60;
     ui->label_permanencia->setText(QStringLiteral("%1 min").arg(minutos));
     ui->label_despesas->setText(
-        QStringLiteral("R$%1").arg(celula(linha, Total).toDouble(), 0, 'f', 2));
+        dinheiro(celula(linha, Total).toDouble(), QStringLiteral("R$")));
     idMesa = celula(linha, IdMesa).toInt();
     numMesa = celula(linha, NumMesa).toInt();
     idPedido = celula(linha, IdPedido).toInt();

@@ -5,6 +5,7 @@
 
 #include "board/registro.h"
 #include "board/tagshtml.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
@@ -125,7 +126,7 @@ QString Pedidos::MontaHtmlPedido(QString usuario, QSqlQueryModel *loja, QSqlQuer
         html += linha({QStringLiteral("Desconto R$"), desconto});
     const double total = valor(pedido, PedEntrega).toDouble() + valor(pedido, PedTotal).toDouble()
                         - desconto.toDouble();
-    html += linha({QStringLiteral("Total R$"), QString::number(double(total), 'f', 2)});
+    html += linha({QStringLiteral("Total R$"), dinheiro(total)});
     html += linha({QStringLiteral("Pagamento"), nomePagamento(valor(pedido, PedPagamento).toInt())});
     if (preenchido(pedido, PedTroco))
         html += linha({QStringLiteral("Troco para:"), valor(pedido, PedTroco)});

@@ -5,6 +5,7 @@
 #include "ui_pedidos.h"
 
 #include "board/registro.h"
+#include "core/dinheiro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "widgets/delegates.h"
@@ -104,22 +105,25 @@ void Pedidos::mostrapedidos(QSqlQueryModel *model, QTableView *view, QString lis
 
     buscarTudo(modelFinalizados);
     buscarTudo(modelCancelados);
-    totalVendas = totalEntregas = totalDescontos = totalCancelados = 0;
+    SomaDinheiro vendas, entregas, descontos, cancelados;
     for (int r = 0; r < modelFinalizados->rowCount(); ++r) {
-        totalVendas += campo(modelFinalizados, r, 6).toDouble();
-        totalEntregas += campo(modelFinalizados, r, 5).toDouble();
-        totalDescontos += campo(modelFinalizados, r, 4).toDouble();
+        vendas += campo(modelFinalizados, r, 6).toDouble();
+        entregas += campo(modelFinalizados, r, 5).toDouble();
+        descontos += campo(modelFinalizados, r, 4).toDouble();
     }
     for (int r = 0; r < modelCancelados->rowCount(); ++r)
-        totalCancelados += campo(modelCancelados, r, 6).toDouble();
+        cancelados += campo(modelCancelados, r, 6).toDouble();
+    totalVendas = vendas.total();
+    totalEntregas = entregas.total();
+    totalDescontos = descontos.total();
+    totalCancelados = cancelados.total();
 
-    ui->label_descontos->setText(QString::asprintf("R$ %8.2", double(totalDescontos)));
-    ui->label_vendas->setText(QString::asprintf("R$ %8.2", double(totalVendas)));
-    ui->label_entregas->setText(QString::asprintf("R$ %8.2", double(totalEntregas)));
-    ui->label_total->setText(QStringLiteral("R$ %1").arg(
-        QString::number(double(totalVendas + totalEntregas - totalDescontos), 'f', 2)));
-    ui->label_vendascanceladas->setText(
-        QStringLiteral("R$ %1").arg(QString::number(double(totalCancelados), 'f', 2)));
+    ui->label_descontos->setText(QString::asprintf("R$ %8.2f", totalDescontos));
+    ui->label_vendas->setText(QString::asprintf("R$ %8.2f", totalVendas));
+    ui->label_entregas->setText(QString::asprintf("R$ %8.2f", totalEntregas));
+    ui->label_total->setText(
+        dinheiro(deCentavos(vendas.emCentavos() + entregas.emCentavos() - descontos.emCentavos()), QStringLiteral("R$ ")));
+    ui->label_vendascanceladas->setText(dinheiro(totalCancelados, QStringLiteral("R$ ")));
 }
 
 void Pedidos::trocarDelegate(QTableView *view, int coluna, QAbstractItemDelegate *delegate)

@@ -86,7 +86,7 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
     // The stored amount as the decimal column reads ("150.00"); empty without a row.
     const QVariant guardado = modelCaixas->index(linhaSelecionada, 3).data();
     const QString anterior =
-        guardado.isNull() ? QString() : QString::number(guardado.toDouble(), 'f', 2);
+        guardado.isNull() ? QString() : dinheiro(guardado.toDouble());
     const QString pergunta = QStringLiteral("%1\nValor Anterior: R$ %2\nNovo Valor: R$ %3")
                                  .arg(nome, anterior, dinheiro(valor));
     if (confirmar(QStringLiteral("Alterar valor"), pergunta))

@@ -97,10 +97,10 @@ void TransferenciaRecursos::AtualizaTela()
     for (int c = 0; c < 3; ++c)
         ui->tableView_detalhe->setColumnHidden(c, true);
     ui->tableView_detalhe->resizeColumnsToContents();
-    double saldo = 0;
+    SomaDinheiro saldo;
     for (int r = 0; r < modelTransferencias->rowCount(); ++r)
         saldo += modelTransferencias->index(r, 3).data().toDouble();
-    ui->label_saldo->setText(dinheiro(saldo));
+    ui->label_saldo->setText(dinheiro(saldo.total()));
 }
 
 void TransferenciaRecursos::on_comboBox_entregador_activated(int index)

@@ -6,6 +6,7 @@
 #include "ui_cardapio.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -24,11 +25,6 @@
 #include <cmath>
 
 namespace {
-
-QString reais(double valor)
-{
-    return QStringLiteral("R$ %1").arg(QString::number(double(valor), 'f', 2));
-}
 
 double centavos(double valor)
 {
@@ -98,7 +94,7 @@ void Cardapio::on_tableView_menu_doubleClicked(const QModelIndex &)
 void Cardapio::alterarPreco(bool saveData)
 {
     editarNoTeclado(&precoBalcao);
-    ui->pushButton_alterarpreco->setText(reais(precoBalcao));
+    ui->pushButton_alterarpreco->setText(dinheiro(precoBalcao, QStringLiteral("R$ ")));
     if (!flagPLivre)
         precoPLivre = precoBalcao;
     if (!saveData)
@@ -165,8 +161,8 @@ void Cardapio::on_checkBox_promocao_clicked(bool checked)
         return;
     }
     std::swap(precoBalcao, precoPromocao);
-    ui->pushButton_promocao->setText(reais(precoPromocao));
-    ui->pushButton_alterarpreco->setText(reais(precoBalcao));
+    ui->pushButton_promocao->setText(dinheiro(precoPromocao, QStringLiteral("R$ ")));
+    ui->pushButton_alterarpreco->setText(dinheiro(precoBalcao, QStringLiteral("R$ ")));
     promoLigada = checked;
     ui->pushButton_promocao->setEnabled(!checked);
 }
@@ -174,7 +170,7 @@ void Cardapio::on_checkBox_promocao_clicked(bool checked)
 void Cardapio::on_pushButton_promocao_clicked()
 {
     editarNoTeclado(&precoPromocao);
-    ui->pushButton_promocao->setText(reais(precoPromocao));
+    ui->pushButton_promocao->setText(dinheiro(precoPromocao, QStringLiteral("R$ ")));
 }
 
 void Cardapio::on_checkBox_plivre_clicked(bool checked)
@@ -182,13 +178,13 @@ void Cardapio::on_checkBox_plivre_clicked(bool checked)
     flagPLivre = checked;
     ui->pushButton_plivre->setEnabled(checked);
     precoPLivre = precoBalcao;
-    ui->pushButton_plivre->setText(QStringLiteral("R$ ") + QString::number(double(precoPLivre), 'f', 2));
+    ui->pushButton_plivre->setText(QStringLiteral("R$ ") + dinheiro(precoPLivre));
 }
 
 void Cardapio::on_pushButton_plivre_clicked()
 {
     editarNoTeclado(&precoPLivre);
-    ui->pushButton_plivre->setText(reais(precoPLivre));
+    ui->pushButton_plivre->setText(dinheiro(precoPLivre, QStringLiteral("R$ ")));
 }
 
 // ---- iFood -------------------------------------------------------------------------
@@ -197,7 +193,7 @@ void Cardapio::on_pushButton_alterarprecoonline_clicked()
 {
     const QString aPartir = Relogio::agora().addSecs(300).toString(QStringLiteral("HH:mm"));
     editarNoTeclado(&precoOnline);
-    ui->pushButton_alterarprecoonline->setText(reais(precoOnline));
+    ui->pushButton_alterarprecoonline->setText(dinheiro(precoOnline, QStringLiteral("R$ ")));
 
     QSqlQuery query;
     query.prepare(QStringLiteral("update preco set preco_online=:preco where id_preco=:id_preco"));

@@ -2,6 +2,7 @@
 #include "ui_cupom.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "widgets/calendario.h"
 #include "widgets/delegates.h"
@@ -101,7 +102,7 @@ void Cupom::on_radioButton_fixo_clicked()
 {
     modo = 2;
     ui->radioButton_fixo->setChecked(true);
-    ui->pushButton_minValor->setText(QStringLiteral("R$") + QString::number(double(valor), 'f', 2));
+    ui->pushButton_minValor->setText(QStringLiteral("R$") + dinheiro(valor));
 }
 
 void Cupom::on_radioButton_perc_clicked()
@@ -261,7 +262,7 @@ void Cupom::on_tableView_cupons_clicked(const QModelIndex &index)
         on_checkBox_1aCompra_clicked(true);
     }
     valor = r.value(5).toDouble();
-    ui->pushButton_minValor->setText(QStringLiteral("R$") + QString::number(double(valor), 'f', 2));
+    ui->pushButton_minValor->setText(QStringLiteral("R$") + dinheiro(valor));
     quant = r.value(6).toInt();
     ui->pushButton_quantCupom->setText(QString::number(int(quant)));
     const int dias = r.value(3).toInt();
@@ -318,7 +319,7 @@ bool Cupom::gravarCupom(int id, QString tag, int modoPag, int week, int modo, do
     query.bindValue(QStringLiteral(":modopag"), modoPag);
     query.bindValue(QStringLiteral(":diasemana"), week);
     query.bindValue(QStringLiteral(":modo"), modo);
-    query.bindValue(QStringLiteral(":minvalor"), QString::number(double(valor), 'f', 2));
+    query.bindValue(QStringLiteral(":minvalor"), dinheiro(valor));
     query.bindValue(QStringLiteral(":quant"), quant);
     query.bindValue(QStringLiteral(":validade"), fimValidade(validade));
     const bool ok = query.exec();

@@ -3,6 +3,7 @@
 
 #include "catalog/apagarcatalogo.h"
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
@@ -240,7 +241,7 @@ void Preco::on_tableView_precos_clicked(const QModelIndex &index)
     ui->label_nomeitem->setText(r.value(ColItem).toString());
     ui->label_item->setText(r.value(ColDescricao).toString());
     // The raw amount: the formatted column carries a thousands separator.
-    ui->lineEdit_preco->setText(QString::number(r.value(ColPreco).toDouble(), 'f', 2));
+    ui->lineEdit_preco->setText(dinheiro(r.value(ColPreco).toDouble()));
     ui->checkBox_vendafrac->setChecked(r.value(ColVendaFrac).toInt() == 0);
     ui->lineEdit_validade->setText(r.value(ColValidade).toString());
     ui->comboBox_tamanhoitem->setCurrentIndex(
@@ -298,7 +299,7 @@ void Preco::on_pushButton_inserir_clicked()
     }
     query.bindValue(QStringLiteral(":id"), cod);
     query.bindValue(QStringLiteral(":id_tamanho"), idTamanho);
-    query.bindValue(QStringLiteral(":preco"), QString::number(preco, 'f', 2));
+    query.bindValue(QStringLiteral(":preco"), dinheiro(preco));
     query.bindValue(QStringLiteral(":vendafrac"), fracionada ? 0 : 1);
     query.bindValue(QStringLiteral(":validade"), validade);
     if (!query.exec()) {

@@ -2,6 +2,7 @@
 #include "ui_promocao.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
 #include "data/queryutility_cardapio.h"
@@ -101,7 +102,7 @@ void Promocao::IniciarTela(Login *login)
     fimPromo = hojeFim();
     mostrarData(ui->pushButton_ini, QStringLiteral("Data Inicial: "), inicioPromo);
     mostrarData(ui->pushButton_fim, QStringLiteral("Data Final: "), fimPromo);
-    ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(QString::number(precoPromo, 'f', 2)));
+    ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(dinheiro(precoPromo)));
 
     inicioHH = hojeInicio();
     fimHH = hojeFim();
@@ -156,7 +157,7 @@ void Promocao::IniciarTela(Login *login)
     }
     mostrarData(ui->pushButton_entrGratisIni, QStringLiteral("Data Inicial: "), inicioEntrega);
     mostrarData(ui->pushButton_entrGratisFim, QStringLiteral("Data Final: "), fimEntrega);
-    ui->pushButton_valEntrGratis->setText(QStringLiteral("R$ %1").arg(QString::number(valorEntrega, 'f', 2)));
+    ui->pushButton_valEntrGratis->setText(QStringLiteral("R$ %1").arg(dinheiro(valorEntrega)));
 
     ui->tabWidget->setCurrentIndex(0);
 }

@@ -5,6 +5,7 @@
 #include "ui_promocao.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/configtags.h"
@@ -99,7 +100,7 @@ void Promocao::on_pushButton_valEntrGratis_clicked()
     teclado.setValor(&valorEntrega);
     teclado.setModal(true);
     teclado.exec();
-    const QString texto = QString::number(double(valorEntrega), 'f', 2);
+    const QString texto = dinheiro(valorEntrega);
     ui->pushButton_valEntrGratis->setText(QStringLiteral("R$ %1").arg(texto));
     gravar(TagConfig::entregaGratisValor, texto);
 }

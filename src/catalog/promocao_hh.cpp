@@ -6,6 +6,7 @@
 
 #include "catalog/happyhourlote.h"
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/filtrosql.h"
@@ -302,7 +303,7 @@ void Promocao::on_tableView_hh_doubleClicked(const QModelIndex &index)
     aguardar(true);
     QSqlQuery query;
     query.prepare(QStringLiteral("update preco set promocao=:preco where id_preco=:id"));
-    query.bindValue(QStringLiteral(":preco"), QString::number(double(novo), 'f', 2));
+    query.bindValue(QStringLiteral(":preco"), dinheiro(novo));
     query.bindValue(QStringLiteral(":id"), idPreco);
     if (!query.exec()) {
         aguardar(false);

@@ -4,6 +4,7 @@
 #include "ui_promocao.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
 #include "widgets/delegates.h"
@@ -105,7 +106,7 @@ bool Promocao::gravarPromo(int idPreco, int idPromocao, const QDateTime &inicio,
     query.bindValue(QStringLiteral(":start"), inicio.toSecsSinceEpoch());
     query.bindValue(QStringLiteral(":end"), fim.toSecsSinceEpoch());
     query.bindValue(QStringLiteral(":semana"), semana);
-    query.bindValue(QStringLiteral(":preco"), QString::number(double(preco), 'f', 2));
+    query.bindValue(QStringLiteral(":preco"), dinheiro(preco));
     const bool ok = query.exec();
     if (!ok)
         qCWarning(lcCardapio) << "gravarPromo" << idPreco << query.lastError().text();
@@ -166,7 +167,7 @@ void Promocao::on_tableView_promo_clicked(const QModelIndex &index)
     ui->timeEdit_promoIni->setTime(inicioPromo.time());
     ui->timeEdit_promoFim->setTime(fimPromo.time());
     precoPromo = r.value(ColPromo).toDouble();
-    ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(QString::number(precoPromo, 'f', 2)));
+    ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(dinheiro(precoPromo)));
     const int dias = r.value(ColDias).toInt();
     const QList<QCheckBox *> caixas = caixasDias(ui);
     for (int i = 0; i < caixas.size(); ++i)
@@ -190,7 +191,7 @@ void Promocao::on_pushButton_preco_clicked()
     teclado.setValor(&precoPromo);
     teclado.setModal(true);
     teclado.exec();
-    ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(QString::number(precoPromo, 'f', 2)));
+    ui->pushButton_preco->setText(QStringLiteral("R$ %1").arg(dinheiro(precoPromo)));
 }
 
 void Promocao::on_pushButton_gravar_clicked()

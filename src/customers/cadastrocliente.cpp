@@ -1,6 +1,7 @@
 #include "customers/cadastrocliente.h"
 #include "ui_cadastrocliente.h"
 
+#include "core/dinheiro.h"
 #include "customers/cliente.h"
 #include "data/queryutility_pagamentos.h"
 #include "printing/saidaimpressao.h"
@@ -75,7 +76,7 @@ void CadastroCliente::on_pushButton_alterar_clicked()
     teclado.setValor(&valorParcela);
     teclado.setModal(true);
     teclado.exec();
-    ui->label_valor->setText(QString::number(double(valorParcela), 'f', 2));
+    ui->label_valor->setText(dinheiro(valorParcela));
 }
 
 void CadastroCliente::on_tableView_cliente_clicked(const QModelIndex &index)

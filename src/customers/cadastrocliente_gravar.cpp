@@ -1,6 +1,7 @@
 #include "customers/cadastrocliente.h"
 #include "ui_cadastrocliente.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "customers/contaantiga.h"
 #include "customers/registro.h"
@@ -39,7 +40,7 @@ void CadastroCliente::on_pushButton_ok_clicked()
     conta.primeiroVencimento = dataVencimento;
 
     QString texto = QStringLiteral("Valor da parcela: R$%1\n\n")
-                        .arg(QString::number(valorParcelaConta(valorParcela), 'f', 2));
+                        .arg(dinheiro(valorParcelaConta(valorParcela)));
     texto += QStringLiteral("Parcelas restantes: %1\n\n").arg(conta.parcelas);
     const QList<qint64> datas = vencimentosConta(dataVencimento, conta.parcelas);
     for (int k = 1; k <= datas.size(); ++k)

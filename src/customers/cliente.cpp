@@ -1,6 +1,7 @@
 #include "customers/cliente.h"
 #include "ui_cliente.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "core/texto.h"
@@ -100,7 +101,7 @@ Cliente::Cliente(Login *login, QWidget *parent)
     LerRuasEntrega(QString(), QString(), QString(), bancoCep);
     MostrarRuas();
 
-    ui->label_taxaextraentrega->setText(QStringLiteral("R$ ") + QString::number(double(gTaxaExtraCondo), 'f', 2));
+    ui->label_taxaextraentrega->setText(QStringLiteral("R$ ") + dinheiro(gTaxaExtraCondo));
 
     modelRuasCondominio = new QSqlQueryModel;
     QueryUtility::BuscarRuasCondominio(QString(), 0, modelRuasCondominio, bancoCep);
@@ -211,7 +212,7 @@ void Cliente::on_tableView_clientes_clicked(const QModelIndex &index)
     if (idCliente != 0 && QueryUtility::lerVoucherbyId(idCliente, &valorVoucher) != 0)
         QMessageBox::information(this, QStringLiteral("Voucher"),
                                  QStringLiteral("Vc tem um voucher de R$%1")
-                                     .arg(QString::number(double(valorVoucher), 'f', 2)));
+                                     .arg(dinheiro(valorVoucher)));
     if (idCliente != 0) {
         lerEnderecos(idCliente);
         MostrarEnderecos(false);
@@ -364,7 +365,7 @@ double Cliente::taxaTotal() const
 
 void Cliente::mostrarTaxa()
 {
-    ui->label_taxaentrega->setText(QStringLiteral("R$ ") + QString::number(double(taxaTotal()), 'f', 2));
+    ui->label_taxaentrega->setText(QStringLiteral("R$ ") + dinheiro(taxaTotal()));
 }
 
 void Cliente::on_pushButton_fechar_2_clicked()

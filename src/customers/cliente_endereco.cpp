@@ -1,6 +1,7 @@
 #include "customers/cliente.h"
 #include "ui_cliente.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "core/texto.h"
@@ -291,7 +292,7 @@ void Cliente::on_tableView_condominio_clicked(const QModelIndex &index)
         ui->lineEdit_numapto->setText(r.value(2).toString());
         taxaExtraCondo = r.value(7).toDouble();
     }
-    ui->label_taxaextraentrega->setText(QString::number(double(taxaExtraCondo), 'f', 2));
+    ui->label_taxaextraentrega->setText(dinheiro(taxaExtraCondo));
     mostrarTaxa();
     QueryUtility::BuscarRuasCondominio(QString(), idCondominio, modelRuasCondominio, bancoCep);
     MostrarRuasCondominio();

@@ -1,6 +1,7 @@
 #include "customers/procurarcliente.h"
 #include "ui_procurarcliente.h"
 
+#include "core/dinheiro.h"
 #include "customers/cliente.h"
 #include "customers/registro.h"
 #include "data/queryutility_clientes.h"
@@ -128,10 +129,10 @@ void ProcurarCliente::AtualizaUltimosPedidos(int id)
     QueryUtility::LerPedidosCliente(id, modelPedidos);
     while (modelPedidos->canFetchMore())
         modelPedidos->fetchMore();
-    double soma = 0.0;
+    SomaDinheiro soma;
     for (int i = 0; i < modelPedidos->rowCount(); ++i)
         soma += modelPedidos->index(i, 1).data().toDouble();
-    ui->label_totalpedidos->setText(QStringLiteral("R$ ") + QString::number(double(soma), 'f', 2));
+    ui->label_totalpedidos->setText(dinheiro(soma.total(), QStringLiteral("R$ ")));
     modelPedidos->setHeaderData(0, Qt::Horizontal, QStringLiteral("Pedido"));
     modelPedidos->setHeaderData(1, Qt::Horizontal, QStringLiteral("Valor (R$)"));
     modelPedidos->setHeaderData(2, Qt::Horizontal, QStringLiteral("Data"));

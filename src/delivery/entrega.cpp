@@ -1,6 +1,7 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "data/configsistema.h"
@@ -65,9 +66,9 @@ Entrega::Entrega(QWidget *parent) : QDialog(parent), ui(new Ui::Entrega)
     timerBusca.start(1000);
 
     valorKm = lerConfigFloat(TagConfig::precoKm);
-    ui->pushButton_precokm->setText(QStringLiteral("R$%1/Km").arg(double(valorKm), 0, 'f', 2));
+    ui->pushButton_precokm->setText(QStringLiteral("R$%1/Km").arg(dinheiro(valorKm)));
     valorMinimo = lerConfigFloat(TagConfig::kmMinimo);
-    ui->pushButton_kmminimo->setText(QStringLiteral("R$%1 (min)").arg(double(valorMinimo), 0, 'f', 2));
+    ui->pushButton_kmminimo->setText(QStringLiteral("R$%1 (min)").arg(dinheiro(valorMinimo)));
     percReducao = lerConfigInt(TagConfig::percTaxaReduzida);
     ui->pushButton_redkm->setText(QStringLiteral("%1% (taxa red)").arg(percReducao));
     // The button's name differs from the method's, so it is connected here.

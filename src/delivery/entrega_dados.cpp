@@ -2,6 +2,7 @@
 
 #include "delivery/entrega.h"
 
+#include "core/dinheiro.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_ruas.h"
@@ -41,7 +42,7 @@ bool converter(const QVariant &valor, Tipo tipo, QVariant *saida)
         numero = valor.toDouble(&ok);
     if (!ok || !std::isfinite(numero))
         return false;
-    *saida = QString::number(std::round(numero * 100.0) / 100.0, 'f', 2);
+    *saida = dinheiro(std::round(numero * 100.0) / 100.0);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "delivery/registro.h"
 #include "online/entregaonline.h"
@@ -277,7 +278,7 @@ bool Entrega::alterarRuaEscolhida(const char *coluna, double atual)
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrega_ruas set %1=:valor, ativo=:status where id_entregaruas=:id ")
                       .arg(QLatin1String(coluna)));
-    query.bindValue(QStringLiteral(":valor"), QString::number(double(valor), 'f', 2));
+    query.bindValue(QStringLiteral(":valor"), dinheiro(valor));
     query.bindValue(QStringLiteral(":status"), ruaAtiva);
     query.bindValue(QStringLiteral(":id"), idEntregaRua);
     if (!query.exec()) {

@@ -1,6 +1,7 @@
 #include "delivery/inserirruas.h"
 #include "ui_inserirruas.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/configtags.h"
@@ -290,7 +291,7 @@ void InserirRuas::on_pushButton_clicked()
         avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro de digitação no valor!"));
         return;
     }
-    const QString taxa = QString::number(double(taxaTexto.toDouble()), 'f', 2);
+    const QString taxa = dinheiro(taxaTexto.toDouble());
     // A fee is needed only for a new street of a neighbourhood without a fee row.
     if (taxaTexto.isEmpty() && ruaAtual == 0 && LerBairroEntrega(bairroAtual) == 0) {
         avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro de digitação no valor!"));

@@ -1,6 +1,7 @@
 #include "orders/acertopedido.h"
 #include "ui_acertopedido.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
 #include "orders/registro.h"
@@ -189,14 +190,15 @@ void AcertoPedido::AtualizarTela()
                                   : QStringLiteral("Pedido %1").arg(numeroPedido(idPedido)));
     modelDetalhes->clear();
     LerDetalhes(idPedido, modelDetalhes);
-    valorPedido = 0;
-    trocoPedido = 0;
+    SomaDinheiro valor, troco;
     for (int i = 0; i < modelDetalhes->rowCount(); ++i) {
-        valorPedido += modelDetalhes->index(i, 0).data().toDouble();
-        trocoPedido += modelDetalhes->index(i, 2).data().toDouble();
+        valor += modelDetalhes->index(i, 0).data().toDouble();
+        troco += modelDetalhes->index(i, 2).data().toDouble();
     }
-    ui->label_troco->setText(QString::number(double(trocoPedido), 'f', 2));
-    ui->label_valor->setText(QString::number(double(valorPedido), 'f', 2));
+    valorPedido = valor.total();
+    trocoPedido = troco.total();
+    ui->label_troco->setText(dinheiro(trocoPedido));
+    ui->label_valor->setText(dinheiro(valorPedido));
 }
 
 void AcertoPedido::IniciarTela()

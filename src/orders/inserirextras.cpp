@@ -1,6 +1,7 @@
 #include "orders/inserirextras.h"
 #include "ui_inserirextras.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "data/queryutility_cardapio.h"
@@ -96,12 +97,12 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
     if (precosDoCart) {
         ui->label_precodesconto->setText(
             desconto > 0 ? QString::number((100 - desconto) * precoBase / 100, 'g', 6)
-                         : QString::number(precoCart, 'f', 2));
+                         : dinheiro(precoCart));
     } else {
         desconto = 0;
         const QTableWidgetItem *preco = ui->tableWidget_item->item(0, ColunaItem::precoUnitario);
         precoBase = preco ? preco->text().toDouble() : 0;
-        ui->label_precodesconto->setText(QString::number(precoBase, 'f', 2));
+        ui->label_precodesconto->setText(dinheiro(precoBase));
     }
 
     // The groups of every chosen entry, first seen first.

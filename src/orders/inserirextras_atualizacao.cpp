@@ -1,6 +1,7 @@
 #include "orders/inserirextras.h"
 #include "ui_inserirextras.h"
 
+#include "core/dinheiro.h"
 #include "orders/inserirextras_selos.h"
 #include "orders/registro.h"
 #include "orders/tabelaitem.h"
@@ -112,7 +113,7 @@ void InserirExtras::SearchItem()
             n = 1;
         }
         const double unitario = textoCelula(tabela, linha, ColunaItem::precoUnitario).toDouble();
-        escrever(tabela, linha, ColunaItem::valor, QString::number(unitario * q / divisor, 'f', 2));
+        escrever(tabela, linha, ColunaItem::valor, dinheiro(unitario * q / divisor));
     }
 
     CalculaTotalSelecao();

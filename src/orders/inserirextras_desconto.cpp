@@ -1,6 +1,7 @@
 #include "orders/inserirextras.h"
 #include "ui_inserirextras.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "orders/tabelaitem.h"
 #include "widgets/keypad.h"
@@ -38,15 +39,15 @@ void InserirExtras::AtualizaPromocao()
     ui->lcdNumber_desconto->display(double(desconto));
     const double preco = desconto > 0 ? (100 - desconto) * precoBase / 100
                                      : ui->label_precodesconto->text().toDouble();
-    ui->label_precodesconto->setText(QString::number(preco, 'f', 2));
+    ui->label_precodesconto->setText(dinheiro(preco));
     QTableWidget *tabela = ui->tableWidget_item;
     if (tabela->rowCount() == 0)
         return;
     const double quantidade = double(quantidadeLinha(0));
     if (QTableWidgetItem *unitario = tabela->item(0, ColunaItem::precoUnitario))
-        unitario->setText(QString::number(preco, 'f', 2));
+        unitario->setText(dinheiro(preco));
     if (QTableWidgetItem *valor = tabela->item(0, ColunaItem::valor))
-        valor->setText(QString::number(preco * quantidade, 'f', 2));
+        valor->setText(dinheiro(preco * quantidade));
 }
 
 // The discount is a whole percent (cart.desconto holds whole numbers).
@@ -81,14 +82,14 @@ void InserirExtras::on_pushButton_alterarprecodesconto_clicked()
         return;
     }
     desconto = 0;
-    ui->label_precodesconto->setText(QString::number(preco, 'f', 2));
+    ui->label_precodesconto->setText(dinheiro(preco));
     AtualizaPromocao();
 }
 
 void InserirExtras::on_pushButton_limpardesconto_clicked()
 {
     desconto = 0;
-    ui->label_precodesconto->setText(QString::number(precoBase, 'f', 2));
+    ui->label_precodesconto->setText(dinheiro(precoBase));
     ui->lcdNumber_desconto->display(0);
     AtualizaPromocao();
 }

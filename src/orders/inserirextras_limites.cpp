@@ -1,6 +1,7 @@
 #include "orders/inserirextras.h"
 #include "ui_inserirextras.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "orders/inserirextras_selos.h"
@@ -69,7 +70,7 @@ void InserirExtras::CalculaTotalSelecao()
         adicionais += unitario * quantidadeLinha(linha);
     }
     const double parteSabores = sabores > 0 ? valorSabor / sabores * quantidade : 0;
-    ui->label_total->setText(QString::number(parteSabores + adicionais, 'f', 2));
+    ui->label_total->setText(dinheiro(parteSabores + adicionais));
     ui->label_selecao->setText(QString::number(selecionados));
 
     QString excedido;

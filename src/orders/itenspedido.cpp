@@ -1,5 +1,6 @@
 #include "orders/itenspedido.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "orders/registro.h"
 #include "widgets/delegates.h"
@@ -160,6 +161,6 @@ void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *gra
                           new QStandardItem(dado(itens, i, cMenu).toString()),
                           new QStandardItem(dado(itens, i, cTamanho).toString()),
                           new QStandardItem(dado(itens, i, cObs).toString()),
-                          new QStandardItem(QString::number(preco, 'f', 2))});
+                          new QStandardItem(dinheiro(preco))});
     }
 }

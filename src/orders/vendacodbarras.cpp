@@ -1,6 +1,7 @@
 #include "orders/vendacodbarras.h"
 #include "ui_vendacodbarras.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
@@ -55,11 +56,11 @@ void VendaCodBarras::MostrarCart()
 
 void VendaCodBarras::CalculaTotal()
 {
-    double soma = 0;
+    SomaDinheiro soma;
     for (int linha = 0; linha < cart->rowCount(); ++linha)
         soma += cart->index(linha, 9).data().toDouble() * cart->index(linha, 4).data().toDouble();
-    total = double(soma);
-    ui->label_total->setText(QStringLiteral("R$%1").arg(soma, 0, 'f', 2));
+    total = soma.total();
+    ui->label_total->setText(dinheiro(total, QStringLiteral("R$")));
 }
 
 void VendaCodBarras::on_pushButton_fechar_clicked()

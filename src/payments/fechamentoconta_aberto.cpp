@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -54,7 +55,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
                           + QStringLiteral("Fone: %1 Celular: %2\n").arg(cliente.fone, cliente.celular)
                           + QStringLiteral("Rua: %1, %2 - %3\n")
                                 .arg(cliente.rua, cliente.numero, cliente.bairro)
-                          + QStringLiteral("Valor: R$%1\n").arg(QString::number(valor, 'f', 2));
+                          + QStringLiteral("Valor: R$%1\n").arg(dinheiro(valor));
     if (!confirmar(QStringLiteral("Conta em aberto"), texto))
         return;
 

@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/queryutility_promocoes.h"
 #include "payments/registro.h"
@@ -44,7 +45,7 @@ void FechamentoConta::on_pushButton_desconto_clicked()
     else
         desconto = m * (valor + antecipado) / 100 + valorCashback;
     ui->label_taxadesconto->setText(QString::number(m, 'g', 6) + QStringLiteral("%"));
-    ui->label_desconto->setText(QString::number(desconto, 'f', 2));
+    ui->label_desconto->setText(dinheiro(desconto));
     if (ui->radioButton_comEntrada->isChecked())
         on_radioButton_comEntrada_clicked();
     else if (ui->radioButton_semEntrada->isChecked())

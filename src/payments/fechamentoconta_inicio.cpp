@@ -309,11 +309,11 @@ void FechamentoConta::IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQ
     modelLista = model;
     diasAtraso = 0;
     numParcelas = 1;
-    valor = 0;
+    SomaDinheiro soma;
     int atrasadas = 0;
     for (const QModelIndex &indice : indices) {
         const int r = indice.row();
-        valor += celula(model, r, C::Valor).toDouble();
+        soma += celula(model, r, C::Valor).toDouble();
         idPedido = celula(model, r, C::IdPedido).toInt();
         idParcela = celula(model, r, C::IdParcela).toInt();
         vencimento = celula(model, r, C::Vencimento).toInt();
@@ -323,6 +323,7 @@ void FechamentoConta::IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQ
             diasAtraso = qMax(diasAtraso, d);
         }
     }
+    valor = soma.total();
     if (atrasadas == 0 || atrasadas == indices.size()) {
         ui->pushButton_desconto->setEnabled(atrasadas > 0);
         if (gTipoUsuario == 4)

@@ -1,18 +1,12 @@
 #include "payments/mostraantecipado.h"
 #include "ui_mostraantecipado.h"
 
+#include "core/dinheiro.h"
 #include "data/queryutility_pagamentos.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 
 #include <QSqlQueryModel>
-
-namespace {
-QString reais(double v)
-{
-    return QStringLiteral("R$") + QString::number(v, 'f', 2);
-}
-} // namespace
 
 MostraAntecipado::MostraAntecipado(QWidget *parent)
     : QDialog(parent), ui(new Ui::MostraAntecipado), modelPagamentos(new QSqlQueryModel(this))
@@ -33,9 +27,9 @@ void MostraAntecipado::setDados(int idPedido, int numMesa, double antecipado, do
     modelPagamentos->setHeaderData(1, Qt::Horizontal, QStringLiteral("Valor (R$)"));
     modelPagamentos->setHeaderData(2, Qt::Horizontal, QStringLiteral("Modo Pagto"));
     ui->label_mesa->setText(QStringLiteral("Mesa ") + QString::number(numMesa));
-    ui->label_antecipado->setText(reais(antecipado));
-    ui->label_total->setText(reais(total));
-    ui->label_restante->setText(reais(total - antecipado));
+    ui->label_antecipado->setText(dinheiro(antecipado, QStringLiteral("R$")));
+    ui->label_total->setText(dinheiro(total, QStringLiteral("R$")));
+    ui->label_restante->setText(dinheiro(total - antecipado, QStringLiteral("R$")));
     ui->tableView_pagtoParcial->setModel(modelPagamentos);
     ui->tableView_pagtoParcial->resizeColumnsToContents();
     ui->tableView_pagtoParcial->setItemDelegateForColumn(0, new DateFormatDelegate(this));

@@ -48,11 +48,13 @@ Vales::Vales(Login *c, QWidget *parent)
     QueryUtility::LerUsuariosSalario(modelUsuarios, 1);
     QueryUtility::LerImpressoras(conexao, modelImpressoras);
     ui->comboBox_colaborador->addItem(QStringLiteral("Escolha o Colaborador"), 0);
+    SomaDinheiro folha;
     for (int r = 0; r < modelUsuarios->rowCount(); ++r) {
         ui->comboBox_colaborador->addItem(modelUsuarios->index(r, UsuNome).data().toString(),
                                           modelUsuarios->index(r, UsuId).data().toInt());
-        totalFolha += modelUsuarios->index(r, UsuSalario).data().toDouble();
+        folha += modelUsuarios->index(r, UsuSalario).data().toDouble();
     }
+    totalFolha = folha.total();
     ui->label_folha->setText(QStringLiteral("Folha de Pagamento: R$") + dinheiro(totalFolha));
     impressora = montarComboImpressoras(LugarImpressao::Vales, modelImpressoras,
                                         ui->comboBox_impressora);
@@ -143,10 +145,10 @@ double Vales::valesDoMes(qint64 inicioMes)
     QSqlQueryModel vales;
     if (!QueryUtility::LerAdiantamentoUsuarios(idUsuario, int(inicioMes), &vales))
         return totalVales;
-    double total = 0;
+    SomaDinheiro total;
     for (int r = 0; r < vales.rowCount(); ++r)
         total += vales.index(r, ValeValor).data().toDouble();
-    return total;
+    return total.total();
 }
 
 void Vales::on_pushButton_valor_clicked()

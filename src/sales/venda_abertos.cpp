@@ -4,6 +4,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "data/leituramodelo.h"
 #include "payments/fechamentoconta.h"
 #include "widgets/delegates.h"
@@ -102,7 +103,7 @@ void Venda::on_tableView_cliente_clicked(const QModelIndex &index)
 
     ui->label_totalPedidosAbertos->setText(
         QStringLiteral("Total(Conta) R$")
-        + QString::number(modelContas->index(linha, cTotal).data().toDouble(), 'f', 2));
+        + dinheiro(modelContas->index(linha, cTotal).data().toDouble()));
     ui->label_totalSelecao->setText(QStringLiteral("Seleção (Total líquido) R$0,00"));
 }
 

@@ -52,7 +52,7 @@ QString dataDe(const QVariant &segundos)
 // Sum of the instalment values of the rows of the selected cells, each row once.
 double somaSelecao(QSqlQueryModel *model, QItemSelectionModel *selecao)
 {
-    double soma = 0;
+    SomaDinheiro soma;
     QSet<int> linhas;
     for (const QModelIndex &i : selecao->selectedIndexes()) {
         if (linhas.contains(i.row()))
@@ -60,7 +60,7 @@ double somaSelecao(QSqlQueryModel *model, QItemSelectionModel *selecao)
         linhas.insert(i.row());
         soma += model->index(i.row(), C::Valor).data().toDouble();
     }
-    return soma;
+    return soma.total();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_impressao.h"
@@ -105,12 +106,12 @@ int celulasSelecionadas(QTableView *tabela)
 
 QString textoTotalDelivery(double valor)
 {
-    return QStringLiteral("%1").arg(valor, 10, 'f', 2);
+    return dinheiro(valor).rightJustified(10);
 }
 
 QString textoTotalDiarios(double valor)
 {
-    return QStringLiteral("R$%1").arg(valor, 0, 'f', 2);
+    return dinheiro(valor, QStringLiteral("R$"));
 }
 
 // Status of an order as stored now; -1 when it cannot be read.
@@ -200,7 +201,7 @@ void Venda::on_pushButton_buscapedido_clicked()
     totaisPedidos[1] = t.entregas;
     totaisPedidos[2] = t.valores;
     totaisPedidos[3] = t.entregas + t.valores - t.descontos;
-    ui->label_totaldesconto->setText(QString::number(totaisPedidos[0], 'f', 2));
+    ui->label_totaldesconto->setText(dinheiro(totaisPedidos[0]));
     ui->label_totalentrega->setText(textoTotalDelivery(totaisPedidos[1]));
     ui->label_totalvalor->setText(textoTotalDelivery(totaisPedidos[2]));
     ui->label_totalpedidos->setText(textoTotalDelivery(totaisPedidos[3]));
@@ -464,7 +465,7 @@ void Venda::somarSelecaoAberto()
     }
     valorSelecaoAberto = double(soma);
     ui->label_totalSelecao->setText(QStringLiteral("Seleção (Total Líquido) R$")
-                                    + QString::number(soma, 'f', 2));
+                                    + dinheiro(soma));
 }
 
 void Venda::on_pushButton_selTudo_clicked()

@@ -1,4 +1,6 @@
 #include "digitarvalor.h"
+
+#include "core/dinheiro.h"
 #include "ui_digitarvalor.h"
 
 #include "janela.h"
@@ -19,7 +21,7 @@ DigitarValor::~DigitarValor()
 
 void DigitarValor::setValor(double v)
 {
-    ui->lineEdit->setText(QString::number(v, 'f', 2));
+    ui->lineEdit->setText(dinheiro(v));
 }
 
 double DigitarValor::getValor()

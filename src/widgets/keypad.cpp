@@ -1,4 +1,6 @@
 #include "keypad.h"
+
+#include "core/dinheiro.h"
 #include "ui_keypad.h"
 
 #include "janela.h"
@@ -19,7 +21,7 @@ Keypad::~Keypad()
 void Keypad::setValor(double *v)
 {
     valor = v;
-    texto = (v && *v != 0.0) ? QString::number(*v, 'f', 2) : QString();
+    texto = (v && *v != 0.0) ? dinheiro(*v) : QString();
     ShowNumber();
 }
 
