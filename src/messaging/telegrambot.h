@@ -72,7 +72,8 @@ public:
     // Further Bot API calls (telegrambot_chamadas.cpp); nothing in the system makes them.
     User getMe();
     bool forwardMessage(const QVariant &chatId, quint32 fromChatId, quint32 messageId);
-    bool sendLocation(const QVariant &chatId, double latitude, double longitude,
+    // Coordinates, not money: sent in single precision, as the call defines them.
+    bool sendLocation(const QVariant &chatId, float latitude, float longitude,
                       qint32 replyToMessageId = -1,
                       const GenericReply &replyMarkup = GenericReply());
     bool sendChatAction(const QVariant &chatId, ChatAction action);

@@ -122,7 +122,7 @@ bool Bot::forwardMessage(const QVariant &chatId, quint32 fromChatId, quint32 mes
         net->request(QStringLiteral("/forwardMessage"), params, Networking::PostForm));
 }
 
-bool Bot::sendLocation(const QVariant &chatId, double latitude, double longitude,
+bool Bot::sendLocation(const QVariant &chatId, float latitude, float longitude,
                        qint32 replyToMessageId, const GenericReply &replyMarkup)
 {
     if (!chatIdValido(chatId)) {

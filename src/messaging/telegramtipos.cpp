@@ -123,8 +123,8 @@ Contact::Contact(const QJsonObject &o)
 }
 
 Location::Location(const QJsonObject &o)
-    : longitude(double(o.value(QLatin1String("longitude")).toDouble(0))),
-      latitude(double(o.value(QLatin1String("latitude")).toDouble(0)))
+    : longitude(float(o.value(QLatin1String("longitude")).toDouble(0))),
+      latitude(float(o.value(QLatin1String("latitude")).toDouble(0)))
 {
 }
 

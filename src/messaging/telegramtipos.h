@@ -139,8 +139,9 @@ public:
     Location() = default;
     explicit Location(const QJsonObject &object);
 
-    double longitude = 0;
-    double latitude = 0;
+    // Coordinates, not money: single precision, as the type defines them.
+    float longitude = 0;
+    float latitude = 0;
 };
 
 class Message

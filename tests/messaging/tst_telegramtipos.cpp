@@ -234,7 +234,7 @@ void TstTelegramTipos::midias()
     QCOMPARE(m.video.thumb.height, qint16(70));
     QCOMPARE(m.video.duration, qint64(12));
     // Single precision only.
-    QCOMPARE(m.location.latitude, double(-23.5505199));
+    QCOMPARE(m.location.latitude, float(-23.5505199));
     QVERIFY(double(m.location.latitude) != -23.5505199);
 }
 
