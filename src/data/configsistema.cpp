@@ -38,9 +38,9 @@ int lerConfigInt(int tag)
     return valorConfig(tag).toInt();
 }
 
-float lerConfigFloat(int tag)
+double lerConfigFloat(int tag)
 {
-    return valorConfig(tag).toFloat();
+    return valorConfig(tag).toDouble();
 }
 
 QString lerConfigTexto(int tag)

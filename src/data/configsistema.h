@@ -7,7 +7,7 @@
 
 QString lerHoraAbertura();
 int lerConfigInt(int tag);
-float lerConfigFloat(int tag);
+double lerConfigFloat(int tag);
 QString lerConfigTexto(int tag);
 void lerConfigComanda(int *primeiro, int *quantidade);
 

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // Quantities are kept with three decimals: compare and add them in thousandths
-// so that 0.1 + 0.2 is 0.3 and a float argument's noise is gone.
+// so that 0.1 + 0.2 is 0.3 and a binary fraction's noise is gone.
 inline qint64 milesimos(double quant)
 {
     return qRound64(quant * 1000.0);

@@ -65,7 +65,7 @@ bool executarTexto(const QString &sql)
 
 } // namespace
 
-bool QueryUtility::atualizaEstoquefromCart(int idCardapio, float quant)
+bool QueryUtility::atualizaEstoquefromCart(int idCardapio, double quant)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -108,7 +108,7 @@ bool QueryUtility::atualizaEstoquefromCart(int idCardapio, float quant)
     return true;
 }
 
-bool QueryUtility::VerificarEstoqueIngredientes(int idCardapio, float quant, int *nivel,
+bool QueryUtility::VerificarEstoqueIngredientes(int idCardapio, double quant, int *nivel,
                                                 QList<BaixaIngrediente> *baixas)
 {
     int pior = 3;
@@ -176,7 +176,7 @@ bool QueryUtility::VerificarEstoqueIngredientes(int idCardapio, float quant, int
     return responder(true);
 }
 
-bool QueryUtility::BaixarEstoque(int idEstoque, float quant)
+bool QueryUtility::BaixarEstoque(int idEstoque, double quant)
 {
     return baixar(idEstoque, milesimos(quant));
 }
@@ -227,7 +227,7 @@ QStringList QueryUtility::BaixarEstoquePedido(int idPedido)
         return problemas;
     while (linhas.next()) {
         const int idCardapio = linhas.value(0).toInt();
-        const float quant = linhas.value(1).toFloat();
+        const double quant = linhas.value(1).toDouble();
         if (!atualizaEstoquefromCart(idCardapio, quant)) {
             problemas << linhas.value(2).toString();
             continue;

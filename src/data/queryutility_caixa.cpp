@@ -97,10 +97,10 @@ bool QueryUtility::LerFechamentosCaixa(int id, QSqlQueryModel *model)
     return true;
 }
 
-bool QueryUtility::GravarFechamentoCaixa(int idFechamento, int idUsuario, float abertura,
-                                         float totalCartao, float vendaCartao,
-                                         float totalDinheiro, float vendaDinheiro,
-                                         qint64 horario, float totalPix, float vendaPix)
+bool QueryUtility::GravarFechamentoCaixa(int idFechamento, int idUsuario, double abertura,
+                                         double totalCartao, double vendaCartao,
+                                         double totalDinheiro, double vendaDinheiro,
+                                         qint64 horario, double totalPix, double vendaPix)
 {
     QSqlQuery query;
     if (idFechamento != 0) {
@@ -204,16 +204,16 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
     return executarNoModelo(query, model, false, nullptr);
 }
 
-float QueryUtility::LerAberturaCaixa(int idUsuario)
+double QueryUtility::LerAberturaCaixa(int idUsuario)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select caixa.valor_abertura from caixa where caixa.id_usuario=:user"));
     query.bindValue(QStringLiteral(":user"), idUsuario);
-    return primeiroValor(query, nullptr).toFloat();
+    return primeiroValor(query, nullptr).toDouble();
 }
 
-float QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
+double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
 {
     // The session's payments alone, through the (id_caixa, data) index: the
     // cash row of the cashier adds nothing to these sums.
@@ -249,7 +249,7 @@ float QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
     query.prepare(sql);
     query.bindValue(QStringLiteral(":user"), idUsuario);
     query.bindValue(QStringLiteral(":horario"), desde);
-    return primeiroValor(query, "").toFloat();
+    return primeiroValor(query, "").toDouble();
 }
 
 void QueryUtility::LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde)
@@ -301,7 +301,7 @@ void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int de
         idUsuario, model, desde);
 }
 
-float QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate)
+double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -310,5 +310,5 @@ float QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate)
     query.bindValue(QStringLiteral(":horario"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
-    return primeiroValor(query, "").toFloat();
+    return primeiroValor(query, "").toDouble();
 }

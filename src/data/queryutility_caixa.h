@@ -19,10 +19,10 @@ namespace QueryUtility {
     bool LerFechamentosCaixa(int id, QSqlQueryModel *model);
     // idFechamento 0 inserts a new open session starting at `horario`; otherwise
     // updates the amounts of that session.
-    bool GravarFechamentoCaixa(int idFechamento, int idUsuario, float abertura,
-                                      float totalCartao, float vendaCartao, float totalDinheiro,
-                                      float vendaDinheiro, qint64 horario, float totalPix,
-                                      float vendaPix);
+    bool GravarFechamentoCaixa(int idFechamento, int idUsuario, double abertura,
+                                      double totalCartao, double vendaCartao, double totalDinheiro,
+                                      double vendaDinheiro, qint64 horario, double totalPix,
+                                      double vendaPix);
     // Signs the session off now: it is closed and waits for approval. The
     // sign-off time is at least one second after the start, so a signed row
     // never reads as open and the next session starts after it.
@@ -37,16 +37,16 @@ namespace QueryUtility {
                                         qint64 inicio, qint64 fim);
 
     // Amounts of a session.
-    float LerAberturaCaixa(int idUsuario);
+    double LerAberturaCaixa(int idUsuario);
     // Sum received by the cashier since `desde`: type 1 cash, 2 PIX, 3 card
     // (any brand but PIX), 0 the first payment kind; other types give 0.
-    float LerTotalCaixa(int tipo, int idUsuario, int desde);
+    double LerTotalCaixa(int tipo, int idUsuario, int desde);
     void LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     // From `desde` up to `ate` (both included; no end by default).
-    float LerSomaVoucherCaixa(int idUsuario, qint64 desde,
+    double LerSomaVoucherCaixa(int idUsuario, qint64 desde,
                               qint64 ate = std::numeric_limits<qint32>::max());
 
 } // namespace QueryUtility

@@ -352,14 +352,14 @@ int QueryUtility::LerIdPreco(const QString &codigo)
     return idPrecoDoCodigo(codigo, nullptr, "LerIdPreco");
 }
 
-float QueryUtility::LerPreco(int idPreco)
+double QueryUtility::LerPreco(int idPreco)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select preco from preco where id_preco=:id"));
     query.bindValue(QStringLiteral(":id"), idPreco);
     if (!query.exec())
         return -1;
-    return query.next() ? query.value(0).toFloat() : 0;
+    return query.next() ? query.value(0).toDouble() : 0;
 }
 
 int QueryUtility::LerIdPrecobyCean(const QString &setor)
@@ -390,7 +390,7 @@ bool QueryUtility::LerIdsPrecobyCodigo(const QString &codigo, int *idPreco, int 
 
 // Writers ------------------------------------------------------------------------
 
-bool QueryUtility::UpdatePreco(int idPreco, float preco, const QString &codigoBarras)
+bool QueryUtility::UpdatePreco(int idPreco, double preco, const QString &codigoBarras)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update preco set preco=:preco, cbarraspreco=:cbarras"

@@ -57,7 +57,7 @@ int LerTamanhobyCodPdv(const QString &codPdv);
 int LerIdPrecobyTamanho(const QString &codigo, int idTamanho);
 int LerIdPreco(const QString &codigo);
 // The line's price; 0 when the line does not exist, -1 when the query fails.
-float LerPreco(int idPreco);
+double LerPreco(int idPreco);
 // First price line of a product whose `cean` equals `setor`; 0 when none.
 int LerIdPrecobyCean(const QString &setor);
 // The ids of the first line of a code; false (and every out 0) when none.
@@ -65,7 +65,7 @@ bool LerIdsPrecobyCodigo(const QString &codigo, int *idPreco, int *idItem,
                                 int *idTamanho, int *idTipo);
 
 // Writers.
-bool UpdatePreco(int idPreco, float preco, const QString &codigoBarras);
+bool UpdatePreco(int idPreco, double preco, const QString &codigoBarras);
 // Stores iFood ids in the price lines whose code matches (every size of the
 // code; a line that already has an id keeps it). Returns the entries whose code
 // matched no line ("Erro: code-name, ..."); empty when every coded entry matched.

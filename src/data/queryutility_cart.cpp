@@ -41,8 +41,8 @@ qint64 QueryUtility::NovaHoraCart(int idUsuario)
     return query.value(0).toLongLong();
 }
 
-bool QueryUtility::InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
-                              float preco, const QString &hostname, bool vendaFrac)
+bool QueryUtility::InsertCart(int idUsuario, int idCardapio, double qtde, const QString &obs,
+                              double preco, const QString &hostname, bool vendaFrac)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(

@@ -11,8 +11,8 @@ namespace QueryUtility {
     qint64 NovaHoraCart(int idUsuario);
     // The basket being built, one per (host name, user). Each call is a group
     // of its own (NovaHoraCart).
-    bool InsertCart(int idUsuario, int idCardapio, float qtde, const QString &obs,
-                           float preco, const QString &hostname, bool vendaFrac);
+    bool InsertCart(int idUsuario, int idCardapio, double qtde, const QString &obs,
+                           double preco, const QString &hostname, bool vendaFrac);
     // Lines of the logged user (gIdUsuario) on `hostname`.
     bool LerCart(const QString &hostname, QSqlQueryModel *model);
     // Lines of one group (one `hora`) of a user, on any station.

@@ -146,13 +146,13 @@ bool QueryUtility::LerRestaurante(Login *, QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "ler restaurante ");
 }
 
-float QueryUtility::LerTaxaServico()
+double QueryUtility::LerTaxaServico()
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT taxa_servico FROM loja"));
     if (!query.exec() || !query.next())
         return 0;
-    return query.value(0).toFloat();
+    return query.value(0).toDouble();
 }
 
 QString QueryUtility::LerSite()

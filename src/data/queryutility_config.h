@@ -25,7 +25,7 @@ namespace QueryUtility {
     // 18 numvias, 19 taxaextra_condo, 20 taxa_servico, 21 coord, 22 valcouvert,
     // 23 ligacouvert. On failure the model is left as it was.
     bool LerRestaurante(Login *, QSqlQueryModel *model);
-    float LerTaxaServico();
+    double LerTaxaServico();
     // The Telegram bot token, kept enciphered in loja.site (older rows: as typed).
     QString LerSite();
 

@@ -35,9 +35,9 @@ bool inserirLinhas(const QString &sql, const QStringList &marcadores,
 // New absolute stock levels, one statement per row; stops at the first failure.
 // Cost of an amount of a consumable whose package (priced `preco`) holds
 // `embalagem` units. A consumable with no package size has no unit cost.
-float custoConsumo(float preco, float quant, float embalagem)
+double custoConsumo(double preco, double quant, double embalagem)
 {
-    return embalagem > 0 ? preco * quant / embalagem : 0.0f;
+    return embalagem > 0 ? preco * quant / embalagem : 0.0;
 }
 
 // Stock levels as a run of writes leaves them: every decrease of a row starts
@@ -45,7 +45,7 @@ float custoConsumo(float preco, float quant, float embalagem)
 class NiveisEstoque
 {
 public:
-    void baixar(int idEstoque, float lido, float consumo)
+    void baixar(int idEstoque, double lido, double consumo)
     {
         if (idEstoque == 0)
             return;
@@ -69,7 +69,7 @@ public:
 
 private:
     QList<int> m_ordem;
-    QHash<int, float> m_nivel;
+    QHash<int, double> m_nivel;
 };
 
 // A report over a period (":horaini" to ":horafim") into the caller's model.
@@ -157,7 +157,7 @@ bool QueryUtility::InsertRelatorioIngredientes(const QVariantList &idsConsumivel
         {idsConsumivel, horas, qtdes, precos});
 }
 
-bool QueryUtility::GravaRelIngredientes(Login *, int hora, float qtde, QSqlQueryModel *model)
+bool QueryUtility::GravaRelIngredientes(Login *, int hora, double qtde, QSqlQueryModel *model)
 {
     const int linhas = model->rowCount();
     if (linhas == 0)
@@ -165,8 +165,8 @@ bool QueryUtility::GravaRelIngredientes(Login *, int hora, float qtde, QSqlQuery
     QVariantList ids, horas, quants, custos;
     for (int r = 0; r < linhas; ++r) {
         auto campo = [&](int coluna) { return model->data(model->index(r, coluna)); };
-        const float porcao = campo(5).toFloat();
-        const float custoPorcao = custoConsumo(campo(8).toFloat(), porcao, campo(6).toFloat());
+        const double porcao = campo(5).toDouble();
+        const double custoPorcao = custoConsumo(campo(8).toDouble(), porcao, campo(6).toDouble());
         ids << campo(2).toInt();
         horas << hora;
         quants << porcao * qtde;
@@ -216,13 +216,13 @@ bool QueryUtility::CalcularConsumoPedido(int idPedido)
     NiveisEstoque estoqueItens;
     QVariantList horas, idsPreco, qtdes, valores;
     while (itens.next()) {
-        const float total = itens.value(5).toFloat();
+        const double total = itens.value(5).toDouble();
         const int divisor = divisorDe(itens.value(2));
-        estoqueItens.baixar(itens.value(3).toInt(), itens.value(4).toFloat(), total);
+        estoqueItens.baixar(itens.value(3).toInt(), itens.value(4).toDouble(), total);
         horas << agora;
         idsPreco << itens.value(1).toInt();
         qtdes << total / divisor;
-        valores << itens.value(0).toFloat() * total / divisor;
+        valores << itens.value(0).toDouble() * total / divisor;
     }
     if (!estoqueItens.vazio() && !estoqueItens.gravar())
         return false;
@@ -247,13 +247,13 @@ bool QueryUtility::CalcularConsumoPedido(int idPedido)
     QVariantList idsConsumivel, horasIngr, consumos, custos;
     while (ingredientes.next()) {
         const int divisor = ingredientes.value(10).toInt() == 1 ? divisorDe(ingredientes.value(5)) : 1;
-        const float consumo = ingredientes.value(7).toFloat() * ingredientes.value(0).toFloat();
+        const double consumo = ingredientes.value(7).toDouble() * ingredientes.value(0).toDouble();
         idsConsumivel << ingredientes.value(4).toInt();
         horasIngr << agora;
         consumos << consumo / divisor;
-        custos << custoConsumo(ingredientes.value(9).toFloat(), consumo,
-                               ingredientes.value(8).toFloat()) / divisor;
-        estoqueIngredientes.baixar(ingredientes.value(3).toInt(), ingredientes.value(6).toFloat(),
+        custos << custoConsumo(ingredientes.value(9).toDouble(), consumo,
+                               ingredientes.value(8).toDouble()) / divisor;
+        estoqueIngredientes.baixar(ingredientes.value(3).toInt(), ingredientes.value(6).toDouble(),
                                    consumo / divisor);
     }
     if (!idsConsumivel.isEmpty()

@@ -22,7 +22,7 @@ namespace QueryUtility {
                                             const QVariantList &precos);
     // Ingredient rows of one sale of `qtde` portions; `model` holds the recipe as
     // LerIngredientes reads it.
-    bool GravaRelIngredientes(Login *, int hora, float qtde, QSqlQueryModel *model);
+    bool GravaRelIngredientes(Login *, int hora, double qtde, QSqlQueryModel *model);
     // Logs the consumption of a saved order (items and ingredients; the flavours
     // of a multi-flavour line share it) and writes the new stock levels.
     bool CalcularConsumoPedido(int idPedido);

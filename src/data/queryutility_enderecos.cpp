@@ -41,9 +41,9 @@ QVariant primeiroValor(const QString &sql, const QString &marcador, const QVaria
     return query.value(0);
 }
 
-float valorOuMenosUm(const QVariant &valor)
+double valorOuMenosUm(const QVariant &valor)
 {
-    return valor.isValid() ? valor.toFloat() : -1;
+    return valor.isValid() ? valor.toDouble() : -1;
 }
 
 void lerSemFiltro(const QString &sql, QSqlQueryModel *model)
@@ -131,7 +131,7 @@ int QueryUtility::BairroAtivo(int baiNu)
         .toInt();
 }
 
-float QueryUtility::LerValorEntregaBairro(int baiNu)
+double QueryUtility::LerValorEntregaBairro(int baiNu)
 {
     return valorOuMenosUm(primeiroValor(
         QStringLiteral("SELECT valor FROM entrega WHERE bai_nu_sequencial=:bairro"),
@@ -144,14 +144,14 @@ void QueryUtility::LerFaixaKm(QSqlQueryModel *model)
                  model);
 }
 
-float QueryUtility::LerPrecoFaixaKm(float km)
+double QueryUtility::LerPrecoFaixaKm(double km)
 {
     return valorOuMenosUm(primeiroValor(
         QStringLiteral("select preco from faixakm where km>=:km order by km asc limit 1"),
         QStringLiteral(":km"), km));
 }
 
-bool QueryUtility::UpdateEntregaRuasValor(int logNu, float km)
+bool QueryUtility::UpdateEntregaRuasValor(int logNu, double km)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrega_ruas set valor=:km where log_nu_sequencial=:id"));
@@ -164,7 +164,7 @@ bool QueryUtility::UpdateEntregaRuasValor(int logNu, float km)
     return true;
 }
 
-bool QueryUtility::UpdateEnderecoKm(int idEndereco, float km)
+bool QueryUtility::UpdateEnderecoKm(int idEndereco, double km)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update endereco set km=:distancia where id_endereco=:id"));

@@ -12,12 +12,12 @@ void LerEndereco(int idCliente, bool porBairro, QSqlQueryModel *model);
 int RuaAtiva(int logNu);
 int BairroAtivo(int baiNu);
 // Fee of a neighbourhood, -1 when it has no row (or is not priced yet).
-float LerValorEntregaBairro(int baiNu);
+double LerValorEntregaBairro(int baiNu);
 void LerFaixaKm(QSqlQueryModel *model);
 // Fee of the first band that reaches the distance; -1 beyond the last band.
-float LerPrecoFaixaKm(float km);
-bool UpdateEntregaRuasValor(int logNu, float km);
-bool UpdateEnderecoKm(int idEndereco, float km);
+double LerPrecoFaixaKm(double km);
+bool UpdateEntregaRuasValor(int logNu, double km);
+bool UpdateEnderecoKm(int idEndereco, double km);
 // Cities served: by neighbourhood in either register, by street from the copies.
 void LerCidadesEntrega(QSqlQueryModel *model);
 void LerCidadesEntregaV2(QSqlQueryModel *model);

@@ -28,7 +28,7 @@ double decimalFiscal(const QString &texto)
 } // namespace
 
 QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFiscal,
-                                    const QString &cean, const QString &descricao, float custo,
+                                    const QString &cean, const QString &descricao, double custo,
                                     int qtde, const QString &ncm, const QString &cfop,
                                     const QString &csosn, const QString &orig,
                                     const QString &pisCst, const QString &pisPerc,

@@ -9,7 +9,7 @@ namespace QueryUtility {
     // another id updates the commercial columns only. Empty text on success, else
     // the driver's message.
     QString GravarEntrada(int id, qint64 data, const QString &notaFiscal,
-                                 const QString &cean, const QString &descricao, float custo,
+                                 const QString &cean, const QString &descricao, double custo,
                                  int qtde, const QString &ncm, const QString &cfop,
                                  const QString &csosn, const QString &orig,
                                  const QString &pisCst, const QString &pisPerc,

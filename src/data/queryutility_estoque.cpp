@@ -67,7 +67,7 @@ bool QueryUtility::LerTamanhosUnidade(QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "");
 }
 
-bool QueryUtility::GravarEstTam(Login *, int id, const QString &nome, float qtdePacote,
+bool QueryUtility::GravarEstTam(Login *, int id, const QString &nome, double qtdePacote,
                                 int unidade, const QString &unidadeTexto)
 {
     QSqlQuery query;
@@ -117,7 +117,7 @@ bool QueryUtility::InsertConsumiveis(Login *, const QVariantList &idsPreco,
     return executar(query, nullptr, true);
 }
 
-bool QueryUtility::UpdateConsumivelEmbalagem(Login *, int idConsumivel, float embalagem)
+bool QueryUtility::UpdateConsumivelEmbalagem(Login *, int idConsumivel, double embalagem)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update consumivel set embalagem=:qtde where id_consumivel=:id"));
@@ -308,7 +308,7 @@ bool QueryUtility::GravarEstoque(Login *, const QVariantList &idsPreco, const QV
     return executar(query, "GravarEstoque", true);
 }
 
-bool QueryUtility::AtualizarItemEstoque(Login *, int idEstoque, float qmin, float qopt, float quant)
+bool QueryUtility::AtualizarItemEstoque(Login *, int idEstoque, double qmin, double qopt, double quant)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update estoque set qmin=:qmin, qopt=:qopt, quant=:quant"
@@ -329,7 +329,7 @@ void QueryUtility::LerQuantEstoque(Login *, QSqlQueryModel *model)
     qCDebug(lcDados) << "LerQuantEstoque " << query.lastError().text();
 }
 
-bool QueryUtility::GravarQuantEstoque(int idPreco, float quant)
+bool QueryUtility::GravarQuantEstoque(int idPreco, double quant)
 {
     const qint64 q = milesimos(quant);
     const int somadas = somarEstoque(idPreco, q);

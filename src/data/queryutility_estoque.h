@@ -13,7 +13,7 @@ namespace QueryUtility {
 bool LerEstTam(Login *, QSqlQueryModel *model);
 bool LerTamanhosUnidade(QSqlQueryModel *model);
 // id 0 inserts a unit, any other id updates it.
-bool GravarEstTam(Login *, int id, const QString &nome, float qtdePacote,
+bool GravarEstTam(Login *, int id, const QString &nome, double qtdePacote,
                          int unidade, const QString &unidadeTexto);
 
 // Consumables and recipes.
@@ -21,7 +21,7 @@ bool LerConsumiveis(Login *, QSqlQueryModel *model, const QString &texto);
 bool LerTodosConsumiveis(Login *, QSqlQueryModel *model);
 bool InsertConsumiveis(Login *, const QVariantList &idsPreco,
                               const QVariantList &embalagens);
-bool UpdateConsumivelEmbalagem(Login *, int idConsumivel, float embalagem);
+bool UpdateConsumivelEmbalagem(Login *, int idConsumivel, double embalagem);
 bool Ingredientes(Login *, QSqlQueryModel *model, const QString &texto);
 // The recipe of a price line.
 bool LerIngredientes(Login *, int idPreco, QSqlQueryModel *model);
@@ -40,11 +40,11 @@ void LerEstoque(Login *, QSqlQueryModel *model, const QString &texto,
                        const QString &tipo, const QString &tamanho, int limite);
 bool GravarEstoque(Login *, const QVariantList &idsPreco, const QVariantList &qmins,
                           const QVariantList &qopts, const QVariantList &quants);
-bool AtualizarItemEstoque(Login *, int idEstoque, float qmin, float qopt, float quant);
+bool AtualizarItemEstoque(Login *, int idEstoque, double qmin, double qopt, double quant);
 void LerQuantEstoque(Login *, QSqlQueryModel *model);
 // Adds `quant` to the price line's stock in the database itself, creating the
 // row when there is none, so that stations adding at once lose nothing.
-bool GravarQuantEstoque(int idPreco, float quant);
+bool GravarQuantEstoque(int idPreco, double quant);
 // Sets absolute quantities, position by position; stops at the first failure.
 bool UpdateQuantEstoque(const QVariantList &idsEstoque, const QVariantList &quants);
 bool LerEstoqueCardapio(int idCardapio, QSqlQueryModel *model);
@@ -54,7 +54,7 @@ void LerStatusEstoque(QSqlQueryModel *model);
 // nothing written, when the stock holds less than `quant`. Uncontrolled stock
 // and entries without a stock row pass untouched. A sale that takes the last
 // units switches the price line off.
-bool atualizaEstoquefromCart(int idCardapio, float quant);
+bool atualizaEstoquefromCart(int idCardapio, double quant);
 
 // One controlled ingredient of a recipe, for `quant` portions.
 struct BaixaIngrediente
@@ -71,11 +71,11 @@ struct BaixaIngrediente
 // false as soon as an ingredient's stock is short; *baixas then ends with that
 // ingredient. Uncontrolled ingredients are neither checked nor written off.
 // Callers write off the list with BaixarEstoqueIngredientes.
-bool VerificarEstoqueIngredientes(int idCardapio, float quant, int *nivel,
+bool VerificarEstoqueIngredientes(int idCardapio, double quant, int *nivel,
                                          QList<BaixaIngrediente> *baixas);
 // A controlled row decreases only while it holds `quant` (false otherwise,
 // nothing written); an uncontrolled row takes the plain decrease.
-bool BaixarEstoque(int idEstoque, float quant);
+bool BaixarEstoque(int idEstoque, double quant);
 // Writes off every entry of the list or none: inside the caller's transaction
 // when there is one (through a savepoint), in its own otherwise. False means
 // "not enough stock now" (another station took it since the check): callers

@@ -184,7 +184,7 @@ QString QueryUtility::LerPL_DadosCliente(const QSqlDatabase &conexao, int idLoja
 }
 
 bool QueryUtility::PLivre_UpdatePrice(const QSqlDatabase &conexao, int idLoja,
-                                      const QString &idItem, float preco)
+                                      const QString &idItem, double preco)
 {
     if (idItem.isEmpty() || !rotaAberta(conexao))
         return false;

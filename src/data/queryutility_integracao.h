@@ -44,7 +44,7 @@ namespace QueryUtility {
     QString LerPL_DadosCliente(const QSqlDatabase &conexao, int idLoja, int idPedido,
                                       QString *cpf);
     bool PLivre_UpdatePrice(const QSqlDatabase &conexao, int idLoja,
-                                   const QString &idItem, float preco);
+                                   const QString &idItem, double preco);
     bool PLivre_ChangeStatus(const QSqlDatabase &conexao, const QVariantList &idsLoja,
                                     const QVariantList &idsItem, const QVariantList &estados);
     bool PLivre_ReadMenu(const QSqlDatabase &conexao, int idLoja, QSqlQueryModel *model,

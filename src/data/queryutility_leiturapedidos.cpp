@@ -432,7 +432,7 @@ void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &ca
     qCDebug(lcDados) << "LerItensVendidos" << query.lastError().text() << inicio << fim << categoria;
 }
 
-float QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
+double QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -442,8 +442,8 @@ float QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
     query.exec();
     qCDebug(lcDados) << "lerDescIFOOD" << query.lastError().text();
     if (query.size() != 0 && query.next())
-        return query.value(0).toFloat();
-    return 0.0f;
+        return query.value(0).toDouble();
+    return 0.0;
 }
 
 int QueryUtility::VerificarPedidoImportado(int idExterno)

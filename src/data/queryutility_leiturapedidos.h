@@ -66,7 +66,7 @@ namespace QueryUtility {
     // Items sold in the period; main-menu items only when `categoria` is empty.
     void LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
                                  QSqlQueryModel *model);
-    float lerDescIFOOD(qint64 inicio, qint64 fim);
+    double lerDescIFOOD(qint64 inicio, qint64 fim);
     // Online-service orders with this external id taken in the last 24 hours;
     // -1 when the read failed.
     int VerificarPedidoImportado(int idExterno);

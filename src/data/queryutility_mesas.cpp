@@ -32,7 +32,7 @@ bool lerModeloMesas(const QString &sql, QSqlQueryModel *model, int fechamento)
 // Common steps of moving an order onto the current occupancy of table `numMesa`:
 // opens the occupancy when it is only prepared, brings the table's order to
 // ENTRADA with the added amount, moves the lines and deletes the old order.
-bool moverParaMesa(int idPedido, int numMesa, float valor, int *idPedidoMesa, qint64 *comanda)
+bool moverParaMesa(int idPedido, int numMesa, double valor, int *idPedidoMesa, qint64 *comanda)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -44,7 +44,7 @@ bool moverParaMesa(int idPedido, int numMesa, float valor, int *idPedidoMesa, qi
         return false;
     const int idMesa = query.value(0).toInt();
     const int idNovo = query.value(1).toInt();
-    const float total = query.value(2).toFloat();
+    const double total = query.value(2).toDouble();
     const qint64 abertura = query.value(3).toLongLong();
     if (idPedidoMesa)
         *idPedidoMesa = idNovo;
@@ -313,7 +313,7 @@ bool QueryUtility::procurarMesa(int numMesa, QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "procurarMesa");
 }
 
-bool QueryUtility::TransferirPedidoMesa(int idPedido, const QString &nomeMesa, float valor,
+bool QueryUtility::TransferirPedidoMesa(int idPedido, const QString &nomeMesa, double valor,
                                         int &idPedidoMesa, qint64 &comanda)
 {
     QSqlQuery query;
@@ -325,7 +325,7 @@ bool QueryUtility::TransferirPedidoMesa(int idPedido, const QString &nomeMesa, f
     return moverParaMesa(idPedido, numMesa, valor, &idPedidoMesa, &comanda);
 }
 
-bool QueryUtility::MoverPedidoMesa(int idPedido, int numMesa, float valor)
+bool QueryUtility::MoverPedidoMesa(int idPedido, int numMesa, double valor)
 {
     return moverParaMesa(idPedido, numMesa, valor, nullptr, nullptr);
 }

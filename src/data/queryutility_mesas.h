@@ -29,9 +29,9 @@ namespace QueryUtility {
 
     // Moves every line of `idPedido` onto the order of the table's current
     // occupancy, adds `valor` to its total and deletes the old order.
-    bool TransferirPedidoMesa(int idPedido, const QString &nomeMesa, float valor,
+    bool TransferirPedidoMesa(int idPedido, const QString &nomeMesa, double valor,
                                      int &idPedidoMesa, qint64 &comanda);
-    bool MoverPedidoMesa(int idPedido, int numMesa, float valor);
+    bool MoverPedidoMesa(int idPedido, int numMesa, double valor);
 
 } // namespace QueryUtility
 

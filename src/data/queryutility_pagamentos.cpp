@@ -66,7 +66,7 @@ qint64 hojeZeroHora()
     return inicioDoDia(Relogio::agora().date());
 }
 
-const float semValor = std::numeric_limits<float>::quiet_NaN();
+const double semValor = std::numeric_limits<double>::quiet_NaN();
 
 // The eleven columns and the joins shared by the instalment lists.
 const QString colunasParcelas = QStringLiteral(
@@ -82,11 +82,11 @@ QString padraoLike(const QString &texto)
     return QLatin1Char('%') + texto + QLatin1Char('%');
 }
 
-float lerSoma(QSqlQuery &query, int coluna, float falha)
+double lerSoma(QSqlQuery &query, int coluna, double falha)
 {
     if (!query.exec())
         return falha;
-    return query.next() ? query.value(coluna).toFloat() : 0.0f;
+    return query.next() ? query.value(coluna).toDouble() : 0.0;
 }
 
 } // namespace
@@ -125,7 +125,7 @@ bool QueryUtility::GravaParcelamento(const QList<QVariant> &pedidos,
         QStringLiteral("GravaParcelamento: "));
 }
 
-bool QueryUtility::UpdateParcela(int idParcela, int status, float parcela, int modo, int idUsuario)
+bool QueryUtility::UpdateParcela(int idParcela, int status, double parcela, int modo, int idUsuario)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update parcelamento set pago=:status, data=:data,"
@@ -140,7 +140,7 @@ bool QueryUtility::UpdateParcela(int idParcela, int status, float parcela, int m
     return query.exec();
 }
 
-bool QueryUtility::UpdateParcelaPaga(int idParcela, float parcela)
+bool QueryUtility::UpdateParcelaPaga(int idParcela, double parcela)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -184,7 +184,7 @@ void QueryUtility::LerPagamentosPedido(int idPedido, QSqlQueryModel *model)
     executarNoModelo(query, model, false, "");
 }
 
-float QueryUtility::LerTotalPagoPedido(int idPedido)
+double QueryUtility::LerTotalPagoPedido(int idPedido)
 {
     QSqlQuery query;
     query.prepare(
@@ -192,9 +192,9 @@ float QueryUtility::LerTotalPagoPedido(int idPedido)
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (!query.exec()) {
         qCDebug(lcDados) << query.lastError().text();
-        return 0.0f;
+        return 0.0;
     }
-    return query.next() ? query.value(0).toFloat() : 0.0f;
+    return query.next() ? query.value(0).toDouble() : 0.0;
 }
 
 bool QueryUtility::LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model)
@@ -373,29 +373,29 @@ bool QueryUtility::LerPagtoParcela(int idParcela, QSqlQueryModel *model)
 
 // ---- Sums ----
 
-float QueryUtility::LerSomaParcelasCliente(int idCliente, int pago)
+double QueryUtility::LerSomaParcelasCliente(int idCliente, int pago)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select sum(parcela) as total from parcelamento"
                                  " where parcelamento.id_cliente=:id and parcelamento.pago=:pago "));
     query.bindValue(QStringLiteral(":id"), idCliente);
     query.bindValue(QStringLiteral(":pago"), pago);
-    return lerSoma(query, 0, 0.0f);
+    return lerSoma(query, 0, 0.0);
 }
 
-float QueryUtility::LerDebitoCliente(int idCliente)
+double QueryUtility::LerDebitoCliente(int idCliente)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select id_cliente, sum(parcela) from parcelamento where id_cliente=:id and pago=0 "));
     query.bindValue(QStringLiteral(":id"), idCliente);
-    const float debito = lerSoma(query, 1, 0.0f);
+    const double debito = lerSoma(query, 1, 0.0);
     if (!query.isActive())
         qCDebug(lcDados) << query.lastError().text();
     return debito;
 }
 
-float QueryUtility::LerSomaParcelasAtrasoCliente(int idCliente)
+double QueryUtility::LerSomaParcelasAtrasoCliente(int idCliente)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select sum(parcela) from parcelamento where parcelamento.pago=0"
@@ -405,7 +405,7 @@ float QueryUtility::LerSomaParcelasAtrasoCliente(int idCliente)
     return lerSoma(query, 0, semValor);
 }
 
-float QueryUtility::LerSomaParcelasAtraso()
+double QueryUtility::LerSomaParcelasAtraso()
 {
     const qint64 hoje = hojeZeroHora();
     qCDebug(lcDados) << "LerSomaParcelasAtraso" << hoje;
@@ -418,14 +418,14 @@ float QueryUtility::LerSomaParcelasAtraso()
     return lerSoma(query, 0, semValor);
 }
 
-float QueryUtility::LerSomaParcelasAbertas()
+double QueryUtility::LerSomaParcelasAbertas()
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select sum(parcela) from parcelamento"
         " left join judicial on parcelamento.id_cliente=judicial.idCliente"
         " where parcelamento.pago=0 and judicial.idCliente IS NULL"));
-    return lerSoma(query, 0, 0.0f);
+    return lerSoma(query, 0, 0.0);
 }
 
 bool QueryUtility::listarClientesAtraso(QSqlQueryModel *model, const QString &nome)

@@ -22,15 +22,15 @@ namespace QueryUtility {
                                   const QList<QVariant> &pagos, const QList<QVariant> &numeros,
                                   const QList<QVariant> &modos);
     // Pays an instalment: its `data` becomes the time of payment.
-    bool UpdateParcela(int idParcela, int status, float parcela, int modo, int idUsuario);
-    bool UpdateParcelaPaga(int idParcela, float parcela);
+    bool UpdateParcela(int idParcela, int status, double parcela, int modo, int idUsuario);
+    bool UpdateParcelaPaga(int idParcela, double parcela);
     bool UpdateFormaPagtoCaixa(int idPedido, int idUsuario);
 
     // Payments of one order: modo_pagamento, nomebandeira, valor, troco, modopagto.
     bool LerFormaPagto(int idPedido, QSqlQueryModel *model);
     // data, valor, modopagto.
     void LerPagamentosPedido(int idPedido, QSqlQueryModel *model);
-    float LerTotalPagoPedido(int idPedido);
+    double LerTotalPagoPedido(int idPedido);
     // Card payments by brand, for the orders taken in the period.
     bool LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model);
     // Sum per payment kind from `dia` 00:00:00 to `dia` + `dias` 23:59:59 (by payment time).
@@ -59,14 +59,14 @@ namespace QueryUtility {
     bool LerParcelasPedido(int idPedido, QSqlQueryModel *model);
     // parcela, pedido.total, modo_pagamento (instalment receipt).
     bool LerPagtoParcela(int idParcela, QSqlQueryModel *model);
-    float LerSomaParcelasCliente(int idCliente, int pago);
-    float LerDebitoCliente(int idCliente);
+    double LerSomaParcelasCliente(int idCliente, int pago);
+    double LerDebitoCliente(int idCliente);
     // Open instalments due before today 00:00; a quiet NaN when the read fails.
-    float LerSomaParcelasAtrasoCliente(int idCliente);
+    double LerSomaParcelasAtrasoCliente(int idCliente);
     // Same, for every customer not under judicial collection.
-    float LerSomaParcelasAtraso();
+    double LerSomaParcelasAtraso();
     // Open instalments of every customer not under judicial collection.
-    float LerSomaParcelasAbertas();
+    double LerSomaParcelasAbertas();
     // Customers with instalments overdue now (judicial collection left out), by
     // name: Data (the earliest overdue due date), Total, Cliente, Celular, Fone, id_cliente.
     bool listarClientesAtraso(QSqlQueryModel *model, const QString &nome);

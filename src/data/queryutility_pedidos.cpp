@@ -21,9 +21,9 @@ bool statusComCaixa(int status)
 }
 
 // Binds the closing values that UpdatePedido and UpdatePedidoCliente share.
-void bindFechamento(QSqlQuery &query, int idPedido, float desconto, float servico, float total,
+void bindFechamento(QSqlQuery &query, int idPedido, double desconto, double servico, double total,
                     int pagamento, int status, int idCaixa, const QString &userCaixa,
-                    float voucher)
+                    double voucher)
 {
     const bool comCaixa = statusComCaixa(status);
     query.bindValue(QStringLiteral(":desconto"), desconto);
@@ -41,9 +41,9 @@ void bindFechamento(QSqlQuery &query, int idPedido, float desconto, float servic
 
 int QueryUtility::InsertPedido(const QString &userEntrada, const QString &userCaixa,
                                const QString &userCozinha, const QString &userEntrega,
-                               int idEndereco, float desconto, float entrega, float total,
+                               int idEndereco, double desconto, double entrega, double total,
                                qint64 horario, qint64 limite, int status, int pagamento,
-                               float troco, int idCliente, const QString &,
+                               double troco, int idCliente, const QString &,
                                const QString &userAdmin, int idMesa, int, int idEntrada,
                                int idCaixa, int, int embalagem, const QString &obsFinal, int,
                                const QString &nickname, const QString &cpf,
@@ -98,11 +98,11 @@ int QueryUtility::InsertPedido(const QString &userEntrada, const QString &userCa
     return id;
 }
 
-bool QueryUtility::UpdatePedido(int idPedido, float desconto, float servico, float total,
+bool QueryUtility::UpdatePedido(int idPedido, double desconto, double servico, double total,
                                 int pagamento, int status, int idCaixa,
-                                const QString &userCaixa, float voucher, float couvert)
+                                const QString &userCaixa, double voucher, double couvert)
 {
-    const float descontoTotal = desconto + voucher;   // the voucher is booked as a discount
+    const double descontoTotal = desconto + voucher;   // the voucher is booked as a discount
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "update pedido set desconto=:desconto, servico=:servico, status=:status, "
@@ -117,9 +117,9 @@ bool QueryUtility::UpdatePedido(int idPedido, float desconto, float servico, flo
     return query.exec();
 }
 
-bool QueryUtility::UpdatePedidoCliente(int idPedido, float desconto, float servico, float total,
+bool QueryUtility::UpdatePedidoCliente(int idPedido, double desconto, double servico, double total,
                                        int pagamento, int status, int idCaixa,
-                                       const QString &userCaixa, float voucher, int idCliente,
+                                       const QString &userCaixa, double voucher, int idCliente,
                                        int idEndereco)
 {
     QSqlQuery query;
@@ -198,7 +198,7 @@ bool QueryUtility::UpdatePedidoCaixa(int idPedido, int idCaixa, const QString &u
 }
 
 bool QueryUtility::UpdatePedidoUsuarios(const QString &userEntrada, int idPedido, int status,
-                                        qint64 limite, const QString &userEntrega, float)
+                                        qint64 limite, const QString &userEntrega, double)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(

@@ -9,19 +9,19 @@ namespace QueryUtility {
     // The arguments left unnamed are kept for the callers' shape and not written.
     int InsertPedido(const QString &userEntrada, const QString &userCaixa,
                             const QString &userCozinha, const QString &userEntrega,
-                            int idEndereco, float desconto, float entrega, float total,
+                            int idEndereco, double desconto, double entrega, double total,
                             qint64 horario, qint64 limite, int status, int pagamento,
-                            float troco, int idCliente, const QString &,
+                            double troco, int idCliente, const QString &,
                             const QString &userAdmin, int idMesa, int, int idEntrada,
                             int idCaixa, int, int embalagem, const QString &obsFinal, int,
                             const QString &nickname, const QString &cpf,
                             const QString &correlationId, const QJsonDocument &dadosUser);
-    bool UpdatePedido(int idPedido, float desconto, float servico, float total,
+    bool UpdatePedido(int idPedido, double desconto, double servico, double total,
                              int pagamento, int status, int idCaixa, const QString &userCaixa,
-                             float voucher, float couvert);
-    bool UpdatePedidoCliente(int idPedido, float desconto, float servico, float total,
+                             double voucher, double couvert);
+    bool UpdatePedidoCliente(int idPedido, double desconto, double servico, double total,
                                     int pagamento, int status, int idCaixa,
-                                    const QString &userCaixa, float voucher, int idCliente,
+                                    const QString &userCaixa, double voucher, int idCliente,
                                     int idEndereco);
     bool UpdatePedidoCpf(int idPedido, const QString &cpf);
     bool UpdatePedidoPagamento(int idPedido, int pagamento);
@@ -31,7 +31,7 @@ namespace QueryUtility {
     bool UpdatePedidoStatus(int idPedido, int status);
     bool UpdatePedidoCaixa(int idPedido, int idCaixa, const QString &userCaixa);
     bool UpdatePedidoUsuarios(const QString &userEntrada, int idPedido, int status,
-                                     qint64 limite, const QString &userEntrega, float);
+                                     qint64 limite, const QString &userEntrega, double);
     // One batch: the status at each position goes to the order at the same position.
     bool UpdatePedidosStatus(const QVariantList &status, const QVariantList &ids);
     bool UpdateStatusCorrelationId(const QString &correlationId, int status);

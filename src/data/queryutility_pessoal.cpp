@@ -6,7 +6,7 @@
 
 using namespace ApoioConsulta;
 
-bool QueryUtility::inserirRetirada(int idUsuario, const QString &descricao, float valor, int modo)
+bool QueryUtility::inserirRetirada(int idUsuario, const QString &descricao, double valor, int modo)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -46,7 +46,7 @@ bool QueryUtility::LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, 
     return executarNoModelo(query, model, false, "LerRetirada");
 }
 
-float QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo, qint64 ate)
+double QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -56,17 +56,17 @@ float QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo, 
     query.bindValue(QStringLiteral(":data"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":modo"), modo);
-    return primeiroValor(query, nullptr).toFloat();
+    return primeiroValor(query, nullptr).toDouble();
 }
 
-float QueryUtility::LerSomaRetiradas(int desde, int modo)
+double QueryUtility::LerSomaRetiradas(int desde, int modo)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select sum(valor) from retirada where data>=:data and modo & :modo"));
     query.bindValue(QStringLiteral(":data"), desde);
     query.bindValue(QStringLiteral(":modo"), modo);
-    return primeiroValor(query, nullptr).toFloat();
+    return primeiroValor(query, nullptr).toDouble();
 }
 
 bool QueryUtility::RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *model)
@@ -116,7 +116,7 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "");
 }
 
-float QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate)
+double QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -125,5 +125,5 @@ float QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate)
     query.bindValue(QStringLiteral(":id"), idCaixa);
     query.bindValue(QStringLiteral(":data"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
-    return primeiroValor(query, nullptr).toFloat();
+    return primeiroValor(query, nullptr).toDouble();
 }

@@ -9,13 +9,13 @@ namespace QueryUtility {
 
     // Withdrawals from the till (retirada); `modo` is a kind bit mask when reading.
     // The withdrawal is stamped with the current time.
-    bool inserirRetirada(int idUsuario, const QString &descricao, float valor, int modo);
+    bool inserirRetirada(int idUsuario, const QString &descricao, double valor, int modo);
     bool DeleteRetirada(int idRetirada);
     bool LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, int modo);
     // Sums of a cash session: from `desde` up to `ate` (both included; no end by default).
-    float LerSomaRetiradasUsuario(int idUsuario, int desde, int modo,
+    double LerSomaRetiradasUsuario(int idUsuario, int desde, int modo,
                                   qint64 ate = std::numeric_limits<qint32>::max());
-    float LerSomaRetiradas(int desde, int modo);
+    double LerSomaRetiradas(int desde, int modo);
     bool RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *model);
 
     // Staff advances and payments (vale, salario, pagtoentregador).
@@ -24,7 +24,7 @@ namespace QueryUtility {
     // open), each with the member's salary (NULL without a salario row).
     bool LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model);
     bool LerPagtoEntregador(int idPagamento, QSqlQueryModel *model);
-    float LerSomaPagtoEntregador(int idCaixa, int desde,
+    double LerSomaPagtoEntregador(int idCaixa, int desde,
                                  qint64 ate = std::numeric_limits<qint32>::max());
 
 } // namespace QueryUtility

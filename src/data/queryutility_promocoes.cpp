@@ -18,7 +18,7 @@ bool QueryUtility::VerificarFeriado(const QString &data)
     return query.exec() && query.next();
 }
 
-bool QueryUtility::LerPromocaoAtiva(int idPreco, float *preco)
+bool QueryUtility::LerPromocaoAtiva(int idPreco, double *preco)
 {
     const QDateTime agora = Relogio::agora();
     const QDate hoje = agora.date();
@@ -43,7 +43,7 @@ bool QueryUtility::LerPromocaoAtiva(int idPreco, float *preco)
     if (fim < inicio)
         fim = fim.addDays(1);
     if (agora >= inicio && agora <= fim && preco)
-        *preco = query.value(2).toFloat();
+        *preco = query.value(2).toDouble();
     return true;
 }
 
@@ -81,14 +81,14 @@ int QueryUtility::LerQuantPromo(int idCardapio)
     return ApoioConsulta::primeiroValor(query, nullptr).toInt();
 }
 
-float QueryUtility::LerPrecoPromocao(int idCardapio)
+double QueryUtility::LerPrecoPromocao(int idCardapio)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select promocao from cardapio left join preco on cardapio.id_preco=preco.id_preco"
         " where cardapio.id_cardapio=:id "));
     query.bindValue(QStringLiteral(":id"), idCardapio);
-    return ApoioConsulta::primeiroValor(query, nullptr).toFloat();
+    return ApoioConsulta::primeiroValor(query, nullptr).toDouble();
 }
 
 bool QueryUtility::LerCupons(Login *, QSqlQueryModel *model)

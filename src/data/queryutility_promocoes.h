@@ -14,12 +14,12 @@ bool VerificarFeriado(const QString &data);
 // line's promotional price goes to *preco only while now is inside the daily
 // window. A window whose end is earlier than its start ends on the next day,
 // counted from today's start: 22:00 to 02:00 runs from 22:00 to midnight.
-bool LerPromocaoAtiva(int idPreco, float *preco);
+bool LerPromocaoAtiva(int idPreco, double *preco);
 bool LerPromocoes(QSqlQueryModel *model);
 // Quantity promotions valid now on today's weekday.
 void lerPromocao(QSqlQueryModel *model);
 int LerQuantPromo(int idCardapio);
-float LerPrecoPromocao(int idCardapio);
+double LerPrecoPromocao(int idCardapio);
 // Coupons (not first-purchase ones) valid now; false and the model untouched
 // when there is none.
 bool LerCupons(Login *, QSqlQueryModel *model);

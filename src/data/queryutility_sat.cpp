@@ -48,9 +48,9 @@ void ligarSatItem(QSqlQuery &query, const QVariantList &valores)
 bool QueryUtility::GravarSatItem(Login *, int idSatItem, int idPreco, const QString &cean,
                                  const QString &ncm, const QString &cfop,
                                  const QString &vitem12741, int cstIcms, int csosn, int origem,
-                                 float percIcms, int cstPis, float percPis, float valiqPis,
-                                 int cstCofins, float percCofins, float valiqCofins,
-                                 float tribFed, float tribEst, float tribMun)
+                                 double percIcms, int cstPis, double percPis, double valiqPis,
+                                 int cstCofins, double percCofins, double valiqCofins,
+                                 double tribFed, double tribEst, double tribMun)
 {
     qCDebug(lcDados) << "GravarSatItem " << csosn;
     QSqlQuery query;
@@ -189,10 +189,10 @@ bool QueryUtility::LerItensSemSat(QSqlQueryModel *model)
                      model, nullptr);
 }
 
-bool QueryUtility::LerSatNcm(const QString &ncm, float *federal, float *estadual,
-                             float *municipal)
+bool QueryUtility::LerSatNcm(const QString &ncm, double *federal, double *estadual,
+                             double *municipal)
 {
-    float lidos[3] = {0, 0, 0};
+    double lidos[3] = {0, 0, 0};
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select nacionalfederal, estadual, municipal from sat_ncm where codigo=:ncm"));
@@ -200,7 +200,7 @@ bool QueryUtility::LerSatNcm(const QString &ncm, float *federal, float *estadual
     const bool achou = query.exec() && query.next();
     if (achou) {
         for (int i = 0; i < 3; ++i)
-            lidos[i] = query.value(i).toFloat();
+            lidos[i] = query.value(i).toDouble();
     }
     if (federal)
         *federal = lidos[0];
@@ -432,7 +432,7 @@ bool QueryUtility::LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int
     return true;
 }
 
-float QueryUtility::lerFaturaSat(qint64 ini, qint64 fim)
+double QueryUtility::lerFaturaSat(qint64 ini, qint64 fim)
 {
     // Only each order's latest document counts, and only when it is a sale: an
     // odd number of documents (sale, cancellation, sale, ...) whose last one has
@@ -452,5 +452,5 @@ float QueryUtility::lerFaturaSat(qint64 ini, qint64 fim)
     qCDebug(lcDados) << "lerFaturaSat" << query.lastError().text() << ini << fim;
     if (!ok || !query.next())
         return 0;
-    return query.value(0).toFloat();
+    return query.value(0).toDouble();
 }

@@ -14,9 +14,9 @@ namespace QueryUtility {
     bool GravarSatItem(Login *, int idSatItem, int idPreco, const QString &cean,
                               const QString &ncm, const QString &cfop,
                               const QString &vitem12741, int cstIcms, int csosn, int origem,
-                              float percIcms, int cstPis, float percPis, float valiqPis,
-                              int cstCofins, float percCofins, float valiqCofins,
-                              float tribFed, float tribEst, float tribMun);
+                              double percIcms, int cstPis, double percPis, double valiqPis,
+                              int cstCofins, double percCofins, double valiqCofins,
+                              double tribFed, double tribEst, double tribMun);
     // One insert per list position; the lists follow the column order id_preco,
     // origem, cst_icms, perc_icms, csosn, cst_pis, perc_pis, valiq_pis, cst_cofins,
     // perc_cofins, valiq_cofins, cean, ncm, cfop, vitem12741, trib_fed, trib_est, trib_mun.
@@ -43,8 +43,8 @@ namespace QueryUtility {
     bool LerItensSemSat(QSqlQueryModel *model);
     // The NCM's federal (national), state and municipal rates; false and zeros
     // when the code is missing or the read failed.
-    bool LerSatNcm(const QString &ncm, float *federal, float *estadual,
-                          float *municipal);
+    bool LerSatNcm(const QString &ncm, double *federal, double *estadual,
+                          double *municipal);
 
     bool LerSatModosPagamento(Login *, QSqlQueryModel *model);
     bool LerSatCodModoPag(Login *, QSqlQueryModel *model);
@@ -79,7 +79,7 @@ namespace QueryUtility {
     bool LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int);
     // Sum of the totals of the orders whose standing coupon (latest document, a
     // sale) was written in [ini, fim]; each order counts once.
-    float lerFaturaSat(qint64 ini, qint64 fim);
+    double lerFaturaSat(qint64 ini, qint64 fim);
 
 } // namespace QueryUtility
 

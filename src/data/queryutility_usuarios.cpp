@@ -134,7 +134,7 @@ bool QueryUtility::LerBandeiras(int ativo, QSqlQueryModel *model)
 }
 
 bool QueryUtility::GravarBandeira(int idBandeira, const QString &nome, int posicao,
-                                  const QString &codigo, float taxa)
+                                  const QString &codigo, double taxa)
 {
     QSqlQuery query;
     if (idBandeira == 0) {

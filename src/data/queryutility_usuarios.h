@@ -22,7 +22,7 @@ int LerUsuariobyEmail(qint64 chatId);
 bool LerModosPagamento(int ativo, QSqlQueryModel *model);
 bool LerBandeiras(int ativo, QSqlQueryModel *model);
 bool GravarBandeira(int idBandeira, const QString &nome, int posicao,
-                           const QString &codigo, float taxa);
+                           const QString &codigo, double taxa);
 bool UpdateBandeiraAtivo(int idBandeira, int ativo);
 int LerBandeirabyNome(const QString &nome);
 int LerBandeirabyNomeLike(const QString &padrao);

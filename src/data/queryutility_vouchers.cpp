@@ -25,7 +25,7 @@ qint64 inicioJanela(const QString &dias)
 
 } // namespace
 
-int QueryUtility::lerVoucherbyId(int idCliente, float *valor)
+int QueryUtility::lerVoucherbyId(int idCliente, double *valor)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select voucher.idVoucher, voucher.valor FROM voucher"
@@ -35,10 +35,10 @@ int QueryUtility::lerVoucherbyId(int idCliente, float *valor)
     const bool ok = query.exec();
     qCDebug(lcDados) << "lerVoucherbyId" << query.lastError().text();
     int id = 0;
-    float lido = 0;
+    double lido = 0;
     if (ok && query.next()) {
         id = query.value(0).toInt();
-        lido = query.value(1).toFloat();
+        lido = query.value(1).toDouble();
     }
     if (valor)
         *valor = lido;
@@ -82,7 +82,7 @@ QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo)
     return clientes;
 }
 
-float QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clientes,
+double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clientes,
                                      const QString &ativo)
 {
     if (!cashbackLigado(ativo))
@@ -100,7 +100,7 @@ float QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clie
         while (query.next())
             total += query.value(0).toDouble();
     }
-    return float(total);
+    return double(total);
 }
 
 QMap<int, QueryUtility::SaldoCashback>
@@ -126,7 +126,7 @@ QueryUtility::LerSaldoCashback(const QString &dias, const QList<int> &clientes,
         if (query.next()) {
             SaldoCashback saldo;
             saldo.nome = query.value(0).toString();
-            saldo.valor = query.value(1).toFloat();
+            saldo.valor = query.value(1).toDouble();
             saldos.insert(cliente, saldo);
         }
     }
@@ -155,12 +155,12 @@ bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clie
     return true;
 }
 
-bool QueryUtility::InsertCashback(int idPedido, float valor, const QList<int> &clientes,
+bool QueryUtility::InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                                   const QString &ativo)
 {
     if (!cashbackLigado(ativo) || clientes.isEmpty())
         return true;
-    const float parte = valor / float(clientes.size());
+    const double parte = valor / double(clientes.size());
     for (int cliente : clientes) {
         QSqlQuery query;
         query.prepare(QStringLiteral(
@@ -178,7 +178,7 @@ bool QueryUtility::InsertCashback(int idPedido, float valor, const QList<int> &c
     return true;
 }
 
-bool QueryUtility::UpdateCashback(int idPedido, float valor, const QString &ativo)
+bool QueryUtility::UpdateCashback(int idPedido, double valor, const QString &ativo)
 {
     if (!cashbackLigado(ativo))
         return true;

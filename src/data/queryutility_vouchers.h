@@ -12,7 +12,7 @@ namespace QueryUtility {
 
 // The customer's oldest voucher not yet redeemed: its id, with its value in
 // *valor; 0 (and *valor 0) when there is none.
-int lerVoucherbyId(int idCliente, float *valor);
+int lerVoucherbyId(int idCliente, double *valor);
 // Vouchers of the customers whose name holds every word of `texto`, or whose
 // phone or mobile holds it; at most 20 rows. The sixth column is `uso`.
 bool LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model);
@@ -20,13 +20,13 @@ bool LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model);
 // Customers picked on this station (gHostName) for the order (0: not saved yet).
 QList<int> LerClienteCash(int idPedido, const QString &ativo);
 // Sum of the unspent credits of the window over all the customers.
-float LerValorCashback(const QString &dias, const QList<int> &clientes,
+double LerValorCashback(const QString &dias, const QList<int> &clientes,
                               const QString &ativo);
 
 struct SaldoCashback
 {
     QString nome;
-    float valor = 0;   // sum of the customer's unspent credits of the window
+    double valor = 0;   // sum of the customer's unspent credits of the window
 };
 // Each listed customer that has unspent credits in the window, keyed by
 // customer id, with the name and the summed balance.
@@ -37,10 +37,10 @@ QMap<int, SaldoCashback> LerSaldoCashback(const QString &dias,
 bool UpdateCashbackUso(const QString &dias, const QList<int> &clientes,
                               const QString &ativo);
 // Credits `valor` to the order, shared equally among the customers.
-bool InsertCashback(int idPedido, float valor, const QList<int> &clientes,
+bool InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                            const QString &ativo);
 // Shares `valor` equally among the order's credit rows.
-bool UpdateCashback(int idPedido, float valor, const QString &ativo);
+bool UpdateCashback(int idPedido, double valor, const QString &ativo);
 // Clears this station's picked customers of the order.
 bool apagarEntradaCash(int idPedido, const QString &ativo);
 

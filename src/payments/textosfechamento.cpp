@@ -3,7 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>

@@ -94,25 +94,25 @@ void TstCaixa::totaisPorTipo_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<int>("caixa");
-    QTest::addColumn<float>("total");
-    QTest::newRow("dinheiro") << 1 << 5 << 70.5f;
-    QTest::newRow("pix") << 2 << 5 << 30.0f;
+    QTest::addColumn<double>("total");
+    QTest::newRow("dinheiro") << 1 << 5 << 70.5;
+    QTest::newRow("pix") << 2 << 5 << 30.0;
     // Every brand but PIX, also one without a code; payments without a brand stay out.
-    QTest::newRow("cartao") << 3 << 5 << 70.0f;
-    QTest::newRow("dinheiro de outro caixa") << 1 << 6 << 77.0f;
-    QTest::newRow("cartao sem pagamentos") << 3 << 6 << 0.0f;
+    QTest::newRow("cartao") << 3 << 5 << 70.0;
+    QTest::newRow("dinheiro de outro caixa") << 1 << 6 << 77.0;
+    QTest::newRow("cartao sem pagamentos") << 3 << 6 << 0.0;
     // Each payment once, however many cash rows the cashier has.
-    QTest::newRow("dinheiro, caixa com duas linhas") << 1 << 10 << 33.0f;
-    QTest::newRow("cartao, caixa com duas linhas") << 3 << 10 << 44.0f;
-    QTest::newRow("caixa sem pagamentos") << 1 << 7 << 0.0f;
-    QTest::newRow("tipo desconhecido") << 7 << 5 << 0.0f;
+    QTest::newRow("dinheiro, caixa com duas linhas") << 1 << 10 << 33.0;
+    QTest::newRow("cartao, caixa com duas linhas") << 3 << 10 << 44.0;
+    QTest::newRow("caixa sem pagamentos") << 1 << 7 << 0.0;
+    QTest::newRow("tipo desconhecido") << 7 << 5 << 0.0;
 }
 
 void TstCaixa::totaisPorTipo()
 {
     QFETCH(int, tipo);
     QFETCH(int, caixa);
-    QFETCH(float, total);
+    QFETCH(double, total);
     QCOMPARE(QueryUtility::LerTotalCaixa(tipo, caixa, int(m_inicio)), total);
 }
 
@@ -127,14 +127,14 @@ void TstCaixa::resumoPorModo()
     }
     const QMap<int, double> esperado{{1, 70.5}, {2, 100.0}, {4, 12.0}, {32, 15.0}};
     QCOMPARE(porModo, esperado);
-    QCOMPARE(QueryUtility::LerAberturaCaixa(5), 150.0f);
-    QCOMPARE(QueryUtility::LerAberturaCaixa(6), 0.0f);
+    QCOMPARE(QueryUtility::LerAberturaCaixa(5), 150.0);
+    QCOMPARE(QueryUtility::LerAberturaCaixa(6), 0.0);
 }
 
 void TstCaixa::voucherDoCaixa()
 {
-    QCOMPARE(QueryUtility::LerSomaVoucherCaixa(5, m_inicio), 12.5f);
-    QCOMPARE(QueryUtility::LerSomaVoucherCaixa(7, m_inicio), 0.0f);
+    QCOMPARE(QueryUtility::LerSomaVoucherCaixa(5, m_inicio), 12.5);
+    QCOMPARE(QueryUtility::LerSomaVoucherCaixa(7, m_inicio), 0.0);
 }
 
 void TstCaixa::sessaoAbreContaEFecha()
@@ -142,7 +142,7 @@ void TstCaixa::sessaoAbreContaEFecha()
     QCOMPARE(QueryUtility::VerificarCaixaAberto(5), 0);
 
     // Opening: the session starts at m_inicio with the cashier's float.
-    const float abertura = QueryUtility::LerAberturaCaixa(5);
+    const double abertura = QueryUtility::LerAberturaCaixa(5);
     QVERIFY(QueryUtility::GravarFechamentoCaixa(0, 5, abertura, 0, 0, 0, 0, m_inicio, 0, 0));
     QSqlQueryModel model;
     const int id = QueryUtility::LerFechamentoAberto(5, &model);
@@ -158,11 +158,11 @@ void TstCaixa::sessaoAbreContaEFecha()
     QCOMPARE(campo(QStringLiteral("abertura"), id).toDouble(), 150.0);
 
     // Counting: the typed amounts beside the computed sales; times stay.
-    const float cartao = QueryUtility::LerTotalCaixa(3, 5, int(m_inicio));
-    const float dinheiro = QueryUtility::LerTotalCaixa(1, 5, int(m_inicio));
-    const float pix = QueryUtility::LerTotalCaixa(2, 5, int(m_inicio));
-    QVERIFY(QueryUtility::GravarFechamentoCaixa(id, 5, abertura, 71.0f, cartao, 220.0f, dinheiro,
-                                                m_inicio + 999, 29.5f, pix));
+    const double cartao = QueryUtility::LerTotalCaixa(3, 5, int(m_inicio));
+    const double dinheiro = QueryUtility::LerTotalCaixa(1, 5, int(m_inicio));
+    const double pix = QueryUtility::LerTotalCaixa(2, 5, int(m_inicio));
+    QVERIFY(QueryUtility::GravarFechamentoCaixa(id, 5, abertura, 71.0, cartao, 220.0, dinheiro,
+                                                m_inicio + 999, 29.5, pix));
     QCOMPARE(QueryUtility::LerUltimoFechamento(5, &model), id);
     QCOMPARE(campo(QStringLiteral("total_cartao"), id).toDouble(), 71.0);
     QCOMPARE(campo(QStringLiteral("venda_cartao"), id).toDouble(), 70.0);
@@ -216,10 +216,10 @@ void TstCaixa::verificarCaixaComFalhaContaComoAberto()
 {
     QVERIFY(m_db->exec(QStringLiteral("rename table fechamentocaixa to fechamento_guardado")));
     const int resultado = QueryUtility::VerificarCaixaAberto(5);
-    const float total = QueryUtility::LerTotalCaixa(1, 5, int(m_inicio));
+    const double total = QueryUtility::LerTotalCaixa(1, 5, int(m_inicio));
     QVERIFY(m_db->exec(QStringLiteral("rename table fechamento_guardado to fechamentocaixa")));
     QCOMPARE(resultado, -1);
-    QCOMPARE(total, 70.5f);   // payments do not depend on the session table
+    QCOMPARE(total, 70.5);   // payments do not depend on the session table
 }
 
 void TstCaixa::gravarSobreSessaoInexistente()

@@ -338,10 +338,10 @@ void TstCardapio::precoPorCodigoEBarras()
 
 void TstCardapio::lerEAtualizarPreco()
 {
-    QCOMPARE(QueryUtility::LerPreco(4), 6.5f);
-    QCOMPARE(QueryUtility::LerPreco(999), 0.0f);
-    QVERIFY(QueryUtility::UpdatePreco(4, 7.25f, QStringLiteral("7899999")));
-    QCOMPARE(QueryUtility::LerPreco(4), 7.25f);
+    QCOMPARE(QueryUtility::LerPreco(4), 6.5);
+    QCOMPARE(QueryUtility::LerPreco(999), 0.0);
+    QVERIFY(QueryUtility::UpdatePreco(4, 7.25, QStringLiteral("7899999")));
+    QCOMPARE(QueryUtility::LerPreco(4), 7.25);
     QCOMPARE(m_db->valor(QStringLiteral("select cbarraspreco from preco where id_preco=4")).toString(),
              QStringLiteral("7899999"));
 

@@ -70,7 +70,7 @@ void TstCart::cleanupTestCase()
 
 void TstCart::insertCart()
 {
-    QVERIFY(QueryUtility::InsertCart(3, m_pizza, 1.5f, QStringLiteral("sem cebola"), 55.0f,
+    QVERIFY(QueryUtility::InsertCart(3, m_pizza, 1.5, QStringLiteral("sem cebola"), 55.0,
                                      QStringLiteral("CAIXA1"), false));
     QSqlQuery q(QStringLiteral("select id_usuario, id_cliente, id_endereco, id_cardapio, qde, obs,"
                                " hora, preco, hostname, vendafrac, desconto from cart"));
@@ -79,7 +79,7 @@ void TstCart::insertCart()
     QCOMPARE(q.value(1).toInt(), 0);
     QCOMPARE(q.value(2).toInt(), 0);
     QCOMPARE(q.value(3).toInt(), m_pizza);
-    QCOMPARE(q.value(4).toFloat(), 1.5f);
+    QCOMPARE(q.value(4).toDouble(), 1.5);
     QCOMPARE(q.value(5).toString(), QStringLiteral("sem cebola"));
     QCOMPARE(q.value(6).toLongLong(), m_agora);
     QCOMPARE(q.value(7).toDouble(), 55.0);

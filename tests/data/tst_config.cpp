@@ -148,7 +148,7 @@ void TstConfig::terminalPadraoLinhasAntigas()
 void TstConfig::lojaVazia()
 {
     QCOMPARE(QueryUtility::LerSite(), QString());
-    QCOMPARE(QueryUtility::LerTaxaServico(), 0.0f);
+    QCOMPARE(QueryUtility::LerTaxaServico(), 0.0);
     QSqlQueryModel model;
     QVERIFY(QueryUtility::LerRestaurante(nullptr, &model));
     QCOMPARE(model.rowCount(), 0);
@@ -190,7 +190,7 @@ void TstConfig::restaurantePorPosicao()
     QVERIFY(model.index(0, 13).data().toInt() & LojaConfig::tamanhoCozinha);
 
     QCOMPARE(QueryUtility::LerSite(), QStringLiteral("123:token"));
-    QCOMPARE(QueryUtility::LerTaxaServico(), 10.0f);
+    QCOMPARE(QueryUtility::LerTaxaServico(), 10.0);
 }
 
 void TstConfig::restauranteFalhaDeixaModelo()

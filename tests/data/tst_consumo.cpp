@@ -31,15 +31,15 @@ private slots:
 
 private:
     int inserir(const QString &sql);
-    int precoNovo(const QString &nome, float preco);
+    int precoNovo(const QString &nome, double preco);
     int cardapio(int idPreco, int idMenu) { return inserir(QStringLiteral(
         "insert into cardapio (id_menu, id_preco) values (%1, %2)").arg(idMenu).arg(idPreco)); }
-    int estoque(int idPreco, float quant) { return inserir(QStringLiteral(
+    int estoque(int idPreco, double quant) { return inserir(QStringLiteral(
         "insert into estoque (id_preco, quant) values (%1, %2)").arg(idPreco).arg(quant)); }
-    int consumivel(int idPreco, float embalagem) { return inserir(QStringLiteral(
+    int consumivel(int idPreco, double embalagem) { return inserir(QStringLiteral(
         "insert into consumivel (id_precoitem, embalagem) values (%1, %2)").arg(idPreco).arg(embalagem)); }
-    void receita(int idPreco, int idConsumivel, float quant);
-    void linha(int idPedido, int idCardapio, qint64 hora, float qtde, float preco);
+    void receita(int idPreco, int idConsumivel, double quant);
+    void linha(int idPedido, int idCardapio, qint64 hora, double qtde, double preco);
     QString coluna(const QString &sql);
 
     QScopedPointer<TestDatabase> m_db;
@@ -88,7 +88,7 @@ int TstConsumo::inserir(const QString &sql)
     return q.lastInsertId().toInt();
 }
 
-int TstConsumo::precoNovo(const QString &nome, float preco)
+int TstConsumo::precoNovo(const QString &nome, double preco)
 {
     QSqlQuery q;
     q.prepare(QStringLiteral("insert into item (id_tipo, item_nome) values (1, :nome)"));
@@ -99,7 +99,7 @@ int TstConsumo::precoNovo(const QString &nome, float preco)
                        .arg(q.lastInsertId().toInt()).arg(preco));
 }
 
-void TstConsumo::receita(int idPreco, int idConsumivel, float quant)
+void TstConsumo::receita(int idPreco, int idConsumivel, double quant)
 {
     const int idQuant = inserir(QStringLiteral(
         "insert into quant_ingrediente (id_consumivel, quant) values (%1, %2)").arg(idConsumivel).arg(quant));
@@ -108,7 +108,7 @@ void TstConsumo::receita(int idPreco, int idConsumivel, float quant)
                         .arg(idPreco).arg(idQuant)) > 0);
 }
 
-void TstConsumo::linha(int idPedido, int idCardapio, qint64 hora, float qtde, float preco)
+void TstConsumo::linha(int idPedido, int idCardapio, qint64 hora, double qtde, double preco)
 {
     QVERIFY(inserir(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco)"
                                    " values (%1, %2, %3, %4, %5)")
@@ -139,9 +139,9 @@ void TstConsumo::pizzaDeDoisSaboresPorSaborEIngrediente()
     const int cLinguica = consumivel(linguica, 5);
     const int cPeixe = consumivel(peixe, 2);
     const int cRequeijao = consumivel(requeijao, 1);
-    receita(calabresa, cLinguica, 0.2f);
-    receita(atum, cPeixe, 0.2f);
-    receita(borda, cRequeijao, 0.1f);
+    receita(calabresa, cLinguica, 0.2);
+    receita(atum, cPeixe, 0.2);
+    receita(borda, cRequeijao, 0.1);
     const int estLinguica = estoque(linguica, 10);
     const int estPeixe = estoque(peixe, 8);
     const int estRequeijao = estoque(requeijao, 3);
@@ -180,8 +180,8 @@ void TstConsumo::ingredienteComumAosDoisSaboresBaixaUmaVezCadaMetade()
     const int marguerita = precoNovo(QStringLiteral("Marguerita"), 40);
     const int queijo = precoNovo(QStringLiteral("Queijo kg"), 50);
     const int cQueijo = consumivel(queijo, 1);
-    receita(mussarela, cQueijo, 0.3f);
-    receita(marguerita, cQueijo, 0.2f);
+    receita(mussarela, cQueijo, 0.3);
+    receita(marguerita, cQueijo, 0.2);
     const int estQueijo = estoque(queijo, 10);
     linha(m_pedido, cardapio(mussarela, m_menu), m_agora - 60, 1, 40);
     linha(m_pedido, cardapio(marguerita, m_menu), m_agora - 60, 1, 40);
@@ -204,17 +204,17 @@ void TstConsumo::pedidoSemLinhas()
 
 void TstConsumo::gravaRelIngredientes_data()
 {
-    QTest::addColumn<float>("embalagemSegunda");
+    QTest::addColumn<double>("embalagemSegunda");
     QTest::addColumn<QString>("esperado");
     // 10 for a package of 5, 0.5 a portion; 4 for a package of 2, 1 a portion; 2 portions.
-    QTest::newRow("embalagens") << 2.0f << "77|7|1.000|2.00;77|8|2.000|4.00";
+    QTest::newRow("embalagens") << 2.0 << "77|7|1.000|2.00;77|8|2.000|4.00";
     // A consumable with no package size yet has no cost, rather than failing the log.
-    QTest::newRow("sem embalagem") << 0.0f << "77|7|1.000|2.00;77|8|2.000|0.00";
+    QTest::newRow("sem embalagem") << 0.0 << "77|7|1.000|2.00;77|8|2.000|0.00";
 }
 
 void TstConsumo::gravaRelIngredientes()
 {
-    QFETCH(float, embalagemSegunda);
+    QFETCH(double, embalagemSegunda);
     QFETCH(QString, esperado);
     // The recipe as LerIngredientes reads it: consumable at 2, quantity at 5,
     // package at 6, the ingredient's price at 8.

@@ -74,22 +74,22 @@ void TstEnderecos::initTestCase()
 
 void TstEnderecos::precoFaixaKm_data()
 {
-    QTest::addColumn<float>("km");
-    QTest::addColumn<float>("preco");
-    QTest::newRow("perto") << 0.5f << 4.0f;
-    QTest::newRow("borda nao exata") << 2.3f << 4.0f;
-    QTest::newRow("logo apos a borda") << 2.31f << 5.0f;
-    QTest::newRow("borda 3") << 3.0f << 5.0f;
-    QTest::newRow("3,1") << 3.1f << 8.0f;
-    QTest::newRow("ultima borda") << 6.0f << 8.0f;
-    QTest::newRow("apos a ultima") << 6.01f << -1.0f;
-    QTest::newRow("longe") << 7.0f << -1.0f;
+    QTest::addColumn<double>("km");
+    QTest::addColumn<double>("preco");
+    QTest::newRow("perto") << 0.5 << 4.0;
+    QTest::newRow("borda nao exata") << 2.3 << 4.0;
+    QTest::newRow("logo apos a borda") << 2.31 << 5.0;
+    QTest::newRow("borda 3") << 3.0 << 5.0;
+    QTest::newRow("3,1") << 3.1 << 8.0;
+    QTest::newRow("ultima borda") << 6.0 << 8.0;
+    QTest::newRow("apos a ultima") << 6.01 << -1.0;
+    QTest::newRow("longe") << 7.0 << -1.0;
 }
 
 void TstEnderecos::precoFaixaKm()
 {
-    QFETCH(float, km);
-    QFETCH(float, preco);
+    QFETCH(double, km);
+    QFETCH(double, preco);
     QCOMPARE(QueryUtility::LerPrecoFaixaKm(km), preco);
 }
 
@@ -97,10 +97,10 @@ void TstEnderecos::semFaixas()
 {
     QVERIFY(m_db->exec(QStringLiteral("rename table faixakm to faixakm_guardada")));
     QVERIFY(m_db->exec(QStringLiteral("create table faixakm like faixakm_guardada")));
-    const float preco = QueryUtility::LerPrecoFaixaKm(1);
+    const double preco = QueryUtility::LerPrecoFaixaKm(1);
     QVERIFY(m_db->exec(QStringList{QStringLiteral("drop table faixakm"),
                                    QStringLiteral("rename table faixakm_guardada to faixakm")}));
-    QCOMPARE(preco, -1.0f);
+    QCOMPARE(preco, -1.0);
 }
 
 void TstEnderecos::listaFaixas()
@@ -108,25 +108,25 @@ void TstEnderecos::listaFaixas()
     QSqlQueryModel model;
     QueryUtility::LerFaixaKm(&model);
     QCOMPARE(textosColuna(model, 1).size(), 3);
-    QCOMPARE(model.index(0, 1).data().toFloat(), 2.3f);
+    QCOMPARE(model.index(0, 1).data().toDouble(), 2.3);
     QCOMPARE(textosColuna(model, 2), QStringList({"4.00", "5.00", "8.00"}));
 }
 
 void TstEnderecos::valorEntregaBairro_data()
 {
     QTest::addColumn<int>("bairro");
-    QTest::addColumn<float>("valor");
+    QTest::addColumn<double>("valor");
     QTest::addColumn<int>("ativo");
-    QTest::newRow("servido") << 7001 << 6.5f << 1;
-    QTest::newRow("desligado mantem o valor") << 7002 << 7.0f << 0;
-    QTest::newRow("sem preco") << 7003 << -1.0f << 3;
-    QTest::newRow("nunca incluido") << 7999 << -1.0f << 0;
+    QTest::newRow("servido") << 7001 << 6.5 << 1;
+    QTest::newRow("desligado mantem o valor") << 7002 << 7.0 << 0;
+    QTest::newRow("sem preco") << 7003 << -1.0 << 3;
+    QTest::newRow("nunca incluido") << 7999 << -1.0 << 0;
 }
 
 void TstEnderecos::valorEntregaBairro()
 {
     QFETCH(int, bairro);
-    QFETCH(float, valor);
+    QFETCH(double, valor);
     QFETCH(int, ativo);
     QCOMPARE(QueryUtility::LerValorEntregaBairro(bairro), valor);
     QCOMPARE(QueryUtility::BairroAtivo(bairro), ativo);
@@ -148,13 +148,13 @@ void TstEnderecos::enderecoPorBairro()
     for (int i = 0; i < model.rowCount(); ++i) {
         const QSqlRecord linha = model.record(i);
         if (linha.value(0).toInt() == 10) {
-            QCOMPARE(linha.value(10).toFloat(), 6.5f);
+            QCOMPARE(linha.value(10).toDouble(), 6.5);
             QCOMPARE(linha.value(13).toInt(), 1);
             QCOMPARE(linha.value(14).toString(), QStringLiteral("Residencial Bosque Verde"));
-            QCOMPARE(linha.value(15).toFloat(), 3.0f);
-            QCOMPARE(linha.value(18).toFloat(), 5.0f);
+            QCOMPARE(linha.value(15).toDouble(), 3.0);
+            QCOMPARE(linha.value(18).toDouble(), 5.0);
         } else {
-            QCOMPARE(linha.value(10).toFloat(), 7.0f);   // switched off, fee still shown
+            QCOMPARE(linha.value(10).toDouble(), 7.0);   // switched off, fee still shown
             QVERIFY(linha.value(14).isNull());
         }
     }
@@ -169,7 +169,7 @@ void TstEnderecos::enderecoPorRua()
     for (int i = 0; i < model.rowCount(); ++i) {
         const QSqlRecord linha = model.record(i);
         if (linha.value(0).toInt() == 10)
-            QCOMPARE(linha.value(10).toFloat(), 2.5f);   // distance in km
+            QCOMPARE(linha.value(10).toDouble(), 2.5);   // distance in km
         else
             QVERIFY(linha.value(10).isNull());
     }
@@ -177,20 +177,20 @@ void TstEnderecos::enderecoPorRua()
 
 void TstEnderecos::distancias()
 {
-    QVERIFY(QueryUtility::UpdateEntregaRuasValor(5002, 4.2f));
+    QVERIFY(QueryUtility::UpdateEntregaRuasValor(5002, 4.2));
     QCOMPARE(m_db->contar(QStringLiteral("entrega_ruas"), QStringLiteral("log_nu_sequencial=5002 and valor=4.2")), 2);
-    QVERIFY(QueryUtility::UpdateEntregaRuasValor(5999, 1.0f));   // no such street: still ran
+    QVERIFY(QueryUtility::UpdateEntregaRuasValor(5999, 1.0));   // no such street: still ran
 
-    QCOMPARE(m_db->valor(QStringLiteral("select km from endereco where id_endereco=11")).toFloat(), -1.0f);
-    QVERIFY(QueryUtility::UpdateEnderecoKm(11, 3.3f));
-    QCOMPARE(m_db->valor(QStringLiteral("select km from endereco where id_endereco=11")).toFloat(), 3.3f);
+    QCOMPARE(m_db->valor(QStringLiteral("select km from endereco where id_endereco=11")).toDouble(), -1.0);
+    QVERIFY(QueryUtility::UpdateEnderecoKm(11, 3.3));
+    QCOMPARE(m_db->valor(QStringLiteral("select km from endereco where id_endereco=11")).toDouble(), 3.3);
 
     QVERIFY(m_db->exec(QStringLiteral("rename table entrega_ruas to entrega_ruas_fora")));
-    const bool ok = QueryUtility::UpdateEntregaRuasValor(5002, 5.0f);
+    const bool ok = QueryUtility::UpdateEntregaRuasValor(5002, 5.0);
     QVERIFY(m_db->exec(QStringLiteral("rename table entrega_ruas_fora to entrega_ruas")));
     QVERIFY(!ok);
 
-    QVERIFY(QueryUtility::UpdateEntregaRuasValor(5002, -1.0f));
+    QVERIFY(QueryUtility::UpdateEntregaRuasValor(5002, -1.0));
 }
 
 void TstEnderecos::cidadesEntrega()
@@ -230,7 +230,7 @@ void TstEnderecos::ruasEntrega()
     QueryUtility::LerRuasEntrega(rua, bairroOuCep, cidade, &model);
     QCOMPARE(ordenada(textosColuna(model, 6)), ruas);
     if (cidade == 9001 && !ruas.isEmpty())
-        QCOMPARE(model.index(0, 4).data().toFloat(), 6.5f);
+        QCOMPARE(model.index(0, 4).data().toDouble(), 6.5);
 }
 
 void TstEnderecos::condominios_data()

@@ -48,7 +48,7 @@ QString TstEntradas::gravarNova(const QString &descricao, int qtde, const QStrin
                                 const QString &cofinsValor, const QString &nota)
 {
     return QueryUtility::GravarEntrada(0, 1750000000, nota, QStringLiteral("7891000100103"),
-                                       descricao, 12.5f, qtde, QStringLiteral("04061010"),
+                                       descricao, 12.5, qtde, QStringLiteral("04061010"),
                                        QStringLiteral("5102"), QStringLiteral("102"),
                                        QStringLiteral("0"), QStringLiteral("1"), pisPerc,
                                        pisValor, QStringLiteral("1"), cofinsPerc, cofinsValor);
@@ -147,7 +147,7 @@ void TstEntradas::alteracaoNaoTocaDadosFiscais()
     const int id = m_db->valor(QStringLiteral("select id_entrada from entrada")).toInt();
     QCOMPARE(QueryUtility::GravarEntrada(id, 1760000000, QStringLiteral("77"),
                                          QStringLiteral("123"), QStringLiteral("Farinha fina"),
-                                         3.25f, 8, QStringLiteral("x"), QStringLiteral("x"),
+                                         3.25, 8, QStringLiteral("x"), QStringLiteral("x"),
                                          QStringLiteral("9"), QStringLiteral("9"),
                                          QStringLiteral("9"), QStringLiteral("9"),
                                          QStringLiteral("9"), QStringLiteral("9"),

@@ -170,22 +170,22 @@ double TstEstoque::quant(int idEstoque)
 void TstEstoque::vendaDeEstoqueControlado_data()
 {
     QTest::addColumn<QString>("estoque");
-    QTest::addColumn<float>("venda");
+    QTest::addColumn<double>("venda");
     QTest::addColumn<bool>("vendido");
     QTest::addColumn<double>("resta");
     QTest::addColumn<int>("ativo");
-    QTest::newRow("leva as ultimas") << "5" << 5.0f << true << 0.0 << 0;
-    QTest::newRow("alem do estoque") << "5" << 6.0f << false << 5.0 << 1;
-    QTest::newRow("sobra") << "5" << 4.0f << true << 1.0 << 1;
-    QTest::newRow("fracao sobra") << "2.5" << 1.5f << true << 1.0 << 1;
-    QTest::newRow("fracao ultimas") << "0.3" << 0.3f << true << 0.0 << 0;
-    QTest::newRow("fracao alem") << "3.9" << 4.0f << false << 3.9 << 1;
+    QTest::newRow("leva as ultimas") << "5" << 5.0 << true << 0.0 << 0;
+    QTest::newRow("alem do estoque") << "5" << 6.0 << false << 5.0 << 1;
+    QTest::newRow("sobra") << "5" << 4.0 << true << 1.0 << 1;
+    QTest::newRow("fracao sobra") << "2.5" << 1.5 << true << 1.0 << 1;
+    QTest::newRow("fracao ultimas") << "0.3" << 0.3 << true << 0.0 << 0;
+    QTest::newRow("fracao alem") << "3.9" << 4.0 << false << 3.9 << 1;
 }
 
 void TstEstoque::vendaDeEstoqueControlado()
 {
     QFETCH(QString, estoque);
-    QFETCH(float, venda);
+    QFETCH(double, venda);
     QFETCH(bool, vendido);
     QFETCH(double, resta);
     QFETCH(int, ativo);
@@ -452,19 +452,19 @@ void TstEstoque::baixaDoPedido()
 void TstEstoque::adicionarAoEstoque_data()
 {
     QTest::addColumn<QString>("antes");   // empty: no stock row
-    QTest::addColumn<float>("entrada");
+    QTest::addColumn<double>("entrada");
     QTest::addColumn<double>("depois");
-    QTest::newRow("soma") << "2" << 3.0f << 5.0;
-    QTest::newRow("fracao") << "0.25" << 0.5f << 0.75;
-    QTest::newRow("decimos") << "0.2" << 0.1f << 0.3;
-    QTest::newRow("sem linha") << "" << 3.0f << 3.0;
-    QTest::newRow("zero sem linha") << "" << 0.0f << 0.0;
+    QTest::newRow("soma") << "2" << 3.0 << 5.0;
+    QTest::newRow("fracao") << "0.25" << 0.5 << 0.75;
+    QTest::newRow("decimos") << "0.2" << 0.1 << 0.3;
+    QTest::newRow("sem linha") << "" << 3.0 << 3.0;
+    QTest::newRow("zero sem linha") << "" << 0.0 << 0.0;
 }
 
 void TstEstoque::adicionarAoEstoque()
 {
     QFETCH(QString, antes);
-    QFETCH(float, entrada);
+    QFETCH(double, entrada);
     QFETCH(double, depois);
     int idPreco = 0;
     produto(QStringLiteral("Cerveja"), &idPreco);

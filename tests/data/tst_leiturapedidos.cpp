@@ -463,8 +463,8 @@ void TstLeituraPedidos::itensVendidosTamanhoPreco()
 
 void TstLeituraPedidos::somaIfood()
 {
-    QCOMPARE(QueryUtility::lerDescIFOOD(inicioPeriodo, fimPeriodo), 5.0f);
-    QCOMPARE(QueryUtility::lerDescIFOOD(as(0, 1), as(0, 2)), 0.0f);
+    QCOMPARE(QueryUtility::lerDescIFOOD(inicioPeriodo, fimPeriodo), 5.0);
+    QCOMPARE(QueryUtility::lerDescIFOOD(as(0, 1), as(0, 2)), 0.0);
 }
 
 // ---- Integration tests ----

@@ -32,7 +32,7 @@ private slots:
     void taxaServicoDoPedido();
 
 private:
-    int inserirPedidoAvulso(float total);
+    int inserirPedidoAvulso(double total);
     void inserirLinha(int idPedido, qint64 hora, int comanda);
     QScopedPointer<TestDatabase> m_db;
     const qint64 m_agora = 1750000000;
@@ -62,7 +62,7 @@ void TstMesas::cleanupTestCase()
     Relogio::liberar();
 }
 
-int TstMesas::inserirPedidoAvulso(float total)
+int TstMesas::inserirPedidoAvulso(double total)
 {
     QSqlQuery q;
     q.prepare(QStringLiteral(
@@ -270,7 +270,7 @@ void TstMesas::transferirParaMesaPreparada()
     QVERIFY(QueryUtility::AbrirMesa(7));
     const int idMesa = QueryUtility::LerIdMesaAberta(7);
     const int idMesaPedido = QueryUtility::LerPedidoMesa(idMesa);
-    const int idOnline = inserirPedidoAvulso(42.5f);
+    const int idOnline = inserirPedidoAvulso(42.5);
     QVERIFY(idOnline > 0);
     inserirLinha(idOnline, m_agora - 60, 31);
     inserirLinha(idOnline, m_agora - 60, 31);
@@ -279,7 +279,7 @@ void TstMesas::transferirParaMesaPreparada()
 
     int idNovo = -1;
     qint64 comanda = -1;
-    QVERIFY(QueryUtility::TransferirPedidoMesa(idOnline, QStringLiteral("Mesa Sete"), 42.5f,
+    QVERIFY(QueryUtility::TransferirPedidoMesa(idOnline, QStringLiteral("Mesa Sete"), 42.5,
                                                idNovo, comanda));
     QCOMPARE(idNovo, idMesaPedido);
     QCOMPARE(comanda, 31);

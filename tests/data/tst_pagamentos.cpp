@@ -124,12 +124,12 @@ void TstPagamentos::gravaFormaPagto_data()
     QTest::addColumn<bool>("auditado");
 
     QTest::newRow("vazio") << QVariantList() << QVariantList() << true << 0 << false;
-    QTest::newRow("tres") << QVariantList{10.5f, 20.0f, 30.25f} << QVariantList{1, 2, 2}
+    QTest::newRow("tres") << QVariantList{10.5, 20.0, 30.25} << QVariantList{1, 2, 2}
                           << true << 3 << false;
-    QTest::newRow("segunda falha") << QVariantList{10.5f, QStringLiteral("abc"), 30.25f}
+    QTest::newRow("segunda falha") << QVariantList{10.5, QStringLiteral("abc"), 30.25}
                                    << QVariantList{1, 2, 2} << false << 1 << true;
     // A list shorter than the amounts would leave a row without its mode.
-    QTest::newRow("lista curta") << QVariantList{10.5f, 20.0f} << QVariantList{1}
+    QTest::newRow("lista curta") << QVariantList{10.5, 20.0} << QVariantList{1}
                                  << false << 0 << true;
 }
 
@@ -143,7 +143,7 @@ void TstPagamentos::gravaFormaPagto()
 
     QVariantList trocos, bandeiras, caixas, datas;
     for (int i = 0; i < valores.size(); ++i) {
-        trocos << 50.0f;
+        trocos << 50.0;
         bandeiras << (i == 0 ? 0 : 1);
         caixas << 7;
         datas << em(15, 3, 13) + i;
@@ -171,7 +171,7 @@ void TstPagamentos::gravaFormaPagtoDentroDaTransacao()
 {
     // The caller rolls back after a failure: nothing of the sale stays, audit row included.
     QVERIFY(QSqlDatabase::database().transaction());
-    QVERIFY(!QueryUtility::GravaFormaPagto(nullptr, 12, 2, {10.0f, QStringLiteral("x")}, {0, 0},
+    QVERIFY(!QueryUtility::GravaFormaPagto(nullptr, 12, 2, {10.0, QStringLiteral("x")}, {0, 0},
                                            {1, 1}, {0, 0}, {7, 7}, {1, 2}));
     QCOMPARE(m_db->contar(QStringLiteral("formapagto")), 1);
     QVERIFY(QSqlDatabase::database().rollback());
@@ -181,7 +181,7 @@ void TstPagamentos::gravaFormaPagtoDentroDaTransacao()
 void TstPagamentos::gravaParcelamento()
 {
     const qint64 vencimento = em(15, 4);
-    QVERIFY(QueryUtility::GravaParcelamento({123, 123, 123}, {4, 4, 4}, {20.0f, 15.5f, 15.5f},
+    QVERIFY(QueryUtility::GravaParcelamento({123, 123, 123}, {4, 4, 4}, {20.0, 15.5, 15.5},
                                             {em(15, 3), vencimento, em(15, 5)}, {1, 0, 0},
                                             {1, 2, 3}, {1, 0, 0}));
     QCOMPARE(m_db->contar(QStringLiteral("parcelamento"),
@@ -190,7 +190,7 @@ void TstPagamentos::gravaParcelamento()
                                         " from parcelamento where id_pedido=123 and numparcela=2"))
                  .toString(),
              QStringLiteral("15.5|%1|0|0").arg(vencimento));
-    QCOMPARE(QueryUtility::LerDebitoCliente(4), 31.0f);
+    QCOMPARE(QueryUtility::LerDebitoCliente(4), 31.0);
 
     QVERIFY(QueryUtility::GravaParcelamento({}, {}, {}, {}, {}, {}, {}));
 }
@@ -198,7 +198,7 @@ void TstPagamentos::gravaParcelamento()
 void TstPagamentos::gravaParcelamentoFalha()
 {
     // The second instalment names a customer that does not exist.
-    QVERIFY(!QueryUtility::GravaParcelamento({123, 123, 123}, {4, 999, 4}, {10.0f, 10.0f, 10.0f},
+    QVERIFY(!QueryUtility::GravaParcelamento({123, 123, 123}, {4, 999, 4}, {10.0, 10.0, 10.0},
                                              {1, 2, 3}, {0, 0, 0}, {1, 2, 3}, {0, 0, 0}));
     QCOMPARE(m_db->contar(QStringLiteral("parcelamento"), QStringLiteral("id_pedido=123")), 1);
     QCOMPARE(m_db->contar(QStringLiteral("auditoria"),
@@ -208,28 +208,28 @@ void TstPagamentos::gravaParcelamentoFalha()
 
     // With auditing off the failure leaves no row.
     gAuditoria = false;
-    QVERIFY(!QueryUtility::GravaParcelamento({123}, {999}, {1.0f}, {1}, {0}, {1}, {0}));
+    QVERIFY(!QueryUtility::GravaParcelamento({123}, {999}, {1.0}, {1}, {0}, {1}, {0}));
     QCOMPARE(m_db->contar(QStringLiteral("auditoria")), 1);
 }
 
 void TstPagamentos::pagarParcela()
 {
-    QVERIFY(QueryUtility::UpdateParcela(2, 1, 95.5f, 2, 7));
+    QVERIFY(QueryUtility::UpdateParcela(2, 1, 95.5, 2, 7));
     QCOMPARE(m_db->valor(QStringLiteral("select concat(pago,'|',parcela,'|',data,'|',modopagto,"
                                         "'|',id_caixa) from parcelamento where id_parcela=2"))
                  .toString(),
              QStringLiteral("1|95.5|%1|2|7").arg(agora.toSecsSinceEpoch()));
-    QCOMPARE(QueryUtility::LerDebitoCliente(1), 200.0f);
+    QCOMPARE(QueryUtility::LerDebitoCliente(1), 200.0);
 
     QSqlQueryModel recibo;
     QVERIFY(QueryUtility::LerPagtoParcela(2, &recibo));
     QCOMPARE(recibo.rowCount(), 1);
-    QCOMPARE(recibo.index(0, 0).data().toFloat(), 95.5f);
-    QCOMPARE(recibo.index(0, 1).data().toFloat(), 300.0f);
+    QCOMPARE(recibo.index(0, 0).data().toDouble(), 95.5);
+    QCOMPARE(recibo.index(0, 1).data().toDouble(), 300.0);
     QCOMPARE(recibo.index(0, 2).data().toString(), QStringLiteral("CARTÃO"));
 
     Relogio::avancar(60);
-    QVERIFY(QueryUtility::UpdateParcelaPaga(3, 100.0f));
+    QVERIFY(QueryUtility::UpdateParcelaPaga(3, 100.0));
     QCOMPARE(m_db->valor(QStringLiteral("select concat(pago,'|',data) from parcelamento"
                                         " where id_parcela=3")).toString(),
              QStringLiteral("1|%1").arg(agora.toSecsSinceEpoch() + 60));
@@ -246,29 +246,29 @@ void TstPagamentos::somasParcelas_data()
 {
     QTest::addColumn<QString>("funcao");
     QTest::addColumn<int>("cliente");
-    QTest::addColumn<float>("esperado");
+    QTest::addColumn<double>("esperado");
 
     // Due before today 00:00 and open; Ana's instalment due today at 10:00 is not yet overdue.
-    QTest::newRow("atraso geral sem judicial") << "atraso" << 0 << 140.0f;
-    QTest::newRow("atraso de cliente judicial") << "atrasoCliente" << 2 << 70.0f;
-    QTest::newRow("atraso de cliente") << "atrasoCliente" << 1 << 100.0f;
-    QTest::newRow("atraso sem parcelas") << "atrasoCliente" << 4 << 0.0f;
-    QTest::newRow("abertas sem judicial") << "abertas" << 0 << 340.0f;
-    QTest::newRow("debito de cliente judicial") << "debito" << 2 << 140.0f;
-    QTest::newRow("debito sem parcelas") << "debito" << 4 << 0.0f;
-    QTest::newRow("soma abertas") << "soma0" << 1 << 300.0f;
-    QTest::newRow("soma pagas") << "soma1" << 3 << 40.0f;
-    QTest::newRow("soma de cliente judicial") << "soma0" << 2 << 140.0f;
-    QTest::newRow("soma sem parcelas") << "soma0" << 4 << 0.0f;
+    QTest::newRow("atraso geral sem judicial") << "atraso" << 0 << 140.0;
+    QTest::newRow("atraso de cliente judicial") << "atrasoCliente" << 2 << 70.0;
+    QTest::newRow("atraso de cliente") << "atrasoCliente" << 1 << 100.0;
+    QTest::newRow("atraso sem parcelas") << "atrasoCliente" << 4 << 0.0;
+    QTest::newRow("abertas sem judicial") << "abertas" << 0 << 340.0;
+    QTest::newRow("debito de cliente judicial") << "debito" << 2 << 140.0;
+    QTest::newRow("debito sem parcelas") << "debito" << 4 << 0.0;
+    QTest::newRow("soma abertas") << "soma0" << 1 << 300.0;
+    QTest::newRow("soma pagas") << "soma1" << 3 << 40.0;
+    QTest::newRow("soma de cliente judicial") << "soma0" << 2 << 140.0;
+    QTest::newRow("soma sem parcelas") << "soma0" << 4 << 0.0;
 }
 
 void TstPagamentos::somasParcelas()
 {
     QFETCH(QString, funcao);
     QFETCH(int, cliente);
-    QFETCH(float, esperado);
+    QFETCH(double, esperado);
 
-    float valor = -1;
+    double valor = -1;
     if (funcao == QLatin1String("atraso"))
         valor = QueryUtility::LerSomaParcelasAtraso();
     else if (funcao == QLatin1String("atrasoCliente"))
@@ -288,18 +288,18 @@ void TstPagamentos::somasComFalha()
 {
     // Overdue sums answer NaN on failure so callers can tell it from "nothing overdue".
     QVERIFY(m_db->exec(QStringLiteral("rename table judicial to judicial_fora")));
-    const float atraso = QueryUtility::LerSomaParcelasAtraso();
-    const float abertas = QueryUtility::LerSomaParcelasAbertas();
+    const double atraso = QueryUtility::LerSomaParcelasAtraso();
+    const double abertas = QueryUtility::LerSomaParcelasAbertas();
     QVERIFY(m_db->exec(QStringLiteral("rename table judicial_fora to judicial")));
     QVERIFY(std::isnan(atraso));
-    QCOMPARE(abertas, 0.0f);
+    QCOMPARE(abertas, 0.0);
 
     QVERIFY(m_db->exec(QStringLiteral("rename table parcelamento to parcelamento_fora")));
-    const float atrasoCliente = QueryUtility::LerSomaParcelasAtrasoCliente(1);
-    const float debito = QueryUtility::LerDebitoCliente(1);
+    const double atrasoCliente = QueryUtility::LerSomaParcelasAtrasoCliente(1);
+    const double debito = QueryUtility::LerDebitoCliente(1);
     QVERIFY(m_db->exec(QStringLiteral("rename table parcelamento_fora to parcelamento")));
     QVERIFY(std::isnan(atrasoCliente));
-    QCOMPARE(debito, 0.0f);
+    QCOMPARE(debito, 0.0);
 }
 
 void TstPagamentos::clientesEmAtraso_data()
@@ -378,7 +378,7 @@ void TstPagamentos::parcelasDoPedidoSemEndereco()
     QVERIFY(QueryUtility::LerParcelasPedido(12, &model));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("Carla Dias"));
-    QCOMPARE(model.index(0, 5).data().toFloat(), 80.0f);
+    QCOMPARE(model.index(0, 5).data().toDouble(), 80.0);
     QCOMPARE(colunaInt(model, 0), (QList<int>{1, 2}));
 
     QVERIFY(m_db->exec(QStringLiteral("rename table parcelamento to parcelamento_fora")));
@@ -409,7 +409,7 @@ void TstPagamentos::parcelasPagasNoPeriodo()
 
 void TstPagamentos::leituraDePagamentos()
 {
-    QVERIFY(QueryUtility::GravaFormaPagto(nullptr, 10, 2, {200.0f, 100.0f}, {250.0f, 100.0f},
+    QVERIFY(QueryUtility::GravaFormaPagto(nullptr, 10, 2, {200.0, 100.0}, {250.0, 100.0},
                                           {1, 2}, {0, 2}, {7, 7},
                                           {em(15, 3, 9), em(15, 3, 9)}));
     QSqlQueryModel model;
@@ -418,14 +418,14 @@ void TstPagamentos::leituraDePagamentos()
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("DINHEIRO"));
     QVERIFY(model.index(0, 1).data().isNull());
     QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("MASTER"));
-    QCOMPARE(model.index(0, 3).data().toFloat(), 250.0f);
+    QCOMPARE(model.index(0, 3).data().toDouble(), 250.0);
 
     QueryUtility::LerPagamentosPedido(10, &model);
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.index(1, 2).data().toInt(), 2);
 
-    QCOMPARE(QueryUtility::LerTotalPagoPedido(10), 300.0f);
-    QCOMPARE(QueryUtility::LerTotalPagoPedido(11), 0.0f);
+    QCOMPARE(QueryUtility::LerTotalPagoPedido(10), 300.0);
+    QCOMPARE(QueryUtility::LerTotalPagoPedido(11), 0.0);
 }
 
 void TstPagamentos::faturamento()
@@ -442,7 +442,7 @@ void TstPagamentos::faturamento()
     QVERIFY(QueryUtility::LerTotalBandeiras(em(15, 1, 0), em(16, 1, 0), &model));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("VISA"));
-    QCOMPARE(model.index(0, 1).data().toFloat(), 100.0f);
+    QCOMPARE(model.index(0, 1).data().toDouble(), 100.0);
 
     // By the time of the payment: gross, fee and net.
     QueryUtility::LerFaturamentoByCartao(em(1, 3, 0), em(31, 3, 0), &model);
@@ -457,10 +457,10 @@ void TstPagamentos::faturamento()
     // 15/03 plus no extra day: up to 23:59:59, so the payment at 23:59:59 counts.
     QVERIFY(QueryUtility::LerSomaPagamentosPeriodo(QDate(2026, 3, 15), &model, 0));
     QCOMPARE(model.rowCount(), 2);
-    float soma = 0;
+    double soma = 0;
     for (int r = 0; r < model.rowCount(); ++r)
-        soma += model.index(r, 0).data().toFloat();
-    QCOMPARE(soma, 160.0f);
+        soma += model.index(r, 0).data().toDouble();
+    QCOMPARE(soma, 160.0);
     QVERIFY(QueryUtility::LerSomaPagamentosPeriodo(QDate(2026, 3, 16), &model, 3));
     QCOMPARE(model.rowCount(), 0);
 }

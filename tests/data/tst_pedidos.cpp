@@ -109,7 +109,7 @@ void TstPedidos::insertPedido()
 {
     const int id = QueryUtility::InsertPedido(
         QStringLiteral("maria"), QStringLiteral("caixa"), QStringLiteral("coz"),
-        QStringLiteral("moto"), 12, 1.5f, 6.0f, 80.25f, m_agora, m_agora + 2400, 2, 3, 20.0f, 34,
+        QStringLiteral("moto"), 12, 1.5, 6.0, 80.25, m_agora, m_agora + 2400, 2, 3, 20.0, 34,
         QStringLiteral("nao gravado"), QStringLiteral("gerente"), 56, 777, 8, 9, 888, 1,
         QStringLiteral("sem sal"), 999, QStringLiteral("Balcão 2"), QStringLiteral("12345678909"),
         QStringLiteral("abc-123"), QJsonDocument());
@@ -221,8 +221,8 @@ void TstPedidos::updatePedidoDescontoEVoucher()
 {
     const int id = novoPedido();
     const int outro = novoPedido();
-    QVERIFY(QueryUtility::UpdatePedido(id, 5.0f, 3.3f, 61.0f, 2, 16, 7, QStringLiteral("carla"),
-                                       2.0f, 12.0f));
+    QVERIFY(QueryUtility::UpdatePedido(id, 5.0, 3.3, 61.0, 2, 16, 7, QStringLiteral("carla"),
+                                       2.0, 12.0));
     const QVariantMap p = linha(id);
     QCOMPARE(p.value("desconto").toDouble(), 7.0);
     QCOMPARE(p.value("merchantvalor").toDouble(), 7.0);
@@ -240,8 +240,8 @@ void TstPedidos::updatePedidoDescontoEVoucher()
 void TstPedidos::updatePedidoCliente()
 {
     const int id = novoPedido();
-    QVERIFY(QueryUtility::UpdatePedidoCliente(id, 5.0f, 1.0f, 40.0f, 1, 16, 7,
-                                              QStringLiteral("carla"), 2.0f, 33, 44));
+    QVERIFY(QueryUtility::UpdatePedidoCliente(id, 5.0, 1.0, 40.0, 1, 16, 7,
+                                              QStringLiteral("carla"), 2.0, 33, 44));
     const QVariantMap p = linha(id);
     QCOMPARE(p.value("desconto").toDouble(), 5.0);   // the voucher is not added here
     QCOMPARE(p.value("voucher").toDouble(), 2.0);
@@ -283,7 +283,7 @@ void TstPedidos::escritoresDeUmaColuna()
     QCOMPARE(p.value("user_caixa").toString(), QStringLiteral("edu"));
 
     QVERIFY(QueryUtility::UpdatePedidoUsuarios(QStringLiteral("IFOOD"), id, 8, m_agora + 99,
-                                               QStringLiteral("moto"), 50.0f));
+                                               QStringLiteral("moto"), 50.0));
     p = linha(id);
     QCOMPARE(p.value("user_entrada").toString(), QStringLiteral("IFOOD"));
     QCOMPARE(p.value("status").toInt(), 8);

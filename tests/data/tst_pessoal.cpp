@@ -64,21 +64,21 @@ void TstPessoal::somaRetiradasPorMascara_data()
 {
     QTest::addColumn<int>("usuario");
     QTest::addColumn<int>("mascara");
-    QTest::addColumn<float>("soma");
-    QTest::newRow("tela de retirada") << 5 << 1 << 10.0f;
-    QTest::newRow("tela do caixa") << 5 << 3 << 15.5f;
-    QTest::newRow("so tipo dois") << 5 << 2 << 5.5f;
-    QTest::newRow("todos") << 5 << 7 << 18.5f;
-    QTest::newRow("outro caixa") << 6 << 3 << 7.0f;
-    QTest::newRow("sem retiradas") << 7 << 3 << 0.0f;
-    QTest::newRow("mascara vazia") << 5 << 0 << 0.0f;
+    QTest::addColumn<double>("soma");
+    QTest::newRow("tela de retirada") << 5 << 1 << 10.0;
+    QTest::newRow("tela do caixa") << 5 << 3 << 15.5;
+    QTest::newRow("so tipo dois") << 5 << 2 << 5.5;
+    QTest::newRow("todos") << 5 << 7 << 18.5;
+    QTest::newRow("outro caixa") << 6 << 3 << 7.0;
+    QTest::newRow("sem retiradas") << 7 << 3 << 0.0;
+    QTest::newRow("mascara vazia") << 5 << 0 << 0.0;
 }
 
 void TstPessoal::somaRetiradasPorMascara()
 {
     QFETCH(int, usuario);
     QFETCH(int, mascara);
-    QFETCH(float, soma);
+    QFETCH(double, soma);
     QCOMPARE(QueryUtility::LerSomaRetiradasUsuario(usuario, int(m_inicio), mascara), soma);
 }
 
@@ -89,7 +89,7 @@ void TstPessoal::listaRetiradasPorTipo()
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Ana Caixa"));
     QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("troco"));
-    QCOMPARE(QueryUtility::LerSomaRetiradas(int(m_inicio), 3), 22.5f);
+    QCOMPARE(QueryUtility::LerSomaRetiradas(int(m_inicio), 3), 22.5);
 
     QVERIFY(QueryUtility::RelatorioRetirada(nullptr, int(m_inicio), int(m_inicio + 10), &model));
     QCOMPARE(model.rowCount(), 2);
@@ -99,7 +99,7 @@ void TstPessoal::retiradaGravaHoraDoRelogio()
 {
     const QDateTime agora(QDate(2024, 6, 3), QTime(22, 15, 7));
     Relogio::fixar(agora);
-    QVERIFY(QueryUtility::inserirRetirada(6, QStringLiteral("sangria"), 42.25f, 1));
+    QVERIFY(QueryUtility::inserirRetirada(6, QStringLiteral("sangria"), 42.25, 1));
     const int id = m_db->valor(QStringLiteral("select max(id_retirada) from retirada")).toInt();
     QCOMPARE(m_db->valor(QStringLiteral("select data from retirada where id_retirada=%1").arg(id))
                  .toLongLong(),
@@ -166,8 +166,8 @@ void TstPessoal::adiantamentosSemSalario()
 
 void TstPessoal::pagamentosAEntregadores()
 {
-    QCOMPARE(QueryUtility::LerSomaPagtoEntregador(5, int(m_inicio)), 46.5f);
-    QCOMPARE(QueryUtility::LerSomaPagtoEntregador(9, int(m_inicio)), 0.0f);
+    QCOMPARE(QueryUtility::LerSomaPagtoEntregador(5, int(m_inicio)), 46.5);
+    QCOMPARE(QueryUtility::LerSomaPagtoEntregador(9, int(m_inicio)), 0.0);
 
     QSqlQueryModel model;
     QVERIFY(QueryUtility::LerPagtoEntregador(2, &model));

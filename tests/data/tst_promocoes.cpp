@@ -71,24 +71,24 @@ void TstPromocoes::happyHour_data()
     QTest::addColumn<int>("idPreco");
     QTest::addColumn<QString>("feriado");
     QTest::addColumn<bool>("ativa");
-    QTest::addColumn<float>("preco");   // -1: left unchanged
+    QTest::addColumn<double>("preco");   // -1: left unchanged
 
     const auto em = [](int dia, int hora, int minuto = 0, int mes = 3) {
         return QDateTime(QDate(2024, mes, dia), QTime(hora, minuto));
     };
-    QTest::newRow("domingo dentro da janela") << em(17, 19) << 1 << "" << true << 35.5f;
-    QTest::newRow("no inicio da janela") << em(17, 18) << 1 << "" << true << 35.5f;
-    QTest::newRow("no fim da janela") << em(17, 20) << 1 << "" << true << 35.5f;
-    QTest::newRow("domingo depois da janela") << em(17, 21) << 1 << "" << true << -1.0f;
-    QTest::newRow("domingo antes da janela") << em(17, 17, 59) << 1 << "" << true << -1.0f;
-    QTest::newRow("segunda") << em(18, 19) << 1 << "" << false << -1.0f;
-    QTest::newRow("domingo feriado") << em(17, 19) << 1 << "17/03" << false << -1.0f;
-    QTest::newRow("feriado de outro dia") << em(17, 19) << 1 << "18/03" << true << 35.5f;
-    QTest::newRow("domingo fora do periodo") << em(7, 19, 0, 4) << 1 << "" << false << -1.0f;
-    QTest::newRow("sem happy hour") << em(17, 19) << 3 << "" << false << -1.0f;
+    QTest::newRow("domingo dentro da janela") << em(17, 19) << 1 << "" << true << 35.5;
+    QTest::newRow("no inicio da janela") << em(17, 18) << 1 << "" << true << 35.5;
+    QTest::newRow("no fim da janela") << em(17, 20) << 1 << "" << true << 35.5;
+    QTest::newRow("domingo depois da janela") << em(17, 21) << 1 << "" << true << -1.0;
+    QTest::newRow("domingo antes da janela") << em(17, 17, 59) << 1 << "" << true << -1.0;
+    QTest::newRow("segunda") << em(18, 19) << 1 << "" << false << -1.0;
+    QTest::newRow("domingo feriado") << em(17, 19) << 1 << "17/03" << false << -1.0;
+    QTest::newRow("feriado de outro dia") << em(17, 19) << 1 << "18/03" << true << 35.5;
+    QTest::newRow("domingo fora do periodo") << em(7, 19, 0, 4) << 1 << "" << false << -1.0;
+    QTest::newRow("sem happy hour") << em(17, 19) << 3 << "" << false << -1.0;
     // A window that crosses midnight runs from its start to midnight only.
-    QTest::newRow("antes da meia-noite") << em(15, 23) << 2 << "" << true << 20.0f;
-    QTest::newRow("depois da meia-noite") << em(16, 1) << 2 << "" << true << -1.0f;
+    QTest::newRow("antes da meia-noite") << em(15, 23) << 2 << "" << true << 20.0;
+    QTest::newRow("depois da meia-noite") << em(16, 1) << 2 << "" << true << -1.0;
 }
 
 void TstPromocoes::happyHour()
@@ -97,13 +97,13 @@ void TstPromocoes::happyHour()
     QFETCH(int, idPreco);
     QFETCH(QString, feriado);
     QFETCH(bool, ativa);
-    QFETCH(float, preco);
+    QFETCH(double, preco);
 
     if (!feriado.isEmpty())
         QVERIFY(m_db->exec(QStringLiteral("insert into feriado (data, descricao) values ('%1', 'Feriado')")
                                .arg(feriado)));
     Relogio::fixar(agora);
-    float lido = -1;
+    double lido = -1;
     QCOMPARE(QueryUtility::LerPromocaoAtiva(idPreco, &lido), ativa);
     QCOMPARE(lido, preco);
 }
@@ -123,7 +123,7 @@ void TstPromocoes::promocoesPorQuantidade()
     const QSqlRecord linha = model.record(0);
     QCOMPARE(linha.value(0).toInt(), 1);
     QCOMPARE(linha.value(1).toInt(), 3);
-    QCOMPARE(linha.value(2).toFloat(), 120.0f);
+    QCOMPARE(linha.value(2).toDouble(), 120.0);
 
     // The happy hours (no item count) are the other list.
     QVERIFY(QueryUtility::LerPromocoes(&model));
@@ -137,9 +137,9 @@ void TstPromocoes::promocoesPorQuantidade()
 void TstPromocoes::precoEQuantidadeDaEntrada()
 {
     QCOMPARE(QueryUtility::LerQuantPromo(10), 3);
-    QCOMPARE(QueryUtility::LerPrecoPromocao(10), 35.5f);
+    QCOMPARE(QueryUtility::LerPrecoPromocao(10), 35.5);
     QCOMPARE(QueryUtility::LerQuantPromo(99), 0);
-    QCOMPARE(QueryUtility::LerPrecoPromocao(99), 0.0f);
+    QCOMPARE(QueryUtility::LerPrecoPromocao(99), 0.0);
 }
 
 bool TstPromocoes::cupom(int modo, qint64 validade)

@@ -121,7 +121,7 @@ void TstSat::emitirCancelarEmitir()
              1);
 
     const qint64 dia = inicio.toSecsSinceEpoch();
-    QCOMPARE(QueryUtility::lerFaturaSat(dia - 3600, dia + 3600), 97.5f);
+    QCOMPARE(QueryUtility::lerFaturaSat(dia - 3600, dia + 3600), 97.5);
 }
 
 void TstSat::cancelarSemCupomNaoMuda()
@@ -139,23 +139,23 @@ void TstSat::faturaContaCadaPedidoUmaVez_data()
 {
     // One order of 40,00: its documents as status@moment; the period is [1000, 2000].
     QTest::addColumn<QString>("documentos");
-    QTest::addColumn<float>("esperado");
+    QTest::addColumn<double>("esperado");
 
-    QTest::newRow("emitido") << "1@1500" << 40.0f;
-    QTest::newRow("emitido fora do periodo") << "1@2500" << 0.0f;
-    QTest::newRow("emitido no ultimo segundo") << "1@2000" << 40.0f;
-    QTest::newRow("cancelado") << "0@1100 0@1200" << 0.0f;
-    QTest::newRow("cancelamento ainda com status 1") << "0@1100 1@1200" << 0.0f;
-    QTest::newRow("cancelado so por status") << "0@1100" << 0.0f;
-    QTest::newRow("reemitido") << "0@1100 0@1200 1@1300" << 40.0f;
-    QTest::newRow("reemitido depois do periodo") << "0@1100 0@1200 1@2300" << 0.0f;
-    QTest::newRow("reemitido no periodo") << "0@500 0@600 1@1300" << 40.0f;
+    QTest::newRow("emitido") << "1@1500" << 40.0;
+    QTest::newRow("emitido fora do periodo") << "1@2500" << 0.0;
+    QTest::newRow("emitido no ultimo segundo") << "1@2000" << 40.0;
+    QTest::newRow("cancelado") << "0@1100 0@1200" << 0.0;
+    QTest::newRow("cancelamento ainda com status 1") << "0@1100 1@1200" << 0.0;
+    QTest::newRow("cancelado so por status") << "0@1100" << 0.0;
+    QTest::newRow("reemitido") << "0@1100 0@1200 1@1300" << 40.0;
+    QTest::newRow("reemitido depois do periodo") << "0@1100 0@1200 1@2300" << 0.0;
+    QTest::newRow("reemitido no periodo") << "0@500 0@600 1@1300" << 40.0;
 }
 
 void TstSat::faturaContaCadaPedidoUmaVez()
 {
     QFETCH(QString, documentos);
-    QFETCH(float, esperado);
+    QFETCH(double, esperado);
     const int pedido = novoPedido(40);
     for (const QString &doc : documentos.split(QLatin1Char(' '))) {
         const QStringList partes = doc.split(QLatin1Char('@'));
@@ -164,7 +164,7 @@ void TstSat::faturaContaCadaPedidoUmaVez()
     // A second order, issued once in the period, always counts.
     documento(novoPedido(2.5), 1, 1000);
 
-    QCOMPARE(QueryUtility::lerFaturaSat(1000, 2000), esperado + 2.5f);
+    QCOMPARE(QueryUtility::lerFaturaSat(1000, 2000), esperado + 2.5);
 }
 
 void TstSat::classificacaoGravadaELida()
@@ -187,18 +187,18 @@ void TstSat::classificacaoGravadaELida()
     QCOMPARE(modelo.data(modelo.index(0, 5)).toInt(), 102);
     QCOMPARE(modelo.data(modelo.index(0, 12)).toString(), QStringLiteral("7891000"));
     QCOMPARE(modelo.data(modelo.index(0, 14)).toString(), QStringLiteral("5405"));
-    QCOMPARE(modelo.data(modelo.index(0, 16)).toFloat(), 17.25f);
+    QCOMPARE(modelo.data(modelo.index(0, 16)).toDouble(), 17.25);
     const int id = modelo.data(modelo.index(0, 0)).toInt();
 
     QVERIFY(QueryUtility::GravarSatItem(nullptr, id, 21, QStringLiteral("789"),
                                         QStringLiteral("22021000"), QStringLiteral("5102"),
-                                        QStringLiteral("1.23"), 0, 500, 1, 18.0f, 1, 1.65f, 0, 1,
-                                        7.6f, 0, 1.5f, 2.5f, 0.5f));
+                                        QStringLiteral("1.23"), 0, 500, 1, 18.0, 1, 1.65, 0, 1,
+                                        7.6, 0, 1.5, 2.5, 0.5));
     QVERIFY(QueryUtility::LerSatItembyPreco(nullptr, 21, &modelo));
     QCOMPARE(modelo.data(modelo.index(0, 2)).toInt(), 1);       // origem
-    QCOMPARE(modelo.data(modelo.index(0, 4)).toFloat(), 18.0f); // perc_icms
+    QCOMPARE(modelo.data(modelo.index(0, 4)).toDouble(), 18.0); // perc_icms
     QCOMPARE(modelo.data(modelo.index(0, 5)).toInt(), 500);     // csosn
-    QCOMPARE(modelo.data(modelo.index(0, 10)).toFloat(), 7.6f); // perc_cofins
+    QCOMPARE(modelo.data(modelo.index(0, 10)).toDouble(), 7.6); // perc_cofins
     QCOMPARE(m_db->valor(QStringLiteral("select vitem12741 from sat_item where id_satitem=%1")
                              .arg(id)).toString(),
              QStringLiteral("1.23"));
@@ -268,7 +268,7 @@ void TstSat::listaPorCategoriaENome()
         nomes << modelo.data(modelo.index(i, 2)).toString();
         if (modelo.data(modelo.index(i, 1)).toInt() == 10) {
             QCOMPARE(modelo.data(modelo.index(i, 12)).toInt(), 102);
-            QCOMPARE(modelo.data(modelo.index(i, 19)).toFloat(), 13.45f);
+            QCOMPARE(modelo.data(modelo.index(i, 19)).toDouble(), 13.45);
         } else {
             QVERIFY(modelo.data(modelo.index(i, 0)).isNull());
         }
@@ -281,16 +281,16 @@ void TstSat::ncmAusente()
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into sat_ncm (codigo, nacionalfederal, estadual,"
                                       " municipal) values ('22021000', 10.5, 17.25, 1)")));
-    float fed = -1, est = -1, mun = -1;
+    double fed = -1, est = -1, mun = -1;
     QVERIFY(QueryUtility::LerSatNcm(QStringLiteral("22021000"), &fed, &est, &mun));
-    QCOMPARE(fed, 10.5f);
-    QCOMPARE(est, 17.25f);
-    QCOMPARE(mun, 1.0f);
+    QCOMPARE(fed, 10.5);
+    QCOMPARE(est, 17.25);
+    QCOMPARE(mun, 1.0);
 
     QVERIFY(!QueryUtility::LerSatNcm(QStringLiteral("99999999"), &fed, &est, &mun));
-    QCOMPARE(fed, 0.0f);
-    QCOMPARE(est, 0.0f);
-    QCOMPARE(mun, 0.0f);
+    QCOMPARE(fed, 0.0);
+    QCOMPARE(est, 0.0);
+    QCOMPARE(mun, 0.0);
 }
 
 void TstSat::estacaoSemConfiguracao()

@@ -142,7 +142,7 @@ void TstUsuarios::listasNaoLevamSenha()
     for (const QString &s : coluna(m, 1))
         QVERIFY(s.isEmpty());
     const int linhaBia = coluna(m, 0).indexOf(QStringLiteral("bia"));
-    QCOMPARE(m.index(linhaBia, 5).data().toFloat(), 1500.0f);
+    QCOMPARE(m.index(linhaBia, 5).data().toDouble(), 1500.0);
 }
 
 void TstUsuarios::destinatariosDeAvisos()
@@ -203,7 +203,7 @@ void TstUsuarios::modosPagamento()
 void TstUsuarios::bandeiras()
 {
     QVERIFY(QueryUtility::GravarBandeira(0, QStringLiteral("PIX"), 2, QStringLiteral("pix"), 0));
-    QVERIFY(QueryUtility::GravarBandeira(0, QStringLiteral("Mastercard"), 1, QStringLiteral("Mc"), 1.5f));
+    QVERIFY(QueryUtility::GravarBandeira(0, QStringLiteral("Mastercard"), 1, QStringLiteral("Mc"), 1.5));
     const int pix = QueryUtility::LerBandeirabyCodigo(QStringLiteral("PIX"));
     const int master = QueryUtility::LerBandeirabyNome(QStringLiteral("Mastercard"));
     QVERIFY(pix > 0);
@@ -214,7 +214,7 @@ void TstUsuarios::bandeiras()
 
     // Update keeps the id; the code goes upper case again.
     QVERIFY(QueryUtility::GravarBandeira(master, QStringLiteral("Master Crédito"), 3,
-                                         QStringLiteral("mc_cred"), 2.25f));
+                                         QStringLiteral("mc_cred"), 2.25));
     QCOMPARE(QueryUtility::LerBandeirabyCodigo(QStringLiteral("MC_CRED")), master);
     QCOMPARE(m_db->valor(QStringLiteral("select taxa from bandeira_cartaocredito where id_bandeira=%1")
                              .arg(master)).toString(), QStringLiteral("2.25"));

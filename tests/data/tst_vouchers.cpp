@@ -99,7 +99,7 @@ void TstVouchers::cashbackDesligadoNaoExecuta()
         "insert into clienteCash (hostname, idPedido, idCliente) values ('caixa1', 0, 1)")));
 
     QCOMPARE(QueryUtility::LerClienteCash(0, ativo).isEmpty(), !ligado);
-    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1}, ativo), ligado ? 5.0f : 0.0f);
+    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1}, ativo), ligado ? 5.0 : 0.0);
     QCOMPARE(QueryUtility::LerSaldoCashback(QStringLiteral("30"), {1}, ativo).isEmpty(), !ligado);
 
     QVERIFY(m_db->exec(QStringList{QStringLiteral("rename table cashback to cashback_fora"),
@@ -132,7 +132,7 @@ void TstVouchers::creditoDivididoEntreClientes()
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idPedido=51")), 0);
 
     // The new amount is shared among the order's rows.
-    QVERIFY(QueryUtility::UpdateCashback(50, 4.5f, QStringLiteral("1")));
+    QVERIFY(QueryUtility::UpdateCashback(50, 4.5, QStringLiteral("1")));
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idPedido=50 and valor=1.50")), 3);
 
     // A customer that does not exist breaks the foreign key: the writer says so.
@@ -152,29 +152,29 @@ void TstVouchers::saldoSomadoPorCliente()
         QueryUtility::LerSaldoCashback(QStringLiteral("30"), {1, 2, 3}, QStringLiteral("1"));
     QCOMPARE(saldos.keys(), (QList<int>{1, 3}));
     QCOMPARE(saldos.value(1).nome, QStringLiteral("Ana Silva"));
-    QCOMPARE(saldos.value(1).valor, 3.75f);
+    QCOMPARE(saldos.value(1).valor, 3.75);
     QCOMPARE(saldos.value(3).nome, QStringLiteral("Ana Silva"));
-    QCOMPARE(saldos.value(3).valor, 5.0f);
+    QCOMPARE(saldos.value(3).valor, 5.0);
 
     QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1, 2, 3}, QStringLiteral("1")),
-             8.75f);
+             8.75);
 }
 
 void TstVouchers::janelaDeDias_data()
 {
     QTest::addColumn<QString>("dias");
-    QTest::addColumn<float>("valor");
-    QTest::newRow("0") << "0" << 0.0f;
-    QTest::newRow("1") << "1" << 4.0f;
-    QTest::newRow("30 inclui o inicio") << "30" << 5.0f;
-    QTest::newRow("31") << "31" << 7.0f;
-    QTest::newRow("nao numero") << "trinta" << 0.0f;
+    QTest::addColumn<double>("valor");
+    QTest::newRow("0") << "0" << 0.0;
+    QTest::newRow("1") << "1" << 4.0;
+    QTest::newRow("30 inclui o inicio") << "30" << 5.0;
+    QTest::newRow("31") << "31" << 7.0;
+    QTest::newRow("nao numero") << "trinta" << 0.0;
 }
 
 void TstVouchers::janelaDeDias()
 {
     QFETCH(QString, dias);
-    QFETCH(float, valor);
+    QFETCH(double, valor);
     QVERIFY(credito(2, QStringLiteral("4.00"), diasAtras(0, 3600)));
     QVERIFY(credito(2, QStringLiteral("1.00"), diasAtras(30)));
     QVERIFY(credito(2, QStringLiteral("2.00"), diasAtras(30, 1)));
@@ -192,7 +192,7 @@ void TstVouchers::usoGastaSoAJanela()
                           QStringLiteral("idCliente=1 and valor=2.00 and dataUso=%1")
                               .arg(m_agora.toSecsSinceEpoch())), 1);
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("dataUso=0")), 2);
-    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1, 2}, QStringLiteral("1")), 4.0f);
+    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1, 2}, QStringLiteral("1")), 4.0);
     QVERIFY(QueryUtility::UpdateCashbackUso(QStringLiteral("30"), {}, QStringLiteral("1")));
 }
 
@@ -217,19 +217,19 @@ void TstVouchers::voucherAbertoEUsado()
         " (11, 1, '01/03/24 10:00', '02/03/24 12:00', 20.00, 7),"
         " (12, 1, '05/03/24 10:00', '', 15.50, 7),"
         " (13, 2, '05/03/24 10:00', '06/03/24 19:30', 9.00, 7)")));
-    float valor = 99;
+    double valor = 99;
     QCOMPARE(QueryUtility::lerVoucherbyId(1, &valor), 12);
-    QCOMPARE(valor, 15.5f);
+    QCOMPARE(valor, 15.5);
 
     valor = 99;
     QCOMPARE(QueryUtility::lerVoucherbyId(2, &valor), 0);
-    QCOMPARE(valor, 0.0f);
+    QCOMPARE(valor, 0.0);
 
     // Redeemed the way the bill closing does it.
     QVERIFY(m_db->exec(QStringLiteral("update voucher set uso='15/03/24 12:00' where idVoucher=12")));
     valor = 99;
     QCOMPARE(QueryUtility::lerVoucherbyId(1, &valor), 0);
-    QCOMPARE(valor, 0.0f);
+    QCOMPARE(valor, 0.0);
 }
 
 void TstVouchers::voucherPorNomeOuFone_data()

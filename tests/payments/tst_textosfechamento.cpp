@@ -1,5 +1,5 @@
 #include "core/globais.h"
-#include "data/queryutility.h"
+#include "data/queryutility_pagamentos.h"
 #include "payments/textosfechamento.h"
 #include "support/testdatabase.h"
 
