@@ -3,6 +3,8 @@
 
 #include "catalog/arquivosprecos.h"
 #include "catalog/importacaoprecos.h"
+#include "core/arquivocsv.h"
+#include "core/dinheiro.h"
 #include "widgets/telas.h"
 
 #include <QSqlDatabase>
@@ -82,7 +84,7 @@ void casosPrecos(QVector<Caso> &casos, const Contexto &)
     for (const ArquivosPrecos::PrecoLista &p : lista) {
         doze << QStringList{QStringLiteral("N%1").arg(p.idPreco), p.item + QStringLiteral(" Nova"),
                             p.descricao, p.tipo + QStringLiteral(" Novos"), p.tamanho,
-                            QString::number(p.preco, 'f', 2), QStringLiteral("0"), QStringLiteral("1"),
+                            dinheiro(p.preco), QStringLiteral("0"), QStringLiteral("1"),
                             QStringLiteral("10"), QStringLiteral("1"), QString(), QStringLiteral("0.00")}
                     .join(QLatin1Char(';'));
         ArquivosPrecos::PrecoLista alterado = p;
@@ -91,8 +93,7 @@ void casosPrecos(QVector<Caso> &casos, const Contexto &)
     }
     const QString arquivoDoze = pasta->filePath(QStringLiteral("importacao.csv"));
     const QString arquivoPreco = pasta->filePath(QStringLiteral("preco.csv"));
-    if (!ArquivosPrecos::gravarLinhas(arquivoDoze, doze, "UTF-8")
-        || !ArquivosPrecos::gravarLinhas(arquivoPreco, reimportacao, "UTF-8"))
+    if (!ArquivoCsv::gravar(arquivoDoze, doze) || !ArquivoCsv::gravar(arquivoPreco, reimportacao))
         falhar("pdv_bench", QStringLiteral("arquivos de preços"));
 
     const QString todos = QString::number(lista.size());

@@ -26,11 +26,6 @@
 
 namespace {
 
-double centavos(double valor)
-{
-    return std::round(double(valor) * 100.0) / 100.0;
-}
-
 const QString kTituloPL = QStringLiteral("Alterar Preço Pratolivre");
 const QString kTituloPLErro = QStringLiteral("Alterer Preço Pratolivre");
 const QString kErroPL = QStringLiteral("Erro na alteração de preço Pratolivre!");
@@ -62,10 +57,10 @@ bool Cardapio::atualizarPreco(int idPreco, double preco, double promocao, bool l
     QSqlQuery query;
     query.prepare(QStringLiteral("update preco set preco=:preco, promocao=:promocao, promoligado=:liga,"
                                  " preco_plivre=:pliv, flag_plivre=:flgPL where id_preco=:id_preco"));
-    query.bindValue(QStringLiteral(":preco"), centavos(preco));
-    query.bindValue(QStringLiteral(":promocao"), centavos(promocao));
+    query.bindValue(QStringLiteral(":preco"), arredondarCentavos(preco));
+    query.bindValue(QStringLiteral(":promocao"), arredondarCentavos(promocao));
     query.bindValue(QStringLiteral(":liga"), liga ? 1 : 0);
-    query.bindValue(QStringLiteral(":pliv"), centavos(pliv));
+    query.bindValue(QStringLiteral(":pliv"), arredondarCentavos(pliv));
     query.bindValue(QStringLiteral(":flgPL"), flgPL ? 1 : 0);
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
     if (!query.exec()) {
@@ -197,7 +192,7 @@ void Cardapio::on_pushButton_alterarprecoonline_clicked()
 
     QSqlQuery query;
     query.prepare(QStringLiteral("update preco set preco_online=:preco where id_preco=:id_preco"));
-    query.bindValue(QStringLiteral(":preco"), centavos(precoOnline));
+    query.bindValue(QStringLiteral(":preco"), arredondarCentavos(precoOnline));
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "preço iFood" << idPreco << query.lastError().text();
@@ -226,7 +221,7 @@ void Cardapio::on_pushButton_alterarprecoonline_clicked()
             QMessageBox::critical(this, kTituloIfood, kErroIfood);
         return;
     }
-    const double valor = centavos(precoOnline);
+    const double valor = arredondarCentavos(precoOnline);
     QJsonObject preco;
     preco.insert(QStringLiteral("value"), valor);
     preco.insert(QStringLiteral("originalValue"), valor);

@@ -1,6 +1,7 @@
 #include "catalog/gravacaoproduto.h"
 
 #include "catalog/registro.h"
+#include "core/dinheiro.h"
 #include "data/queryutility_catalogo.h"
 
 #include <QSqlDatabase>
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-double centavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0;
-}
 
 double milesimos(double valor)
 {
@@ -89,7 +85,7 @@ private:
         q.bindValue(QStringLiteral(":id_item"), idItem);
         q.bindValue(QStringLiteral(":id_tamanho"), d.idTamanho);
         q.bindValue(QStringLiteral(":id"), d.codigo);
-        q.bindValue(QStringLiteral(":preco"), centavos(d.preco));
+        q.bindValue(QStringLiteral(":preco"), arredondarCentavos(d.preco));
         q.bindValue(QStringLiteral(":vendafrac"), d.fracionado ? 0 : 1);
         q.bindValue(QStringLiteral(":validade"), 0);
         q.bindValue(QStringLiteral(":variavel"), d.variavel ? 1 : 0);
@@ -207,8 +203,8 @@ private:
             " promocao=:promocao,  preco_plivre=:preco_plivre, flag_plivre=:flag_plivre,"
             "promoligado=:promo_ligado, quantpromo=:quantpromo where id_preco=:id_preco"));
         bindPreco(preco, d.idItem);
-        preco.bindValue(QStringLiteral(":promocao"), centavos(d.promocao));
-        preco.bindValue(QStringLiteral(":preco_plivre"), centavos(d.precoPLivre));
+        preco.bindValue(QStringLiteral(":promocao"), arredondarCentavos(d.promocao));
+        preco.bindValue(QStringLiteral(":preco_plivre"), arredondarCentavos(d.precoPLivre));
         preco.bindValue(QStringLiteral(":flag_plivre"), d.flagPLivre ? 1 : 0);
         preco.bindValue(QStringLiteral(":promo_ligado"), d.promoLigada ? 1 : 0);
         preco.bindValue(QStringLiteral(":quantpromo"), d.quantPromo);

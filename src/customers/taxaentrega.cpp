@@ -1,17 +1,11 @@
 #include "customers/taxaentrega.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 
 #include <QStringList>
 
-#include <cmath>
-
 namespace {
-
-double centavos(double valor)
-{
-    return double(std::round(valor * 100.0) / 100.0);
-}
 
 // "Cidade - SP" into city and state when it has exactly two pieces.
 bool cidadeEstado(const QString &parte, QString *cidade, QString *estado)
@@ -33,8 +27,8 @@ double taxaPorDistancia(double km, const PrecoKm &preco, double precoFaixa)
     double base = double(km) * double(preco.precoKm);
     if (double(preco.kmMinimo) > base)
         base = preco.kmMinimo;
-    const double arredondado = arredondarAcima(preco.arredondamento == 1 ? 0 : 1, centavos(base));
-    return precoFaixa > 0 ? centavos(precoFaixa) : centavos(arredondado);
+    const double arredondado = arredondarAcima(preco.arredondamento == 1 ? 0 : 1, arredondarCentavos(base));
+    return precoFaixa > 0 ? arredondarCentavos(precoFaixa) : arredondarCentavos(arredondado);
 }
 
 EnderecoDestino separarDestino(const QString &destino)

@@ -10,21 +10,6 @@ qint64 dividirArredondado(qint64 a, qint64 b)
 
 } // namespace
 
-qint64 centavosDe(double valor)
-{
-    return qRound64(valor * 100);
-}
-
-QString textoCentavos(qint64 centavos)
-{
-    const QString sinal = centavos < 0 ? QStringLiteral("-") : QString();
-    const qint64 absoluto = centavos < 0 ? -centavos : centavos;
-    return QStringLiteral("%1%2.%3")
-        .arg(sinal)
-        .arg(absoluto / 100)
-        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
-}
-
 int percentualRepasse(const QString &texto)
 {
     bool ok = false;

@@ -20,11 +20,6 @@ struct AcertoEntregador
     qint64 saldo = 0;     // share minus the transfers plus the daily rate: what is shown
 };
 
-// Cents of an amount, rounded half away from zero.
-qint64 centavosDe(double valor);
-// "1234.50" for 123450.
-QString textoCentavos(qint64 centavos);
-
 // The store's repasse percentage (config tag 59): a whole number above 0, else 100.
 int percentualRepasse(const QString &texto);
 

@@ -1,6 +1,7 @@
 #include "delivery/pagtoentregador.h"
 #include "ui_pagtoentregador.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
@@ -204,7 +205,7 @@ void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
     const int linha = index.row();
     auto celula = [&](int c) { return modelEntregadores->index(linha, c).data(); };
     idEntregador = celula(EntId).toInt();
-    const qint64 diaria = centavosDe(celula(EntDiariaValor).toDouble());
+    const qint64 diaria = centavos(celula(EntDiariaValor).toDouble());
     qCDebug(lcEntrega) << "PagtoEntregador: entregador" << idEntregador;
 
     qint64 transferencias = 0;
@@ -212,8 +213,8 @@ void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
     for (int r = 0; r < modelTransferencias->rowCount(); ++r) {
         if (modelTransferencias->index(r, TrfId).data().toInt() != idEntregador)
             continue;
-        const qint64 valor = centavosDe(modelTransferencias->index(r, TrfValor).data().toDouble());
-        const qint64 total = centavosDe(modelTransferencias->index(r, TrfTotal).data().toDouble());
+        const qint64 valor = centavos(modelTransferencias->index(r, TrfValor).data().toDouble());
+        const qint64 total = centavos(modelTransferencias->index(r, TrfTotal).data().toDouble());
         transferencias = valor + total;
         pendente = valor != 0 || total != 0;
     }
@@ -222,18 +223,18 @@ void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
     QVector<EntregaAcerto> entregas;
     for (int r = 0; r < modelEntregas->rowCount(); ++r) {
         EntregaAcerto e;
-        e.taxa = centavosDe(modelEntregas->index(r, PedTaxaValor).data().toDouble());
+        e.taxa = centavos(modelEntregas->index(r, PedTaxaValor).data().toDouble());
         e.ifood = modelEntregas->index(r, PedEntrada).data().toString() == QLatin1String("IFOOD");
         entregas << e;
     }
     acerto = calcularAcertoEntregador(entregas, gIfoodTaxa, repasse, diaria, transferencias);
 
     ui->label_numentregas->setText(QStringLiteral("Entregas: %1").arg(entregas.size()));
-    ui->label_totalbruto->setText(QStringLiteral("Total bruto:R$%1").arg(textoCentavos(acerto.bruto)));
+    ui->label_totalbruto->setText(QStringLiteral("Total bruto:R$%1").arg(dinheiro(deCentavos(acerto.bruto))));
     ui->label_totalliquido->setText(
-        QStringLiteral("Total líquido:R$%1").arg(textoCentavos(acerto.liquido)));
+        QStringLiteral("Total líquido:R$%1").arg(dinheiro(deCentavos(acerto.liquido))));
     ui->label_usuario->setText(celula(EntNome).toString());
-    ui->label_valor->setText(QStringLiteral("R$") + textoCentavos(acerto.saldo));
+    ui->label_valor->setText(QStringLiteral("R$") + dinheiro(deCentavos(acerto.saldo)));
 
     // Pending transfers keep the button off: a payment records the share and
     // the daily rate, not what the courier still owes.
@@ -270,7 +271,7 @@ int PagtoEntregador::gravarPagamento(int idEntregadorPago, double valor)
     query.bindValue(QStringLiteral(":idcaixa"), gIdUsuario);
     query.bindValue(QStringLiteral(":horario"), Relogio::agoraSegundos());
     // Stored rounded to cents, written with a decimal point.
-    query.bindValue(QStringLiteral(":valor"), textoCentavos(centavosDe(valor)));
+    query.bindValue(QStringLiteral(":valor"), dinheiro(valor));
     query.bindValue(QStringLiteral(":usercaixa"), gUsername);
     if (!query.exec()) {
         qCWarning(lcEntrega) << "gravarPagamento" << query.lastError().text();

@@ -1,6 +1,7 @@
 #include "orders/moveitem.h"
 #include "ui_moveitem.h"
 
+#include "core/dinheiro.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pedidos.h"
@@ -13,8 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <cmath>
-
 namespace {
 
 // Columns of QueryUtility::LerMesas.
@@ -23,11 +22,6 @@ enum ColunaMesas { mIdMesa = 0, mNumMesa = 1, mConta = 10 };
 enum ColunaItens { iHora = 2, iIdDetalhe = 10 };
 
 const QString kTitulo = QStringLiteral("Mover Itens");
-
-double centavos(double valor)
-{
-    return std::round(valor * 100.) / 100.;
-}
 
 } // namespace
 
@@ -144,8 +138,8 @@ bool MoveItem::moverItem(int linha, int idOrg, QSqlQueryModel *org, int idDest, 
 bool MoveItem::atualizaMesa(int numMesa, int idOrg, QSqlQueryModel *org, int idDest,
                             QSqlQueryModel *dest, int idMesa)
 {
-    const double totalOrg = centavos(calculaTotalPedido(org));
-    const double totalDest = centavos(calculaTotalPedido(dest));
+    const double totalOrg = arredondarCentavos(calculaTotalPedido(org));
+    const double totalDest = arredondarCentavos(calculaTotalPedido(dest));
     // A source with lines left stays open, whatever their value.
     if (org->rowCount() > 0)
         return QueryUtility::UpdatePedido(idOrg, 0, 0, totalOrg, 0, 1, 0, QString(), 0, 0)

@@ -1,5 +1,6 @@
 #include "sales/gravacaopedido.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -20,14 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-#include <cmath>
-
 namespace {
-
-double centavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0;
-}
 
 QString configTexto(int tag)
 {
@@ -191,7 +185,7 @@ bool GravacaoPedido::gravarPedido()
             if (pedidos.index(0, 2).data().toInt() == 0
                 && !atualizaPedidoMesa(idPedido, d.numMesa, 1, gUsername))
                 return falhar(ErroBanco);
-            if (!atualizaTotalPedido(idPedido, double(centavos(total + d.valorItens)), d.embalagem,
+            if (!atualizaTotalPedido(idPedido, double(arredondarCentavos(total + d.valorItens)), d.embalagem,
                                      d.nomeComanda))
                 return falhar(ErroBanco);
             m_idPedido = idPedido;
@@ -199,7 +193,7 @@ bool GravacaoPedido::gravarPedido()
         }
     } else if (d.tela == 3 && d.idPedidoConsig != 0) {
         query.prepare(QStringLiteral("update pedido set total=:total where id_pedido=:idpedido"));
-        query.bindValue(QStringLiteral(":total"), centavos(d.valorItens + d.valorConsignado));
+        query.bindValue(QStringLiteral(":total"), arredondarCentavos(d.valorItens + d.valorConsignado));
         query.bindValue(QStringLiteral(":idpedido"), d.idPedidoConsig);
         if (!query.exec())
             return falhar(ErroBanco);
@@ -245,12 +239,12 @@ bool GravacaoPedido::gravarPedido()
     query.bindValue(QStringLiteral(":user_entrega"), userEntrega);
     query.bindValue(QStringLiteral(":user_cozinha"), QString(""));
     query.bindValue(QStringLiteral(":id_endereco"), d.idEndereco);
-    query.bindValue(QStringLiteral(":desconto"), centavos(d.voucher + d.desconto + d.entregaGratis));
-    query.bindValue(QStringLiteral(":entrega"), centavos(d.taxaEntrega));
-    query.bindValue(QStringLiteral(":total"), centavos(d.valorItens));
+    query.bindValue(QStringLiteral(":desconto"), arredondarCentavos(d.voucher + d.desconto + d.entregaGratis));
+    query.bindValue(QStringLiteral(":entrega"), arredondarCentavos(d.taxaEntrega));
+    query.bindValue(QStringLiteral(":total"), arredondarCentavos(d.valorItens));
     query.bindValue(QStringLiteral(":horario"), m_agora);
     query.bindValue(QStringLiteral(":pagamento"), d.modoPagto);
-    query.bindValue(QStringLiteral(":troco"), centavos(d.valorPagamento));
+    query.bindValue(QStringLiteral(":troco"), arredondarCentavos(d.valorPagamento));
     query.bindValue(QStringLiteral(":status"), status);
     query.bindValue(QStringLiteral(":limite"), limite);
     query.bindValue(QStringLiteral(":id_cliente"), d.idCliente);
@@ -263,9 +257,9 @@ bool GravacaoPedido::gravarPedido()
     query.bindValue(QStringLiteral(":identrada"), gIdUsuario);
     query.bindValue(QStringLiteral(":nick"), gApelido);
     query.bindValue(QStringLiteral(":cpf"), d.cpf);
-    query.bindValue(QStringLiteral(":voucher"), centavos(d.voucher));
+    query.bindValue(QStringLiteral(":voucher"), arredondarCentavos(d.voucher));
     query.bindValue(QStringLiteral(":merchantvalor"),
-                    centavos(d.descontoPromo + d.desconto + d.entregaGratis));
+                    arredondarCentavos(d.descontoPromo + d.desconto + d.entregaGratis));
     if (!query.exec()) {
         qCDebug(lcVendas) << "insert pedido" << query.lastError().text();
         return falhar(ErroBanco);
@@ -305,13 +299,13 @@ bool GravacaoPedido::gravarParcelas()
         clientes << d.idCliente;
         numeros << k;
         if (k == 1 && d.comEntrada) {
-            parcelas << centavos(d.valorEntrada);
+            parcelas << arredondarCentavos(d.valorEntrada);
             datas << m_agora;
             pagos << 1;
             modos << d.modoPagto;
             continue;
         }
-        parcelas << centavos(d.valorParcela);
+        parcelas << arredondarCentavos(d.valorParcela);
         datas << d.dataParcela.addMonths(meses++).toSecsSinceEpoch();
         pagos << 0;
         modos << (k == 1 ? d.modoPagto : 0);
@@ -349,7 +343,7 @@ bool GravacaoPedido::gravarLinhas()
         for (const QVariant &v : {QVariant(m_idPedido), QVariant(l.idCardapio), QVariant(l.hora),
                                   QVariant(l.qde), QVariant(l.obs), QVariant(l.preco),
                                   QVariant(fracoes.at(i)), QVariant(m_agora), QVariant(gIdUsuario),
-                                  QVariant(centavos(l.preco * l.qde / fracoes.at(i)))})
+                                  QVariant(arredondarCentavos(l.preco * l.qde / fracoes.at(i)))})
             query.addBindValue(v);
     }
     if (!query.exec()) {

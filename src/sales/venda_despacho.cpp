@@ -4,6 +4,7 @@
 #include "sales/venda.h"
 #include "ui_venda.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -26,8 +27,6 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-
-#include <cmath>
 
 namespace {
 
@@ -54,11 +53,6 @@ const int kEntrada = 1;
 const int kCancelado = 32;
 const int kAgendado = 1024;
 const QString kBalcao = QStringLiteral("Balcão");
-
-double centavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0;
-}
 
 // Rows of the selected cells, each once, in selection order.
 QList<int> linhasDaSelecao(const QModelIndexList &selecao)
@@ -206,13 +200,13 @@ void Venda::on_pushButton_entrega_2_clicked()
         } else if (!balcao) {
             while (pagamentos.next()) {
                 const QSqlRecord r = pagamentos.record();
-                const double valor = centavos(r.value(QStringLiteral("valor")).toDouble());
-                const double troco = centavos(r.value(QStringLiteral("troco")).toDouble());
+                const double valor = arredondarCentavos(r.value(QStringLiteral("valor")).toDouble());
+                const double troco = arredondarCentavos(r.value(QStringLiteral("troco")).toDouble());
                 tIdFormapagto << r.value(QStringLiteral("id_formapagto"));
                 tIdEntrega << idEntregador;
                 tIdCaixa << gIdUsuario;
                 tIdPedido << idPedido;
-                tValor << (troco > valor ? centavos(troco - valor) : 0.0);
+                tValor << (troco > valor ? arredondarCentavos(troco - valor) : 0.0);
                 tTotal << valor;
                 tHorario << segundos;
             }
