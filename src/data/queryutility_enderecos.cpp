@@ -146,9 +146,11 @@ void QueryUtility::LerFaixaKm(QSqlQueryModel *model)
 
 double QueryUtility::LerPrecoFaixaKm(double km)
 {
+    // `km` is a single-precision column: the distance goes in the same
+    // precision, so a band's own edge (2.3) still falls in it.
     return valorOuMenosUm(primeiroValor(
         QStringLiteral("select preco from faixakm where km>=:km order by km asc limit 1"),
-        QStringLiteral(":km"), km));
+        QStringLiteral(":km"), float(km)));
 }
 
 bool QueryUtility::UpdateEntregaRuasValor(int logNu, double km)
