@@ -21,7 +21,7 @@ const int kRetiradasCaixa = 3;
 // Keypad on the counted amount; the row is saved even when the keypad was closed.
 void Caixa::contar(QString *membro, QPushButton *botao)
 {
-    double valor = membro->isEmpty() ? 0 : membro->toFloat();
+    double valor = membro->isEmpty() ? 0 : membro->toDouble();
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
