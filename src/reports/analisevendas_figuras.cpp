@@ -5,6 +5,7 @@
 #include "reports/analisevendas.h"
 #include "ui_analisevendas.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -21,11 +22,6 @@
 #include <QSqlQueryModel>
 
 namespace {
-
-QString duasCasas(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 QString oitoDuas(double valor)
 {
@@ -99,7 +95,7 @@ void AnaliseVendas::RelatorioDiario()
     ui->label_pagtoifood->setText(reaisOitoDuas(pagtoOnline));
     ui->label_descontoifood->setText(reaisOitoDuas(descontoIfood));
     ui->label_totalifood->setText(reaisOitoDuas(totalIfood));
-    ui->label_totalfaturamento->setText(QStringLiteral("R$") + duasCasas(faturamento));
+    ui->label_totalfaturamento->setText(QStringLiteral("R$") + dinheiro(faturamento));
 
     QueryUtility::LerFaturamentoByCartao(inicio, fim, modelFaturamentoCartao);
     titulos(modelFaturamentoCartao, {QStringLiteral("Bandeira"), QStringLiteral("Total (R$)"),
@@ -111,8 +107,8 @@ void AnaliseVendas::RelatorioDiario()
     // subtracts another period's.
     contasPagas = lerTotalContasPagas(dataInicial, dataFinal);
     totalDespesas = lerTotalDespesas(dataInicial, dataFinal);
-    ui->label_contaspagas->setText(QStringLiteral("R$ ") + duasCasas(contasPagas));
-    ui->label_despesas->setText(QStringLiteral("R$ ") + duasCasas(totalDespesas));
+    ui->label_contaspagas->setText(QStringLiteral("R$ ") + dinheiro(contasPagas));
+    ui->label_despesas->setText(QStringLiteral("R$ ") + dinheiro(totalDespesas));
 
     lerPedidosPeriodo(inicio, fim, filtroCaixa, filtroEntrega, filtroEntrada, filtroPagamento,
                       filtroStatus);
@@ -133,7 +129,7 @@ void AnaliseVendas::RelatorioDiario()
     ui->label_qtde_diario->setText(QStringLiteral("%1").arg(contarPedidos(inicio, fim)));
     ui->label_total_selecao->setText(oitoDuas(selecao));
     ui->label_total_diario->setText(oitoDuas(totalVendas));
-    ui->label_perc_selecao->setText(duasCasas(percentual) + QLatin1Char('%'));
+    ui->label_perc_selecao->setText(dinheiro(percentual) + QLatin1Char('%'));
     ui->label_totalvendas->setText(reaisOitoDuas(totalVendas));
     ui->label_totaldesconto->setText(reaisOitoDuas(totalDescontoSelecao));
     ui->label_totalentregas->setText(reaisOitoDuas(totalEntregas));
@@ -227,8 +223,8 @@ void AnaliseVendas::TotalDiario()
         par[1] = dias > 0 ? par[0] / dias : 0;
         QJsonObject o;
         o.insert(QStringLiteral("dia"), nomeDiaSemana(n));
-        o.insert(QStringLiteral("total"), duasCasas(par[0]));
-        o.insert(QStringLiteral("media"), duasCasas(par[1]));
+        o.insert(QStringLiteral("total"), dinheiro(par[0]));
+        o.insert(QStringLiteral("media"), dinheiro(par[1]));
         o.insert(QStringLiteral("dias"), dias);
         semana.append(o);
         qCDebug(lcRelatorios) << semana;
@@ -237,10 +233,10 @@ void AnaliseVendas::TotalDiario()
     qCDebug(lcRelatorios) << documento;
     modelDiaSemana->loadDocument(documento);
 
-    ui->label_totalSat->setText(QStringLiteral("Total S@T R$") + duasCasas(totalSat));
-    ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + duasCasas(totalCartao));
-    ui->label_totalDinheiro->setText(QStringLiteral("Total Dinheiro R$") + duasCasas(totalDinheiro));
-    ui->label_pixDiario->setText(QStringLiteral("Total PIX R$") + duasCasas(totalPix));
+    ui->label_totalSat->setText(QStringLiteral("Total S@T R$") + dinheiro(totalSat));
+    ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + dinheiro(totalCartao));
+    ui->label_totalDinheiro->setText(QStringLiteral("Total Dinheiro R$") + dinheiro(totalDinheiro));
+    ui->label_pixDiario->setText(QStringLiteral("Total PIX R$") + dinheiro(totalPix));
 
     // The daily file and report show these figures.
     ui->pushButton_csvdiario->setEnabled(true);
@@ -259,7 +255,7 @@ void AnaliseVendas::mediasDoPeriodo()
 
     lerMediaFone(inicio, fim, modelMediaFone);
     for (int i = 0; i < modelMediaFone->rowCount(); ++i) {
-        ui->label_ticketmediofone->setText(QStringLiteral("R$") + duasCasas(valor(modelMediaFone, i, 0)));
+        ui->label_ticketmediofone->setText(QStringLiteral("R$") + dinheiro(valor(modelMediaFone, i, 0)));
         ui->label_numpedidosfone->setText(
             QStringLiteral("(%1 pedidos)").arg(modelMediaFone->index(i, 1).data().toLongLong()));
     }
@@ -270,7 +266,7 @@ void AnaliseVendas::mediasDoPeriodo()
         const qint64 quantidade = modelMediaMesa->index(i, 0).data().toLongLong();
         const qint64 pessoasMesa = modelMediaMesa->index(i, 2).data().toLongLong();
         const double media = pessoasMesa > 0 ? valor(modelMediaMesa, i, 1) / pessoasMesa : 0;
-        ui->label_ticketmediomesa->setText(QStringLiteral("R$") + duasCasas(media));
+        ui->label_ticketmediomesa->setText(QStringLiteral("R$") + dinheiro(media));
         ui->label_numpedidosmesa->setText(QStringLiteral("(%1 ocorrências)").arg(quantidade));
         ui->label_numpessoasmesa->setText(QStringLiteral("(%1 pessoas)").arg(pessoasMesa));
         pessoas += pessoasMesa;
@@ -280,14 +276,14 @@ void AnaliseVendas::mediasDoPeriodo()
     for (int i = 0; i < modelMediaComanda->rowCount(); ++i) {
         const qint64 quantidade = modelMediaComanda->index(i, 0).data().toLongLong();
         const double media = quantidade > 0 ? valor(modelMediaComanda, i, 1) / quantidade : 0;
-        ui->label_ticketmediocomanda->setText(QStringLiteral("R$") + duasCasas(media));
+        ui->label_ticketmediocomanda->setText(QStringLiteral("R$") + dinheiro(media));
         ui->label_numpedidoscomanda->setText(QStringLiteral("(%1 ocorrências)").arg(quantidade));
         pessoas += quantidade;
     }
 
     lerMediaGeral(inicio, fim, modelMediaGeral);
     for (int i = 0; i < modelMediaGeral->rowCount(); ++i) {
-        ui->label_media->setText(QStringLiteral("R$") + duasCasas(valor(modelMediaGeral, i, 0)));
+        ui->label_media->setText(QStringLiteral("R$") + dinheiro(valor(modelMediaGeral, i, 0)));
         ui->label_numpedidos->setText(
             QStringLiteral("(%1 pedidos)").arg(modelMediaGeral->index(i, 1).data().toLongLong()));
     }
