@@ -440,7 +440,7 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     QVector<QVariantList> linhasPreco, linhasEstoque;
     for (const PrecoNovo &p : qAsConst(precosNovos)) {
         const QStringList &l = m_linhas.at(p.linha);
-        float preco = 0, promocao = 0;
+        double preco = 0, promocao = 0;
         lerNumeroPonto(l.at(Preco), &preco);
         lerNumeroPonto(l.at(Promocao), &promocao);
         const int idItem = p.item > 0 ? p.item : idInserido(primeirosItens, -p.item - 1);

@@ -47,7 +47,7 @@ bool enviarLinha(int linha, int idLoja, const QSqlQueryModel &model, bool feriad
                                      valor(hhSemana).toInt(), agora))
         preco = valor(hhPromocao).toDouble();
     qCDebug(lcOnline) << "updateItemHH" << codigo;
-    return updatePriceByPdv(idLoja, codigo, float(preco));
+    return updatePriceByPdv(idLoja, codigo, preco);
 }
 
 bool feriadoHoje(const QDateTime &agora)

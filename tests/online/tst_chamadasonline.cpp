@@ -93,7 +93,7 @@ QMap<QString, Escrita> escritas()
                              [] { return updatePriceByPdv(kLoja, "PZ1", 7); }};
     m["updatePricePromo"] = {"PUT", "/itens/pricepromo/42",
                              QJsonObject{{"id", "PZ1"}, {"preco", "12.50"}, {"promo", "9.90"}},
-                             [] { return updatePricePromo(kLoja, "PZ1", 12.5f, 9.9f); }};
+                             [] { return updatePricePromo(kLoja, "PZ1", 12.5, 9.9); }};
     m["updateMesas"] = {"PUT", "/merchants/updatemesas",
                         QJsonObject{{"idPizzaria", 42}, {"mesas", QJsonArray{1, 2}}},
                         [] { return updateMesas(QJsonObject{{"idPizzaria", 42}, {"mesas", QJsonArray{1, 2}}}); }};
