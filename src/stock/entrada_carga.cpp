@@ -4,6 +4,7 @@
 #include "stock/entrada.h"
 #include "ui_entrada.h"
 
+#include "core/dinheiro.h"
 #include "data/queryutility_cardapio.h"
 #include "stock/precoentrada.h"
 #include "stock/showitens.h"
@@ -77,7 +78,7 @@ void Entrada::escolherPrecoExistente()
 
     if (ui->comboBox_faixa->count() > 1)
         ui->comboBox_faixa->setCurrentIndex(1);
-    ui->pushButton_venda->setText(textoReais(precoVenda));
+    ui->pushButton_venda->setText(dinheiro(precoVenda, QStringLiteral("R$")));
     ui->lineEdit_descricao_2->setText(descricaoItem);
     ui->lineEdit_cbarras->setText(cBarras);
     ui->lineEdit_descricao_2->setEnabled(false);
@@ -122,27 +123,27 @@ void Entrada::on_comboBox_faixa_activated(int)
 {
     const double percentual = ui->comboBox_faixa->currentData().toDouble();
     precoVenda = precoVendaFaixa(precoCusto, percentual);
-    ui->label_precocusto->setText(textoReais(precoCusto));
+    ui->label_precocusto->setText(dinheiro(precoCusto, QStringLiteral("R$")));
     mostrarPrecos();
 }
 
 void Entrada::mostrarPrecos()
 {
-    ui->pushButton_venda->setText(textoReais(precoVenda));
+    ui->pushButton_venda->setText(dinheiro(precoVenda, QStringLiteral("R$")));
 }
 
 void Entrada::on_pushButton_venda_clicked()
 {
-    float valor = float(precoVenda);
+    double valor = precoVenda;
     if (alterarValor(&valor, this))
-        precoVenda = double(qRound64(double(valor) * 100.0)) / 100.0;
+        precoVenda = arredondarCentavos(valor);
     mostrarPrecos();
 }
 
 void Entrada::on_pushButton_qtde_clicked()
 {
-    float valor = float(quantidade);
+    double valor = quantidade;
     if (alterarValor(&valor, this))
-        quantidade = quantidadeEntrada(double(valor));
+        quantidade = quantidadeEntrada(valor);
     ui->pushButton_qtde->setText(textoQuantidade(quantidade));
 }

@@ -29,8 +29,3 @@ QString textoQuantidade(double quant)
         texto = QStringLiteral("0");
     return texto;
 }
-
-QString textoReais(double valor)
-{
-    return QStringLiteral("R$") + QString::number(valor, 'f', 2);
-}

@@ -11,7 +11,5 @@ double precoVendaFaixa(double custo, double percentual);
 double quantidadeEntrada(double quant);
 // The shortest form of a quantity: "12", "2.5", "0.125".
 QString textoQuantidade(double quant);
-// "R$12.50": two decimals, a point, no blank and no grouping.
-QString textoReais(double valor);
 
 #endif
