@@ -117,12 +117,12 @@ TstBaixaVenda::Estado TstBaixaVenda::linhaALinha(const QList<QPair<int, double>>
     for (const auto &l : linhas) {
         int nivel = 3;
         QList<QueryUtility::BaixaIngrediente> baixas;
-        if (!QueryUtility::VerificarEstoqueIngredientes(l.first, float(l.second), &nivel, &baixas)
+        if (!QueryUtility::VerificarEstoqueIngredientes(l.first, double(l.second), &nivel, &baixas)
             || !QueryUtility::BaixarEstoqueIngredientes(baixas))
             nomear(l.first);
     }
     for (const auto &l : linhas)
-        if (!QueryUtility::atualizaEstoquefromCart(l.first, float(l.second)))
+        if (!QueryUtility::atualizaEstoquefromCart(l.first, double(l.second)))
             nomear(l.first);
     const Estado e = estado(faltas);
     QSqlDatabase::database().rollback();
