@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
-ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(float total)
+ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(double total)
 {
     return pedirPagamentoDividido(total);
 }

@@ -266,7 +266,7 @@ void DividirPagamento::atualizaDivisao()
     ui->label_valordividido->setText(QStringLiteral("=R$%1").arg(dinheiro(valorParcela)));
 }
 
-PagamentoDividido pedirPagamentoDividido(float total)
+PagamentoDividido pedirPagamentoDividido(double total)
 {
     DividirPagamento dialogo;
     dialogo.setTotal(total);

@@ -73,6 +73,6 @@ struct PagamentoDividido
 };
 
 // Runs the dialog modally for `total` and hands back its answer.
-PagamentoDividido pedirPagamentoDividido(float total);
+PagamentoDividido pedirPagamentoDividido(double total);
 
 #endif
