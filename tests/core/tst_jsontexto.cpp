@@ -171,7 +171,7 @@ void TstJsonTexto::escrever_data()
     QTest::newRow("double-6-digitos") << QVariant(1234.567) << false << QByteArray("1234.57");
     QTest::newRow("double-expoente") << QVariant(1e10) << false << QByteArray("1e+10");
     QTest::newRow("double-negativo") << QVariant(-0.25) << false << QByteArray("-0.25");
-    QTest::newRow("float") << QVariant(1.5) << false << QByteArray("1.5");
+    QTest::newRow("float") << QVariant(1.5f) << false << QByteArray("1.5");
     QTest::newRow("verdadeiro") << QVariant(true) << false << QByteArray("true");
     QTest::newRow("int") << QVariant(-7) << false << QByteArray("-7");
     QTest::newRow("longlong") << QVariant(Q_INT64_C(-9000000000)) << false
