@@ -1,4 +1,5 @@
 #include "texto.h"
+#include "core/dinheiro.h"
 #include "core/registro.h"
 
 #include <QDebug>
@@ -70,12 +71,12 @@ double textoParaFloat(const QString &texto)
 
 QString numeroTexto(double valor, int decimais)
 {
-    return QString::number(double(valor), 'f', decimais);
+    return QString::number(valor, 'f', decimais);
 }
 
 QString valorTexto(double valor)
 {
-    return numeroTexto(valor, 2);
+    return dinheiro(valor);
 }
 
 double arredondarAcima(int inteiro, double valor)

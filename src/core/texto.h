@@ -21,7 +21,7 @@ QString trocarVirgula(const QString &texto);
 QString validarNumero(bool *valido, const QString &texto);
 double textoParaFloat(const QString &texto);            // 0 when not a number
 QString numeroTexto(double valor, int decimais);
-QString valorTexto(double valor);
+QString valorTexto(double valor);                     // dinheiro(valor)
 // inteiro != 0: up to the next whole number; 0: up to the next half.
 double arredondarAcima(int inteiro, double valor);
 double arredondarMeio(double valor, bool paraMeio);
