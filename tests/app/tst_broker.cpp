@@ -4,6 +4,7 @@
 #include "app/transmissorbroker.h"
 #include "core/globais.h"
 #include "core/segredo.h"
+#include "support/ouvintebroker.h"
 #include "support/testbroker.h"
 
 #include <amqp/qamqpclient.h>
@@ -27,28 +28,6 @@ void usarBrokerDeTeste(const TestBroker &broker, quint16 porta = TestBroker::por
     gOnlineBrokerUsuario = TestBroker::usuario();
     gOnlineBrokerSenha = TestBroker::senha();
 }
-
-// A station listening on "logs" through the receiving chain.
-struct Ouvinte
-{
-    QAmqpClient cliente;
-    CadeiaBroker cadeia;
-    QStringList recebidos;
-
-    explicit Ouvinte(const TestBroker &broker)
-    {
-        broker.configurar(&cliente);
-        cadeia.acompanhar(&cliente);
-        QObject::connect(&cadeia, &CadeiaBroker::mensagem,
-                         [this](const QString &t) { recebidos << t; });
-    }
-    bool pronto()
-    {
-        QSignalSpy consumindo(&cadeia, &CadeiaBroker::consumindo);
-        cliente.connectToHost();
-        return consumindo.wait(kEspera);
-    }
-};
 
 } // namespace
 
@@ -85,7 +64,7 @@ void TstBroker::cadeiaDeclaraExchangeEFilaExclusiva()
 {
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    Ouvinte estacao(broker);
+    OuvinteBroker estacao(broker);
     QVERIFY(estacao.pronto());
 
     QVERIFY(broker.listar("exchanges", {"name", "type"}).contains("logs\tfanout"));
@@ -101,7 +80,7 @@ void TstBroker::cadeiaEntregaTextoCortadoNoNul()
 {
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    Ouvinte estacao(broker);
+    OuvinteBroker estacao(broker);
     QVERIFY(estacao.pronto());
 
     QVERIFY(broker.publicar(QByteArray("pedido_novo:7\0lixo", 18)));
@@ -115,7 +94,7 @@ void TstBroker::cadeiaLigadaUmaVezSo()
 {
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    Ouvinte estacao(broker);
+    OuvinteBroker estacao(broker);
     estacao.cadeia.acompanhar(&estacao.cliente);
     estacao.cadeia.acompanhar(&estacao.cliente);
     QVERIFY(estacao.pronto());
@@ -133,7 +112,7 @@ void TstBroker::saidaPublicaEmOrdemUmPorVez()
 {
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    Ouvinte servico(broker);
+    OuvinteBroker servico(broker);
     QVERIFY(servico.pronto());
     usarBrokerDeTeste(broker);
 
@@ -159,7 +138,7 @@ void TstBroker::saidaGuardaTextoComBrokerFora()
 {
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
-    Ouvinte servico(broker);
+    OuvinteBroker servico(broker);
     QVERIFY(servico.pronto());
 
     quint16 fechada = 0;

@@ -6,6 +6,7 @@
 #include "orders/acertopedido.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
+#include "support/linhasconsulta.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
@@ -40,19 +41,6 @@ int statusVisto(const QString &coluna, const QVariant &valor)
     q.prepare(QStringLiteral("select status from pedido where %1=:v").arg(coluna));
     q.bindValue(QStringLiteral(":v"), valor);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
-}
-
-QList<QVariantList> linhas(const QString &sql)
-{
-    QList<QVariantList> l;
-    QSqlQuery q(sql);
-    while (q.next()) {
-        QVariantList r;
-        for (int c = 0; c < q.record().count(); ++c)
-            r << q.value(c);
-        l << r;
-    }
-    return l;
 }
 
 class AcertoTeste : public AcertoPedido

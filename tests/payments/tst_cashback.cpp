@@ -9,6 +9,7 @@
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/ouvintebroker.h"
 #include "support/testbroker.h"
 #include "support/testdatabase.h"
 
@@ -313,27 +314,6 @@ void TstCashback::falhaDesfazGasto()
 // ---- the print notice -------------------------------------------------------------------
 
 namespace {
-struct Ouvinte
-{
-    QAmqpClient cliente;
-    CadeiaBroker cadeia;
-    QStringList recebidos;
-
-    explicit Ouvinte(const TestBroker &broker)
-    {
-        broker.configurar(&cliente);
-        cadeia.acompanhar(&cliente);
-        QObject::connect(&cadeia, &CadeiaBroker::mensagem,
-                         [this](const QString &t) { recebidos << t; });
-    }
-    bool pronto()
-    {
-        QSignalSpy consumindo(&cadeia, &CadeiaBroker::consumindo);
-        cliente.connectToHost(QString());
-        return consumindo.wait(10000);
-    }
-};
-
 void usarBroker(const TestBroker &broker)
 {
     gBrokerHost = TestBroker::host();
@@ -359,8 +339,8 @@ void TstCashback::avisoBroker()
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
     usarBroker(broker);
-    Ouvinte ouvinte(broker);
-    QVERIFY(ouvinte.pronto());
+    OuvinteBroker ouvinte(broker);
+    QVERIFY(ouvinte.pronto(10000));
     notificar(2, QStringLiteral("EPSON:CAIXA1"));
     QTRY_COMPARE_WITH_TIMEOUT(ouvinte.recebidos, QStringList{"print:EPSON:CAIXA1"}, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(AvisoBroker::ativos(), 0, 10000);
@@ -385,8 +365,8 @@ void TstCashback::outrosModosNaoPublicam()
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
     usarBroker(broker);
-    Ouvinte ouvinte(broker);
-    QVERIFY(ouvinte.pronto());
+    OuvinteBroker ouvinte(broker);
+    QVERIFY(ouvinte.pronto(10000));
     notificar(modo, QStringLiteral("EPSON:CAIXA1"));
     QCOMPARE(AvisoBroker::ativos(), 0);
     // A later notice in mode 2 is the only text that arrives.

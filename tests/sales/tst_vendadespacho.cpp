@@ -8,6 +8,7 @@
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
+#include "support/linhasconsulta.h"
 #include "support/modaldriver.h"
 #include "support/servidorhttp.h"
 #include "support/servidortelegram.h"
@@ -135,19 +136,6 @@ std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
                           Qt::LeftButton);
     };
-}
-
-QList<QVariantList> linhas(const QString &sql)
-{
-    QList<QVariantList> l;
-    QSqlQuery q(sql);
-    while (q.next()) {
-        QVariantList r;
-        for (int c = 0; c < q.record().count(); ++c)
-            r << q.value(c);
-        l << r;
-    }
-    return l;
 }
 
 } // namespace

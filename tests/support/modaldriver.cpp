@@ -58,8 +58,10 @@ QStringList ModalDriver::titulos() const
 QStringList ModalDriver::textos() const
 {
     QStringList l;
-    for (const Registro &r : m_registros)
-        l << r.texto;
+    for (const Registro &r : m_registros) {
+        if (r.classe != QLatin1String("Keypad"))
+            l << r.texto;
+    }
     return l;
 }
 

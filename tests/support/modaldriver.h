@@ -37,6 +37,8 @@ public:
 
     const QList<Registro> &registros() const { return m_registros; }
     QStringList titulos() const;
+    // The texts of the modals recorded; a keypad has none and is left out
+    // (registros() and titulos() still list it).
     QStringList textos() const;
     // How many of the modals recorded were message boxes (dialogs such as a
     // keypad or a calendar left out).

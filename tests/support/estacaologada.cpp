@@ -1,0 +1,70 @@
+#include "estacaologada.h"
+
+#include "estacaoteste.h"
+#include "modaldriver.h"
+#include "testdatabase.h"
+#include "usuariosfixture.h"
+
+#include "app/login.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+
+EstacaoLogada::EstacaoLogada(const QString &host) : m_host(host), m_db(new TestDatabase)
+{
+    if (!m_db->ok())
+        m_erro = m_db->erro();
+    gHostName = m_host;
+}
+
+EstacaoLogada::~EstacaoLogada()
+{
+    m_login.reset();
+    m_estacao.reset();
+    Relogio::liberar();
+}
+
+void EstacaoLogada::logar(int idUsuario, const QString &usuario, int tipo)
+{
+    gHostName = m_host;
+    gIdUsuario = idUsuario;
+    gUsername = usuario;
+    gTipoUsuario = tipo;
+}
+
+void EstacaoLogada::fixarRelogio(const QDateTime &agora)
+{
+    Relogio::fixar(agora);
+}
+
+bool EstacaoLogada::carregarUsuarios()
+{
+    QString erro;
+    if (carregarUsuariosFicticios(&erro))
+        return true;
+    m_erro = erro;
+    return false;
+}
+
+Login *EstacaoLogada::login()
+{
+    if (m_login)
+        return m_login.get();
+    m_estacao.reset(new EstacaoTeste(*m_db, m_host));
+    if (!m_estacao->ok()) {
+        m_erro = QStringLiteral("config.conf da estação");
+        return nullptr;
+    }
+    ModalDriver driver;
+    m_login.reset(new Login);
+    if (!driver.ok())
+        m_erro = driver.relatorio();
+    return ok() ? m_login.get() : nullptr;
+}
+
+QString EstacaoLogada::outraConexao(const QString &nome)
+{
+    const QString conexao = m_db->abrirOutraConexao(nome);
+    if (conexao.isEmpty())
+        m_erro = QStringLiteral("segunda conexão");
+    return conexao;
+}

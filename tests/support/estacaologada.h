@@ -1,0 +1,57 @@
+#ifndef ESTACAOLOGADA_H
+#define ESTACAOLOGADA_H
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class EstacaoTeste;
+class Login;
+class TestDatabase;
+
+// A station with somebody logged in, for screen tests: a fresh database
+// (TestDatabase), this station's host name in gHostName, the session globals
+// of a user (gIdUsuario, gUsername, gTipoUsuario) and, when asked, the clock
+// pinned, the made-up staff (usuariosfixture.h), the "config.conf" and Login
+// the program builds at start, and a second station's connection.
+// The clock is let go and the working folder put back at the end.
+//
+//   EstacaoLogada estacao(QStringLiteral("CAIXA1"));
+//   QVERIFY2(estacao.ok(), qPrintable(estacao.erro()));
+//   estacao.logar(3, QStringLiteral("caio"), 4);
+class EstacaoLogada
+{
+public:
+    explicit EstacaoLogada(const QString &host);
+    ~EstacaoLogada();
+    EstacaoLogada(const EstacaoLogada &) = delete;
+    EstacaoLogada &operator=(const EstacaoLogada &) = delete;
+
+    bool ok() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
+    TestDatabase &db() const { return *m_db; }
+    QString host() const { return m_host; }
+
+    // The session of user `idUsuario` (login `usuario`) with role `tipo`, on
+    // this station; sets gHostName again.
+    void logar(int idUsuario, const QString &usuario, int tipo);
+    void fixarRelogio(const QDateTime &agora);
+    // Replaces the staff with the made-up one; false (with erro()) on failure.
+    bool carregarUsuarios();
+    // The station's "config.conf" for this database, its host name for the
+    // whole program, and the Login built under a modal driver, as at start;
+    // nullptr (with erro()) on failure. Built once.
+    Login *login();
+    // A second connection to the same database, as another station.
+    QString outraConexao(const QString &nome = QStringLiteral("outraEstacao"));
+
+private:
+    QString m_host;
+    QString m_erro;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<EstacaoTeste> m_estacao;
+    std::unique_ptr<Login> m_login;
+};
+
+#endif

@@ -1,0 +1,174 @@
+#include "vendateste.h"
+
+#include "cardapiovenda.h"
+#include "modaldriver.h"
+#include "testdatabase.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility_cart.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTableWidget>
+
+// ---- the screen ---------------------------------------------------------------------------
+
+QTableWidget *VendaTeste::grade()
+{
+    return findChild<QTableWidget *>(QStringLiteral("tableWidget_carrinho_2"));
+}
+
+void VendaTeste::recarregar()
+{
+    QueryUtility::LerCart(gHostName, modelCart);
+    montaCarrinho(modelCart, grade());
+    calculaTotalCarrinho();
+}
+
+void VendaTeste::carregarCarrinho()
+{
+    recarregar();
+    AtualizaTotal(tela, findChild<QLabel *>(QStringLiteral("label_total_2")),
+                  findChild<QLabel *>(QStringLiteral("label_valorentrega_2")),
+                  findChild<QLabel *>(QStringLiteral("label_valor_2")));
+}
+
+Venda::EscolhaCliente VendaTeste::abrirCliente(int idCliente, int idEndereco, bool preencher)
+{
+    ++clientesAbertos;
+    return cliente ? *cliente : Venda::abrirCliente(idCliente, idEndereco, preencher);
+}
+
+Venda::EscolhaMesa VendaTeste::abrirMesa(int numMesa, const QString &nomeComanda)
+{
+    ++mesasAbertas;
+    return mesa ? *mesa : Venda::abrirMesa(numMesa, nomeComanda);
+}
+
+Venda::ResultadoFechamento VendaTeste::abrirFechamentoConta(int tipo, double total, int idCliente,
+                                                            const QString &cpf, bool imprimirCupom)
+{
+    ++fechamentos;
+    tipos << tipo;
+    cpfsRecebidos << cpf;
+    return fechamento ? *fechamento
+                      : Venda::abrirFechamentoConta(tipo, total, idCliente, cpf, imprimirCupom);
+}
+
+void VendaTeste::abrirAcertoPedido(QVariantList *pedidos)
+{
+    acertos << *pedidos;
+    if (acertoReal)
+        Venda::abrirAcertoPedido(pedidos);
+}
+
+QString VendaTeste::iFood_getToken(const QString &token)
+{
+    return aoIFoodToken ? aoIFoodToken(token) : Venda::iFood_getToken(token);
+}
+
+bool VendaTeste::iFood_Dispatch(const QString &idPedido, const QString &token)
+{
+    return aoIFoodDespacho ? aoIFoodDespacho(idPedido, token) : Venda::iFood_Dispatch(idPedido, token);
+}
+
+bool VendaTeste::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
+{
+    return aoIFoodPronto ? aoIFoodPronto(idPedido, token) : Venda::iFood_ReadyToDeliver(idPedido, token);
+}
+
+void VendaTeste::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
+{
+    if (aoCancelarNota)
+        aoCancelarNota(idPedido, valor, prt, cpf);
+    else
+        Venda::cancelarNotaFiscal(idPedido, valor, prt, cpf);
+}
+
+void VendaTeste::iFood_ligarLoja(bool abrir)
+{
+    if (aoLigarLojaIFood)
+        aoLigarLojaIFood(abrir);
+    else
+        Venda::iFood_ligarLoja(abrir);
+}
+
+void VendaTeste::avisarBandeja(const QString &titulo, const QString &texto, int periodo)
+{
+    if (aoAvisarBandeja)
+        aoAvisarBandeja(titulo, texto, periodo);
+    else
+        Venda::avisarBandeja(titulo, texto, periodo);
+}
+
+void VendaTeste::encerrarAplicacao()
+{
+    if (aoEncerrar)
+        aoEncerrar();
+    else
+        Venda::encerrarAplicacao();
+}
+
+void VendaTeste::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
+{
+    if (aoProdutosIFood)
+        aoProdutosIFood(codigos, ids, nomes);
+    else
+        Venda::iFood_getAllProducts(codigos, ids, nomes);
+}
+
+// ---- the station --------------------------------------------------------------------------
+
+const QString FixtureVenda::kEstacao = QStringLiteral("caixa-1");
+
+FixtureVenda::FixtureVenda() = default;
+
+FixtureVenda::~FixtureVenda() = default;
+
+bool FixtureVenda::iniciar(bool cardapio, QString *erro)
+{
+    m_db.reset(new TestDatabase);
+    if (!m_db->ok()) {
+        *erro = m_db->erro();
+        return false;
+    }
+    return !cardapio || carregarCardapioVenda(erro);
+}
+
+void FixtureVenda::sessao(const QDateTime &agora)
+{
+    Relogio::fixar(agora);
+    gHostName = kEstacao;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gQtdeMesas = 0;
+    gLojaConfig = 0;
+    gSatAtivo = 0;
+    gAuditoria = true;
+}
+
+void FixtureVenda::limpar()
+{
+    Relogio::liberar();
+    gAuditoria = false;
+    gLojaConfig = 0;
+}
+
+std::unique_ptr<VendaTeste> FixtureVenda::abrir(QString *erro, ModalDriver *driver)
+{
+    std::unique_ptr<ModalDriver> proprio;
+    if (!driver) {
+        proprio = std::make_unique<ModalDriver>();
+        if (gTipoUsuario != 4 && gTipoUsuario != 64)
+            proprio->responder(QMessageBox::Ok);   // the role notice
+        if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
+            proprio->responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    }
+    auto v = std::make_unique<VendaTeste>(nullptr);
+    if (proprio && !proprio->ok())
+        *erro = proprio->relatorio();
+    return v;
+}
