@@ -163,6 +163,7 @@ void TstAcoesPrincipal::auditoria()
     QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
     if (!aceita) {
         QCOMPARE(driver.titulos().mid(1), QStringList{"Trocar Usuário"});
+        // The first modal is the password dialog, which has no text.
         QCOMPARE(driver.textos().mid(1), QStringList{"Senha Incorreta"});
     }
     QCOMPARE(gAuditoria, ligada);

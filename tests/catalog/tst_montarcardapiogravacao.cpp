@@ -332,6 +332,7 @@ void TstMontarCardapioGravacao::alteracaoPendente()
     clicar(&c, "pushButton_novo");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(viuPendente);
+    // The first modal is the edit dialog, which has no text.
     QCOMPARE(driver.textos().mid(1), (QStringList{"Aguarde. Operação pendente...", "Dados Alterados!"}));
     QCOMPARE(servidor.pedidos().size(), 1);
     QVERIFY(!c.pendente());

@@ -240,7 +240,8 @@ void TstMontarCardapioPrecos::duploCliquePendente()
     driver.responder(QMessageBox::Ok);   // "Preço Pratolivre alterado!"
     duploClique(&c, QStringLiteral("20"));
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos().mid(2), (QStringList{"Aguarde. Operação pendente...", "Preço Pratolivre alterado!"}));
+    // The keypad has no text; the first is the wait for the service's answer.
+    QCOMPARE(driver.textos().mid(1), (QStringList{"Aguarde. Operação pendente...", "Preço Pratolivre alterado!"}));
     QCOMPARE(driver.registros().at(2).titulo, QStringLiteral("Gravação de Preço"));
     QCOMPARE(servidor.pedidos().size(), 1);
 }
