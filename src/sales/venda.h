@@ -460,6 +460,8 @@ private:
     void conferirItensSat();
     // The sales analysis with this session and bot.
     void abrirAnaliseVendas();
+    // The expenses screen, for any user.
+    void abrirDespesas();
     void abrirSatConfig();
     void relerEstadoSat();
     std::function<void()> telaEstabelecimento;
@@ -468,7 +470,6 @@ protected:
     // The catalogue builder (venda_navegacao.cpp).
     virtual void abrirCardapio(int idLoja);
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirDespesas();
     virtual void abrirContasaPagar();
     virtual void abrirControlados();
     virtual void abrirPedidoOnline();

@@ -18,6 +18,7 @@
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
 #include "sales/registro.h"
+#include "stock/despesas.h"
 #include "widgets/password.h"
 #include "widgets/senhausuario.h"
 #include "widgets/telas.h"
@@ -172,6 +173,13 @@ void Venda::abrirAnaliseVendas()
 void Venda::on_pushButton_despesas_clicked()
 {
     abrirDespesas();
+}
+
+// No rights check: waiters book expenses too.
+void Venda::abrirDespesas()
+{
+    Despesas tela;
+    executar(tela);
 }
 
 void Venda::on_pushButton_analisecrediario_clicked()

@@ -45,11 +45,6 @@ void Venda::iFood_ligarLoja(bool abrir)
     ::iFood_ligarLoja(abrir);
 }
 
-void Venda::abrirDespesas()
-{
-    qCInfo(lcVendas) << "pendente: Despesas";
-}
-
 void Venda::abrirContasaPagar()
 {
     qCInfo(lcVendas) << "pendente: ContasaPagar";

@@ -247,7 +247,7 @@ void TstVendaNavegacao::direitos_data()
     QTest::newRow("contas a pagar, gerente com senha de admin")
         << "pushButton_contasapagar" << 2 << "ana:segredo" << "pendente: ContasaPagar";
     QTest::newRow("despesas, garçom") << "pushButton_despesas" << 64 << ""
-                                      << "pendente: Despesas";
+                                      << "Despesas";
     QTest::newRow("controlados, caixa") << "pushButton_controlados" << 4 << ""
                                         << "pendente: Controlados";
     QTest::newRow("histórico") << "pushButton_historico" << 4 << "" << "Historico";
