@@ -370,6 +370,9 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                              "AS (regexp_replace(`fone`, '[^0-9]', '')) PERSISTENT")},
         {218, QStringLiteral("ALTER TABLE cliente ADD COLUMN IF NOT EXISTS `celular_digitos` varchar(30) "
                              "AS (regexp_replace(`celular`, '[^0-9]', '')) PERSISTENT")},
+        // Goods received by weight keep their fraction (2.5 kg).
+        {219, QStringLiteral("ALTER TABLE `entrada` MODIFY `qtde` decimal(12,3) DEFAULT NULL, "
+                             "MODIFY `qtde_ins` decimal(12,3) DEFAULT 0")},
     };
     return todas;
 }

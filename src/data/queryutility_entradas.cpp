@@ -2,6 +2,7 @@
 #include "data/registro.h"
 
 #include "data/filtrosql.h"
+#include "data/quantidadeestoque.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -29,7 +30,7 @@ double decimalFiscal(const QString &texto)
 
 QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFiscal,
                                     const QString &cean, const QString &descricao, double custo,
-                                    int qtde, const QString &ncm, const QString &cfop,
+                                    double qtde, const QString &ncm, const QString &cfop,
                                     const QString &csosn, const QString &orig,
                                     const QString &pisCst, const QString &pisPerc,
                                     const QString &pisValor, const QString &cofinsCst,
@@ -65,7 +66,7 @@ QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFisc
     query.bindValue(QStringLiteral(":cean"), cean);
     query.bindValue(QStringLiteral(":descricao"), descricao);
     query.bindValue(QStringLiteral(":custo"), custo);
-    query.bindValue(QStringLiteral(":qtde"), qtde);
+    query.bindValue(QStringLiteral(":qtde"), decimal(milesimos(qtde)));
     if (!query.exec())
         return query.lastError().text();
     return QString();
@@ -88,13 +89,13 @@ bool QueryUtility::LerEntrada(const QString &procura, QSqlQueryModel *model)
     return true;
 }
 
-bool QueryUtility::UpdateEntrada(int id, const QString &descricao, int qtdeInserida, int status)
+bool QueryUtility::UpdateEntrada(int id, const QString &descricao, double qtdeInserida, int status)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrada set entrada=:status, qtde_ins=:ins, "
                                  "descricao=:nome where id_entrada=:id"));
     query.bindValue(QStringLiteral(":status"), status);
-    query.bindValue(QStringLiteral(":ins"), qtdeInserida);
+    query.bindValue(QStringLiteral(":ins"), decimal(milesimos(qtdeInserida)));
     query.bindValue(QStringLiteral(":nome"), descricao);
     query.bindValue(QStringLiteral(":id"), id);
     return query.exec();

@@ -10,7 +10,7 @@ namespace QueryUtility {
     // the driver's message.
     QString GravarEntrada(int id, qint64 data, const QString &notaFiscal,
                                  const QString &cean, const QString &descricao, double custo,
-                                 int qtde, const QString &ncm, const QString &cfop,
+                                 double qtde, const QString &ncm, const QString &cfop,
                                  const QString &csosn, const QString &orig,
                                  const QString &pisCst, const QString &pisPerc,
                                  const QString &pisValor, const QString &cofinsCst,
@@ -20,7 +20,8 @@ namespace QueryUtility {
     // whatever the outcome; always true.
     bool LerEntrada(const QString &procura, QSqlQueryModel *model);
     // Records a posting: the quantity posted so far and the state (1 fully posted).
-    bool UpdateEntrada(int id, const QString &descricao, int qtdeInserida, int status);
+    // Quantities are decimals (weighed goods), kept to thousandths.
+    bool UpdateEntrada(int id, const QString &descricao, double qtdeInserida, int status);
 
 } // namespace QueryUtility
 

@@ -61,6 +61,24 @@ private:
     void escolherPrecoExistente();
     void mostrarPrecos();
 
+    // Supplier invoice XML import (entrada_xml.cpp).
+private slots:
+    void on_pushButton_ajuste_2_clicked();
+private:
+    bool confirmarNotaRepetida(const QString &notaFiscal);
+
+    // Reference codes and the row routines (entrada_codigos.cpp).
+private slots:
+    void on_pushButton_retirarTam_clicked();
+    QString cutField(int num, const QString &str);
+    bool updateItem(int idItem, const QString &descr, int idTipo, const QString &cean,
+                    const QString &cBarras);
+    bool updatePreco(int idPreco, int idTam, const QString &cean, double venda,
+                     const QString &cBarras);
+    bool updateEstoque(int idPreco, double quant);
+    bool alteraEntrada(int num, QSqlQueryModel *model);
+private:
+
     Ui::Entrada *ui;
     Login *login = nullptr;
     QTimer *timer = nullptr;

@@ -52,7 +52,7 @@ void Entrada::on_tableView_entrada_doubleClicked(const QModelIndex &index)
         ui->comboBox_faixa->setCurrentIndex(1);
     on_comboBox_faixa_activated(ui->comboBox_faixa->currentIndex());
 
-    QueryUtility::LerPrecobyCean(codigoRef, modelPrecoCean);
+    QueryUtility::LerPrecobyCean(cutField(parteTamanho, codigoRef), modelPrecoCean);
     MostrarEstoque(ui->lineEdit_filtroNovosItens->text());
     if (modelPrecoCean->rowCount() > 0)
         escolherPrecoExistente();

@@ -107,6 +107,7 @@ private slots:
     void registrosDeRuasDeUmaLojaAntiga();
     void codigoDePrecoMantemLargura_data();
     void codigoDePrecoMantemLargura();
+    void quantidadesDeEntradaDecimais();
     // From here on each test makes its own database.
     void atualizacaoQueFalhaFicaRegistrada();
 
@@ -538,6 +539,32 @@ void TstAtualizacao::codigoDePrecoMantemLargura()
     QCOMPARE(m_db->valor(QStringLiteral("select id from preco where preco=7.00")).toString(),
              QStringLiteral("ABCDEF123456"));
     QVERIFY(m_db->exec(QStringLiteral("delete from preco")));
+}
+
+// Goods received by weight: the quantities of `entrada` take decimals, and an
+// older database keeps the quantities it holds.
+void TstAtualizacao::quantidadesDeEntradaDecimais()
+{
+    const QString tipos = QStringLiteral(
+        "select group_concat(column_type order by column_name) from information_schema.columns"
+        " where table_schema=database() and table_name='entrada' and column_name in ('qtde', 'qtde_ins')");
+    QCOMPARE(m_db->valor(tipos).toString(), QStringLiteral("decimal(12,3),decimal(12,3)"));
+
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from entrada"),
+        QStringLiteral("alter table entrada modify qtde int(11) default null, modify qtde_ins int(11) default 0"),
+        QStringLiteral("insert into entrada (descricao, qtde, qtde_ins) values ('Farinha', 10, 4)"),
+        QStringLiteral("delete from atualizacao where numero=219"),
+    }));
+    Registrador registro;
+    AtualizacaoEsquema rotina(registro);
+    rotina.executar();
+    QCOMPARE(rotina.executadas(), QList<int>{219});
+    QVERIFY(rotina.falhas().isEmpty());
+    QCOMPARE(m_db->valor(tipos).toString(), QStringLiteral("decimal(12,3),decimal(12,3)"));
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', qtde, qtde_ins) from entrada")).toString(),
+             QStringLiteral("10.000|4.000"));
+    QVERIFY(m_db->exec(QStringLiteral("delete from entrada")));
 }
 
 // The query-level tests share one database holding only a sample table.

@@ -20,11 +20,13 @@ private slots:
     void notaFiscal();
     void alteracaoNaoTocaDadosFiscais();
     void falhaDevolveMensagemDoBanco();
+    void quantidadesDecimais_data();
+    void quantidadesDecimais();
     void procura_data();
     void procura();
 
 private:
-    QString gravarNova(const QString &descricao, int qtde, const QString &pisPerc = QString(),
+    QString gravarNova(const QString &descricao, double qtde, const QString &pisPerc = QString(),
                        const QString &pisValor = QString(), const QString &cofinsPerc = QString(),
                        const QString &cofinsValor = QString(),
                        const QString &nota = QStringLiteral("1"));
@@ -43,7 +45,7 @@ void TstEntradas::init()
     QVERIFY(m_db->exec(QStringLiteral("delete from entrada")));
 }
 
-QString TstEntradas::gravarNova(const QString &descricao, int qtde, const QString &pisPerc,
+QString TstEntradas::gravarNova(const QString &descricao, double qtde, const QString &pisPerc,
                                 const QString &pisValor, const QString &cofinsPerc,
                                 const QString &cofinsValor, const QString &nota)
 {
@@ -86,7 +88,7 @@ void TstEntradas::entradaPendenteLancadaEmDuasEtapas()
     QVERIFY(listar(QString()).isEmpty());
     QCOMPARE(m_db->valor(QStringLiteral("select concat(entrada, '|', qtde_ins, '|', descricao)"
                                         " from entrada")).toString(),
-             QStringLiteral("1|10|Queijo prato fatiado"));
+             QStringLiteral("1|10.000|Queijo prato fatiado"));
 }
 
 void TstEntradas::valoresFiscaisGuardamDecimais_data()
@@ -121,7 +123,7 @@ void TstEntradas::aliquotasEValoresVaoParaSuasColunas()
                  "select concat_ws('|', pisperc, pisvaliq, cofinsperc, cofinsvaliq, csosn, orig,"
                  " piscst, cofinscst, ncm, cfop, custo, data, entrada, qtde_ins) from entrada"))
                  .toString(),
-             QStringLiteral("1.6500|0.3300|7.6000|1.5200|102|0|1|1|04061010|5102|12.5|1750000000|0|0"));
+             QStringLiteral("1.6500|0.3300|7.6000|1.5200|102|0|1|1|04061010|5102|12.5|1750000000|0|0.000"));
 }
 
 void TstEntradas::notaFiscal_data()
@@ -156,7 +158,7 @@ void TstEntradas::alteracaoNaoTocaDadosFiscais()
     QCOMPARE(m_db->valor(QStringLiteral(
                  "select concat_ws('|', data, notafiscal, cean, descricao, custo, qtde, ncm,"
                  " csosn, pisperc, entrada) from entrada")).toString(),
-             QStringLiteral("1760000000|77|123|Farinha fina|3.25|8|04061010|102|1.6500|0"));
+             QStringLiteral("1760000000|77|123|Farinha fina|3.25|8.000|04061010|102|1.6500|0"));
 }
 
 void TstEntradas::falhaDevolveMensagemDoBanco()
@@ -164,6 +166,28 @@ void TstEntradas::falhaDevolveMensagemDoBanco()
     const QString erro = gravarNova(QString(300, QLatin1Char('a')), 1);
     QVERIFY(!erro.isEmpty());
     QCOMPARE(m_db->contar(QStringLiteral("entrada")), 0);
+}
+
+void TstEntradas::quantidadesDecimais_data()
+{
+    QTest::addColumn<double>("qtde");
+    QTest::addColumn<QString>("guardada");
+    QTest::newRow("inteira") << 10.0 << "10.000";
+    QTest::newRow("pesada") << 2.5 << "2.500";
+    QTest::newRow("ruído do float") << double(0.1f) << "0.100";
+    QTest::newRow("além dos milésimos") << 1.0004 << "1.000";
+}
+
+// Weighed goods keep their fraction, received and posted, to thousandths.
+void TstEntradas::quantidadesDecimais()
+{
+    QFETCH(double, qtde);
+    QFETCH(QString, guardada);
+    QCOMPARE(gravarNova(QStringLiteral("Queijo"), qtde), QString());
+    QCOMPARE(m_db->valor(QStringLiteral("select cast(qtde as char) from entrada")).toString(), guardada);
+    const int id = m_db->valor(QStringLiteral("select id_entrada from entrada")).toInt();
+    QVERIFY(QueryUtility::UpdateEntrada(id, QStringLiteral("Queijo"), qtde, 0));
+    QCOMPARE(m_db->valor(QStringLiteral("select cast(qtde_ins as char) from entrada")).toString(), guardada);
 }
 
 void TstEntradas::procura_data()

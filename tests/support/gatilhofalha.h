@@ -19,6 +19,9 @@ public:
     // Every row of `tabela` at `momento` ("before update", "before delete", ...)
     // fails; false when the trigger could not be made.
     bool criar(const QString &tabela, const QString &momento);
+    // Only the rows for which `condicao` (an SQL condition on NEW or OLD,
+    // e.g. "NEW.cean = 'X'") holds fail.
+    bool criar(const QString &tabela, const QString &momento, const QString &condicao);
 
 private:
     TestDatabase &m_db;

@@ -1,0 +1,233 @@
+#include "entradaxml/notasxml.h"
+#include "core/relogio.h"
+#include "stock/entrada.h"
+#include "support/colunamodelo.h"
+#include "support/escolharoteiro.h"
+#include "support/estoquefixture.h"
+#include "support/filho.h"
+#include "support/gatilhofalha.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A supplier's XML document becomes pending entries.
+class TstEntradaXml : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void nfeDeTresItens();
+    void cfeSemNumero();
+    void semItens();
+    void arquivosRuins_data();
+    void arquivosRuins();
+    void escolhaCancelada();
+    void falhaNoSegundoItemDesfazTudo();
+    void notaRepetida_data();
+    void notaRepetida();
+
+private:
+    QString gravar(const QString &nome, const QByteArray &conteudo);
+    void importar(Entrada &t, const QString &caminho, ModalDriver &driver);
+    static const QString kSucesso;
+
+    QScopedPointer<TestDatabase> m_db;
+    QTemporaryDir m_dir;
+    const QDateTime m_agora = QDateTime(QDate(2024, 6, 15), QTime(14, 30));
+};
+
+const QString TstEntradaXml::kSucesso = QStringLiteral(
+    "Sucesso na leitura de Nota Fiscal XML!\nVerifique se o tamanho dos itens está no código de"
+    " referência CEAN");
+
+void TstEntradaXml::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QVERIFY(m_dir.isValid());
+    Relogio::fixar(m_agora);
+}
+
+void TstEntradaXml::cleanupTestCase()
+{
+    Relogio::liberar();
+}
+
+void TstEntradaXml::init()
+{
+    QString erro;
+    QVERIFY2(carregarEstoqueFicticio(&erro), qPrintable(erro));
+}
+
+QString TstEntradaXml::gravar(const QString &nome, const QByteArray &conteudo)
+{
+    const QString caminho = m_dir.filePath(nome);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size())
+        qWarning("não gravou %s", qPrintable(caminho));
+    return caminho;
+}
+
+void TstEntradaXml::importar(Entrada &t, const QString &caminho, ModalDriver &driver)
+{
+    EscolhaRoteiro escolha({caminho});
+    QTest::mouseClick(filho<QPushButton>(&t, "pushButton_ajuste_2"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(escolha.titulos(), QStringList{"Abrir arquivo XML"});
+}
+
+void TstEntradaXml::nfeDeTresItens()
+{
+    Entrada t;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    importar(t, gravar(QStringLiteral("nfe.xml"), NotasXml::nfe()), driver);
+    QCOMPARE(driver.titulos(), QStringList{"Leitura de XML"});
+    QCOMPARE(driver.textos(), QStringList{kSucesso});
+
+    QSqlQuery q;
+    QVERIFY(q.exec(QStringLiteral(
+        "select notafiscal, cean, descricao, round(custo, 2), qtde, ncm, cfop, csosn, orig, piscst,"
+        " pisperc, pisvaliq, cofinscst, cofinsperc, cofinsvaliq, qtde_ins, entrada, data"
+        " from entrada where notafiscal=4567 order by id_entrada")));
+    const QList<QStringList> esperado = {
+        {"4567", "CAM12.P.AZUL", "Camiseta azul P", "12.34", "2.5", "61091000", "5102", "102", "0", "1",
+         "1.65", "0.51", "1", "7.6", "2.34", "0", "0"},
+        {"4567", "CAM12.M.AZUL", "Camiseta azul M", "12.34", "3", "61091000", "5102", "500", "2", "7",
+         "0", "0", "7", "0", "0", "0", "0"},
+        {"4567", "LAP.01", "Lápis grafite", "0.99", "10", "96091000", "5405", "0", "1", "99", "0.65",
+         "0.06", "99", "3", "0.3", "0", "0"}};
+    for (const QStringList &linha : esperado) {
+        QVERIFY(q.next());
+        QStringList lido;
+        for (int c = 0; c < linha.size(); ++c) {
+            const QVariant v = q.value(c);
+            lido << (v.type() == QVariant::String ? v.toString() : QString::number(v.toDouble()));
+        }
+        QCOMPARE(lido, linha);
+        QCOMPARE(q.value(17).toLongLong(), m_agora.toSecsSinceEpoch());
+    }
+    QVERIFY(!q.next());
+    // Listed on the screen at once.
+    const QStringList listadas = textosColuna(*filho<QTableView>(&t, "tableView_entrada")->model(), 4);
+    QVERIFY(listadas.contains(QStringLiteral("CAM12.P.AZUL")));
+    QVERIFY(listadas.contains(QStringLiteral("LAP.01")));
+    QCOMPARE(listadas.size(), 8);
+}
+
+void TstEntradaXml::cfeSemNumero()
+{
+    Entrada t;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    importar(t, gravar(QStringLiteral("cfe.xml"), NotasXml::cfe()), driver);
+    QCOMPARE(driver.textos(), QStringList{kSucesso});
+    QCOMPARE(m_db->valor(QStringLiteral("select notafiscal from entrada where cean='CAF.500'")).toInt(), 0);
+    QCOMPARE(m_db->valor(QStringLiteral("select qtde from entrada where cean='CAF.500'")).toDouble(), 1.0);
+    QCOMPARE(m_db->valor(QStringLiteral("select csosn from entrada where cean='CAF.500'")).toInt(), 102);
+    // A second CF-e is never taken for a repeated document.
+    driver.responder(QMessageBox::Ok);
+    importar(t, gravar(QStringLiteral("cfe.xml"), NotasXml::cfe()), driver);
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("cean='CAF.500'")), 2);
+}
+
+void TstEntradaXml::semItens()
+{
+    Entrada t;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    importar(t, gravar(QStringLiteral("vazia.xml"), NotasXml::semItens()), driver);
+    QCOMPARE(driver.textos(), QStringList{kSucesso});
+    QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
+}
+
+void TstEntradaXml::arquivosRuins_data()
+{
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("malformado") << true << "Leitura de Arquivo" << "Falha na leitura de arquivo!";
+    QTest::newRow("não abre") << false << "Abertura Arquivo" << "Erro na abertura de arquivo!";
+}
+
+void TstEntradaXml::arquivosRuins()
+{
+    QFETCH(bool, existe);
+    QFETCH(QString, titulo);
+    QFETCH(QString, texto);
+    const QString caminho = existe ? gravar(QStringLiteral("ruim.xml"), NotasXml::malformado())
+                                   : m_dir.filePath(QStringLiteral("nao/existe.xml"));
+    Entrada t;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    importar(t, caminho, driver);
+    QCOMPARE(driver.titulos(), QStringList{titulo});
+    QCOMPARE(driver.textos(), QStringList{texto});
+    QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
+}
+
+void TstEntradaXml::escolhaCancelada()
+{
+    Entrada t;
+    ModalDriver driver;
+    importar(t, QString(), driver);
+    QCOMPARE(driver.registros().size(), 0);
+    QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
+}
+
+void TstEntradaXml::falhaNoSegundoItemDesfazTudo()
+{
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("entrada"), QStringLiteral("before insert"),
+                           QStringLiteral("NEW.cean = 'CAM12.M.AZUL'")));
+    Entrada t;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    importar(t, gravar(QStringLiteral("nfe.xml"), NotasXml::nfe()), driver);
+    QCOMPARE(driver.titulos(), (QStringList{"Leitura de XML", "Leitura de XML"}));
+    QCOMPARE(driver.textos().first(), QStringLiteral("Erro de leitura na linha: 1"));
+    QVERIFY2(driver.textos().last().contains(QStringLiteral("falha")), qPrintable(driver.textos().last()));
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("notafiscal=4567")), 0);
+    QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
+}
+
+void TstEntradaXml::notaRepetida_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("não") << "Não" << 3;
+    QTest::newRow("sim") << "Sim" << 6;
+}
+
+void TstEntradaXml::notaRepetida()
+{
+    QFETCH(QString, resposta);
+    QFETCH(int, linhas);
+    const QString caminho = gravar(QStringLiteral("nfe.xml"), NotasXml::nfe());
+    Entrada t;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    importar(t, caminho, driver);
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("notafiscal=4567")), 3);
+
+    ModalDriver segunda;
+    segunda.responderTexto(resposta);
+    if (resposta == QLatin1String("Sim"))
+        segunda.responder(QMessageBox::Ok);
+    importar(t, caminho, segunda);
+    QCOMPARE(segunda.textos().first(), QStringLiteral("Nota Fiscal 4567 já importada. Importar novamente?"));
+    QCOMPARE(segunda.titulos().first(), QStringLiteral("Leitura de XML"));
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("notafiscal=4567")), linhas);
+}
+
+QTEST_MAIN(TstEntradaXml)
+#include "tst_entradaxml.moc"
