@@ -87,7 +87,7 @@ void Entrada::on_pushButton_ajuste_2_clicked()
         qCDebug(lcEstoque) << "Leitura de XML: item" << n;
         const QString erro = QueryUtility::GravarEntrada(
             0, Relogio::agoraSegundos(), notaFiscal, campo(det, "cProd"), campo(det, "xProd"),
-            float(numeroXml(campo(det, "vUnCom"))), numeroXml(campo(det, "qCom")),
+            numeroXml(campo(det, "vUnCom")), numeroXml(campo(det, "qCom")),
             campo(det, "NCM"), campo(det, "CFOP"), campo(icms, "CSOSN"), campo(icms, "orig"),
             campo(pis, "CST"), campo(pis, "pPIS"), campo(pis, "vPIS"), campo(cofins, "CST"),
             campo(cofins, "pCOFINS"), campo(cofins, "vCOFINS"));
