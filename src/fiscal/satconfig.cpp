@@ -151,10 +151,14 @@ SatConfig::SatConfig(Login *login, QWidget *parent)
     }
 
     modeloModosPagto = new QSqlQueryModel(this);
+    QueryUtility::LerSatModosPagamento(sessao, modeloModosPagto);
+    AtualizarModoPagto();
     modeloCodigosPagto = new QSqlQueryModel(this);
     modeloOperadoras = new QSqlQueryModel(this);
-    modeloCartoes = new QSqlQueryModel(this);
     preencherCombosPagamento();
+    modeloCartoes = new QSqlQueryModel(this);
+    QueryUtility::LerCartoes(sessao, modeloCartoes);
+    AtualizarCartoes();
 
     for (int i = 0; i < int(sizeof kRegimes / sizeof *kRegimes); ++i)
         ui->comboBox_regespissqn->addItem(QString::fromUtf8(kRegimes[i]), i);
@@ -166,6 +170,8 @@ SatConfig::SatConfig(Login *login, QWidget *parent)
 
     modeloIbpt = new QSqlQueryModel(this);
     modeloCsv = new QStandardItemModel(this);
+    qRegisterMetaType<QSqlQueryModel *>();
+    qRegisterMetaType<QStandardItemModel *>();
 
     lerPastasEEmail();
     ui->calendarWidget_datacupons->setMinimumDate(QDate(2018, 1, 1));

@@ -17,10 +17,19 @@ class SatConfig;
 
 // Settings of this station's SAT device and of the store's fiscal tables, in
 // six tabs. Methods by tab: satconfig.cpp (construction, code lists),
-// satconfig_sat.cpp ("SAT": station row, switch, layout, environment).
+// satconfig_sat.cpp ("SAT": station row, switch, layout, environment),
+// satconfig_pagamento.cpp ("Modo de Pagamento"), satconfig_ibpt.cpp ("IBPT").
 class SatConfig : public QDialog
 {
     Q_OBJECT
+
+    // The IBPT table and the coupon list of a period (satconfig_ibpt.cpp);
+    // they touch no member, so they can be invoked without the screen shown.
+private slots:
+    bool LerIBPT(QSqlQueryModel *model);
+    bool ApagaIBPT();
+    bool LerArquivos(int inicio, int fim, QSqlQueryModel *arqs);
+    bool GravaIBPT(int init, int step, QStandardItemModel *model);
 
 public:
     explicit SatConfig(Login *login, QWidget *parent = nullptr);
@@ -50,6 +59,21 @@ private:
     bool gravarAjuste(int tag, const QString &valor);
     void marcarAjustes();
 
+    // "Modo de Pagamento" tab (satconfig_pagamento.cpp).
+public slots:
+    void AtualizarModoPagto();
+    void AtualizarCartoes();
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_cred_clicked();
+
+    // "IBPT" tab (satconfig_ibpt.cpp).
+private slots:
+    void on_pushButton_ibpt_clicked();
+    void on_pushButton_csv_clicked();
+    void on_pushButton_importar_clicked();
+
+private:
     // Construction (satconfig.cpp).
     void preencherCodigos();
     void preencherCombosPagamento();

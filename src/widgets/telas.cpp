@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QSystemTrayIcon>
 #include <QFile>
+#include <QTextCodec>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -110,7 +111,7 @@ void lerCsvLinha(QStandardItemModel *model, QString *celula, QChar terminador,
     }
 }
 
-void lerCsv(const QString &caminho, QStandardItemModel *model)
+void lerCsv(const QString &caminho, QStandardItemModel *model, CodificacaoCsv codificacao)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -120,7 +121,18 @@ void lerCsv(const QString &caminho, QStandardItemModel *model)
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    QString texto = QString::fromUtf8(bytes);
+    QString texto;
+    if (codificacao == CodificacaoCsv::Latin1) {
+        texto = QString::fromLatin1(bytes);
+    } else if (codificacao == CodificacaoCsv::Automatica) {
+        QTextCodec::ConverterState estado;
+        texto = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(),
+                                                              &estado);
+        if (estado.invalidChars > 0 || estado.remainingChars > 0)
+            texto = QString::fromLatin1(bytes);
+    } else {
+        texto = QString::fromUtf8(bytes);
+    }
     texto.remove(QLatin1Char('\r'));
 
     QString celula;

@@ -42,9 +42,13 @@ void selecaoUmaColuna(QAbstractItemView *view);
 // Appends the rows of a CSV file to the model, one text item per cell:
 // ";" between cells, a line feed ends a row, carriage returns are dropped, a
 // cell may be enclosed in double quotes (";" and line feeds inside are data)
-// and a doubled double quote stands for one. UTF-8. The last row needs no final
-// line feed. A file that cannot be read leaves the model as it was.
-void lerCsv(const QString &caminho, QStandardItemModel *model);
+// and a doubled double quote stands for one. UTF-8 unless told otherwise;
+// Automatica reads valid UTF-8 as UTF-8 and anything else as Latin-1. The
+// last row needs no final line feed. A file that cannot be read leaves the
+// model as it was.
+enum class CodificacaoCsv { Utf8, Latin1, Automatica };
+void lerCsv(const QString &caminho, QStandardItemModel *model,
+            CodificacaoCsv codificacao = CodificacaoCsv::Utf8);
 
 // One step of lerCsv at a terminator: ';', '\n' or QChar() for the end of the
 // text. Completes *celula into *linha unless it is inside an open quote (then

@@ -32,6 +32,8 @@ private slots:
 
     void lerCsv_data();
     void lerCsv();
+    void lerCsvCodificacao_data();
+    void lerCsvCodificacao();
     void lerCsvAcrescentaSemLevarRestos();
     void lerCsvArquivoAusente();
 
@@ -248,6 +250,38 @@ void TstTelas::lerCsv()
     QStandardItemModel model;
     ::lerCsv(caminho, &model);
     QCOMPARE(linhasDoModelo(model), esperado);
+}
+
+void TstTelas::lerCsvCodificacao_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<int>("codificacao");
+    QTest::addColumn<QString>("esperado");
+    const QByteArray utf8("P\xc3\xa3o; A\xc3\x87\xc3\x9a" "CAR");
+    const QByteArray latin1("P\xe3o; A\xc7\xda" "CAR");
+    const int automatica = int(CodificacaoCsv::Automatica);
+    QTest::newRow("automática, UTF-8") << utf8 << automatica << QStringLiteral("Pão| AÇÚCAR");
+    QTest::newRow("automática, Latin-1") << latin1 << automatica << QStringLiteral("Pão| AÇÚCAR");
+    QTest::newRow("Latin-1") << latin1 << int(CodificacaoCsv::Latin1) << QStringLiteral("Pão| AÇÚCAR");
+    QTest::newRow("UTF-8 por padrão, Latin-1 perde acentos")
+        << latin1 << int(CodificacaoCsv::Utf8) << QStringLiteral("P\ufffdo| A\ufffd\ufffdCAR");
+}
+
+// IBPT files come in Latin-1; the automatic choice keeps their accents and
+// still reads UTF-8 files as UTF-8.
+void TstTelas::lerCsvCodificacao()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, codificacao);
+    QFETCH(QString, esperado);
+    const QString caminho = m_pasta.filePath(QStringLiteral("codificacao.csv"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    f.close();
+    QStandardItemModel model;
+    ::lerCsv(caminho, &model, CodificacaoCsv(codificacao));
+    QCOMPARE(linhasDoModelo(model).value(0).join('|'), esperado);
 }
 
 void TstTelas::lerCsvAcrescentaSemLevarRestos()
