@@ -87,6 +87,7 @@ AnaliseVendas::AnaliseVendas(Login *, QWidget *parent)
     ui->pushButton_diariotelegram->setEnabled(false);
 
     prepararTabelas();
+    prepararListas();
     ui->tabWidget->setCurrentIndex(0);
     RelatorioDiario();
     if (gTokenTelegram.isEmpty()) {

@@ -99,11 +99,18 @@ public slots:
     void mostraRetiradas();
     void alteracoesMesas();
     void naoVendidos();
+protected:
+    void prepararListas();
+    // Title, period, billing and header of the items text.
+    QString tituloItens() const;
 
     // CSV files (analisevendas_csv.cpp).
 private slots:
     void on_pushButton_csvitens_clicked();
     void on_pushButton_csvdiario_clicked();
+protected:
+    QString textoCsvItens();
+    QString textoCsvDiario() const;
 
     // Reports sent by Telegram (analisevendas_telegram.cpp).
 private slots:

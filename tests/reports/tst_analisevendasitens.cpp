@@ -1,0 +1,514 @@
+// The sales analysis's lists: items sold with their ABC curve, withdrawals,
+// table changes, unsold items and the last twelve months; and its two CSV
+// files.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "reports/analisevendas.h"
+#include "reports/curvaabc.h"
+#include "reports/gravacaocsv.h"
+#include "support/dialogosteste.h"
+#include "support/escolharoteiro.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/relatoriosteste.h"
+#include "support/testdatabase.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlQueryModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate kDia(2026, 3, 10);
+
+class Tela : public AnaliseVendas
+{
+public:
+    using AnaliseVendas::AnaliseVendas;
+    using AnaliseVendas::modelAlteracoes;
+    using AnaliseVendas::modelNaoVendidos;
+    using AnaliseVendas::modelRetiradas;
+    using AnaliseVendas::modelUltimoAno;
+    using AnaliseVendas::textoRelatorio;
+    using AnaliseVendas::totalCarne;
+    using AnaliseVendas::totalCartao;
+    using AnaliseVendas::totalDinheiro;
+    using AnaliseVendas::totalSat;
+    using AnaliseVendas::totalVendas;
+};
+
+qint64 segundos(const QDate &dia, const QTime &hora)
+{
+    return QDateTime(dia, hora).toSecsSinceEpoch();
+}
+
+QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
+
+void escolherData(QWidget *t, const char *nomeBotao, const QDate &dia)
+{
+    ModalDriver driver;
+    responderCalendario(driver, dia);
+    filho<QPushButton>(t, nomeBotao)->click();
+    [&] { QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio())); }();
+}
+
+QString lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<sem arquivo>");
+    return QString::fromUtf8(f.readAll());
+}
+
+QString cor(QTableWidget *t, int linha)
+{
+    const QColor c = t->item(linha, 0)->background().color();
+    if (c == QColor(0, 255, 0))
+        return QStringLiteral("verde");
+    if (c == QColor(255, 255, 0))
+        return QStringLiteral("amarelo");
+    if (c == QColor(255, 0, 0))
+        return QStringLiteral("vermelho");
+    return c.name();
+}
+
+} // namespace
+
+class TstAnaliseVendasItens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void classes_data();
+    void classes();
+    void nomeDoArquivo_data();
+    void nomeDoArquivo();
+    void curvaNaTela();
+    void itemUnico();
+    void periodoSemVendas();
+    void categoria();
+    void naoVendidosEUltimoAno();
+    void alteracoes();
+    void retiradas();
+    void csvItens();
+    void csvItensFalhas();
+    void csvDiario_data();
+    void csvDiario();
+
+private:
+    std::unique_ptr<Tela> abrir();
+    void vender(const QList<double> &valores, const QDate &dia);
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstAnaliseVendasItens::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QVERIFY(alinharFusoDaSessao());
+    // Ten pizzas (G), an extra of the pizza category, a drink and an ingredient.
+    QStringList sql{
+        "delete from usuario",
+        "insert into usuario (id_usuario, username, nome, tipo, ativo) values "
+        "(1,'ana','Ana Caixa',4,1),(2,'joana','Joana Caixa',4,1)",
+        "delete from tipo", "insert into tipo (id_tipo, tipo) values (1,'Pizza'),(2,'Bebida')",
+        "delete from tamanho", "insert into tamanho (id_tamanho, tamanho) values (1,'G')",
+        "delete from menu",
+        "insert into menu (id_menu, itemmenu, tipomenu) values (1,'Pizzas',1),(2,'Bordas',2),"
+        "(3,'Bebidas',1),(4,'Ingredientes',8)",
+        "delete from item", "delete from preco", "delete from cardapio"};
+    for (int i = 1; i <= 13; ++i) {
+        const int tipo = i == 12 ? 2 : 1;
+        const int menu = i == 11 ? 2 : i == 12 ? 3 : i == 13 ? 4 : 1;
+        sql << QStringLiteral("insert into item (id_item, id_tipo, item_nome) values (%1,%2,'Item %3')")
+                   .arg(i).arg(tipo).arg(i, 2, 10, QLatin1Char('0'))
+            << QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, preco) values (%1,%1,1,%2)")
+                   .arg(i).arg(i * 10)
+            << QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values (%1,%2,%1)")
+                   .arg(i).arg(menu);
+    }
+    QVERIFY(m_db->exec(sql));
+}
+
+void TstAnaliseVendasItens::init()
+{
+    QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from pedido_detalhe",
+                                   "delete from relatorio_itens", "delete from alteracao",
+                                   "delete from retirada", "delete from formapagto"}));
+    gTipoLoja = 0;
+    Relogio::fixar(QDateTime(kDia, QTime(12, 0, 0)));
+}
+
+void TstAnaliseVendasItens::cleanup()
+{
+    Relogio::liberar();
+    gTipoLoja = 0;
+}
+
+std::unique_ptr<Tela> TstAnaliseVendasItens::abrir()
+{
+    ModalDriver driver;
+    std::unique_ptr<Tela> t(new Tela(nullptr));
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    t->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(t.get())); }();
+    return t;
+}
+
+// One order of the day with a line of item i+1 worth each value.
+void TstAnaliseVendasItens::vender(const QList<double> &valores, const QDate &dia)
+{
+    static int pedido = 0;
+    ++pedido;
+    const qint64 h = segundos(dia, QTime(12, 0));
+    QStringList sql{QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (%1,0,16,%2)")
+                        .arg(pedido).arg(h)};
+    for (int i = 0; i < valores.size(); ++i) {
+        sql << QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, "
+                              "fracao, valorItem) values (%1,%2,%3,1,%4,1,%4)")
+                   .arg(pedido).arg(i + 1).arg(h).arg(valores.at(i));
+    }
+    QVERIFY(m_db->exec(sql));
+}
+
+void TstAnaliseVendasItens::classes_data()
+{
+    QTest::addColumn<QVector<double>>("valores");
+    QTest::addColumn<QString>("classes");
+    QTest::newRow("curva do exemplo") << QVector<double>{50, 25, 10, 8, 4, 2, 1} << "AABCCCC";
+    QTest::newRow("um item só") << QVector<double>{7} << "A";
+    QTest::newRow("primeiro com 95%") << QVector<double>{95, 3, 2} << "ABB";
+    QTest::newRow("exatamente 80 não é A") << QVector<double>{40, 40, 10, 10} << "ACCC";
+    QTest::newRow("abaixo de 80 é A") << QVector<double>{40, 39, 11, 10} << "AABC";
+    QTest::newRow("segundo atravessa A com 15 ou mais") << QVector<double>{70, 20, 10} << "ACC";
+    QTest::newRow("total zero") << QVector<double>{0, 0} << "CC";
+    QTest::newRow("nenhum") << QVector<double>{} << "";
+}
+
+void TstAnaliseVendasItens::classes()
+{
+    QFETCH(QVector<double>, valores);
+    QFETCH(QString, classes);
+    const QVector<LinhaAbc> curva = curvaAbc(valores);
+    QString obtidas;
+    for (const LinhaAbc &l : curva) {
+        obtidas += l.classe;
+        QVERIFY(qIsFinite(l.percentual));
+    }
+    QCOMPARE(obtidas, classes);
+}
+
+void TstAnaliseVendasItens::nomeDoArquivo_data()
+{
+    QTest::addColumn<QString>("categoria");
+    QTest::addColumn<QString>("parte");
+    QTest::newRow("comum") << "Pizzas Doces" << "Pizzas Doces";
+    QTest::newRow("acentos") << "Bebidas Lácteas" << "Bebidas Lácteas";
+    QTest::newRow("barras") << "a/b\\c" << "a_b_c";
+    QTest::newRow("subida") << "../../etc" << "____etc";
+    QTest::newRow("dois pontos e controle") << QString("x:y\tz\n") << "x_y_z_";
+}
+
+void TstAnaliseVendasItens::nomeDoArquivo()
+{
+    QFETCH(QString, categoria);
+    QFETCH(QString, parte);
+    QCOMPARE(GravacaoCsv::parteDoNome(categoria), parte);
+}
+
+// Items worth 50, 25, 10, 8, 4, 2 and 1: colours, class labels and the text.
+void TstAnaliseVendasItens::curvaNaTela()
+{
+    vender({50, 25, 10, 8, 4, 2, 1}, kDia);
+    auto t = abrir();
+    auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
+    QCOMPARE(tabela->rowCount(), 7);
+    QCOMPARE(tabela->columnCount(), 7);
+    QStringList cores;
+    for (int i = 0; i < 7; ++i)
+        cores << cor(tabela, i);
+    QCOMPARE(cores, (QStringList{"verde", "verde", "amarelo", "vermelho", "vermelho", "vermelho",
+                                 "vermelho"}));
+    QCOMPARE(tabela->item(0, 4)->text(), QStringLiteral("50.00"));
+    QCOMPARE(tabela->item(2, 5)->text(), QStringLiteral("10.00"));
+    // The quantity as the database gives it.
+    QCOMPARE(tabela->item(0, 3)->text(),
+             m_db->valor("select sum(qtde/fracao) from pedido_detalhe where id_cardapio=1").toString());
+    QCOMPARE(tabela->item(3, 6)->text(), QStringLiteral("C"));
+    QVERIFY(tabela->isColumnHidden(6));
+    QCOMPARE(tabela->horizontalHeaderItem(4)->text(), QStringLiteral("Valor(R$)"));
+    QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->2 itens"));
+    QCOMPARE(texto(t.get(), "label_curvaB"), QStringLiteral("15%->1 itens"));
+    QCOMPARE(texto(t.get(), "label_curvaC"), QStringLiteral("5%->4 itens"));
+    QCOMPARE(texto(t.get(), "label_totalA"), QStringLiteral("R$     75.00"));
+    QCOMPARE(texto(t.get(), "label_totalC"), QStringLiteral("R$     15.00"));
+    QVERIFY(t->textoRelatorio.startsWith(QStringLiteral("Relatório de itens vendidos no período\n"
+                                                        "De 10/03/26 a 10/03/26\n"
+                                                        "Faturamento: R$100.00\n\n"
+                                                        "Item;Nome;Qtde;Total(R$);%\n"
+                                                        "1;Item 01;")));
+}
+
+void TstAnaliseVendasItens::itemUnico()
+{
+    vender({12.5}, kDia);
+    auto t = abrir();
+    auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
+    QCOMPARE(tabela->rowCount(), 1);
+    QCOMPARE(cor(tabela, 0), QStringLiteral("verde"));
+    QCOMPARE(tabela->item(0, 6)->text(), QStringLiteral("A"));
+    QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->1 itens"));
+}
+
+// A period without sales empties the table and zeroes the labels.
+void TstAnaliseVendasItens::periodoSemVendas()
+{
+    vender({50, 25, 10}, kDia);
+    auto t = abrir();
+    escolherData(t.get(), "pushButton_dataInicial", kDia.addDays(1));
+    auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
+    QCOMPARE(tabela->rowCount(), 0);
+    QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->0 itens"));
+    QCOMPARE(texto(t.get(), "label_curvaB"), QStringLiteral("15%->0 itens"));
+    QCOMPARE(texto(t.get(), "label_curvaC"), QStringLiteral("5%->0 itens"));
+    for (const char *nome : {"label_totalA", "label_totalB", "label_totalC"})
+        QCOMPARE(texto(t.get(), nome), QStringLiteral("R$      0.00"));
+}
+
+// "Tipos" lists main items only; a category lists its extras too.
+void TstAnaliseVendasItens::categoria()
+{
+    vender({30, 20, 0, 0, 0, 0, 0, 0, 0, 0, 5, 4}, kDia);
+    auto t = abrir();
+    auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
+    QStringList nomes;
+    for (int i = 0; i < tabela->rowCount(); ++i)
+        nomes << tabela->item(i, 0)->text();
+    QVERIFY(nomes.contains("Item 12"));
+    QVERIFY(!nomes.contains("Item 11"));
+
+    escolherDado(filho<QComboBox>(t.get(), "comboBox_tipo"), QStringLiteral("Pizza"));
+    nomes.clear();
+    for (int i = 0; i < tabela->rowCount(); ++i)
+        nomes << tabela->item(i, 0)->text();
+    QVERIFY(nomes.contains("Item 11"));
+    QVERIFY(!nomes.contains("Item 12"));
+}
+
+// Unsold entries (none of the ingredient section, none in the consumption
+// log) and the last twelve months, neither following the period; both sort
+// by a header click.
+void TstAnaliseVendasItens::naoVendidosEUltimoAno()
+{
+    vender({50, 25}, kDia);
+    vender({50}, kDia.addMonths(-11));
+    vender({99}, kDia.addMonths(-13));
+    QVERIFY(m_db->exec("insert into relatorio_itens (horaitem, id_preco, qtde, preco) values (0,5,1,50)"));
+    auto t = abrir();
+    clicarAba(t.get(), "tabWidget", 4);
+    QSqlQueryModel *nao = t->modelNaoVendidos;
+    QStringList itens;
+    for (int i = 0; i < nao->rowCount(); ++i)
+        itens << nao->index(i, 0).data().toString();
+    QCOMPARE(itens.size(), 11);
+    QVERIFY(!itens.contains("Item 05"));
+    QVERIFY(!itens.contains("Item 13"));
+    QCOMPARE(itens.first(), QStringLiteral("Item 12"));
+    QCOMPARE(nao->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Preço (R$)"));
+
+    QSqlQueryModel *ano = t->modelUltimoAno;
+    QCOMPARE(ano->rowCount(), 2);
+    QCOMPARE(ano->index(0, 0).data().toString(), QStringLiteral("Item 01"));
+    QCOMPARE(ano->index(0, 3).data().toDouble(), 100.0);
+    QCOMPARE(ano->index(1, 0).data().toString(), QStringLiteral("Item 02"));
+
+    auto *vista = filho<QTableView>(t.get(), "tableView_ultimoAno");
+    QVERIFY(vista->isSortingEnabled());
+    vista->sortByColumn(3, Qt::AscendingOrder);
+    QCOMPARE(vista->model()->index(0, 0).data().toString(), QStringLiteral("Item 02"));
+    QVERIFY(filho<QTableView>(t.get(), "tableView_naoVendidos")->isSortingEnabled());
+
+    // Another period: the same lists.
+    clicarAba(t.get(), "tabWidget", 0);
+    escolherData(t.get(), "pushButton_dataInicial", kDia.addDays(-40));
+    clicarAba(t.get(), "tabWidget", 4);
+    QCOMPARE(t->modelUltimoAno->rowCount(), 2);
+    QCOMPARE(t->modelNaoVendidos->rowCount(), 11);
+}
+
+// Changes at the first and last second of the period are listed; a cashier
+// narrows the list to that login name.
+void TstAnaliseVendasItens::alteracoes()
+{
+    const QString d = kDia.toString("yyyy-MM-dd");
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into alteracao (userCaixa, userEntrada, quantOrg, quantFinal, saldo, idPreco, item, "
+        "precoUnit, valorAlt, dataHora) values ('ana','gar',2,1,-1,1,'Item 01',10,-10,'%1 00:00:00'),"
+        "('joana','gar',1,3,2,2,'Item 02',20,40,'%1 23:59:59'),"
+        "('ana','gar',1,0,-1,2,'Item 02',20,-20,'%2 00:00:00')")
+                           .arg(d, kDia.addDays(1).toString("yyyy-MM-dd"))));
+    auto t = abrir();
+    clicarAba(t.get(), "tabWidget", 5);
+    QCOMPARE(t->modelAlteracoes->rowCount(), 2);
+    QCOMPARE(t->modelAlteracoes->index(1, 8).data().toString(), QStringLiteral("40.00"));
+    QCOMPARE(t->modelAlteracoes->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Preço (R$)"));
+    escolherDado(filho<QComboBox>(t.get(), "comboBox_mesas"), QStringLiteral("ana"));
+    QCOMPARE(t->modelAlteracoes->rowCount(), 1);
+    QCOMPARE(t->modelAlteracoes->index(0, 2).data().toString(), QStringLiteral("ana"));
+}
+
+void TstAnaliseVendasItens::retiradas()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) "
+                                      "values (1,25.5,%1,0,'troco')")
+                           .arg(segundos(kDia, QTime(9, 30)))));
+    auto t = abrir();
+    clicarAba(t.get(), "tabWidget", 0);
+    auto *v = filho<QTableView>(t.get(), "tableView_retiradas");
+    QCOMPARE(v->model()->rowCount(), 1);
+    QCOMPARE(v->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data"));
+    QCOMPARE(v->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Valor (R$)"));
+    QCOMPARE(v->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    QCOMPARE(v->model()->index(0, 1).data().toString(), QStringLiteral("Ana Caixa"));
+    auto *data = qobject_cast<QStyledItemDelegate *>(v->itemDelegateForColumn(0));
+    auto *valor = qobject_cast<QStyledItemDelegate *>(v->itemDelegateForColumn(2));
+    QVERIFY(data && valor);
+    QCOMPARE(data->displayText(v->model()->index(0, 0).data(), QLocale()),
+             QStringLiteral("10/03/26 09:30"));
+    QCOMPARE(valor->displayText(v->model()->index(0, 2).data(), QLocale()).trimmed(),
+             QStringLiteral("25.50"));
+}
+
+// The items file: name from the category and period, title block, padded rows.
+void TstAnaliseVendasItens::csvItens()
+{
+    vender({50, 25}, QDate(2026, 3, 1));
+    Relogio::fixar(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+    auto t = abrir();
+    escolherData(t.get(), "pushButton_dataInicial", QDate(2026, 3, 1));
+    escolherDado(filho<QComboBox>(t.get(), "comboBox_tipo"), QStringLiteral("Pizza"));
+    QTemporaryDir pasta;
+    EscolhaRoteiro roteiro({pasta.path(), pasta.path()});
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(t.get(), "pushButton_csvitens")->click();
+    escolherItem(filho<QComboBox>(t.get(), "comboBox_tipo"), 0);
+    filho<QPushButton>(t.get(), "pushButton_csvitens")->click();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), (QStringList{"Arquivo gravado com sucesso!", "Arquivo gravado com sucesso!"}));
+    QCOMPARE(driver.titulos().first(), QStringLiteral("Gravar CSV"));
+    QCOMPARE(roteiro.titulos().first(), QStringLiteral("Procurando diretório para gravar itensvendidos.csv"));
+
+    const QString qtde =
+        m_db->valor("select sum(qtde/fracao) from pedido_detalhe where id_cardapio=1").toString();
+    const QString esperado =
+        QStringLiteral("Relatório de itens vendidos no período\nDe 01/03/26 a 31/03/26\n"
+                       "Faturamento: R$75.00\n\nItem;Nome;Qtde;Total(R$);%\n")
+        + "  1;" + QStringLiteral("Item 01").leftJustified(50) + ";Pizza          ;G              ;"
+        + qtde.rightJustified(3) + ";R$   50.00;66.67%\n"
+        + "  2;" + QStringLiteral("Item 02").leftJustified(50) + ";Pizza          ;G              ;"
+        + qtde.rightJustified(3) + ";R$   25.00;33.33%\n";
+    QCOMPARE(lerArquivo(pasta.filePath("itensvendidos_Pizza_0103_3103.csv")), esperado);
+    QCOMPARE(lerArquivo(pasta.filePath("itensvendidos__0103_3103.csv")), esperado);
+}
+
+// No folder: nothing; a missing folder: the permission box; a category
+// with path characters stays inside the folder; an empty list: the title block.
+void TstAnaliseVendasItens::csvItensFalhas()
+{
+    QVERIFY(m_db->exec("insert into tipo (id_tipo, tipo) values (9, '../x/..')"));
+    auto t = abrir();
+    QTemporaryDir pasta;
+    {
+        EscolhaRoteiro roteiro({QString()});
+        ModalDriver driver;
+        filho<QPushButton>(t.get(), "pushButton_csvitens")->click();
+        QVERIFY(driver.ok());
+        QVERIFY(driver.registros().isEmpty());
+        QCOMPARE(roteiro.titulos().size(), 1);
+    }
+    {
+        EscolhaRoteiro roteiro({pasta.filePath("nao/existe")});
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        filho<QPushButton>(t.get(), "pushButton_csvitens")->click();
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"Você não tem permissão de escrita nessa pasta!"});
+    }
+    {
+        const QString dentro = pasta.filePath("dentro");
+        QVERIFY(QDir().mkpath(dentro));
+        escolherDado(filho<QComboBox>(t.get(), "comboBox_tipo"), QStringLiteral("../x/.."));
+        EscolhaRoteiro roteiro({dentro});
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        filho<QPushButton>(t.get(), "pushButton_csvitens")->click();
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(QDir(dentro).entryList(QDir::Files),
+                 QStringList{"itensvendidos___x___1003_1003.csv"});
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(lerArquivo(QDir(dentro).filePath("itensvendidos___x___1003_1003.csv")),
+                 QStringLiteral("Relatório de itens vendidos no período\nDe 10/03/26 a 10/03/26\n"
+                                "Faturamento: R$0.00\n\nItem;Nome;Qtde;Total(R$);%\n"));
+    }
+}
+
+void TstAnaliseVendasItens::csvDiario_data()
+{
+    QTest::addColumn<int>("tipoLoja");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("alimentação")
+        << 0
+        << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Cartão;Dinheiro;Pix;Total\n\n"
+           "Total das vendas no período\nTotal Dinheiro: R$; 15.00\nTotal Cartão: R$; 20.00\n"
+           "Total (Período): R$; 47.00\n\nTotal S@T: R$; 0.00\n";
+    QTest::newRow("vestuário")
+        << 1
+        << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Dinheiro;Cartão;Carnê;Total\n\n"
+           "Total das vendas no período\nTotal Dinheiro: R$; 15.00\nTotal Cartão: R$; 20.00\n"
+           "Total Carnê: R$; 12.00\nTotal (Período): R$; 47.00\n\nTotal S@T: R$; 0.00\n";
+}
+
+// The daily file, once the daily results were computed.
+void TstAnaliseVendasItens::csvDiario()
+{
+    QFETCH(int, tipoLoja);
+    QFETCH(QString, esperado);
+    gTipoLoja = tipoLoja;
+    const qint64 h = segundos(QDate(2026, 3, 2), QTime(10, 0));
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (valor, modopagto, data) values "
+                                      "(15,1,%1),(20,2,%1),(12,128,%1)").arg(h)));
+    Relogio::fixar(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+    auto t = abrir();
+    escolherData(t.get(), "pushButton_dataInicial", QDate(2026, 3, 1));
+    clicarAba(t.get(), "tabWidget", 1);
+    QTemporaryDir pasta;
+    EscolhaRoteiro roteiro({pasta.path()});
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(t.get(), "pushButton_csvdiario")->click();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(roteiro.titulos(), QStringList{"Procurando diretório para gravar diarios.csv"});
+    QCOMPARE(driver.textos(), QStringList{"Arquivo gravado com sucesso!"});
+    QCOMPARE(lerArquivo(pasta.filePath("diarios_0103_3103.csv")), esperado);
+}
+
+QTEST_MAIN(TstAnaliseVendasItens)
+#include "tst_analisevendasitens.moc"
