@@ -55,19 +55,10 @@ QString mostrado(QTableView *v, int linha, int coluna)
     return d ? d->displayText(i.data(), QLocale()) : i.data().toString();
 }
 
-// Picks a date through the picker behind this button.
-void escolherData(QWidget *t, const char *nomeBotao, const QDate &dia)
+bool periodo(QWidget *t, const QDate &inicio, const QDate &fim)
 {
-    ModalDriver driver;
-    responderCalendario(driver, dia);
-    botao(t, nomeBotao)->click();
-    [&] { QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio())); }();
-}
-
-void periodo(QWidget *t, const QDate &inicio, const QDate &fim)
-{
-    escolherData(t, "pushButton_dataFinal", fim);
-    escolherData(t, "pushButton_dataInicial", inicio);
+    return escolherDataNoBotao(t, "pushButton_dataFinal", fim)
+        && escolherDataNoBotao(t, "pushButton_dataInicial", inicio);
 }
 
 // The order ids listed, read from their totals (id × 10).
@@ -230,10 +221,10 @@ void TstAnaliseVendasFiguras::ultimoMinuto()
                            .arg(segundos(kDiaPedidos.addDays(1), QTime(23, 59, 30)))));
     auto t = abrir(kDiaPedidos);
     QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("1"));
-    escolherData(t.get(), "pushButton_dataFinal", kDiaPedidos.addDays(1));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataFinal", kDiaPedidos.addDays(1)));
     QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("2"));
     QCOMPARE(t->modelDiario->rowCount(), 2);
-    escolherData(t.get(), "pushButton_dataInicial", kDiaPedidos.addDays(1));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDiaPedidos.addDays(1)));
     QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("1"));
 }
 
@@ -279,7 +270,7 @@ void TstAnaliseVendasFiguras::faturamento()
     clicarAba(t.get(), "tabWidget", 0);
 
     // Next day: no billing, the day's bill only.
-    periodo(t.get(), kDiaPedidos.addDays(1), kDiaPedidos.addDays(1));
+    QVERIFY(periodo(t.get(), kDiaPedidos.addDays(1), kDiaPedidos.addDays(1)));
     QCOMPARE(texto(t.get(), "label_contaspagas"), QStringLiteral("R$ 500.00"));
     QCOMPARE(texto(t.get(), "label_despesas"), QStringLiteral("R$ 0.00"));
     QCOMPARE(texto(t.get(), "label_faturamento"), QStringLiteral("R$  -500.00"));
@@ -346,7 +337,7 @@ void TstAnaliseVendasFiguras::diarios()
             .arg(em(15, 12)),
         QStringLiteral("insert into sat_venda (pedido, timestamp) values (500,%1)").arg(em(15, 12))}));
     auto t = abrir(kSegunda);
-    periodo(t.get(), kSegunda, kSegunda.addDays(13));
+    QVERIFY(periodo(t.get(), kSegunda, kSegunda.addDays(13)));
     clicarAba(t.get(), "tabWidget", 1);
 
     QJsonTableModel *semana = t->modelDiaSemana;
@@ -386,7 +377,7 @@ void TstAnaliseVendasFiguras::diarios()
 
     // A period with a SAT sale shows the SAT list again.
     clicarAba(t.get(), "tabWidget", 0);
-    escolherData(t.get(), "pushButton_dataFinal", kSegunda.addDays(15));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataFinal", kSegunda.addDays(15)));
     QVERIFY(!botao(t.get(), "pushButton_csvdiario")->isEnabled());
     QVERIFY(!botao(t.get(), "pushButton_diariotelegram")->isEnabled());
     clicarAba(t.get(), "tabWidget", 1);
@@ -401,7 +392,7 @@ void TstAnaliseVendasFiguras::semanaCurta()
     QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (valor, modopagto, data) values (8,1,%1)")
                            .arg(segundos(kSegunda.addDays(1), QTime(20, 0)))));
     auto t = abrir(kSegunda);
-    escolherData(t.get(), "pushButton_dataFinal", kSegunda.addDays(1));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataFinal", kSegunda.addDays(1)));
     clicarAba(t.get(), "tabWidget", 1);
     QJsonTableModel *semana = t->modelDiaSemana;
     QCOMPARE(semana->index(0, 3).data().toInt(), 1);

@@ -39,14 +39,8 @@ public:
     using AnaliseVendas::AnaliseVendas;
     using AnaliseVendas::modelAlteracoes;
     using AnaliseVendas::modelNaoVendidos;
-    using AnaliseVendas::modelRetiradas;
     using AnaliseVendas::modelUltimoAno;
     using AnaliseVendas::textoRelatorio;
-    using AnaliseVendas::totalCarne;
-    using AnaliseVendas::totalCartao;
-    using AnaliseVendas::totalDinheiro;
-    using AnaliseVendas::totalSat;
-    using AnaliseVendas::totalVendas;
 };
 
 qint64 segundos(const QDate &dia, const QTime &hora)
@@ -55,14 +49,6 @@ qint64 segundos(const QDate &dia, const QTime &hora)
 }
 
 QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
-
-void escolherData(QWidget *t, const char *nomeBotao, const QDate &dia)
-{
-    ModalDriver driver;
-    responderCalendario(driver, dia);
-    filho<QPushButton>(t, nomeBotao)->click();
-    [&] { QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio())); }();
-}
 
 QString lerArquivo(const QString &caminho)
 {
@@ -281,7 +267,7 @@ void TstAnaliseVendasItens::periodoSemVendas()
 {
     vender({50, 25, 10}, kDia);
     auto t = abrir();
-    escolherData(t.get(), "pushButton_dataInicial", kDia.addDays(1));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDia.addDays(1)));
     auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
     QCOMPARE(tabela->rowCount(), 0);
     QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->0 itens"));
@@ -346,7 +332,7 @@ void TstAnaliseVendasItens::naoVendidosEUltimoAno()
 
     // Another period: the same lists.
     clicarAba(t.get(), "tabWidget", 0);
-    escolherData(t.get(), "pushButton_dataInicial", kDia.addDays(-40));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDia.addDays(-40)));
     clicarAba(t.get(), "tabWidget", 4);
     QCOMPARE(t->modelUltimoAno->rowCount(), 2);
     QCOMPARE(t->modelNaoVendidos->rowCount(), 11);
@@ -401,7 +387,7 @@ void TstAnaliseVendasItens::csvItens()
     vender({50, 25}, QDate(2026, 3, 1));
     Relogio::fixar(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
     auto t = abrir();
-    escolherData(t.get(), "pushButton_dataInicial", QDate(2026, 3, 1));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", QDate(2026, 3, 1)));
     escolherDado(filho<QComboBox>(t.get(), "comboBox_tipo"), QStringLiteral("Pizza"));
     QTemporaryDir pasta;
     EscolhaRoteiro roteiro({pasta.path(), pasta.path()});
@@ -497,7 +483,7 @@ void TstAnaliseVendasItens::csvDiario()
                                       "(15,1,%1),(20,2,%1),(12,128,%1)").arg(h)));
     Relogio::fixar(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
     auto t = abrir();
-    escolherData(t.get(), "pushButton_dataInicial", QDate(2026, 3, 1));
+    QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", QDate(2026, 3, 1)));
     clicarAba(t.get(), "tabWidget", 1);
     QTemporaryDir pasta;
     EscolhaRoteiro roteiro({pasta.path()});

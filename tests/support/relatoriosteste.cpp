@@ -1,6 +1,10 @@
 #include "relatoriosteste.h"
 
+#include "dialogosteste.h"
+#include "modaldriver.h"
+
 #include <QComboBox>
+#include <QPushButton>
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +44,22 @@ void clicarAba(QWidget *tela, const char *tabWidget, int indice)
         return;
     }
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(indice).center());
+}
+
+bool escolherDataNoBotao(QWidget *tela, const char *botao, const QDate &dia)
+{
+    auto *b = tela->findChild<QPushButton *>(QLatin1String(botao));
+    if (!b) {
+        qWarning("escolherDataNoBotao: %s não encontrado", botao);
+        return false;
+    }
+    ModalDriver driver;
+    responderCalendario(driver, dia);
+    b->click();
+    const bool ok = driver.aguardar() && driver.ok();
+    if (!ok)
+        qWarning("%s", qPrintable(driver.relatorio()));
+    return ok;
 }
 
 bool alinharFusoDaSessao()

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QDate;
 class QWidget;
 
 // Gestures and settings shared by the report screens' tests.
@@ -18,6 +19,9 @@ void escolherDado(QComboBox *c, const QVariant &dado);
 // Clicks the tab of this index in the screen's tab widget of that name (the
 // screen must be shown).
 void clicarAba(QWidget *tela, const char *tabWidget, int indice);
+// Clicks the date button and picks this day in the Calendario it opens;
+// false (with the driver's report) when the picker did not go as scripted.
+bool escolherDataNoBotao(QWidget *tela, const char *botao, const QDate &dia);
 // Puts the default connection's session in the tests' local zone, as a
 // store's server runs in its stations' zone (the report statements format
 // and group epoch seconds with from_unixtime). False when the server refused.
