@@ -4,19 +4,11 @@
 #include "reports/analisevendas.h"
 #include "ui_analisevendas.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "reports/gravacaocsv.h"
 
 #include <QSqlQueryModel>
-
-namespace {
-
-QString duasCasas(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
-
-} // namespace
 
 QString AnaliseVendas::textoCsvItens()
 {
@@ -30,7 +22,7 @@ QString AnaliseVendas::textoCsvItens()
                  + modelItensVendidos->index(i, 1).data().toString().leftJustified(15) + sep
                  + modelItensVendidos->index(i, 2).data().toString().leftJustified(15) + sep
                  + modelItensVendidos->index(i, 3).data().toString().rightJustified(3) + sep
-                 + QStringLiteral("R$") + duasCasas(v).rightJustified(8) + sep + duasCasas(p)
+                 + QStringLiteral("R$") + dinheiro(v).rightJustified(8) + sep + dinheiro(p)
                  + QStringLiteral("%\n");
     }
     return texto;
@@ -46,12 +38,12 @@ QString AnaliseVendas::textoCsvDiario() const
     texto += vestuario ? QStringLiteral("Data;Dinheiro;Cartão;Carnê;Total\n")
                        : QStringLiteral("Data;Cartão;Dinheiro;Pix;Total\n");
     texto += QStringLiteral("\nTotal das vendas no período\n");
-    texto += QStringLiteral("Total Dinheiro: R$; %1\n").arg(duasCasas(totalDinheiro));
-    texto += QStringLiteral("Total Cartão: R$; %1\n").arg(duasCasas(totalCartao));
+    texto += QStringLiteral("Total Dinheiro: R$; %1\n").arg(dinheiro(totalDinheiro));
+    texto += QStringLiteral("Total Cartão: R$; %1\n").arg(dinheiro(totalCartao));
     if (vestuario)
-        texto += QStringLiteral("Total Carnê: R$; %1\n").arg(duasCasas(totalCarne));
-    texto += QStringLiteral("Total (Período): R$; %1\n\n").arg(duasCasas(totalVendas));
-    texto += QStringLiteral("Total S@T: R$; %1\n").arg(duasCasas(totalSat));
+        texto += QStringLiteral("Total Carnê: R$; %1\n").arg(dinheiro(totalCarne));
+    texto += QStringLiteral("Total (Período): R$; %1\n\n").arg(dinheiro(totalVendas));
+    texto += QStringLiteral("Total S@T: R$; %1\n").arg(dinheiro(totalSat));
     return texto;
 }
 

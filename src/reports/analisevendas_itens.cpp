@@ -4,6 +4,7 @@
 #include "reports/analisevendas.h"
 #include "ui_analisevendas.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -37,7 +38,7 @@ QColor corDaClasse(QChar classe)
 // "R$" and the amount, right-justified to 10 (a longer text stays whole).
 QString totalDaClasse(double valor)
 {
-    return QStringLiteral("R$") + QString::number(valor, 'f', 2).rightJustified(10, QLatin1Char(' '));
+    return QStringLiteral("R$") + dinheiro(valor).rightJustified(10, QLatin1Char(' '));
 }
 
 } // namespace
@@ -48,7 +49,7 @@ QString AnaliseVendas::tituloItens() const
     return QStringLiteral("Relatório de itens vendidos no período\n")
         + QStringLiteral("De %1 a %2\n").arg(dataInicial.toString(QStringLiteral("dd/MM/yy")),
                                              dataFinal.toString(QStringLiteral("dd/MM/yy")))
-        + QStringLiteral("Faturamento: R$%1\n\n").arg(QString::number(totalItens, 'f', 2))
+        + QStringLiteral("Faturamento: R$%1\n\n").arg(dinheiro(totalItens))
         + QStringLiteral("Item;Nome;Qtde;Total(R$);%\n");
 }
 
@@ -108,8 +109,8 @@ void AnaliseVendas::on_pushButton_atualizaritens_clicked()
         tabela->setColumnCount(7);
         const QStringList celulas = {nome, modelItensVendidos->index(i, 1).data().toString(),
                                      modelItensVendidos->index(i, 2).data().toString(), qtde,
-                                     QString::number(v, 'f', 2),
-                                     QString::number(linha.percentual, 'f', 2), QString(linha.classe)};
+                                     dinheiro(v),
+                                     dinheiro(linha.percentual), QString(linha.classe)};
         for (int c = 0; c < celulas.size(); ++c) {
             auto *item = new QTableWidgetItem(celulas.at(c));
             if (c < 6)
@@ -118,8 +119,8 @@ void AnaliseVendas::on_pushButton_atualizaritens_clicked()
         }
         textoRelatorio += QStringLiteral("%1;%2;%3;%4;%5\n")
                               .arg(i + 1)
-                              .arg(nome, qtde, QString::number(v, 'f', 2),
-                                   QString::number(linha.percentual, 'f', 2));
+                              .arg(nome, qtde, dinheiro(v),
+                                   dinheiro(linha.percentual));
         const int k = linha.classe.unicode() - 'A';
         ++quantidade[k];
         soma[k] += v;

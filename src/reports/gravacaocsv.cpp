@@ -1,33 +1,23 @@
 #include "reports/gravacaocsv.h"
 
-#include "reports/registro.h"
+#include "core/arquivocsv.h"
 #include "widgets/escolhaarquivo.h"
 
 #include <QDir>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Gravar CSV");
 
-enum class Resultado { Gravado, SemPermissao, Falhou };
-
-// UTF-8 without a byte-order mark, "\n" line ends, replaced only once whole.
-Resultado gravarTexto(const QString &caminho, const QString &texto)
+// Lines of a text that ends each line with "\n".
+QStringList linhasDoTexto(const QString &texto)
 {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
-        qCDebug(lcRelatorios) << "csv: não abriu" << arquivo.errorString();
-        return Resultado::SemPermissao;
-    }
-    const QByteArray bytes = texto.toUtf8();
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.commit()) {
-        qCDebug(lcRelatorios) << "csv: não gravou" << arquivo.errorString();
-        arquivo.cancelWriting();
-        return Resultado::Falhou;
-    }
-    return Resultado::Gravado;
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
 }
 
 } // namespace
@@ -39,16 +29,19 @@ bool GravacaoCsv::gravarEmPasta(QWidget *pai, const QString &legenda,
     const QString pasta = escolherPasta(pai, legenda, QDir::currentPath());
     if (pasta.isEmpty())
         return false;
-    switch (gravarTexto(nome(QDir::toNativeSeparators(pasta)), texto())) {
-    case Resultado::SemPermissao:
+    // A folder that is not there or not writable: the file cannot be created.
+    const QFileInfo destino(pasta);
+    if (!destino.isDir() || !destino.isWritable()) {
         QMessageBox::information(pai, kTitulo,
                                  QStringLiteral("Você não tem permissão de escrita nessa pasta!"));
         return false;
-    case Resultado::Falhou:
+    }
+    // UTF-8 without a byte-order mark, "\n" line ends, replaced only once whole.
+    ArquivoCsv::Formato formato;
+    formato.fimDeLinha = "\n";
+    if (!ArquivoCsv::gravar(nome(QDir::toNativeSeparators(pasta)), linhasDoTexto(texto()), formato)) {
         QMessageBox::critical(pai, kTitulo, QStringLiteral("Erro na gravação do arquivo!"));
         return false;
-    case Resultado::Gravado:
-        break;
     }
     QMessageBox::information(pai, kTitulo, QStringLiteral("Arquivo gravado com sucesso!"));
     return true;

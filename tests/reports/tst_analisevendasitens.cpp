@@ -95,6 +95,7 @@ private slots:
     void csvItensFalhas();
     void csvDiario_data();
     void csvDiario();
+    void csvNaoGravado();
 
 private:
     std::unique_ptr<Tela> abrir();
@@ -494,6 +495,24 @@ void TstAnaliseVendasItens::csvDiario()
     QCOMPARE(roteiro.titulos(), QStringList{"Procurando diretório para gravar diarios.csv"});
     QCOMPARE(driver.textos(), QStringList{"Arquivo gravado com sucesso!"});
     QCOMPARE(lerArquivo(pasta.filePath("diarios_0103_3103.csv")), esperado);
+}
+
+// A file that cannot be written (a folder holds its name): the error box, and
+// no success box before it.
+void TstAnaliseVendasItens::csvNaoGravado()
+{
+    auto t = abrir();
+    clicarAba(t.get(), "tabWidget", 1);
+    QTemporaryDir pasta;
+    QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("diarios_1003_1003.csv")));
+    EscolhaRoteiro roteiro({pasta.path()});
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(t.get(), "pushButton_csvdiario")->click();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), QStringList{"Erro na gravação do arquivo!"});
+    QCOMPARE(driver.titulos(), QStringList{"Gravar CSV"});
+    QCOMPARE(driver.registros().first().classe, QStringLiteral("QMessageBox"));
 }
 
 QTEST_MAIN(TstAnaliseVendasItens)
