@@ -43,6 +43,10 @@ pdv_build() {
     fi
     cmake -S "$PDV_ROOT" -B "$dir" $gerador -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
     cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $alvo || return 1
+    # Under Ninja a changed form regenerates its ui_*.h during the build, after
+    # the objects that include it were judged up to date: a second pass builds
+    # them (it does nothing when nothing changed).
+    cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $alvo >/dev/null || return 1
     if [ -n "$usa_ccache" ]; then
         echo "== Cache do compilador (ccache) nesta compilação:"
         ccache -s 2>/dev/null | grep -Ei "hits|misses|cacheable" | sed 's/^/   /'
