@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,25 +34,6 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 
-// Exposes what the screen keeps for the checks.
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::estadoFechamento;
-    using Venda::ifoodChkItem;
-    using Venda::imprimirCupom;
-    using Venda::prtAberto;
-    using Venda::prtAtendimento;
-    using Venda::prtAtendimentoComanda;
-    using Venda::prtCarne;
-    using Venda::prtConsignado;
-    using Venda::prtDelivery;
-    using Venda::prtDeliveryComanda;
-    using Venda::prtDiarios;
-    using Venda::prtDiariosComanda;
-    using Venda::tela;
-};
 
 QStringList textos(QComboBox *combo)
 {
@@ -107,13 +89,15 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir(ModalDriver *driver = nullptr);
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVenda::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(m_venda.iniciar(false, &erro), qPrintable(erro));
+    m_db = m_venda.db();
 }
 
 void TstVenda::init()
@@ -122,11 +106,7 @@ void TstVenda::init()
         "delete from cart", "delete from mesa", "delete from pedido", "delete from defmesa",
         "delete from impressoras", "delete from lugar_prt", "delete from auditoria",
         "delete from usuario", "delete from config where tag in (6, 26, 69, 73)"}));
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gComandaBase = 0;
@@ -148,13 +128,9 @@ void TstVenda::cleanup()
 
 std::unique_ptr<VendaTeste> TstVenda::abrir(ModalDriver *driver)
 {
-    // Only the newest driver answers: make one only when the caller has none.
-    std::unique_ptr<ModalDriver> proprio;
-    if (!driver)
-        proprio = std::make_unique<ModalDriver>();
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    if (proprio)
-        [&] { QVERIFY2(proprio->ok(), qPrintable(proprio->relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro, driver);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

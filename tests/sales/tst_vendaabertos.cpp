@@ -10,6 +10,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QDialog>
 #include <QItemSelectionModel>
@@ -32,14 +33,6 @@ const QString kEstacao = QStringLiteral("caixa-1");
 using Celulas = QList<QPair<int, int>>;
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(15, 0));
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::idClienteAberto;
-    using Venda::modelContas;
-    using Venda::modelPedidosAberto;
-};
 
 QString texto(QWidget *v, const char *nome)
 {
@@ -116,17 +109,17 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
     std::unique_ptr<GlobaisFechamento> m_globais;
 };
 
 void TstVendaAbertos::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
+    m_globais.reset(new GlobaisFechamento);
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
 }
 
@@ -153,11 +146,7 @@ void TstVendaAbertos::init()
             .arg(h),
         "insert into formapagto (id_pedido, valor, troco, modopagto) values"
         " (2001, 10, 0, 1), (2002, 1000, 0, 1), (2002, 200.50, 0, 2), (2005, 20, 0, 1)"}));
-    Relogio::fixar(kAgora);
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(kAgora);
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gConsignacao = false;
@@ -175,9 +164,9 @@ void TstVendaAbertos::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaAbertos::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

@@ -10,6 +10,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,24 +31,6 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::AtualizaTotal;
-    using Venda::desconto;
-    using Venda::entregaGratisAtiva;
-    using Venda::idEndereco;
-    using Venda::idsSabores;
-    using Venda::modelCart;
-    using Venda::taxaEntrega;
-    using Venda::taxaEntregaCliente;
-    using Venda::tela;
-    using Venda::valorEntregaGratis;
-    using Venda::valorItens;
-    using Venda::valorMinEntregaGratis;
-    using Venda::valorTotal;
-};
 
 // Answers the add-ons chooser: records the entries of its item table, sets
 // every line's quantity when asked, and confirms.
@@ -169,25 +152,21 @@ private:
     std::unique_ptr<VendaTeste> abrir();
     int linhasCart(const QString &condicao = QString());
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaCardapio::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
 }
 
 void TstVendaCardapio::init()
 {
     QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from config where tag between 51 and 54"}));
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gLojaConfig = 0;
@@ -203,10 +182,10 @@ void TstVendaCardapio::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaCardapio::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    QString erro;
+    auto v = m_venda.abrir(&erro);
     v->show();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

@@ -12,6 +12,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -26,29 +27,6 @@ namespace {
 const QString kEstacao = QStringLiteral("caixa-1");
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));   // a Tuesday (bit 2)
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::aplicaPromocaoQuantidade;
-    using Venda::calculaTotalCarrinho;
-    using Venda::cart_apagaitem;
-    using Venda::descontoPromocao;
-    using Venda::entregaGratisAtiva;
-    using Venda::lerEntregaGratis;
-    using Venda::modelCart;
-    using Venda::montaCarrinho;
-    using Venda::valorItens;
-    using Venda::valorMinEntregaGratis;
-
-    QTableWidget *grade() { return findChild<QTableWidget *>("tableWidget_carrinho_2"); }
-    void recarregar()
-    {
-        QueryUtility::LerCart(gHostName, modelCart);
-        montaCarrinho(modelCart, grade());
-        calculaTotalCarrinho();
-    }
-};
 
 QString celula(QTableWidget *t, int linha, int coluna)
 {
@@ -90,15 +68,15 @@ private:
     // borders, then a drink; ids 1..4 in cart order.
     void pizzaMeioAMeio();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaCarrinho::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
 }
 
 void TstVendaCarrinho::init()
@@ -108,11 +86,7 @@ void TstVendaCarrinho::init()
                                    "delete from pedido", "delete from pedido_detalhe",
                                    "delete from promocao", "delete from transferencia",
                                    "delete from config where tag between 51 and 54"}));
-    Relogio::fixar(kAgora);
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(kAgora);
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gLojaConfig = 0;
@@ -129,9 +103,9 @@ void TstVendaCarrinho::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaCarrinho::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

@@ -16,6 +16,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -43,14 +44,6 @@ qint64 em(int dia, int mes, int hora = 0, int minuto = 0, int segundo = 0)
     return QDateTime(QDate(2026, mes, dia), QTime(hora, minuto, segundo)).toSecsSinceEpoch();
 }
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::modelCarne;
-    using Venda::modelPagto;
-    using Venda::prtCarne;
-};
 
 QString texto(QWidget *v, const char *nome)
 {
@@ -138,17 +131,17 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
     std::unique_ptr<GlobaisFechamento> m_globais;
 };
 
 void TstVendaCrediario::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
+    m_globais.reset(new GlobaisFechamento);
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
 }
 
@@ -219,9 +212,9 @@ void TstVendaCrediario::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaCrediario::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

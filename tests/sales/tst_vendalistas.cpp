@@ -13,6 +13,7 @@
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -41,19 +42,6 @@ qint64 as(int hora, int minuto = 0, const QDate &dia = kHoje)
     return QDateTime(dia, QTime(hora, minuto)).toSecsSinceEpoch();
 }
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::ImprimirPedido;
-    using Venda::inicioDia;
-    using Venda::modelCarne;
-    using Venda::modelPagto;
-    using Venda::modelPedidos;
-    using Venda::modelPedidosAberto;
-    using Venda::prtAberto;
-    using Venda::valorSelecaoAberto;
-};
 
 QList<int> ids(const QAbstractItemModel *m)
 {
@@ -142,15 +130,15 @@ private:
     std::unique_ptr<VendaTeste> abrir();
     void contasAbertas(VendaTeste *v);
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaListas::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     // The street register: a single order's read joins its neighbourhoods.
     QVERIFY2(carregarRuasFicticias(&erro), qPrintable(erro));
@@ -224,9 +212,9 @@ void TstVendaListas::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaListas::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

@@ -6,6 +6,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,16 +19,6 @@
 
 namespace {
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::id_mesa;
-    using Venda::nomeComanda;
-    using Venda::num_mesa;
-    using Venda::num_pessoas;
-    using Venda::tela;
-};
 
 void escolher(QComboBox *combo, int indice)
 {
@@ -48,13 +39,15 @@ private slots:
     void escolhaDaMesa();
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaMesa::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(m_venda.iniciar(false, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY(m_db->exec(QStringList{
         "insert into config (tag, valor) values (26, '100:3')",
         "insert into defmesa (numero, nummesa, apelido) values (1, '1', ''), (2, 'Janela', '')",
@@ -65,11 +58,7 @@ void TstVendaMesa::initTestCase()
 
 void TstVendaMesa::init()
 {
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gHostName = QStringLiteral("caixa-1");
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 2;
     gLojaConfig = 0;
@@ -104,12 +93,9 @@ void TstVendaMesa::escolhaDaMesa()
     QFETCH(int, idMesa);
     QFETCH(int, pessoas);
     QFETCH(QString, rotulo);
-    std::unique_ptr<VendaTeste> v;
-    {
-        ModalDriver driver;
-        v.reset(new VendaTeste(nullptr));
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    }
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     ModalDriver driver;
     QStringList visto;

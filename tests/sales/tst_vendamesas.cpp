@@ -8,6 +8,7 @@
 #include "support/mesasvenda.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/vendateste.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -19,23 +20,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::comandaSel;
-    using Venda::conferirTotalMesa;
-    using Venda::idMesaSel;
-    using Venda::idPedidoMesa;
-    using Venda::linhaMesa;
-    using Venda::modelItensMesa;
-    using Venda::modelMesas;
-};
-
-} // namespace
 
 class TstVendaMesas : public QObject
 {

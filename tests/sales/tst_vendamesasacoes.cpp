@@ -9,6 +9,7 @@
 #include "support/mesasvenda.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/vendateste.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -21,21 +22,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::comandaSel;
-    using Venda::idMesaSel;
-    using Venda::idPedidoMesa;
-    using Venda::modelItensMesa;
-    using Venda::modelMesas;
-};
-
-} // namespace
 
 class TstVendaMesasAcoes : public QObject
 {

@@ -20,6 +20,7 @@
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,21 +39,6 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::fimDia;
-    using Venda::idCliente;
-    using Venda::idSatConfig;
-    using Venda::inicioDia;
-    using Venda::modelCardapio;
-    using Venda::modelCarne;
-    using Venda::modelConsignados;
-    using Venda::modelFinalizados;
-    using Venda::modelPedidos;
-    using Venda::timer;
-};
 
 QPushButton *botao(QWidget *v, const char *nome) { return filho<QPushButton>(v, nome); }
 
@@ -108,27 +94,23 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaNavegacao::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
 }
 
 void TstVendaNavegacao::init()
 {
     QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from auditoria",
                                    "delete from sat_config", "delete from sat_item"}));
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gSatAtivo = 0;
@@ -149,10 +131,10 @@ void TstVendaNavegacao::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaNavegacao::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    QString erro;
+    auto v = m_venda.abrir(&erro);
     v->timer.stop();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

@@ -143,18 +143,11 @@ void FixtureVenda::sessao(const QDateTime &agora)
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
     gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
-    gAuditoria = true;
 }
 
 void FixtureVenda::limpar()
 {
     Relogio::liberar();
-    gAuditoria = false;
-    gLojaConfig = 0;
 }
 
 std::unique_ptr<VendaTeste> FixtureVenda::abrir(QString *erro, ModalDriver *driver)

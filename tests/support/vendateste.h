@@ -138,10 +138,10 @@ protected:
     void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes) override;
 };
 
-// The sales tests' station "caixa-1": cashier Caio (user 3, role 4) of a
-// counter store without tables, audit on, no fiscal device, the clock pinned;
-// the screen opened as the tests need it. iniciar() once, sessao() before each
-// test, limpar() after it.
+// The sales tests' station "caixa-1": the database, cashier Caio's session
+// (user 3, role 4) with the clock pinned, and the screen opened as the tests
+// need it. iniciar() once, sessao() before each test (the test then sets the
+// store's other globals it needs), limpar() after it.
 class FixtureVenda
 {
 public:
