@@ -10,6 +10,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -29,23 +30,6 @@ qint64 as(const QDate &dia, int hora)
     return QDateTime(dia, QTime(hora, 0)).toSecsSinceEpoch();
 }
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::modelPedidos;
-
-    bool dialogoReal = false;
-    QList<QVariantList> acertos;   // the ids each settlement run got
-
-protected:
-    void abrirAcertoPedido(QVariantList *pedidos) override
-    {
-        acertos << *pedidos;
-        if (dialogoReal)
-            Venda::abrirAcertoPedido(pedidos);
-    }
-};
 
 int linhaDe(const QAbstractItemModel *m, int id)
 {
@@ -97,15 +81,15 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaAcerto::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values"
@@ -160,9 +144,10 @@ void TstVendaAcerto::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaAcerto::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    v->acertoReal = false;   // the settlement runs only where a test asks for it
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     return v;
 }
@@ -233,7 +218,7 @@ void TstVendaAcerto::listaVazia()
 void TstVendaAcerto::abreAcerto()
 {
     auto v = abrir();
-    v->dialogoReal = true;
+    v->acertoReal = true;
     selecionar(v.get(), {1002}, 1);
     QStringList visto;
     ModalDriver driver;

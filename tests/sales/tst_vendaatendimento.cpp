@@ -6,6 +6,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,41 +21,6 @@ namespace {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 
-// The customer picker and the table chooser answer what the test scripts.
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::atendimentoAnterior;
-    using Venda::idCliente;
-    using Venda::idEndereco;
-    using Venda::idPedidoConsig;
-    using Venda::id_mesa;
-    using Venda::nomeComanda;
-    using Venda::num_mesa;
-    using Venda::num_pessoas;
-    using Venda::taxaEntrega;
-    using Venda::taxaEntregaCliente;
-    using Venda::tela;
-    using Venda::valorConsignado;
-
-    EscolhaCliente cliente;
-    EscolhaMesa mesa;
-    int clientesAbertos = 0;
-    int mesasAbertas = 0;
-
-protected:
-    EscolhaCliente abrirCliente(int, int, bool) override
-    {
-        ++clientesAbertos;
-        return cliente;
-    }
-    EscolhaMesa abrirMesa(int, const QString &) override
-    {
-        ++mesasAbertas;
-        return mesa;
-    }
-};
 
 QString texto(QWidget *v, const char *nome) { return filho<QLabel>(v, nome)->text(); }
 
@@ -109,13 +75,15 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaAtendimento::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(m_venda.iniciar(false, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY(m_db->exec(QStringList{
         "insert into cliente (id_cliente, nome, fone, celular, obscliente) values"
         " (40, 'Ana Lima', '3333-1111', '99999-1111', 'portão azul'),"
@@ -129,11 +97,7 @@ void TstVendaAtendimento::init()
     QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from parcelamento",
                                    "delete from auditoria", "delete from defmesa",
                                    "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"}));
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 2;
     gComandaBase = 100;
@@ -152,11 +116,12 @@ void TstVendaAtendimento::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaAtendimento::abrir()
 {
-    ModalDriver driver;
-    if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
-        driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    // The customer picker and the table chooser answer "no choice" unless scripted.
+    v->cliente = Venda::EscolhaCliente();
+    v->mesa = Venda::EscolhaMesa();
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
@@ -194,7 +159,7 @@ void TstVendaAtendimento::telefoneComCliente()
 void TstVendaAtendimento::clienteSemEndereco()
 {
     auto v = abrir();
-    v->cliente.idCliente = 40;   // a customer but no address
+    v->cliente->idCliente = 40;   // a customer but no address
     escolherModo(v.get(), "Telefone");
     QCOMPARE(v->clientesAbertos, 1);
     QCOMPARE(v->tela, 1);
@@ -241,10 +206,10 @@ void TstVendaAtendimento::mesa()
     QFETCH(int, tela);
     QFETCH(QString, rotulo);
     auto v = abrir();
-    v->mesa.idMesa = numero ? 90 : 0;
-    v->mesa.numMesa = numero;
-    v->mesa.pessoas = numero ? 3 : 0;
-    v->mesa.nome = nome;
+    v->mesa->idMesa = numero ? 90 : 0;
+    v->mesa->numMesa = numero;
+    v->mesa->pessoas = numero ? 3 : 0;
+    v->mesa->nome = nome;
     escolherModo(v.get(), "Mesa");
     QCOMPARE(v->mesasAbertas, 1);
     QCOMPARE(v->tela, tela);
@@ -335,7 +300,7 @@ void TstVendaAtendimento::parcelasAbertas()
     QFETCH(QStringList, parcelas);
     QFETCH(QString, mensagem);
     gTipoLoja = 1;
-    QVERIFY(pedidosCrediario(m_db.get()));
+    QVERIFY(pedidosCrediario(m_db));
     QVERIFY(m_db->exec("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, pago, data) values "
                        + parcelas.join(", ")));
     auto v = abrir();
@@ -354,7 +319,7 @@ void TstVendaAtendimento::parcelasAbertas()
 void TstVendaAtendimento::totalDoClienteNoVarejo()
 {
     gTipoLoja = 1;
-    QVERIFY(pedidosCrediario(m_db.get()));
+    QVERIFY(pedidosCrediario(m_db));
     QVERIFY(m_db->exec(QString("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, pago, data) values"
                                " (40, 90, 1, 30, 0, %1), (40, 90, 2, 12.25, 0, %1), (40, 90, 3, 99, 1, %1)")
                            .arg(QDateTime(QDate(2026, 4, 1), QTime(0, 0)).toSecsSinceEpoch())));
@@ -373,7 +338,7 @@ void TstVendaAtendimento::listaDeClientes()
 {
     gTipoLoja = 1;
     const qint64 dia = QDateTime(QDate(2026, 4, 1), QTime(0, 0)).toSecsSinceEpoch();
-    QVERIFY(pedidosCrediario(m_db.get()));
+    QVERIFY(pedidosCrediario(m_db));
     QVERIFY(m_db->exec(QString("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, pago, data) values"
                                " (40, 90, 1, 30, 0, %1), (50, 91, 1, 80, 0, %1), (50, 91, 2, 5, 0, %1)")
                            .arg(dia)));

@@ -13,6 +13,7 @@
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -30,30 +31,6 @@ namespace {
 const QString kEstacao = QStringLiteral("caixa-1");
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(15, 0));
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::idCliente;
-    using Venda::idEndereco;
-    using Venda::idPedidoConsig;
-    using Venda::modelConsignados;
-    using Venda::modelDetalheConsig;
-    using Venda::prtConsignado;
-
-    EscolhaCliente cliente;   // what the customer picker answers
-    bool clienteReal = false;  // or the real picker runs
-    int pickers = 0;
-
-protected:
-    EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher) override
-    {
-        ++pickers;
-        if (clienteReal)
-            return Venda::abrirCliente(idCliente, idEndereco, preencher);
-        return cliente;
-    }
-};
 
 
 QTableView *pedidos(QWidget *v)
@@ -126,18 +103,18 @@ private:
     QString estoque();
     QString pedido(int id);
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
     std::unique_ptr<GlobaisFechamento> m_globais;
     std::unique_ptr<GatilhosFalha> m_gatilhos;
 };
 
 void TstVendaConsignados::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
+    m_globais.reset(new GlobaisFechamento);
 }
 
 // Customer 40 (address 41) has the consignment orders 800 (two Calabresa with
@@ -184,9 +161,10 @@ void TstVendaConsignados::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaConsignados::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    v->cliente = Venda::EscolhaCliente();   // the customer picker answers "no choice" unless scripted
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
@@ -439,7 +417,7 @@ void TstVendaConsignados::imprimir()
 void TstVendaConsignados::procurar()
 {
     auto v = abrir();
-    v->clienteReal = true;
+    v->cliente.reset();   // the real picker
     // Fees by neighbourhood: the picker needs no map key and opens without a warning.
     gLojaConfig = LojaConfig::entregaPorBairro;
     {
@@ -454,12 +432,12 @@ void TstVendaConsignados::procurar()
         QCOMPARE(classe, QString("Cliente"));
     }
     gLojaConfig = 0;
-    QCOMPARE(v->pickers, 1);
+    QCOMPARE(v->clientesAbertos, 1);
     QCOMPARE(v->idCliente, 0);
     QCOMPARE(filho<QLabel>(v.get(), "label_nomeconsignador")->text(), QString("[nome]"));
-    v->clienteReal = false;
-    v->cliente.idCliente = 40;
-    v->cliente.idEndereco = 41;
+    v->cliente = Venda::EscolhaCliente();
+    v->cliente->idCliente = 40;
+    v->cliente->idEndereco = 41;
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_procurar"), Qt::LeftButton);
     QCOMPARE(v->idCliente, 40);
     QCOMPARE(v->idEndereco, 41);

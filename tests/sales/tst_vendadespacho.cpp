@@ -14,6 +14,7 @@
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -50,49 +51,14 @@ int statusVisto(int idPedido)
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
 
-// The screen with its calls into other subsystems recorded and scripted.
-class VendaTeste : public Venda
+// Status of an iFood order as another station sees it.
+int statusCorrelation(const QString &id)
 {
-public:
-    using Venda::Venda;
-    using Venda::bot;
-    using Venda::correlationidDelivery;
-    using Venda::modelPedidos;
-    using Venda::prtDelivery;
-
-    QStringList chamadas;           // each call, with the order's committed status
-    QString token = QStringLiteral("tk");
-
-    static int statusCorrelation(const QString &id)
-    {
-        QSqlQuery q(QSqlDatabase::database(kOutra));
-        q.prepare(QStringLiteral("select status from pedido where correlationid=:id"));
-        q.bindValue(QStringLiteral(":id"), id);
-        return q.exec() && q.next() ? q.value(0).toInt() : -1;
-    }
-
-protected:
-    QString iFood_getToken(const QString &) override { return token; }
-    bool iFood_Dispatch(const QString &id, const QString &tk) override
-    {
-        chamadas << QStringLiteral("dispatch %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
-        return true;
-    }
-    bool iFood_ReadyToDeliver(const QString &id, const QString &tk) override
-    {
-        chamadas << QStringLiteral("ready %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
-        return true;
-    }
-    void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
-                            const QString &cpf) override
-    {
-        chamadas << QStringLiteral("cupom %1 %2 %3 %4 %5")
-                        .arg(idPedido)
-                        .arg(double(valor), 0, 'f', 2)
-                        .arg(prt, cpf)
-                        .arg(statusVisto(idPedido));
-    }
-};
+    QSqlQuery q(QSqlDatabase::database(kOutra));
+    q.prepare(QStringLiteral("select status from pedido where correlationid=:id"));
+    q.bindValue(QStringLiteral(":id"), id);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
 
 int linhaDe(const QAbstractItemModel *m, int id)
 {
@@ -169,7 +135,9 @@ private:
     // The screen's calls, then the messages the Bot API got ("telegram <chat> <text>").
     QStringList chamadas(VendaTeste *v) const;
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
+    QString m_token;   // what the iFood token call answers
     std::unique_ptr<ServidorTelegram> m_api;
     std::unique_ptr<Telegram::Bot> m_bot;
     // The online ordering service.
@@ -178,10 +146,9 @@ private:
 
 void TstVendaDespacho::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     // Couriers: one chat id past 32 bits, one that is no number.
     QVERIFY(m_db->exec(QStringList{
@@ -261,11 +228,31 @@ void TstVendaDespacho::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     v->bot = m_bot.get();
+    // iFood and the fiscal coupon write down each call, with the order's
+    // committed status then.
+    VendaTeste *t = v.get();
+    m_token = QStringLiteral("tk");
+    v->aoIFoodToken = [this](const QString &) { return m_token; };
+    v->aoIFoodDespacho = [t](const QString &id, const QString &tk) {
+        t->chamadas << QStringLiteral("dispatch %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
+        return true;
+    };
+    v->aoIFoodPronto = [t](const QString &id, const QString &tk) {
+        t->chamadas << QStringLiteral("ready %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
+        return true;
+    };
+    v->aoCancelarNota = [t](int idPedido, double valor, const QString &prt, const QString &cpf) {
+        t->chamadas << QStringLiteral("cupom %1 %2 %3 %4 %5")
+                           .arg(idPedido)
+                           .arg(valor, 0, 'f', 2)
+                           .arg(prt, cpf)
+                           .arg(statusVisto(idPedido));
+    };
     // Each order status the service gets, with the order's committed status then.
     VendaTeste *tela = v.get();
     ServidorHttp *online = m_online.get();
@@ -279,7 +266,7 @@ std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
                                   .arg(o.value("id_pedido").toInt())
                                   .arg(o.value("status").toInt())
                                   .arg(o.value("info_final").toString())
-                                  .arg(VendaTeste::statusCorrelation(
+                                  .arg(statusCorrelation(
                                       QString::number(o.value("id_pedido").toInt())));
     });
     return v;
@@ -483,7 +470,7 @@ void TstVendaDespacho::pedidosExternos()
     QVERIFY(q.exec());
     gTokenTelegram.clear();
     auto v = abrir();
-    v->token = token;
+    m_token = token;
     selecionar(v.get(), {1002});
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));

@@ -9,6 +9,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,53 +32,6 @@ namespace {
 const QString kEstacao = QStringLiteral("caixa-1");
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
 
-// The bill-closing dialog, the customer picker and the table chooser answer
-// what the test scripts.
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::cpf;
-    using Venda::idCliente;
-    using Venda::idEndereco;
-    using Venda::modelCart;
-    using Venda::num_mesa;
-    using Venda::numformapagto;
-    using Venda::taxaEntrega;
-    using Venda::tela;
-
-    ResultadoFechamento fechamento;
-    bool dialogoReal = false;   // run the real bill-closing dialog
-    QList<QString> cpfsRecebidos;
-    QList<int> tipos;
-    int fechamentos = 0;
-    EscolhaCliente cliente;
-    EscolhaMesa mesa;
-
-    void carregarCarrinho()
-    {
-        QueryUtility::LerCart(gHostName, modelCart);
-        montaCarrinho(modelCart, findChild<QTableWidget *>("tableWidget_carrinho_2"));
-        calculaTotalCarrinho();
-        AtualizaTotal(tela, findChild<QLabel *>("label_total_2"),
-                      findChild<QLabel *>("label_valorentrega_2"),
-                      findChild<QLabel *>("label_valor_2"));
-    }
-
-protected:
-    ResultadoFechamento abrirFechamentoConta(int tipo, double total, int cliente,
-                                             const QString &cpfAtual, bool cupom) override
-    {
-        ++fechamentos;
-        tipos << tipo;
-        cpfsRecebidos << cpfAtual;
-        if (dialogoReal)
-            return Venda::abrirFechamentoConta(tipo, total, cliente, cpfAtual, cupom);
-        return fechamento;
-    }
-    EscolhaCliente abrirCliente(int, int, bool) override { return cliente; }
-    EscolhaMesa abrirMesa(int, const QString &) override { return mesa; }
-};
 
 void escolherModo(QWidget *v, const QString &modo)
 {
@@ -134,15 +88,15 @@ private:
     std::unique_ptr<VendaTeste> abrir();
     void item();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaFechamento::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY(m_db->exec(QStringList{
         "insert into cliente (id_cliente, nome, fone, celular) values (40, 'Ana Lima', '1', '2')",
         "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
@@ -158,11 +112,7 @@ void TstVendaFechamento::init()
     QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from pedido_detalhe",
                                    "delete from formapagto", "delete from auditoria",
                                    "delete from pedido where id_mesa=0"}));
-    Relogio::fixar(kAgora);
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(kAgora);
     gTipoLoja = 0;
     gQtdeMesas = 2;
     gComandaBase = 100;
@@ -181,13 +131,14 @@ void TstVendaFechamento::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaFechamento::abrir()
 {
-    ModalDriver driver;
-    if (gTipoUsuario != 4 && gTipoUsuario != 64)
-        driver.responder(QMessageBox::Ok);   // the role notice
-    if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
-        driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    // The bill-closing dialog, the customer picker and the table chooser answer
+    // as scripted: by default a bill not closed and no choice.
+    v->fechamento = Venda::ResultadoFechamento();
+    v->cliente = Venda::EscolhaCliente();
+    v->mesa = Venda::EscolhaMesa();
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
@@ -232,8 +183,8 @@ void TstVendaFechamento::recusas()
     gTipoUsuario = tipo;
     auto v = abrir();
     if (endereco) {
-        v->cliente.idCliente = 40;
-        v->cliente.idEndereco = 41;
+        v->cliente->idCliente = 40;
+        v->cliente->idEndereco = 41;
     }
     if (!modo.isEmpty())
         escolherModo(v.get(), modo);
@@ -305,15 +256,15 @@ void TstVendaFechamento::contaNaoFechada()
     auto v = abrir();
     item();
     v->carregarCarrinho();
-    v->fechamento.contaFechada = false;
-    v->fechamento.cpf = QStringLiteral("52998224725");
+    v->fechamento->contaFechada = false;
+    v->fechamento->cpf = QStringLiteral("52998224725");
     enviar(v.get());
     QCOMPARE(m_db->contar("cart"), 1);
     QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 0);
     v->fechamento = cartao(0);
-    v->fechamento.cpf = QStringLiteral("52998224725");
+    v->fechamento->cpf = QStringLiteral("52998224725");
     enviar(v.get());
-    QCOMPARE(v->cpfsRecebidos, (QList<QString>{"", "52998224725"}));
+    QCOMPARE(v->cpfsRecebidos, (QStringList{"", "52998224725"}));
     QCOMPARE(m_db->valor("select cpf from pedido where id_mesa=0").toString(),
              QString("52998224725"));
 }
@@ -336,7 +287,7 @@ void TstVendaFechamento::carrinhoVazio()
 void TstVendaFechamento::dialogoDeFechamento()
 {
     auto v = abrir();
-    v->dialogoReal = true;
+    v->fechamento.reset();   // the real bill-closing dialog
     item();
     v->carregarCarrinho();
     ModalDriver driver;
@@ -383,7 +334,7 @@ void TstVendaFechamento::dialogoDeFechamento()
 void TstVendaFechamento::dialogoDeFechamentoAberto()
 {
     auto v = abrir();
-    v->dialogoReal = true;
+    v->fechamento.reset();   // the real bill-closing dialog
     item();
     v->carregarCarrinho();
     {
@@ -415,7 +366,7 @@ void TstVendaFechamento::dialogoDeFechamentoAberto()
 void TstVendaFechamento::mesaSemPagamento()
 {
     auto v = abrir();
-    v->mesa.numMesa = 1;
+    v->mesa->numMesa = 1;
     escolherModo(v.get(), "Mesa");
     item();
     v->carregarCarrinho();
@@ -452,8 +403,8 @@ void TstVendaFechamento::resultados()
     if (modo == "Telefone")
         v->tela = 0;   // a phone order whose address went
     v->fechamento = cartao(0);
-    v->fechamento.modoPagto = modoPagto;
-    v->fechamento.numParcelas = parcelas;
+    v->fechamento->modoPagto = modoPagto;
+    v->fechamento->numParcelas = parcelas;
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     enviar(v.get());
@@ -481,7 +432,7 @@ void TstVendaFechamento::depoisDaVenda()
     gTipoUsuario = tipo;
     gTipoLoja = tipoLoja;
     auto v = abrir();
-    v->mesa.numMesa = 2;
+    v->mesa->numMesa = 2;
     if (tipo == 64)
         escolherModo(v.get(), "Mesa");
     item();
@@ -505,8 +456,8 @@ void TstVendaFechamento::depoisDaVenda()
 void TstVendaFechamento::cliqueNaAba()
 {
     auto v = abrir();
-    v->cliente.idCliente = 40;
-    v->cliente.idEndereco = 41;
+    v->cliente->idCliente = 40;
+    v->cliente->idEndereco = 41;
     escolherModo(v.get(), "Telefone");
     QCOMPARE(v->tela, 0);
     auto *tabs = filho<QTabWidget>(v.get(), "tabWidget_2");
@@ -519,9 +470,9 @@ void TstVendaFechamento::cliqueNaAba()
 void TstVendaFechamento::trocarCliente()
 {
     auto v = abrir();
-    v->cliente.idCliente = 40;
-    v->cliente.idEndereco = 41;
-    v->cliente.taxaEntrega = 8;
+    v->cliente->idCliente = 40;
+    v->cliente->idEndereco = 41;
+    v->cliente->taxaEntrega = 8;
     escolherModo(v.get(), "Telefone");
 
     // No choice keeps the customer.
@@ -530,16 +481,16 @@ void TstVendaFechamento::trocarCliente()
     QCOMPARE(v->idCliente, 40);
     QCOMPARE(v->tela, 0);
 
-    v->cliente.idCliente = 40;
-    v->cliente.idEndereco = 41;
-    v->cliente.taxaEntrega = 9.5;
+    v->cliente->idCliente = 40;
+    v->cliente->idEndereco = 41;
+    v->cliente->taxaEntrega = 9.5;
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_alterarcadastro"), Qt::LeftButton);
     QCOMPARE(v->taxaEntrega, 9.5);
     QCOMPARE(filho<QLabel>(v.get(), "label_valorentrega_2")->text(), QString("9.50"));
     QCOMPARE(filho<QLabel>(v.get(), "label_nomecliente_3")->text(), QString("ANA LIMA"));
 
     // A customer without an address sends the mode back to the counter.
-    v->cliente.idEndereco = 0;
+    v->cliente->idEndereco = 0;
     v->idEndereco = 0;
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_alterarcadastro"), Qt::LeftButton);
     QCOMPARE(v->tela, 1);

@@ -14,6 +14,7 @@
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
+#include "support/vendateste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,26 +35,6 @@ const QString kEstacao = QStringLiteral("caixa-1");
 const QString kVerde = QStringLiteral("QPushButton{ background-color: green }");
 const QString kVermelho = QStringLiteral("QPushButton{ background-color: red }");
 
-class VendaTeste : public Venda
-{
-public:
-    using Venda::Venda;
-    using Venda::idSatConfig;
-    using Venda::prtAberto;
-    using Venda::prtAtendimento;
-    using Venda::prtAtendimentoComanda;
-    using Venda::prtConsignado;
-    using Venda::prtDelivery;
-    using Venda::prtDeliveryComanda;
-    using Venda::prtDiarios;
-    using Venda::prtDiariosComanda;
-    using Venda::timer;
-
-    QList<bool> ligarLoja;
-
-protected:
-    void iFood_ligarLoja(bool abrir) override { ligarLoja << abrir; }
-};
 
 QPushButton *botao(QWidget *v, const char *nome) { return filho<QPushButton>(v, nome); }
 
@@ -95,15 +76,17 @@ private slots:
 private:
     std::unique_ptr<VendaTeste> abrir();
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
+    QList<bool> m_ligarLoja;   // each iFood store switch the screen asked for
     int m_idPizzaria = 0;
 };
 
 void TstVendaPainel::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
+    QVERIFY2(m_venda.iniciar(false, &erro), qPrintable(erro));
+    m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
 }
 
@@ -114,11 +97,7 @@ void TstVendaPainel::init()
         "delete from impressoras", "delete from lugar_prt", "delete from auditoria",
         "delete from fechamentocaixa", "delete from config where tag in (1, 4, 12)",
         "insert into config (tag, valor) values (1, '30'), (4, '15')"}));
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gSatAtivo = 0;
@@ -147,11 +126,13 @@ void TstVendaPainel::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaPainel::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    QString erro;
+    auto v = m_venda.abrir(&erro);
+    m_ligarLoja.clear();
+    v->aoLigarLojaIFood = [this](bool abrir) { m_ligarLoja << abrir; };
     v->timer.stop();
     v->setIdPizzaria(&m_idPizzaria);
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
@@ -279,7 +260,7 @@ void TstVendaPainel::chaveIfood()
                                          : QStringLiteral("UNAVAILABLE");
         QCOMPARE(gStatusIfood, status);
         QCOMPARE(config(*m_db, 12), status);
-        QCOMPARE(v->ligarLoja.last(), abrirLoja);
+        QCOMPARE(m_ligarLoja.last(), abrirLoja);
         QCOMPARE(chave->text(), QString("iFood"));
         QCOMPARE(chave->styleSheet(), abrirLoja ? kVerde : kVermelho);
     }
@@ -291,7 +272,7 @@ void TstVendaPainel::chaveIfood()
     QVERIFY(nada.registros().isEmpty());
     QVERIFY(!chave->isEnabled());
     QCOMPARE(chave->styleSheet(), kVermelho);
-    QCOMPARE(v->ligarLoja.size(), 2);
+    QCOMPARE(m_ligarLoja.size(), 2);
     gIfoodHost.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "support/modaldriver.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
+#include "support/vendateste.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -37,15 +38,24 @@ struct Aviso {
     int periodo;
 };
 
-class VendaTeste : public Venda
+// The screen with its tray notices, its exits and the iFood product list
+// written down (the iFood list answers what the test sets).
+class TelaStatus : public VendaTeste
 {
 public:
-    using Venda::Venda;
-    using Venda::estadoFechamento;
-    using Venda::ifoodChkItem;
-    using Venda::modelCardapio;
-    using Venda::msgFechando;
-    using Venda::timer;
+    explicit TelaStatus(Login *login) : VendaTeste(login)
+    {
+        aoAvisarBandeja = [this](const QString &titulo, const QString &texto, int periodo) {
+            avisos << Aviso{titulo, texto, periodo};
+        };
+        aoEncerrar = [this] { saidas << Relogio::agora(); };
+        aoProdutosIFood = [this](QStringList &codigos, QStringList &ids, QStringList &nomes) {
+            ++consultasIfood;
+            codigos = codigosIfood;
+            ids = idsIfood;
+            nomes = nomesIfood;
+        };
+    }
 
     QList<Aviso> avisos;
     QList<QDateTime> saidas;
@@ -58,20 +68,6 @@ public:
         for (const Aviso &a : avisos)
             l << a.titulo;
         return l;
-    }
-
-protected:
-    void avisarBandeja(const QString &titulo, const QString &texto, int periodo) override
-    {
-        avisos << Aviso{titulo, texto, periodo};
-    }
-    void encerrarAplicacao() override { saidas << Relogio::agora(); }
-    void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes) override
-    {
-        ++consultasIfood;
-        codigos = codigosIfood;
-        ids = idsIfood;
-        nomes = nomesIfood;
     }
 };
 
@@ -115,28 +111,24 @@ private slots:
     void catalogoIfood();
 
 private:
-    std::unique_ptr<VendaTeste> abrir();
-    void ticks(VendaTeste *v, int n);
+    std::unique_ptr<TelaStatus> abrir();
+    void ticks(TelaStatus *v, int n);
 
-    std::unique_ptr<TestDatabase> m_db;
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVendaStatus::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
 }
 
 void TstVendaStatus::init()
 {
     QVERIFY(m_db->exec(QStringList{"delete from cart", "update preco set uuid='-'"}));
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+    m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gLojaConfig = 0;
@@ -176,16 +168,16 @@ void TstVendaStatus::cleanup()
 }
 
 // The screen with its timer stopped: the tests run the ticks themselves.
-std::unique_ptr<VendaTeste> TstVendaStatus::abrir()
+std::unique_ptr<TelaStatus> TstVendaStatus::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<VendaTeste> v(new VendaTeste(nullptr));
+    QString erro;
+    auto v = m_venda.abrir<TelaStatus>(&erro);
     v->timer.stop();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 
-void TstVendaStatus::ticks(VendaTeste *v, int n)
+void TstVendaStatus::ticks(TelaStatus *v, int n)
 {
     for (int i = 0; i < n; ++i)
         v->SearchItem();

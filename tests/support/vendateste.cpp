@@ -150,18 +150,14 @@ void FixtureVenda::limpar()
     Relogio::liberar();
 }
 
-std::unique_ptr<VendaTeste> FixtureVenda::abrir(QString *erro, ModalDriver *driver)
+std::unique_ptr<ModalDriver> FixtureVenda::driverProprio(ModalDriver *driver)
 {
-    std::unique_ptr<ModalDriver> proprio;
-    if (!driver) {
-        proprio = std::make_unique<ModalDriver>();
-        if (gTipoUsuario != 4 && gTipoUsuario != 64)
-            proprio->responder(QMessageBox::Ok);   // the role notice
-        if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
-            proprio->responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-    }
-    auto v = std::make_unique<VendaTeste>(nullptr);
-    if (proprio && !proprio->ok())
-        *erro = proprio->relatorio();
-    return v;
+    if (driver)
+        return nullptr;
+    auto proprio = std::make_unique<ModalDriver>();
+    if (gTipoUsuario != 4 && gTipoUsuario != 64)
+        proprio->responder(QMessageBox::Ok);   // the role notice
+    if (gTipoUsuario == 64)   // a waiter starts at the table chooser; closed without a choice
+        proprio->responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    return proprio;
 }

@@ -2,6 +2,7 @@
 #define VENDATESTE_H
 
 #include "sales/venda.h"
+#include "modaldriver.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class ModalDriver;
 class QLabel;
 class QTableWidget;
 class TestDatabase;
@@ -106,7 +106,9 @@ public:
     bool acertoReal = true;
     QList<QVariantList> acertos;
 
-    // Calls into other parts of the system: the hook when set.
+    // Calls into other parts of the system: the hook when set; `chamadas` is
+    // where a test's hooks write down what they were given.
+    QStringList chamadas;
     std::function<QString(const QString &token)> aoIFoodToken;
     std::function<bool(const QString &id, const QString &token)> aoIFoodDespacho;
     std::function<bool(const QString &id, const QString &token)> aoIFoodPronto;
@@ -161,9 +163,21 @@ public:
     // notice of a role other than cashier or waiter and closes a waiter's
     // table chooser. *erro gets the driver's report when a modal was not as
     // expected.
-    std::unique_ptr<VendaTeste> abrir(QString *erro, ModalDriver *driver = nullptr);
+    // T is VendaTeste or a test's subclass of it.
+    template <typename T = VendaTeste>
+    std::unique_ptr<T> abrir(QString *erro, ModalDriver *driver = nullptr)
+    {
+        std::unique_ptr<ModalDriver> proprio = driverProprio(driver);
+        auto v = std::make_unique<T>(nullptr);
+        if (proprio && !proprio->ok())
+            *erro = proprio->relatorio();
+        return v;
+    }
 
 private:
+    // A driver of our own when the caller gives none.
+    static std::unique_ptr<ModalDriver> driverProprio(ModalDriver *driver);
+
     std::unique_ptr<TestDatabase> m_db;
 };
 
