@@ -15,6 +15,7 @@ class QSqlQueryModel;
 
 namespace Telegram {
 class Bot;
+class EnvioEmPartes;
 }
 
 namespace Ui {
@@ -119,6 +120,12 @@ private slots:
     void on_pushButton_sendfaturamento_clicked();
     void on_pushButton_vendasCelular_clicked();
     void on_pushButton_naoVendasCelular_clicked();
+private:
+    class EnvioEmCurso;
+    bool podeEnviar(const QString &titulo, const QString &semTelegram);
+    void concluirEnvio(const Telegram::EnvioEmPartes &envio, const QString &titulo, bool anunciar);
+protected:
+    QString textoFaturamento();
 
     // State shared by the routines of every file.
 protected:

@@ -38,3 +38,31 @@ QVector<LinhaAbc> curvaAbc(const QVector<double> &valores)
     }
     return linhas;
 }
+
+QVector<QChar> letrasAbcTelegram(const QVector<LinhaAbc> &curva)
+{
+    QVector<QChar> letras;
+    letras.reserve(curva.size());
+    bool totalZero = true;
+    for (const LinhaAbc &l : curva)
+        totalZero = totalZero && l.percentual == 0;
+    const double limites[] = {80, 15};
+    int classe = 0;   // 0 A, 1 B, 2 C
+    double parte = 0;
+    for (int i = 0; i < curva.size(); ++i) {
+        const double p = curva.at(i).percentual;
+        if (totalZero) {
+            classe = 2;
+        } else if (i == 0) {
+            parte = p;
+        } else {
+            parte += p;
+            if (classe < 2 && parte >= limites[classe]) {
+                ++classe;
+                parte = p;
+            }
+        }
+        letras.append(QLatin1Char(char('A' + classe)));
+    }
+    return letras;
+}

@@ -16,4 +16,11 @@ struct LinhaAbc {
 
 QVector<LinhaAbc> curvaAbc(const QVector<double> &valores);
 
+// Letters of the items report sent by Telegram, from the rows' shares: the
+// share is added to a running share; reaching the threshold (80, then 15)
+// moves to the next letter and restarts the running share with the row's
+// own share. The first row is "A" and starts the running share. With a value
+// total of 0 every row is "C".
+QVector<QChar> letrasAbcTelegram(const QVector<LinhaAbc> &curva);
+
 #endif

@@ -105,6 +105,8 @@ ServidorTelegram::Requisicao ServidorTelegram::ler(const ServidorHttp::Pedido &p
 
 ServidorHttp::Resposta ServidorTelegram::responderA(const ServidorHttp::Pedido &p)
 {
+    if (m_aoReceber)
+        m_aoReceber(ler(p));
     const QString metodo = ler(p).metodo;
     QQueue<ServidorHttp::Resposta> &fila = m_roteiro[metodo];
     if (!fila.isEmpty())

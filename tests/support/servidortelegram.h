@@ -11,6 +11,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 // A local stand-in for the Telegram Bot API on 127.0.0.1: records every
 // request and answers each Bot API method from its own script, falling back
 // to a plain success ("ok" true; an empty update list for getUpdates).
@@ -59,6 +61,10 @@ public:
     // getUpdates answering these update objects.
     void entregarUpdates(const QJsonArray &updates);
 
+    // Runs for each request as it arrives, before its answer (the client is
+    // still waiting for it).
+    void aoReceber(std::function<void(const Requisicao &)> acao) { m_aoReceber = std::move(acao); }
+
     QList<Requisicao> requisicoes() const;
     QList<Requisicao> requisicoes(const QString &metodo) const;
     QList<Mensagem> mensagens() const;
@@ -74,6 +80,7 @@ private:
     bool m_ambiente = false;
     QByteArray m_ambienteAnterior;
     bool m_tinhaAmbiente = false;
+    std::function<void(const Requisicao &)> m_aoReceber;
 };
 
 #endif

@@ -1,0 +1,45 @@
+#ifndef ENVIOEMPARTES_H
+#define ENVIOEMPARTES_H
+
+#include <QString>
+#include <QVariant>
+
+namespace Telegram {
+
+class Bot;
+
+// A long text for one chat, sent in pieces: rows are added one by one and,
+// right after the row of index 30, 60, 90, ... (from 0), the text so far goes
+// out as one message and is emptied; `enviar` sends what is left. Nothing is
+// sent to an empty chat id. Every piece is one sendMessage (plain text, no
+// preview flag, no reply, no markup); the pieces the Bot API refused, or that
+// could not be sent (no bot), are counted, and the rest still go.
+class EnvioEmPartes
+{
+public:
+    EnvioEmPartes(Bot *bot, const QString &chatId, int linhasPorParte = 30);
+
+    // Text outside the rows (title block, header): appended as it is.
+    void acrescentar(const QString &texto);
+    // The row of this index (from 0 in its list).
+    void linha(int indice, const QString &texto);
+    // Sends the text held, when there is any, and empties it.
+    void enviar();
+
+    QString texto() const { return m_texto; }
+    int enviadas() const { return m_enviadas; }
+    int falhas() const { return m_falhas; }
+    bool semChat() const { return m_chat.isEmpty(); }
+
+private:
+    Bot *m_bot;
+    QString m_chat;
+    int m_linhasPorParte;
+    QString m_texto;
+    int m_enviadas = 0;
+    int m_falhas = 0;
+};
+
+} // namespace Telegram
+
+#endif
