@@ -72,7 +72,10 @@ pdv_start_mariadb() {
             --auth-root-authentication-method=normal >"$dir/install.log" 2>&1 || {
             cat "$dir/install.log"; return 1; }
     fi
-    mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" \
+    # A temporary folder of its own: a server starting on the machine's /tmp
+    # removes the temporary tables another server keeps there.
+    mkdir -p "$dir/tmp"
+    mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --tmpdir="$dir/tmp" \
         --port="$port" --bind-address="${PDV_MARIADB_BIND:-127.0.0.1}" $user_opt --skip-log-bin \
         --pid-file="$dir/mysqld.pid" --max-connections=1000 \
         --character-set-server=utf8mb4 $extra >"$dir/mysqld.log" 2>&1 &
