@@ -3,7 +3,7 @@
 #include "core/relogio.h"
 #include "orders/inserirextras.h"
 #include "support/cardapioextras.h"
-#include "support/estacaoteste.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/telaextras.h"
@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -56,8 +58,8 @@ private:
     qint64 grupoNoCart(QList<int> ids);
     int receita(int idPrecoProduto, const QString &quant, const QString &qmin, const QString &qopt);
 
+    std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
-    EstacaoTeste *m_estacao = nullptr;
     Login *m_login = nullptr;
     CardapioExtras m_c;
 };
@@ -65,21 +67,16 @@ private:
 void TstConfirmarExtras::initTestCase()
 {
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    m_db = new TestDatabase;
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao = new EstacaoTeste(*m_db, QStringLiteral("CAIXA1"));
-    QVERIFY(m_estacao->ok());
-    ModalDriver driver;
-    m_login = new Login;
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
+    m_db = &m_estacao->db();
+    m_login = m_estacao->login();
+    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
     gHostName = QStringLiteral("CAIXA1");
 }
 
 void TstConfirmarExtras::cleanupTestCase()
 {
-    delete m_login;
-    delete m_estacao;
-    delete m_db;
+    m_estacao.reset();
     Relogio::liberar();
 }
 

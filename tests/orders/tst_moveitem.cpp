@@ -1,7 +1,7 @@
 #include "app/login.h"
 #include "core/globais.h"
 #include "orders/moveitem.h"
-#include "support/estacaoteste.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -51,22 +53,19 @@ private:
     QString pedido(int idPedido);
     QString estado();
 
+    std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
-    EstacaoTeste *m_estacao = nullptr;
     Login *m_login = nullptr;
     QString m_outra;
 };
 
 void TstMoveItem::initTestCase()
 {
-    m_db = new TestDatabase;
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao = new EstacaoTeste(*m_db, QStringLiteral("CAIXA1"));
-    QVERIFY(m_estacao->ok());
-    ModalDriver driver;
-    m_login = new Login;
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    m_outra = m_db->abrirOutraConexao(QStringLiteral("outraEstacao"));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
+    m_db = &m_estacao->db();
+    m_login = m_estacao->login();
+    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    m_outra = m_estacao->outraConexao();
     QVERIFY(!m_outra.isEmpty());
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into tipo (id_tipo, tipo) values (1,'Pizzas')"),
@@ -86,9 +85,7 @@ void TstMoveItem::initTestCase()
 
 void TstMoveItem::cleanupTestCase()
 {
-    delete m_login;
-    delete m_estacao;
-    delete m_db;
+    m_estacao.reset();
 }
 
 void TstMoveItem::init()

@@ -1,7 +1,7 @@
 #include "app/login.h"
 #include "core/globais.h"
 #include "orders/mudarmesa.h"
-#include "support/estacaoteste.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -12,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
 
 class TstMudarMesa : public QObject
 {
@@ -35,30 +37,25 @@ private:
     void escolher(MudarMesa &d, const QString &texto);
     void clicarOk(MudarMesa &d);
 
+    std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
-    EstacaoTeste *m_estacao = nullptr;
     Login *m_login = nullptr;
     QString m_outra;
 };
 
 void TstMudarMesa::initTestCase()
 {
-    m_db = new TestDatabase;
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao = new EstacaoTeste(*m_db, QStringLiteral("CAIXA1"));
-    QVERIFY(m_estacao->ok());
-    ModalDriver driver;
-    m_login = new Login;
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    m_outra = m_db->abrirOutraConexao(QStringLiteral("outraEstacao"));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
+    m_db = &m_estacao->db();
+    m_login = m_estacao->login();
+    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    m_outra = m_estacao->outraConexao();
     QVERIFY(!m_outra.isEmpty());
 }
 
 void TstMudarMesa::cleanupTestCase()
 {
-    delete m_login;
-    delete m_estacao;
-    delete m_db;
+    m_estacao.reset();
 }
 
 void TstMudarMesa::init()
