@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "messaging/telegrambot.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -66,7 +67,8 @@ private slots:
 private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
     void pagamento(int modo, double valor, int bandeira, qint64 data);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
     // The bot the sales screen hands over, talking to the local Bot API.
     QScopedPointer<ServidorTelegram> m_api;
     QScopedPointer<Telegram::Bot> m_bot;
@@ -74,10 +76,9 @@ private:
 
 void TstCaixaSessao::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into usuario (id_usuario, username, nome, tipo, email, password, ativo) "
                        "values (12,'gui','Gui Admin',1,'gui@loja.com','',1),"

@@ -1,6 +1,7 @@
 #include "cash/detalhesdiario.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
@@ -35,16 +38,16 @@ private slots:
 private:
     void pagamento(int pedido, int modo, double valor, int bandeira, qint64 data, int caixa = 3);
     QStringList pedidos(DetalhesDiario &tela);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
     int m_sessao = 0;
 };
 
 void TstDetalhesDiario::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from bandeira_cartaocredito"),
         QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira, ativo, posicao, codigo) values "

@@ -2,6 +2,7 @@
 #include "cash/taxagarcom.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
@@ -43,15 +46,15 @@ private:
     // order id, total, fee; then payments as (kind, amount, seconds after the start)
     void pedido(int id, double total, double servico, const QList<QVariantList> &pagamentos);
     QString escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &driver);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstPagtoGarcom::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
         "(20,'wal','Wal Garçom',64,'',1),(21,'xu','Xu Duplo',68,'',1),"

@@ -1,6 +1,7 @@
 #include "cash/retirada.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -13,6 +14,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 const QDateTime kAgora(QDate(2024, 3, 5), QTime(10, 30));
@@ -40,16 +43,16 @@ private:
     void abrir(Retirada &tela, qint64 inicio);
     // Presses "Retirada" and answers the keypad.
     QString retirar(Retirada &tela, std::function<void(QWidget *)> teclado, bool comErro = false);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
     qint64 m_inicio = 0;
 };
 
 void TstRetirada::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
     Relogio::fixar(kAgora);
     m_inicio = kAgora.toSecsSinceEpoch() - 3600;
 }

@@ -2,6 +2,7 @@
 #include "cash/transferenciarecursos.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 const QDate kHoje(2024, 3, 5);
@@ -48,15 +51,15 @@ private slots:
 
 private:
     QString gravar(TransferenciaRecursos &t, int operacao, int entregador, const QString &valor);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstTransferenciaRecursos::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
         "(8,'hugo','Hugo Moto',16,'',1),(9,'ivo','Ivo Caixa Moto',20,'',1),(10,'jo','Jo Parado',16,'',0)")));

@@ -4,6 +4,7 @@
 #include "delivery/acertoentregador.h"
 #include "delivery/pagtoentregador.h"
 #include "support/colunamodelo.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
@@ -19,6 +20,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -79,15 +82,15 @@ private:
     QString escolherEntregador(PagtoEntregador &tela, int id, bool comAviso = false);
     // Presses "Pagamento" and answers the question; extra boxes are answered with Ok.
     QString pagar(PagtoEntregador &tela, const QString &resposta, int caixasExtras = 0);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstPagtoEntregador::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
     // The fixture's admin is also "ana": couriers are told apart by id, never by name.
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "

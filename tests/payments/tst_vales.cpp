@@ -1,6 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "payments/vales.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -86,15 +87,15 @@ private:
     std::unique_ptr<Vales> abrir();
     QString vale(Vales &t, std::function<void(QWidget *)> teclado, int caixas = 0);
     void vales(int idUsuario, const QList<QPair<qint64, double>> &lista);
-    QScopedPointer<TestDatabase> m_db;
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
 };
 
 void TstVales::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
+    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
+    m_db = &m_estacao->db();
 }
 
 void TstVales::cleanupTestCase()

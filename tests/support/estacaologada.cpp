@@ -13,7 +13,6 @@ EstacaoLogada::EstacaoLogada(const QString &host) : m_host(host), m_db(new TestD
 {
     if (!m_db->ok())
         m_erro = m_db->erro();
-    gHostName = m_host;
 }
 
 EstacaoLogada::~EstacaoLogada()

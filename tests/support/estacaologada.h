@@ -11,8 +11,8 @@ class Login;
 class TestDatabase;
 
 // A station with somebody logged in, for screen tests: a fresh database
-// (TestDatabase), this station's host name in gHostName, the session globals
-// of a user (gIdUsuario, gUsername, gTipoUsuario) and, when asked, the clock
+// (TestDatabase) and, when asked, this station's host name in gHostName with
+// the session globals of a user (gIdUsuario, gUsername, gTipoUsuario), the clock
 // pinned, the made-up staff (usuariosfixture.h), the "config.conf" and Login
 // the program builds at start, and a second station's connection.
 // The clock is let go and the working folder put back at the end.
