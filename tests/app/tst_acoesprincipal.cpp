@@ -7,6 +7,7 @@
 #include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/estacaologada.h"
 #include "support/estacaoteste.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
@@ -118,9 +119,9 @@ void TstAcoesPrincipal::cleanup()
 
 std::unique_ptr<Principal> TstAcoesPrincipal::construir()
 {
-    ModalDriver driver;
-    std::unique_ptr<Principal> p(new Principal);
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto p = construirPrincipal(&erro, false);   // timers running, not shown
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return p;
 }
 

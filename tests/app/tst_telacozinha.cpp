@@ -6,6 +6,7 @@
 #include "board/finalizarpedido.h"
 #include "core/globais.h"
 #include "support/capturalog.h"
+#include "support/estacaologada.h"
 #include "support/estacaoteste.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -82,12 +83,9 @@ void TstTelaCozinha::cleanupTestCase()
 
 std::unique_ptr<Principal> TstTelaCozinha::construir()
 {
-    ModalDriver driver;
-    std::unique_ptr<Principal> p(new Principal);
-    for (QTimer *t : p->findChildren<QTimer *>())
-        t->stop();
-    p->show();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto p = construirPrincipal(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return p;
 }
 

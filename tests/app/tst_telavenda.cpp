@@ -5,6 +5,7 @@
 #include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "support/estacaologada.h"
 #include "support/estacaoteste.h"
 #include "sales/venda.h"
 #include "support/modaldriver.h"
@@ -91,12 +92,9 @@ void TstTelaVenda::cleanupTestCase()
 
 std::unique_ptr<Principal> TstTelaVenda::construir()
 {
-    ModalDriver driver;
-    std::unique_ptr<Principal> p(new Principal);
-    for (QTimer *t : p->findChildren<QTimer *>())
-        t->stop();
-    p->show();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    QString erro;
+    auto p = construirPrincipal(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return p;
 }
 

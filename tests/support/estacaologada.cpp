@@ -6,8 +6,11 @@
 #include "usuariosfixture.h"
 
 #include "app/login.h"
+#include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+
+#include <QTimer>
 
 EstacaoLogada::EstacaoLogada(const QString &host) : m_host(host), m_db(new TestDatabase)
 {
@@ -66,4 +69,18 @@ QString EstacaoLogada::outraConexao(const QString &nome)
     if (conexao.isEmpty())
         m_erro = QStringLiteral("segunda conexão");
     return conexao;
+}
+
+std::unique_ptr<Principal> construirPrincipal(QString *erro, bool parada)
+{
+    ModalDriver driver;
+    auto p = std::make_unique<Principal>();
+    if (parada) {
+        for (QTimer *t : p->findChildren<QTimer *>())
+            t->stop();
+        p->show();
+    }
+    if (!driver.ok())
+        *erro = driver.relatorio();
+    return p;
 }

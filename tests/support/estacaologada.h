@@ -8,6 +8,7 @@
 
 class EstacaoTeste;
 class Login;
+class Principal;
 class TestDatabase;
 
 // A station with somebody logged in, for screen tests: a fresh database
@@ -53,5 +54,10 @@ private:
     std::unique_ptr<EstacaoTeste> m_estacao;
     std::unique_ptr<Login> m_login;
 };
+
+// The main window as the program builds it after a login, under a modal
+// driver; `parada`: its timers stopped and the window shown, as the screen tests
+// want it. *erro gets the driver's report when a modal was not as expected.
+std::unique_ptr<Principal> construirPrincipal(QString *erro, bool parada = true);
 
 #endif
