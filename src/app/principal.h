@@ -171,7 +171,6 @@ private:
 private:
     void pollingIfood();
     void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
-    bool InserirPratolivrOrderJson(int idLoja, const QJsonDocument &pedidos);
 
     // State.
 private:

@@ -11,10 +11,12 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/segredo.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_integracao.h"
+#include "online/importacaoonline.h"
 #include "online/pedidosonline.h"
 
 #include <amqp/qamqpclient.h>
@@ -119,7 +121,15 @@ void Principal::txMessage()
 bool Principal::PL_Receiver()
 {
     qCDebug(lcApp, "checando novo PL");
+    // A save running modal dialogs inside its transaction: the next tick imports.
+    if (Conexao::emTransacao())
+        return false;
     const QJsonDocument resposta = getOpenOrdersV7(gIdPizzaria);
+    if (resposta.isNull()) {
+        // No answer (or no JSON): the request stays pending for the next tick.
+        qCDebug(lcApp, "pedidos online: sem resposta");
+        return false;
+    }
     const QJsonArray pedidos = resposta.array();
     // Orders carry customers' names and addresses: only their count is logged.
     qCDebug(lcApp) << "api init pedido:" << pedidos.size() << "pedidos";
@@ -129,8 +139,9 @@ bool Principal::PL_Receiver()
     }
 
     QueryUtility::GravarAuditoria(QStringLiteral("PL_Receiver"));
-    login.db.transaction();
-    if (InserirPratolivrOrderJson(gIdPizzaria, resposta)) {
+    if (!login.db.transaction())
+        return false;
+    if (InserirPratolivrOrderJson(&login, gIdPizzaria, resposta)) {
         qCDebug(lcApp, "inseriu certo");
         login.db.commit();
     } else {

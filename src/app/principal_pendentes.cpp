@@ -1,10 +1,9 @@
 // Calls of the main window's timers into parts of the system that this build
-// does not hold yet (iFood client, online-service order import). Each writes
+// does not hold yet (the iFood client). Each writes
 // its name to the debug output and reports that nothing was done.
 #include "app/principal.h"
 #include "app/registro.h"
 
-#include <QJsonDocument>
 #include <QtDebug>
 
 void Principal::pollingIfood()
@@ -15,10 +14,4 @@ void Principal::pollingIfood()
 void Principal::atualizarStatusIfood(const QString &, const QString &)
 {
     qCDebug(lcApp, "pendente: atualStatusIfood");
-}
-
-bool Principal::InserirPratolivrOrderJson(int, const QJsonDocument &)
-{
-    qCDebug(lcApp, "pendente: InserirPratolivrOrderJson");
-    return false;
 }

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 void Conexao::aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p)
 {
@@ -48,6 +49,14 @@ bool Conexao::transacaoPerdida()
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
     auto *driver = qobject_cast<DriverReconexao *>(db.driver());
     return driver && driver->ultimaTransacaoPerdida();
+}
+
+bool Conexao::emTransacao()
+{
+    QSqlQuery query;
+    if (query.exec(QStringLiteral("select @@in_transaction")) && query.next())
+        return query.value(0).toInt() != 0;
+    return true;
 }
 
 QString Conexao::mensagemTransacaoPerdida()

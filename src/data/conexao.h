@@ -25,6 +25,10 @@ void fecharPadrao();
 bool transacaoPerdida();
 // What the user is told then.
 QString mensagemTransacaoPerdida();
+// Whether the default connection is inside a transaction (the server tells; a
+// server that cannot answer counts as inside one, so that nobody commits a
+// caller's transaction with a new START TRANSACTION).
+bool emTransacao();
 // Puts these settings (and the connect time limit) on a connection, without opening it.
 void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
 }

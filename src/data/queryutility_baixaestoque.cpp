@@ -1,3 +1,4 @@
+#include "data/conexao.h"
 #include "data/queryutility_estoque.h"
 #include "data/registro.h"
 
@@ -41,17 +42,6 @@ bool baixar(int idEstoque, qint64 quant)
         "select 1 from estoque where id_estoque=:idEstoque and controle=1"));
     controle.bindValue(QStringLiteral(":idEstoque"), idEstoque);
     return controle.exec() && !controle.next();
-}
-
-// Whether the default connection is inside a transaction (MariaDB tells it;
-// a server that cannot answer is taken as inside one, so that the caller's
-// transaction is never committed by a new START TRANSACTION).
-bool emTransacao()
-{
-    QSqlQuery query;
-    if (query.exec(QStringLiteral("select @@in_transaction")) && query.next())
-        return query.value(0).toInt() != 0;
-    return true;
 }
 
 bool executarTexto(const QString &sql)
@@ -188,7 +178,7 @@ bool QueryUtility::BaixarEstoqueIngredientes(const QList<BaixaIngrediente> &baix
     // All or none: inside the caller's transaction a savepoint undoes this
     // list alone; otherwise the list gets a transaction of its own.
     QSqlDatabase db = QSqlDatabase::database();
-    const bool propria = !emTransacao();
+    const bool propria = !Conexao::emTransacao();
     const QString ponto = QStringLiteral("baixa_ingredientes");
     if (propria ? !db.transaction()
                 : !executarTexto(QStringLiteral("SAVEPOINT %1").arg(ponto)))

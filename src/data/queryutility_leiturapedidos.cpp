@@ -449,11 +449,11 @@ double QueryUtility::lerDescIFOOD(qint64 inicio, qint64 fim)
 int QueryUtility::VerificarPedidoImportado(int idExterno)
 {
     QSqlQuery query;
+    // At any age: an order still open on the service after a day is not taken in twice.
     query.prepare(QStringLiteral("select id_pedido from pedido where correlationid=:id"
-                                 " and horario>=:data and user_entrada=:entrada"));
+                                 " and user_entrada=:entrada"));
     // The column is text: a number here would make the server convert every row.
     query.bindValue(QStringLiteral(":id"), QString::number(idExterno));
-    query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos() - umDia);
     query.bindValue(QStringLiteral(":entrada"), QStringLiteral("PRATOLIVRE"));
     if (!query.exec()) {
         qCDebug(lcDados) << "VerificarPedidoImportado" << query.lastError().text();

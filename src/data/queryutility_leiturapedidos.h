@@ -67,8 +67,7 @@ namespace QueryUtility {
     void LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
                                  QSqlQueryModel *model);
     double lerDescIFOOD(qint64 inicio, qint64 fim);
-    // Online-service orders with this external id taken in the last 24 hours;
-    // -1 when the read failed.
+    // Online-service orders stored with this external id; -1 when the read failed.
     int VerificarPedidoImportado(int idExterno);
     // An order in status INTEGRAÇÂO taken in the last 24 hours.
     bool VerificarPedidoIntegracao();

@@ -13,6 +13,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_usuarios.h"
 #include "support/modaldriver.h"
+#include "support/pedidosonlinefixture.h"
 #include "support/ruasfixture.h"
 #include "support/servidorhttp.h"
 #include "support/testbroker.h"
@@ -77,6 +78,7 @@ private slots:
     void tickPedeUsuarioUmaVez();
     void saidaEsperaIdDaLoja();
     void receptorTrataMensagens();
+    void pedidoNovoImportado();
     void brokerLocalPrint();
     void receptorSemConexao_data();
     void receptorSemConexao();
@@ -708,6 +710,49 @@ void TstPrincipalTarefas::receptorTrataMensagens()
     QVERIFY(broker.publicar("pedido_novo:7"));
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
     QCOMPARE(EstadoPrincipal(*p).proximaVerificacao(), kInicio.addSecs(100 + 300));
+}
+
+// The service announces a new order on its broker: the next tick fetches the
+// open orders and stores them, waiting for confirmation. A fetch without an
+// answer is asked again at the next tick.
+void TstPrincipalTarefas::pedidoNovoImportado()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    QString erro;
+    QVERIFY2(carregarPedidosOnlineFicticios(&erro), qPrintable(erro));
+    TestBroker broker;
+    std::unique_ptr<Principal> p;
+    caixaComReceptor(broker, &p);
+    gIdPizzaria = 42;
+    gOnlineAberto = true;
+    gPrimeiraTarefa = false;
+    DocumentoPedidosOnline d;
+    d.pedido(DocumentoPedidosOnline::cabecalho(9001, "12.00"), DocumentoPedidosOnline::cliente())
+        .item({"20", 1, 0, 2, "6.00"});
+    m_online->rota("GET", "/orders/openordersv7/42", 200, d.documento().toJson());
+
+    QVERIFY(broker.publicar("pedido_novo:42"));
+    QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
+    gPedidoNovo = false;
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_online->pedidosEm("GET", "/orders/openordersv7/42").size(), 1);
+    QCOMPARE(m_db->valor("select concat_ws('|', status, user_entrada, total) from pedido"
+                         " where correlationid='9001'").toString(),
+             QStringLiteral("128|PRATOLIVRE|12.00"));
+    QCOMPARE(m_db->contar("pedido_detalhe"), 1);
+    QVERIFY(gPedidoNovo);
+    QVERIFY(!gVerificarPedidos);
+
+    m_online->rota("GET", "/orders/openordersv7/42", 500, "");
+    gVerificarPedidos = true;
+    EstadoPrincipal(*p).tasksTimeout();
+    QVERIFY(gVerificarPedidos);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_online->pedidosEm("GET", "/orders/openordersv7/42").size(), 3);
+    QCOMPARE(m_db->contar("pedido"), 1);
+    gOnlineAberto = false;
+    gVerificarPedidos = false;
 }
 
 void TstPrincipalTarefas::brokerLocalPrint()

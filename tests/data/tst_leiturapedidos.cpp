@@ -506,7 +506,8 @@ void TstLeituraPedidos::pedidoImportado_data()
     QTest::addColumn<int>("esperado");
 
     QTest::newRow("23 horas") << 23 << "PRATOLIVRE" << 4321 << 1;
-    QTest::newRow("25 horas") << 25 << "PRATOLIVRE" << 4321 << 0;
+    // At any age: an order still open on the service after a day is not taken in twice.
+    QTest::newRow("30 horas") << 30 << "PRATOLIVRE" << 4321 << 1;
     QTest::newRow("outra origem") << 1 << "IFOOD" << 4321 << 0;
     QTest::newRow("outro id") << 1 << "PRATOLIVRE" << 432 << 0;
 }

@@ -1,0 +1,252 @@
+#include "online/importacaoonline.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_pedidos.h"
+#include "data/queryutility_usuarios.h"
+#include "online/happyhour.h"
+#include "online/registro.h"
+#include "online/respostaonline.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVariant>
+
+namespace {
+
+// Every value is read through its text: a number and a numeric text agree.
+QString texto(const QJsonObject &o, const char *chave)
+{
+    const QJsonValue v = o.value(QLatin1String(chave));
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return v.toVariant().toString();
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString();
+}
+
+int inteiro(const QJsonObject &o, const char *chave)
+{
+    bool ok = false;
+    const int n = texto(o, chave).toInt(&ok);
+    return ok ? n : 0;
+}
+
+qint64 inteiro64(const QJsonObject &o, const char *chave)
+{
+    bool ok = false;
+    const qint64 n = texto(o, chave).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// A decimal with a point; anything else (a comma included) reads 0.
+double decimal(const QString &t)
+{
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+double decimal(const QJsonObject &o, const char *chave)
+{
+    return decimal(texto(o, chave));
+}
+
+qint64 centavos(double valor)
+{
+    return qRound64(valor * 100.0);
+}
+
+// The order's address text: thirteen ":"-separated fields, the service's
+// final remark as a fourteenth when there is one.
+QString textoEndereco(const QJsonObject &usuario, const QString &infoFinal)
+{
+    QString endereco = QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8:::::%9")
+                           .arg(texto(usuario, "nome_user"), texto(usuario, "fone"),
+                                texto(usuario, "rua"), texto(usuario, "numero"),
+                                texto(usuario, "bairro"), texto(usuario, "complemento"),
+                                texto(usuario, "referencia"), texto(usuario, "cidade"),
+                                texto(usuario, "cep"));
+    if (!infoFinal.isEmpty())
+        endereco = QStringLiteral("%1:%2").arg(endereco, infoFinal);
+    return endereco;
+}
+
+struct Linhas {
+    QVariantList idPedido, idCardapio, hora, qtde, obs, preco, fracao, comanda, idUsuario;
+};
+
+// The elements of one order (consecutive elements with the same id).
+struct Pedido {
+    QString idTexto;
+    int id = 0;
+    QList<QJsonObject> elementos;
+};
+
+QList<Pedido> agrupar(const QJsonArray &lista)
+{
+    QList<Pedido> pedidos;
+    for (const QJsonValue &v : lista) {
+        const QJsonObject elemento = v.toObject();
+        const QJsonObject pedido = elemento.value(QStringLiteral("pedido")).toObject();
+        const QString idTexto = texto(pedido, "id");
+        if (pedidos.isEmpty() || pedidos.last().idTexto != idTexto) {
+            Pedido p;
+            p.idTexto = idTexto;
+            p.id = inteiro(pedido, "id");
+            pedidos << p;
+        }
+        pedidos.last().elementos << elemento;
+    }
+    return pedidos;
+}
+
+class Importacao
+{
+public:
+    explicit Importacao(Login *login) : m_login(login) {}
+    // False only when a database write failed.
+    bool gravar(const Pedido &p);
+
+private:
+    // The menu entries of the order's items, in order; false when one is unknown.
+    static bool entradas(const Pedido &p, QList<int> *ids);
+    int gravarCabecalho(const QJsonObject &pedido, const QJsonObject &usuario, const QString &idTexto);
+    bool gravarPagamento(int idPedido, const QJsonObject &pedido);
+
+    Login *m_login;
+    // The product being read: its "time" and flavour count, carried from one
+    // element to the next.
+    int m_hora = 0;
+    int m_sabores = 0;
+};
+
+bool Importacao::entradas(const Pedido &p, QList<int> *ids)
+{
+    for (const QJsonObject &elemento : p.elementos) {
+        const QJsonArray itens = elemento.value(QStringLiteral("itens")).toArray();
+        for (const QJsonValue &item : itens) {
+            int tipoMenu = 0;
+            const int id = QueryUtility::LerIdCardapiobyCodigo(texto(item.toObject(), "id"), &tipoMenu);
+            if (id == 0)
+                return false;
+            *ids << id;
+        }
+    }
+    return true;
+}
+
+int Importacao::gravarCabecalho(const QJsonObject &pedido, const QJsonObject &usuario,
+                                const QString &idTexto)
+{
+    const QString vazio = QStringLiteral("");
+    const int pagamento = inteiro(pedido, "modo_pag") == 1 ? 1 : 2;
+    return QueryUtility::InsertPedido(
+        QStringLiteral("PRATOLIVRE"), vazio, vazio, vazio, 0, float(decimal(pedido, "desconto")),
+        float(decimal(pedido, "taxa_entrega")), float(decimal(pedido, "valor")),
+        inteiro64(pedido, "data"), inteiro64(pedido, "data_limite"), 128, pagamento,
+        float(decimal(texto(pedido, "troco_txt").replace(QLatin1Char(','), QLatin1Char('.')))), 0,
+        vazio, vazio, 0, 0, gIdUsuario, 0, 0, 1, textoEndereco(usuario, texto(pedido, "info_final")),
+        0, QStringLiteral("Pratolivre"), texto(usuario, "cpf"), idTexto, QJsonDocument(usuario));
+}
+
+bool Importacao::gravarPagamento(int idPedido, const QJsonObject &pedido)
+{
+    const qint64 valor = centavos(decimal(pedido, "valor")) - centavos(decimal(pedido, "desconto"))
+        + centavos(decimal(pedido, "taxa_entrega"));
+    const double troco = decimal(texto(pedido, "troco_txt").replace(QLatin1Char(','), QLatin1Char('.')));
+    const int modo = inteiro(pedido, "modo_pag") == 1 ? 1 : 2;
+    return QueryUtility::GravaFormaPagto(
+        m_login, idPedido, 1, {double(valor) / 100.0}, {troco}, {modo},
+        {QueryUtility::LerBandeirabyCodigo(texto(pedido, "codcartao"))}, {gIdUsuario},
+        {Relogio::agoraSegundos()});
+}
+
+bool Importacao::gravar(const Pedido &p)
+{
+    QList<int> ids;
+    if (!entradas(p, &ids)) {
+        // Reported to the user and to the service by the incoming orders screen.
+        gIfoodEstado = 4;
+        erroIntegracaoPedido = p.id;
+        qCWarning(lcOnline) << "pedido online" << p.id << "com item fora do cardápio: não importado";
+        return true;
+    }
+    const QJsonObject primeiro = p.elementos.first();
+    const QJsonObject pedido = primeiro.value(QStringLiteral("pedido")).toObject();
+    const QJsonObject usuario = primeiro.value(QStringLiteral("usuario")).toObject();
+    const int idPedido = gravarCabecalho(pedido, usuario, p.idTexto);
+    if (idPedido == 0)
+        return false;
+    // A table order is paid at the table.
+    if (ApiOnline::inteiro(usuario.value(QStringLiteral("mesa"))) == 0
+        && !gravarPagamento(idPedido, pedido))
+        return false;
+
+    Linhas l;
+    int n = 0;
+    for (const QJsonObject &elemento : p.elementos) {
+        const QJsonArray itens = elemento.value(QStringLiteral("itens")).toArray();
+        for (const QJsonValue &v : itens) {
+            const QJsonObject item = v.toObject();
+            const int hora = inteiro(item, "time");
+            if (hora != m_hora) {
+                m_hora = hora;
+                m_sabores = 0;
+                for (const QJsonValue &outro : itens)
+                    if (inteiro(outro.toObject(), "tipo") == 0 && inteiro(outro.toObject(), "time") == hora)
+                        ++m_sabores;
+            }
+            if (m_sabores == 0)
+                m_sabores = 1;
+            l.idPedido << idPedido;
+            l.idCardapio << ids.at(n++);
+            l.hora << hora;
+            l.qtde << inteiro(item, "qty");
+            l.obs << texto(item, "info");
+            l.preco << precoHappyHour(float(decimal(item, "preco")), float(decimal(item, "promohh")),
+                                      inteiro64(item, "starthh"), inteiro64(item, "endhh"),
+                                      inteiro(item, "diasemanahh"));
+            l.fracao << m_sabores;
+            l.comanda << Relogio::agoraSegundos();
+            l.idUsuario << gIdUsuario;
+        }
+    }
+    if (!QueryUtility::InsertDetalhe(l.idPedido, l.idCardapio, l.hora, l.qtde, l.obs, l.preco,
+                                     l.fracao, l.comanda, l.idUsuario))
+        return false;
+    qCDebug(lcOnline) << "pedido online" << p.id << "importado como" << idPedido << "com"
+                      << l.idPedido.size() << "linhas";
+    return true;
+}
+
+} // namespace
+
+float precoHappyHour(float preco, float promo, qint64 inicio, qint64 fim, int diaSemana)
+{
+    return happyHourVigente(inicio, fim, diaSemana, Relogio::agora()) ? promo : preco;
+}
+
+bool InserirPratolivrOrderJson(Login *login, int, const QJsonDocument &documento)
+{
+    const QList<Pedido> pedidos = agrupar(documento.array());
+    Importacao importacao(login);
+    for (const Pedido &p : pedidos) {
+        if (p.id == 0)
+            continue;
+        const int guardados = QueryUtility::VerificarPedidoImportado(p.id);
+        if (guardados != 0) {
+            qCDebug(lcOnline) << "pedido online" << p.id << "já importado";
+            continue;
+        }
+        if (!importacao.gravar(p))
+            return false;
+    }
+    return true;
+}
