@@ -148,10 +148,10 @@ int Importacao::gravarCabecalho(const QJsonObject &pedido, const QJsonObject &us
     const QString vazio = QStringLiteral("");
     const int pagamento = inteiro(pedido, "modo_pag") == 1 ? 1 : 2;
     return QueryUtility::InsertPedido(
-        QStringLiteral("PRATOLIVRE"), vazio, vazio, vazio, 0, float(decimal(pedido, "desconto")),
-        float(decimal(pedido, "taxa_entrega")), float(decimal(pedido, "valor")),
+        QStringLiteral("PRATOLIVRE"), vazio, vazio, vazio, 0, decimal(pedido, "desconto"),
+        decimal(pedido, "taxa_entrega"), decimal(pedido, "valor"),
         inteiro64(pedido, "data"), inteiro64(pedido, "data_limite"), 128, pagamento,
-        float(decimal(texto(pedido, "troco_txt").replace(QLatin1Char(','), QLatin1Char('.')))), 0,
+        decimal(texto(pedido, "troco_txt").replace(QLatin1Char(','), QLatin1Char('.'))), 0,
         vazio, vazio, 0, 0, gIdUsuario, 0, 0, 1, textoEndereco(usuario, texto(pedido, "info_final")),
         0, QStringLiteral("Pratolivre"), texto(usuario, "cpf"), idTexto, QJsonDocument(usuario));
 }
@@ -210,7 +210,7 @@ bool Importacao::gravar(const Pedido &p)
             l.hora << hora;
             l.qtde << inteiro(item, "qty");
             l.obs << texto(item, "info");
-            l.preco << precoHappyHour(float(decimal(item, "preco")), float(decimal(item, "promohh")),
+            l.preco << precoHappyHour(decimal(item, "preco"), decimal(item, "promohh"),
                                       inteiro64(item, "starthh"), inteiro64(item, "endhh"),
                                       inteiro(item, "diasemanahh"));
             l.fracao << m_sabores;
@@ -228,7 +228,7 @@ bool Importacao::gravar(const Pedido &p)
 
 } // namespace
 
-float precoHappyHour(float preco, float promo, qint64 inicio, qint64 fim, int diaSemana)
+double precoHappyHour(double preco, double promo, qint64 inicio, qint64 fim, int diaSemana)
 {
     return happyHourVigente(inicio, fim, diaSemana, Relogio::agora()) ? promo : preco;
 }

@@ -21,6 +21,6 @@ bool InserirPratolivrOrderJson(Login *login, int idLoja, const QJsonDocument &do
 
 // The unit price in force now: the happy-hour price inside its window
 // (happyHourVigente), the normal price outside.
-float precoHappyHour(float preco, float promo, qint64 inicio, qint64 fim, int diaSemana);
+double precoHappyHour(double preco, double promo, qint64 inicio, qint64 fim, int diaSemana);
 
 #endif

@@ -257,21 +257,21 @@ void TstImportacaoOnline::precoHappyHour_data()
     QTest::addColumn<qint64>("fim");
     QTest::addColumn<int>("semana");
     QTest::addColumn<QDateTime>("agora");
-    QTest::addColumn<float>("preco");
+    QTest::addColumn<double>("preco");
     const QDate de(2026, 3, 2), ate(2026, 3, 31);
     const qint64 i18 = QDateTime(de, QTime(18, 0)).toSecsSinceEpoch();
     const qint64 f20 = QDateTime(ate, QTime(20, 0)).toSecsSinceEpoch();
     const QDate terca(2026, 3, 10);
-    QTest::newRow("18:00:00") << i18 << f20 << 127 << QDateTime(terca, QTime(18, 0)) << 7.5f;
-    QTest::newRow("20:00:00") << i18 << f20 << 127 << QDateTime(terca, QTime(20, 0)) << 7.5f;
-    QTest::newRow("20:00:01") << i18 << f20 << 127 << QDateTime(terca, QTime(20, 0, 1)) << 10.0f;
-    QTest::newRow("domingo") << i18 << f20 << 64 << QDateTime(QDate(2026, 3, 8), QTime(19, 0)) << 7.5f;
-    QTest::newRow("segunda") << i18 << f20 << 64 << QDateTime(QDate(2026, 3, 9), QTime(19, 0)) << 10.0f;
-    QTest::newRow("início 0") << qint64(0) << f20 << 127 << QDateTime(terca, QTime(19, 0)) << 10.0f;
-    QTest::newRow("fim 0") << i18 << qint64(0) << 127 << QDateTime(terca, QTime(19, 0)) << 10.0f;
+    QTest::newRow("18:00:00") << i18 << f20 << 127 << QDateTime(terca, QTime(18, 0)) << 7.5;
+    QTest::newRow("20:00:00") << i18 << f20 << 127 << QDateTime(terca, QTime(20, 0)) << 7.5;
+    QTest::newRow("20:00:01") << i18 << f20 << 127 << QDateTime(terca, QTime(20, 0, 1)) << 10.0;
+    QTest::newRow("domingo") << i18 << f20 << 64 << QDateTime(QDate(2026, 3, 8), QTime(19, 0)) << 7.5;
+    QTest::newRow("segunda") << i18 << f20 << 64 << QDateTime(QDate(2026, 3, 9), QTime(19, 0)) << 10.0;
+    QTest::newRow("início 0") << qint64(0) << f20 << 127 << QDateTime(terca, QTime(19, 0)) << 10.0;
+    QTest::newRow("fim 0") << i18 << qint64(0) << 127 << QDateTime(terca, QTime(19, 0)) << 10.0;
     const qint64 i22 = QDateTime(de, QTime(22, 0)).toSecsSinceEpoch();
     const qint64 f02 = QDateTime(ate, QTime(2, 0)).toSecsSinceEpoch();
-    QTest::newRow("22h–2h à 1h") << i22 << f02 << 127 << QDateTime(terca, QTime(1, 0)) << 7.5f;
+    QTest::newRow("22h–2h à 1h") << i22 << f02 << 127 << QDateTime(terca, QTime(1, 0)) << 7.5;
 }
 
 void TstImportacaoOnline::precoHappyHour()
@@ -280,9 +280,9 @@ void TstImportacaoOnline::precoHappyHour()
     QFETCH(qint64, fim);
     QFETCH(int, semana);
     QFETCH(QDateTime, agora);
-    QFETCH(float, preco);
+    QFETCH(double, preco);
     Relogio::fixar(agora);
-    QCOMPARE(::precoHappyHour(10.0f, 7.5f, inicio, fim, semana), preco);
+    QCOMPARE(::precoHappyHour(10.0, 7.5, inicio, fim, semana), preco);
 }
 
 QTEST_MAIN(TstImportacaoOnline)
