@@ -116,10 +116,13 @@ QString lerAjuste(int tag)
 
 void selecionarPorDado(QComboBox *combo, const QVariant &dado)
 {
+    // An integer is found by numeric comparison ("00" is 0), a text exactly.
+    const bool numero = dado.type() == QVariant::Int;
     for (int i = 0; i < combo->count(); ++i) {
         const QVariant d = combo->itemData(i);
-        const bool igual = d.type() == QVariant::Int ? d.toInt() == dado.toInt()
-                                                     : d.toString() == dado.toString();
+        bool ok = true;
+        const bool igual = numero ? (d.toInt(&ok) == dado.toInt() && ok)
+                                  : d.toString() == dado.toString();
         if (igual) {
             combo->setCurrentIndex(i);
             return;
@@ -141,6 +144,7 @@ SatConfig::SatConfig(Login *login, QWidget *parent)
     modeloItens = new QSqlQueryModel(this);
     filtroItens = new QSortFilterProxyModel(this);
     filtroItens->setSourceModel(modeloItens);
+    AtualizarTela();
 
     modeloTipos = new QSqlQueryModel(this);
     QueryUtility::LerTipos(modeloTipos);

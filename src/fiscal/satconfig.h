@@ -3,8 +3,11 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class Login;
 class QComboBox;
+class QLineEdit;
 class QSortFilterProxyModel;
 class QSqlQueryModel;
 class QStandardItemModel;
@@ -18,7 +21,8 @@ class SatConfig;
 // Settings of this station's SAT device and of the store's fiscal tables, in
 // six tabs. Methods by tab: satconfig.cpp (construction, code lists),
 // satconfig_sat.cpp ("SAT": station row, switch, layout, environment),
-// satconfig_pagamento.cpp ("Modo de Pagamento"), satconfig_ibpt.cpp ("IBPT").
+// satconfig_itens.cpp ("Itens"), satconfig_pagamento.cpp ("Modo de
+// Pagamento"), satconfig_ibpt.cpp ("IBPT").
 class SatConfig : public QDialog
 {
     Q_OBJECT
@@ -58,6 +62,29 @@ private:
     // stored, otherwise the radio buttons go back.
     bool gravarAjuste(int tag, const QString &valor);
     void marcarAjustes();
+
+    // "Itens" tab (satconfig_itens.cpp).
+public slots:
+    void AtualizarTela();
+    void LimparTela();
+    void AnaliseCombo();
+private slots:
+    void on_comboBox_filtrartipo_activated(int index);
+    void on_pushButton_filtrar_clicked();
+    void on_tableView_doubleClicked(const QModelIndex &index);
+    void on_comboBox_icms_activated(int index);
+    void on_comboBox_csosn_activated(int index);
+    void on_comboBox_piscst_activated(int index);
+    void on_comboBox_cstcofins_activated(int index);
+    void on_pushButton_gravar_clicked();
+    void on_pushButton_copiar_clicked();
+    void on_pushButton_apagar_clicked();
+    void on_pushButton_checaritens_clicked();
+private:
+    void lerItens();
+    bool lerNumero(QLineEdit *campo, const QString &grupo, double *valor);
+    QList<int> linhasSelecionadas() const;
+    bool gravarEmTransacao(const std::function<bool()> &escrever);
 
     // "Modo de Pagamento" tab (satconfig_pagamento.cpp).
 public slots:

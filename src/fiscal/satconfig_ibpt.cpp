@@ -184,5 +184,6 @@ void SatConfig::on_pushButton_importar_clicked()
         return;
     }
     on_pushButton_ibpt_clicked();
+    AtualizarTela();
     modeloCsv->clear();
 }
