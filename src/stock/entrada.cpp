@@ -218,6 +218,7 @@ void Entrada::LimparDados()
     idEstoque = 0;
     idPreco = 0;
     quantidade = 0.0;
+    qtdeEntrada = 0.0;
     precoCusto = 0.0;
     precoVenda = 0.0;
 }

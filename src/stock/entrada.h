@@ -77,7 +77,12 @@ private slots:
                      const QString &cBarras);
     bool updateEstoque(int idPreco, double quant);
     bool alteraEntrada(int num, QSqlQueryModel *model);
+
+    // Posting (entrada_gravacao.cpp).
+private slots:
+    void on_pushButton_ajuste_clicked();
 private:
+    bool prepararLancamento();
 
     Ui::Entrada *ui;
     Login *login = nullptr;
@@ -105,6 +110,8 @@ private:
     QString descricao;
     double quantidade = 0.0;
     double qtdeIns = 0.0;
+    // What the loaded entry received; posting stops at it.
+    double qtdeEntrada = 0.0;
     double precoCusto = 0.0;
     double precoVenda = 0.0;
     QString filtroNF;

@@ -19,8 +19,11 @@ void Entrada::on_tableView_entrada_doubleClicked(const QModelIndex &index)
     auto valor = [this, linha](int coluna) { return modelEntrada->index(linha, coluna).data(); };
     idEntrada = valor(0).toInt();
     codigoRef = valor(4).toString().toUpper();
-    quantidade = quantidadeEntrada(valor(6).toDouble());
+    qtdeEntrada = quantidadeEntrada(valor(6).toDouble());
     qtdeIns = quantidadeEntrada(valor(8).toDouble());
+    // A partly posted entry proposes what is still to post.
+    quantidade = qtdeIns > 0.0 && qtdeIns < qtdeEntrada ? quantidadeEntrada(qtdeEntrada - qtdeIns)
+                                                         : qtdeEntrada;
 
     idTipo = 0;
     idTamanho = 0;
