@@ -59,6 +59,7 @@ private slots:
     void on_pushButton_qtde_clicked();
 private:
     void escolherPrecoExistente();
+    void executarPicker(QString *descricaoItem, QString *cBarras, double *preco);
     void mostrarPrecos();
 
     // Supplier invoice XML import (entrada_xml.cpp).

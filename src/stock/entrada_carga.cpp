@@ -64,8 +64,8 @@ void Entrada::on_tableView_entrada_doubleClicked(const QModelIndex &index)
     ui->lineEdit_cbarras->setFocus();
 }
 
-// The entry's code names price lines already on file: the user picks one.
-void Entrada::escolherPrecoExistente()
+// Runs the picker on the lines of the code; the four ids come from it.
+void Entrada::executarPicker(QString *descricaoItem, QString *cBarras, double *preco)
 {
     ShowItens picker;
     picker.setDados(modelPrecoCean);
@@ -75,9 +75,17 @@ void Entrada::escolherPrecoExistente()
     idTamanho = picker.getIdTamanho();
     idItem = picker.getIdItem();
     idPreco = picker.getIdPreco();
-    const QString cBarras = picker.getCBarras();
-    precoVenda = picker.getPreco();
-    const QString descricaoItem = picker.getDescricao();
+    *descricaoItem = picker.getDescricao();
+    *cBarras = picker.getCBarras();
+    *preco = picker.getPreco();
+}
+
+// The entry's code names price lines already on file: the user picks one.
+void Entrada::escolherPrecoExistente()
+{
+    QString descricaoItem;
+    QString cBarras;
+    executarPicker(&descricaoItem, &cBarras, &precoVenda);
 
     if (ui->comboBox_faixa->count() > 1)
         ui->comboBox_faixa->setCurrentIndex(1);

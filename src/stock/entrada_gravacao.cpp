@@ -7,7 +7,6 @@
 #include "data/queryutility_entradas.h"
 #include "data/queryutility_estoque.h"
 #include "stock/gravacaoentrada.h"
-#include "stock/showitens.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -101,15 +100,12 @@ bool Entrada::prepararLancamento()
             idItem = 0;
             idPreco = 0;
         } else {
-            ShowItens picker;
-            picker.setDados(modelPrecoCean);
-            picker.setModal(true);
-            picker.exec();
-            idTipo = picker.getIdTipo();
-            idTamanho = picker.getIdTamanho();
-            idItem = picker.getIdItem();
-            idPreco = picker.getIdPreco();
-            ui->lineEdit_descricao_2->setText(picker.getDescricao());
+            // Only the ids and the description are taken here.
+            QString descricaoItem;
+            QString cBarras;
+            double preco = 0.0;
+            executarPicker(&descricaoItem, &cBarras, &preco);
+            ui->lineEdit_descricao_2->setText(descricaoItem);
             AjustaComboBox();
             ui->lineEdit_descricao_2->setEnabled(false);
             ui->lineEdit_codigo->setEnabled(false);

@@ -100,15 +100,22 @@ void TstEntradaGravacao::ok(Entrada &t, ModalDriver &driver)
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 }
 
-void TstEntradaGravacao::criarPrecoComItem()
+// The pen entry as a new Insumos item in size Lata, section Bebidas.
+static LancamentoEntrada canetaNova()
 {
     LancamentoEntrada l;
-    l.idEntrada = EntradaCaneta;
+    l.idEntrada = EstoqueFicticio::EntradaCaneta;
     l.idTipo = 4;
     l.idTamanho = 3;
     l.idMenu = 2;
     l.codigo = QStringLiteral("CAN.AZ.01");
     l.descricao = QStringLiteral("Caneta azul");
+    return l;
+}
+
+void TstEntradaGravacao::criarPrecoComItem()
+{
+    LancamentoEntrada l = canetaNova();
     l.cBarras = QStringLiteral("7890001");
     l.quantidade = 10;
     l.qtdeEntrada = 10;
@@ -150,13 +157,7 @@ void TstEntradaGravacao::criarPrecoFalhaDesfazTudo()
                                                                       : QStringLiteral("before insert")));
     const int itens = m_db->contar(QStringLiteral("item"));
     const int precos = m_db->contar(QStringLiteral("preco"));
-    LancamentoEntrada l;
-    l.idEntrada = EntradaCaneta;
-    l.idTipo = 4;
-    l.idTamanho = 3;
-    l.idMenu = 2;
-    l.codigo = QStringLiteral("CAN.AZ.01");
-    l.descricao = QStringLiteral("Caneta azul");
+    LancamentoEntrada l = canetaNova();
     l.quantidade = 10;
     l.qtdeEntrada = 10;
     QVERIFY(!GravacaoEntrada::criarPreco(&l));
