@@ -14,7 +14,7 @@
 #include "support/capturalog.h"
 #include "support/cardapioextras.h"
 #include "support/entregafixture.h"
-#include "support/estacaoteste.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -174,8 +174,8 @@ private:
     int criarCliente(const QString &nome);
     int criarEndereco(int idCliente, const QString &bloco, int idRuaCondo);
 
+    std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
-    EstacaoTeste *m_estacao = nullptr;
     Login *m_login = nullptr;
     CardapioExtras m_c;
 };
@@ -184,22 +184,17 @@ void TstConfeccao::initTestCase()
 {
     // A Tuesday.
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    m_db = new TestDatabase;
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao = new EstacaoTeste(*m_db, QStringLiteral("CAIXA1"));
-    QVERIFY(m_estacao->ok());
-    ModalDriver driver;
-    m_login = new Login;
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
+    m_db = &m_estacao->db();
+    m_login = m_estacao->login();
+    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
 }
 
 void TstConfeccao::cleanupTestCase()
 {
-    delete m_login;
-    delete m_estacao;
-    delete m_db;
+    m_estacao.reset();
     Relogio::liberar();
 }
 

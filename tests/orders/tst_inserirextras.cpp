@@ -5,7 +5,7 @@
 #include "data/queryutility_config.h"
 #include "orders/inserirextras.h"
 #include "support/cardapioextras.h"
-#include "support/estacaoteste.h"
+#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/telaextras.h"
@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -73,8 +75,8 @@ private slots:
     void tamanhoDaFonte();
 
 private:
+    std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
-    EstacaoTeste *m_estacao = nullptr;
     Login *m_login = nullptr;
     CardapioExtras m_c;
 };
@@ -82,22 +84,17 @@ private:
 void TstInserirExtras::initTestCase()
 {
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    m_db = new TestDatabase;
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_estacao = new EstacaoTeste(*m_db);
-    QVERIFY(m_estacao->ok());
-    ModalDriver driver;
-    m_login = new Login;
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    m_estacao = std::make_unique<EstacaoLogada>(QString());
+    m_db = &m_estacao->db();
+    m_login = m_estacao->login();
+    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
 }
 
 void TstInserirExtras::cleanupTestCase()
 {
-    delete m_login;
-    delete m_estacao;
-    delete m_db;
+    m_estacao.reset();
     Relogio::liberar();
 }
 
