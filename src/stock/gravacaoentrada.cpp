@@ -65,7 +65,7 @@ bool GravacaoEntrada::atualizarEntrada(const LancamentoEntrada &l)
 bool GravacaoEntrada::lancarPrecoExistente(const LancamentoEntrada &l)
 {
     return emTransacao("lancarPrecoExistente", [&l] {
-        return QueryUtility::GravarQuantEstoque(l.idPreco, float(l.quantidade))
+        return QueryUtility::GravarQuantEstoque(l.idPreco, l.quantidade)
                && atualizarEntrada(l)
                && QueryUtility::UpdatePreco(l.idPreco, centavos(l.precoVenda).toDouble(), l.cBarras);
     });
@@ -108,7 +108,7 @@ bool GravacaoEntrada::criarPreco(LancamentoEntrada *l)
         cardapio.bindValue(QStringLiteral(":idmenu"), l->idMenu);
         cardapio.bindValue(QStringLiteral(":idpreco"), l->idPreco);
         return executar(cardapio, "criarPreco cardapio")
-               && QueryUtility::GravarQuantEstoque(l->idPreco, float(l->quantidade))
+               && QueryUtility::GravarQuantEstoque(l->idPreco, l->quantidade)
                && atualizarEntrada(*l);
     });
     if (!ok) {
