@@ -112,6 +112,8 @@ private slots:
     void on_pushButton_entrada_clicked();
     void on_pushButton_pratolivre_clicked();
     void on_pushButton_configsat_clicked();
+    void on_pushButton_contasapagar_clicked();
+    void on_pushButton_cadastroendereco_2_clicked();
     // The kitchen display (also opened by a kitchen operator's first tick).
     void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.

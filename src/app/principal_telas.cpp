@@ -35,7 +35,9 @@
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
 #include "sales/venda.h"
+#include "stock/contasapagar.h"
 #include "stock/entrada.h"
+#include "stock/fornecedor.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -184,6 +186,18 @@ void Principal::on_pushButton_defMesas_clicked()
     if (!verificarPermissao({1, 2}, 0, this))
         return;
     abrirTela<ConfigMesas>({});
+}
+
+// Bills and payments of the store: an administrator's right, as on the sales screen.
+void Principal::on_pushButton_contasapagar_clicked()
+{
+    if (verificarPermissao({1}, 0, this))
+        abrirTela<ContasaPagar>([this](ContasaPagar &t) { t.setConexao(&login); });
+}
+
+void Principal::on_pushButton_cadastroendereco_2_clicked()
+{
+    abrirTela<Fornecedor>([this](Fornecedor &t) { t.IniciarTela(&login); });
 }
 
 void Principal::on_pushButton_entrega_clicked()

@@ -469,8 +469,9 @@ private:
 protected:
     // The catalogue builder (venda_navegacao.cpp).
     virtual void abrirCardapio(int idLoja);
+    // Accounts payable, after its ADMIN check (venda_navegacao.cpp).
+    void abrirContasaPagar();
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirContasaPagar();
     virtual void abrirControlados();
     virtual void abrirPedidoOnline();
     virtual void abrirLigarCardapio(int idLoja);

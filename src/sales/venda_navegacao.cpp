@@ -18,6 +18,7 @@
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
 #include "sales/registro.h"
+#include "stock/contasapagar.h"
 #include "stock/despesas.h"
 #include "widgets/password.h"
 #include "widgets/senhausuario.h"
@@ -193,6 +194,13 @@ void Venda::on_pushButton_contasapagar_clicked()
 {
     if (verificarPermissao(kAdmin, 0, this))
         abrirContasaPagar();
+}
+
+void Venda::abrirContasaPagar()
+{
+    ContasaPagar tela;
+    tela.setConexao(login);
+    executar(tela);
 }
 
 // A manager approves himself; anyone else needs a manager's password, and

@@ -45,11 +45,6 @@ void Venda::iFood_ligarLoja(bool abrir)
     ::iFood_ligarLoja(abrir);
 }
 
-void Venda::abrirContasaPagar()
-{
-    qCInfo(lcVendas) << "pendente: ContasaPagar";
-}
-
 void Venda::abrirControlados()
 {
     qCInfo(lcVendas) << "pendente: Controlados";

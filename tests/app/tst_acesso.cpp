@@ -172,6 +172,8 @@ private slots:
     void analiseVendasLevaBot();
     void telasDeGerente_data();
     void telasDeGerente();
+    void contasaPagarPedeAdmin_data();
+    void contasaPagarPedeAdmin();
     void valesPedeSenha_data();
     void valesPedeSenha();
     void setoresDosItensPedeSupervisor();
@@ -622,6 +624,8 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
     QTest::newRow("entrada de mercadorias") << "pushButton_entrada" << "Entrada";
     QTest::newRow("conta do serviço online") << "pushButton_pratolivre" << "Pratolivre";
+    QTest::newRow("contas a pagar") << "pushButton_contasapagar" << "ContasaPagar";
+    QTest::newRow("cadastro de fornecedor") << "pushButton_cadastroendereco_2" << "Fornecedor";
 }
 
 void TstAcesso::telasDosBotoes()
@@ -733,6 +737,45 @@ void TstAcesso::telasDeGerente()
     QTest::mouseClick(p->findChild<QPushButton *>(botao), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(abertas, abre ? QStringList{tela} : QStringList());
+    if (!abre)
+        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+}
+
+// Bills to pay: a manager is asked an administrator's password.
+void TstAcesso::contasaPagarPedeAdmin_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("senha de admin") << "segredo" << true;
+    QTest::newRow("senha errada") << "gerente1" << false;
+}
+
+void TstAcesso::contasaPagarPedeAdmin()
+{
+    QFETCH(QString, senha);
+    QFETCH(bool, abre);
+    auto p = construir(2);
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        auto *c = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
+        c->setCurrentIndex(c->findText(QStringLiteral("ana")));
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(senha);
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+        if (w->isVisible())
+            static_cast<QDialog *>(w)->reject();
+    });
+    QStringList abertas;
+    if (abre) {
+        driver.responderDialogo([&](QWidget *w) {
+            abertas << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+    } else {
+        driver.responder(QMessageBox::Ok);
+    }
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_contasapagar")), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(abertas, abre ? QStringList{"ContasaPagar"} : QStringList());
     if (!abre)
         QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
 }

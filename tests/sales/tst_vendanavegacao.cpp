@@ -227,7 +227,7 @@ void TstVendaNavegacao::direitos_data()
     QTest::newRow("análise de vendas, admin") << "pushButton_analisevendas" << 1 << ""
                                               << "AnaliseVendas";
     QTest::newRow("contas a pagar, gerente com senha de admin")
-        << "pushButton_contasapagar" << 2 << "ana:segredo" << "pendente: ContasaPagar";
+        << "pushButton_contasapagar" << 2 << "ana:segredo" << "ContasaPagar";
     QTest::newRow("despesas, garçom") << "pushButton_despesas" << 64 << ""
                                       << "Despesas";
     QTest::newRow("controlados, caixa") << "pushButton_controlados" << 4 << ""
