@@ -172,8 +172,6 @@ private slots:
     void analiseVendasLevaBot();
     void telasDeGerente_data();
     void telasDeGerente();
-    void contasaPagarPedeAdmin_data();
-    void contasaPagarPedeAdmin();
     void valesPedeSenha_data();
     void valesPedeSenha();
     void setoresDosItensPedeSupervisor();
@@ -692,7 +690,7 @@ void TstAcesso::telasDeGerente_data()
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("tela");
     QTest::addColumn<int>("funcao");
-    QTest::addColumn<QString>("senha");   // empty: none asked
+    QTest::addColumn<QString>("senha");   // "user:password" typed at the prompt; empty: none asked
     QTest::addColumn<bool>("abre");
     const QList<QPair<QString, QString>> telas = {{"pushButton_promocao", "Promocao"},
                                                   {"pushButton_percvenda", "PercVenda"},
@@ -700,10 +698,15 @@ void TstAcesso::telasDeGerente_data()
     for (const auto &t : telas) {
         QTest::addRow("%s, admin", qPrintable(t.second)) << t.first << t.second << 1 << "" << true;
         QTest::addRow("%s, caixa com senha de gerente", qPrintable(t.second))
-            << t.first << t.second << 4 << "gerente1" << true;
+            << t.first << t.second << 4 << "bia:gerente1" << true;
         QTest::addRow("%s, caixa com senha errada", qPrintable(t.second))
-            << t.first << t.second << 4 << "caixa" << false;
+            << t.first << t.second << 4 << "bia:caixa" << false;
     }
+    // Bills to pay: an administrator's right.
+    QTest::newRow("ContasaPagar, gerente com senha de admin")
+        << "pushButton_contasapagar" << "ContasaPagar" << 2 << "ana:segredo" << true;
+    QTest::newRow("ContasaPagar, gerente com senha errada")
+        << "pushButton_contasapagar" << "ContasaPagar" << 2 << "ana:gerente1" << false;
 }
 
 void TstAcesso::telasDeGerente()
@@ -718,8 +721,8 @@ void TstAcesso::telasDeGerente()
     if (!senha.isEmpty()) {
         driver.responderDialogo([&](QWidget *w) {
             auto *c = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
-            c->setCurrentIndex(c->findText(QStringLiteral("bia")));
-            w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(senha);
+            c->setCurrentIndex(c->findText(senha.section(':', 0, 0)));
+            w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(senha.section(':', 1));
             w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
             if (w->isVisible())
                 static_cast<QDialog *>(w)->reject();
@@ -737,45 +740,6 @@ void TstAcesso::telasDeGerente()
     QTest::mouseClick(p->findChild<QPushButton *>(botao), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(abertas, abre ? QStringList{tela} : QStringList());
-    if (!abre)
-        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
-}
-
-// Bills to pay: a manager is asked an administrator's password.
-void TstAcesso::contasaPagarPedeAdmin_data()
-{
-    QTest::addColumn<QString>("senha");
-    QTest::addColumn<bool>("abre");
-    QTest::newRow("senha de admin") << "segredo" << true;
-    QTest::newRow("senha errada") << "gerente1" << false;
-}
-
-void TstAcesso::contasaPagarPedeAdmin()
-{
-    QFETCH(QString, senha);
-    QFETCH(bool, abre);
-    auto p = construir(2);
-    ModalDriver driver;
-    driver.responderDialogo([&](QWidget *w) {
-        auto *c = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
-        c->setCurrentIndex(c->findText(QStringLiteral("ana")));
-        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(senha);
-        w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
-        if (w->isVisible())
-            static_cast<QDialog *>(w)->reject();
-    });
-    QStringList abertas;
-    if (abre) {
-        driver.responderDialogo([&](QWidget *w) {
-            abertas << QString::fromLatin1(w->metaObject()->className());
-            w->close();
-        });
-    } else {
-        driver.responder(QMessageBox::Ok);
-    }
-    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_contasapagar")), Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(abertas, abre ? QStringList{"ContasaPagar"} : QStringList());
     if (!abre)
         QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
 }
