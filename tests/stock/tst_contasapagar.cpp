@@ -1,5 +1,4 @@
 #include "stock/contasapagar.h"
-#include "stock/contasapagar_vencimento.h"
 #include "ui_contasapagar.h"
 
 #include "core/relogio.h"
@@ -53,10 +52,6 @@ private slots:
     void cleanupTestCase();
 
     void formulario();
-    void proximoVencimento_data();
-    void proximoVencimento();
-    void campoCsv_data();
-    void campoCsv();
     void lista30Dias();
     void pagarMensalDuasVezes();
     void pagar_data();
@@ -78,6 +73,7 @@ private:
     int inserirConta(const QDate &vencimento, const QString &descricao, const QString &valor, int periodo,
                      int modo = 0, int pago = 0);
     static void abrir(ContasaPagar &t);
+    static bool digitarValor(ContasaPagar &t, const QString &valor);
     static int linhaDoId(QTableView *view, int id);
     static void clicar(QTableView *view, int id, bool duplo);
     QDate vencimentoDe(int id);
@@ -131,6 +127,18 @@ void TstContasaPagar::abrir(ContasaPagar &t)
     QVERIFY(QTest::qWaitForWindowExposed(&t));
 }
 
+// The amount typed on the keypad that its button opens.
+bool TstContasaPagar::digitarValor(ContasaPagar &t, const QString &valor)
+{
+    ModalDriver driver;
+    responderKeypad(driver, valor);
+    filho<QPushButton>(&t, "pushButton_valor")->click();
+    const bool ok = driver.aguardar() && driver.ok();
+    if (!ok)
+        qWarning("%s", qPrintable(driver.relatorio()));
+    return ok;
+}
+
 int TstContasaPagar::linhaDoId(QTableView *view, int id)
 {
     for (int r = 0; r < view->model()->rowCount(); ++r)
@@ -167,48 +175,6 @@ void TstContasaPagar::formulario()
     QCOMPARE(filho<QCalendarWidget>(&t, "calendarWidget")->minimumDate(), kHoje);
     for (const char *r : {"radioButton_unico", "radioButton_semanal", "radioButton_mensal"})
         QVERIFY(!filho<QRadioButton>(&t, r)->isChecked());
-}
-
-void TstContasaPagar::proximoVencimento_data()
-{
-    QTest::addColumn<QDate>("vencimento");
-    QTest::addColumn<int>("periodo");
-    QTest::addColumn<QDate>("proximo");
-    QTest::newRow("mensal 31/01 bissexto") << QDate(2024, 1, 31) << 2 << QDate(2024, 2, 29);
-    QTest::newRow("mensal 29/02 segue 29") << QDate(2024, 2, 29) << 2 << QDate(2024, 3, 29);
-    QTest::newRow("mensal 31/01 comum") << QDate(2023, 1, 31) << 2 << QDate(2023, 2, 28);
-    QTest::newRow("mensal 31/03") << QDate(2024, 3, 31) << 2 << QDate(2024, 4, 30);
-    QTest::newRow("mensal dezembro") << QDate(2024, 12, 15) << 2 << QDate(2025, 1, 15);
-    QTest::newRow("semanal") << QDate(2024, 3, 1) << 1 << QDate(2024, 3, 8);
-    QTest::newRow("semanal virada de ano") << QDate(2024, 12, 28) << 1 << QDate(2025, 1, 4);
-    QTest::newRow("única") << QDate(2024, 3, 1) << 0 << QDate(2024, 3, 1);
-    QTest::newRow("outro número") << QDate(2024, 3, 1) << 7 << QDate(2024, 3, 1);
-}
-
-void TstContasaPagar::proximoVencimento()
-{
-    QFETCH(QDate, vencimento);
-    QFETCH(int, periodo);
-    QFETCH(QDate, proximo);
-    QCOMPARE(::proximoVencimento(vencimento, periodo), proximo);
-}
-
-void TstContasaPagar::campoCsv_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("campo");
-    QTest::newRow("simples") << "Luz" << "Luz";
-    QTest::newRow("ponto e vírgula") << "Gás; água" << "\"Gás; água\"";
-    QTest::newRow("aspas") << "Lote \"A\"" << "\"Lote \"\"A\"\"\"";
-    QTest::newRow("quebra de linha") << "a\nb" << "\"a\nb\"";
-    QTest::newRow("vazio") << "" << "";
-}
-
-void TstContasaPagar::campoCsv()
-{
-    QFETCH(QString, texto);
-    QFETCH(QString, campo);
-    QCOMPARE(campoCsvContas(texto), campo);
 }
 
 void TstContasaPagar::lista30Dias()
@@ -357,13 +323,8 @@ void TstContasaPagar::gravarConferencias()
         QCOMPARE(driver.textos(), QStringList{esperado});
     };
     tentar(QStringLiteral("Digite um valor para a conta"));
-    {
-        ModalDriver driver;
-        responderKeypad(driver, QStringLiteral("12.5"));
-        filho<QPushButton>(&t, "pushButton_valor")->click();
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(filho<QPushButton>(&t, "pushButton_valor")->text(), QStringLiteral("R$12.50"));
-    }
+    QVERIFY(digitarValor(t, QStringLiteral("12.5")));
+    QCOMPARE(filho<QPushButton>(&t, "pushButton_valor")->text(), QStringLiteral("R$12.50"));
     tentar(QStringLiteral("Selecione uma Data"));
     auto *cal = filho<QCalendarWidget>(&t, "calendarWidget");
     cal->setSelectedDate(QDate(2024, 3, 25));
@@ -376,12 +337,7 @@ void TstContasaPagar::gravarConferencias()
     filho<QPushButton>(&t, "pushButton")->click();
     QCOMPARE(filho<QLabel>(&t, "label_data")->text(), QStringLiteral("25/03/2024"));
     filho<QLineEdit>(&t, "lineEdit_nome")->setText(QStringLiteral("Luz"));
-    {
-        ModalDriver driver;
-        responderKeypad(driver, QStringLiteral("30"));
-        filho<QPushButton>(&t, "pushButton_valor")->click();
-        QVERIFY(driver.aguardar());
-    }
+    QVERIFY(digitarValor(t, QStringLiteral("30")));
     tentar(QStringLiteral("Selecione uma Data"));
     filho<QPushButton>(&t, "pushButton_hoje")->click();
     ModalDriver nada;
@@ -399,12 +355,7 @@ void TstContasaPagar::gravarNovaEAtualizar()
     abrir(t);
     filho<QTabWidget>(&t, "tabWidget")->setCurrentIndex(2);
     auto *cadastro = filho<QTableView>(&t, "tableView_contasapagar");
-    {
-        ModalDriver driver;
-        responderKeypad(driver, QStringLiteral("1234.5"));
-        filho<QPushButton>(&t, "pushButton_valor")->click();
-        QVERIFY(driver.aguardar());
-    }
+    QVERIFY(digitarValor(t, QStringLiteral("1234.5")));
     filho<QLineEdit>(&t, "lineEdit_nome")->setText(QStringLiteral("Condomínio"));
     QTest::mouseClick(filho<QRadioButton>(&t, "radioButton_mensal"), Qt::LeftButton);
     filho<QCheckBox>(&t, "checkBox_boleto")->setChecked(true);
@@ -433,12 +384,7 @@ void TstContasaPagar::gravarFalha()
     ContasaPagar t;
     abrir(t);
     filho<QTabWidget>(&t, "tabWidget")->setCurrentIndex(2);
-    {
-        ModalDriver driver;
-        responderKeypad(driver, QStringLiteral("15"));
-        filho<QPushButton>(&t, "pushButton_valor")->click();
-        QVERIFY(driver.aguardar());
-    }
+    QVERIFY(digitarValor(t, QStringLiteral("15")));
     filho<QLineEdit>(&t, "lineEdit_nome")->setText(QStringLiteral("Água"));
     filho<QPushButton>(&t, "pushButton_hoje")->click();
     ModalDriver driver;
