@@ -9,15 +9,13 @@
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_usuarios.h"
+#include "reports/gravacaocsv.h"
 #include "stock/contasapagar_vencimento.h"
 #include "stock/registro.h"
 #include "widgets/calendario.h"
-#include "widgets/escolhaarquivo.h"
 #include "widgets/janela.h"
 
-#include <QDir>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,7 +39,7 @@ const QStringList kTitulosContas = {QString(), QStringLiteral("Data"), QStringLi
                                     QStringLiteral("Pagamento")};
 const QStringList kTitulosPagas = {QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Valor(R$)")};
 
-// Titles are set here: the driver does not give accented column names back intact.
+// Runs the read whatever its outcome (a failed read shows an empty list) and titles the columns.
 void lerModelo(QSqlQuery &query, QSqlQueryModel *model, const char *rotulo, const QStringList &titulos)
 {
     query.exec();
@@ -238,37 +236,27 @@ void ContasaPagar::on_pushButton_datapagas_clicked()
 
 void ContasaPagar::on_pushButton_csv_clicked()
 {
-    const QString titulo = QStringLiteral("Gravar CSV");
-    QString pasta = escolherPasta(this, QStringLiteral("Procurando diretório para gravar contaspagas.csv"),
-                                  QDir::currentPath());
-    if (pasta.isEmpty())
-        return;
-    pasta = QDir::toNativeSeparators(pasta);
-
-    QStringList linhas;
-    if (modelPagas->rowCount() > 0) {
+    const auto texto = [this] {
+        QString csv;
+        if (modelPagas->rowCount() == 0)
+            return csv;
         const QDate inicio = inicioPagas.date();
-        linhas << QStringLiteral("Relatório de contas pagas no período")
-               << QStringLiteral("De %1 a %2")
-                      .arg(inicio.toString(QStringLiteral("dd/MM/yy")),
-                           inicio.addMonths(1).toString(QStringLiteral("dd/MM/yy")))
-               << QStringLiteral("Data;Descrição;Valor(R$);Pagamento;");
+        csv += QStringLiteral("Relatório de contas pagas no período\n");
+        csv += QStringLiteral("De %1 a %2\n").arg(inicio.toString(QStringLiteral("dd/MM/yy")),
+                                                 inicio.addMonths(1).toString(QStringLiteral("dd/MM/yy")));
+        csv += QStringLiteral("Data;Descrição;Valor(R$);Pagamento;\n");
+        // In the order read, not the view's.
         for (int r = 0; r < modelPagas->rowCount(); ++r) {
             const QStringList campos = {
                 modelPagas->index(r, 0).data().toDate().toString(QStringLiteral("yyyy-MM-dd")),
                 campoCsvContas(modelPagas->index(r, 1).data().toString()),
                 QString::number(modelPagas->index(r, kColunaValorPaga).data().toDouble(), 'g', 6),
                 QString(), QString()};
-            linhas << ArquivoCsv::linha(campos);
+            csv += ArquivoCsv::linha(campos) + QLatin1Char('\n');
         }
-    }
-    ArquivoCsv::Formato formato;
-    formato.fimDeLinha = "\n";
-    const QString caminho = QStringLiteral("%1/contaspagas.csv").arg(pasta);
-    if (!ArquivoCsv::gravar(caminho, linhas, formato)) {
-        QMessageBox::information(this, titulo, QStringLiteral("Você não tem permissão de escrita nessa pasta!"));
-        return;
-    }
-    qCDebug(lcEstoque) << "contaspagas.csv" << modelPagas->rowCount() << "linhas";
-    QMessageBox::information(this, titulo, QStringLiteral("Arquivo gravado com sucesso!"));
+        return csv;
+    };
+    GravacaoCsv::gravarEmPasta(
+        this, QStringLiteral("Procurando diretório para gravar contaspagas.csv"),
+        [](const QString &pasta) { return QStringLiteral("%1/contaspagas.csv").arg(pasta); }, texto);
 }
