@@ -82,6 +82,7 @@ private slots:
     void on_pushButton_trocarusuario_clicked();
 private:
     void pedirUsuario();
+    void mostrarUsuario();
 
     // Screen launchers (principal_telas.cpp).
 private slots:

@@ -65,6 +65,9 @@ const Regra kRegras[] = {
     {&Ui_Principal::pushButton_definirestoque, {Liga, Liga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_mostrarcontrolados, {Liga, Liga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_apelidos, {Liga, Liga, Desliga, Liga}},
+    // Off on the form until someone logs in: the kitchen's own staff, the
+    // counter and the managers all follow the orders on it.
+    {&Ui_Principal::pushButton_cozinha, {Liga, Liga, Liga, Liga}},
 };
 
 // Off while the session runs without user accounts: no sale and no back
@@ -121,8 +124,20 @@ void retomarEstadoUsuario(Ui_Principal *ui)
 
 } // namespace
 
+// The panel names who is working here.
+void Principal::mostrarUsuario()
+{
+    if (gIdUsuario == 0)
+        return;
+    ui->label_nomeuser->setText(gUsername);
+    ui->label_status->setText(nomeFuncao(gTipoUsuario));
+    ui->label_nome->setText(gNomeUsuario);
+}
+
 void Principal::Acesso()
 {
+    mostrarUsuario();
+
     const int coluna = colunaFuncao(gTipoUsuario);
     if (coluna >= 0)
         retomarEstadoUsuario(ui);
@@ -180,8 +195,10 @@ void Principal::NovoUsuario()
 
 bool Principal::garantirUsuario()
 {
-    if (gIdUsuario == 0)
+    if (gIdUsuario == 0) {
         pedirUsuario();
+        mostrarUsuario();
+    }
     return gIdUsuario != 0;
 }
 

@@ -55,6 +55,15 @@ void Principal::startTasks()
     if (gTipoUsuario != 4) {
         startReceiver();
         iniciarApiOnline();
+        // No spooler here, but a kitchen station still opens its display at
+        // the start, once this window runs (no bot: the cashier's polls it).
+        if (gTipoUsuario == 8)
+            QTimer::singleShot(0, this, [this] {
+                if (!gPrimeiroSpooler)
+                    return;
+                gPrimeiroSpooler = false;
+                on_pushButton_cozinha_clicked();
+            });
         return;
     }
     connect(&timerSpooler, &QTimer::timeout, this, &Principal::spoolerTimeout,

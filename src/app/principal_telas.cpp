@@ -143,7 +143,10 @@ void Principal::on_pushButton_venda_clicked()
     qCDebug(lcApp, "aqui");
     if (!garantirUsuario())
         return;
-    hide();
+    // Hidden as a plain widget: QDialog::hide would end this window's own
+    // modal run (the whole session), so that once the sales screen closed
+    // the program would go on with no window at all.
+    QWidget::setVisible(false);
     abrirTela<Venda>(
         [this](Venda &t) {
             t.setBot(bot);
@@ -152,9 +155,11 @@ void Principal::on_pushButton_venda_clicked()
                                 [this] { on_pushButton_clicked(); });
         },
         &login);
-    // A sales screen closed by other means than "Fechar Sistema" (which quits)
-    // would otherwise leave the program running with no window.
+    // However the sales screen was closed (Escape, the window's close
+    // request), the main window comes back; "Fechar Sistema" quits instead.
     show();
+    raise();
+    activateWindow();
 }
 
 void Principal::abrirTelaVenda()

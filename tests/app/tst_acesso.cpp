@@ -385,9 +385,10 @@ void TstAcesso::trocaAdminEntregadorAdmin()
     QTest::mouseClick(botao(*p, "pushButton_trocarusuario"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(visto, (QStringList{"SenhaUsuario", "sem pai"}));
-    QCOMPARE(texto(*p, "label_nomeuser"), QStringLiteral("user_logado"));
-    QCOMPARE(texto(*p, "label_status"), QString());
-    QCOMPARE(texto(*p, "label_nome"), QString());
+    // The panel names the courier now logged in.
+    QCOMPARE(texto(*p, "label_nomeuser"), QStringLiteral("rui"));
+    QCOMPARE(texto(*p, "label_status"), nomeFuncao(16));
+    QCOMPARE(texto(*p, "label_nome"), gNomeUsuario);
     QCOMPARE(gIdUsuario, 8);
     QCOMPARE(gTipoUsuario, 16);
     QCOMPARE(gUsername, QStringLiteral("rui"));
@@ -488,11 +489,13 @@ void TstAcesso::garantirUsuario()
         else
             cancelar(driver);
     }
+    const QString antes = texto(*p, "label_nomeuser");
     QCOMPARE(p->garantirUsuario(), resultado);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(gIdUsuario != 0, resultado);
+    // Asked for, the user who came in is named; a cancelled prompt leaves its text.
     QCOMPARE(texto(*p, "label_nomeuser"),
-             logado ? QStringLiteral("[user]") : QStringLiteral("user_logado"));
+             logado ? antes : (entra ? QStringLiteral("caio") : QStringLiteral("user_logado")));
 }
 
 void TstAcesso::contaOnline_data()

@@ -379,7 +379,8 @@ void TstPrincipal::tipoLoja()
     QCOMPARE(gTipoLoja, vestuario ? 1 : 0);
     auto botao = [&](const char *nome) { return widget<QPushButton>(*p, nome); };
     QCOMPARE(botao("pushButton_cozinha")->isHidden(), vestuario);
-    QVERIFY(!botao("pushButton_cozinha")->isEnabled());
+    // The administrator logged in may open the kitchen display.
+    QCOMPARE(botao("pushButton_cozinha")->isEnabled(), gTipoUsuario == 1);
     QCOMPARE(botao("pushButton_relacionaritens")->isHidden(), vestuario);
     QCOMPARE(botao("pushButton_consumiveis")->isHidden(), vestuario);
     QVERIFY(botao("pushButton_qtdeinsumos")->isHidden());

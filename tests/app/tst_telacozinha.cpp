@@ -12,6 +12,7 @@
 #include "support/testdatabase.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +48,9 @@ private slots:
 
     void botaoAbreCozinha();
     void primeiroTickDoOperador();
+    void operadorEncontraCozinhaAberta();
+    void botaoLiberadoPorFuncao_data();
+    void botaoLiberadoPorFuncao();
 
 private:
     std::unique_ptr<Principal> construir();
@@ -117,6 +121,46 @@ void TstTelaCozinha::primeiroTickDoOperador()
     QVERIFY(!visto.despacho);
     QVERIFY(!gPrimeiroSpooler);
     QVERIFY(!log.registrou(QStringLiteral("pendente")));
+}
+
+// A kitchen operator's station runs no spooler; its main window still opens
+// the display by itself once it runs, with nothing but the window's own timers.
+void TstTelaCozinha::operadorEncontraCozinhaAberta()
+{
+    gPrimeiroSpooler = true;
+    Visto visto;
+    ModalDriver driver;
+    driver.responderDialogo([&visto](QWidget *w) { fecharCozinha(w, &visto); });
+    Principal p;
+    p.show();
+    QTRY_COMPARE(visto.classes, QStringList{"Cozinha"});
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(!gPrimeiroSpooler);
+}
+
+void TstTelaCozinha::botaoLiberadoPorFuncao_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("ADMIN") << 1;
+    QTest::newRow("GERENTE") << 2;
+    QTest::newRow("CAIXA") << 4;
+    QTest::newRow("OPERADOR") << 8;
+    QTest::newRow("COZINHA") << 32;
+    QTest::newRow("CAIXA+GARÇOM") << (4 | 64);
+}
+
+// "F2 - Cozinha" is off on the form and on for whoever logs in.
+void TstTelaCozinha::botaoLiberadoPorFuncao()
+{
+    QFETCH(int, tipo);
+    gTipoUsuario = tipo;
+    auto p = construir();
+    auto *botao = p->findChild<QPushButton *>(QStringLiteral("pushButton_cozinha"));
+    QVERIFY(botao->isEnabled());
+    gIdUsuario = 0;
+    gTipoUsuario = 0;
+    p->Acesso();
+    QVERIFY(!botao->isEnabled());
 }
 
 QTEST_MAIN(TstTelaCozinha)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +55,8 @@ private slots:
     void botaoSemUsuarioNaoAbre();
     void primeiroTickDoCaixa_data();
     void primeiroTickDoCaixa();
+    void vendaFechadaVoltaAPrincipal_data();
+    void vendaFechadaVoltaAPrincipal();
 
 private:
     std::unique_ptr<Principal> construir();
@@ -191,6 +194,53 @@ void TstTelaVenda::primeiroTickDoCaixa()
     QCOMPARE(polls.at(0).token, token);
     QVERIFY(polls.at(0).caminho.endsWith("/getUpdates?limit=50&offset=0&timeout=4"));
     gTokenTelegram.clear();
+}
+
+void TstTelaVenda::vendaFechadaVoltaAPrincipal_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("fechar a janela") << false;
+}
+
+// The main window runs modally for the whole session, as the login runs it.
+// However the sales screen opened from "F1 - Venda" is closed, the window is
+// back and its run goes on.
+void TstTelaVenda::vendaFechadaVoltaAPrincipal()
+{
+    QFETCH(bool, escape);
+    auto p = construir();
+    p->hide();
+
+    bool vendaAberta = false;
+    bool visivelDurante = true;
+    bool voltou = false;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *) {
+        QTimer::singleShot(0, p.get(), [&] {
+            QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda")),
+                              Qt::LeftButton);
+            // Back from the sales screen, still inside the window's run.
+            QTimer::singleShot(0, p.get(), [&] {
+                voltou = p->isVisible();
+                p->reject();
+            });
+        });
+    });
+    driver.responderDialogo([&](QWidget *w) {
+        vendaAberta = qobject_cast<Venda *>(w) != nullptr;
+        visivelDurante = p->isVisible();
+        if (escape)
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            w->close();
+    });
+    p->setModal(true);
+    p->exec();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(vendaAberta);
+    QVERIFY(!visivelDurante);
+    QVERIFY(voltou);
 }
 
 QTEST_MAIN(TstTelaVenda)
