@@ -193,6 +193,12 @@ void LojaVendas::preparar()
     executar(QStringLiteral("delete from cart where hostname in (%1, %2)")
                  .arg(literal(kEstacao), literal(kEstacaoGravacao)));
 
+    // A cashier's counter sale goes into their open cash session.
+    if (inteiro(QStringLiteral("select count(*) from fechamentocaixa where id_usuario=%1 and id_gerente=0")
+                    .arg(m_contexto.caixa)) == 0)
+        executar(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, id_gerente)"
+                                " values (%1, 0, 0, 0)").arg(m_contexto.caixa));
+
     receita();
     impressoras();
     m_tela.reset(new TelaVenda);

@@ -5,6 +5,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
+#include "data/queryutility_caixa.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_mesas.h"
@@ -106,6 +107,12 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
         return SemModoPagamento;
     if (d.tela == 2 && d.numMesa == 0) {
         m_falha = SemMesa;
+        return Falhou;
+    }
+    // The session's count starts when it is opened: money taken before that
+    // would be in the day's sales but in no cash count.
+    if (recebeNoCaixa() && QueryUtility::VerificarCaixaAberto(gIdUsuario) == 0) {
+        m_falha = SemCaixa;
         return Falhou;
     }
 
@@ -314,10 +321,21 @@ bool GravacaoPedido::gravarParcelas()
            || falhar(ErroBanco);
 }
 
+bool GravacaoPedido::recebeNoCaixa() const
+{
+    return (gTipoUsuario & 4) != 0 && !semPagamentos();
+}
+
+bool GravacaoPedido::semPagamentos() const
+{
+    const DadosVenda &d = m_dados;
+    return d.tela == 2 || d.tela == 3 || d.contaAberto || (d.tela == 4 && !d.comEntrada);
+}
+
 bool GravacaoPedido::gravarPagamentos()
 {
     const DadosVenda &d = m_dados;
-    if (d.tela == 2 || d.tela == 3 || d.contaAberto || (d.tela == 4 && !d.comEntrada))
+    if (semPagamentos())
         return true;
     return QueryUtility::GravaFormaPagto(m_login, m_idPedido, d.numformapagto, d.formapagtoValor,
                                          d.formapagtoTroco, d.formapagtoModo,

@@ -97,7 +97,8 @@ public:
         SemMesa,          // a table order without a table number
         Ingredientes,     // controlled ingredients or stock too low (itensEmFalta)
         ErroBanco,        // a statement or the commit failed
-        CupomNaoIniciado  // the fiscal coupon did not start (its own message was shown)
+        CupomNaoIniciado, // the fiscal coupon did not start (its own message was shown)
+        SemCaixa          // a cashier's paid sale with no open cash session of theirs
     };
 
     GravacaoPedido(Login *login, const DadosVenda &dados, ServicosGravacao *servicos);
@@ -111,6 +112,11 @@ public:
     double taxaEntrega() const { return m_dados.taxaEntrega; }
 
 private:
+    // Payments in this cashier's name go into their open cash session.
+    bool recebeNoCaixa() const;
+    // Table, consignment, open-account and crediário sales without an entry
+    // pay nothing now.
+    bool semPagamentos() const;
     bool gravarPedido();
     void gravarCashback();
     bool gravarParcelas();

@@ -97,6 +97,8 @@ private slots:
 
     void recusasAntesDeGravar_data();
     void recusasAntesDeGravar();
+    void semCaixaAberto_data();
+    void semCaixaAberto();
     void vendaBalcao_data();
     void vendaBalcao();
     void telefoneParaEntrega();
@@ -138,6 +140,9 @@ void TstGravacaoPedido::initTestCase()
         "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
         " fabricante) values (1, 'balcao', 'Balcao', 'caixa-1', 'lpt1:1', 6),"
         " (2, 'cozinha', 'Cozinha', 'cozinha-pc', 'lpt2:6', 6)"));
+    // The cashier's open session, where the sales' money is counted.
+    QVERIFY(m_db->exec("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, 1, 1, 0)"));
 }
 
 void TstGravacaoPedido::init()
@@ -227,6 +232,58 @@ void TstGravacaoPedido::recusasAntesDeGravar()
     QCOMPARE(int(gravar(d)), resultado);
     QCOMPARE(contarTudo(), 0);
     QCOMPARE(m_db->contar("auditoria", "descricao='FinalizarVenda'"), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+}
+
+void TstGravacaoPedido::semCaixaAberto_data()
+{
+    QTest::addColumn<QString>("sessao");   // the cashier's session rows
+    QTest::addColumn<int>("tipoUsuario");
+    QTest::addColumn<int>("tela");
+    QTest::addColumn<bool>("gravado");
+    const QString nenhuma;
+    const QString assinada = QStringLiteral("(3, 1, 5, 1)");
+    QTest::newRow("caixa sem sessão") << nenhuma << 4 << 1 << false;
+    QTest::newRow("caixa com a sessão assinada") << assinada << 4 << 1 << false;
+    QTest::newRow("caixa e garçom sem sessão") << nenhuma << (4 | 64) << 1 << false;
+    QTest::newRow("caixa sem sessão, telefone") << nenhuma << 4 << 0 << false;
+    QTest::newRow("caixa sem sessão, mesa") << nenhuma << 4 << 2 << true;
+    QTest::newRow("administrador sem sessão") << nenhuma << 1 << 1 << true;
+}
+
+// A cashier's paid sale goes into their open cash session: with none open the
+// save refuses before writing anything, and the cart waits for the opening.
+void TstGravacaoPedido::semCaixaAberto()
+{
+    QFETCH(QString, sessao);
+    QFETCH(int, tipoUsuario);
+    QFETCH(int, tela);
+    QFETCH(bool, gravado);
+    QVERIFY(m_db->exec("delete from fechamentocaixa"));
+    if (!sessao.isEmpty())
+        QVERIFY(m_db->exec("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                           " values " + sessao));
+    gTipoUsuario = tipoUsuario;
+    pizza();
+    DadosVenda d = balcao();
+    d.tela = tela;
+    d.idEndereco = tela == 0 ? 5 : 0;
+    d.numMesa = tela == 2 ? 4 : 0;
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    GravacaoPedido g(nullptr, d, &s);
+    const GravacaoPedido::Resultado r = g.gravar();
+    QVERIFY(m_db->exec("delete from fechamentocaixa"));
+    QVERIFY(m_db->exec("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, 1, 1, 0)"));
+    if (gravado) {
+        QCOMPARE(int(r), int(GravacaoPedido::Gravado));
+        QCOMPARE(m_db->contar("pedido"), 1);
+        return;
+    }
+    QCOMPARE(int(r), int(GravacaoPedido::Falhou));
+    QCOMPARE(int(g.falha()), int(GravacaoPedido::SemCaixa));
+    QCOMPARE(contarTudo(), 0);
     QCOMPARE(m_db->contar("cart"), 4);
 }
 
