@@ -11,7 +11,10 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_ruas.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDebug>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,8 +87,11 @@ void Estabelecimento::lerLoja()
 void Estabelecimento::mostrarLoja()
 {
     if (modelLoja->rowCount() < 1) {
-        configLoja = 0;
-        gNumVias = 0;
+        // A new store: the kitchen ticket shows each item's size (a pizza's
+        // size is what the kitchen needs); one copy of the receipt.
+        configLoja = LojaConfig::tamanhoCozinha;
+        ui->checkBox_imprimirtamanho->setChecked(true);
+        gNumVias = 1;
         gImprimeCupom = false;
         ui->radioButton_entregavalor->setChecked(true);
         ui->radioButton_mult_maior->setChecked(true);
@@ -144,9 +150,10 @@ void Estabelecimento::mostrarLoja()
     ui->checkBox_notifOnline->setChecked(configLoja & LojaConfig::semAvisoOnline);
     ui->checkBox_imprimirtamanho->setChecked(configLoja & LojaConfig::tamanhoCozinha);
 
-    gNumVias = celula(colNumVias).toInt();
     ui->spinBox_viasrecibo->setRange(1, 5);
-    ui->spinBox_viasrecibo->setValue(gNumVias);
+    ui->spinBox_viasrecibo->setValue(celula(colNumVias).toInt());
+    // What the box shows is what a save writes (a stored 0 would print nothing).
+    gNumVias = ui->spinBox_viasrecibo->value();
 }
 
 void Estabelecimento::mostrarComandaVenda()
@@ -345,4 +352,15 @@ void Estabelecimento::on_checkBox_imprimircupomfiscal_clicked()
 void Estabelecimento::on_spinBox_viasrecibo_editingFinished()
 {
     gNumVias = ui->spinBox_viasrecibo->value();
+}
+
+void Estabelecimento::keyPressEvent(QKeyEvent *evento)
+{
+    QWidget *foco = focusWidget();
+    if (evento->key() == Qt::Key_Escape
+        && (qobject_cast<QComboBox *>(foco) || qobject_cast<QAbstractItemView *>(foco))) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }

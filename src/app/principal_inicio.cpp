@@ -122,7 +122,9 @@ void Principal::lerLoja()
     QueryUtility::LerRestaurante(&login, modelLoja);
     gQtdeMesas = celula(*modelLoja, lojaQtdeMesas).toInt();
     gImprimeCupom = celula(*modelLoja, lojaImprimeCupom).toInt() != 0;
-    gNumVias = celula(*modelLoja, lojaNumVias).toInt();
+    // At least one copy: without a store row (or with the 0 an older save
+    // stored) a sale would queue no ticket at all.
+    gNumVias = qMax(1, celula(*modelLoja, lojaNumVias).toInt());
     gLojaNome = celula(*modelLoja, lojaNome).toString();
     gLojaEndereco = QStringLiteral("%1,%2").arg(celula(*modelLoja, lojaEndereco).toString(),
                                                 celula(*modelLoja, lojaNumero).toString());

@@ -44,6 +44,13 @@ QByteArray montarTextoLivre(const QString &texto, int modelo, bool html)
     return cortarPapel(modelo, saida, false);
 }
 
+QString motivoImpressaoParada()
+{
+    if (gTemImpressora && gTipoUsuario != kTipoCaixa)
+        return QStringLiteral("Impressão parada: esta estação só imprime com um usuário Caixa");
+    return QString();
+}
+
 GerenciadorImpressao::GerenciadorImpressao(Login *login, QWidget *janela, QObject *parent)
     : QObject(parent),
       m_login(login),
@@ -54,7 +61,13 @@ GerenciadorImpressao::GerenciadorImpressao(Login *login, QWidget *janela, QObjec
 
 void GerenciadorImpressao::mgrPrinters()
 {
-    if (gTipoUsuario != kTipoCaixa || !gTemImpressora)
+    if (gTipoUsuario != kTipoCaixa)
+        return;
+    // A printer registered for this station after the start (here or at
+    // another station) prints without a restart.
+    if (!gTemImpressora)
+        gTemImpressora = QueryUtility::ExisteImpressoraHost(gHostName);
+    if (!gTemImpressora)
         return;
 
     if (!QueryUtility::LerFilaImpressao(m_login, gHostName, &m_modelFila))

@@ -17,6 +17,10 @@ class QWidget;
 // cut. Raw printers get the text as typed; in HTML it is escaped, line ends as breaks.
 QByteArray montarTextoLivre(const QString &texto, int modelo, bool html);
 
+// Why the print worker of this station leaves the jobs of its printers in the
+// queue, for the sales screen's panel; empty while it prints them.
+QString motivoImpressaoParada();
+
 // The print queue worker of a station: each pass reads the jobs of this
 // station's printers, renders them by kind, hands the bytes to the printer's
 // port and deletes the jobs whose bytes were delivered. Owned by the main

@@ -202,6 +202,7 @@ void Impressoras::on_pushButton_salvar_clicked()
     limparSetores();
     lerImpressoras();
     MostrarImpressoras();
+    impressorasMudaram();
 }
 
 bool Impressoras::InserirImpressora(const QString &nome, const QString &host, const QString &path,
@@ -235,6 +236,7 @@ void Impressoras::on_pushButton_detectar_clicked()
     }
     m_linhaSelecionada = -1;
     MostrarImpressoras();
+    impressorasMudaram();
 }
 
 void Impressoras::on_pushButton_detectar_2_clicked()
@@ -253,6 +255,7 @@ void Impressoras::on_pushButton_detectar_2_clicked()
     m_linhaSelecionada = -1;
     limparSetores();
     MostrarImpressoras();
+    impressorasMudaram();
     if (!ok) {
         qCWarning(lcImpressao) << "falha ao apagar impressora" << m_impressoraSelecionada;
         QMessageBox::critical(this, kTituloApagar, kErroGravacao);

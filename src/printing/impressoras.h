@@ -43,6 +43,8 @@ private slots:
     void on_comboBox_prtcomanda_activated(int);
     void on_comboBox_prtcomanda_2_activated(const QString &);
     void on_comboBox_admin_activated(const QString &);
+    void on_comboBox_vendas_activated(int);
+    void on_comboBox_vendas2_activated(int);
     void on_radioButton_tempo_clicked();
     void on_radioButton_evento_clicked();
     void on_radioButton_broker_clicked();
@@ -71,6 +73,9 @@ private:
     // impressoras_roteamento.cpp
     void montarCombos();
     void gravarLugar(int lugar);
+    // After a printer was added, changed or removed: the station's printing
+    // flag and the routing combos follow at once.
+    void impressorasMudaram();
     void iniciarRoteamento();
     void selecionarModo(int modo);
     void lerLarguraSistema();

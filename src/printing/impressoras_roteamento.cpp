@@ -29,6 +29,18 @@ void Impressoras::montarCombos()
     montarComboImpressoras(LugarImpressao::Comanda, &m_comboImpressoras, ui->comboBox_prtcomanda);
     montarComboImpressoras(LugarImpressao::Comanda2, &m_comboImpressoras, ui->comboBox_prtcomanda_2);
     montarComboImpressoras(LugarImpressao::FechamentoCaixa, &m_comboImpressoras, ui->comboBox_admin);
+    // The same places as the sales screen's control panel.
+    montarComboImpressoras(LugarImpressao::VendaFinalizada, &m_comboImpressoras, ui->comboBox_vendas);
+    montarComboImpressoras(LugarImpressao::VendaFinalizada2, &m_comboImpressoras, ui->comboBox_vendas2);
+}
+
+void Impressoras::impressorasMudaram()
+{
+    // The print worker skips a station without printers; one added while the
+    // program runs prints without a restart.
+    gTemImpressora = QueryUtility::ExisteImpressoraHost(gHostName);
+    QueryUtility::LerImpressoras(m_login, &m_comboImpressoras);
+    montarCombos();
 }
 
 void Impressoras::iniciarRoteamento()
@@ -82,6 +94,8 @@ void Impressoras::gravarLugar(int lugar)
     case LugarImpressao::Celular2: combo = ui->comboBox_celular2; break;
     case LugarImpressao::Comanda: combo = ui->comboBox_prtcomanda; break;
     case LugarImpressao::Comanda2: combo = ui->comboBox_prtcomanda_2; break;
+    case LugarImpressao::VendaFinalizada: combo = ui->comboBox_vendas; break;
+    case LugarImpressao::VendaFinalizada2: combo = ui->comboBox_vendas2; break;
     default: combo = ui->comboBox_admin; break;
     }
     QueryUtility::GravarImpressoraCombo(m_login, lugar, combo, gHostName);
@@ -93,6 +107,8 @@ void Impressoras::on_comboBox_celular2_activated(const QString &) { gravarLugar(
 void Impressoras::on_comboBox_prtcomanda_activated(int) { gravarLugar(LugarImpressao::Comanda); }
 void Impressoras::on_comboBox_prtcomanda_2_activated(const QString &) { gravarLugar(LugarImpressao::Comanda2); }
 void Impressoras::on_comboBox_admin_activated(const QString &) { gravarLugar(LugarImpressao::FechamentoCaixa); }
+void Impressoras::on_comboBox_vendas_activated(int) { gravarLugar(LugarImpressao::VendaFinalizada); }
+void Impressoras::on_comboBox_vendas2_activated(int) { gravarLugar(LugarImpressao::VendaFinalizada2); }
 
 void Impressoras::on_radioButton_tempo_clicked() { selecionarModo(ModoSpooler::Tempo); }
 void Impressoras::on_radioButton_evento_clicked() { selecionarModo(ModoSpooler::Evento); }

@@ -206,6 +206,10 @@ private slots:
     void on_checkBox_imprimircupom_clicked();
 private:
     class Servicos;   // the save's calls, answered through the seams below
+    // Once per screen, after a sale: the store has printers but none prints
+    // this station's sales.
+    void avisarSemImpressora();
+    bool semImpressoraAvisado = false;
 
     // Checkout, tab switch and customer change (venda_fechamento.cpp).
 private slots:

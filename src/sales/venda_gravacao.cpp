@@ -125,6 +125,13 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
                 QMessageBox::critical(this, QStringLiteral("Itens fora de estoque"), lista);
             break;
         }
+        case GravacaoPedido::SemCaixa:
+            QMessageBox::critical(this, QStringLiteral("Caixa"),
+                                  QStringLiteral("Nenhum caixa aberto para este usuário: a venda "
+                                                 "não foi gravada.\nAbra o caixa pelo botão "
+                                                 "\"Caixa\" (Painel de Controle) e finalize a "
+                                                 "venda de novo."));
+            break;
         case GravacaoPedido::ErroBanco:
             QMessageBox::critical(this, QStringLiteral("Vendas"),
                                   Conexao::transacaoPerdida()
@@ -142,6 +149,7 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
         return resultado;
 
     taxaEntrega = gravacao.taxaEntrega();
+    avisarSemImpressora();
     if (tela == 4)
         imprimirTexto(textoCarnePedido(gravacao.idPedido(),
                                        QString::number(gravacao.idPedido()).right(5)),
@@ -154,6 +162,21 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
         adicionais->clear();
     LimparValores(tela, label_valor, label_total, label_valorentrega, obsfinal);
     return resultado;
+}
+
+void Venda::avisarSemImpressora()
+{
+    if (semImpressoraAvisado || ui->comboBox_impressoras_2->count() <= 1
+        || ui->comboBox_impressoras_2->currentIndex() > 0
+        || ui->comboBox_impressoras_3->currentIndex() > 0)
+        return;
+    semImpressoraAvisado = true;
+    QMessageBox::information(
+        this, QStringLiteral("Impressora"),
+        QStringLiteral("Nenhuma impressora escolhida para as vendas desta estação: as vendas "
+                       "não imprimem recibo nem pedido da cozinha.\nEscolha a impressora em "
+                       "\"Impressoras\" (aba Impressoras, \"Vendas desta estação\") na tela "
+                       "principal, ou no Painel de Controle desta tela."));
 }
 
 void Venda::on_checkBox_imprimircupom_clicked()

@@ -11,6 +11,7 @@
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
 #include "online/lojaonline.h"
+#include "printing/gerenciadorimpressao.h"
 #include "sales/registro.h"
 #include "widgets/telas.h"
 
@@ -93,8 +94,12 @@ void Venda::SearchItem()
         }
     }
 
-    // 10. Print server.
-    if (!gSocketOk) {
+    // 10. Print server; jobs left queued are never "Ok".
+    const QString parada = motivoImpressaoParada();
+    if (!gSocketOk && !parada.isEmpty()) {
+        ui->label_errotcpserver->setText(parada);
+        ui->label_errotcpserver->setStyleSheet(estiloLabel("red", "blue"));
+    } else if (!gSocketOk) {
         ui->label_errotcpserver->setText(QStringLiteral("Servidor de Impressão Ok"));
         ui->label_errotcpserver->setStyleSheet(estiloLabel("green", "black"));
     } else {
@@ -117,6 +122,12 @@ void Venda::mostrarErros(const QString &textoImpressora)
     QLabel *label = ui->label_msgerror;
     if (gErroImpressora & 1) {
         label->setText(textoImpressora);
+        return;
+    }
+    const QString parada = motivoImpressaoParada();
+    if (!parada.isEmpty()) {
+        label->setText(parada);
+        label->setStyleSheet(estiloLabel("red", "blue"));
         return;
     }
     if (gOnlineDbEstado == 0 && gIfoodEstado == 0) {

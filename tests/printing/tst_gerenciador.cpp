@@ -381,25 +381,32 @@ void TstGerenciador::passeSoParaCaixaComImpressora_data()
 {
     QTest::addColumn<int>("tipoUsuario");
     QTest::addColumn<bool>("temImpressora");
+    QTest::addColumn<QString>("host");   // of the printer
+    QTest::addColumn<int>("fila");
 
-    QTest::newRow("caixa e gerente") << 6 << true;
-    QTest::newRow("gerente") << 2 << true;
-    QTest::newRow("caixa sem impressora") << 4 << false;
+    QTest::newRow("caixa e gerente") << 6 << true << kHost << 1;
+    QTest::newRow("gerente") << 2 << true << kHost << 1;
+    QTest::newRow("caixa sem impressora") << 4 << false << "outra-estacao" << 1;
+    // Registered after the station started: printed without a restart.
+    QTest::newRow("caixa, impressora cadastrada depois") << 4 << false << kHost << 0;
 }
 
 void TstGerenciador::passeSoParaCaixaComImpressora()
 {
     QFETCH(int, tipoUsuario);
     QFETCH(bool, temImpressora);
+    QFETCH(QString, host);
+    QFETCH(int, fila);
 
-    inserirImpressora(QStringLiteral("balcao"), QStringLiteral("COM3"), 6);
+    inserirImpressora(QStringLiteral("balcao"), QStringLiteral("COM3"), 6, host);
     enfileirar(QStringLiteral("balcao"), 5);   // a pass would consume it
     gTipoUsuario = tipoUsuario;
     gTemImpressora = temImpressora;
 
     GerenciadorImpressao gerenciador;
     gerenciador.mgrPrinters();
-    QCOMPARE(fila(), 1);
+    QCOMPARE(this->fila(), fila);
+    QCOMPARE(gTemImpressora, temImpressora || (tipoUsuario == 4 && host == kHost));
 }
 
 void TstGerenciador::avisoServidor_data()

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -76,6 +78,9 @@ private slots:
     void filtroDeStatus();
     void combosDePagamento();
     void impressorasRoteadas();
+    void avisoDeImpressoraParada_data();
+    void avisoDeImpressoraParada();
+    void janelaOcupaATela();
 
     void carrinhoDoUsuarioApagado();
     void mapaDeMesas();
@@ -473,6 +478,51 @@ void TstVenda::impressorasRoteadas()
     QCOMPARE(filho<QComboBox>(v.get(), "comboBox_prtAberto")->currentText(),
              QString("Não Imprimir"));
     QCOMPARE(filho<QComboBox>(v.get(), "comboBox_parcelas")->count(), 3);
+}
+
+void TstVenda::avisoDeImpressoraParada_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("parada");
+    QTest::newRow("caixa imprime") << 4 << false;
+    QTest::newRow("administrador não imprime") << 1 << true;
+    QTest::newRow("caixa e garçom não imprime") << (4 | 64) << true;
+}
+
+// The control panel and the warning line never say "Ok" while this station's
+// jobs wait for a print worker that does not run for the logged user.
+void TstVenda::avisoDeImpressoraParada()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, parada);
+    QVERIFY(m_db->exec("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname,"
+                       " path, fabricante) values (1, 'balcao', 'Balcao', 'caixa-1', 'lpt1:1', 6)"));
+    gTemImpressora = true;
+    gSocketOk = false;
+    gErroImpressora = 0;
+    auto v = abrir();
+    gTipoUsuario = tipo;
+    QMetaObject::invokeMethod(v.get(), "SearchItem");
+    const QString painel = filho<QLabel>(v.get(), "label_errotcpserver")->text();
+    const QString aviso = filho<QLabel>(v.get(), "label_msgerror")->text();
+    gTemImpressora = false;
+    if (parada) {
+        QVERIFY2(painel.contains(QStringLiteral("Caixa")), qPrintable(painel));
+        QCOMPARE(aviso, painel);
+    } else {
+        QCOMPARE(painel, QStringLiteral("Servidor de Impressão Ok"));
+        QVERIFY(aviso.isEmpty());
+    }
+}
+
+// The window asks for the whole screen, and can be maximised where a window
+// manager would leave a dialog at the form's size.
+void TstVenda::janelaOcupaATela()
+{
+    auto v = abrir();
+    QVERIFY(v->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(v->windowState() & Qt::WindowMaximized);
+    QCOMPARE(v->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
 }
 
 // Opening the screen empties the logged user's cart at every station, and

@@ -83,6 +83,8 @@ private slots:
     void cliqueNaAba();
     void trocarCliente();
     void comprasDoCliente();
+    void semCaixaAberto();
+    void semImpressoraAvisaUmaVez();
 
 private:
     std::unique_ptr<VendaTeste> abrir();
@@ -104,7 +106,9 @@ void TstVendaFechamento::initTestCase()
         "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')",
         "delete from modo_pag",
         "insert into modo_pag (modo_pagamento, mask, ativo, ordem) values"
-        " ('Dinheiro', 1, 1, 1), ('Cartão', 2, 1, 2), ('Cheque', 4, 1, 3)"}));
+        " ('Dinheiro', 1, 1, 1), ('Cartão', 2, 1, 2), ('Cheque', 4, 1, 3)",
+        // The cashier's open cash session.
+        "insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente) values (3, 1, 1, 0)"}));
 }
 
 void TstVendaFechamento::init()
@@ -451,6 +455,56 @@ void TstVendaFechamento::depoisDaVenda()
     QVERIFY(!cupom->isChecked());
     QVERIFY(!cupom->isEnabled());
     QCOMPARE(filho<QCheckBox>(v.get(), "checkBox_viagem")->isEnabled(), tipoLoja == 0);
+}
+
+// With no cash session of the cashier open, the sale is refused with the
+// way to open one, nothing is written and the cart waits.
+void TstVendaFechamento::semCaixaAberto()
+{
+    QVERIFY(m_db->exec("update fechamentocaixa set id_gerente=1 where id_usuario=3"));
+    auto v = abrir();
+    escolherModo(v.get(), "Balcão");
+    item();
+    v->carregarCarrinho();
+    v->fechamento = cartao(0);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    enviar(v.get());
+    QVERIFY(m_db->exec("update fechamentocaixa set id_gerente=0 where id_usuario=3"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Caixa"});
+    QVERIFY2(driver.textos().first().contains(QStringLiteral("\"Caixa\"")), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 0);
+    QCOMPARE(m_db->contar("formapagto"), 0);
+    QCOMPARE(m_db->contar("cart"), 1);
+}
+
+// A store with a printer that prints none of this station's sales: the
+// first sale says so, once, with where to choose it; the next sale is quiet.
+void TstVendaFechamento::semImpressoraAvisaUmaVez()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "delete from lugar_prt",
+        "insert into impressoras (nome_sistema, printer_name, hostname, path, fabricante)"
+        " values ('balcao', 'Balcao', 'caixa-1', 'lpt1:1', 6)"}));
+    auto v = abrir();
+    escolherModo(v.get(), "Balcão");
+    for (int venda = 0; venda < 2; ++venda) {
+        item();
+        v->carregarCarrinho();
+        v->fechamento = cartao(0);
+        ModalDriver driver;
+        if (venda == 0)
+            driver.responder(QMessageBox::Ok);
+        enviar(v.get());
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), venda == 0 ? QStringList{"Impressora"} : QStringList());
+        if (venda == 0)
+            QVERIFY2(driver.textos().first().contains(QStringLiteral("Impressoras")),
+                     qPrintable(driver.relatorio()));
+        QCOMPARE(m_db->contar("cart"), 0);
+    }
+    QVERIFY(m_db->exec("delete from impressoras"));
 }
 
 void TstVendaFechamento::cliqueNaAba()
