@@ -8,6 +8,7 @@
 #include <QString>
 
 class Login;
+class QKeyEvent;
 class QSqlQuery;
 class QSqlQueryModel;
 
@@ -29,6 +30,11 @@ public:
 
     void MostrarTipo(int tipo);
     void BuscarRuas(int idCidade, const QString &procura);
+
+protected:
+    // Escape on a combo or a list (closing its choices) leaves the dialog,
+    // and what was typed in it, open.
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private slots:
     // Store row and address lookup.

@@ -19,7 +19,9 @@
 
 #include <amqp/qamqpclient.h>
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -377,6 +379,12 @@ void Venda::finalizarConstrucao()
                               QStringLiteral("Existem itens não configurados para impressão:\n%1")
                                   .arg(itens));
 
+    // Window managers leave a dialog without maximise button at the form's
+    // size (clipping it on a small screen): it gets the button, and the
+    // whole screen from the start.
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    if (QScreen *monitor = QGuiApplication::primaryScreen())
+        resize(monitor->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
     ui->tabWidget_2->setCurrentIndex(0);
 

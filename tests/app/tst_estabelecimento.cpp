@@ -93,6 +93,9 @@ private slots:
     void salvarAtualizaLojaETags();
     void primeiroSalvarInsereTudo();
     void lojaNovaSalvaComOsPadroes();
+    void escapeNaoFecha_data();
+    void escapeNaoFecha();
+    void procurarAoLadoDoCampo();
     void recusaMostraAPagina_data();
     void recusaMostraAPagina();
     void falhaDesfazTudo_data();
@@ -340,6 +343,51 @@ void TstEstabelecimento::lojaNovaSalvaComOsPadroes()
     QCOMPARE(driver.titulos(), (QStringList{QStringLiteral("GoogleMaps"), QStringLiteral("Editar")}));
     QCOMPARE(db->valor(QStringLiteral("select nome from loja")).toString(), QStringLiteral("Pizzaria Nova"));
     QCOMPARE(tag(TagConfig::configComanda), QStringLiteral("100:0"));
+    // One copy of each ticket (the box shows 1, so 1 is stored) and the
+    // pizza's size on the kitchen ticket.
+    QCOMPARE(db->valor(QStringLiteral("select numvias from loja")).toInt(), 1);
+    QCOMPARE(gNumVias, 1);
+    QVERIFY(db->valor(QStringLiteral("select config from loja")).toInt() & LojaConfig::tamanhoCozinha);
+}
+
+// Escape on a combo or a list closes its choices, not the dialog with what
+// was typed.
+void TstEstabelecimento::escapeNaoFecha_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<bool>("aberta");
+    QTest::newRow("estados") << "comboBox_estados" << true;
+    QTest::newRow("ruas") << "tableView" << true;
+    QTest::newRow("nome da loja") << "lineEdit_nomeloja" << false;
+}
+
+void TstEstabelecimento::escapeNaoFecha()
+{
+    QFETCH(QString, campo);
+    QFETCH(bool, aberta);
+    auto tela = abrir();
+    tela->show();
+    QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+    preencher(tela.get(), "lineEdit_nomeloja", QStringLiteral("Pizzaria Nova"));
+    auto *w = tela->findChild<QWidget *>(campo);
+    QVERIFY(w);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCOMPARE(tela->isVisible(), aberta);
+}
+
+// "Procurar" sits beside the street search field, not over it.
+void TstEstabelecimento::procurarAoLadoDoCampo()
+{
+    auto tela = abrir();
+    tela->resize(900, 700);
+    tela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+    auto *campo = tela->findChild<QWidget *>(QStringLiteral("lineEdit_procurarua"));
+    auto *botao = tela->findChild<QWidget *>(QStringLiteral("pushButton_procurar"));
+    tela->findChild<QToolBox *>(QStringLiteral("toolBox"))->setCurrentWidget(campo->parentWidget());
+    QVERIFY(campo->isVisible() && botao->isVisible());
+    QVERIFY(!campo->geometry().intersects(botao->geometry()));
 }
 
 // A refused save opens the page that holds the field at fault.
