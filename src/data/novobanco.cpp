@@ -122,6 +122,23 @@ bool criarAdmin(const QString &senha, QString *erro)
     return true;
 }
 
+// What a store needs to take its first payments, editable in "Modos de
+// pagamento": cash and card, and PIX as the card brand whose code is "PIX"
+// (the cash count and the reports tell PIX apart by that code).
+bool criarModosPagamento(QString *erro)
+{
+    QSqlQuery q;
+    const bool ok =
+        q.exec(QStringLiteral("insert into modo_pag (modo_pagamento, mask, ordem, ativo) values"
+                              " ('Dinheiro', 1, 1, 1), ('Cartão', 2, 2, 1)"))
+        && q.exec(QStringLiteral("insert into bandeira_cartaocredito (nomebandeira, ativo, posicao,"
+                                 " codigo) values ('PIX', 1, 1, 'PIX'), ('Crédito', 1, 2, NULL),"
+                                 " ('Débito', 1, 3, NULL)"));
+    if (!ok)
+        definirErro(erro, QStringLiteral("Erro ao criar os modos de pagamento: ") + q.lastError().text());
+    return ok;
+}
+
 bool criarNoBanco(const ParametrosConexao &p, QString *senhaGerada, QString *erro)
 {
     QString motivo;
@@ -138,7 +155,7 @@ bool criarNoBanco(const ParametrosConexao &p, QString *senhaGerada, QString *err
         return false;
     }
     const QString senha = gerarSenha();
-    if (!criarAdmin(senha, erro))
+    if (!criarAdmin(senha, erro) || !criarModosPagamento(erro))
         return false;
     if (senhaGerada)
         *senhaGerada = senha;

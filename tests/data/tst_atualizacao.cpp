@@ -751,6 +751,15 @@ void TstAtualizacao::criarBancoPelaLinhaDeComando()
                      tabela);
             QCOMPARE(q.value(0).toInt(), 0);
         }
+        // Cash and card to sell with, and PIX as the cash count knows it.
+        QVERIFY(q.exec(QStringLiteral("select group_concat(concat(modo_pagamento, '/', mask)"
+                                      " order by ordem) from modo_pag where ativo=1")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Dinheiro/1,Cartão/2"));
+        QVERIFY(q.exec(QStringLiteral("select count(*) from bandeira_cartaocredito"
+                                      " where codigo='PIX' and ativo=1")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
 
         // Run again on the same name: refused, the store's data stays.
         const Saida denovo = criarBanco(banco);

@@ -42,6 +42,8 @@ bool LojaDoDia::montar(const QString &portaCozinha, QString *erro)
         "insert into config (tag, valor) values (10, '0'), (26, '100:10')",
         "insert into defmesa (numero, nummesa, apelido) values (1, '1', ''), (2, '2', ''),"
         " (3, '3', ''), (4, '4', '')",
+        // The store's own payment modes and brands in place of the new store's.
+        "delete from modo_pag", "delete from bandeira_cartaocredito",
         "insert into modo_pag (modo_pagamento, mask, ordem, ativo) values ('Dinheiro', 1, 1, 1),"
         " ('Cartão', 2, 2, 1), ('Dividir', 16, 3, 1)",
         "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, ativo, posicao) values"
