@@ -49,12 +49,11 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
     case 3:
     case 4:
     case 5:
-        if (e.dadoCombo == 1) {
-            r.totalPagar = r.valorPagamento;
-        } else {
+        // The total is the bill's, whatever was tendered in cash (that makes
+        // the change); card and the other kinds pay the bill exactly.
+        if (e.dadoCombo != 1)
             r.valorPagamento = r.valorEntrada;
-            r.totalPagar = r.valorEntrada;
-        }
+        r.totalPagar = r.valorEntrada;
         r.troco = r.valorPagamento - (e.tipoLoja == 1 ? r.valorEntrada : r.valorParcela);
         break;
     case 6:

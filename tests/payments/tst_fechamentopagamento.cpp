@@ -168,6 +168,8 @@ void TstFechamentoPagamento::dinheiro()
     QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Dinheiro"));
     QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Dinheiro"));
     QCOMPARE(texto(d.data(), "label_pagamento"), pagamento);
+    // The bill's total, whatever was tendered.
+    QCOMPARE(texto(d.data(), "label_total"), QStringLiteral("85.00"));
     QCOMPARE(d->getFormaPagtoTroco(), (QVariantList{QVariant(confirmar ? 100.0 : 0.0)}));
     QCOMPARE(d->getFormaPagtoModo(), (QVariantList{1}));
     if (confirmar)

@@ -76,7 +76,8 @@ void TstTotaisFechamento::totais_data()
     e.valorPagamento = 100;
     e.valorEntrada = 85;
     e.valorParcela = 85;
-    QTest::newRow("venda em dinheiro") << e << 100.0 << 15.0 << 100.0;
+    // "Total(R$)" is the bill, not the cash tendered.
+    QTest::newRow("venda em dinheiro") << e << 85.0 << 15.0 << 100.0;
     e.dadoCombo = 2;
     QTest::newRow("venda no cartão") << e << 85.0 << 0.0 << 85.0;
 
