@@ -102,6 +102,8 @@ public:
     // and the registration
 private slots:
     void on_pushButton_consulta_clicked();
+    // The street typed by hand (no lookup), listed as a lookup would list it.
+    void on_pushButton_digitar_clicked();
     void on_tableView_listaRuas_clicked(const QModelIndex &index);
     void on_comboBox_uf_activated(int index);
     void on_comboBox_cidade_activated(int index);

@@ -10,6 +10,7 @@
 #include "data/queryutility_enderecos.h"
 #include "delivery/cadastrarnovarua_apoio.h"
 #include "delivery/consultacep.h"
+#include "delivery/ruadigitada.h"
 #include "delivery/registro.h"
 #include "widgets/keypad.h"
 #include "widgets/password.h"
@@ -213,6 +214,26 @@ void CadastrarNovaRua::on_pushButton_consulta_clicked()
         QMessageBox::information(this, QStringLiteral("Procurar Rua"),
                                  QStringLiteral("Erro na consulta de CEP!"));
     }
+    showRuas();
+}
+
+void CadastrarNovaRua::on_pushButton_digitar_clicked()
+{
+    if (esperas > 0)
+        return;
+    if (ui->comboBox_cidade->currentIndex() < 0 || ui->comboBox_uf->currentIndex() < 0) {
+        QMessageBox::information(this, QStringLiteral("Digitar Rua"),
+                                 QStringLiteral("Escolha o estado e a cidade da rua."));
+        return;
+    }
+    RuaDigitada digitada(ui->comboBox_cidade->currentText(), ui->comboBox_uf->currentData().toString(),
+                         this);
+    digitada.setModal(true);
+    if (digitada.exec() != QDialog::Accepted)
+        return;
+    limparCampos();
+    cidade = ui->comboBox_cidade->currentText();
+    listaRuas = QJsonArray{digitada.rua()};
     showRuas();
 }
 
