@@ -1,9 +1,11 @@
 #include "app/login.h"
 #include "app/myserver.h"
 #include "app/principal.h"
+#include "core/registro.h"
 #include "core/globais.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
+#include "widgets/marcadores.h"
 #include "widgets/traducao.h"
 
 #include <QApplication>
@@ -86,7 +88,10 @@ int main(int argc, char *argv[])
         return gravarConfig(argc, argv, false);
 
     QApplication app(argc, argv);
+    desligarDepuracaoPadrao();
+    definirLocalBrasil();
     instalarTraducaoQt(&app);
+    instalarOcultarMarcadores(&app);
     gInicioPrograma = QDateTime::currentDateTime();
     // A login runs the main window of its session until the user leaves it.
     Login::setAberturaPrincipal([] {

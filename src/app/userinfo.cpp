@@ -300,8 +300,8 @@ void Userinfo::on_pushButton_save_clicked()
     if (query.exec()) {
         MostraUsers();
         on_pushButton_limpar_clicked();
-        QMessageBox::critical(this, QStringLiteral("Salvar"),
-                              QStringLiteral("Dados inseridos com sucesso!"));
+        QMessageBox::information(this, QStringLiteral("Salvar"),
+                                 QStringLiteral("Dados inseridos com sucesso!"));
     } else {
         QMessageBox::critical(this, kTituloErro, query.lastError().text());
     }
@@ -327,8 +327,8 @@ void Userinfo::on_pushButton_delete_clicked()
         if (query.exec()) {
             MostraUsers();
             on_pushButton_limpar_clicked();
-            QMessageBox::critical(this, QStringLiteral("Apagar"),
-                                  QStringLiteral("Dados apagados com sucesso!"));
+            QMessageBox::information(this, QStringLiteral("Apagar"),
+                                     QStringLiteral("Dados apagados com sucesso!"));
         } else {
             QMessageBox::critical(this, kTituloErro, query.lastError().text());
         }

@@ -357,5 +357,5 @@ void Preco::on_pushButton_apagar_clicked()
     }
     AtualizarPrecos();
     limparEditor();
-    QMessageBox::critical(this, QStringLiteral("Apagar"), QStringLiteral("Preço apagado com sucesso!"));
+    QMessageBox::information(this, QStringLiteral("Apagar"), QStringLiteral("Preço apagado com sucesso!"));
 }

@@ -365,6 +365,11 @@ double Cliente::taxaTotal() const
 
 void Cliente::mostrarTaxa()
 {
+    // No fee known for the address yet: nothing rather than "R$ -1.00".
+    if (taxaTotal() < 0) {
+        ui->label_taxaentrega->clear();
+        return;
+    }
     ui->label_taxaentrega->setText(QStringLiteral("R$ ") + dinheiro(taxaTotal()));
 }
 

@@ -155,7 +155,7 @@ void Cliente::on_pushButton_apagar_clicked()
         return;
     }
     lerEnderecos(idCliente);
-    QMessageBox::critical(this, QStringLiteral("Apagar"), QStringLiteral("Endereço(s) apagado(s) com sucesso!"));
+    QMessageBox::information(this, QStringLiteral("Apagar"), QStringLiteral("Endereço(s) apagado(s) com sucesso!"));
     LimparEndereco(true);
     ui->lineEdit_numero->clear();
     ui->lineEdit_rua->clear();

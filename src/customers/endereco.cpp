@@ -210,7 +210,7 @@ void Endereco::on_pushButton_gravar_clicked()
         QMessageBox::critical(this, QStringLiteral("error::"), query.lastError().text());
         return;
     }
-    QMessageBox::critical(this, QStringLiteral("Editar"), QStringLiteral("Dados alterados com sucesso!"));
+    QMessageBox::information(this, QStringLiteral("Editar"), QStringLiteral("Dados alterados com sucesso!"));
     close();
 }
 
@@ -232,7 +232,7 @@ void Endereco::on_pushButton_apagar_clicked()
         QMessageBox::critical(this, QStringLiteral("error::"), query.lastError().text());
         return;
     }
-    QMessageBox::critical(this, QStringLiteral("Apagar"), QStringLiteral("Endereço apagado com sucesso!"));
+    QMessageBox::information(this, QStringLiteral("Apagar"), QStringLiteral("Endereço apagado com sucesso!"));
     close();
 }
 

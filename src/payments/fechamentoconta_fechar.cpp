@@ -257,8 +257,8 @@ void FechamentoConta::fecharParcela()
         return;
     }
     enviaPrintAmqp(impressora);
-    QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
-                          QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
+    QMessageBox::information(this, QStringLiteral("Pagto de Carnê"),
+                             QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
     agendarFechamento();
     encerrar();
 }
@@ -293,8 +293,8 @@ void FechamentoConta::fecharParcelas()
                                            formapagto_idcaixa, formapagto_data);
     }
     if (ok && db.commit()) {
-        QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
-                              QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
+        QMessageBox::information(this, QStringLiteral("Pagto de Carnê"),
+                                 QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
     } else {
         desfazer();
         QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),

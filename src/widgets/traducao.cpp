@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -18,4 +19,9 @@ bool instalarTraducaoQt(QCoreApplication *app)
     delete traducao;
     qCWarning(lcTelas) << "traduções do Qt não encontradas em" << pasta;
     return false;
+}
+
+void definirLocalBrasil()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }

@@ -8,4 +8,8 @@ class QCoreApplication;
 // when the translation files are not installed (Debian's qttranslations5-l10n).
 bool instalarTraducaoQt(QCoreApplication *app);
 
+// Portuguese (Brazil) as the program's locale: calendars, month and day
+// names and the dates that widgets show.
+void definirLocalBrasil();
+
 #endif
