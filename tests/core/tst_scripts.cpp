@@ -1,0 +1,73 @@
+// The build of scripts/run.sh (and test.sh) takes as many jobs as
+// CMAKE_BUILD_PARALLEL_LEVEL says, one per core when it is not set.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifndef PDV_SCRIPTS
+#error "PDV_SCRIPTS: the folder of the scripts, given by the build"
+#endif
+
+class TstScripts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tarefasDaCompilacao_data();
+    void tarefasDaCompilacao();
+};
+
+void TstScripts::tarefasDaCompilacao_data()
+{
+    QTest::addColumn<QString>("nivel");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("definido") << "3" << "-j3";
+    QProcess nproc;
+    nproc.start(QStringLiteral("nproc"), QStringList());
+    QVERIFY(nproc.waitForFinished());
+    QTest::newRow("não definido") << "" << QStringLiteral("-j") + QString::fromLatin1(nproc.readAll()).trimmed();
+}
+
+void TstScripts::tarefasDaCompilacao()
+{
+    QFETCH(QString, nivel);
+    QFETCH(QString, esperado);
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    // A cmake that only writes down how it was called.
+    const QString registro = pasta.filePath(QStringLiteral("cmake.txt"));
+    QFile falso(pasta.filePath(QStringLiteral("cmake")));
+    QVERIFY(falso.open(QIODevice::WriteOnly));
+    falso.write("#!/bin/sh\necho \"$@\" >> \"" + QFile::encodeName(registro) + "\"\n");
+    falso.close();
+    QVERIFY(falso.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PATH"), pasta.path() + QLatin1Char(':') + ambiente.value(QStringLiteral("PATH")));
+    ambiente.insert(QStringLiteral("CCACHE_DISABLE"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("CCACHE_DIR"), pasta.filePath(QStringLiteral("ccache")));
+    if (nivel.isEmpty())
+        ambiente.remove(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"));
+    else
+        ambiente.insert(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"), nivel);
+    QProcess bash;
+    bash.setProcessEnvironment(ambiente);
+    bash.start(QStringLiteral("bash"),
+               {QStringLiteral("-c"), QStringLiteral("source \"$1\" && pdv_build \"$2\" pdv"),
+                QStringLiteral("bash"), QDir(QStringLiteral(PDV_SCRIPTS)).filePath(QStringLiteral("common.sh")),
+                pasta.filePath(QStringLiteral("build"))});
+    QVERIFY(bash.waitForFinished(60000));
+    QCOMPARE(bash.exitCode(), 0);
+
+    QFile chamadas(registro);
+    QVERIFY(chamadas.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(chamadas.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 2);
+    QVERIFY2(linhas.at(1).startsWith(QStringLiteral("--build ")), qPrintable(linhas.at(1)));
+    QVERIFY2(linhas.at(1).split(QLatin1Char(' ')).contains(esperado), qPrintable(linhas.at(1)));
+}
+
+QTEST_APPLESS_MAIN(TstScripts)
+#include "tst_scripts.moc"
