@@ -7,6 +7,7 @@
 
 #include "app/estabelecimento.h"
 #include "app/userinfo.h"
+#include "cash/caixa.h"
 #include "board/configmesas.h"
 #include "catalog/cardapio.h"
 #include "catalog/menu.h"
@@ -38,6 +39,7 @@
 
 #include "primeirodia/telasloja.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -58,6 +60,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -124,11 +127,14 @@ private slots:
     void clienteEncontrado();
     void equipe();
     void formaDePagamento();
+    void aberturaDoCaixa();
     void pedidoPorTelefone();
     void saidaEAcerto();
     void refrigeranteForaDoHappyHour();
     void apagarItemDoPedido();
     void desligarItem();
+    void vendaNoBalcao();
+    void ruaDigitadaSemInternet();
 
 private:
     // The session the login leaves for the store's administrator on the
@@ -205,7 +211,8 @@ void TstPrimeiroDia::sessaoDoAdmin()
     gIdPizzaria = kIdOnline;
     gTemImpressora = true;
     gModoSpooler = 0;
-    gNumVias = 1;
+    // As the main window reads it at the start: the store's copies, at least one.
+    gNumVias = qMax(1, m_db->valor("select numvias from loja").toInt());
     gImprimeCupom = false;
     gSatAtivo = 0;
     gAuditoria = false;
