@@ -64,9 +64,12 @@ void TstScripts::tarefasDaCompilacao()
     QFile chamadas(registro);
     QVERIFY(chamadas.open(QIODevice::ReadOnly));
     const QStringList linhas = QString::fromUtf8(chamadas.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(linhas.size(), 2);
-    QVERIFY2(linhas.at(1).startsWith(QStringLiteral("--build ")), qPrintable(linhas.at(1)));
-    QVERIFY2(linhas.at(1).split(QLatin1Char(' ')).contains(esperado), qPrintable(linhas.at(1)));
+    // Configured once, then every build pass with the jobs asked for.
+    QVERIFY(linhas.size() >= 2);
+    for (const QString &linha : linhas.mid(1)) {
+        QVERIFY2(linha.startsWith(QStringLiteral("--build ")), qPrintable(linha));
+        QVERIFY2(linha.split(QLatin1Char(' ')).contains(esperado), qPrintable(linha));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstScripts)
