@@ -6,6 +6,7 @@
 
 #include "catalog/registro.h"
 #include "ifood/pendentes.h"
+#include "ifood/token.h"
 
 void Cardapio::abrirCheckID()
 {

@@ -2,12 +2,6 @@
 
 #include "ifood/registro.h"
 
-QString iFood_getToken(const QString &token)
-{
-    qCInfo(lcIfood) << "pendente: iFood_getToken";
-    return token;
-}
-
 bool iFood_CancellationRequested(int codigo, const QString &, const QString &, const QString &)
 {
     qCInfo(lcIfood) << "pendente: iFood_CancellationRequested" << codigo;
@@ -47,9 +41,4 @@ bool iFood_updatePrice4(const QJsonDocument &, const QString &)
 {
     qCInfo(lcIfood) << "pendente: iFood_updatePrice4";
     return false;
-}
-
-void iFood_ligarLoja(bool abrir)
-{
-    qCInfo(lcIfood) << "pendente: iFood_ligarLoja" << abrir;
 }

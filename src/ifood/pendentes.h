@@ -8,9 +8,6 @@
 
 class QJsonDocument;
 
-// The access token to use, given the current one; empty when none can be had.
-QString iFood_getToken(const QString &token);
-
 // Asks iFood to cancel an order (its correlationid); true when accepted.
 bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idPedido,
                                  const QString &token);
@@ -33,8 +30,5 @@ bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double
 // Price change on the merchant API: an array of {"resources", "price": {"value",
 // "originalValue"}, "externalCode"}; true when accepted.
 bool iFood_updatePrice4(const QJsonDocument &corpo, const QString &token);
-
-// Opens (true) or closes the store on the older iFood API.
-void iFood_ligarLoja(bool abrir);
 
 #endif

@@ -3,6 +3,7 @@
 #include "orders/acertopedido.h"
 
 #include "ifood/pendentes.h"
+#include "ifood/token.h"
 #include "payments/dividirpagamento.h"
 
 AcertoPedido::PagamentoDividido AcertoPedido::dividirPagamento(double total)

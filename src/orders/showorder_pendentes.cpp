@@ -4,6 +4,7 @@
 
 #include "fiscal/pendentes.h"
 #include "ifood/pendentes.h"
+#include "ifood/token.h"
 #include "orders/registro.h"
 
 void ShowOrder::emitirNotaFiscalPedido(int id, double total, const QString &cpf)

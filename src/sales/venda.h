@@ -419,11 +419,11 @@ private:
     void alterarTempoEspera(bool entrega);
     EnderecoImpressora rotearImpressora(int lugar, QComboBox *combo);
     bool localizarBibliotecaSat();
+    void iFood_ligarLoja(bool abrir);
 protected:
     // Calls into iFood and fiscal code made by the status poll and the
     // control panel (venda_pendentes.cpp).
     virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
-    virtual void iFood_ligarLoja(bool abrir);
 
     // Online channel buttons (venda_online.cpp).
 public:

@@ -13,6 +13,7 @@
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/bibliotecasat.h"
+#include "ifood/lojas.h"
 #include "online/lojaonline.h"
 #include "online/testeapi.h"
 #include "printing/comboimpressoras.h"
@@ -292,4 +293,10 @@ void Venda::on_pushButton_caixa_clicked(bool checked)
     caixa.setDados(bot, prtAtendimento);
     caixa.setModal(true);
     caixa.exec();
+}
+
+// Opens or closes the store on the POS API; the outcome is not reported.
+void Venda::iFood_ligarLoja(bool abrir)
+{
+    ::iFood_ligarLoja(abrir);
 }

@@ -6,6 +6,7 @@
 
 #include "fiscal/pendentes.h"
 #include "ifood/pendentes.h"
+#include "ifood/token.h"
 #include "sales/registro.h"
 
 
@@ -38,11 +39,6 @@ bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
 void Venda::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
 {
     ::iFood_getAllProducts(codigos, ids, nomes);
-}
-
-void Venda::iFood_ligarLoja(bool abrir)
-{
-    ::iFood_ligarLoja(abrir);
 }
 
 void Venda::abrirControlados()

@@ -1,10 +1,12 @@
 #include "catalog/cardapio.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "core/segredo.h"
 #include "support/cardapiomontagem.h"
 #include "support/dialogosteste.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
+#include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/servidorhttp.h"
 #include "support/telacardapio.h"
@@ -24,23 +26,17 @@ using namespace TelaCardapio;
 
 namespace {
 
-// iFood and the online menu mapper scripted and recorded.
+// iFood's catalogue calls and the online menu mapper scripted and recorded;
+// the token comes from the marketplace stand-in.
 class CardapioIfood : public CardapioTeste
 {
 public:
-    QString token = QStringLiteral("tok-novo");
     bool resposta = true;
     QStringList chamadas;
     QStringList codigos, ids, nomes;
     QJsonDocument corpo;
 
 protected:
-    QString iFood_getToken(const QString &atual) override
-    {
-        chamadas << QStringLiteral("getToken");
-        Q_UNUSED(atual);
-        return token;
-    }
     void iFood_getAllProducts(QStringList &c, QStringList &i, QStringList &n) override
     {
         chamadas << QStringLiteral("getAllProducts");
@@ -75,6 +71,17 @@ void duploClique(QWidget *c, const QString &codigo)
     const QModelIndex idx = view->model()->index(linha(view, Cardapio::CCodigo, codigo), Cardapio::CCodigo);
     emit view->clicked(idx);
     emit view->doubleClicked(idx);
+}
+
+// The merchant API's token: a stored pair valid for another hour.
+void tokenGuardado(TestDatabase &db, const QString &token)
+{
+    gIfoodToken.clear();
+    gIfoodClientId = QStringLiteral("cli-cardapio");
+    const QString expira = Relogio::agora().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(db.exec(QStringLiteral("insert into ifood (client_id, token, tk_expire, rftoken, rftk_expire)"
+                                   " values ('cli-cardapio', '%1', '%2', '', '%2')")
+                        .arg(Segredo::guardar(token), expira)));
 }
 
 ServidorHttp::Resposta retida(const QByteArray &corpo)
@@ -115,6 +122,7 @@ private slots:
 
 private:
     QScopedPointer<TestDatabase> m_db;
+    QScopedPointer<MarketplaceIfood> m_ifood;
 };
 
 void TstMontarCardapioPrecos::initTestCase()
@@ -129,9 +137,17 @@ void TstMontarCardapioPrecos::init()
     QVERIFY2(carregarCardapioMontagem(&erro), qPrintable(erro));
     gApiKey = QStringLiteral("chave-precos");
     gIdPizzaria = 0;
+    limparGlobaisIfood();
+    QVERIFY(m_db->exec(QStringLiteral("delete from ifood")));
     gIfoodToken = QStringLiteral("tok-velho");
     gIfoodMerchantId = QStringLiteral("loja-1");
     gVersaoApiIfood = QStringLiteral("3");
+    // The POS API hands its token to this station, the iFood one.
+    gIfoodAtivo = true;
+    gIfoodHost = gHostName;
+    m_ifood.reset(new MarketplaceIfood);
+    m_ifood->pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tok-novo"})");
+    m_ifood->merchant.rota("GET", "/merchant/v1.0/merchants", 200, "[]");
 }
 
 void TstMontarCardapioPrecos::cleanup()
@@ -139,6 +155,7 @@ void TstMontarCardapioPrecos::cleanup()
     qunsetenv("PDV_ONLINE_URL");
     Relogio::liberar();
     gIdPizzaria = 0;
+    m_ifood.reset();
 }
 
 void TstMontarCardapioPrecos::duploCliqueSalvaEEnvia_data()
@@ -355,7 +372,8 @@ void TstMontarCardapioPrecos::ifoodGeracao3()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), texto);
     QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar preço iFood"));
-    QCOMPARE(c.chamadas, (QStringList{"getToken", "updatePrice2 loja-1 20 13.90 tok-novo"}));
+    QCOMPARE(c.chamadas, (QStringList{"updatePrice2 loja-1 20 13.90 tok-novo"}));
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", "/oauth/token").size(), 1);
     QCOMPARE(gIfoodToken, QStringLiteral("tok-novo"));
     QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 13.9);
 }
@@ -363,6 +381,7 @@ void TstMontarCardapioPrecos::ifoodGeracao3()
 void TstMontarCardapioPrecos::ifoodGeracao4()
 {
     gVersaoApiIfood = QStringLiteral("4");
+    tokenGuardado(*m_db, QStringLiteral("tok-novo"));
     CardapioIfood c;
     QVERIFY(clicarEntrada(&c, QStringLiteral("20")));
     ModalDriver driver;
@@ -378,8 +397,8 @@ void TstMontarCardapioPrecos::ifoodGeracao4()
 
 void TstMontarCardapioPrecos::ifoodSemToken()
 {
+    m_ifood->pos.rota("POST", "/oauth/token", 401, R"({"error":"invalid_client"})");
     CardapioIfood c;
-    c.token.clear();
     QVERIFY(clicarEntrada(&c, QStringLiteral("20")));
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("12.9"));
@@ -388,13 +407,15 @@ void TstMontarCardapioPrecos::ifoodSemToken()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("iFood não configurado!!!"));
     QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 12.9);
-    QCOMPARE(c.chamadas, QStringList{"getToken"});
+    QVERIFY(c.chamadas.isEmpty());
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", "/oauth/token").size(), 1);
 }
 
 void TstMontarCardapioPrecos::ifoodSemCodigo()
 {
     gVersaoApiIfood = QStringLiteral("4");
     QVERIFY(m_db->exec(QStringLiteral("update preco set id='' where id_preco=5")));
+    tokenGuardado(*m_db, QStringLiteral("tok-novo"));
     CardapioIfood c;
     QVERIFY(clicarEntrada(&c, QString()));
     ModalDriver driver;
@@ -403,7 +424,8 @@ void TstMontarCardapioPrecos::ifoodSemCodigo()
     clicar(&c, "pushButton_alterarprecoonline");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Código de item em branco!!!"));
-    QCOMPARE(c.chamadas, QStringList{"getToken"});
+    QVERIFY(c.chamadas.isEmpty());
+    QCOMPARE(gIfoodToken, QStringLiteral("tok-novo"));
     QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 11.0);
 }
 

@@ -4,6 +4,7 @@
 #include "messaging/telegrambot.h"
 #include "orders/showorder.h"
 #include "support/filho.h"
+#include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
@@ -29,7 +30,6 @@ class ShowOrderTeste : public ShowOrder
 {
 public:
     QList<int> statusNoCupom;           // pedido.status read when the coupon is cancelled
-    QString token;                      // what the token call hands back
     QList<QStringList> pedidosIfood;    // code, reason, external id, token; status
     QList<double> totaisDivididos;
     PagamentoDividido divisao;
@@ -39,7 +39,6 @@ protected:
     {
         statusNoCupom << statusAtual(id);
     }
-    QString iFood_getToken(const QString &) override { return token; }
     bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idExterno,
                                      const QString &tk) override
     {
@@ -392,8 +391,17 @@ void TstShowOrderCancelamento::ifood()
     QVERIFY(m_db->exec(QStringLiteral("update pedido set nickname='%1', user_entrada='%2',"
                                       " correlationid='ext-9' where id_pedido=500")
                            .arg(nickname, entrada)));
+    // The token comes from the POS API's stand-in, to this station.
+    limparGlobaisIfood();
+    gVersaoApiIfood = QStringLiteral("3");
+    gIfoodAtivo = true;
+    gIfoodHost = gHostName;
+    MarketplaceIfood ifood;
+    if (token.isEmpty())
+        ifood.pos.rota("POST", "/oauth/token", 401, R"({"error":"invalid_client"})");
+    else
+        ifood.pos.rota("POST", "/oauth/token", 200, "{\"access_token\":\"" + token.toUtf8() + "\"}");
     ShowOrderTeste tela;
-    tela.token = token;
     abrir(tela, 500);
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
@@ -414,6 +422,9 @@ void TstShowOrderCancelamento::ifood()
         QVERIFY(tela.pedidosIfood.isEmpty());
         QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
     }
+    // A token is asked for only for an iFood order.
+    QCOMPARE(ifood.pos.pedidosEm("POST", "/oauth/token").size(), entrada == "PRATOLIVRE" ? 0 : 1);
+    limparGlobaisIfood();
 }
 
 void TstShowOrderCancelamento::alterarPagamento()

@@ -8,6 +8,7 @@
 #include "sales/venda.h"
 #include "support/estacaoteste.h"
 #include "support/filho.h"
+#include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/satteste.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -78,7 +80,6 @@ private:
 
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
-    QList<bool> m_ligarLoja;   // each iFood store switch the screen asked for
     int m_idPizzaria = 0;
 };
 
@@ -128,8 +129,6 @@ std::unique_ptr<VendaTeste> TstVendaPainel::abrir()
 {
     QString erro;
     auto v = m_venda.abrir(&erro);
-    m_ligarLoja.clear();
-    v->aoLigarLojaIFood = [this](bool abrir) { m_ligarLoja << abrir; };
     v->timer.stop();
     v->setIdPizzaria(&m_idPizzaria);
     [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
@@ -243,9 +242,15 @@ void TstVendaPainel::chaveOnline()
 
 void TstVendaPainel::chaveIfood()
 {
+    limparGlobaisIfood();
     gIfoodAtivo = true;
     gIfoodHost = kEstacao;
+    gIfoodMerchantId = QStringLiteral("loja-9");
+    gVersaoApiIfood = QStringLiteral("3");
     gStatusIfood = QStringLiteral("AVAILABLE");
+    MarketplaceIfood ifood;
+    ifood.pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-pos"})");
+    ifood.pos.rota("PUT", "/v1.0/merchants/loja-9/statuses", 200, "");
     auto v = abrir();
     QPushButton *chave = botao(v.get(), "pushButton_ifoodonoff");
     for (const bool abrirLoja : {false, true}) {
@@ -260,7 +265,11 @@ void TstVendaPainel::chaveIfood()
                                          : QStringLiteral("UNAVAILABLE");
         QCOMPARE(gStatusIfood, status);
         QCOMPARE(config(*m_db, 12), status);
-        QCOMPARE(m_ligarLoja.last(), abrirLoja);
+        const QList<ServidorHttp::Pedido> puts =
+            ifood.pos.pedidosEm("PUT", "/v1.0/merchants/loja-9/statuses");
+        QCOMPARE(puts.size(), abrirLoja ? 2 : 1);
+        QCOMPARE(MarketplaceIfood::json(puts.last()).object().value("status").toString(), status);
+        QCOMPARE(puts.last().cabecalhos.value("authorization"), QByteArray("bearer tk-pos"));
         QCOMPARE(chave->text(), QString("iFood"));
         QCOMPARE(chave->styleSheet(), abrirLoja ? kVerde : kVermelho);
     }
@@ -272,8 +281,8 @@ void TstVendaPainel::chaveIfood()
     QVERIFY(nada.registros().isEmpty());
     QVERIFY(!chave->isEnabled());
     QCOMPARE(chave->styleSheet(), kVermelho);
-    QCOMPARE(m_ligarLoja.size(), 2);
-    gIfoodHost.clear();
+    QCOMPARE(ifood.pos.pedidosEm("PUT", "/v1.0/merchants/loja-9/statuses").size(), 2);
+    limparGlobaisIfood();
 }
 
 void TstVendaPainel::ligarSat_data()

@@ -83,6 +83,51 @@ ServidorHttp::Resposta ServidorHttp::respostaPara(const Pedido &p)
     return r;
 }
 
+QList<ServidorHttp::Parte> ServidorHttp::partes(const Pedido &pedido)
+{
+    QList<Parte> lista;
+    const QByteArray tipo = pedido.cabecalhos.value("content-type");
+    const int b = tipo.indexOf("boundary=");
+    if (b < 0)
+        return lista;
+    QByteArray limite = tipo.mid(b + 9);
+    const int fimLimite = limite.indexOf(';');
+    if (fimLimite >= 0)
+        limite.truncate(fimLimite);
+    if (limite.startsWith('"') && limite.endsWith('"'))
+        limite = limite.mid(1, limite.size() - 2);
+    const QByteArray marca = "--" + limite;
+    const QByteArray &corpo = pedido.corpo;
+    int pos = corpo.indexOf(marca);
+    while (pos >= 0) {
+        int inicio = pos + marca.size();
+        if (corpo.mid(inicio, 2) == "--")
+            break;
+        inicio += 2;   // CRLF after the boundary
+        const int fim = corpo.indexOf("\r\n" + marca, inicio);
+        if (fim < 0)
+            break;
+        const QByteArray bloco = corpo.mid(inicio, fim - inicio);
+        const int sep = bloco.indexOf("\r\n\r\n");
+        Parte parte;
+        const QByteArray cabecalhos = sep < 0 ? bloco : bloco.left(sep);
+        parte.corpo = sep < 0 ? QByteArray() : bloco.mid(sep + 4);
+        for (const QByteArray &linha : cabecalhos.split('\n')) {
+            const int dois = linha.indexOf(':');
+            if (dois > 0)
+                parte.cabecalhos.insert(linha.left(dois).trimmed().toLower(),
+                                        linha.mid(dois + 1).trimmed());
+        }
+        const QByteArray disp = parte.cabecalhos.value("content-disposition");
+        const int n = disp.indexOf("name=\"");
+        if (n >= 0)
+            parte.nome = disp.mid(n + 6, disp.indexOf('"', n + 6) - (n + 6));
+        lista << parte;
+        pos = fim + 2;
+    }
+    return lista;
+}
+
 void ServidorHttp::responderCom(std::function<Resposta(const Pedido &)> resposta)
 {
     m_porPedido = std::move(resposta);

@@ -73,6 +73,15 @@ public:
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
 
+    // One part of a multipart body.
+    struct Parte {
+        QMap<QByteArray, QByteArray> cabecalhos;   // names in lower case
+        QByteArray nome;                            // name="..." of its Content-Disposition
+        QByteArray corpo;
+    };
+    // The parts of a multipart request (boundary from its Content-Type).
+    static QList<Parte> partes(const Pedido &pedido);
+
 signals:
     // A request arrived and was recorded (before it is answered).
     void recebido(int quantos);

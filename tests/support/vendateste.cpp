@@ -86,14 +86,6 @@ void VendaTeste::cancelarNotaFiscal(int idPedido, double valor, const QString &p
         Venda::cancelarNotaFiscal(idPedido, valor, prt, cpf);
 }
 
-void VendaTeste::iFood_ligarLoja(bool abrir)
-{
-    if (aoLigarLojaIFood)
-        aoLigarLojaIFood(abrir);
-    else
-        Venda::iFood_ligarLoja(abrir);
-}
-
 void VendaTeste::avisarBandeja(const QString &titulo, const QString &texto, int periodo)
 {
     if (aoAvisarBandeja)

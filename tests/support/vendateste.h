@@ -113,7 +113,6 @@ public:
     std::function<bool(const QString &id, const QString &token)> aoIFoodDespacho;
     std::function<bool(const QString &id, const QString &token)> aoIFoodPronto;
     std::function<void(int id, double valor, const QString &prt, const QString &cpf)> aoCancelarNota;
-    std::function<void(bool abrir)> aoLigarLojaIFood;
     std::function<void(const QString &titulo, const QString &texto, int periodo)> aoAvisarBandeja;
     std::function<void()> aoEncerrar;
     std::function<void(QStringList &codigos, QStringList &ids, QStringList &nomes)> aoProdutosIFood;
@@ -134,7 +133,6 @@ protected:
     bool iFood_Dispatch(const QString &idPedido, const QString &token) override;
     bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token) override;
     void cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf) override;
-    void iFood_ligarLoja(bool abrir) override;
     void avisarBandeja(const QString &titulo, const QString &texto, int periodo) override;
     void encerrarAplicacao() override;
     void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes) override;

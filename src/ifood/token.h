@@ -1,0 +1,36 @@
+#ifndef IFOOD_TOKEN_H
+#define IFOOD_TOKEN_H
+
+// Access to iFood: the device-code start and the OAuth grants of the merchant
+// API, the password grant of the POS API, and the token manager every iFood
+// action asks first. The token pair is kept in table `ifood`, enciphered.
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QString>
+
+QJsonDocument getUserCode(const QString &clientId);
+QJsonDocument iFood_Token4(const QString &refreshToken, const QString &clientId,
+                           const QString &clientSecret, const QString &grantType);
+QString iFood_Token2(const QString &token, int &validade, const QString &clientId,
+                     const QString &clientSecret, const QString &username,
+                     const QString &password, const QString &host);
+
+// The access token to use now; empty when none can be had.
+QString iFood_getToken(const QString &token, int &validade, const QString &clientId,
+                       const QString &clientSecret, const QString &username,
+                       const QString &password, const QString &host);
+// The same with the session's iFood settings (gIfoodTokenEstado, gIfoodClientId,
+// gIfoodClientSecret, gIfoodUsuario, gIfoodSenha, gIfoodHost).
+QString iFood_getToken(const QString &token);
+
+// {"token", "tkExpiresIn", "refreshToken", "rfExpiresIn"} of the row with the
+// client id; an empty object when there is not exactly one.
+QJsonDocument iFood_lerToken(const QString &clientId);
+// Stores a new pair; false when the statement failed or no row has the client id.
+bool iFood_gravarToken(const QString &clientId, int expiresIn, const QString &accessToken,
+                       const QString &refreshToken, const QDateTime &emissao);
+
+QString lerJsonString(const QString &chave, const QJsonDocument &doc);
+
+#endif

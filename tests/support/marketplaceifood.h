@@ -1,0 +1,43 @@
+#ifndef MARKETPLACEIFOOD_H
+#define MARKETPLACEIFOOD_H
+
+#include "servidorhttp.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+// The iFood marketplace on 127.0.0.1: one stand-in for the merchant API
+// (PDV_IFOOD_URL) and one for the POS API (PDV_IFOOD_POS_URL), each a
+// ServidorHttp scripted per route. The addresses are set while it lives.
+class MarketplaceIfood
+{
+public:
+    MarketplaceIfood();
+    ~MarketplaceIfood();
+    MarketplaceIfood(const MarketplaceIfood &) = delete;
+    MarketplaceIfood &operator=(const MarketplaceIfood &) = delete;
+
+    bool ok() const { return merchant.ok() && pos.ok(); }
+    int total() const { return merchant.pedidos().size() + pos.pedidos().size(); }
+
+    // The body of a request as JSON.
+    static QJsonDocument json(const ServidorHttp::Pedido &pedido);
+
+    ServidorHttp merchant;
+    ServidorHttp pos;
+};
+
+// Every iFood global, and gPedidoNovo, back to the state of a fresh start.
+void limparGlobaisIfood();
+
+// A JSON object written in a test; a typo stops the test program.
+QJsonObject objetoJson(const QByteArray &json);
+// "[a,b,...]" of JSON texts.
+QByteArray listaJson(const QList<QByteArray> &itens);
+// The stored lines of the orders matching `condicao` (on `pedido`), in order:
+// "id_cardapio|+(hora − inicio)|qtde|preco|fracao|obs", with a line of its own
+// when a comanda differs from its hora.
+QStringList linhasPedidoIfood(qint64 inicio, const QString &condicao = QStringLiteral("1=1"));
+
+#endif
