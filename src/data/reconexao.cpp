@@ -247,6 +247,15 @@ void DriverReconexao::lerRecursos()
     }
 }
 
+void DriverReconexao::prepararSessao()
+{
+    // The client library picks the 3-byte "utf8", which refuses characters
+    // beyond the Basic Multilingual Plane even in utf8mb4 columns.
+    QSqlQuery nomes(m_interna);
+    if (!nomes.exec(QStringLiteral("SET NAMES utf8mb4")))
+        qCWarning(lcDados) << "conexão com o banco: utf8mb4" << nomes.lastError().text();
+}
+
 bool DriverReconexao::open(const QString &db, const QString &user, const QString &password,
                            const QString &host, int port, const QString &connOpts)
 {
@@ -266,6 +275,7 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
     }
     ++m_geracao;
     lerRecursos();
+    prepararSessao();
     setOpen(true);
     setOpenError(false);
     return true;
@@ -301,6 +311,7 @@ bool DriverReconexao::reabrir()
     }
     qCInfo(lcDados) << "conexão com o banco reaberta";
     lerRecursos();
+    prepararSessao();
     m_perdida = false;
     return true;
 }

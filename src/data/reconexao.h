@@ -65,6 +65,8 @@ public:
 private:
     bool reabrir();
     void lerRecursos();
+    // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored.
+    void prepararSessao();
 
     QSqlDatabase m_interna;
     quint32 m_recursos = 0;   // hasFeature of the open connection, bit per feature
