@@ -108,7 +108,7 @@ Horarios horarios(const QJsonObject &pedido, qint64 inicioImportacao, int tempoE
     return h;
 }
 
-Beneficios beneficios(const QJsonArray &lista)
+Beneficios beneficios(const QJsonArray &lista, bool pos)
 {
     Beneficios b;
     double soma = 0;
@@ -119,8 +119,14 @@ Beneficios beneficios(const QJsonArray &lista)
         if (alvo == QLatin1String("PROGRESSIVE_DISCOUNT_ITEM"))
             alvo = QStringLiteral("PDITEM");
         if (alvo == QLatin1String("ITEM"))
-            alvo += QLatin1Char('(') + textoDe(beneficio, "targetId") + QLatin1Char(')');
+            alvo += (pos ? QStringLiteral(" (") : QStringLiteral("(")) + textoDe(beneficio, "targetId")
+                    + QLatin1Char(')');
         alvos << alvo;
+        if (pos) {
+            const QJsonObject partes = objeto(beneficio, "sponsorshipValues");
+            b.ifood += numero(partes.value(QLatin1String("IFOOD")));
+            b.loja += numero(partes.value(QLatin1String("MERCHANT")));
+        }
         for (const QJsonValue &p : beneficio.value(QLatin1String("sponsorshipValues")).toArray()) {
             const QJsonObject parte = p.toObject();
             const QString nome = textoDe(parte, "name");

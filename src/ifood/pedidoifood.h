@@ -48,7 +48,10 @@ struct Beneficios {
     double loja = 0;      // share sponsored by the merchant
     QString alvos;        // targets, at most 30 characters
 };
-Beneficios beneficios(const QJsonArray &lista);
+// `pos`: a POS-API order, whose shares come as an object by sponsor and whose
+// item targets read "ITEM (<id>)"; the merchant API lists {"name", "value"}
+// shares and writes "ITEM(<id>)".
+Beneficios beneficios(const QJsonArray &lista, bool pos = false);
 
 struct Pagamento {
     int modo = 0;

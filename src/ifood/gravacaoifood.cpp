@@ -1,0 +1,151 @@
+#include "ifood/gravacaoifood.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_pagamentos.h"
+#include "ifood/importacaoifood.h"
+#include "ifood/registro.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using PedidoIfood::centavos;
+
+namespace {
+
+QVariant texto(const QString &t)
+{
+    return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
+} // namespace
+
+namespace GravacaoIfood {
+
+int inserirPedido(const Pedido &p, QString *erro)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral(
+        "insert into pedido (user_caixa, user_entrega, user_cozinha, id_endereco, desconto, entrega,"
+        " total, horario, pagamento, troco, status, limite, id_cliente, user_admin, id_mesa, servico,"
+        " id_caixa, id_entrega, embalagem, obsfinal, id_admin, user_entrada, id_entrada, nickname,"
+        " cpf, correlationid, voucher, target, ifoodvalor, merchantvalor, dadosUser) values"
+        " (:user_caixa, :user_entrega, :user_cozinha, :id_endereco, :desconto, :entrega, :total,"
+        " :horario, :pagamento, :troco, :status, :limite, :id_cliente, :user_admin, :id_mesa,"
+        " :servico, :id_caixa, :id_entrega, :embalagem, :obsfinal, :id_admin, :user_entrada,"
+        " :id_entrada, :nickname, :cpf, :correlationid, :voucher, :target, :ifoodvalor,"
+        " :merchantvalor, :dadosUser)"));
+    q.bindValue(QStringLiteral(":user_caixa"), texto(QString()));
+    q.bindValue(QStringLiteral(":user_entrega"), texto(p.userEntrega));
+    q.bindValue(QStringLiteral(":user_cozinha"), texto(QString()));
+    q.bindValue(QStringLiteral(":id_endereco"), 0);
+    q.bindValue(QStringLiteral(":desconto"), centavos(p.desconto));
+    q.bindValue(QStringLiteral(":entrega"), centavos(p.entrega));
+    q.bindValue(QStringLiteral(":total"), centavos(p.total));
+    q.bindValue(QStringLiteral(":horario"), p.horario);
+    q.bindValue(QStringLiteral(":pagamento"), p.pagamento);
+    q.bindValue(QStringLiteral(":troco"), centavos(p.troco));
+    q.bindValue(QStringLiteral(":status"), p.status);
+    q.bindValue(QStringLiteral(":limite"), p.limite);
+    q.bindValue(QStringLiteral(":id_cliente"), 0);
+    q.bindValue(QStringLiteral(":user_admin"), texto(QString()));
+    q.bindValue(QStringLiteral(":id_mesa"), 0);
+    q.bindValue(QStringLiteral(":servico"), centavos(p.servico));
+    q.bindValue(QStringLiteral(":id_caixa"), 0);
+    q.bindValue(QStringLiteral(":id_entrega"), 0);
+    q.bindValue(QStringLiteral(":embalagem"), 1);
+    q.bindValue(QStringLiteral(":obsfinal"), texto(p.obsFinal));
+    q.bindValue(QStringLiteral(":id_admin"), 0);
+    q.bindValue(QStringLiteral(":user_entrada"), QStringLiteral("IFOOD"));
+    q.bindValue(QStringLiteral(":id_entrada"), gIdUsuario);
+    q.bindValue(QStringLiteral(":nickname"), QStringLiteral("iFood"));
+    q.bindValue(QStringLiteral(":cpf"), texto(p.cpf));
+    q.bindValue(QStringLiteral(":correlationid"), texto(p.correlationId));
+    q.bindValue(QStringLiteral(":voucher"), centavos(p.voucher));
+    q.bindValue(QStringLiteral(":target"), texto(p.target));
+    q.bindValue(QStringLiteral(":ifoodvalor"), centavos(p.ifoodValor));
+    q.bindValue(QStringLiteral(":merchantvalor"), centavos(p.merchantValor));
+    q.bindValue(QStringLiteral(":dadosUser"), p.dadosUser.isNull() ? QVariant(QVariant::String)
+                                                                   : QVariant(p.dadosUser));
+    if (!q.exec()) {
+        *erro = q.lastError().text();
+        return 0;
+    }
+    return q.lastInsertId().toInt();
+}
+
+bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QString *erro)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs,"
+                             " preco, fracao, comanda) values (:id_pedido, :id_cardapio, :hora,"
+                             " :qtde, :obs, :preco, :fracao, :comanda)"));
+    for (const PedidoIfood::Linha &l : linhas) {
+        q.bindValue(QStringLiteral(":id_pedido"), idPedido);
+        q.bindValue(QStringLiteral(":id_cardapio"), l.idCardapio);
+        q.bindValue(QStringLiteral(":hora"), l.hora);
+        q.bindValue(QStringLiteral(":qtde"), l.qtde);
+        q.bindValue(QStringLiteral(":obs"), texto(l.obs));
+        q.bindValue(QStringLiteral(":preco"), centavos(l.preco));
+        q.bindValue(QStringLiteral(":fracao"), l.fracao);
+        q.bindValue(QStringLiteral(":comanda"), l.hora);
+        if (!q.exec()) {
+            *erro = q.lastError().text();
+            if (erro->isEmpty())
+                *erro = QStringLiteral("?");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gravarPagamento(int idPedido, double valor, double troco, int modo, int idBandeira)
+{
+    return QueryUtility::GravaFormaPagto(nullptr, idPedido, 1, {centavos(valor)}, {centavos(troco)},
+                                         {modo}, {idBandeira}, {gIdUsuario},
+                                         {Relogio::agoraSegundos()});
+}
+
+void falhou(const QJsonDocument &doc)
+{
+    ++gIfoodTentativas;
+    qCDebug(lcIfood) << "NÃO inseriu no sistema " << gIfoodTentativas;
+    if (gIfoodTentativas >= 3) {
+        iFood_gravarErro(doc);
+        gIfoodTentativas = 0;
+    }
+}
+
+bool gravar(const Pedido &p, const QJsonDocument &doc, const QString &rotuloAuditoria,
+            const std::function<bool(int idPedido, QString *erroLinha)> &resto)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCWarning(lcIfood) << "importação iFood: transação" << db.lastError().text();
+        falhou(doc);
+        return false;
+    }
+    QString erro, erroLinha;
+    const int idPedido = inserirPedido(p, &erro);
+    if (idPedido == 0)
+        qCDebug(lcIfood) << "importação iFood: pedido" << erro;
+    bool ok = idPedido != 0 && resto(idPedido, &erroLinha);
+    if (ok && !db.commit()) {
+        qCWarning(lcIfood) << "importação iFood: commit" << db.lastError().text();
+        ok = false;
+    }
+    if (!ok) {
+        db.rollback();
+        // After the rollback, or the audit line would go with it.
+        if (!erroLinha.isEmpty())
+            QueryUtility::GravarAuditoria(rotuloAuditoria + erroLinha);
+        falhou(doc);
+        return false;
+    }
+    gIfoodTentativas = 0;
+    return true;
+}
+
+} // namespace GravacaoIfood
