@@ -173,7 +173,6 @@ private:
     // (principal_pendentes.cpp).
 private:
     void pollingIfood();
-    void atualizarStatusIfood(const QString &idIfood, const QString &obsfinal);
 
     // State.
 private:

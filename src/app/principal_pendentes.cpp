@@ -10,8 +10,3 @@ void Principal::pollingIfood()
 {
     qCDebug(lcApp, "pendente: iFood_getToken e iFood_Pooling");
 }
-
-void Principal::atualizarStatusIfood(const QString &, const QString &)
-{
-    qCDebug(lcApp, "pendente: atualStatusIfood");
-}

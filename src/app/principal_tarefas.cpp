@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "ifood/statusifood.h"
 #include "online/apinetwork.h"
 #include "online/lojaonline.h"
 #include "online/pedidosonline.h"
@@ -216,7 +217,8 @@ void Principal::avisarEntrega()
         updateOrderStatus(correlationId.toInt(), 3, obsFinal.split(QLatin1Char(':')).value(13));
         gFilaAmqp << MensagemBroker::status(gIdPizzaria, correlationId, 3);
     } else {
-        atualizarStatusIfood(correlationId, obsFinal);
+        // The outcome reaches only the debug output.
+        atualStatusIfood(correlationId, obsFinal);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "catalog/registro.h"
 #include "ifood/pendentes.h"
-#include "ifood/token.h"
 
 void Cardapio::abrirCheckID()
 {
@@ -31,11 +30,6 @@ void Cardapio::abrirRelacionarItensConsumo()
 void Cardapio::abrirControlados()
 {
     qCInfo(lcCardapio) << "pendente: Controlados";
-}
-
-QString Cardapio::iFood_getToken(const QString &token)
-{
-    return ::iFood_getToken(token);
 }
 
 void Cardapio::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)

@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
+#include "ifood/token.h"
 #include "online/itensonline.h"
 #include "widgets/caixaespera.h"
 #include "widgets/keypad.h"
@@ -278,4 +279,9 @@ void Cardapio::on_pushButton_pratolivre_clicked()
         abrirPlCardapio();
     else
         QMessageBox::information(this, QStringLiteral("Pratolivre"), QStringLiteral("Pratolivre não está configurado!"));
+}
+
+QString Cardapio::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
 }

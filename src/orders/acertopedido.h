@@ -62,8 +62,11 @@ private:
     // tests script them in a subclass.
 protected:
     virtual PagamentoDividido dividirPagamento(double total);
-    virtual QString iFood_getToken(const QString &token);
-    virtual bool iFood_Delivery(const QString &token, const QString &idPedido);
+
+private:
+    // The iFood client (acertopedido_acoes.cpp).
+    QString iFood_getToken(const QString &token);
+    bool iFood_Delivery(const QString &token, const QString &idPedido);
 
 private:
     Ui::AcertoPedido *ui;

@@ -7,6 +7,8 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
+#include "ifood/statusifood.h"
+#include "ifood/token.h"
 #include "orders/registro.h"
 #include "widgets/telas.h"
 
@@ -147,4 +149,15 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         if (!iFood_Delivery(gIfoodToken, externo))
             qCWarning(lcPedidos) << "acerto: aviso de entrega não aceito";
     close();
+}
+
+QString AcertoPedido::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+// Delivered: reported with the session's token, whatever the one given.
+bool AcertoPedido::iFood_Delivery(const QString &, const QString &idPedido)
+{
+    return ::iFood_Delivery(idPedido);
 }

@@ -70,13 +70,13 @@ protected:
     // showorder_cancelamento.cpp
     bool CancelarPedido(int idAdmin, const QString &nomeAdmin);
     void CancelarCupom();
+    QString iFood_getToken(const QString &token);
+    bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idExterno,
+                                     const QString &token);
 
     // showorder_pendentes.cpp: calls into subsystems that are reached through seams.
     virtual void emitirNotaFiscalPedido(int idPedido, double total, const QString &cpf);
     virtual void cancelarNotaFiscalPedido(int idPedido, double total, const QString &cpf);
-    virtual QString iFood_getToken(const QString &token);
-    virtual bool iFood_CancellationRequested(int codigo, const QString &motivo,
-                                             const QString &idExterno, const QString &token);
     // showorder_pagamento.cpp: the split dialog (tests script it).
     virtual PagamentoDividido dividirPagamento(double total);
 

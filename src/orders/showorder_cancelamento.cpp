@@ -5,6 +5,8 @@
 #include "core/globais.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_usuarios.h"
+#include "ifood/statusifood.h"
+#include "ifood/token.h"
 #include "messaging/telegrambot.h"
 #include "orders/registro.h"
 #include "widgets/password.h"
@@ -174,4 +176,15 @@ void ShowOrder::CancelarCupom()
     const ValoresPedido v = lerValoresPedido(false);
     qCDebug(lcPedidos) << "Cancelar " << idPedido << v.total;
     cancelarNotaFiscalPedido(idPedido, v.total, colunaLinha(pCpf).toString());
+}
+
+QString ShowOrder::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
+                                            const QString &idExterno, const QString &token)
+{
+    return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
 }

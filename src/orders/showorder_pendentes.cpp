@@ -3,8 +3,6 @@
 #include "orders/showorder.h"
 
 #include "fiscal/pendentes.h"
-#include "ifood/pendentes.h"
-#include "ifood/token.h"
 #include "orders/registro.h"
 
 void ShowOrder::emitirNotaFiscalPedido(int id, double total, const QString &cpf)
@@ -17,13 +15,3 @@ void ShowOrder::cancelarNotaFiscalPedido(int id, double total, const QString &cp
     ::cancelarNotaFiscalPedido(login, id, total, prt, cpf);
 }
 
-QString ShowOrder::iFood_getToken(const QString &token)
-{
-    return ::iFood_getToken(token);
-}
-
-bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
-                                            const QString &idExterno, const QString &token)
-{
-    return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
-}

@@ -420,6 +420,11 @@ private:
     EnderecoImpressora rotearImpressora(int lugar, QComboBox *combo);
     bool localizarBibliotecaSat();
     void iFood_ligarLoja(bool abrir);
+    // The iFood client: a valid access token given the current one (empty when
+    // none), and the order's dispatch or ready-for-pickup notice (venda_despacho.cpp).
+    QString iFood_getToken(const QString &token);
+    bool iFood_Dispatch(const QString &idPedido, const QString &token);
+    bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
 protected:
     // Calls into iFood and fiscal code made by the status poll and the
     // control panel (venda_pendentes.cpp).
@@ -503,11 +508,6 @@ protected:
     // Cancels the order's fiscal coupon; the device code shows its own messages.
     virtual void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
                                     const QString &cpf);
-    // The iFood client: a valid access token given the current one (empty when
-    // none), and the order's dispatch or ready-for-pickup notice.
-    virtual QString iFood_getToken(const QString &token);
-    virtual bool iFood_Dispatch(const QString &idPedido, const QString &token);
-    virtual bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
 
     // State.
 protected:

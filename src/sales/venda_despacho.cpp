@@ -10,6 +10,8 @@
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "ifood/statusifood.h"
+#include "ifood/token.h"
 #include "online/pedidosonline.h"
 #include "orders/showorder.h"
 #include "messaging/telegrambot.h"
@@ -397,4 +399,19 @@ void Venda::CancelarCupomFiscal(QModelIndexList *lista, QSqlQueryModel *tabela)
         cancelarNotaFiscal(idPedido, double(valor), prtDelivery,
                            tabela->index(i.row(), pCpf).data().toString());
     }
+}
+
+QString Venda::iFood_getToken(const QString &token)
+{
+    return ::iFood_getToken(token);
+}
+
+bool Venda::iFood_Dispatch(const QString &idPedido, const QString &token)
+{
+    return ::iFood_Dispatch(idPedido, token);
+}
+
+bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
+{
+    return ::iFood_ReadyToDeliver(idPedido, token);
 }

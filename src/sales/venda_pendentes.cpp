@@ -6,7 +6,6 @@
 
 #include "fiscal/pendentes.h"
 #include "ifood/pendentes.h"
-#include "ifood/token.h"
 #include "sales/registro.h"
 
 
@@ -19,21 +18,6 @@ bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, boo
 void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
 {
     cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
-}
-
-QString Venda::iFood_getToken(const QString &token)
-{
-    return ::iFood_getToken(token);
-}
-
-bool Venda::iFood_Dispatch(const QString &idPedido, const QString &token)
-{
-    return ::iFood_Dispatch(idPedido, token);
-}
-
-bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
-{
-    return ::iFood_ReadyToDeliver(idPedido, token);
 }
 
 void Venda::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)

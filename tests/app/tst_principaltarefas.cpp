@@ -17,6 +17,7 @@
 #include "support/ruasfixture.h"
 #include "support/servidorhttp.h"
 #include "support/testbroker.h"
+#include "support/marketplaceifood.h"
 #include "support/testdatabase.h"
 
 #include <amqp/qamqpclient.h>
@@ -419,6 +420,18 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
     Relogio::avancar(5);   // no connectivity test yet
 
     m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status": true})");
+    // This station talks to iFood's POS API (the stand-in); the store is closed
+    // there, so no polling runs.
+    MarketplaceIfood ifood;
+    gVersaoApiIfood = QStringLiteral("3");
+    gIfoodAtivo = true;
+    gIfoodHost = gHostName;
+    gStatusIfood = QStringLiteral("UNAVAILABLE");
+    gIfoodTokenEstado = 0;
+    const QByteArray despacho("/v1.0/orders/abc-123/statuses/dispatch");
+    ifood.pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-pos"})");
+    ifood.pos.rota("POST", despacho, 200, "");
+
     adicionarListaEntrega({"15", "16", "99"});
     EstadoPrincipal(*p).tasksTimeout();
     QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
@@ -427,13 +440,20 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
     QCOMPARE(QJsonDocument::fromJson(m_online->pedidos().first().corpo).object(),
              (QJsonObject{{"id_pedido", 9001}, {"status", 3}, {"info_final", "troco para 50"}}));
     QCOMPARE(EstadoPrincipal(*p).timerTarefas().interval(), 30000);
-    EstadoPrincipal(*p).tasksTimeout();   // an iFood order: no outbox text
+    QCOMPARE(ifood.total(), 0);
+    EstadoPrincipal(*p).tasksTimeout();   // an iFood order: no outbox text, a dispatch report
     QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
     QCOMPARE(m_online->pedidos().size(), 1);
+    QCOMPARE(ifood.pos.pedidosEm("POST", despacho).size(), 1);
+    QCOMPARE(ifood.pos.pedidosEm("POST", despacho).first().cabecalhos.value("authorization"),
+             QByteArray("bearer tk-pos"));
+    QCOMPARE(ifood.total(), 2);
     EstadoPrincipal(*p).tasksTimeout();   // no such order: empty external id
     QCOMPARE(gFilaAmqp, (QStringList{"status:7:9001:3", "status:7::3"}));
+    QCOMPARE(ifood.total(), 2);
     QString id;
     QVERIFY(!retirarListaEntrega(&id));
+    limparGlobaisIfood();
 }
 
 // The sales screen's on/off button queues the change; the tick sends it once.

@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/linhasconsulta.h"
+#include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
@@ -46,8 +47,6 @@ int statusVisto(const QString &coluna, const QVariant &valor)
 class AcertoTeste : public AcertoPedido
 {
 public:
-    QString token;
-    QStringList chamadas;   // each call, with the order's committed status
     QList<double> totais;    // what the split dialog was given
     PagamentoDividido divisao;
 
@@ -57,14 +56,41 @@ protected:
         totais << total;
         return divisao;
     }
-    QString iFood_getToken(const QString &) override { return token; }
-    bool iFood_Delivery(const QString &tk, const QString &id) override
+};
+
+// iFood's POS API on the stand-in, handing `token` to this station (none when
+// empty); each status report is recorded as "<status> <token> <order id>
+// <the order's committed status when it arrived>".
+class IfoodAcerto
+{
+public:
+    explicit IfoodAcerto(const QString &token)
     {
-        chamadas << QStringLiteral("delivery %1 %2 %3")
-                        .arg(tk, id)
-                        .arg(statusVisto(QStringLiteral("correlationid"), id));
-        return true;
+        limparGlobaisIfood();
+        gVersaoApiIfood = QStringLiteral("3");
+        gIfoodAtivo = true;
+        gIfoodHost = gHostName;
+        if (token.isEmpty())
+            ifood.pos.rota("POST", "/oauth/token", 401, R"({"error":"invalid_client"})");
+        else
+            ifood.pos.rota("POST", "/oauth/token", 200, "{\"access_token\":\"" + token.toUtf8() + "\"}");
+        ifood.pos.rota("POST", "/v1.0/orders/ifd-3/statuses/delivery", 200, "");
+        QObject::connect(&ifood.pos, &ServidorHttp::recebido, [this](int n) {
+            const ServidorHttp::Pedido p = ifood.pos.pedidos().at(n - 1);
+            const QList<QByteArray> partes = p.caminho.split('/');
+            if (partes.size() < 6 || partes.at(4) != "statuses")
+                return;
+            chamadas << QStringLiteral("%1 %2 %3 %4")
+                            .arg(QString::fromUtf8(partes.at(5)),
+                                 QString::fromUtf8(p.cabecalhos.value("authorization").mid(7)),
+                                 QString::fromUtf8(partes.at(3)))
+                            .arg(statusVisto(QStringLiteral("correlationid"), QString::fromUtf8(partes.at(3))));
+        });
     }
+    ~IfoodAcerto() { limparGlobaisIfood(); }
+
+    MarketplaceIfood ifood;
+    QStringList chamadas;
 };
 
 QStringList textosLinha(QTableWidget *t, int linha)
@@ -295,8 +321,8 @@ void TstAcertoPedido::finalizar()
     QFETCH(QString, token);
     QFETCH(QStringList, chamadas);
     // Another cashier's order, a finished one and an id picked twice.
+    IfoodAcerto ifood(token);
     auto d = abrir({1003, 1001, 1005, 1006, 1002, 1001});
-    d->token = token;
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_finalizar"), Qt::LeftButton);
@@ -313,7 +339,7 @@ void TstAcertoPedido::finalizar()
                                   {1006, 16, "ana", 3}}));
     QCOMPARE(linhas("select id_transf from transferencia"), (QList<QVariantList>{{73}}));
     QCOMPARE(m_db->contar("formapagto"), 4);
-    QCOMPARE(d->chamadas, chamadas);
+    QCOMPARE(ifood.chamadas, chamadas);
     QCOMPARE(gIfoodToken, token);
     QCOMPARE(texto(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1002 : OK"));
     QVERIFY(!d->isVisible());
@@ -326,8 +352,8 @@ void TstAcertoPedido::finalizarComFalha()
     gAuditoria = true;
     gPastaLog = pasta.path();
     QVERIFY(m_db->exec(QStringLiteral("delete from auditoria")));
+    IfoodAcerto ifood(QStringLiteral("tk"));
     auto d = abrir({1001, 1003});
-    d->token = QStringLiteral("tk");
     const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
     GatilhosFalha gatilhos(*m_db);
     QVERIFY(gatilhos.criar(QStringLiteral("pedido"), QStringLiteral("before update")));
@@ -341,7 +367,7 @@ void TstAcertoPedido::finalizarComFalha()
 
     QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
     QCOMPARE(m_db->contar("transferencia"), 3);
-    QCOMPARE(d->chamadas, QStringList{});
+    QCOMPARE(ifood.chamadas, QStringList{});
     // The run went on past the first failure; the list was built again.
     QCOMPARE(texto(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1003 : OK"));
     QCOMPARE(filho<QTableWidget>(d.get(), "tableWidget_lista")->rowCount(), 3);

@@ -10,6 +10,7 @@
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
+#include <QJsonObject>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,6 @@ class ShowOrderTeste : public ShowOrder
 {
 public:
     QList<int> statusNoCupom;           // pedido.status read when the coupon is cancelled
-    QList<QStringList> pedidosIfood;    // code, reason, external id, token; status
     QList<double> totaisDivididos;
     PagamentoDividido divisao;
 
@@ -39,20 +39,13 @@ protected:
     {
         statusNoCupom << statusAtual(id);
     }
-    bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idExterno,
-                                     const QString &tk) override
-    {
-        pedidosIfood << QStringList{QString::number(codigo), motivo, idExterno, tk,
-                                    QString::number(statusAtual(idPedido))};
-        return false;
-    }
     PagamentoDividido dividirPagamento(double total) override
     {
         totaisDivididos << total;
         return divisao;
     }
 
-private:
+public:
     static int statusAtual(int id)
     {
         QSqlQuery q;
@@ -401,6 +394,20 @@ void TstShowOrderCancelamento::ifood()
         ifood.pos.rota("POST", "/oauth/token", 401, R"({"error":"invalid_client"})");
     else
         ifood.pos.rota("POST", "/oauth/token", 200, "{\"access_token\":\"" + token.toUtf8() + "\"}");
+    // iFood refuses; each request is kept with the order's status when it arrived.
+    const QByteArray cancelar("/v3.0/orders/ext-9/statuses/cancellationRequested");
+    ifood.pos.rota("POST", cancelar, 500, "{}");
+    QList<QStringList> pedidosIfood;   // code, reason, external id, token; status
+    connect(&ifood.pos, &ServidorHttp::recebido, this, [&](int n) {
+        const ServidorHttp::Pedido p = ifood.pos.pedidos().at(n - 1);
+        if (p.caminho != cancelar)
+            return;
+        const QJsonObject corpo = MarketplaceIfood::json(p).object();
+        pedidosIfood << QStringList{QString::number(corpo.value("cancellationCode").toInt()),
+                                    corpo.value("details").toString(), "ext-9",
+                                    QString::fromUtf8(p.cabecalhos.value("authorization").mid(7)),
+                                    QString::number(ShowOrderTeste::statusAtual(500))};
+    });
     ShowOrderTeste tela;
     abrir(tela, 500);
     ModalDriver driver;
@@ -412,14 +419,14 @@ void TstShowOrderCancelamento::ifood()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(), 32);
     if (pedeAoIfood) {
-        QCOMPARE(tela.pedidosIfood,
+        QCOMPARE(pedidosIfood,
                  (QList<QStringList>{{"509", "Dificuldades do restaurante", "ext-9", "tk1", "32"}}));
         QCOMPARE(driver.textos(),
                  (QStringList{"Cancelar Pedidos.\nConfirma?",
                               "Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento",
                               "Pedido cancelado!"}));
     } else {
-        QVERIFY(tela.pedidosIfood.isEmpty());
+        QVERIFY(pedidosIfood.isEmpty());
         QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
     }
     // A token is asked for only for an iFood order.

@@ -8,6 +8,7 @@
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
+#include "support/marketplaceifood.h"
 #include "support/linhasconsulta.h"
 #include "support/modaldriver.h"
 #include "support/servidorhttp.h"
@@ -137,7 +138,10 @@ private:
 
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
-    QString m_token;   // what the iFood token call answers
+    // iFood's POS API on the stand-in, handing `token` to this station (none
+    // when empty); its status reports join the calls.
+    void ifoodNoPos(MarketplaceIfood &ifood, const QString &token);
+    QStringList m_relatosIfood;
     std::unique_ptr<ServidorTelegram> m_api;
     std::unique_ptr<Telegram::Bot> m_bot;
     // The online ordering service.
@@ -168,6 +172,7 @@ void TstVendaDespacho::initTestCase()
 
 void TstVendaDespacho::init()
 {
+    m_relatosIfood.clear();
     QVERIFY(m_db->exec(QStringList{
         "drop trigger if exists falha_transferencia", "delete from pedido",
         "delete from pedido_detalhe", "delete from formapagto", "delete from transferencia",
@@ -233,19 +238,9 @@ std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
     [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     v->bot = m_bot.get();
-    // iFood and the fiscal coupon write down each call, with the order's
-    // committed status then.
+    // The fiscal coupon writes down each call, with the order's committed
+    // status then.
     VendaTeste *t = v.get();
-    m_token = QStringLiteral("tk");
-    v->aoIFoodToken = [this](const QString &) { return m_token; };
-    v->aoIFoodDespacho = [t](const QString &id, const QString &tk) {
-        t->chamadas << QStringLiteral("dispatch %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
-        return true;
-    };
-    v->aoIFoodPronto = [t](const QString &id, const QString &tk) {
-        t->chamadas << QStringLiteral("ready %1 %2 %3").arg(id, tk).arg(statusCorrelation(id));
-        return true;
-    };
     v->aoCancelarNota = [t](int idPedido, double valor, const QString &prt, const QString &cpf) {
         t->chamadas << QStringLiteral("cupom %1 %2 %3 %4 %5")
                            .arg(idPedido)
@@ -274,10 +269,36 @@ std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
 
 QStringList TstVendaDespacho::chamadas(VendaTeste *v) const
 {
-    QStringList todas = v->chamadas;
+    QStringList todas = v->chamadas + m_relatosIfood;
     for (const ServidorTelegram::Mensagem &m : m_api->mensagens())
         todas << QStringLiteral("telegram %1 %2").arg(m.chatId, m.texto);
     return todas;
+}
+
+void TstVendaDespacho::ifoodNoPos(MarketplaceIfood &ifood, const QString &token)
+{
+    gVersaoApiIfood = QStringLiteral("3");
+    gIfoodAtivo = true;
+    gIfoodHost = gHostName;
+    gIfoodTokenEstado = 0;
+    if (token.isEmpty())
+        ifood.pos.rota("POST", "/oauth/token", 401, R"({"error":"invalid_client"})");
+    else
+        ifood.pos.rota("POST", "/oauth/token", 200, "{\"access_token\":\"" + token.toUtf8() + "\"}");
+    ifood.pos.rota("POST", "/v1.0/orders/900/statuses/dispatch", 200, "");
+    ifood.pos.rota("POST", "/v2.0/orders/900/statuses/readyToDeliver", 200, "");
+    connect(&ifood.pos, &ServidorHttp::recebido, this, [this, &ifood](int n) {
+        const ServidorHttp::Pedido p = ifood.pos.pedidos().at(n - 1);
+        const QList<QByteArray> partes = p.caminho.split('/');
+        if (partes.size() < 6 || partes.at(4) != "statuses")
+            return;
+        const QString id = QString::fromUtf8(partes.at(3));
+        m_relatosIfood << QStringLiteral("%1 %2 %3 %4")
+                              .arg(partes.at(5) == "readyToDeliver" ? QStringLiteral("ready")
+                                                                    : QString::fromUtf8(partes.at(5)),
+                                   id, QString::fromUtf8(p.cabecalhos.value("authorization").mid(7)))
+                              .arg(statusCorrelation(id));
+    });
 }
 
 void TstVendaDespacho::paraEntregador()
@@ -469,8 +490,9 @@ void TstVendaDespacho::pedidosExternos()
     q.bindValue(":d", dadosUser.isEmpty() ? QVariant(QVariant::String) : QVariant(dadosUser));
     QVERIFY(q.exec());
     gTokenTelegram.clear();
+    MarketplaceIfood ifood;
+    ifoodNoPos(ifood, token);
     auto v = abrir();
-    m_token = token;
     selecionar(v.get(), {1002});
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
@@ -480,6 +502,7 @@ void TstVendaDespacho::pedidosExternos()
     QCOMPARE(gFilaAmqp, fila);
     QCOMPARE(gIfoodToken, entrada == QLatin1String("IFOOD") ? token : QString());
     QCOMPARE(v->correlationidDelivery, QStringLiteral("900"));
+    limparGlobaisIfood();
 }
 
 void TstVendaDespacho::onlineRecusado()

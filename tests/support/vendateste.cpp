@@ -63,21 +63,6 @@ void VendaTeste::abrirAcertoPedido(QVariantList *pedidos)
         Venda::abrirAcertoPedido(pedidos);
 }
 
-QString VendaTeste::iFood_getToken(const QString &token)
-{
-    return aoIFoodToken ? aoIFoodToken(token) : Venda::iFood_getToken(token);
-}
-
-bool VendaTeste::iFood_Dispatch(const QString &idPedido, const QString &token)
-{
-    return aoIFoodDespacho ? aoIFoodDespacho(idPedido, token) : Venda::iFood_Dispatch(idPedido, token);
-}
-
-bool VendaTeste::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
-{
-    return aoIFoodPronto ? aoIFoodPronto(idPedido, token) : Venda::iFood_ReadyToDeliver(idPedido, token);
-}
-
 void VendaTeste::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
 {
     if (aoCancelarNota)

@@ -109,9 +109,6 @@ public:
     // Calls into other parts of the system: the hook when set; `chamadas` is
     // where a test's hooks write down what they were given.
     QStringList chamadas;
-    std::function<QString(const QString &token)> aoIFoodToken;
-    std::function<bool(const QString &id, const QString &token)> aoIFoodDespacho;
-    std::function<bool(const QString &id, const QString &token)> aoIFoodPronto;
     std::function<void(int id, double valor, const QString &prt, const QString &cpf)> aoCancelarNota;
     std::function<void(const QString &titulo, const QString &texto, int periodo)> aoAvisarBandeja;
     std::function<void()> aoEncerrar;
@@ -129,9 +126,6 @@ protected:
     ResultadoFechamento abrirFechamentoConta(int tipo, double total, int idCliente, const QString &cpf,
                                              bool imprimirCupom) override;
     void abrirAcertoPedido(QVariantList *pedidos) override;
-    QString iFood_getToken(const QString &token) override;
-    bool iFood_Dispatch(const QString &idPedido, const QString &token) override;
-    bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token) override;
     void cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf) override;
     void avisarBandeja(const QString &titulo, const QString &texto, int periodo) override;
     void encerrarAplicacao() override;
