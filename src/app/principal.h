@@ -167,11 +167,6 @@ private:
     // The online link's start-up and the opening-period check (AberturaOnline).
     void iniciarApiOnline();
     void VerificaPeriodoAberturaPL(int idLoja, QSqlQueryModel *model);
-
-    // Calls into parts of the system this build does not hold yet; each one
-    // only writes its name to the debug output and reports nothing done
-    // (principal_pendentes.cpp).
-private:
     void pollingIfood();
 
     // State.

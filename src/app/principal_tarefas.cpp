@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "ifood/polling.h"
 #include "ifood/statusifood.h"
 #include "online/apinetwork.h"
 #include "online/lojaonline.h"
@@ -200,6 +201,13 @@ void Principal::iniciarApiOnline()
 void Principal::VerificaPeriodoAberturaPL(int, QSqlQueryModel *)
 {
     abertura.VerificaPeriodoAberturaPL();
+}
+
+// A token, then the iFood tick; it does nothing while another tick waits or a
+// transaction is open on the station's connection.
+void Principal::pollingIfood()
+{
+    iFood_tickPolling(&login);
 }
 
 void Principal::avisarEntrega()

@@ -58,7 +58,7 @@ QString nomeErro(int erro)
 }
 
 // Waits for the reply on a local loop, bounded by the time limit.
-RespostaIfood aguardar(QNetworkReply *reply)
+RespostaIfood aguardar(QNetworkReply *reply, int limiteMs = 0)
 {
     QEventLoop loop;
     QTimer limite;
@@ -66,7 +66,8 @@ RespostaIfood aguardar(QNetworkReply *reply)
     QObject::connect(&limite, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
-        limite.start(limiteIfoodMs());
+        const int padrao = limiteIfoodMs();
+        limite.start(limiteMs > 0 && limiteMs < padrao ? limiteMs : padrao);
         loop.exec();
     }
     RespostaIfood r;
@@ -192,7 +193,8 @@ void semCache(QNetworkRequest &req)
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 }
 
-RespostaIfood enviar(const QNetworkRequest &req, const QByteArray &metodo, const QByteArray &corpo)
+RespostaIfood enviar(const QNetworkRequest &req, const QByteArray &metodo, const QByteArray &corpo,
+                     int limiteMs)
 {
     if (!enderecoValido(req))
         return semEndereco(req);
@@ -206,7 +208,7 @@ RespostaIfood enviar(const QNetworkRequest &req, const QByteArray &metodo, const
         reply = manager.put(req, corpo);
     else
         reply = manager.sendCustomRequest(req, metodo, corpo);
-    RespostaIfood r = aguardar(reply);
+    RespostaIfood r = aguardar(reply, limiteMs);
     delete reply;
     return r;
 }

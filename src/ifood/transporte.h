@@ -47,8 +47,9 @@ void semCache(QNetworkRequest &req);
 // Sends and waits for the end of the reply or the time limit; a request that
 // timed out is aborted and fails like a network error. A request without a
 // valid address is not sent and fails the same way.
+// `limiteMs` above 0 and below the transport's limit takes its place.
 RespostaIfood enviar(const QNetworkRequest &req, const QByteArray &metodo,
-                     const QByteArray &corpo = QByteArray());
+                     const QByteArray &corpo = QByteArray(), int limiteMs = 0);
 // As enviar; the multipart body is handed over and lives as long as the reply.
 RespostaIfood enviarMultipart(const QNetworkRequest &req, const QByteArray &metodo,
                               QHttpMultiPart *corpo);

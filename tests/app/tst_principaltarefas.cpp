@@ -72,6 +72,8 @@ private slots:
     void inicioOnlineNaoSeRepete();
     void inicioComSenhaGuardada_data();
     void inicioComSenhaGuardada();
+    void pollingIfoodNoCaixa_data();
+    void pollingIfoodNoCaixa();
     void alarmeCancelamento_data();
     void alarmeCancelamento();
     void tarefasSoParaCaixa();
@@ -601,6 +603,55 @@ void TstPrincipalTarefas::inicioComSenhaGuardada()
     QCOMPARE(gIdPizzaria, 42);
     gOnlineAtivo = false;
     gOnlineAberto = false;
+}
+
+void TstPrincipalTarefas::pollingIfoodNoCaixa_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("ativo");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("estaEstacao");
+    QTest::addColumn<bool>("consulta");
+
+    QTest::newRow("caixa, ligado, aberto, esta estação") << 4 << true << "AVAILABLE" << true << true;
+    QTest::newRow("outro papel") << 5 << true << "AVAILABLE" << true << false;
+    QTest::newRow("integração desligada") << 4 << false << "AVAILABLE" << true << false;
+    QTest::newRow("loja fechada no iFood") << 4 << true << "UNAVAILABLE" << true << false;
+    QTest::newRow("outra estação") << 4 << true << "AVAILABLE" << false << false;
+}
+
+// The tick polls iFood (here the POS API's stand-in) only on the cashier
+// station named in the iFood settings, with the link on and the store open.
+void TstPrincipalTarefas::pollingIfoodNoCaixa()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, ativo);
+    QFETCH(QString, status);
+    QFETCH(bool, estaEstacao);
+    QFETCH(bool, consulta);
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    MarketplaceIfood ifood;
+    ifood.pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-pos"})");
+    ifood.pos.rota("GET", "/v2.0/events%3Apolling", 200, "[]");
+    gVersaoApiIfood = QStringLiteral("3");
+    gTipoUsuario = tipo;
+    gIfoodAtivo = ativo;
+    gStatusIfood = status;
+    gIfoodHost = estaEstacao ? gHostName : QStringLiteral("outro-caixa");
+    gIfoodTokenEstado = 0;
+
+    EstadoPrincipal(*p).tasksTimeout();
+
+    QCOMPARE(ifood.pos.pedidosEm("GET", "/v2.0/events%3Apolling").size(), consulta ? 1 : 0);
+    QCOMPARE(ifood.total(), consulta ? 2 : 0);
+    if (consulta) {
+        QCOMPARE(ifood.pos.pedidosEm("GET", "/v2.0/events%3Apolling").first().cabecalhos.value("authorization"),
+                 QByteArray("bearer tk-pos"));
+        QCOMPARE(gIfoodToken, QStringLiteral("tk-pos"));
+    }
+    limparGlobaisIfood();
 }
 
 void TstPrincipalTarefas::alarmeCancelamento_data()

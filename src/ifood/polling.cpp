@@ -1,0 +1,190 @@
+#include "ifood/polling.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/conexao.h"
+#include "data/queryutility_pedidos.h"
+#include "ifood/importacaoifood.h"
+#include "ifood/lojas.h"
+#include "ifood/registro.h"
+#include "ifood/statusifood.h"
+#include "ifood/token.h"
+#include "ifood/transporte.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QUrlQuery>
+
+using namespace TransporteIfood;
+
+namespace {
+
+const int kCancIfood = 32384;
+const int kLimiteAckMs = 10000;
+
+bool gTickEmCurso = false;
+
+// Marks a tick as running while it lives.
+class TickEmCurso
+{
+public:
+    TickEmCurso() { gTickEmCurso = true; }
+    ~TickEmCurso() { gTickEmCurso = false; }
+    TickEmCurso(const TickEmCurso &) = delete;
+    TickEmCurso &operator=(const TickEmCurso &) = delete;
+};
+
+bool tickLivre()
+{
+    if (gTickEmCurso) {
+        qCDebug(lcIfood) << "polling iFood: um tick ainda espera resposta";
+        return false;
+    }
+    if (Conexao::emTransacao()) {
+        qCDebug(lcIfood) << "polling iFood: transação aberta, fica para o próximo tick";
+        return false;
+    }
+    return true;
+}
+
+int pooling(Login *login, const QString &token)
+{
+    if (apiIfood() != ApiIfood::Merchant) {
+        iFood_Pooling2V3(login, token);
+        return 0;
+    }
+    if (gStatusIfood != QLatin1String("AVAILABLE"))
+        return 0;
+    gIfoodUltimoPolling = Relogio::agora();
+    const QJsonDocument eventos = iFood_Pooling4(token, gIfoodMerchants);
+    iFood_processEvents4(login, eventos, token);
+    iFood_statusMerchant(token);
+    return 0;
+}
+
+QString texto(const QVariantMap &evento, const char *chave)
+{
+    return evento.value(QLatin1String(chave)).toString();
+}
+
+} // namespace
+
+void iFood_tickPolling(Login *login)
+{
+    if (!tickLivre())
+        return;
+    TickEmCurso tick;
+    gIfoodToken = iFood_getToken(gIfoodToken);
+    pooling(login, gIfoodToken);
+}
+
+int iFood_Pooling(Login *login, const QString &token)
+{
+    if (!tickLivre())
+        return 0;
+    TickEmCurso tick;
+    return pooling(login, token);
+}
+
+QJsonDocument iFood_Pooling4(const QString &token, const QString &merchantIds)
+{
+    QUrl url(urlIfood(ApiIfood::Merchant, QStringLiteral("order/v1.0/events:polling")),
+             QUrl::TolerantMode);
+    if (url.isValid())
+        url.setQuery(QStringLiteral("groups=ORDER_STATUS,DELIVERY"));
+    QNetworkRequest req(url);
+    semCache(req);
+    req.setRawHeader("accept", "application/json");
+    if (!merchantIds.isEmpty())
+        req.setRawHeader("x-polling-merchants", merchantIds.toLocal8Bit());
+    autorizar(req, token);
+    const RespostaIfood r = enviar(req, QByteArrayLiteral("GET"));
+    qCDebug(lcIfood) << "iFood_Pooling4" << r.nomeErro << r.documento.array().size() << "eventos";
+    return r.documento;
+}
+
+bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QString &token)
+{
+    const QVariantList lista = eventos.toVariant().toList();
+    qCDebug(lcIfood) << " processOrder " << lista.size() << "eventos";
+    QJsonArray registros;
+    for (int i = 0; i < lista.size(); ++i) {
+        const QVariantMap evento = lista.at(i).toMap();
+        qCDebug(lcIfood) << "order " << i << texto(evento, "code") << texto(evento, "id")
+                         << texto(evento, "orderId");
+        QJsonObject metadata;
+        metadata.insert(QStringLiteral("additionalProp1"), QJsonObject());
+        metadata.insert(QStringLiteral("additionalProp2"), QJsonObject());
+        metadata.insert(QStringLiteral("additionalProp3"), QJsonObject());
+        QJsonObject registro;
+        registro.insert(QStringLiteral("createdAt"), texto(evento, "createdAt"));
+        registro.insert(QStringLiteral("fullCode"), texto(evento, "fullCode"));
+        registro.insert(QStringLiteral("code"), texto(evento, "code"));
+        registro.insert(QStringLiteral("orderId"), texto(evento, "orderId"));
+        registro.insert(QStringLiteral("id"), texto(evento, "id"));
+        registro.insert(QStringLiteral("metadata"), metadata);
+        registros << registro;
+    }
+    qCDebug(lcIfood) << " array" << registros.size();
+    if (registros.isEmpty())
+        return false;
+
+    bool resultado = false;
+    for (const QJsonValue &v : qAsConst(registros)) {
+        const QJsonObject registro = v.toObject();
+        const QString idPedido = registro.value(QLatin1String("orderId")).toString();
+        const QString codigo = registro.value(QLatin1String("fullCode")).toString();
+        const QJsonDocument pedido = iFood_getOrder(idPedido, token);
+        if (codigo == QLatin1String("PLACED")) {
+            if (!iFood_checkPedido(idPedido)) {
+                resultado = iFood_InserirPedido4(login, idPedido, pedido);
+                gPedidoNovo = true;
+                if (!resultado) {
+                    gIfoodEstado = 2;
+                    iFood_CancellationRequested(501, QStringLiteral("PROBLEMAS DE SISTEMA"), idPedido,
+                                                token);
+                }
+            }
+        }
+        if (codigo == QLatin1String("CANCELLED")) {
+            qCDebug(lcIfood) << "CANCELLED - troca status do pedido para ST_CANCELIFOOD" << idPedido;
+            resultado = iFood_cancelarPedido(idPedido, kCancIfood);
+            gPedidoNovo = true;
+            gIfoodEstado = 5;
+        }
+    }
+    iFoodAckV4(QJsonDocument(registros), token);
+    return resultado;
+}
+
+bool iFoodAckV4(const QJsonDocument &registros, const QString &token)
+{
+    QNetworkRequest req = pedido(urlIfood(ApiIfood::Merchant,
+                                          QStringLiteral("order/v1.0/events/acknowledgment")));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    autorizar(req, token);
+    qCDebug(lcIfood) << "iFoodAckV4" << registros.array().size() << "registros";
+    const RespostaIfood r = enviar(req, QByteArrayLiteral("POST"), registros.toJson(), kLimiteAckMs);
+    if (r.erro != 0) {
+        qCDebug(lcIfood) << "saiu > error iFoodAckV4" << r.nomeErro << r.textoErro;
+        return false;
+    }
+    qCDebug(lcIfood) << "saiu > OK iFoodAckV4";
+    return true;
+}
+
+bool iFood_checkPedido(const QString &idExterno)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select correlationid from pedido where correlationid=:id and horario>=:hora"));
+    query.bindValue(QStringLiteral(":id"), idExterno);
+    query.bindValue(QStringLiteral(":hora"), Relogio::agora().addDays(-1).toSecsSinceEpoch());
+    return query.exec() && query.next();
+}
+
+bool iFood_cancelarPedido(const QString &idExterno, int status)
+{
+    return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
+}

@@ -1,0 +1,32 @@
+#ifndef IFOOD_POLLING_H
+#define IFOOD_POLLING_H
+
+// The cashier station's iFood tick: the events of the merchant API (imports,
+// cancellations, one acknowledgment, the store status) or the POS API poller.
+// One tick at a time, and none while the station's default connection holds
+// an open transaction (a sale's save may be waiting in a dialog).
+
+#include <QJsonDocument>
+#include <QString>
+
+class Login;
+
+// The main window's step: a token from iFood_getToken, kept in gIfoodToken,
+// then the tick; nothing at all when a tick is already running or a
+// transaction is open.
+void iFood_tickPolling(Login *login);
+
+// The tick with a token already at hand; always 0.
+int iFood_Pooling(Login *login, const QString &token);
+QJsonDocument iFood_Pooling4(const QString &token, const QString &merchantIds);
+bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QString &token);
+// Waits at most 10 s (or the transport's limit when lower).
+bool iFoodAckV4(const QJsonDocument &registros, const QString &token);
+// An order with this external id taken in the last 24 hours.
+bool iFood_checkPedido(const QString &idExterno);
+bool iFood_cancelarPedido(const QString &idExterno, int status);
+
+// The POS API poller; whether gIfoodEstado is not 0 at the end.
+bool iFood_Pooling2V3(Login *login, const QString &token);
+
+#endif
