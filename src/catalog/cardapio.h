@@ -140,14 +140,13 @@ protected:
     virtual void abrirConsumivel();
     virtual void abrirRelacionarItensConsumo();
     virtual void abrirControlados();
-    // The iFood client.
-    virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
-    virtual bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
-                                    const QString &token);
-    virtual bool iFood_updatePrice4(const QJsonDocument &corpo, const QString &token);
 
-    // The token manager of the iFood client (cardapio_precos.cpp).
+    // The iFood client (cardapio_precos.cpp).
     QString iFood_getToken(const QString &token);
+    void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
+    bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
+                            const QString &token);
+    bool iFood_updatePrice4(const QJsonDocument &corpo, const QString &token);
     void lerMenus();
     void mudarDia(int estado, int bit);
     // Keypad edits (cardapio_precos.cpp); true when the keypad was confirmed.

@@ -5,7 +5,6 @@
 #include "catalog/cardapio.h"
 
 #include "catalog/registro.h"
-#include "ifood/pendentes.h"
 
 void Cardapio::abrirCheckID()
 {
@@ -30,20 +29,4 @@ void Cardapio::abrirRelacionarItensConsumo()
 void Cardapio::abrirControlados()
 {
     qCInfo(lcCardapio) << "pendente: Controlados";
-}
-
-void Cardapio::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
-{
-    ::iFood_getAllProducts(codigos, ids, nomes);
-}
-
-bool Cardapio::iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
-                                  const QString &token)
-{
-    return ::iFood_updatePrice2(merchantId, codigo, preco, token);
-}
-
-bool Cardapio::iFood_updatePrice4(const QJsonDocument &corpo, const QString &token)
-{
-    return ::iFood_updatePrice4(corpo, token);
 }

@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
+#include "ifood/catalogo.h"
 #include "ifood/token.h"
 #include "online/itensonline.h"
 #include "widgets/caixaespera.h"
@@ -284,4 +285,20 @@ void Cardapio::on_pushButton_pratolivre_clicked()
 QString Cardapio::iFood_getToken(const QString &token)
 {
     return ::iFood_getToken(token);
+}
+
+void Cardapio::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
+{
+    ::iFood_getAllProducts(codigos, ids, nomes);
+}
+
+bool Cardapio::iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
+                                  const QString &token)
+{
+    return ::iFood_updatePrice2(merchantId, codigo, preco, token);
+}
+
+bool Cardapio::iFood_updatePrice4(const QJsonDocument &corpo, const QString &token)
+{
+    return ::iFood_updatePrice4(corpo, token);
 }

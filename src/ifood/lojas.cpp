@@ -13,11 +13,16 @@ using namespace TransporteIfood;
 
 QJsonDocument iFood_getMerchants(const QString &token)
 {
+    return iFood_lerMerchants(token).documento;
+}
+
+RespostaIfood iFood_lerMerchants(const QString &token)
+{
     QNetworkRequest req = pedido(urlIfood(ApiIfood::Merchant, QStringLiteral("merchant/v1.0/merchants")));
     semCache(req);
     req.setRawHeader("accept", "application/json");
     autorizar(req, token);
-    return enviar(req, QByteArrayLiteral("GET")).documento;
+    return enviar(req, QByteArrayLiteral("GET"));
 }
 
 QString iFood_getID(const QString &token)

@@ -4,10 +4,14 @@
 // The account's merchants (stores), their availability on iFood, and the
 // store switch of the POS API.
 
+#include "ifood/transporte.h"
+
 #include <QJsonDocument>
 #include <QString>
 
 QJsonDocument iFood_getMerchants(const QString &token);
+// The same request, with its network result (an error status is a failure).
+RespostaIfood iFood_lerMerchants(const QString &token);
 // Ids of the account's merchants that are active in `ifood_lojas`, in the
 // reply's order, joined with ","; empty without a token or on failure.
 QString iFood_getID(const QString &token);

@@ -374,6 +374,8 @@ private:
 public slots:
     void SearchItem();
     void checarItensIfood(bool *check);
+private:
+    void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
 protected:
     // Ends the program once the closing notice has been up five seconds.
     virtual void encerrarAplicacao();
@@ -425,10 +427,6 @@ private:
     QString iFood_getToken(const QString &token);
     bool iFood_Dispatch(const QString &idPedido, const QString &token);
     bool iFood_ReadyToDeliver(const QString &idPedido, const QString &token);
-protected:
-    // Calls into iFood and fiscal code made by the status poll and the
-    // control panel (venda_pendentes.cpp).
-    virtual void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes);
 
     // Online channel buttons (venda_online.cpp).
 public:

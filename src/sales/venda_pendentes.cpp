@@ -5,7 +5,6 @@
 #include "sales/venda.h"
 
 #include "fiscal/pendentes.h"
-#include "ifood/pendentes.h"
 #include "sales/registro.h"
 
 
@@ -18,11 +17,6 @@ bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, boo
 void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
 {
     cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
-}
-
-void Venda::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
-{
-    ::iFood_getAllProducts(codigos, ids, nomes);
 }
 
 void Venda::abrirControlados()

@@ -10,6 +10,7 @@
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
+#include "ifood/catalogo.h"
 #include "online/lojaonline.h"
 #include "printing/gerenciadorimpressao.h"
 #include "sales/registro.h"
@@ -266,6 +267,11 @@ void Venda::checarItensIfood(bool *check)
                           listarSemCodigo(nomes, codigos));
     QMessageBox::critical(this, QStringLiteral("Itens iFood não encontrados local"),
                           QueryUtility::GravarUuidPrecos(nomes, codigos, ids));
+}
+
+void Venda::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
+{
+    ::iFood_getAllProducts(codigos, ids, nomes);
 }
 
 void Venda::encerrarAplicacao()

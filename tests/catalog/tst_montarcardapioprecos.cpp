@@ -26,37 +26,13 @@ using namespace TelaCardapio;
 
 namespace {
 
-// iFood's catalogue calls and the online menu mapper scripted and recorded;
-// the token comes from the marketplace stand-in.
+// The online menu mapper recorded; iFood is the marketplace stand-in.
 class CardapioIfood : public CardapioTeste
 {
 public:
-    bool resposta = true;
     QStringList chamadas;
-    QStringList codigos, ids, nomes;
-    QJsonDocument corpo;
 
 protected:
-    void iFood_getAllProducts(QStringList &c, QStringList &i, QStringList &n) override
-    {
-        chamadas << QStringLiteral("getAllProducts");
-        c = codigos;
-        i = ids;
-        n = nomes;
-    }
-    bool iFood_updatePrice2(const QString &merchantId, const QString &codigo, double preco,
-                            const QString &tk) override
-    {
-        chamadas << QStringLiteral("updatePrice2 %1 %2 %3 %4")
-                        .arg(merchantId, codigo, QString::number(double(preco), 'f', 2), tk);
-        return resposta;
-    }
-    bool iFood_updatePrice4(const QJsonDocument &doc, const QString &tk) override
-    {
-        chamadas << QStringLiteral("updatePrice4 ") + tk;
-        corpo = doc;
-        return resposta;
-    }
     void abrirPlCardapio() override { chamadas << QStringLiteral("PlCardapio"); }
 };
 
@@ -362,8 +338,8 @@ void TstMontarCardapioPrecos::ifoodGeracao3()
     QFETCH(bool, resposta);
     QFETCH(QString, texto);
     Relogio::fixar(QDateTime(QDate(2026, 3, 2), QTime(10, 0, 30)));
+    m_ifood->pos.rota("PATCH", "/v1.0/skus/20/prices", resposta ? 200 : 500, "");
     CardapioIfood c;
-    c.resposta = resposta;
     QVERIFY(clicarEntrada(&c, QStringLiteral("20")));
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("13.9"));
@@ -372,7 +348,12 @@ void TstMontarCardapioPrecos::ifoodGeracao3()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), texto);
     QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar preço iFood"));
-    QCOMPARE(c.chamadas, (QStringList{"updatePrice2 loja-1 20 13.90 tok-novo"}));
+    const QList<ServidorHttp::Pedido> precos = m_ifood->pos.pedidosEm("PATCH", "/v1.0/skus/20/prices");
+    QCOMPARE(precos.size(), 1);
+    QCOMPARE(precos.first().cabecalhos.value("authorization"), QByteArray("bearer tok-novo"));
+    QCOMPARE(QJsonDocument::fromJson(precos.first().corpo).object(),
+             QJsonObject({{"merchantIds", QJsonArray{"loja-1"}}, {"externalCode", "20"}, {"price", 13.9},
+                          {"startDate", "2026-03-02T10:05:30.000-0300"}}));
     QCOMPARE(m_ifood->pos.pedidosEm("POST", "/oauth/token").size(), 1);
     QCOMPARE(gIfoodToken, QStringLiteral("tok-novo"));
     QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 13.9);
@@ -382,6 +363,8 @@ void TstMontarCardapioPrecos::ifoodGeracao4()
 {
     gVersaoApiIfood = QStringLiteral("4");
     tokenGuardado(*m_db, QStringLiteral("tok-novo"));
+    m_ifood->merchant.rota("GET", "/merchant/v1.0/merchants", 200, R"([{"id":"m-1"}])");
+    m_ifood->merchant.rota("PATCH", "/catalog/v1.0/merchants/m-1/products/price", 200, "");
     CardapioIfood c;
     QVERIFY(clicarEntrada(&c, QStringLiteral("20")));
     ModalDriver driver;
@@ -390,8 +373,11 @@ void TstMontarCardapioPrecos::ifoodGeracao4()
     clicar(&c, "pushButton_alterarprecoonline");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Preço Alterado"));
-    QCOMPARE(c.chamadas.last(), QStringLiteral("updatePrice4 tok-novo"));
-    QCOMPARE(c.corpo.toJson(QJsonDocument::Compact),
+    const QList<ServidorHttp::Pedido> precos =
+        m_ifood->merchant.pedidosEm("PATCH", "/catalog/v1.0/merchants/m-1/products/price");
+    QCOMPARE(precos.size(), 1);
+    QCOMPARE(precos.first().cabecalhos.value("authorization"), QByteArray("bearer tok-novo"));
+    QCOMPARE(QJsonDocument::fromJson(precos.first().corpo).toJson(QJsonDocument::Compact),
              QByteArray(R"([{"externalCode":"20","price":{"originalValue":12.9,"value":12.9},"resources":["ITEM","OPTION"]}])"));
 }
 
@@ -434,20 +420,36 @@ void TstMontarCardapioPrecos::mapeamentoIfood()
 {
     QVERIFY(m_db->exec(QStringLiteral("update preco set uuid='u-antigo' where id_preco=3")));
     CardapioIfood c;
-    c.codigos = QStringList{"", "", "999", "20", "11"};
-    c.nomes = QStringList{"Sem Código A", "Sem Código B", "Desconhecido", "Coca", "Mussarela"};
-    c.ids = QStringList{"a", "b", "c", "u-coca", "u-mussarela"};
+    // The merchant API's products of the first cached store: one page, then none.
+    gVersaoApiIfood = QStringLiteral("4");
+    gIfoodMerchantsCatalogo = QStringLiteral("m-1");
+    tokenGuardado(*m_db, QStringLiteral("tok-novo"));
+    ServidorHttp::Resposta pagina;
+    pagina.corpo = R"({"elements":[{"externalCode":"","name":"Sem Código A","id":"a"},)"
+                   R"({"externalCode":"","name":"Sem Código B","id":"b"},)"
+                   R"({"externalCode":"999","name":"Desconhecido","id":"c"},)"
+                   R"({"externalCode":"20","name":"Coca","id":"u-coca"},)"
+                   R"({"externalCode":"11","name":"Mussarela","id":"u-mussarela"}]})";
+    // The first page waits until the waiting box is up, so the box is always seen.
+    pagina.atrasoMs = -1;
+    ServidorHttp::Resposta vazia;
+    vazia.corpo = R"({"elements":[]})";
+    m_ifood->merchant.rota("GET", "/catalog/v1.0/merchants/m-1/products", {pagina, vazia});
     ModalDriver driver;
+    driver.responderDialogo([this](QWidget *) { m_ifood->merchant.liberarAoReter(); });
     driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     clicar(&c, "pushButton_ifoodUUID");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), (QStringList{"Itens no iFood sem código PDV", "Itens iFood não encontrados local"}));
-    QVERIFY(driver.textos().at(0).contains(QStringLiteral("Sem Código A")));
-    QVERIFY(driver.textos().at(0).contains(QStringLiteral("Sem Código B")));
-    QVERIFY(!driver.textos().at(0).contains(QStringLiteral("Coca")));
-    QVERIFY(driver.textos().at(1).contains(QStringLiteral("999")));
-    QVERIFY(!driver.textos().at(1).contains(QStringLiteral("20")));
+    QCOMPARE(driver.titulos(), (QStringList{"Lista de Produtos iFood", "Itens no iFood sem código PDV",
+                                            "Itens iFood não encontrados local"}));
+    const QStringList textos = driver.textos().mid(1);
+    QVERIFY(textos.at(0).contains(QStringLiteral("Sem Código A")));
+    // Each code once: the second product without a code is not listed.
+    QVERIFY(!textos.at(0).contains(QStringLiteral("Sem Código B")));
+    QVERIFY(!textos.at(0).contains(QStringLiteral("Coca")));
+    QVERIFY(textos.at(1).contains(QStringLiteral("999")));
+    QVERIFY(!textos.at(1).contains(QStringLiteral("20")));
     QCOMPARE(m_db->valor("select uuid from preco where id_preco=5").toString(), QStringLiteral("u-coca"));
     QCOMPARE(m_db->valor("select uuid from preco where id_preco=3").toString(), QStringLiteral("u-antigo"));
     QCOMPARE(m_db->contar("preco", "uuid='a' or uuid='b' or uuid='c'"), 0);

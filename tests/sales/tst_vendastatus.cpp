@@ -7,6 +7,7 @@
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
+#include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
@@ -38,8 +39,7 @@ struct Aviso {
     int periodo;
 };
 
-// The screen with its tray notices, its exits and the iFood product list
-// written down (the iFood list answers what the test sets).
+// The screen with its tray notices and its exits written down.
 class TelaStatus : public VendaTeste
 {
 public:
@@ -49,18 +49,10 @@ public:
             avisos << Aviso{titulo, texto, periodo};
         };
         aoEncerrar = [this] { saidas << Relogio::agora(); };
-        aoProdutosIFood = [this](QStringList &codigos, QStringList &ids, QStringList &nomes) {
-            ++consultasIfood;
-            codigos = codigosIfood;
-            ids = idsIfood;
-            nomes = nomesIfood;
-        };
     }
 
     QList<Aviso> avisos;
     QList<QDateTime> saidas;
-    int consultasIfood = 0;
-    QStringList codigosIfood, idsIfood, nomesIfood;
 
     QStringList titulosAvisos() const
     {
@@ -612,13 +604,25 @@ void TstVendaStatus::catalogoIfood()
     QFETCH(QString, chkItem);
     QFETCH(QString, versao);
     QFETCH(bool, confere);
+    // iFood's products of the cached store on the stand-in: one page, then none;
+    // the token in memory is still valid.
+    MarketplaceIfood ifood;
+    const QByteArray produtos("/catalog/v1.0/merchants/m-1/products");
+    ServidorHttp::Resposta pagina;
+    pagina.corpo = R"({"elements":[{"externalCode":"101","name":"Calabresa","id":"u-101"},)"
+                   R"({"externalCode":"","name":"Sem Código","id":"u-x"},)"
+                   R"({"externalCode":"999","name":"Fantasma","id":"u-999"}]})";
+    ServidorHttp::Resposta vazia;
+    vazia.corpo = R"({"elements":[]})";
+    ifood.merchant.rota("GET", produtos, {pagina, vazia});
+    ifood.merchant.rota("GET", "/merchant/v1.0/merchants", 200, R"([{"id":"m-1"}])");
     auto v = abrir();
     gIfoodAtivo = ativo;
     gVersaoApiIfood = versao;
+    gIfoodToken = QStringLiteral("tk");
+    gIfoodTokenValidade = Relogio::agora().addSecs(3600);
+    gIfoodMerchantsCatalogo = QStringLiteral("m-1");
     v->ifoodChkItem = chkItem;
-    v->codigosIfood = QStringList{"101", "", "999"};
-    v->idsIfood = QStringList{"u-101", "u-x", "u-999"};
-    v->nomesIfood = QStringList{"Calabresa", "Sem Código", "Fantasma"};
 
     ModalDriver driver;
     if (confere) {
@@ -627,11 +631,14 @@ void TstVendaStatus::catalogoIfood()
     }
     ticks(v.get(), 4);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(v->consultasIfood, confere ? 1 : 0);
+    // Page 1, then page 2, which holds nothing.
+    QCOMPARE(ifood.merchant.pedidosEm("GET", produtos).size(), confere ? 2 : 0);
     if (!confere) {
         QVERIFY(driver.registros().isEmpty());
+        limparGlobaisIfood();
         return;
     }
+    QCOMPARE(ifood.merchant.pedidosEm("GET", produtos).first().caminho, produtos + "?limit=100&page=1");
     QCOMPARE(driver.titulos(),
              (QStringList{"Itens no iFood sem código PDV", "Itens iFood não encontrados local"}));
     QCOMPARE(driver.textos(), (QStringList{"Sem Código", "Erro: 999-Fantasma"}));
@@ -640,17 +647,17 @@ void TstVendaStatus::catalogoIfood()
 
     // Both boxes come even when there is nothing to list.
     v.reset();
+    pagina.corpo = R"({"elements":[{"externalCode":"102","name":"Mussarela","id":"u-102"}]})";
+    ifood.merchant.rota("GET", produtos, {pagina, vazia});
     auto outra = abrir();
     outra->ifoodChkItem = chkItem;
-    outra->codigosIfood = QStringList{"102"};
-    outra->idsIfood = QStringList{"u-102"};
-    outra->nomesIfood = QStringList{"Mussarela"};
     ModalDriver vazias;
     vazias.responder(QMessageBox::Ok);
     vazias.responder(QMessageBox::Ok);
     ticks(outra.get(), 2);
     QVERIFY2(vazias.ok(), qPrintable(vazias.relatorio()));
     QCOMPARE(vazias.textos(), (QStringList{"", ""}));
+    limparGlobaisIfood();
 }
 
 QTEST_MAIN(TstVendaStatus)

@@ -87,14 +87,6 @@ void VendaTeste::encerrarAplicacao()
         Venda::encerrarAplicacao();
 }
 
-void VendaTeste::iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes)
-{
-    if (aoProdutosIFood)
-        aoProdutosIFood(codigos, ids, nomes);
-    else
-        Venda::iFood_getAllProducts(codigos, ids, nomes);
-}
-
 // ---- the station --------------------------------------------------------------------------
 
 const QString FixtureVenda::kEstacao = QStringLiteral("caixa-1");

@@ -112,7 +112,6 @@ public:
     std::function<void(int id, double valor, const QString &prt, const QString &cpf)> aoCancelarNota;
     std::function<void(const QString &titulo, const QString &texto, int periodo)> aoAvisarBandeja;
     std::function<void()> aoEncerrar;
-    std::function<void(QStringList &codigos, QStringList &ids, QStringList &nomes)> aoProdutosIFood;
 
     // The cart grid and its reload from the table, as the screen does after a change.
     QTableWidget *grade();
@@ -129,7 +128,6 @@ protected:
     void cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf) override;
     void avisarBandeja(const QString &titulo, const QString &texto, int periodo) override;
     void encerrarAplicacao() override;
-    void iFood_getAllProducts(QStringList &codigos, QStringList &ids, QStringList &nomes) override;
 };
 
 // The sales tests' station "caixa-1": the database, cashier Caio's session
