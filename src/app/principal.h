@@ -111,6 +111,9 @@ private slots:
     void on_pushButton_importaclientes_clicked();
     void on_pushButton_analisevendas_clicked();
     void on_pushButton_entrada_clicked();
+    void on_pushButton_consumiveis_clicked();
+    // Its button stays hidden by the access rules; tests call it.
+    void on_pushButton_qtdeinsumos_clicked();
     void on_pushButton_pratolivre_clicked();
     void on_pushButton_configsat_clicked();
     void on_pushButton_contasapagar_clicked();

@@ -35,9 +35,11 @@
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
 #include "sales/venda.h"
+#include "stock/consumivel.h"
 #include "stock/contasapagar.h"
 #include "stock/entrada.h"
 #include "stock/fornecedor.h"
+#include "stock/tamanhounidade.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -243,6 +245,16 @@ void Principal::on_pushButton_analisevendas_clicked()
 void Principal::on_pushButton_entrada_clicked()
 {
     abrirTela<Entrada>([this](Entrada &t) { t.setConexao(&login); });
+}
+
+void Principal::on_pushButton_consumiveis_clicked()
+{
+    abrirTela<Consumivel>([this](Consumivel &t) { t.setConexao(&login); });
+}
+
+void Principal::on_pushButton_qtdeinsumos_clicked()
+{
+    abrirTela<TamanhoUnidade>([this](TamanhoUnidade &t) { t.IniciarTela(&login); });
 }
 
 void Principal::on_pushButton_configsat_clicked()

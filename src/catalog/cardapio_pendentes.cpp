@@ -16,11 +16,6 @@ void Cardapio::abrirPlCardapio()
     qCInfo(lcCardapio) << "pendente: PlCardapio";
 }
 
-void Cardapio::abrirConsumivel()
-{
-    qCInfo(lcCardapio) << "pendente: Consumivel";
-}
-
 void Cardapio::abrirRelacionarItensConsumo()
 {
     qCInfo(lcCardapio) << "pendente: RelacionarItensConsumo";

@@ -11,6 +11,7 @@
 #include "catalog/submenu.h"
 #include "core/globais.h"
 #include "printing/configprt.h"
+#include "stock/consumivel.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -96,7 +97,7 @@ void Cardapio::on_pushButton_checarID_clicked()
 
 void Cardapio::on_pushButton_ingredientes_clicked()
 {
-    abrirConsumivel();
+    executarTela<Consumivel>(new Consumivel, [this](Consumivel &t) { t.setConexao(login); });
 }
 
 void Cardapio::on_pushButton_relacionamento_clicked()

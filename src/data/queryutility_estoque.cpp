@@ -110,10 +110,13 @@ bool QueryUtility::InsertConsumiveis(Login *, const QVariantList &idsPreco,
                                      const QVariantList &embalagens)
 {
     QSqlQuery query;
+    // A price line is one consumable: a line another station added meanwhile is skipped.
     query.prepare(QStringLiteral(
-        "insert into consumivel (id_precoitem, embalagem) values (:id, :qtde)"));
+        "insert into consumivel (id_precoitem, embalagem) select :id, :qtde from dual"
+        " where not exists (select 1 from consumivel where id_precoitem=:id2)"));
     query.bindValue(QStringLiteral(":id"), idsPreco);
     query.bindValue(QStringLiteral(":qtde"), embalagens);
+    query.bindValue(QStringLiteral(":id2"), idsPreco);
     return executar(query, nullptr, true);
 }
 

@@ -169,6 +169,7 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void pacotesDeInsumos();
     void analiseVendasLevaBot();
     void telasDeGerente_data();
     void telasDeGerente();
@@ -624,9 +625,26 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
     QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
     QTest::newRow("entrada de mercadorias") << "pushButton_entrada" << "Entrada";
+    QTest::newRow("ingredientes") << "pushButton_consumiveis" << "Consumivel";
     QTest::newRow("conta do serviço online") << "pushButton_pratolivre" << "Pratolivre";
     QTest::newRow("contas a pagar") << "pushButton_contasapagar" << "ContasaPagar";
     QTest::newRow("cadastro de fornecedor") << "pushButton_cadastroendereco_2" << "Fornecedor";
+}
+
+// The button stays hidden by the access rules; its slot opens the screen.
+void TstAcesso::pacotesDeInsumos()
+{
+    auto p = construir(1);
+    ModalDriver driver;
+    QStringList visto;
+    driver.responderDialogo([&](QWidget *w) {
+        visto << QString::fromLatin1(w->metaObject()->className())
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+        w->close();
+    });
+    QVERIFY(QMetaObject::invokeMethod(p.get(), "on_pushButton_qtdeinsumos_clicked"));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto, (QStringList{"TamanhoUnidade", "modal"}));
 }
 
 void TstAcesso::telasDosBotoes()

@@ -72,6 +72,7 @@ private slots:
     void telasDoCatalogo();
     void pendentes_data();
     void pendentes();
+    void ingredientes();
     void telasDeGerente_data();
     void telasDeGerente();
 
@@ -417,7 +418,6 @@ void TstMontarCardapio::pendentes_data()
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("classe");
     QTest::newRow("checar id") << "pushButton_checarID" << "CheckID";
-    QTest::newRow("ingredientes") << "pushButton_ingredientes" << "Consumivel";
     QTest::newRow("relacionamento") << "pushButton_relacionamento" << "RelacionarItensConsumo";
     QTest::newRow("controlados") << "pushButton_controlados" << "Controlados";
 }
@@ -432,6 +432,22 @@ void TstMontarCardapio::pendentes()
     ::botao(&c, qPrintable(botao))->click();
     QVERIFY(log.registrou(QStringLiteral("pendente: ") + classe));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+}
+
+void TstMontarCardapio::ingredientes()
+{
+    CardapioTeste c;
+    ModalDriver driver;
+    QStringList visto;
+    driver.responderDialogo([&](QWidget *w) {
+        visto << QString::fromLatin1(w->metaObject()->className())
+              << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+        w->close();
+    });
+    ::botao(&c, "pushButton_ingredientes")->click();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto, (QStringList{"Consumivel", "sem pai", "modal"}));
 }
 
 void TstMontarCardapio::telasDeGerente_data()

@@ -69,6 +69,7 @@ private slots:
     void initTestCase();
     void init();
 
+    void consumivelUmPorLinhaDePreco();
     void vendaDeEstoqueControlado_data();
     void vendaDeEstoqueControlado();
     void vendaSemControle_data();
@@ -110,6 +111,16 @@ void TstEstoque::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+}
+
+// A price line is one consumable: adding it again (another station, or twice
+// in one batch) makes no second row.
+void TstEstoque::consumivelUmPorLinhaDePreco()
+{
+    QVERIFY(QueryUtility::InsertConsumiveis(nullptr, {41, 42}, {0, 6}));
+    QVERIFY(QueryUtility::InsertConsumiveis(nullptr, {42, 43, 43}, {9, 0, 0}));
+    QCOMPARE(m_db->contar(QStringLiteral("consumivel")), 3);
+    QCOMPARE(m_db->valor(QStringLiteral("select embalagem from consumivel where id_precoitem=42")).toDouble(), 6.0);
 }
 
 void TstEstoque::init()

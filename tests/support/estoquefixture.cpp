@@ -36,3 +36,21 @@ bool carregarEstoqueFicticio(QString *erro)
     };
     return executarSqls(sqls, erro);
 }
+
+bool carregarConsumiveisFicticios(QString *erro)
+{
+    if (!carregarEstoqueFicticio(erro))
+        return false;
+    return executarSqls(
+        {QStringLiteral("insert into item (id_item, item_nome, item_descricao, id_tipo, cean) values "
+                        "(7,'Fermento biológico','',4,'255'),(8,'Mussarela ralada','',4,'255')"),
+         QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, id, preco, ativo) values "
+                        "(8,7,4,'FE1',8.00,1),(9,8,4,'MU1',30.00,1)"),
+         QStringLiteral("insert into menu (id_menu, itemmenu, tipomenu, opcoes, sequencia, minsel) values "
+                        "(7,'Insumos extras',8,0,2,0)"),
+         QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco, ativo) values "
+                        "(8,5,8,1),(9,5,9,1),(10,7,7,1)"),
+         QStringLiteral("insert into consumivel (id_consumivel, id_precoitem, embalagem) values (2,9,1)"),
+         QStringLiteral("insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (1,2,0.25)")},
+        erro);
+}

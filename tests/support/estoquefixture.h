@@ -34,4 +34,13 @@ enum IdEntrada { EntradaCaneta = 1, EntradaCanetaPreta = 2, EntradaLapis = 3, En
 }
 bool carregarEstoqueFicticio(QString *erro = nullptr);
 
+// The store of carregarEstoqueFicticio plus consumables:
+//   item        7 Fermento biológico, 8 Mussarela ralada (Insumos)
+//   preco       8 item 7 Kg "FE1" 8.00, 9 item 8 Kg "MU1" 30.00
+//   menu        7 Insumos extras (Ingredientes)
+//   cardapio    8 menu 5 preco 8, 9 menu 5 preco 9, 10 menu 7 preco 7 (flour in two sections)
+//   consumivel  1 preco 7 package 12 (as before), 2 preco 9 package 1
+//   quant_ingrediente 1: consumable 2, 0.25
+bool carregarConsumiveisFicticios(QString *erro = nullptr);
+
 #endif
