@@ -30,6 +30,7 @@ public:
     QString &contaSenha() { return p.contaSenha; }
     int &contFalhaStatus() { return p.contFalhaStatus; }
     Telegram::Bot *bot() { return p.bot; }
+    void criarBot() { p.criarBotTelegram(); }
 
     void tasksTimeout() { p.tasksTimeout(); }
 

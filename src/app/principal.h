@@ -114,6 +114,9 @@ private slots:
     void on_pushButton_consumiveis_clicked();
     // Its button stays hidden by the access rules; tests call it.
     void on_pushButton_qtdeinsumos_clicked();
+    // Their buttons stay hidden by the access rules; tests call them.
+    void on_pushButton_definirestoque_clicked();
+    void on_pushButton_mostrarcontrolados_clicked();
     void on_pushButton_pratolivre_clicked();
     void on_pushButton_configsat_clicked();
     void on_pushButton_contasapagar_clicked();
@@ -147,6 +150,10 @@ public slots:
     // Texts of the online service's broker and of the store's own broker.
     void messageReceived(const QString &texto);
     void localMessageReceived(const QString &texto);
+
+    // The daily low-stock alert (principal_alertas.cpp). Nothing calls it.
+public:
+    void EnviarAlertaEstoque();
 
     // Timers and background tasks (principal_tarefas.cpp).
 public slots:

@@ -37,8 +37,10 @@
 #include "sales/venda.h"
 #include "stock/consumivel.h"
 #include "stock/contasapagar.h"
+#include "stock/definirestoque.h"
 #include "stock/entrada.h"
 #include "stock/fornecedor.h"
+#include "stock/mostrarestoque.h"
 #include "stock/tamanhounidade.h"
 #include "widgets/password.h"
 
@@ -260,4 +262,14 @@ void Principal::on_pushButton_qtdeinsumos_clicked()
 void Principal::on_pushButton_configsat_clicked()
 {
     abrirTela<SatConfig>([this](SatConfig &t) { t.setBot(bot); }, &login);
+}
+
+void Principal::on_pushButton_definirestoque_clicked()
+{
+    abrirTela<DefinirEstoque>([this](DefinirEstoque &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_mostrarcontrolados_clicked()
+{
+    abrirTela<MostrarEstoque>([this](MostrarEstoque &t) { t.IniciarTela(&login); });
 }

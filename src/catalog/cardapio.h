@@ -138,7 +138,6 @@ protected:
     virtual void abrirCheckID();
     virtual void abrirPlCardapio();
     virtual void abrirRelacionarItensConsumo();
-    virtual void abrirControlados();
 
     // The iFood client (cardapio_precos.cpp).
     QString iFood_getToken(const QString &token);

@@ -21,7 +21,3 @@ void Cardapio::abrirRelacionarItensConsumo()
     qCInfo(lcCardapio) << "pendente: RelacionarItensConsumo";
 }
 
-void Cardapio::abrirControlados()
-{
-    qCInfo(lcCardapio) << "pendente: Controlados";
-}

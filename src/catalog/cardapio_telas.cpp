@@ -12,6 +12,7 @@
 #include "core/globais.h"
 #include "printing/configprt.h"
 #include "stock/consumivel.h"
+#include "stock/controlados.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -105,7 +106,10 @@ void Cardapio::on_pushButton_relacionamento_clicked()
     abrirRelacionarItensConsumo();
 }
 
+// Not modal from here, as always; exec() blocks all the same.
 void Cardapio::on_pushButton_controlados_clicked()
 {
-    abrirControlados();
+    Controlados tela;
+    tela.setModal(false);
+    tela.exec();
 }

@@ -302,9 +302,13 @@ bool QueryUtility::GravarEstoque(Login *, const QVariantList &idsPreco, const QV
                                  const QVariantList &qopts, const QVariantList &quants)
 {
     QSqlQuery query;
+    // One stock row per price line: a line that has one (added meanwhile by
+    // another station, or twice in the batch) is skipped.
     query.prepare(QStringLiteral("insert into estoque (id_preco, qmin, qopt, quant)"
-                                 " values (:idpreco, :qmin, :qopt, :quant)"));
+                                 " select :idpreco, :qmin, :qopt, :quant from dual where not exists"
+                                 " (select 1 from estoque where id_preco=:idpreco2)"));
     query.bindValue(QStringLiteral(":idpreco"), idsPreco);
+    query.bindValue(QStringLiteral(":idpreco2"), idsPreco);
     query.bindValue(QStringLiteral(":qmin"), qmins);
     query.bindValue(QStringLiteral(":qopt"), qopts);
     query.bindValue(QStringLiteral(":quant"), quants);
@@ -389,7 +393,7 @@ void QueryUtility::LerStatusEstoque(QSqlQueryModel *model)
     query.prepare(QStringLiteral(
         "select item.item_nome as 'Item', tipo.tipo as 'Categoria', quant as 'Quant',"
         " qopt as 'Quant Ótima', qmin as 'Quant Mínima',"
-        " if(quant=0, 'EM FALTA','ESTOQUE') as 'Status' from estoque"
+        " if(quant<=0, 'EM FALTA','ESTOQUE') as 'Status' from estoque"
         " inner join preco on estoque.id_preco=preco.id_preco"
         " inner join item on preco.id_item=item.id_item"
         " inner join tipo on item.id_tipo=tipo.id_tipo"

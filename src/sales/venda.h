@@ -479,7 +479,6 @@ protected:
     // Accounts payable, after its ADMIN check (venda_navegacao.cpp).
     void abrirContasaPagar();
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirControlados();
     virtual void abrirPedidoOnline();
     virtual void abrirLigarCardapio(int idLoja);
 

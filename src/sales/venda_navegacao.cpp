@@ -2,6 +2,7 @@
 // sales screen, after the rights check its button needs.
 
 #include "sales/venda.h"
+#include "stock/controlados.h"
 #include "ui_venda.h"
 
 #include "board/pedidos.h"
@@ -238,5 +239,7 @@ void Venda::on_pushButton_vendascliente_clicked()
 
 void Venda::on_pushButton_controlados_clicked()
 {
-    abrirControlados();
+    Controlados tela;
+    tela.setModal(true);
+    tela.exec();
 }

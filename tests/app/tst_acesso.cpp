@@ -169,6 +169,7 @@ private slots:
     void lancador();
     void telasDosBotoes_data();
     void telasDosBotoes();
+    void pacotesDeInsumos_data();
     void pacotesDeInsumos();
     void analiseVendasLevaBot();
     void telasDeGerente_data();
@@ -632,8 +633,19 @@ void TstAcesso::telasDosBotoes_data()
 }
 
 // The button stays hidden by the access rules; its slot opens the screen.
+void TstAcesso::pacotesDeInsumos_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("tela");
+    QTest::newRow("pacotes de insumos") << "on_pushButton_qtdeinsumos_clicked" << "TamanhoUnidade";
+    QTest::newRow("definir estoque") << "on_pushButton_definirestoque_clicked" << "DefinirEstoque";
+    QTest::newRow("itens controlados") << "on_pushButton_mostrarcontrolados_clicked" << "MostrarEstoque";
+}
+
 void TstAcesso::pacotesDeInsumos()
 {
+    QFETCH(QString, slot);
+    QFETCH(QString, tela);
     auto p = construir(1);
     ModalDriver driver;
     QStringList visto;
@@ -642,9 +654,9 @@ void TstAcesso::pacotesDeInsumos()
               << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
         w->close();
     });
-    QVERIFY(QMetaObject::invokeMethod(p.get(), "on_pushButton_qtdeinsumos_clicked"));
+    QVERIFY(QMetaObject::invokeMethod(p.get(), qPrintable(slot)));
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(visto, (QStringList{"TamanhoUnidade", "modal"}));
+    QCOMPARE(visto, (QStringList{tela, "modal"}));
 }
 
 void TstAcesso::telasDosBotoes()

@@ -72,6 +72,7 @@ private slots:
     void telasDoCatalogo();
     void pendentes_data();
     void pendentes();
+    void ingredientes_data();
     void ingredientes();
     void telasDeGerente_data();
     void telasDeGerente();
@@ -419,7 +420,6 @@ void TstMontarCardapio::pendentes_data()
     QTest::addColumn<QString>("classe");
     QTest::newRow("checar id") << "pushButton_checarID" << "CheckID";
     QTest::newRow("relacionamento") << "pushButton_relacionamento" << "RelacionarItensConsumo";
-    QTest::newRow("controlados") << "pushButton_controlados" << "Controlados";
 }
 
 void TstMontarCardapio::pendentes()
@@ -434,20 +434,32 @@ void TstMontarCardapio::pendentes()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 }
 
+void TstMontarCardapio::ingredientes_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QStringList>("visto");
+    QTest::newRow("ingredientes") << "pushButton_ingredientes"
+                                  << QStringList{"Consumivel", "sem pai", "modal"};
+    QTest::newRow("controlados") << "pushButton_controlados"
+                                 << QStringList{"Controlados", "sem pai", "modal"};
+}
+
 void TstMontarCardapio::ingredientes()
 {
+    QFETCH(QString, botao);
+    QFETCH(QStringList, visto);
     CardapioTeste c;
     ModalDriver driver;
-    QStringList visto;
+    QStringList aberta;
     driver.responderDialogo([&](QWidget *w) {
-        visto << QString::fromLatin1(w->metaObject()->className())
-              << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
-              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+        aberta << QString::fromLatin1(w->metaObject()->className())
+               << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+               << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
         w->close();
     });
-    ::botao(&c, "pushButton_ingredientes")->click();
+    ::botao(&c, qPrintable(botao))->click();
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(visto, (QStringList{"Consumivel", "sem pai", "modal"}));
+    QCOMPARE(aberta, visto);
 }
 
 void TstMontarCardapio::telasDeGerente_data()

@@ -231,7 +231,7 @@ void TstVendaNavegacao::direitos_data()
     QTest::newRow("despesas, garçom") << "pushButton_despesas" << 64 << ""
                                       << "Despesas";
     QTest::newRow("controlados, caixa") << "pushButton_controlados" << 4 << ""
-                                        << "pendente: Controlados";
+                                        << "Controlados";
     QTest::newRow("histórico") << "pushButton_historico" << 4 << "" << "Historico";
     QTest::newRow("análise de crédito") << "pushButton_analisecrediario" << 4 << ""
                                         << "AnaliseCredito";
