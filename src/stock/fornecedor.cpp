@@ -18,7 +18,6 @@ Fornecedor::Fornecedor(QWidget *parent) : QDialog(parent), ui(new Ui::Fornecedor
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
-    setWindowTitle(QStringLiteral("Cadastro de Fornecedor"));
 }
 
 Fornecedor::~Fornecedor()

@@ -170,9 +170,8 @@ void MostrarEstoque::on_pushButton_atualizar_clicked()
     }
     QSqlDatabase db = QSqlDatabase::database();
     db.transaction();
-    if (!QueryUtility::AtualizarItemEstoque(login, idEstoque, float(qmin * fatorEmbalagem),
-                                            float(qopt * fatorEmbalagem),
-                                            float(quant * fatorEmbalagem))
+    if (!QueryUtility::AtualizarItemEstoque(login, idEstoque, qmin * fatorEmbalagem,
+                                            qopt * fatorEmbalagem, quant * fatorEmbalagem)
         || !db.commit()) {
         qCDebug(lcEstoque) << "MostrarEstoque: atualização desfeita" << db.lastError().text();
         db.rollback();

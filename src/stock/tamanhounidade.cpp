@@ -79,7 +79,7 @@ void TamanhoUnidade::on_pushButton_ok_clicked()
         qtde = 0.0;
     if (nome.isEmpty() || !(qtde > 0.0))
         return;
-    if (!QueryUtility::GravarEstTam(login, idEstTam, nome, float(qtde), unidade, unidadeTexto)) {
+    if (!QueryUtility::GravarEstTam(login, idEstTam, nome, qtde, unidade, unidadeTexto)) {
         falhaGravacao();
         return;
     }
