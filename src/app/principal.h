@@ -112,6 +112,7 @@ private slots:
     void on_pushButton_analisevendas_clicked();
     void on_pushButton_entrada_clicked();
     void on_pushButton_consumiveis_clicked();
+    void on_pushButton_relacionaritens_clicked();
     // Its button stays hidden by the access rules; tests call it.
     void on_pushButton_qtdeinsumos_clicked();
     // Their buttons stay hidden by the access rules; tests call them.

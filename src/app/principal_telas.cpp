@@ -41,6 +41,7 @@
 #include "stock/entrada.h"
 #include "stock/fornecedor.h"
 #include "stock/mostrarestoque.h"
+#include "stock/relacionaritensconsumo.h"
 #include "stock/tamanhounidade.h"
 #include "widgets/password.h"
 
@@ -252,6 +253,11 @@ void Principal::on_pushButton_entrada_clicked()
 void Principal::on_pushButton_consumiveis_clicked()
 {
     abrirTela<Consumivel>([this](Consumivel &t) { t.setConexao(&login); });
+}
+
+void Principal::on_pushButton_relacionaritens_clicked()
+{
+    abrirTela<RelacionarItensConsumo>([this](RelacionarItensConsumo &t) { t.IniciarTela(&login); });
 }
 
 void Principal::on_pushButton_qtdeinsumos_clicked()

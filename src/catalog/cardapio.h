@@ -137,7 +137,6 @@ protected:
     // (cardapio_pendentes.cpp). Each writes "pendente: <name>" and does nothing.
     virtual void abrirCheckID();
     virtual void abrirPlCardapio();
-    virtual void abrirRelacionarItensConsumo();
 
     // The iFood client (cardapio_precos.cpp).
     QString iFood_getToken(const QString &token);

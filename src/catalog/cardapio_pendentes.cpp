@@ -16,8 +16,3 @@ void Cardapio::abrirPlCardapio()
     qCInfo(lcCardapio) << "pendente: PlCardapio";
 }
 
-void Cardapio::abrirRelacionarItensConsumo()
-{
-    qCInfo(lcCardapio) << "pendente: RelacionarItensConsumo";
-}
-

@@ -13,6 +13,7 @@
 #include "printing/configprt.h"
 #include "stock/consumivel.h"
 #include "stock/controlados.h"
+#include "stock/relacionaritensconsumo.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -103,7 +104,8 @@ void Cardapio::on_pushButton_ingredientes_clicked()
 
 void Cardapio::on_pushButton_relacionamento_clicked()
 {
-    abrirRelacionarItensConsumo();
+    executarTela<RelacionarItensConsumo>(new RelacionarItensConsumo,
+                                         [this](RelacionarItensConsumo &t) { t.IniciarTela(login); });
 }
 
 // Not modal from here, as always; exec() blocks all the same.

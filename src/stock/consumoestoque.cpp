@@ -1,7 +1,9 @@
 #include "stock/consumoestoque.h"
 
 #include "data/quantidadeestoque.h"
-#include "data/queryutility.h"
+#include "data/queryutility_consumo.h"
+#include "data/queryutility_estoque.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "stock/custoreceita.h"
 #include "stock/registro.h"
 

@@ -2,7 +2,7 @@
 
 double custoLinhaReceita(double quant, double precoEmbalagem, double embalagem)
 {
-    if (embalagem == 0.0)
+    if (embalagem <= 0.0)
         return 0.0;
     return quant * precoEmbalagem / embalagem;
 }

@@ -4,7 +4,8 @@
 #include "stock/relacionaritensconsumo.h"
 #include "ui_relacionaritensconsumo.h"
 
-#include "data/queryutility.h"
+#include "data/queryutility_cardapio.h"
+#include "data/queryutility_estoque.h"
 #include "stock/custoreceita.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"

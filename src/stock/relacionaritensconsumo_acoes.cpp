@@ -5,7 +5,8 @@
 #include "ui_relacionaritensconsumo.h"
 
 #include "data/quantidadeestoque.h"
-#include "data/queryutility.h"
+#include "data/queryutility_geral.h"
+#include "data/queryutility_estoque.h"
 #include "widgets/keypad.h"
 #include "widgets/telas.h"
 
@@ -49,8 +50,7 @@ void RelacionarItensConsumo::on_tableView_ingredientes_doubleClicked(const QMode
     idConsumivel = modelIngredientes->index(linha, 0).data().toInt();
     const double antes = modelIngredientes->index(linha, 4).data().toDouble();
     double valor = antes;
-    alterarValor(&valor, this);
-    if (milesimos(valor) == milesimos(antes))
+    if (!alterarValor(&valor, this) || milesimos(valor) == milesimos(antes))
         return;
     if (!GravaQuantidadeConsumivel(idQuantIngr, valor, idConsumivel))
         return;

@@ -627,6 +627,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
     QTest::newRow("entrada de mercadorias") << "pushButton_entrada" << "Entrada";
     QTest::newRow("ingredientes") << "pushButton_consumiveis" << "Consumivel";
+    QTest::newRow("planilha de componentes") << "pushButton_relacionaritens" << "RelacionarItensConsumo";
     QTest::newRow("conta do serviço online") << "pushButton_pratolivre" << "Pratolivre";
     QTest::newRow("contas a pagar") << "pushButton_contasapagar" << "ContasaPagar";
     QTest::newRow("cadastro de fornecedor") << "pushButton_cadastroendereco_2" << "Fornecedor";

@@ -419,7 +419,6 @@ void TstMontarCardapio::pendentes_data()
     QTest::addColumn<QString>("botao");
     QTest::addColumn<QString>("classe");
     QTest::newRow("checar id") << "pushButton_checarID" << "CheckID";
-    QTest::newRow("relacionamento") << "pushButton_relacionamento" << "RelacionarItensConsumo";
 }
 
 void TstMontarCardapio::pendentes()
@@ -442,6 +441,8 @@ void TstMontarCardapio::ingredientes_data()
                                   << QStringList{"Consumivel", "sem pai", "modal"};
     QTest::newRow("controlados") << "pushButton_controlados"
                                  << QStringList{"Controlados", "sem pai", "modal"};
+    QTest::newRow("relacionamento") << "pushButton_relacionamento"
+                                    << QStringList{"RelacionarItensConsumo", "sem pai", "modal"};
 }
 
 void TstMontarCardapio::ingredientes()

@@ -15,3 +15,12 @@ QList<QVariantList> linhas(const QString &sql)
     }
     return l;
 }
+
+QStringList textosConsulta(const QString &sql)
+{
+    QStringList r;
+    QSqlQuery q(sql);
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
