@@ -51,9 +51,10 @@ protected:
 
     // cliente_telas.cpp: the voucher screen (tests script it).
     virtual void abrirVoucher(const QString &nomeCliente);
+    // cliente_telas.cpp: the incoming online orders screen.
+    void abrirPedidoOnline();
     // cliente_pendentes.cpp: screens of other subsystems not built yet. Each
     // logs "pendente: <Classe>" and opens nothing.
-    virtual void abrirPedidoOnline();
     virtual void abrirRanking();
 
 private slots:

@@ -2,11 +2,6 @@
 
 #include "customers/registro.h"
 
-void Cliente::abrirPedidoOnline()
-{
-    qCDebug(lcClientes) << "pendente: PedidoOnline";
-}
-
 void Cliente::abrirRanking()
 {
     qCDebug(lcClientes) << "pendente: Ranking";

@@ -7,6 +7,7 @@
 #include "delivery/cadastrarnovarua.h"
 #include "delivery/novocondominio.h"
 #include "delivery/entrega.h"
+#include "online/pedidoonline.h"
 #include "payments/voucher.h"
 #include "widgets/inputphone.h"
 #include "widgets/password.h"
@@ -60,6 +61,14 @@ void Cliente::on_pushButton_online_clicked()
 {
     QueryUtility::GravarAuditoria(QStringLiteral("Cliente::on_pushButton_online_clicked"), false);
     abrirPedidoOnline();
+}
+
+void Cliente::abrirPedidoOnline()
+{
+    PedidoOnline pedidos;
+    pedidos.setDados(login, 0);
+    pedidos.setModal(true);
+    pedidos.exec();
 }
 
 void Cliente::on_pushButton_ranking_clicked()

@@ -478,8 +478,9 @@ protected:
     virtual void abrirCardapio(int idLoja);
     // Accounts payable, after its ADMIN check (venda_navegacao.cpp).
     void abrirContasaPagar();
+    // The incoming online orders screen (venda_online.cpp).
+    void abrirPedidoOnline();
     // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirPedidoOnline();
     virtual void abrirLigarCardapio(int idLoja);
 
     // The checkout's run of the bill-closing dialog (FechamentoConta) with the

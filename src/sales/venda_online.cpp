@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
+#include "online/pedidoonline.h"
 
 #include <QMessageBox>
 
@@ -19,6 +20,14 @@ void Venda::on_pushButton_atendonline_clicked()
 {
     QueryUtility::GravarAuditoria(QStringLiteral("on_pushButton_atendonline_clicked"));
     on_pushButton_ifood_clicked();
+}
+
+void Venda::abrirPedidoOnline()
+{
+    PedidoOnline pedidos;
+    pedidos.setDados(login, 0);
+    pedidos.setModal(true);
+    pedidos.exec();
 }
 
 // After the online orders the finished-orders list covers today again.

@@ -19,11 +19,6 @@ void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, c
     cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
 }
 
-void Venda::abrirPedidoOnline()
-{
-    qCInfo(lcVendas) << "pendente: PedidoOnline";
-}
-
 void Venda::abrirLigarCardapio(int idLoja)
 {
     qCInfo(lcVendas) << "pendente: LigarCardapio" << idLoja;

@@ -194,20 +194,24 @@ void TstVendaNavegacao::pedidoOnline()
     v->inicioDia = 100;
     v->fimDia = 200;
     gAuditoria = true;
-    CapturaLog log;
-    ModalDriver nada;
+    ModalDriver driver;
+    QStringList classes;
+    driver.responderDialogo(registrarEFechar(&classes));
     clicar(v.get(), "pushButton_atendonline");
-    QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     gAuditoria = false;
     QCOMPARE(m_db->contar("auditoria", "descricao='on_pushButton_atendonline_clicked'"), 1);
-    QVERIFY(log.registrou(QStringLiteral("pendente: PedidoOnline")));
+    QCOMPARE(classes, QStringList{"PedidoOnline"});
     const QDate hoje(2026, 3, 10);
     QCOMPARE(v->inicioDia, QDateTime(hoje, QTime(0, 0, 0)).toSecsSinceEpoch());
     QCOMPARE(v->fimDia, QDateTime(hoje, QTime(23, 59, 59)).toSecsSinceEpoch());
 
     // The same from the member no widget calls.
     v->inicioDia = 100;
+    driver.responderDialogo(registrarEFechar(&classes));
     v->on_pushButton_delivonline_clicked();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(classes.size(), 2);
     QCOMPARE(v->inicioDia, QDateTime(hoje, QTime(0, 0, 0)).toSecsSinceEpoch());
 }
 

@@ -1,0 +1,84 @@
+#ifndef PEDIDOONLINE_H
+#define PEDIDOONLINE_H
+
+#include "data/tiposimpressao.h"
+
+#include <QDialog>
+#include <QString>
+
+class Login;
+class QModelIndex;
+class QSqlQueryModel;
+class QStandardItemModel;
+
+namespace Ui {
+class PedidoOnline;
+}
+
+// The orders waiting from the online channels (iFood and the online ordering
+// service): the list, the lines of the chosen order, the cancellation reason,
+// the printer of online orders. Opened modally by the sales and customer screens.
+class PedidoOnline : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The order last clicked in the list, as its row holds it; id 0: none.
+    struct Selecao {
+        int id = 0;
+        int status = 0;
+        int oldstatus = 0;
+        qint64 horario = 0;
+        QString correlationid;
+        QString cpf;
+        QString origem;   // user_entrada: "IFOOD", "PRATOLIVRE" or a user name
+        double total = 0;
+        QString obsfinal;
+        QString dadosUser;
+    };
+
+    explicit PedidoOnline(QWidget *parent = nullptr);
+    ~PedidoOnline() override;
+
+    void setDados(Login *login, int opcao);
+    // The printer address the last confirmation handed to the print server.
+    EnderecoImpressora getImpressora() const { return impressoraAvisada; }
+    const Selecao &selecao() const { return pedido; }
+
+    // The dialog ends here, whatever closed it; with orders left the cashier is reminded.
+    void done(int resultado) override;
+
+private slots:
+    // ---- pedidoonline.cpp ----
+    void ShowData(QSqlQueryModel *model);
+    void on_tableView_incoming_clicked(const QModelIndex &index);
+    void on_comboBox_prtonline_activated(const QString &texto);
+    void on_pushButton_atualizar_clicked();
+    void on_pushButton_fechar_clicked();
+    // Not connected to anything: the reasons of table `cancelonline`.
+    void lerCancelamento(QSqlQueryModel *model);
+    void on_comboBox_motivoCancel_activated(int index);
+
+private:
+    // ---- pedidoonline.cpp ----
+    void preencherMotivos();
+    void mostrarEstados();
+    void montarDetalhes();
+    void ajustarBotoes();
+    bool podeFechar() const;
+    // ---- pedidoonline_avisos.cpp ----
+    void avisarIntegracoes();
+
+    Ui::PedidoOnline *ui;
+    Login *login = nullptr;
+    int opcao = 0;
+    QSqlQueryModel *model = nullptr;
+    QSqlQueryModel *modelItens = nullptr;
+    QSqlQueryModel *modelImpressoras = nullptr;
+    QStandardItemModel *modelDetalhe = nullptr;
+    EnderecoImpressora impressora;
+    EnderecoImpressora impressoraAvisada;
+    Selecao pedido;
+};
+
+#endif
