@@ -1,0 +1,63 @@
+#ifndef EMITIRNOTAFISCAL_H
+#define EMITIRNOTAFISCAL_H
+
+#include <QDialog>
+#include <QString>
+
+class Login;
+class QSqlQueryModel;
+namespace Ui {
+class EmitirNotaFiscal;
+}
+
+// The fiscal coupon (SAT CF-e) of one order: its state, the customer's
+// document, emission, printing and cancellation. Its openers may hold a
+// transaction on the same connection, so it never begins, commits or rolls
+// one back. Files: emitirnotafiscal.cpp (construction, small members, the
+// device's result texts); the requests are built by DocumentoCfe.
+class EmitirNotaFiscal : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit EmitirNotaFiscal(Login *login, QWidget *parent = nullptr);
+    ~EmitirNotaFiscal() override;
+
+    bool getEmitir() const { return emitido; }
+    int getTipoDocumento() const { return tipoDocumento; }
+    QString getDocumento() const { return documento; }
+
+    // The text shown for a sale or cancellation result code: "<code>-<text>".
+    QString MensagemErroSat(const QString &codigo) const;
+
+    // Sale request of layout 0.08 for the order; empty when an item has no
+    // fiscal classification.
+    QString GerarXmlVenda008(bool semDeclaracao, int idPedido);
+
+    // Value of the order line group `hora` of an items model (LerItensCupom).
+    static double CalcularValorItem(int hora, QSqlQueryModel *itens);
+
+    // No widget calls it: the form has no close button.
+    void on_pushButton_fechar_clicked();
+
+private slots:
+    void on_checkBox_imprimir_clicked();
+
+private:
+    Ui::EmitirNotaFiscal *ui;
+    QSqlQueryModel *modeloItens;
+    QSqlQueryModel *modeloPedidoSat;
+    QSqlQueryModel *modeloLoja;
+    QSqlQueryModel *modeloSatConfig;
+    QSqlQueryModel *modeloSatVenda;
+    Login *sessao;
+    int tipoDocumento = 0;
+    int idPedido = 0;
+    QString documento;
+    QString nomeImpressora;
+    bool emitido = false;
+    bool imprimir = false;
+    bool avisarServidor = true;
+};
+
+#endif
