@@ -110,6 +110,7 @@ private slots:
     void on_pushButton_cadastrocontacliente_clicked();
     void on_pushButton_importaclientes_clicked();
     void on_pushButton_analisevendas_clicked();
+    void on_pushButton_relatorios_clicked();
     void on_pushButton_entrada_clicked();
     void on_pushButton_consumiveis_clicked();
     void on_pushButton_relacionaritens_clicked();

@@ -34,6 +34,7 @@
 #include "printing/configprt.h"
 #include "printing/impressoras.h"
 #include "reports/analisevendas.h"
+#include "reports/relatorios.h"
 #include "sales/venda.h"
 #include "stock/consumivel.h"
 #include "stock/contasapagar.h"
@@ -243,6 +244,14 @@ void Principal::on_pushButton_importaclientes_clicked()
 void Principal::on_pushButton_analisevendas_clicked()
 {
     abrirTela<AnaliseVendas>([this](AnaliseVendas &t) { t.setBot(bot); }, &login);
+}
+
+void Principal::on_pushButton_relatorios_clicked()
+{
+    abrirTela<Relatorios>([this](Relatorios &t) {
+        t.setConexao(&login);
+        t.setBot(bot);
+    });
 }
 
 void Principal::on_pushButton_entrada_clicked()

@@ -9,6 +9,7 @@
 #include "core/sistema.h"
 #include "messaging/envioempartes.h"
 #include "reports/curvaabc.h"
+#include "widgets/botoesdesligados.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,28 +39,15 @@ double valorCelula(const QSqlQueryModel *m, int linha, int coluna)
 
 // The bot waits for each reply in a loop that still delivers clicks: the
 // report buttons stay off until the run has told the user its outcome.
-class AnaliseVendas::EnvioEmCurso
+class AnaliseVendas::EnvioEmCurso : public BotoesDesligados
 {
 public:
     explicit EnvioEmCurso(Ui::AnaliseVendas *ui)
-        : botoes{ui->pushButton_diariotelegram, ui->pushButton_senditens,
-                 ui->pushButton_sendfaturamento, ui->pushButton_vendasCelular,
-                 ui->pushButton_naoVendasCelular}
+        : BotoesDesligados({ui->pushButton_diariotelegram, ui->pushButton_senditens,
+                            ui->pushButton_sendfaturamento, ui->pushButton_vendasCelular,
+                            ui->pushButton_naoVendasCelular})
     {
-        for (QPushButton *b : botoes) {
-            ligados << b->isEnabled();
-            b->setEnabled(false);
-        }
     }
-    ~EnvioEmCurso()
-    {
-        for (int i = 0; i < botoes.size(); ++i)
-            botoes.at(i)->setEnabled(ligados.at(i));
-    }
-
-private:
-    QList<QPushButton *> botoes;
-    QList<bool> ligados;
 };
 
 // Without a Telegram id or a bot nothing is sent: the box says so.

@@ -5,6 +5,7 @@
 #include "widgets/senhausuario.h"
 #include "data/configtags.h"
 #include "reports/analisevendas.h"
+#include "reports/relatorios.h"
 #include "support/estacaoteste.h"
 #include "support/modaldriver.h"
 #include "support/servidortelegram.h"
@@ -171,7 +172,8 @@ private slots:
     void telasDosBotoes();
     void pacotesDeInsumos_data();
     void pacotesDeInsumos();
-    void analiseVendasLevaBot();
+    void telasLevamBot_data();
+    void telasLevamBot();
     void telasDeGerente_data();
     void telasDeGerente();
     void valesPedeSenha_data();
@@ -625,6 +627,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("importar clientes") << "pushButton_importaclientes" << "ImportarClientes";
     QTest::newRow("conta antiga") << "pushButton_cadastrocontacliente" << "CadastroCliente";
     QTest::newRow("análise de vendas") << "pushButton_analisevendas" << "AnaliseVendas";
+    QTest::newRow("relatórios de consumo") << "pushButton_relatorios" << "Relatorios";
     QTest::newRow("entrada de mercadorias") << "pushButton_entrada" << "Entrada";
     QTest::newRow("ingredientes") << "pushButton_consumiveis" << "Consumivel";
     QTest::newRow("planilha de componentes") << "pushButton_relacionaritens" << "RelacionarItensConsumo";
@@ -687,10 +690,19 @@ void TstAcesso::telasDosBotoes()
     QVERIFY(aberta.isNull());
 }
 
-// The sales analysis gets the window's bot: the station's one once the first
-// tick of a cashier session has made it.
-void TstAcesso::analiseVendasLevaBot()
+// The report screens get the window's bot (the station's one once the first
+// tick of a cashier session has made it) and the consumption reports the
+// session's Login.
+void TstAcesso::telasLevamBot_data()
 {
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("análise de vendas") << "pushButton_analisevendas";
+    QTest::newRow("relatórios de consumo") << "pushButton_relatorios";
+}
+
+void TstAcesso::telasLevamBot()
+{
+    QFETCH(QString, botao);
     ServidorTelegram api;
     api.definirAmbiente();
     auto p = construir(5);
@@ -702,19 +714,26 @@ void TstAcesso::analiseVendasLevaBot()
     QVERIFY(bot);
 
     ModalDriver driver;
-    QPointer<AnaliseVendas> aberta;
+    QPointer<QWidget> aberta;
     Telegram::Bot *recebido = nullptr;
+    Login *login = nullptr;
     driver.responderDialogo([&](QWidget *w) {
-        aberta = qobject_cast<AnaliseVendas *>(w);
-        if (aberta)
-            recebido = aberta->getBot();
+        aberta = w;
+        if (auto *a = qobject_cast<AnaliseVendas *>(w))
+            recebido = a->getBot();
+        if (auto *r = qobject_cast<Relatorios *>(w)) {
+            recebido = r->getBot();
+            login = r->getConexao();
+        }
         w->close();
     });
-    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_analisevendas")),
-                      Qt::LeftButton);
+    QTest::mouseClick(p->findChild<QPushButton *>(botao), Qt::LeftButton);
     gTokenTelegram.clear();
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(recebido, bot);
+    if (botao == QLatin1String("pushButton_relatorios"))
+        QCOMPARE(login, &p->login);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(aberta.isNull());
 }
 
