@@ -22,7 +22,7 @@ class SatConfig;
 // six tabs. Methods by tab: satconfig.cpp (construction, code lists),
 // satconfig_sat.cpp ("SAT": station row, switch, layout, environment),
 // satconfig_itens.cpp ("Itens"), satconfig_pagamento.cpp ("Modo de
-// Pagamento"), satconfig_ibpt.cpp ("IBPT").
+// Pagamento"), satconfig_ibpt.cpp ("IBPT"), satconfig_teste.cpp ("Teste SAT").
 class SatConfig : public QDialog
 {
     Q_OBJECT
@@ -93,6 +93,16 @@ public slots:
 private slots:
     void on_pushButton_clicked();
     void on_pushButton_cred_clicked();
+
+    // "Teste SAT" tab (satconfig_teste.cpp). Each call blocks until the
+    // library answers.
+private slots:
+    void on_pushButton_consultarstatus_clicked();
+    void on_pushButton_consultarsat_clicked();
+    void on_pushButton_3_clicked();
+    void on_pushButton_log_clicked();
+private:
+    QString codigoAtivacaoSat() const;
 
     // "IBPT" tab (satconfig_ibpt.cpp).
 private slots:

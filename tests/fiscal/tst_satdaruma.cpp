@@ -5,8 +5,10 @@
 #include "core/globais.h"
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/darumasat.h"
+#include "fiscal/satconfig.h"
 #include "fiscal/satpadrao.h"
 #include "fiscal/tanca.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -46,6 +49,10 @@ private slots:
     void leiturasDeBuffer();
     void padraoSemFuncao();
     void tanca();
+
+    // "Teste SAT" tab of the settings screen.
+    void testeConsultas_data();
+    void testeConsultas();
 
 private:
     std::unique_ptr<EstacaoSat> m_sat;
@@ -213,6 +220,73 @@ void TstSatDaruma::tanca()
     QVERIFY(QFile::remove(arquivo));
     QVERIFY(carregarBibliotecaTanca());
     QCOMPARE(gTpLibEstado, 3);
+}
+
+void TstSatDaruma::testeConsultas_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QJsonObject>("roteiro");
+    QTest::addColumn<QStringList>("chamada");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("textos");
+
+    const QString status = "Consultar Status Operacional SAT";
+    const QStringList verificar{"rVerificarComunicacao_SAT_Daruma"};
+    QTest::newRow("SAT ok") << "pushButton_consultarsat" << QJsonObject{} << verificar
+                            << QStringList{"Consultar SAT"} << QStringList{"SAT OK!"};
+    QTest::newRow("SAT sem comunicação")
+        << "pushButton_consultarsat"
+        << QJsonObject{{"rVerificarComunicacao_SAT_Daruma", QJsonObject{{"retorno", -7}}}}
+        << verificar << QStringList{status} << QStringList{"Erro de comunicação com o SAT"};
+    QTest::newRow("SAT código sem texto")
+        << "pushButton_consultarsat"
+        << QJsonObject{{"rVerificarComunicacao_SAT_Daruma", QJsonObject{{"retorno", -200}}}}
+        << verificar << QStringList{} << QStringList{};
+
+    const QStringList especifico{"rConsultarStatusEspecifico_SAT_Daruma", "5"};
+    QTest::newRow("status ok")
+        << "pushButton_consultarstatus"
+        << QJsonObject{{"rConsultarStatusEspecifico_SAT_Daruma",
+                        QJsonObject{{"texto", "Nível de bateria: alto"}}}}
+        << especifico << QStringList{status} << QStringList{"Nível de bateria: alto"};
+    QTest::newRow("status em timeout")
+        << "pushButton_consultarstatus"
+        << QJsonObject{{"rConsultarStatusEspecifico_SAT_Daruma",
+                        QJsonObject{{"texto", "Sem resposta"}, {"retorno", -6}}}}
+        << especifico << QStringList{status, status}
+        << QStringList{"Sem resposta", "TimeOut, erro de comunicação com o SAT"};
+    QTest::newRow("status, código sem texto")
+        << "pushButton_consultarstatus"
+        << QJsonObject{{"rConsultarStatusEspecifico_SAT_Daruma",
+                        QJsonObject{{"texto", "Sem resposta"}, {"retorno", -200}}}}
+        << especifico << QStringList{status} << QStringList{"Sem resposta"};
+}
+
+// With the framework the queries go to its own functions and its return
+// codes come through its messages.
+void TstSatDaruma::testeConsultas()
+{
+    QFETCH(QString, botao);
+    QFETCH(QJsonObject, roteiro);
+    QFETCH(QStringList, chamada);
+    QFETCH(QStringList, titulos);
+    QFETCH(QStringList, textos);
+
+    gHostName = QStringLiteral("caixa-1");
+    SatConfig tela(nullptr);
+    QVERIFY(localizarBibliotecaSat());
+    QCOMPARE(gSatAtivo, 1);
+    QVERIFY(m_sat->roteiro().definir(roteiro));
+    m_sat->roteiro().limpar();
+
+    ModalDriver driver;
+    for (int i = 0; i < titulos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(&tela, qPrintable(botao))->click();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), titulos);
+    QCOMPARE(driver.textos(), textos);
+    QCOMPARE(m_sat->roteiro().chamadas(), QList<QStringList>{chamada});
 }
 
 QTEST_MAIN(TstSatDaruma)

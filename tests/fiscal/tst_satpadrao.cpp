@@ -1,22 +1,29 @@
 // The SAT bridge on a station with the standard SAT library: the loader's
 // choice, the call number, the reply reader, and the stand-in's answers that
 // the emission and the settings screen rely on (the completed coupon, the
-// cancellation of the last sale, the queries).
+// cancellation of the last sale, the queries), and the settings screen's
+// "Teste SAT" tab on that library.
 
 #include "core/globais.h"
+#include "core/segredo.h"
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/darumasat.h"
+#include "fiscal/satconfig.h"
 #include "fiscal/satpadrao.h"
 #include "support/capturalog.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
+#include "support/testdatabase.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -100,7 +107,20 @@ private slots:
     void consultas();
     void registroSemSegredos();
 
+    // "Teste SAT" tab of the settings screen.
+    void testeSatDesligado();
+    void testeConsultarStatus_data();
+    void testeConsultarStatus();
+    void testeConsultarSat();
+    void testeAtualizar_data();
+    void testeAtualizar();
+    void testeExtrairLog_data();
+    void testeExtrairLog();
+
 private:
+    // The settings screen on this station, `ativo` the session's SAT kind.
+    std::unique_ptr<SatConfig> telaTeste(int ativo);
+
     std::unique_ptr<EstacaoSat> m_sat;
 };
 
@@ -121,6 +141,8 @@ void TstSatPadrao::init()
     QVERIFY(m_sat->roteiro().definir({}));
     m_sat->roteiro().limpar();
     gSatAtivo = 0;
+    gAmbienteSat.clear();
+    gHostName = QStringLiteral("caixa-1");
 }
 
 // Only the standard library present: kind 2, the handle on its absolute path,
@@ -368,6 +390,189 @@ void TstSatPadrao::registroSemSegredos()
     QVERIFY(!tudo.contains("CAIÇARA"));
     QVERIFY(!tudo.contains(r.documento.left(20)));
     QCOMPARE(m_sat->roteiro().chamadas().value(0).value(3), pedido);   // the library got it whole
+}
+
+std::unique_ptr<SatConfig> TstSatPadrao::telaTeste(int ativo)
+{
+    std::unique_ptr<SatConfig> tela(new SatConfig(nullptr));
+    // The library is there; the kind alone decides what the queries do.
+    localizarBibliotecaSat();
+    gSatAtivo = ativo;
+    m_sat->roteiro().limpar();
+    return tela;
+}
+
+// SAT off: the two queries say so and call nothing.
+void TstSatPadrao::testeSatDesligado()
+{
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    auto tela = telaTeste(0);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(tela.get(), "pushButton_consultarstatus")->click();
+    filho<QPushButton>(tela.get(), "pushButton_consultarsat")->click();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(),
+             (QStringList{"Consultar Status Operacional SAT", "Consultar SAT"}));
+    QCOMPARE(driver.textos(), (QStringList{"SAT não Ativado nesta máquina",
+                                           "SAT não Ativado nesta máquina"}));
+    QVERIFY(m_sat->roteiro().chamadas().isEmpty());
+}
+
+void TstSatPadrao::testeConsultarStatus_data()
+{
+    QTest::addColumn<QString>("ambiente");
+    QTest::addColumn<bool>("comLinha");
+    QTest::addColumn<QString>("codigoEnviado");
+    QTest::addColumn<QString>("resultado");
+
+    // The station's code is 46203917; the stand-in takes it in production.
+    QTest::newRow("teste, código do kit") << "DESENVOLVIMENTO" << true << kCodigo << "10000";
+    QTest::newRow("produção, código da estação") << "PRODUCAO" << true << "46203917" << "10000";
+    QTest::newRow("produção sem linha") << "PRODUCAO" << false << "" << "10001";
+    QTest::newRow("teste sem linha") << "DESENVOLVIMENTO" << false << kCodigo << "10000";
+}
+
+// The status answer is shown as received; the code sent follows the
+// environment, deciphered from the station's row.
+void TstSatPadrao::testeConsultarStatus()
+{
+    QFETCH(QString, ambiente);
+    QFETCH(bool, comLinha);
+    QFETCH(QString, codigoEnviado);
+    QFETCH(QString, resultado);
+
+    QVERIFY(m_sat->db().exec("delete from sat_config"));
+    if (comLinha) {
+        const QString guardado = Segredo::guardar("46203917");
+        QVERIFY(guardado != "46203917");
+        QVERIFY(m_sat->db().exec(QStringLiteral("insert into sat_config (hostname, ativo, "
+                                                "codativacao) values ('caixa-1', 0, '%1')")
+                                     .arg(guardado)));
+    }
+    gAmbienteSat = ambiente;
+    QVERIFY(m_sat->roteiro().definir(
+        {{"codigoAtivacao", ambiente == "PRODUCAO" ? "46203917" : kCodigo}}));
+    auto tela = telaTeste(2);
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(tela.get(), "pushButton_consultarstatus")->click();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
+    QCOMPARE(chamadas.size(), 1);
+    QCOMPARE(chamadas.at(0).value(0), QString("ConsultarStatusOperacional"));
+    QCOMPARE(chamadas.at(0).value(2), codigoEnviado);
+    const QString sessao = chamadas.at(0).value(1);
+    QVERIFY(sessao.toInt() >= 0 && sessao.toInt() < 65536);
+    QCOMPARE(driver.titulos(), QStringList{"Consultar Status Operacional SAT"});
+    const QString texto = driver.textos().value(0);
+    QVERIFY2(texto.startsWith(sessao + "|" + resultado + "|"), qPrintable(texto));
+    if (resultado == "10000")
+        QCOMPARE(texto, sessao + "|10000|0000|Resposta com Sucesso.||900004019|DHCP|127.0.0.1|"
+                                 "ALTO|ATIVO");
+    else
+        QVERIFY(texto.contains("Código de ativação inválido"));
+}
+
+void TstSatPadrao::testeConsultarSat()
+{
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    auto tela = telaTeste(2);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(tela.get(), "pushButton_consultarsat")->click();
+    QVERIFY(m_sat->roteiro().definir(
+        {{"ConsultarSAT", QJsonObject{{"resposta", "7|08098|SAT em processamento. Tente novamente."}}}}));
+    filho<QPushButton>(tela.get(), "pushButton_consultarsat")->click();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{"Consultar SAT", "Consultar SAT"}));
+    const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
+    QCOMPARE(m_sat->roteiro().funcoes(), (QStringList{"ConsultarSAT", "ConsultarSAT"}));
+    QCOMPARE(driver.textos(),
+             (QStringList{chamadas.at(0).value(1) + "|08000|SAT em operação||",
+                          "7|08098|SAT em processamento. Tente novamente."}));
+}
+
+void TstSatPadrao::testeAtualizar_data()
+{
+    QTest::addColumn<int>("ativo");
+    QTest::addColumn<bool>("confirma");
+
+    QTest::newRow("não") << 2 << false;
+    QTest::newRow("sim") << 2 << true;
+    // The button does not look at the station's kind.
+    QTest::newRow("sim, SAT desligado") << 0 << true;
+}
+
+void TstSatPadrao::testeAtualizar()
+{
+    QFETCH(int, ativo);
+    QFETCH(bool, confirma);
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    auto tela = telaTeste(ativo);
+
+    ModalDriver driver;
+    driver.responderTexto(confirma ? "Sim" : "Não");
+    if (confirma)
+        driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(tela.get(), "pushButton_3")->click();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().value(0).titulo, QString("Atualizar Software Básico SAT?"));
+    QCOMPARE(driver.registros().value(0).texto, QString("Confirma atualizar?"));
+    if (!confirma) {
+        QCOMPARE(driver.registros().size(), 1);
+        QVERIFY(m_sat->roteiro().chamadas().isEmpty());
+        return;
+    }
+    const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
+    QCOMPARE(chamadas.size(), 1);
+    QCOMPARE(chamadas.at(0).value(0), QString("AtualizarSoftwareSAT"));
+    QCOMPARE(chamadas.at(0).value(2), kCodigo);
+    QCOMPARE(driver.titulos().value(1), QString("Atualizar Software SAT"));
+    QCOMPARE(driver.textos().value(1),
+             chamadas.at(0).value(1) + "|14000|0000|Software atualizado com sucesso.||");
+}
+
+void TstSatPadrao::testeExtrairLog_data()
+{
+    QTest::addColumn<QJsonObject>("roteiro");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("log com acentos")
+        << QJsonObject{{"ExtrairLogs", QJsonObject{{"log", "Sessão 12: comunicação ok\nfim"}}}}
+        << "Sessão 12: comunicação ok\nfim";
+    QTest::newRow("cortado no NUL")
+        << QJsonObject{{"ExtrairLogs", QJsonObject{{"log", QString("Início") + QChar(0) + "lixo"}}}}
+        << "Início";
+    QTest::newRow("resposta de um campo")
+        << QJsonObject{{"ExtrairLogs", QJsonObject{{"resposta", "Biblioteca SAT não encontrada"}}}}
+        << "Biblioteca SAT não encontrada";
+    QTest::newRow("código recusado")
+        << QJsonObject{{"codigoAtivacao", "11111111"}} << "";
+}
+
+// The log field decoded as Latin-1 up to its NUL; a reply without that
+// field is shown whole.
+void TstSatPadrao::testeExtrairLog()
+{
+    QFETCH(QJsonObject, roteiro);
+    QFETCH(QString, log);
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    auto tela = telaTeste(0);
+    QVERIFY(m_sat->roteiro().definir(roteiro));
+    auto *texto = filho<QTextEdit>(tela.get(), "textEdit_log");
+    texto->setPlainText("anterior");
+
+    ModalDriver driver;
+    filho<QPushButton>(tela.get(), "pushButton_log")->click();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.registros().isEmpty());
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"ExtrairLogs"});
+    QCOMPARE(m_sat->roteiro().chamadas().at(0).value(2), kCodigo);
+    QCOMPARE(texto->toPlainText(), log);
 }
 
 QTEST_MAIN(TstSatPadrao)

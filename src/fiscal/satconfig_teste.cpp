@@ -1,0 +1,116 @@
+// SAT settings screen, "Teste SAT" tab: the device's status, the link, the
+// update of its basic software and its log.
+
+#include "fiscal/satconfig.h"
+#include "ui_satconfig.h"
+
+#include "core/globais.h"
+#include "core/segredo.h"
+#include "fiscal/ambientesat.h"
+#include "fiscal/darumasat.h"
+#include "fiscal/registro.h"
+#include "fiscal/satpadrao.h"
+#include "widgets/telas.h"
+
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QSqlQueryModel>
+
+namespace {
+
+const QString kTituloStatus = QStringLiteral("Consultar Status Operacional SAT");
+const QString kTituloSat = QStringLiteral("Consultar SAT");
+const QString kSatDesligado = QStringLiteral("SAT não Ativado nesta máquina");
+
+// A fresh call number for every call to the standard library.
+int numeroSessao()
+{
+    return int(QRandomGenerator::global()->bounded(1, 65536));
+}
+
+} // namespace
+
+// The station's code in production, the test kit's otherwise; never shown.
+QString SatConfig::codigoAtivacaoSat() const
+{
+    const QString guardado = modeloSatConfig->index(0, 5).data().toString();
+    return valorAmbienteSat(Segredo::revelar(guardado), KitTesteSat::codigoAtivacao());
+}
+
+void SatConfig::on_pushButton_consultarstatus_clicked()
+{
+    switch (gSatAtivo) {
+    case 1: {
+        QString status;
+        const int retorno = rConsultarStatusEspecifico_SAT_Daruma("5", &status);
+        qCDebug(lcSat) << "rConsultarStatusEspecifico_SAT_Daruma" << retorno << status;
+        QMessageBox::information(this, kTituloStatus, status);
+        if (retorno != 1)
+            MensagemRetornoDaruma(this, retorno, kTituloStatus);
+        break;
+    }
+    case 2: {
+        const QString resposta = ConsultarStatusOperacional(numeroSessao(), codigoAtivacaoSat());
+        qCDebug(lcSat) << " ativa " << resposta;
+        QMessageBox::information(this, kTituloStatus, resposta);
+        break;
+    }
+    case 0:
+        QMessageBox::information(this, kTituloStatus, kSatDesligado);
+        break;
+    default:
+        break;
+    }
+}
+
+void SatConfig::on_pushButton_consultarsat_clicked()
+{
+    qCDebug(lcSat) << "LibSAT " << gSatAtivo;
+    switch (gSatAtivo) {
+    case 1: {
+        const int retorno = rVerificarComunicacao_SAT_Daruma();
+        if (retorno == 1)
+            QMessageBox::information(this, kTituloSat, QStringLiteral("SAT OK!"));
+        else
+            MensagemRetornoDaruma(this, retorno, kTituloStatus);
+        break;
+    }
+    case 2:
+        qCDebug(lcSat) << "on_pushButton_consultarsat_clicked " << 2;
+        QMessageBox::information(this, kTituloSat, ConsultarSAT(numeroSessao()));
+        break;
+    case 0:
+        QMessageBox::information(this, kTituloSat, kSatDesligado);
+        break;
+    default:
+        break;
+    }
+}
+
+// Goes to the standard library whatever the station's kind: without it the
+// wrapper answers that the library was not found.
+void SatConfig::on_pushButton_3_clicked()
+{
+    if (!confirmar(QStringLiteral("Atualizar Software Básico SAT?"),
+                   QStringLiteral("Confirma atualizar?")))
+        return;
+    const QString resposta = AtualizarSoftwareSAT(numeroSessao(), codigoAtivacaoSat());
+    QMessageBox::information(this, QStringLiteral("Atualizar Software SAT"), resposta);
+}
+
+void SatConfig::on_pushButton_log_clicked()
+{
+    const QString resposta = ExtrairLogs(numeroSessao(), codigoAtivacaoSat());
+    const QStringList campos = resposta.split(QLatin1Char('|'));
+    ui->textEdit_log->clear();
+    if (campos.size() < 6) {
+        // No log in the answer (e.g. the library is missing): show what came.
+        ui->textEdit_log->setPlainText(resposta);
+        return;
+    }
+    QByteArray log = QByteArray::fromBase64(campos.at(5).toLatin1());
+    const int fim = log.indexOf('\0');
+    if (fim >= 0)
+        log.truncate(fim);
+    ui->textEdit_log->setPlainText(QString::fromLatin1(log));
+}
