@@ -167,11 +167,16 @@ void Principal::envioMensalCupons()
     const QDateTime agora = Relogio::agora();
     const QString dia = lerConfigTexto(TagConfig::diaExportacaoSat);
     const QString mes = lerConfigTexto(TagConfig::mesExportacaoSat);
-    if (envioCuponsDevido(dia, mes, agora))
-        InicioSat::enviarCuponsMes(&login, agora);
+    // The month is marked only once its package was made: a station whose
+    // folder or address is missing asks again at the next start (the day is
+    // not stored either, or the day rule would take it for done).
+    if (envioCuponsDevido(dia, mes, agora)) {
+        if (!InicioSat::enviarCuponsMes(&login, agora))
+            return;
+        QueryUtility::GravarConfig(TagConfig::mesExportacaoSat,
+                                   agora.toString(QLatin1String(kFormatoMes)));
+    }
     QueryUtility::GravarConfig(TagConfig::diaExportacaoSat, QString::number(agora.date().day()));
-    QueryUtility::GravarConfig(TagConfig::mesExportacaoSat,
-                               agora.toString(QLatin1String(kFormatoMes)));
 }
 
 // The store's option bits and charges, from a second read of its row.

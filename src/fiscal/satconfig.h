@@ -1,7 +1,9 @@
 #ifndef SATCONFIG_H
 #define SATCONFIG_H
 
+#include <QDateTime>
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,7 +24,8 @@ class SatConfig;
 // six tabs. Methods by tab: satconfig.cpp (construction, code lists),
 // satconfig_sat.cpp ("SAT": station row, switch, layout, environment),
 // satconfig_itens.cpp ("Itens"), satconfig_pagamento.cpp ("Modo de
-// Pagamento"), satconfig_ibpt.cpp ("IBPT"), satconfig_teste.cpp ("Teste SAT").
+// Pagamento"), satconfig_ibpt.cpp ("IBPT"), satconfig_teste.cpp ("Teste SAT"),
+// satconfig_envio.cpp (coupon folders, "Envio de Cupons Fiscais").
 class SatConfig : public QDialog
 {
     Q_OBJECT
@@ -103,6 +106,39 @@ private slots:
     void on_pushButton_log_clicked();
 private:
     QString codigoAtivacaoSat() const;
+
+    // Coupon folders and the monthly package for the accountant
+    // (satconfig_envio.cpp).
+public:
+    // True when "testeescrita.txt" could be written in the folder (it stays).
+    bool TestaPermissaoEscritaFolder(QString diretorio);
+    void EnvioGravarDir();
+    // Packs the month before `agora` with its report and mails it; true when
+    // the mail was handed to the mail client or the month had no coupon.
+    bool EnviarCuponsMes(QDateTime agora);
+    // ZIP files of "<pasta>/<nome>.xml" and the mail with them and `anexo`;
+    // false only when a ZIP file could not be written.
+    bool EnviarEmailCupons(const QString &mes, const QString &prefixo, const QString &pasta,
+                           const QString &destinatario, const QStringList &arquivos,
+                           const QString &anexo);
+private slots:
+    void on_pushButton_findcupomdir_clicked();
+    void on_pushButton_gravardir_clicked();
+    void on_pushButton_sendfindcupomdir_clicked();
+    void on_pushButton_2_clicked();
+    void on_calendarWidget_datacupons_clicked(const QDate &data);
+    void on_pushButton_copiarcupons_clicked();
+private:
+    // What the last EnviarEmailCupons did, for the closing message.
+    struct EnvioCupons
+    {
+        int zips = 0;
+        QStringList faltando;
+        bool emailEntregue = false;   // handed to the mail client
+    };
+    bool prepararPastaMes(const QString &pasta);
+    QString textoFaltando() const;
+    EnvioCupons envio;
 
     // "IBPT" tab (satconfig_ibpt.cpp).
 private slots:

@@ -509,39 +509,84 @@ void TstPrincipal::envioCuponsDevido()
 void TstPrincipal::envioMensalCupons_data()
 {
     QTest::addColumn<bool>("satConfig");
+    QTest::addColumn<bool>("ajustes");   // send folder and accountant's address
     QTest::addColumn<QString>("dia");
     QTest::addColumn<QString>("mes");
-    QTest::addColumn<bool>("envia");
-    QTest::newRow("sem sat_config") << false << "28" << "2026-03" << false;
-    QTest::newRow("mês novo") << true << "5" << "2026-03" << true;
-    QTest::newRow("já enviado no mês") << true << "3" << "2026-04" << false;
-    QTest::newRow("dia maior, mês desconhecido") << true << "5" << QString() << false;
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<QString>("mesGravado");
+
+    const QDate dia10(2026, 4, 10);
+    const QStringList feito{"Nenhum cupom fiscal emitido em 03/2026: nada foi enviado."};
+    const QStringList erro{"ERRO! Verifique pasta para gravação e endereço de email para envio!"};
+    QTest::newRow("sem sat_config") << false << true << "28" << "2026-03" << dia10 << QStringList{}
+                                    << "2026-03";
+    QTest::newRow("mês novo") << true << true << "5" << "2026-03" << dia10 << feito << "2026-04";
+    QTest::newRow("mês novo sem pasta nem email") << true << false << "5" << "2026-03" << dia10
+                                                  << erro << "2026-03";
+    QTest::newRow("já enviado no mês") << true << true << "3" << "2026-04" << dia10
+                                       << QStringList{} << "2026-04";
+    QTest::newRow("dia maior, mês desconhecido") << true << true << "5" << QString() << dia10
+                                                 << QStringList{} << "";
+    QTest::newRow("dia menor, mês desconhecido") << true << true << "28" << QString()
+                                                 << QDate(2026, 4, 2) << feito << "2026-04";
+    QTest::newRow("dia menor sem pasta nem email") << true << false << "28" << QString()
+                                                   << QDate(2026, 4, 2) << erro << "";
 }
 
+// The package runs on a screen made for it; the month is marked only when
+// it was made, so a failed run comes back at the next start.
 void TstPrincipal::envioMensalCupons()
 {
     QFETCH(bool, satConfig);
+    QFETCH(bool, ajustes);
     QFETCH(QString, dia);
     QFETCH(QString, mes);
-    QFETCH(bool, envia);
-    Relogio::fixar(QDateTime(QDate(2026, 4, 10), QTime(8, 0)));
+    QFETCH(QDate, hoje);
+    QFETCH(QStringList, caixas);
+    QFETCH(QString, mesGravado);
+    Relogio::fixar(QDateTime(hoje, QTime(8, 0)));
     if (satConfig) {
         QVERIFY(m_db->exec(QStringLiteral(
             "insert into sat_config (hostname, ativo) values ('caixa-teste', 0)")));
+    }
+    QTemporaryDir envio;
+    if (ajustes) {
+        config(TagConfig::pastaEnvioCfe, envio.path());
+        config(TagConfig::emailContador, QStringLiteral("contador@escritorio.com.br"));
     }
     config(TagConfig::diaExportacaoSat, dia);
     if (!mes.isNull())
         config(TagConfig::mesExportacaoSat, mes);
 
-    auto p = construir();
-    QCOMPARE(gLog->registrou(QStringLiteral("enviarCuponsMes")), envia);
+    auto construirRespondendo = [&](const QStringList &esperadas) {
+        ModalDriver driver;
+        for (int i = 0; i < esperadas.size(); ++i)
+            driver.responder(QMessageBox::Ok);
+        std::unique_ptr<Principal> p(new Principal);
+        [&] {
+            QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+            QCOMPARE(driver.textos(), esperadas);
+        }();
+        return p;
+    };
+    construirRespondendo(caixas);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(gSatAtivo, 0);   // ativo 0: no library looked for
+    QCOMPARE(QFile::exists(envio.filePath(QStringLiteral("rel_03_26.csv"))), caixas == QStringList{
+        QStringLiteral("Nenhum cupom fiscal emitido em 03/2026: nada foi enviado.")});
 
-    QString diaGravado, mesGravado;
+    // A failed run stores neither the month nor the day.
+    const bool falhou = !caixas.isEmpty() && mesGravado != QStringLiteral("2026-04");
+    QString diaGravado, mesLido;
     QueryUtility::LerConfig(TagConfig::diaExportacaoSat, &diaGravado);
-    QueryUtility::LerConfig(TagConfig::mesExportacaoSat, &mesGravado);
-    QCOMPARE(diaGravado, satConfig ? QStringLiteral("10") : dia);
-    QCOMPARE(mesGravado, satConfig ? QStringLiteral("2026-04") : mes);
+    QueryUtility::LerConfig(TagConfig::mesExportacaoSat, &mesLido);
+    QCOMPARE(diaGravado, satConfig && !falhou ? QString::number(hoje.day()) : dia);
+    QCOMPARE(mesLido, mesGravado);
+
+    // The next start the same day: only a failed run comes back.
+    construirRespondendo(falhou ? caixas : QStringList{});
 }
 
 void TstPrincipal::bibliotecaSatNaEntrada_data()
@@ -565,6 +610,8 @@ void TstPrincipal::bibliotecaSatNaEntrada()
                            .arg(ativo)));
     if (libsat)
         QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_pasta->path(), "libsat"));
+    // This month's coupon package is done: the start loads the library only.
+    config(TagConfig::mesExportacaoSat, Relogio::agora().toString(QStringLiteral("yyyy-MM")));
     gSatAtivo = 5;
 
     ModalDriver driver;

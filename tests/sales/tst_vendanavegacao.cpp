@@ -23,6 +23,7 @@
 #include "support/vendateste.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QSqlQueryModel>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -474,6 +476,8 @@ void TstVendaNavegacao::envioCupons_data()
     QTest::newRow("desiste") << true << "Não" << false;
 }
 
+// "Sim" runs the package of last month (February, the session being on
+// 10 March 2026): here a month without coupons, its empty report written.
 void TstVendaNavegacao::envioCupons()
 {
     QFETCH(bool, temSat);
@@ -482,26 +486,33 @@ void TstVendaNavegacao::envioCupons()
     QVERIFY(m_db->exec("insert into sat_config (hostname, ativo) values ('outra', 1)"));
     if (temSat)
         QVERIFY(m_db->exec("insert into sat_config (hostname, ativo) values ('caixa-1', 0)"));
+    QTemporaryDir envio;
+    QVERIFY(m_db->exec(QStringList{
+        "delete from config where tag in (5, 34)",
+        QStringLiteral("insert into config (tag, valor) values (5, '%1')").arg(envio.path()),
+        "insert into config (tag, valor) values (34, 'contador@escritorio.com.br')"}));
     auto v = abrir();
-    CapturaLog log;
     ModalDriver driver;
     if (temSat)
         driver.responderTexto(resposta);
     else
         driver.responder(QMessageBox::Ok);
+    if (envia)
+        driver.responder(QMessageBox::Ok);
     clicar(v.get(), "pushButton_enviocupons");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (temSat) {
-        QCOMPARE(driver.titulos(), QStringList{"Enviar Cupons Fiscais"});
-        QCOMPARE(driver.textos(), QStringList{"Confirma envio de Cupons Fiscais\n(Mês Anterior) "
-                                              "para o seu contador?"});
+        QCOMPARE(driver.titulos().value(0), QString("Enviar Cupons Fiscais"));
+        QCOMPARE(driver.textos().value(0), QString("Confirma envio de Cupons Fiscais\n(Mês Anterior) "
+                                                   "para o seu contador?"));
     } else {
         QCOMPARE(driver.titulos(), QStringList{"SAT"});
         QCOMPARE(driver.textos(), QStringList{"Essa máquina não tem SAT!"});
     }
-    QCOMPARE(log.registrou(QStringLiteral("enviarCuponsMes")), envia);
     if (envia)
-        QVERIFY(log.registrou(QStringLiteral("2026-03-10")));
+        QCOMPARE(driver.textos().value(1),
+                 QString("Nenhum cupom fiscal emitido em 02/2026: nada foi enviado."));
+    QCOMPARE(QFile::exists(envio.filePath("rel_02_26.csv")), envia);
 }
 
 void TstVendaNavegacao::aprovarCaixa_data()
