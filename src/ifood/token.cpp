@@ -115,6 +115,12 @@ QString iFood_Token2(const QString &token, int &validade, const QString &clientI
     return lerJsonString(QStringLiteral("access_token"), r.documento);
 }
 
+QString iFood_Token2(const QString &token)
+{
+    return iFood_Token2(token, gIfoodTokenEstado, gIfoodClientId, gIfoodClientSecret, gIfoodUsuario,
+                        gIfoodSenha, gIfoodHost);
+}
+
 QString iFood_getToken(const QString &token)
 {
     return iFood_getToken(token, gIfoodTokenEstado, gIfoodClientId, gIfoodClientSecret,

@@ -15,6 +15,9 @@ QJsonDocument iFood_Token4(const QString &refreshToken, const QString &clientId,
 QString iFood_Token2(const QString &token, int &validade, const QString &clientId,
                      const QString &clientSecret, const QString &username,
                      const QString &password, const QString &host);
+// The POS token with the session's settings (gIfoodTokenEstado as its
+// countdown, the credentials and gIfoodHost); empty off the iFood station.
+QString iFood_Token2(const QString &token);
 
 // The access token to use now; empty when none can be had.
 QString iFood_getToken(const QString &token, int &validade, const QString &clientId,
