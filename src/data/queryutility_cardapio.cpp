@@ -352,6 +352,15 @@ int QueryUtility::LerIdPreco(const QString &codigo)
     return idPrecoDoCodigo(codigo, nullptr, "LerIdPreco");
 }
 
+bool QueryUtility::ExisteCodigoPreco(const QString &codigo)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select count(*) from preco where id=:id"));
+    query.bindValue(QStringLiteral(":id"), codigo);
+    const QVariant quantas = ApoioConsulta::primeiroValor(query, "ExisteCodigoPreco");
+    return !quantas.isValid() || quantas.toInt() > 0;
+}
+
 double QueryUtility::LerPreco(int idPreco)
 {
     QSqlQuery query;

@@ -56,6 +56,9 @@ int LerTamanhobyCodPdv(const QString &codPdv);
 // several lines match.
 int LerIdPrecobyTamanho(const QString &codigo, int idTamanho);
 int LerIdPreco(const QString &codigo);
+// Whether any price line has the code, in any size (a failed query counts as
+// yes, so a code is never taken as free on a guess).
+bool ExisteCodigoPreco(const QString &codigo);
 // The line's price; 0 when the line does not exist, -1 when the query fails.
 double LerPreco(int idPreco);
 // First price line of a product whose `cean` equals `setor`; 0 when none.

@@ -221,8 +221,9 @@ QJsonDocument CategoriaMenu::corpoCategoria() const
 void CategoriaMenu::on_pushButton_novaCategoria_clicked()
 {
     const QString codigo = ui->lineEdit_idCategoria->text();
-    // A product code of the store is no category code, also on a change.
-    if (codigo.isEmpty() || QueryUtility::LerIdPreco(codigo) != 0) {
+    // A product code of the store is no category code, also on a change;
+    // also one that several sizes share.
+    if (codigo.isEmpty() || QueryUtility::ExisteCodigoPreco(codigo)) {
         informar(this, "Entrega", "ID em branco ou já existente!");
         return;
     }

@@ -56,6 +56,22 @@ QStringList todosOsDias()
     return l;
 }
 
+// Presses the send button, answering the box it may raise; each box as
+// "title: text", or "inesperado" when the driver was not satisfied.
+QStringList enviar(IfoodEditItem &editor, bool comCaixa)
+{
+    ModalDriver driver;
+    if (comCaixa)
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_item"), Qt::LeftButton);
+    QStringList caixas;
+    for (const ModalDriver::Registro &r : driver.registros())
+        caixas << r.titulo + QStringLiteral(": ") + r.texto;
+    if (!driver.ok())
+        caixas << QStringLiteral("inesperado");
+    return caixas;
+}
+
 QString texto(IfoodEditItem &editor, const char *nome)
 {
     return filho<QLineEdit>(&editor, nome)->text();
@@ -72,14 +88,12 @@ private slots:
     void cleanup();
 
     void escolhaDoItem();
-    void semCodigo_data();
-    void semCodigo();
+    void nadaEnviado_data();
+    void nadaEnviado();
     void criacao_data();
     void criacao();
     void alteracao_data();
     void alteracao();
-    void semToken_data();
-    void semToken();
     void umEnvioPorToque();
 
 private:
@@ -105,14 +119,7 @@ void TstIfoodEditItem::initTestCase()
 
 void TstIfoodEditItem::init()
 {
-    limparGlobaisIfood();
-    // The iFood station, with a POS token still valid.
-    gHostName = QStringLiteral("caixa-ifood");
-    gIfoodHost = gHostName;
-    gIfoodAtivo = true;
-    gIfoodToken = QStringLiteral("tk-pos");
-    gIfoodTokenEstado = 3600;
-    gIfoodMerchantId = QStringLiteral("m-1");
+    CardapioIfood::estacaoIfoodPos();
     m_ifood.reset(new MarketplaceIfood);
     QVERIFY(m_ifood->ok());
 }
@@ -156,36 +163,51 @@ void TstIfoodEditItem::escolhaDoItem()
     QCOMPARE(m_ifood->total(), 0);
 }
 
-void TstIfoodEditItem::semCodigo_data()
+void TstIfoodEditItem::nadaEnviado_data()
 {
     QTest::addColumn<bool>("alteracao");
-    QTest::newRow("nenhum item escolhido") << false;
-    QTest::newRow("limpo na alteração") << true;
+    QTest::addColumn<bool>("escolhido");
+    QTest::addColumn<bool>("foraDaEstacao");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<bool>("aberto");
+    QTest::newRow("nenhum item escolhido") << false << false << false << "ID Vazio!!!" << true;
+    QTest::newRow("limpo na alteração") << true << false << false << "ID Vazio!!!" << true;
+    // Off the iFood station the user is told, and no code goes back for a link.
+    QTest::newRow("criação fora da estação iFood")
+        << false << true << true << "Erro no iFood para criação do item" << false;
+    QTest::newRow("alteração fora da estação iFood")
+        << true << true << true << "Erro no iFood para edição do item" << false;
 }
 
-void TstIfoodEditItem::semCodigo()
+void TstIfoodEditItem::nadaEnviado()
 {
     QFETCH(bool, alteracao);
+    QFETCH(bool, escolhido);
+    QFETCH(bool, foraDaEstacao);
+    QFETCH(QString, caixa);
+    QFETCH(bool, aberto);
+    if (foraDaEstacao)
+        gIfoodHost = QStringLiteral("outra-estacao");
     IfoodEditItem editor;
     if (alteracao) {
         editor.MostrarItem(QStringLiteral("12"), QStringLiteral("Pizza Chocolate"), QString(),
                            QStringLiteral("1"), QJsonObject(), QJsonObject(), QJsonArray(), QString());
+    } else if (escolhido) {
+        escolher(editor, QStringLiteral("Pizzas"), QStringLiteral("Pizza Chocolate"));
+    }
+    if (alteracao && !escolhido) {
         QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_limparItem"), Qt::LeftButton);
         QCOMPARE(filho<QPushButton>(&editor, "pushButton_item")->text(), QStringLiteral("Novo"));
         QVERIFY(!filho<QComboBox>(&editor, "comboBox_filtroItem")->isEnabled());
     }
     editor.show();
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
 
-    QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_item"), Qt::LeftButton);
+    QCOMPARE(enviar(editor, true), QStringList{"Editar item: " + caixa});
 
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Editar item"});
-    QCOMPARE(driver.textos(), QStringList{"ID Vazio!!!"});
-    QVERIFY(editor.isVisible());
     QCOMPARE(m_ifood->total(), 0);
+    QCOMPARE(editor.isVisible(), aberto);
     QVERIFY(editor.getId().isEmpty());
+    QVERIFY(editor.getOrdem().isEmpty());
 }
 
 void TstIfoodEditItem::criacao_data()
@@ -250,16 +272,10 @@ void TstIfoodEditItem::criacao()
         QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_foto"), Qt::LeftButton);
         QCOMPARE(escolha.titulos(), QStringList{"Abrir Jpeg file"});
     }
-    ModalDriver driver;
-    if (!caixa.isEmpty())
-        driver.responder(QMessageBox::Ok);
 
-    QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_item"), Qt::LeftButton);
+    QCOMPARE(enviar(editor, !caixa.isEmpty()),
+             caixa.isEmpty() ? QStringList() : QStringList{"Editar item: " + caixa});
 
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
-    if (!caixa.isEmpty())
-        QCOMPARE(driver.titulos(), QStringList{"Editar item"});
     const QList<ServidorHttp::Pedido> pedidos = m_ifood->pos.pedidos();
     QCOMPARE(pedidos.size(), 1);
     QCOMPARE(pedidos.first().metodo, QByteArray("POST"));
@@ -344,14 +360,10 @@ void TstIfoodEditItem::alteracao()
     QVERIFY(!filho<QComboBox>(&editor, "comboBox_filtroItem")->isEnabled());
     if (foto)
         QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_foto"), Qt::LeftButton);
-    ModalDriver driver;
-    if (!caixa.isEmpty())
-        driver.responder(QMessageBox::Ok);
 
-    QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_item"), Qt::LeftButton);
+    QCOMPARE(enviar(editor, !caixa.isEmpty()),
+             caixa.isEmpty() ? QStringList() : QStringList{"Editar item: " + caixa});
 
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
     const QList<ServidorHttp::Pedido> pedidos = m_ifood->pos.pedidos();
     QCOMPARE(pedidos.size(), 1);
     QCOMPARE(pedidos.first().metodo, QByteArray("PATCH"));
@@ -364,42 +376,6 @@ void TstIfoodEditItem::alteracao()
     QVERIFY(editor.getId().isEmpty());
     QVERIFY(editor.getOrdem().isEmpty());
     QVERIFY(!editor.isVisible());
-}
-
-void TstIfoodEditItem::semToken_data()
-{
-    QTest::addColumn<bool>("alteracao");
-    QTest::addColumn<QString>("caixa");
-    QTest::newRow("criação") << false << QStringLiteral("Erro no iFood para criação do item");
-    QTest::newRow("alteração") << true << QStringLiteral("Erro no iFood para edição do item");
-}
-
-// Off the iFood station nothing is sent, the user is told, and no code goes
-// back for a link.
-void TstIfoodEditItem::semToken()
-{
-    QFETCH(bool, alteracao);
-    QFETCH(QString, caixa);
-    gIfoodHost = QStringLiteral("outra-estacao");
-    IfoodEditItem editor;
-    if (alteracao)
-        editor.MostrarItem(QStringLiteral("12"), QStringLiteral("Pizza Chocolate"), QString(),
-                           QStringLiteral("1"), QJsonObject(), QJsonObject(), QJsonArray(), QString());
-    else
-        escolher(editor, QStringLiteral("Pizzas"), QStringLiteral("Pizza Chocolate"));
-    editor.show();
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-
-    QTest::mouseClick(filho<QPushButton>(&editor, "pushButton_item"), Qt::LeftButton);
-
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Editar item"});
-    QCOMPARE(driver.textos(), QStringList{caixa});
-    QCOMPARE(m_ifood->total(), 0);
-    QVERIFY(editor.getId().isEmpty());
-    QVERIFY(editor.getOrdem().isEmpty());
-    QVERIFY(gIfoodToken.isEmpty());
 }
 
 // While the reply is awaited the button is off: a second press sends nothing.

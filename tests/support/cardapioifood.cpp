@@ -1,6 +1,10 @@
 #include "cardapioifood.h"
 
+#include "filho.h"
 #include "lojateste.h"
+#include "marketplaceifood.h"
+
+#include "core/globais.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -15,6 +19,53 @@
 #include <QTimer>
 
 namespace CardapioIfood {
+
+void estacaoIfoodPos()
+{
+    limparGlobaisIfood();
+    gHostName = QStringLiteral("caixa-ifood");
+    gIfoodHost = gHostName;
+    gIfoodAtivo = true;
+    gIfoodToken = QStringLiteral("tk-pos");
+    gIfoodTokenEstado = 3600;
+    gIfoodMerchantId = QStringLiteral("m-1");
+}
+
+QStringList linhas(QTableView *view)
+{
+    QStringList l;
+    const QAbstractItemModel *m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList c;
+        for (int col = 0; col < m->columnCount(); ++col)
+            c << m->index(r, col).data().toString();
+        l << c.join(QLatin1Char('|'));
+    }
+    return l;
+}
+
+QStringList cabecalhos(QTableView *view)
+{
+    QStringList l;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        l << view->model()->headerData(c, Qt::Horizontal).toString();
+    return l;
+}
+
+QStringList rotas(const ServidorHttp &servidor)
+{
+    QStringList l;
+    for (const ServidorHttp::Pedido &p : servidor.pedidos())
+        l << QString::fromUtf8(p.metodo + ' ' + p.caminho);
+    return l;
+}
+
+void digitar(QWidget *tela, const char *nome, const QString &texto)
+{
+    auto *campo = filho<QLineEdit>(tela, nome);
+    campo->clear();
+    QTest::keyClicks(campo, texto);
+}
 
 int linhaVisivel(QTableView *view, int coluna, const QString &texto)
 {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QTableView;
@@ -13,6 +14,18 @@ class QWidget;
 
 // Gestures on the iFood catalogue editor and its item editor.
 namespace CardapioIfood {
+
+// This station as the iFood station, integration on, with a POS token still
+// valid ("tk-pos") and merchant "m-1"; the globals cleared first.
+void estacaoIfoodPos();
+
+// The rows a view shows, each "col0|col1|...".
+QStringList linhas(QTableView *view);
+QStringList cabecalhos(QTableView *view);
+// "METHOD /path" of every request a server got, in order.
+QStringList rotas(const ServidorHttp &servidor);
+// Clears a line edit of the screen and types `texto` into it.
+void digitar(QWidget *tela, const char *nome, const QString &texto);
 
 // Row the view shows whose column holds `texto`; -1 when none.
 int linhaVisivel(QTableView *view, int coluna, const QString &texto);
