@@ -26,11 +26,6 @@ namespace {
 const int kStatusPendentes = 32384;
 const int kTodosPagamentos = 65535;
 
-const int kIntegracao = 128;
-const int kAgendamento = 1024;
-const int kIntegrAgend = 4096;
-const int kCancRequisitado = 8192;
-const int kCancIfood = 32384;
 const int kMotivoOutro = 801;
 const int kMotivoCliente = 817;
 
@@ -72,13 +67,12 @@ const Motivo kMotivos[] = {
     {817, "Cliente final solicitou o cancelamento do pedido"},
 };
 
-// Receiving orders is the cashier's right (a combined role holds it too).
-bool recebePedidos()
+} // namespace
+
+bool PedidoOnline::recebePedidos()
 {
     return (gTipoUsuario & 4) != 0;
 }
-
-} // namespace
 
 PedidoOnline::PedidoOnline(QWidget *parent) : QDialog(parent), ui(new Ui::PedidoOnline)
 {
@@ -244,23 +238,23 @@ void PedidoOnline::ajustarBotoes()
 {
     const bool caixa = recebePedidos();
     switch (pedido.status) {
-    case kIntegracao:
+    case Integracao:
         ui->pushButton->setEnabled(caixa);
         ui->comboBox_motivoCancel->setEnabled(true);
         ui->pushButton_rejeitar->setEnabled(true);
         if (pedido.origem == QLatin1String("PRATOLIVRE"))
             ui->lineEdit_motivo->setEnabled(true);
         break;
-    case kAgendamento:
+    case Agendamento:
         if (pedido.horario <= Relogio::agoraSegundos())
             ui->pushButton->setEnabled(caixa);
         break;
-    case kIntegrAgend:
+    case IntegrAgend:
         ui->pushButton->setEnabled(caixa);
         ui->comboBox_motivoCancel->setEnabled(false);
         break;
-    case kCancRequisitado:
-    case kCancIfood:
+    case CancRequisitado:
+    case CancIfood:
         ui->pushButton->setEnabled(false);
         if (opcao == 0) {
             const int i = ui->comboBox_motivoCancel->findData(kMotivoCliente);
@@ -310,7 +304,7 @@ void PedidoOnline::on_pushButton_atualizar_clicked()
 bool PedidoOnline::podeFechar() const
 {
     for (int r = 0; r < model->rowCount(); ++r)
-        if (model->index(r, lStatus).data().toInt() != kAgendamento)
+        if (model->index(r, lStatus).data().toInt() != Agendamento)
             return false;
     return true;
 }
@@ -329,6 +323,8 @@ void PedidoOnline::on_pushButton_fechar_clicked()
 
 void PedidoOnline::done(int resultado)
 {
+    if (ocupada)
+        return;
     QDialog::done(resultado);
     if (model->rowCount() > 0)
         QMessageBox::critical(this, QStringLiteral("Confirmar/Cancelar"),

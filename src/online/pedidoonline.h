@@ -49,18 +49,34 @@ public:
     void done(int resultado) override;
 
 private slots:
-    // ---- pedidoonline.cpp ----
     void ShowData(QSqlQueryModel *model);
+    // pedidoonline_acoes.cpp
+    void on_pushButton_clicked();
     void on_tableView_incoming_clicked(const QModelIndex &index);
     void on_comboBox_prtonline_activated(const QString &texto);
+    // pedidoonline_acoes.cpp
+    void on_pushButton_rejeitar_clicked();
     void on_pushButton_atualizar_clicked();
     void on_pushButton_fechar_clicked();
     // Not connected to anything: the reasons of table `cancelonline`.
     void lerCancelamento(QSqlQueryModel *model);
     void on_comboBox_motivoCancel_activated(int index);
 
+protected:
+    // ---- pedidoonline_pendentes.cpp: the fiscal coupon, emitted at once ----
+    virtual bool emitirNotaFiscal(int idPedido, double valor, const EnderecoImpressora &prt,
+                                  bool imprimir, const QString &cpf);
+
 private:
+    // Order statuses this screen reads and writes.
+    enum : int {
+        Entrada = 1, Cozinha = 2, Cancelado = 32, Integracao = 128, Agendamento = 1024,
+        IntegrAgend = 4096, CancRequisitado = 8192, CancIfood = 32384
+    };
+
     // ---- pedidoonline.cpp ----
+    // Receiving orders is the cashier's right (a combined role holds it too).
+    static bool recebePedidos();
     void preencherMotivos();
     void mostrarEstados();
     void montarDetalhes();
@@ -68,6 +84,19 @@ private:
     bool podeFechar() const;
     // ---- pedidoonline_avisos.cpp ----
     void avisarIntegracoes();
+    // ---- pedidoonline_acoes.cpp ----
+    void confirmarIfood();
+    void confirmarServico();
+    bool gravarConfirmacao(int novoStatus, const QString &mesa, int *idPedidoMesa,
+                           qint64 *comanda);
+    void imprimirVias(int idPedido);
+    void encerrarConfirmacao();
+    bool cancelarIfood(int codigo, const QString &motivo);
+    bool cancelarServico(const QString &motivo);
+    bool gravarCancelamento(int novoStatus, bool apagarPagamentos);
+    // While an action waits on a call its buttons are off and the dialog stays.
+    class Ocupada;
+    bool ocupada = false;
 
     Ui::PedidoOnline *ui;
     Login *login = nullptr;

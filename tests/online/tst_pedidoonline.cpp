@@ -9,6 +9,7 @@
 #include "support/modaldriver.h"
 #include "support/pedidosonlinefixture.h"
 #include "support/servidorhttp.h"
+#include "support/telapedidoonline.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -36,34 +37,17 @@ qint64 agora(qint64 desvio = 0)
     return kAgora.toSecsSinceEpoch() + desvio;
 }
 
-// A waiting order with one line per given cardapio entry (fraction 1 unless given).
 bool pedido(int id, int status, const QString &origem, qint64 horario, double total = 50.0,
             const QList<QPair<int, int>> &linhas = {})
 {
-    QSqlQuery q;
-    q.prepare("insert into pedido (id_pedido, status, user_entrada, horario, limite, total,"
-              " correlationid, obsfinal, dadosUser, oldstatus, cpf)"
-              " values (:id, :st, :orig, :h, :h, :t, :corr, 'Ana:1399:Rua X:1', '{}', 128, '123')");
-    q.bindValue(":id", id);
-    q.bindValue(":st", status);
-    q.bindValue(":orig", origem);
-    q.bindValue(":h", horario);
-    q.bindValue(":t", total);
-    q.bindValue(":corr", QString::number(id + 9000));
-    if (!q.exec())
-        return false;
-    for (const auto &l : linhas) {
-        QSqlQuery d;
-        d.prepare("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao)"
-                  " values (:id, :c, :h, 1, '', 10, :f)");
-        d.bindValue(":id", id);
-        d.bindValue(":c", l.first);
-        d.bindValue(":h", horario);
-        d.bindValue(":f", l.second);
-        if (!d.exec())
-            return false;
-    }
-    return true;
+    PedidoEspera p;
+    p.id = id;
+    p.status = status;
+    p.origem = origem;
+    p.horario = horario;
+    p.total = total;
+    p.linhas = linhas;
+    return inserirPedidoEspera(p);
 }
 
 QColor corDaLinha(QTableView *v, int linha)
@@ -78,21 +62,6 @@ QColor corDaLinha(QTableView *v, int linha)
         v->itemDelegate()->paint(&painter, opcao, v->model()->index(linha, 2));
     }
     return imagem.pixelColor(1, 1);
-}
-
-int linhaDoPedido(QTableView *v, int id)
-{
-    for (int r = 0; r < v->model()->rowCount(); ++r)
-        if (v->model()->index(r, 0).data().toInt() == id)
-            return r;
-    return -1;
-}
-
-void clicarPedido(QTableView *v, int id)
-{
-    const QModelIndex i = v->model()->index(linhaDoPedido(v, id), 2);
-    v->scrollTo(i);
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
 }
 
 bool habilitado(QWidget *t, const char *nome)

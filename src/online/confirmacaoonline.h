@@ -1,0 +1,54 @@
+#ifndef CONFIRMACAOONLINE_H
+#define CONFIRMACAOONLINE_H
+
+// The database side of confirming and cancelling a waiting online order, each
+// in one transaction on the default connection: everything is written or
+// nothing. No network call happens here; the screen tells iFood or the online
+// service before or after, as each action needs.
+
+#include <QString>
+#include <QStringList>
+
+struct ConfirmacaoOnline {
+    int idPedido = 0;
+    int novoStatus = 1;   // ENTRADA, COZINHA or AGENDAMENTO; unused for a table order
+    // "mesa" of the service's customer data: a non-zero number moves the
+    // order onto that table's open order instead.
+    QString mesa;
+    double total = 0;
+    int idUsuario = 0;    // id_entrada of the order and cashier of its payments
+};
+
+struct ResultadoConfirmacao {
+    enum Estado { Gravado, SemEstoque, FalhaGravacao };
+    Estado estado = FalhaGravacao;
+    QStringList faltas;       // SemEstoque: what the stock lacked
+    int idPedidoMesa = 0;     // table order: the table's order
+    qint64 comanda = 0;       // and its comanda
+};
+
+// "mesa" as a table number: a non-zero whole number, 0 otherwise.
+int numeroMesaOnline(const QString &mesa);
+
+// Stock write-off, then the table transfer or the status and the cashier on
+// the payments; rolled back on any failure or missing item.
+ResultadoConfirmacao gravarConfirmacaoOnline(const ConfirmacaoOnline &c);
+
+// What the write-off would lack, without writing anything (it runs and is
+// rolled back). `ok` false when the check itself could not run.
+QStringList verificarEstoqueOnline(int idPedido, bool *ok);
+
+struct CancelamentoOnline {
+    int idPedido = 0;
+    int novoStatus = 32;          // CANCELADO, or the previous status when a request is denied
+    bool apagarPagamentos = true; // its formapagto and transferencia rows
+    int idUsuario = 0;
+};
+
+bool gravarCancelamentoOnline(const CancelamentoOnline &c);
+
+// Element 13 of the order's address text (the service's final remark), or
+// an empty text.
+QString infoFinalOnline(const QString &obsfinal);
+
+#endif

@@ -1,0 +1,292 @@
+// The database side of confirming and cancelling a waiting online order:
+// stock, status, cashier, table transfer, payments, and the roll-back of all
+// of it when one write fails.
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility_mesas.h"
+#include "online/confirmacaoonline.h"
+#include "support/gatilhofalha.h"
+#include "support/pedidosonlinefixture.h"
+#include "support/testdatabase.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(19, 30));
+
+} // namespace
+
+class TstConfirmacaoOnline : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void confirmar_data();
+    void confirmar();
+    void semEstoque();
+    void verificacaoNaoGrava();
+    void mesa();
+    void falhaDesfazTudo_data();
+    void falhaDesfazTudo();
+    void cancelar_data();
+    void cancelar();
+    void cancelamentoFalha();
+    void infoFinal_data();
+    void infoFinal();
+    void numeroMesa_data();
+    void numeroMesa();
+
+private:
+    // Order 500 (status 128) with a Calabresa Grande (controlled stock) and a
+    // can, one payment and one transfer row.
+    void pedidoOnline();
+    QString estado();
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstConfirmacaoOnline::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(carregarPedidosOnlineFicticios(&erro), qPrintable(erro));
+}
+
+void TstConfirmacaoOnline::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TstConfirmacaoOnline::init()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "delete from pedido", "delete from pedido_detalhe", "delete from formapagto",
+        "delete from transferencia", "delete from mesa", "delete from defmesa",
+        "update estoque set controle=1, quant=10 where id_estoque=1"}));
+    Relogio::fixar(kAgora);
+    gUsername = QStringLiteral("caio");
+    pedidoOnline();
+}
+
+void TstConfirmacaoOnline::cleanup()
+{
+    Relogio::liberar();
+}
+
+void TstConfirmacaoOnline::pedidoOnline()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into pedido (id_pedido, status, oldstatus, user_entrada, total, horario, id_entrada)"
+        " values (500, 128, 4096, 'PRATOLIVRE', 51.00, 1773180000, 0)",
+        "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao, comanda)"
+        " values (500, 1, 1773180000, 1, 45.00, 1, 77), (500, 5, 1773180000, 1, 6.00, 1, 77)",
+        "insert into formapagto (id_pedido, valor, modopagto, id_caixa) values (500, 51.00, 1, 0)",
+        "insert into transferencia (id_pedido, valor) values (500, 51.00)"}));
+}
+
+// Status, taker, cashier on the payment, stock left, payment and transfer rows.
+QString TstConfirmacaoOnline::estado()
+{
+    return m_db->valor(
+                   "select concat_ws('|', (select concat(status, '/', id_entrada) from pedido"
+                   " where id_pedido=500), (select group_concat(id_caixa) from formapagto"
+                   " where id_pedido=500), (select quant from estoque where id_estoque=1),"
+                   " (select count(*) from formapagto where id_pedido=500),"
+                   " (select count(*) from transferencia where id_pedido=500))")
+        .toString();
+}
+
+void TstConfirmacaoOnline::confirmar_data()
+{
+    QTest::addColumn<int>("novo");
+    QTest::addColumn<QString>("mesa");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("entrada") << 1 << "" << "1/3|3|9.000|1|1";
+    QTest::newRow("cozinha") << 2 << "0" << "2/3|3|9.000|1|1";
+    QTest::newRow("agendamento") << 1024 << "abc" << "1024/3|3|9.000|1|1";
+}
+
+void TstConfirmacaoOnline::confirmar()
+{
+    QFETCH(int, novo);
+    QFETCH(QString, mesa);
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.novoStatus = novo;
+    c.mesa = mesa;
+    c.total = 51;
+    c.idUsuario = 3;
+    const ResultadoConfirmacao r = gravarConfirmacaoOnline(c);
+    QCOMPARE(r.estado, ResultadoConfirmacao::Gravado);
+    QVERIFY(r.faltas.isEmpty());
+    QTEST(estado(), "depois");
+}
+
+void TstConfirmacaoOnline::semEstoque()
+{
+    QVERIFY(m_db->exec("update estoque set quant=0 where id_estoque=1"));
+    const QString antes = estado();
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.idUsuario = 3;
+    const ResultadoConfirmacao r = gravarConfirmacaoOnline(c);
+    QCOMPARE(r.estado, ResultadoConfirmacao::SemEstoque);
+    QCOMPARE(r.faltas, QStringList{"Pizza Calabresa"});
+    QCOMPARE(estado(), antes);
+}
+
+// The check before iFood is asked: what lacks, and nothing written either way.
+void TstConfirmacaoOnline::verificacaoNaoGrava()
+{
+    const QString antes = estado();
+    bool ok = false;
+    QVERIFY(verificarEstoqueOnline(500, &ok).isEmpty());
+    QVERIFY(ok);
+    QCOMPARE(estado(), antes);
+    QCOMPARE(m_db->valor("select ativo from preco where id_preco=1").toInt(), 1);
+
+    QVERIFY(m_db->exec("update estoque set quant=0.5 where id_estoque=1"));
+    QCOMPARE(verificarEstoqueOnline(500, &ok), QStringList{"Pizza Calabresa"});
+    QVERIFY(ok);
+    QCOMPARE(m_db->valor("select quant from estoque where id_estoque=1").toDouble(), 0.5);
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+// A table order: its lines go onto the table's open order, which takes its total.
+void TstConfirmacaoOnline::mesa()
+{
+    QVERIFY(m_db->exec("insert into defmesa (numero, nummesa, apelido) values (5, '5', '5')"));
+    QVERIFY(QueryUtility::AbrirMesa(5));
+    const int idPedidoMesa = QueryUtility::LerPedidoMesa(QueryUtility::LerIdMesaAberta(5));
+    QVERIFY(idPedidoMesa > 0);
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.mesa = QStringLiteral("5");
+    c.total = 51;
+    c.idUsuario = 3;
+    const ResultadoConfirmacao r = gravarConfirmacaoOnline(c);
+    QCOMPARE(r.estado, ResultadoConfirmacao::Gravado);
+    QCOMPARE(r.idPedidoMesa, idPedidoMesa);
+    QCOMPARE(r.comanda, qint64(77));
+    QCOMPARE(m_db->contar("pedido", "id_pedido=500"), 0);
+    QCOMPARE(m_db->contar("pedido_detalhe", QStringLiteral("id_pedido=%1").arg(idPedidoMesa)), 2);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(status, '|', total) from pedido where"
+                                        " id_pedido=%1").arg(idPedidoMesa)).toString(),
+             QStringLiteral("1|51.00"));
+    QCOMPARE(m_db->valor("select quant from estoque where id_estoque=1").toDouble(), 9.0);
+}
+
+void TstConfirmacaoOnline::falhaDesfazTudo_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("momento");
+    QTest::addColumn<QString>("mesa");
+    QTest::newRow("pagamento") << "formapagto" << "before update" << "";
+    QTest::newRow("status") << "pedido" << "before update" << "";
+    QTest::newRow("mesa sem ocupação") << "" << "" << "9";
+    QTest::newRow("linhas da mesa") << "pedido_detalhe" << "before update" << "5";
+}
+
+// A failing write after the stock write-off leaves the stock as it was, too.
+void TstConfirmacaoOnline::falhaDesfazTudo()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, momento);
+    QFETCH(QString, mesa);
+    QVERIFY(m_db->exec("insert into defmesa (numero, nummesa, apelido) values (5, '5', '5')"));
+    QVERIFY(QueryUtility::AbrirMesa(5));
+    GatilhosFalha gatilhos(*m_db);
+    if (!tabela.isEmpty())
+        QVERIFY(gatilhos.criar(tabela, momento));
+    const QString antes = estado();
+    const int linhas = m_db->contar("pedido_detalhe");
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.mesa = mesa;
+    c.total = 51;
+    c.idUsuario = 3;
+    QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::FalhaGravacao);
+    QCOMPARE(estado(), antes);
+    QCOMPARE(m_db->contar("pedido_detalhe", "id_pedido=500"), linhas);
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+void TstConfirmacaoOnline::cancelar_data()
+{
+    QTest::addColumn<int>("novo");
+    QTest::addColumn<bool>("apagar");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("cancelado") << 32 << true << "32/3|10.000|0|0";
+    QTest::newRow("pedido negado") << 4096 << false << "4096/3|0|10.000|1|1";
+}
+
+void TstConfirmacaoOnline::cancelar()
+{
+    QFETCH(int, novo);
+    QFETCH(bool, apagar);
+    CancelamentoOnline c;
+    c.idPedido = 500;
+    c.novoStatus = novo;
+    c.apagarPagamentos = apagar;
+    c.idUsuario = 3;
+    QVERIFY(gravarCancelamentoOnline(c));
+    QTEST(estado(), "depois");
+}
+
+void TstConfirmacaoOnline::cancelamentoFalha()
+{
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar("transferencia", "before delete"));
+    const QString antes = estado();
+    CancelamentoOnline c;
+    c.idPedido = 500;
+    c.idUsuario = 3;
+    QVERIFY(!gravarCancelamentoOnline(c));
+    QCOMPARE(estado(), antes);
+}
+
+void TstConfirmacaoOnline::infoFinal_data()
+{
+    QTest::addColumn<QString>("obsfinal");
+    QTest::addColumn<QString>("info");
+    QTest::newRow("catorze campos") << "Ana:139:Rua X:12:Centro::ref:Santos:::::11010000:Sem cebola"
+                                    << "Sem cebola";
+    QTest::newRow("treze campos") << "Ana:139:Rua X:12:Centro::ref:Santos:::::11010000" << "";
+    QTest::newRow("vazio") << "" << "";
+    QTest::newRow("campos a mais") << "a:b:c:d:e:f:g:h:i:j:k:l:m:n:o" << "n";
+}
+
+void TstConfirmacaoOnline::infoFinal()
+{
+    QFETCH(QString, obsfinal);
+    QTEST(infoFinalOnline(obsfinal), "info");
+}
+
+void TstConfirmacaoOnline::numeroMesa_data()
+{
+    QTest::addColumn<QString>("mesa");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("número") << "5" << 5;
+    QTest::newRow("com espaços") << " 12 " << 12;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("vazio") << "" << 0;
+    QTest::newRow("texto") << "varanda" << 0;
+}
+
+void TstConfirmacaoOnline::numeroMesa()
+{
+    QFETCH(QString, mesa);
+    QTEST(numeroMesaOnline(mesa), "numero");
+}
+
+QTEST_MAIN(TstConfirmacaoOnline)
+#include "tst_confirmacaoonline.moc"
