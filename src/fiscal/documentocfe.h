@@ -39,6 +39,7 @@ struct TotaisCupom
     qint64 federalCentavos() const;
     qint64 estadualCentavos() const;
     qint64 municipalCentavos() const;
+    // The sum of the three parts as shown, so the note adds up.
     qint64 impostosCentavos() const;
 };
 
@@ -57,20 +58,37 @@ struct ModelosCfe
 class DocumentoCfe
 {
 public:
+    enum class Leiaute { V007, V008 };
+
     explicit DocumentoCfe(Login *login, const ModelosCfe &modelos = ModelosCfe());
     ~DocumentoCfe();
     DocumentoCfe(const DocumentoCfe &) = delete;
     DocumentoCfe &operator=(const DocumentoCfe &) = delete;
 
+    // The layout gVersaoCfe asks for: 0.07 only when it is exactly "0.07".
+    static Leiaute leiauteConfigurado();
+
     // The customer's document as typed and its kind (1 CNPJ, else CPF).
     void setDestinatario(const QString &documento, int tipoDocumento);
 
-    // Sale request of layout 0.08; empty when an item has no fiscal
-    // classification.
-    QString venda008(bool semDeclaracao, int idPedido);
+    // Sale request; empty when an item has no fiscal classification.
+    QString venda(bool semDeclaracao, int idPedido, Leiaute leiaute);
+    QString venda008(bool semDeclaracao, int idPedido)
+    {
+        return venda(semDeclaracao, idPedido, Leiaute::V008);
+    }
+    QString venda007(bool semDeclaracao, int idPedido)
+    {
+        return venda(semDeclaracao, idPedido, Leiaute::V007);
+    }
+    // Cancellation request of the coupon `chave` ("CFe" + its key), written
+    // as given.
+    QString cancelamento(bool semDeclaracao, const QString &chave);
 
     const TotaisCupom &totais() const { return m_totais; }
     int quantidadeItens() const { return m_quantidadeItens; }
+    // vMP of the last sale request, in cents.
+    qint64 valorPago() const { return m_valorPago; }
 
     // The sold items of an order's lines (columns of LerItensCupom, in its
     // order): a line of menu kind 1 with a time value not seen before opens
@@ -81,16 +99,15 @@ public:
     // flavours with loja.config bit 0x2, else the dearest).
     static qint64 valorGrupo(qint64 hora, const QAbstractItemModel *linhas);
 
-    // Fixed-point text: 1050 with 2 places is "10.50".
-    static QString decimal(qint64 valor, int casas);
-
 private:
     void lerModelos(int idPedido);
     void identificacao(QDomDocument &doc, QDomElement &infCFe);
-    void emitente(QDomDocument &doc, QDomElement &infCFe);
-    void destinatario(QDomDocument &doc, QDomElement &infCFe);
-    // One det per item; false when an item has no classification.
-    bool itens(QDomDocument &doc, QDomElement &infCFe);
+    void emitente(QDomDocument &doc, QDomElement &infCFe, Leiaute leiaute);
+    // One det per item (documentocfe_itens.cpp); false when an item has no
+    // classification.
+    bool itens(QDomDocument &doc, QDomElement &infCFe, Leiaute leiaute);
+    void total(QDomDocument &doc, QDomElement &infCFe, Leiaute leiaute);
+    void pagamento(QDomDocument &doc, QDomElement &infCFe);
 
     Login *m_login;
     ModelosCfe m_modelos;
@@ -100,6 +117,7 @@ private:
     int m_tipoDocumento = 0;
     TotaisCupom m_totais;
     int m_quantidadeItens = 0;
+    qint64 m_valorPago = 0;
 };
 
 #endif

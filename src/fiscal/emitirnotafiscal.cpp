@@ -74,7 +74,7 @@ QString EmitirNotaFiscal::MensagemErroSat(const QString &codigo) const
     return QStringLiteral("%1-%2").arg(codigo, texto);
 }
 
-QString EmitirNotaFiscal::GerarXmlVenda008(bool semDeclaracao, int id)
+QString EmitirNotaFiscal::gerarVenda(bool semDeclaracao, int id, int leiaute)
 {
     ModelosCfe modelos;
     modelos.itens = modeloItens;
@@ -83,7 +83,24 @@ QString EmitirNotaFiscal::GerarXmlVenda008(bool semDeclaracao, int id)
     modelos.satConfig = modeloSatConfig;
     DocumentoCfe cfe(sessao, modelos);
     cfe.setDestinatario(ui->lineEdit_cpf->text(), tipoDocumento);
-    return cfe.venda008(semDeclaracao, id);
+    return cfe.venda(semDeclaracao, id, static_cast<DocumentoCfe::Leiaute>(leiaute));
+}
+
+QString EmitirNotaFiscal::GerarXmlVenda008(bool semDeclaracao, int id)
+{
+    return gerarVenda(semDeclaracao, id, int(DocumentoCfe::Leiaute::V008));
+}
+
+QString EmitirNotaFiscal::GerarXmlVenda007(bool semDeclaracao, int id)
+{
+    return gerarVenda(semDeclaracao, id, int(DocumentoCfe::Leiaute::V007));
+}
+
+QString EmitirNotaFiscal::GerarXmlCancelamento(bool semDeclaracao, const QString &chave)
+{
+    ModelosCfe modelos;
+    modelos.satConfig = modeloSatConfig;
+    return DocumentoCfe(sessao, modelos).cancelamento(semDeclaracao, chave);
 }
 
 double EmitirNotaFiscal::CalcularValorItem(int hora, QSqlQueryModel *itens)

@@ -33,6 +33,9 @@ public:
     // Sale request of layout 0.08 for the order; empty when an item has no
     // fiscal classification.
     QString GerarXmlVenda008(bool semDeclaracao, int idPedido);
+    QString GerarXmlVenda007(bool semDeclaracao, int idPedido);
+    // Cancellation request of the coupon `chave`, from this station's row.
+    QString GerarXmlCancelamento(bool semDeclaracao, const QString &chave);
 
     // Value of the order line group `hora` of an items model (LerItensCupom).
     static double CalcularValorItem(int hora, QSqlQueryModel *itens);
@@ -44,6 +47,8 @@ private slots:
     void on_checkBox_imprimir_clicked();
 
 private:
+    QString gerarVenda(bool semDeclaracao, int idPedido, int leiaute);
+
     Ui::EmitirNotaFiscal *ui;
     QSqlQueryModel *modeloItens;
     QSqlQueryModel *modeloPedidoSat;

@@ -67,6 +67,10 @@ QString ExtrairLogs(int numeroSessao, const QString &codigoAtivacao)
     return chamar("ExtrairLogs", numeroSessao, u8(codigoAtivacao).constData());
 }
 
+void enviarVendaTeste(int, const QString &, const QString &)
+{
+}
+
 RespostaSat lerRespostaSat(const QString &resposta)
 {
     RespostaSat r;

@@ -21,6 +21,9 @@ QString ConsultarStatusOperacional(int numeroSessao, const QString &codigoAtivac
 QString AtualizarSoftwareSAT(int numeroSessao, const QString &codigoAtivacao);
 QString ExtrairLogs(int numeroSessao, const QString &codigoAtivacao);
 
+// Where a test sale (testarVendaSat) ends: nothing is sent to the device.
+void enviarVendaTeste(int numeroSessao, const QString &codigoAtivacao, const QString &dadosVenda);
+
 // A sale or cancellation reply, split at "|" with empty fields kept.
 struct RespostaSat
 {

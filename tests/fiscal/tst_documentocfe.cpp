@@ -6,6 +6,7 @@
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/documentocfe.h"
 #include "fiscal/emitirnotafiscal.h"
+#include "support/leituracfe.h"
 #include "support/pedidocupom.h"
 #include "support/testdatabase.h"
 
@@ -15,30 +16,10 @@
 
 #include <memory>
 
+using namespace LeituraCfe;
 using PedidoCupom::Linha;
 
 namespace {
-
-// The element at a path of child names under `raiz` ("det/prod/vUnCom").
-QDomElement caminho(const QDomElement &raiz, const QString &trajeto)
-{
-    QDomElement e = raiz;
-    for (const QString &nome : trajeto.split(QLatin1Char('/'))) {
-        e = e.firstChildElement(nome);
-        if (e.isNull())
-            break;
-    }
-    return e;
-}
-
-// Children names of an element, in order.
-QStringList filhos(const QDomElement &e)
-{
-    QStringList nomes;
-    for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement())
-        nomes << f.tagName();
-    return nomes;
-}
 
 QString gerar(int idPedido, const QString &documento = QString(), int tipo = 2,
               bool semDeclaracao = true, TotaisCupom *totais = nullptr)
@@ -49,15 +30,6 @@ QString gerar(int idPedido, const QString &documento = QString(), int tipo = 2,
     if (totais)
         *totais = cfe.totais();
     return texto;
-}
-
-// infCFe of a request; null when it does not parse.
-QDomElement infCFe(const QString &texto)
-{
-    QDomDocument doc;
-    if (!doc.setContent(texto))
-        return QDomElement();
-    return doc.documentElement().firstChildElement(QStringLiteral("infCFe"));
 }
 
 const Linha kRefrigerante{5, 10, QStringLiteral("2"), QStringLiteral("6.00"), 1};
@@ -133,7 +105,8 @@ void TstDocumentoCfe::moldura()
     const QDomElement inf = infCFe(sem);
     QCOMPARE(inf.attribute(QStringLiteral("versaoDadosEnt")), QStringLiteral("0.08"));
     QCOMPARE(inf.attributes().count(), 1);
-    QCOMPARE(filhos(inf), (QStringList{"ide", "emit", "dest", "det"}));
+    QCOMPARE(filhos(inf),
+             (QStringList{"ide", "emit", "dest", "det", "total", "pgto", "infAdic"}));
     QCOMPARE(filhos(caminho(inf, "det")), (QStringList{"prod", "imposto"}));
     QCOMPARE(filhos(caminho(inf, "det/prod")),
              (QStringList{"cProd", "xProd", "NCM", "CFOP", "uCom", "qCom", "vUnCom", "indRegra"}));
