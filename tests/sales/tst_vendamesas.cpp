@@ -21,14 +21,10 @@
 
 #include <memory>
 
-class TstVendaMesas : public QObject
+class TstVendaMesas : public TesteMesasVenda
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void lista();
     void escolhaDaMesa();
     void conferirTotal_data();
@@ -39,38 +35,7 @@ private slots:
     void apagar_data();
     void apagar();
     void apagarFalha();
-
-private:
-    std::unique_ptr<VendaTeste> abrir();
-
-    FixtureMesasVenda m_f;
-    TestDatabase *m_db = nullptr;
 };
-
-void TstVendaMesas::initTestCase()
-{
-    QString erro;
-    QVERIFY2(m_f.iniciar(&erro), qPrintable(erro));
-    m_db = m_f.db();
-}
-
-void TstVendaMesas::init()
-{
-    QVERIFY(m_f.preparar());
-}
-
-void TstVendaMesas::cleanup()
-{
-    m_f.limpar();
-}
-
-std::unique_ptr<VendaTeste> TstVendaMesas::abrir()
-{
-    QString erro;
-    auto v = m_f.abrir<VendaTeste>(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
-}
 
 // "Ler Mesas": open tables only, in number order, with the bill state and the
 // table's name; the ids and the tax number hidden.

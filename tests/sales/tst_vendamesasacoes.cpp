@@ -23,14 +23,10 @@
 
 #include <memory>
 
-class TstVendaMesasAcoes : public QObject
+class TstVendaMesasAcoes : public TesteMesasVenda
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void alterarItem_data();
     void alterarItem();
     void alterarItemFalha();
@@ -46,37 +42,8 @@ private slots:
     void cashback();
 
 private:
-    std::unique_ptr<VendaTeste> abrir();
     QString linhasPedido();
-
-    FixtureMesasVenda m_f;
-    TestDatabase *m_db = nullptr;
 };
-
-void TstVendaMesasAcoes::initTestCase()
-{
-    QString erro;
-    QVERIFY2(m_f.iniciar(&erro), qPrintable(erro));
-    m_db = m_f.db();
-}
-
-void TstVendaMesasAcoes::init()
-{
-    QVERIFY(m_f.preparar());
-}
-
-void TstVendaMesasAcoes::cleanup()
-{
-    m_f.limpar();
-}
-
-std::unique_ptr<VendaTeste> TstVendaMesasAcoes::abrir()
-{
-    QString erro;
-    auto v = m_f.abrir<VendaTeste>(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
-}
 
 QString TstVendaMesasAcoes::linhasPedido()
 {

@@ -7,9 +7,35 @@
 
 #include <QStringList>
 #include <QTableView>
+#include <QTest>
 #include <QTableWidget>
 
 const QDateTime kAgoraMesas(QDate(2026, 3, 10), QTime(20, 0));
+
+void TesteMesasVenda::initTestCase()
+{
+    QString erro;
+    QVERIFY2(m_f.iniciar(&erro), qPrintable(erro));
+    m_db = m_f.db();
+}
+
+void TesteMesasVenda::init()
+{
+    QVERIFY(m_f.preparar());
+}
+
+void TesteMesasVenda::cleanup()
+{
+    m_f.limpar();
+}
+
+std::unique_ptr<VendaTeste> TesteMesasVenda::abrir()
+{
+    QString erro;
+    auto v = m_f.abrir<VendaTeste>(&erro);
+    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
+    return v;
+}
 
 bool prepararMesasVenda(TestDatabase &db, const QString &host)
 {

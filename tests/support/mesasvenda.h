@@ -5,8 +5,10 @@
 #include "gatilhofalha.h"
 #include "modaldriver.h"
 #include "testdatabase.h"
+#include "vendateste.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -70,6 +72,24 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<GlobaisFechamento> m_globais;
     std::unique_ptr<GatilhosFalha> m_gatilhos;
+};
+
+// Base of a table test object: the fixture's iniciar, preparar and limpar run
+// as its initTestCase, init and cleanup; abrir() opens the screen (a failure
+// is the test's).
+class TesteMesasVenda : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+protected:
+    std::unique_ptr<VendaTeste> abrir();
+
+    FixtureMesasVenda m_f;
+    TestDatabase *m_db = nullptr;
 };
 
 QTableView *tabelaMesas(QWidget *venda);
