@@ -112,17 +112,7 @@ void TstVenda::init()
         "delete from impressoras", "delete from lugar_prt", "delete from auditoria",
         "delete from usuario", "delete from config where tag in (6, 26, 69, 73)"}));
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gComandaBase = 0;
-    gComandaQtde = 0;
-    gConsignacao = false;
-    gSatAtivo = 0;
     gImprimeCupom = false;
-    gControleCozinha = QStringLiteral("0");
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
-    gAuditoria = false;
     gOnlineStatusPedido = 0;
 }
 

@@ -147,13 +147,6 @@ void TstVendaAbertos::init()
         "insert into formapagto (id_pedido, valor, troco, modopagto) values"
         " (2001, 10, 0, 1), (2002, 1000, 0, 1), (2002, 200.50, 0, 2), (2005, 20, 0, 1)"}));
     m_venda.sessao(kAgora);
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gConsignacao = false;
-    gSatAtivo = 0;
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
-    gAuditoria = false;
     gLojaNome = QStringLiteral("Loja Teste");
 }
 

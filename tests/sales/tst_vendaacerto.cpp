@@ -120,20 +120,8 @@ void TstVendaAcerto::init()
             .arg(as(kHoje.addDays(1), 10))
             .arg(as(kHoje.addDays(-1), 10)),
         "insert into formapagto (id_pedido, valor, troco, modopagto) values (1002, 70, 100, 1)"}));
-    Relogio::fixar(QDateTime(kHoje, QTime(13, 7)));
-    gHostName = QStringLiteral("caixa-1");
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
+    m_venda.sessao(QDateTime(kHoje, QTime(13, 7)));
     gNomeUsuario = QStringLiteral("Caio Caixa");
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gConsignacao = false;
-    gSatAtivo = 0;
-    gControleCozinha = QStringLiteral("0");
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
-    gAuditoria = false;
     gIfoodToken.clear();
 }
 

@@ -98,13 +98,9 @@ void TstVendaAtendimento::init()
                                    "delete from auditoria", "delete from defmesa",
                                    "insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"}));
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gTipoLoja = 0;
     gQtdeMesas = 2;
     gComandaBase = 100;
-    gComandaQtde = 0;
     gConsignacao = true;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
     gAuditoria = true;
 }
 

@@ -167,11 +167,6 @@ void TstVendaCardapio::init()
 {
     QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from config where tag between 51 and 54"}));
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
-    gAuditoria = false;
 }
 
 void TstVendaCardapio::cleanup()

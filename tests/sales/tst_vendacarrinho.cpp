@@ -87,10 +87,6 @@ void TstVendaCarrinho::init()
                                    "delete from promocao", "delete from transferencia",
                                    "delete from config where tag between 51 and 54"}));
     m_venda.sessao(kAgora);
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
     gAuditoria = true;
 }
 

@@ -186,18 +186,9 @@ void TstVendaCrediario::init()
             .arg(em(1, 2))
             .arg(em(1, 5))
             .arg(em(9, 3, 23))}));
-    Relogio::fixar(QDateTime(kHoje, QTime(13, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
+    m_venda.sessao(QDateTime(kHoje, QTime(13, 0)));
     gNomeUsuario = QStringLiteral("Caio Caixa");
-    gTipoUsuario = 4;
     gTipoLoja = 1;
-    gQtdeMesas = 0;
-    gConsignacao = false;
-    gSatAtivo = 0;
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
     gAuditoria = true;
     gLojaNome = QStringLiteral("Loja Teste");
 }

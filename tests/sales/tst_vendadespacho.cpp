@@ -197,20 +197,8 @@ void TstVendaDespacho::init()
         " values (40, 1002, 1, 10, 0, 0)",
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao, obs)"
         " values (1002, 5, 100, 2, 6, 1, '')"}));
-    Relogio::fixar(QDateTime(kHoje, QTime(13, 7)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
+    m_venda.sessao(QDateTime(kHoje, QTime(13, 7)));
     gNomeUsuario = QStringLiteral("Caio Caixa");
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gConsignacao = false;
-    gSatAtivo = 0;
-    gControleCozinha = QStringLiteral("0");
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
-    gAuditoria = false;
     gTokenTelegram = QStringLiteral("123:abc");
     gIdPizzaria = 77;
     gIfoodToken.clear();

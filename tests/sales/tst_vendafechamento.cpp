@@ -117,13 +117,9 @@ void TstVendaFechamento::init()
                                    "delete from formapagto", "delete from auditoria",
                                    "delete from pedido where id_mesa=0"}));
     m_venda.sessao(kAgora);
-    gTipoLoja = 0;
     gQtdeMesas = 2;
     gComandaBase = 100;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
     gAuditoria = true;
-    gControleCozinha = QStringLiteral("0");
     gNumVias = 1;
 }
 

@@ -185,22 +185,8 @@ void TstVendaListas::init()
                        " fracao, obs) values"
                        " (1002, 1, 100, 1, 40, 2, 'sem cebola'), (1002, 2, 100, 1, 50, 2, ''),"
                        " (1002, 5, 200, 2, 6, 1, '')")}));
-    Relogio::fixar(QDateTime(kHoje, QTime(13, 0)));
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
+    m_venda.sessao(QDateTime(kHoje, QTime(13, 0)));
     gNomeUsuario = QStringLiteral("Caio Caixa");
-    gTipoUsuario = 4;
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gComandaBase = 0;
-    gComandaQtde = 0;
-    gConsignacao = false;
-    gSatAtivo = 0;
-    gControleCozinha = QStringLiteral("0");
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
-    gAuditoria = false;
 }
 
 void TstVendaListas::cleanup()

@@ -59,10 +59,7 @@ void TstVendaMesa::initTestCase()
 void TstVendaMesa::init()
 {
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    gTipoLoja = 0;
     gQtdeMesas = 2;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
 }
 
 void TstVendaMesa::cleanup()

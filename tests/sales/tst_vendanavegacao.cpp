@@ -113,10 +113,6 @@ void TstVendaNavegacao::init()
     QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from auditoria",
                                    "delete from sat_config", "delete from sat_item"}));
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gSatAtivo = 0;
-    gAuditoria = false;
     gIdPizzaria = 0;
     gOnlineApiOk = false;
 }

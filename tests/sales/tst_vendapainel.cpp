@@ -99,11 +99,6 @@ void TstVendaPainel::init()
         "delete from fechamentocaixa", "delete from config where tag in (1, 4, 12)",
         "insert into config (tag, valor) values (1, '30'), (4, '15')"}));
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gSatAtivo = 0;
-    gAuditoria = false;
-    gIfoodAtivo = false;
     gOnlineAtivo = false;
     gOnlineAberto = false;
     gOnlineStatusPedido = 0;

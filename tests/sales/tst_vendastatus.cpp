@@ -121,11 +121,6 @@ void TstVendaStatus::init()
 {
     QVERIFY(m_db->exec(QStringList{"delete from cart", "update preco set uuid='-'"}));
     m_venda.sessao(QDateTime(QDate(2026, 3, 10), QTime(12, 0, 0)));
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
-    gAuditoria = false;
     gErroImpressora = 0;
     gImpressoraDesligada.clear();
     gSocketOk = false;
@@ -139,7 +134,6 @@ void TstVendaStatus::init()
     gIdPizzaria = 0;
     gPedidoNovo = false;
     gIfoodHost.clear();
-    gIfoodAtivo = false;
     gStatusIfood.clear();
     gVersaoApiIfood.clear();
     gIfoodDisponivel = false;

@@ -112,6 +112,17 @@ void FixtureVenda::sessao(const QDateTime &agora)
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
     gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gQtdeMesas = 0;
+    gComandaBase = 0;
+    gComandaQtde = 0;
+    gConsignacao = false;
+    gLojaConfig = 0;
+    gSatAtivo = 0;
+    gControleCozinha = QStringLiteral("0");
+    gModoSpooler = 0;
+    gIfoodAtivo = false;
+    gAuditoria = false;
 }
 
 void FixtureVenda::limpar()

@@ -144,7 +144,10 @@ public:
     // A fresh database, with the sales catalogue (cardapiovenda.h) when asked.
     bool iniciar(bool cardapio, QString *erro);
     TestDatabase *db() const { return m_db.get(); }
-    // The cashier's session on "caixa-1" at `agora`.
+    // The cashier's session on "caixa-1" at `agora`, and the store as the
+    // sales tests start from: food service, no tables or comandas, no
+    // consignment, SAT, kitchen control, spooler, iFood or audit. A test sets
+    // what it runs with differently after this call.
     void sessao(const QDateTime &agora);
     void limpar();
 
