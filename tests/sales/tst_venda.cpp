@@ -118,15 +118,12 @@ void TstVenda::init()
 
 void TstVenda::cleanup()
 {
-    Relogio::liberar();
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVenda::abrir(ModalDriver *driver)
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro, driver);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
+    return m_venda.tela(driver);
 }
 
 // Object name, kind and caption of widgets on each page.

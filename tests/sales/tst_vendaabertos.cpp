@@ -152,15 +152,12 @@ void TstVendaAbertos::init()
 
 void TstVendaAbertos::cleanup()
 {
-    Relogio::liberar();
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaAbertos::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
+    return m_venda.tela();
 }
 
 void TstVendaAbertos::listaDeClientes_data()

@@ -127,15 +127,13 @@ void TstVendaAcerto::init()
 
 void TstVendaAcerto::cleanup()
 {
-    Relogio::liberar();
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaAcerto::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     v->acertoReal = false;   // the settlement runs only where a test asks for it
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     return v;
 }

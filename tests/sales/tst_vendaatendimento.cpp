@@ -106,18 +106,15 @@ void TstVendaAtendimento::init()
 
 void TstVendaAtendimento::cleanup()
 {
-    Relogio::liberar();
-    gAuditoria = false;
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaAtendimento::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     // The customer picker and the table chooser answer "no choice" unless scripted.
     v->cliente = Venda::EscolhaCliente();
     v->mesa = Venda::EscolhaMesa();
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

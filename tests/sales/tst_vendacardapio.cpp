@@ -171,16 +171,13 @@ void TstVendaCardapio::init()
 
 void TstVendaCardapio::cleanup()
 {
-    Relogio::liberar();
-    gLojaConfig = 0;
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaCardapio::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     v->show();
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

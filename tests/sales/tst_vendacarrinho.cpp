@@ -92,17 +92,12 @@ void TstVendaCarrinho::init()
 
 void TstVendaCarrinho::cleanup()
 {
-    Relogio::liberar();
-    gAuditoria = false;
-    gLojaConfig = 0;
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaCarrinho::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
+    return m_venda.tela();
 }
 
 void TstVendaCarrinho::pizzaMeioAMeio()

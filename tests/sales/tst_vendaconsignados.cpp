@@ -161,10 +161,8 @@ void TstVendaConsignados::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaConsignados::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     v->cliente = Venda::EscolhaCliente();   // the customer picker answers "no choice" unless scripted
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

@@ -195,18 +195,13 @@ void TstVendaCrediario::init()
 
 void TstVendaCrediario::cleanup()
 {
-    Relogio::liberar();
+    m_venda.limpar();
     restaurarImpressorasSistema();
-    gAuditoria = false;
-    gModoSpooler = 0;
 }
 
 std::unique_ptr<VendaTeste> TstVendaCrediario::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
+    return m_venda.tela();
 }
 
 // Open, overdue and balance over every customer but the one under judicial

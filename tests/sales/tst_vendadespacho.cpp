@@ -214,16 +214,13 @@ void TstVendaDespacho::cleanup()
 {
     qunsetenv("PDV_ONLINE_URL");
     m_online.reset();
-    Relogio::liberar();
+    m_venda.limpar();
     gTokenTelegram.clear();
-    gSatAtivo = 0;
 }
 
 std::unique_ptr<VendaTeste> TstVendaDespacho::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
+    auto v = m_venda.tela();
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     v->bot = m_bot.get();
     // The fiscal coupon writes down each call, with the order's committed

@@ -125,20 +125,17 @@ void TstVendaFechamento::init()
 
 void TstVendaFechamento::cleanup()
 {
-    Relogio::liberar();
-    gAuditoria = false;
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaFechamento::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     // The bill-closing dialog, the customer picker and the table chooser answer
     // as scripted: by default a bill not closed and no choice.
     v->fechamento = Venda::ResultadoFechamento();
     v->cliente = Venda::EscolhaCliente();
     v->mesa = Venda::EscolhaMesa();
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

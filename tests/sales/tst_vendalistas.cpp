@@ -191,17 +191,12 @@ void TstVendaListas::init()
 
 void TstVendaListas::cleanup()
 {
-    Relogio::liberar();
-    gTipoLoja = 0;
-    gModoSpooler = 0;
+    m_venda.limpar();
 }
 
 std::unique_ptr<VendaTeste> TstVendaListas::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
-    return v;
+    return m_venda.tela();
 }
 
 // Delivery orders and orders in ENTRADA of today and tomorrow, newest first,

@@ -64,7 +64,7 @@ void TstVendaMesa::init()
 
 void TstVendaMesa::cleanup()
 {
-    Relogio::liberar();
+    m_venda.limpar();
 }
 
 void TstVendaMesa::escolhaDaMesa_data()

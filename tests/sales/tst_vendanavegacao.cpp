@@ -119,20 +119,16 @@ void TstVendaNavegacao::init()
 
 void TstVendaNavegacao::cleanup()
 {
-    Relogio::liberar();
+    m_venda.limpar();
     gTipoUsuario = 4;
-    gSatAtivo = 0;
-    gAuditoria = false;
     gIdPizzaria = 0;
     gOnlineApiOk = false;
 }
 
 std::unique_ptr<VendaTeste> TstVendaNavegacao::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     v->timer.stop();
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

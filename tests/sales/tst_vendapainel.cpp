@@ -111,9 +111,7 @@ void TstVendaPainel::init()
 
 void TstVendaPainel::cleanup()
 {
-    Relogio::liberar();
-    gSatAtivo = 0;
-    gIfoodAtivo = false;
+    m_venda.limpar();
     gTipoUsuario = 4;
     gImprimir = false;
     gAlarme = false;
@@ -122,11 +120,9 @@ void TstVendaPainel::cleanup()
 
 std::unique_ptr<VendaTeste> TstVendaPainel::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir(&erro);
+    auto v = m_venda.tela();
     v->timer.stop();
     v->setIdPizzaria(&m_idPizzaria);
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

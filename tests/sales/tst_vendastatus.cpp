@@ -144,10 +144,8 @@ void TstVendaStatus::init()
 
 void TstVendaStatus::cleanup()
 {
-    Relogio::liberar();
-    gTipoLoja = 0;
+    m_venda.limpar();
     gInicioPrograma = QDateTime();
-    gIfoodAtivo = false;
     gIfoodHost.clear();
     gOnlineToken.clear();
     gIdPizzaria = 0;
@@ -156,10 +154,8 @@ void TstVendaStatus::cleanup()
 // The screen with its timer stopped: the tests run the ticks themselves.
 std::unique_ptr<TelaStatus> TstVendaStatus::abrir()
 {
-    QString erro;
-    auto v = m_venda.abrir<TelaStatus>(&erro);
+    auto v = m_venda.tela<TelaStatus>();
     v->timer.stop();
-    [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
     return v;
 }
 

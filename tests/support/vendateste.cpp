@@ -112,6 +112,11 @@ void FixtureVenda::sessao(const QDateTime &agora)
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
     gTipoUsuario = 4;
+    lojaPadrao();
+}
+
+void FixtureVenda::lojaPadrao()
+{
     gTipoLoja = 0;
     gQtdeMesas = 0;
     gComandaBase = 0;
@@ -128,6 +133,7 @@ void FixtureVenda::sessao(const QDateTime &agora)
 void FixtureVenda::limpar()
 {
     Relogio::liberar();
+    lojaPadrao();
 }
 
 std::unique_ptr<ModalDriver> FixtureVenda::driverProprio(ModalDriver *driver)

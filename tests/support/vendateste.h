@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -149,6 +150,7 @@ public:
     // consignment, SAT, kitchen control, spooler, iFood or audit. A test sets
     // what it runs with differently after this call.
     void sessao(const QDateTime &agora);
+    // The clock let go and the store's globals back as sessao() sets them.
     void limpar();
 
     // The screen built under a modal driver: `driver` when given (the caller
@@ -167,7 +169,18 @@ public:
         return v;
     }
 
+    // abrir() for a test function: a modal out of place fails the running test.
+    template <typename T = VendaTeste>
+    std::unique_ptr<T> tela(ModalDriver *driver = nullptr)
+    {
+        QString erro;
+        auto v = abrir<T>(&erro, driver);
+        [&] { QVERIFY2(erro.isEmpty(), qPrintable(erro)); }();
+        return v;
+    }
+
 private:
+    static void lojaPadrao();
     // A driver of our own when the caller gives none.
     static std::unique_ptr<ModalDriver> driverProprio(ModalDriver *driver);
 
