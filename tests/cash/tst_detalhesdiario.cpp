@@ -65,16 +65,12 @@ void TstDetalhesDiario::init()
 {
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from formapagto"), QStringLiteral("delete from fechamentocaixa"),
-        QStringLiteral("delete from fila_impressao"), QStringLiteral("delete from impressoras"),
-        QStringLiteral("delete from lugar_prt"),
-        QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) "
-                       "values (5, 'relat', 'Relatórios', 'caixa1')"),
-        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (23, 'caixa1', 5)"),
         QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)")
             .arg(kAbre)}));
+    QVERIFY(m_estacao->limparImpressao());
+    QVERIFY(m_estacao->impressora(5, QStringLiteral("relat"), QStringLiteral("Relatórios"), 23));
     m_sessao = m_db->valor("select max(id_fechacaixa) from fechamentocaixa").toInt();
     gHostName = QStringLiteral("caixa1");
-    gModoSpooler = 0;
 }
 
 void TstDetalhesDiario::pagamento(int pedido, int modo, double valor, int bandeira, qint64 data,

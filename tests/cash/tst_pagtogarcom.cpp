@@ -71,17 +71,14 @@ void TstPagtoGarcom::init()
 {
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from pedido"), QStringLiteral("delete from formapagto"),
-        QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from fila_impressao"),
-        QStringLiteral("delete from impressoras"), QStringLiteral("delete from lugar_prt"),
+        QStringLiteral("delete from pagtoentregador"),
         QStringLiteral("delete from config where tag=60"),
-        QStringLiteral("insert into config (tag, valor) values (60, '5')"),
-        QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) "
-                       "values (7, 'garcom', 'Garçom', 'caixa1')"),
-        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (9, 'caixa1', 7)")}));
+        QStringLiteral("insert into config (tag, valor) values (60, '5')")}));
+    QVERIFY(m_estacao->limparImpressao());
+    QVERIFY(m_estacao->impressora(7, QStringLiteral("garcom"), QStringLiteral("Garçom"), 9));
     gHostName = QStringLiteral("caixa1");
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
-    gModoSpooler = 0;
 }
 
 void TstPagtoGarcom::pedido(int id, double total, double servico,

@@ -66,14 +66,12 @@ void TstRetirada::cleanupTestCase()
 void TstRetirada::init()
 {
     QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("delete from retirada"), QStringLiteral("delete from fila_impressao"),
-        QStringLiteral("delete from impressoras"), QStringLiteral("delete from servidores"),
-        QStringLiteral("drop trigger if exists recusa_retirada"),
-        QStringLiteral("insert into impressoras (nome_sistema, printer_name, hostname) "
-                       "values ('balcao', 'Balcão', 'caixa1')")}));
+        QStringLiteral("delete from retirada"),
+        QStringLiteral("drop trigger if exists recusa_retirada")}));
+    QVERIFY(m_estacao->limparImpressao());
+    QVERIFY(m_estacao->impressora(1, QStringLiteral("balcao"), QStringLiteral("Balcão")));
     gHostName = kHost;
     gLojaNome = QStringLiteral("Pizzaria S");
-    gModoSpooler = 0;
     gIdUsuario = 3;
 }
 

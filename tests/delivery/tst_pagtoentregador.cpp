@@ -108,21 +108,15 @@ void TstPagtoEntregador::init()
 {
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from pedido"), QStringLiteral("delete from pagtoentregador"),
-        QStringLiteral("delete from fila_impressao"), QStringLiteral("delete from transferencia"),
-        QStringLiteral("delete from diariaentregador"), QStringLiteral("delete from impressoras"),
-        QStringLiteral("delete from lugar_prt"), QStringLiteral("delete from servidores"),
+        QStringLiteral("delete from transferencia"), QStringLiteral("delete from diariaentregador"),
         QStringLiteral("delete from config where tag=59"),
         QStringLiteral("insert into config (tag, valor) values (59, '80')"),
-        QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, 50)"),
-        QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) "
-                       "values (7, 'recibo', 'Recibo', 'caixa1'), (8, 'cozinha', 'Cozinha', 'caixa1')"),
-        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (9, 'caixa1', 7)")}));
-    gHostName = QStringLiteral("caixa1");
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
+        QStringLiteral("insert into diariaentregador (id_usuario, diaria) values (10, 50)")}));
+    QVERIFY(m_estacao->limparImpressao());
+    QVERIFY(m_estacao->impressora(7, QStringLiteral("recibo"), QStringLiteral("Recibo"), 9));
+    QVERIFY(m_estacao->impressora(8, QStringLiteral("cozinha"), QStringLiteral("Cozinha")));
+    m_estacao->logar(3, QStringLiteral("caio"), 4);
     gIfoodTaxa = 20;
-    gModoSpooler = 0;
     Relogio::fixar(kAgora);
 
     // Ana's session: two fees of 10.00, one of them an iFood order.

@@ -108,16 +108,12 @@ void TstVales::init()
 {
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from vale"), QStringLiteral("delete from salario"),
-        QStringLiteral("delete from fila_impressao"), QStringLiteral("delete from impressoras"),
-        QStringLiteral("delete from lugar_prt"), QStringLiteral("delete from servidores"),
         QStringLiteral("drop trigger if exists recusa_vale"),
-        QStringLiteral("insert into salario (id_user, salario) values (3, 900), (2, 1000)"),
-        QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) "
-                       "values (4, 'vales', 'Vales', 'caixa1')"),
-        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (13, 'caixa1', 4)")}));
+        QStringLiteral("insert into salario (id_user, salario) values (3, 900), (2, 1000)")}));
+    QVERIFY(m_estacao->limparImpressao());
+    QVERIFY(m_estacao->impressora(4, QStringLiteral("vales"), QStringLiteral("Vales"), 13));
     Relogio::fixar(kAgora);
     gHostName = QStringLiteral("caixa1");
-    gModoSpooler = 0;
     gIdUsuario = 1;
     gTipoUsuario = 1;
 }

@@ -10,6 +10,8 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 
+#include <QSqlQuery>
+#include <QStringList>
 #include <QTimer>
 
 EstacaoLogada::EstacaoLogada(const QString &host) : m_host(host), m_db(new TestDatabase)
@@ -69,6 +71,36 @@ QString EstacaoLogada::outraConexao(const QString &nome)
     if (conexao.isEmpty())
         m_erro = QStringLiteral("segunda conexão");
     return conexao;
+}
+
+bool EstacaoLogada::limparImpressao()
+{
+    gModoSpooler = 0;
+    return m_db->exec(QStringList{QStringLiteral("delete from fila_impressao"),
+                                  QStringLiteral("delete from impressoras"),
+                                  QStringLiteral("delete from lugar_prt"),
+                                  QStringLiteral("delete from servidores")});
+}
+
+bool EstacaoLogada::impressora(int id, const QString &sistema, const QString &nome, int botao)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name,"
+                             " hostname) values (:id, :sistema, :nome, :host)"));
+    q.bindValue(QStringLiteral(":id"), id);
+    q.bindValue(QStringLiteral(":sistema"), sistema);
+    q.bindValue(QStringLiteral(":nome"), nome);
+    q.bindValue(QStringLiteral(":host"), m_host);
+    if (!q.exec())
+        return false;
+    if (botao == 0)
+        return true;
+    q.prepare(QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora)"
+                             " values (:botao, :host, :id)"));
+    q.bindValue(QStringLiteral(":botao"), botao);
+    q.bindValue(QStringLiteral(":host"), m_host);
+    q.bindValue(QStringLiteral(":id"), id);
+    return q.exec();
 }
 
 std::unique_ptr<Principal> construirPrincipal(QString *erro, bool parada)

@@ -47,6 +47,13 @@ public:
     // A second connection to the same database, as another station.
     QString outraConexao(const QString &nome = QStringLiteral("outraEstacao"));
 
+    // Printing set anew: the print queue, printers, button routes and print
+    // servers emptied, and this station printing on its own (gModoSpooler 0).
+    bool limparImpressao();
+    // Printer `id` on this station, system name `sistema` shown as `nome`,
+    // with print button `botao` routed to it when not 0.
+    bool impressora(int id, const QString &sistema, const QString &nome, int botao = 0);
+
 private:
     QString m_host;
     QString m_erro;
