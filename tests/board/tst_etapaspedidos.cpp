@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
+#include "support/quadroteste.h"
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
@@ -283,12 +284,7 @@ void TstEtapasPedidos::cleanupTestCase()
 
 std::unique_ptr<Pedidos> TstEtapasPedidos::abrir()
 {
-    ModalDriver driver;
-    std::unique_ptr<Pedidos> t(new Pedidos(nullptr));
-    t->show();
-    driver.aguardar(50);
-    if (!driver.ok())
-        QTest::qFail(qPrintable(driver.relatorio()), __FILE__, __LINE__);
+    auto t = abrirQuadro();
     for (int status : {1, 2, 4, 8})
         t->modeloEtapa(status)->setQuery(consultaLista(status));
     for (int status : {16, 32})

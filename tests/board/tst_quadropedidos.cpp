@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
+#include "support/quadroteste.h"
 #include "support/respostasdialogos.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
@@ -218,14 +219,9 @@ void TstQuadroPedidos::init()
 
 std::unique_ptr<Pedidos> TstQuadroPedidos::abrir(int idAprovador, const QString &telegram)
 {
-    ModalDriver driver;
-    std::unique_ptr<Pedidos> t(new Pedidos(nullptr));
-    t->setDados(m_bot.data(), idAprovador, QStringLiteral("Bia Gerente"), telegram);
-    t->show();
-    driver.aguardar(50);
-    if (!driver.ok())
-        QTest::qFail(qPrintable(driver.relatorio()), __FILE__, __LINE__);
-    return t;
+    return abrirQuadro([&](Pedidos &t) {
+        t.setDados(m_bot.data(), idAprovador, QStringLiteral("Bia Gerente"), telegram);
+    });
 }
 
 // ---- Figures ----------------------------------------------------------------
