@@ -9,8 +9,8 @@
 #include "support/modaldriver.h"
 #include "support/estacaologada.h"
 #include "support/estacaoteste.h"
-#include "support/servidorhttp.h"
 #include "support/testdatabase.h"
+#include "support/testeonline.h"
 #include "support/usuariosfixture.h"
 
 #include <QCheckBox>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,31 +244,7 @@ void TstAcoesPrincipal::testeOnline()
     QFETCH(QByteArray, corpo);
     QFETCH(bool, ok);
     auto p = construir();
-    ServidorHttp servidor;
-    QVERIFY(servidor.ok());
-    servidor.responder(status, corpo);
-    QString url = servidor.url();
-    if (status == 0) {
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        url = QStringLiteral("http://127.0.0.1:%1").arg(fechado.serverPort());
-    }
-    qputenv("PDV_ONLINE_URL", url.toUtf8());
-
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    filho<QPushButton>(p.get(), "pushButton_teste")->click();
-    QVERIFY(driver.aguardar(15000));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Pratolivre"});
-    QCOMPARE(driver.textos(),
-             QStringList{ok ? QStringLiteral("Comunicação com servidor está OK")
-                            : QStringLiteral("Erro! Verifique sua configuração ou sua conexão "
-                                             "com internet")});
-    if (status != 0) {
-        QCOMPARE(servidor.pedidos().size(), 1);
-        QCOMPARE(servidor.pedidos().first().caminho, QByteArray("/orders/teste/"));
-    }
+    verificarTesteOnline(filho<QPushButton>(p.get(), "pushButton_teste"), status, corpo, ok);
 }
 
 void TstAcoesPrincipal::abreUsuariosEApelido()

@@ -14,6 +14,7 @@
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
+#include "support/testeonline.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
 
@@ -25,7 +26,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QJsonObject>
 #include <QTest>
 
@@ -400,32 +400,7 @@ void TstVendaPainel::testeConexao()
     QFETCH(QByteArray, corpo);
     QFETCH(bool, ok);
     auto v = abrir();
-    ServidorHttp servidor;
-    QVERIFY(servidor.ok());
-    servidor.responder(status, corpo);
-    QString url = servidor.url();
-    if (status == 0) {
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        url = QStringLiteral("http://127.0.0.1:%1").arg(fechado.serverPort());
-    }
-    qputenv("PDV_ONLINE_URL", url.toUtf8());
-
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    QTest::mouseClick(botao(v.get(), "pushButton_teste"), Qt::LeftButton);
-    QVERIFY(driver.aguardar(15000));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Pratolivre"});
-    QCOMPARE(driver.textos(),
-             QStringList{ok ? QStringLiteral("Comunicação com servidor está OK")
-                            : QStringLiteral("Erro! Verifique sua configuração ou sua conexão "
-                                             "com internet")});
-    if (status != 0) {
-        QCOMPARE(servidor.pedidos().size(), 1);
-        QCOMPARE(servidor.pedidos().first().metodo, QByteArray("GET"));
-        QCOMPARE(servidor.pedidos().first().caminho, QByteArray("/orders/teste/"));
-    }
+    verificarTesteOnline(botao(v.get(), "pushButton_teste"), status, corpo, ok);
 }
 
 void TstVendaPainel::apagarFila_data()
