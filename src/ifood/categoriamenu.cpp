@@ -40,11 +40,6 @@ QSortFilterProxyModel *filtroOrdenado(QJsonTableModel *modelo, QTableView *view,
     return filtro;
 }
 
-void informar(QWidget *pai, const char *titulo, const char *texto)
-{
-    QMessageBox::information(pai, QString::fromUtf8(titulo), QString::fromUtf8(texto));
-}
-
 } // namespace
 
 CategoriaMenu::CategoriaMenu(QWidget *parent) : QDialog(parent), ui(new Ui::CategoriaMenu)
@@ -115,6 +110,11 @@ CategoriaMenu::CategoriaMenu(QWidget *parent) : QDialog(parent), ui(new Ui::Cate
 CategoriaMenu::~CategoriaMenu()
 {
     delete ui;
+}
+
+void CategoriaMenu::informar(const char *titulo, const char *texto)
+{
+    QMessageBox::information(this, QString::fromUtf8(titulo), QString::fromUtf8(texto));
 }
 
 QString CategoriaMenu::celula(const QJsonTableModel *modelo, int linha, int coluna)
@@ -224,29 +224,29 @@ void CategoriaMenu::on_pushButton_novaCategoria_clicked()
     // A product code of the store is no category code, also on a change;
     // also one that several sizes share.
     if (codigo.isEmpty() || QueryUtility::ExisteCodigoPreco(codigo)) {
-        informar(this, "Entrega", "ID em branco ou já existente!");
+        informar("Entrega", "ID em branco ou já existente!");
         return;
     }
     if (ui->lineEdit_categoria->text().isEmpty()) {
-        informar(this, "Entrega", "Nome da categoria em branco");
+        informar("Entrega", "Nome da categoria em branco");
         return;
     }
     const QJsonDocument corpo = corpoCategoria();
     passoToken();
     if (categoriaSelecionada) {
         if (!iFood_putCategory(corpo, gIfoodToken)) {
-            informar(this, "Nova Categoria", "Erro na gravação de categoria!");
+            informar("Nova Categoria", "Erro na gravação de categoria!");
             return;
         }
         lerCategorias();
-        informar(this, "Edição de Categoria", "Categoria alterada com sucesso!");
+        informar("Edição de Categoria", "Categoria alterada com sucesso!");
     } else {
         if (!iFood_postCategory(corpo, gIfoodToken)) {
-            informar(this, "Nova Categoria", "Erro na criação de nova categoria!");
+            informar("Nova Categoria", "Erro na criação de nova categoria!");
             return;
         }
         lerCategorias();
-        informar(this, "Nova Categoria", "Categoria criada com sucesso!");
+        informar("Nova Categoria", "Categoria criada com sucesso!");
     }
     on_pushButton_limpar_clicked();
     ui->tabWidget->setCurrentWidget(ui->tabCategorias);
@@ -273,8 +273,7 @@ void CategoriaMenu::on_tableView_ifoodItens_clicked(const QModelIndex &index)
     ui->label_descricaoItem->setText(celula(modeloItens, r, 3));
     passoToken();
     idSku = id;
-    docComplementos = iFood_getOptionGroups(gIfoodMerchantId, idSku, gIfoodToken);
-    modeloComplementos->loadDocument(docComplementos);
+    lerComplementos();
     ui->radioButton_defQtd->setChecked(true);
 }
 
@@ -285,7 +284,7 @@ void CategoriaMenu::on_tableView_ifoodCategorias_doubleClicked(const QModelIndex
     codigoCategoria = celula(modeloCategorias, r, 1);
     idCategoria = celula(modeloCategorias, r, 3);
     if (codigoCategoria.isEmpty()) {
-        informar(this, "Novo item", "Categoria com Cód. PDV em branco");
+        informar("Novo item", "Categoria com Cód. PDV em branco");
         return;
     }
     IfoodEditItem editor(this);

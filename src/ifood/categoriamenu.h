@@ -50,8 +50,28 @@ private:
     static QJsonArray linhasComPreco(const QJsonArray &lista);
     // A JSON value as the tables show it: strings as they are, numbers as text.
     static QString textoJson(const QJsonValue &valor);
+    // An information box of the screen.
+    void informar(const char *titulo, const char *texto);
     // The text a table shows in a cell of its model.
     static QString celula(const QJsonTableModel *modelo, int linha, int coluna);
+
+    // categoriamenu_complementos.cpp: complement groups of the SKU and their options
+private slots:
+    void on_tableView_adicionais_clicked(const QModelIndex &index);
+    void on_tableView_adicionais_doubleClicked(const QModelIndex &index);
+    void on_tableView_listaAdicionais_clicked(const QModelIndex &index);
+    void on_tableView_listaAdicionais_doubleClicked(const QModelIndex &index);
+    void on_pushButton_limparComplemento_clicked();
+    void on_pushButton_Complemento_clicked();
+    void on_radioButton_defQtd_clicked();
+    void on_radioButton_min_clicked();
+    void on_radioButton_max_clicked();
+
+private:
+    // The quantity fields of a mode: editable or locked, with their texts.
+    void modoQuantidade(bool livre, const QString &minimo, const QString &maximo);
+    // The selected SKU's groups read again into their table.
+    void lerComplementos();
 
     Ui::CategoriaMenu *ui;
 
@@ -80,6 +100,12 @@ private:
     QString codigoItem;
     QString idSku;
     bool categoriaSelecionada = false;
+
+    QJsonArray opcoes;
+    QString codigoComplemento;
+    bool complementoSelecionado = false;
+    // Row of the last clicked group as the view shows it.
+    int linhaComplemento = -1;
 };
 
 #endif
