@@ -136,7 +136,8 @@ protected:
     // Screens and calls of subsystems this build does not hold yet
     // (cardapio_pendentes.cpp). Each writes "pendente: <name>" and does nothing.
     virtual void abrirCheckID();
-    virtual void abrirPlCardapio();
+    // The online menu mapping screen (cardapio_telas.cpp).
+    void abrirPlCardapio();
 
     // The iFood client (cardapio_precos.cpp).
     QString iFood_getToken(const QString &token);

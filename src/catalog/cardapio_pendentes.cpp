@@ -11,8 +11,3 @@ void Cardapio::abrirCheckID()
     qCInfo(lcCardapio) << "pendente: CheckID";
 }
 
-void Cardapio::abrirPlCardapio()
-{
-    qCInfo(lcCardapio) << "pendente: PlCardapio";
-}
-

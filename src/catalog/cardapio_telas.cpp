@@ -10,6 +10,7 @@
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
 #include "core/globais.h"
+#include "online/plcardapio.h"
 #include "printing/configprt.h"
 #include "stock/consumivel.h"
 #include "stock/controlados.h"
@@ -95,6 +96,11 @@ void Cardapio::on_pushButton_defMesas_clicked()
 void Cardapio::on_pushButton_checarID_clicked()
 {
     abrirCheckID();
+}
+
+void Cardapio::abrirPlCardapio()
+{
+    executarTela<PlCardapio>(new PlCardapio, [this](PlCardapio &t) { t.IniciarTela(login); });
 }
 
 void Cardapio::on_pushButton_ingredientes_clicked()

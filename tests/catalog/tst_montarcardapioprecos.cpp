@@ -26,15 +26,8 @@ using namespace TelaCardapio;
 
 namespace {
 
-// The online menu mapper recorded; iFood is the marketplace stand-in.
-class CardapioIfood : public CardapioTeste
-{
-public:
-    QStringList chamadas;
-
-protected:
-    void abrirPlCardapio() override { chamadas << QStringLiteral("PlCardapio"); }
-};
+// iFood is the marketplace stand-in.
+using CardapioIfood = CardapioTeste;
 
 QPushButton *botao(QWidget *c, const char *nome)
 {
@@ -393,7 +386,6 @@ void TstMontarCardapioPrecos::ifoodSemToken()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("iFood não configurado!!!"));
     QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 12.9);
-    QVERIFY(c.chamadas.isEmpty());
     QCOMPARE(m_ifood->pos.pedidosEm("POST", "/oauth/token").size(), 1);
 }
 
@@ -410,7 +402,6 @@ void TstMontarCardapioPrecos::ifoodSemCodigo()
     clicar(&c, "pushButton_alterarprecoonline");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Código de item em branco!!!"));
-    QVERIFY(c.chamadas.isEmpty());
     QCOMPARE(gIfoodToken, QStringLiteral("tok-novo"));
     QCOMPARE(m_db->valor("select preco_online from preco where id_preco=5").toDouble(), 11.0);
 }
@@ -477,16 +468,32 @@ void TstMontarCardapioPrecos::estoque()
 
 void TstMontarCardapioPrecos::pratolivre()
 {
+    ServidorHttp servico;
+    QVERIFY(servico.ok());
+    qputenv("PDV_ONLINE_URL", servico.url().toUtf8());
+    servico.rota("GET", "/itens/menu/7", 200, "[]");
     CardapioIfood c;
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        clicar(&c, "pushButton_pratolivre");
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"Pratolivre não está configurado!"});
+        QVERIFY(servico.pedidos().isEmpty());
+    }
+    gIdPizzaria = 7;
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
+    QStringList visto;
+    driver.responderDialogo([&](QWidget *w) {
+        visto << QString::fromLatin1(w->metaObject()->className()) << w->windowTitle()
+              << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+        w->close();
+    });
     clicar(&c, "pushButton_pratolivre");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), QStringList{"Pratolivre não está configurado!"});
-    QVERIFY(c.chamadas.isEmpty());
-    gIdPizzaria = 7;
-    clicar(&c, "pushButton_pratolivre");
-    QCOMPARE(c.chamadas, QStringList{"PlCardapio"});
+    QCOMPARE(visto, (QStringList{"PlCardapio", "Cardápio Pratolivre", "sem pai", "modal"}));
+    QCOMPARE(servico.pedidosEm("GET", "/itens/menu/7").size(), 1);
 }
 
 QTEST_MAIN(TstMontarCardapioPrecos)
