@@ -123,6 +123,7 @@ private slots:
     void on_pushButton_configsat_clicked();
     void on_pushButton_contasapagar_clicked();
     void on_pushButton_cadastroendereco_2_clicked();
+    void on_pushButton_ifood_clicked();
     // The kitchen display (also opened by a kitchen operator's first tick).
     void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.

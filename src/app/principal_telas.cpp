@@ -27,6 +27,7 @@
 #include "delivery/entrega.h"
 #include "online/pratolivre.h"
 #include "fiscal/satconfig.h"
+#include "ifood/ifood.h"
 #include "orders/confeccao.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -209,6 +210,11 @@ void Principal::on_pushButton_contasapagar_clicked()
 void Principal::on_pushButton_cadastroendereco_2_clicked()
 {
     abrirTela<Fornecedor>([this](Fornecedor &t) { t.IniciarTela(&login); });
+}
+
+void Principal::on_pushButton_ifood_clicked()
+{
+    abrirTela<iFood>({});
 }
 
 void Principal::on_pushButton_entrega_clicked()

@@ -634,6 +634,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("conta do serviço online") << "pushButton_pratolivre" << "Pratolivre";
     QTest::newRow("contas a pagar") << "pushButton_contasapagar" << "ContasaPagar";
     QTest::newRow("cadastro de fornecedor") << "pushButton_cadastroendereco_2" << "Fornecedor";
+    QTest::newRow("configuração iFood") << "pushButton_ifood" << "iFood";
 }
 
 // The button stays hidden by the access rules; its slot opens the screen.
