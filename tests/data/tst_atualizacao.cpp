@@ -242,21 +242,31 @@ void TstAtualizacao::chavesEstrangeiras()
 {
     QFETCH(QString, nome);
     QFETCH(QString, esperado);
-    QSqlQuery q;
-    q.prepare(QStringLiteral(
-        "select k.constraint_name, k.table_name, k.column_name, k.referenced_table_name,"
-        " k.referenced_column_name, r.delete_rule, r.update_rule"
-        " from information_schema.key_column_usage k join information_schema.referential_constraints r"
-        " on r.constraint_schema=k.constraint_schema and r.constraint_name=k.constraint_name"
-        " where k.constraint_schema=database() and k.constraint_name=:nome"));
-    q.bindValue(QStringLiteral(":nome"), nome);
-    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-    QVERIFY2(q.next(), qPrintable(nome));
+    // Two queries, each bound to this schema: a join of the two views makes
+    // the server open every database's tables and wait on other tests' locks.
+    QSqlQuery k;
+    k.prepare(QStringLiteral(
+        "select constraint_name, table_name, column_name, referenced_table_name, referenced_column_name"
+        " from information_schema.key_column_usage"
+        " where table_schema=database() and constraint_name=:nome and referenced_table_name is not null"));
+    k.bindValue(QStringLiteral(":nome"), nome);
+    QVERIFY2(k.exec(), qPrintable(k.lastError().text()));
+    QVERIFY2(k.next(), qPrintable(nome));
     QStringList campos;
-    for (int i = 0; i < 7; ++i)
-        campos << q.value(i).toString();
+    for (int i = 0; i < 5; ++i)
+        campos << k.value(i).toString();
+    QVERIFY(!k.next());
+    QSqlQuery r;
+    r.prepare(QStringLiteral(
+        "select delete_rule, update_rule from information_schema.referential_constraints"
+        " where constraint_schema=database() and table_name=:tabela and constraint_name=:nome"));
+    r.bindValue(QStringLiteral(":tabela"), campos.at(1));
+    r.bindValue(QStringLiteral(":nome"), nome);
+    QVERIFY2(r.exec(), qPrintable(r.lastError().text()));
+    QVERIFY2(r.next(), qPrintable(nome));
+    campos << r.value(0).toString() << r.value(1).toString();
+    QVERIFY(!r.next());
     QCOMPARE(campos.join(QLatin1Char('|')), esperado);
-    QVERIFY(!q.next());
 }
 
 void TstAtualizacao::falhasNoBancoNovo()
