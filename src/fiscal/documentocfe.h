@@ -85,6 +85,10 @@ public:
     // as given.
     QString cancelamento(bool semDeclaracao, const QString &chave);
 
+    // The Daruma framework's items document: dest, a prod and an imposto per
+    // line, total and pgto side by side, no root (documentocfe_daruma.cpp).
+    QString itensDaruma(int idPedido);
+
     const TotaisCupom &totais() const { return m_totais; }
     int quantidadeItens() const { return m_quantidadeItens; }
     // vMP of the last sale request, in cents.

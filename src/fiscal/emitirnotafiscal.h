@@ -14,7 +14,8 @@ class EmitirNotaFiscal;
 // document, emission, printing and cancellation. Its openers may hold a
 // transaction on the same connection, so it never begins, commits or rolls
 // one back. Files: emitirnotafiscal.cpp (construction, small members, the
-// device's result texts); the requests are built by DocumentoCfe.
+// device's result texts), emitirnotafiscal_daruma.cpp (the Daruma
+// framework); the requests are built by DocumentoCfe.
 class EmitirNotaFiscal : public QDialog
 {
     Q_OBJECT
@@ -39,6 +40,15 @@ public:
 
     // Value of the order line group `hora` of an items model (LerItensCupom).
     static double CalcularValorItem(int hora, QSqlQueryModel *itens);
+
+    // The order's coupon through the Daruma framework, step by step
+    // (emitirnotafiscal_daruma.cpp): 1 when the coupon closed and its
+    // sat_venda row was written, else 0. Each step's result goes through
+    // MensagemRetornoDaruma.
+    int EmitirDarumaFramework(int idPedido);
+    // Hands the framework the order's items document at once
+    // (tCFeEnviar_SAT_Daruma); nothing calls it. Always 0.
+    int EnviarXmlItensDaruma(int idPedido);
 
     // No widget calls it: the form has no close button.
     void on_pushButton_fechar_clicked();

@@ -1,6 +1,7 @@
 #include "fiscal/pacotecupons.h"
 
 #include "core/dinheiro.h"
+#include "fiscal/nomearquivocupom.h"
 #include "fiscal/registro.h"
 
 #include <JlCompress.h>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace PacoteCupons {
 
@@ -30,8 +30,7 @@ QString semSeparadores(QString nome)
 
 bool nomeValido(const QString &nome)
 {
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return valido.match(nome).hasMatch();
+    return !nome.isEmpty() && nomeArquivoCupom(nome) == nome;
 }
 
 bool copiarCupom(const QString &origem, const QString &destino, const QString &nome)
