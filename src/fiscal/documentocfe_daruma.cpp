@@ -15,11 +15,6 @@ using namespace DocumentoCfeApoio;
 
 namespace {
 
-QString quatroCasas(const QVariant &numero)
-{
-    return decimal(escala(numero, 10000), 4);
-}
-
 // A top-level element in a document of its own: the items document has
 // several side by side, which one QDomDocument does not hold.
 class Topo

@@ -74,14 +74,19 @@ QString EmitirNotaFiscal::MensagemErroSat(const QString &codigo) const
     return QStringLiteral("%1-%2").arg(codigo, texto);
 }
 
-QString EmitirNotaFiscal::gerarVenda(bool semDeclaracao, int id, int leiaute)
+ModelosCfe EmitirNotaFiscal::modelosCfe() const
 {
     ModelosCfe modelos;
     modelos.itens = modeloItens;
     modelos.pedidoSat = modeloPedidoSat;
     modelos.loja = modeloLoja;
     modelos.satConfig = modeloSatConfig;
-    DocumentoCfe cfe(sessao, modelos);
+    return modelos;
+}
+
+QString EmitirNotaFiscal::gerarVenda(bool semDeclaracao, int id, int leiaute)
+{
+    DocumentoCfe cfe(sessao, modelosCfe());
     cfe.setDestinatario(ui->lineEdit_cpf->text(), tipoDocumento);
     return cfe.venda(semDeclaracao, id, static_cast<DocumentoCfe::Leiaute>(leiaute));
 }

@@ -6,6 +6,7 @@
 
 class Login;
 class QSqlQueryModel;
+struct ModelosCfe;
 namespace Ui {
 class EmitirNotaFiscal;
 }
@@ -57,6 +58,8 @@ private slots:
     void on_checkBox_imprimir_clicked();
 
 private:
+    // The dialog's models, for the request builders to fill.
+    ModelosCfe modelosCfe() const;
     QString gerarVenda(bool semDeclaracao, int idPedido, int leiaute);
 
     Ui::EmitirNotaFiscal *ui;

@@ -23,12 +23,6 @@ using namespace DocumentoCfeApoio;
 
 namespace {
 
-// A rate, quantity or value per unit with four places.
-QString quatroCasas(const QVariant &numero)
-{
-    return decimal(escala(numero, 10000), 4);
-}
-
 class Passos
 {
 public:
@@ -216,12 +210,7 @@ int EmitirNotaFiscal::EmitirDarumaFramework(int id)
 
 int EmitirNotaFiscal::EnviarXmlItensDaruma(int id)
 {
-    ModelosCfe modelos;
-    modelos.itens = modeloItens;
-    modelos.pedidoSat = modeloPedidoSat;
-    modelos.loja = modeloLoja;
-    modelos.satConfig = modeloSatConfig;
-    DocumentoCfe cfe(sessao, modelos);
+    DocumentoCfe cfe(sessao, modelosCfe());
     cfe.setDestinatario(ui->lineEdit_cpf->text(), tipoDocumento);
     const QString texto = cfe.itensDaruma(id);
     qCDebug(lcSat) << "xml dfw itens" << "pedido" << id << "tamanho" << texto.size();

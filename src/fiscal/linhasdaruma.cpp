@@ -68,3 +68,8 @@ QVector<LinhaDaruma> linhasDaruma(const QAbstractItemModel *itens)
     }
     return linhas;
 }
+
+QString quatroCasas(const QVariant &numero)
+{
+    return decimal(escala(numero, 10000), 4);
+}

@@ -30,4 +30,7 @@ struct LinhaDaruma
 
 QVector<LinhaDaruma> linhasDaruma(const QAbstractItemModel *itens);
 
+// A rate, quantity or value per unit with four places ("0.0165").
+QString quatroCasas(const QVariant &numero);
+
 #endif
