@@ -64,6 +64,8 @@ private slots:
     void on_pushButton_detalhes_clicked();
     void on_pushButton_vendas_clicked();
 private:
+    // Sales by category of a cash session.
+    void abrirVendasCategoria();
     // The order board for an authorising manager; no control calls it.
     void on_pushButton_clicked();
     // True when the logged user has manager rights or a manager gives the password.
@@ -73,10 +75,6 @@ private:
 private slots:
     void on_pushButton_assinaCaixa_clicked();
     void EnviarDiarioTelegram(int id_fechacaixa, QSqlQueryModel *diario);
-
-    // Screens of other subsystems (caixa_pendentes.cpp).
-protected:
-    virtual void abrirVendasCategoria();
 
 private:
     Ui::Caixa *ui;

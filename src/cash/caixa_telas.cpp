@@ -10,6 +10,7 @@
 #include "cash/retirada.h"
 #include "core/globais.h"
 #include "delivery/pagtoentregador.h"
+#include "reports/vendascategoria.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pessoal.h"
 #include "widgets/password.h"
@@ -108,6 +109,13 @@ void Caixa::on_pushButton_detalhes_clicked()
 void Caixa::on_pushButton_vendas_clicked()
 {
     abrirVendasCategoria();
+}
+
+void Caixa::abrirVendasCategoria()
+{
+    VendasCategoria tela;
+    tela.setupData(conexao, impressora);
+    executar(tela);
 }
 
 // No control triggers it: the order board, opened for an authorising manager.

@@ -51,11 +51,9 @@ protected:
 
     // cliente_telas.cpp: the voucher screen (tests script it).
     virtual void abrirVoucher(const QString &nomeCliente);
-    // cliente_telas.cpp: the incoming online orders screen.
+    // cliente_telas.cpp: the incoming online orders screen and the customer ranking.
     void abrirPedidoOnline();
-    // cliente_pendentes.cpp: screens of other subsystems not built yet. Each
-    // logs "pendente: <Classe>" and opens nothing.
-    virtual void abrirRanking();
+    void abrirRanking();
 
 private slots:
     // cliente.cpp: construction, customer selection, clearing and closing

@@ -9,6 +9,7 @@
 #include "delivery/entrega.h"
 #include "online/pedidoonline.h"
 #include "payments/voucher.h"
+#include "reports/ranking.h"
 #include "widgets/inputphone.h"
 #include "widgets/password.h"
 
@@ -74,6 +75,14 @@ void Cliente::abrirPedidoOnline()
 void Cliente::on_pushButton_ranking_clicked()
 {
     abrirRanking();
+}
+
+void Cliente::abrirRanking()
+{
+    Ranking ranking;
+    ranking.IniciarTela();
+    ranking.setModal(true);
+    ranking.exec();
 }
 
 void Cliente::on_pushButton_alterarTaxas_clicked()

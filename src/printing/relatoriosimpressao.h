@@ -29,6 +29,9 @@ QByteArray montarImpressaoPagtoEntregador(Login *login, QSqlQueryModel *fila, in
 // The session's id, opening and closing times (epoch seconds), and the four
 // date and time texts of them. True when the query ran.
 bool lerFechamentoCaixa(Login *login, int idFechamento, QSqlQueryModel *model);
+// The same columns for the last `limite` sessions, newest first; the model
+// shows no rows when the query failed.
+bool lerUltimosFechamentos(Login *login, int limite, QSqlQueryModel *model);
 // Units sold per category and size ("Categoria", "Tamanho", "Total") in the
 // session, smallest total first; the lines of every cashier count. Equal times
 // (a session not signed yet) count every line after the opening; otherwise the

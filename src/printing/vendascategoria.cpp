@@ -45,18 +45,30 @@ QByteArray textoCru(const QString &texto, bool html)
 
 } // namespace
 
+// Id, opening and closing of the sessions, and their dates and times as the
+// database formats them in the connection's zone.
+const QString kSelectFechamentos = QStringLiteral(
+    "select id_fechacaixa, hor_abertura, horario,"
+    " DATE_FORMAT(FROM_UNIXTIME(hor_abertura), '%d/%m/%Y') as 'Data Abertura',"
+    " TIME_FORMAT(FROM_UNIXTIME(hor_abertura), '%H:%i:%s') as 'Hora Abertura',"
+    " DATE_FORMAT(FROM_UNIXTIME(horario), '%d/%m/%Y') as 'Data Fechamento',"
+    " TIME_FORMAT(FROM_UNIXTIME(horario), '%H:%i:%s') as 'Hora Fechamento'"
+    " from fechamentocaixa");
+
 bool lerFechamentoCaixa(Login *, int idFechamento, QSqlQueryModel *model)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select id_fechacaixa, hor_abertura, horario,"
-        " DATE_FORMAT(FROM_UNIXTIME(hor_abertura), '%d/%m/%Y') as 'Data Abertura',"
-        " TIME_FORMAT(FROM_UNIXTIME(hor_abertura), '%H:%i:%s') as 'Hora Abertura',"
-        " DATE_FORMAT(FROM_UNIXTIME(horario), '%d/%m/%Y') as 'Data Fechamento',"
-        " TIME_FORMAT(FROM_UNIXTIME(horario), '%H:%i:%s') as 'Hora Fechamento'"
-        " from fechamentocaixa where id_fechacaixa=:idfecha"));
+    query.prepare(kSelectFechamentos + QStringLiteral(" where id_fechacaixa=:idfecha"));
     query.bindValue(QStringLiteral(":idfecha"), idFechamento);
     return executarNoModelo(query, model, false, "lerFechamentoCaixa");
+}
+
+bool lerUltimosFechamentos(Login *, int limite, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(kSelectFechamentos + QStringLiteral(" ORDER BY id_fechacaixa desc limit :limite"));
+    query.bindValue(QStringLiteral(":limite"), limite);
+    return executarSempreNoModelo(query, model);
 }
 
 bool lerVendasCategoria(Login *, int idFechamento, qint64 abertura, qint64 fechamento,

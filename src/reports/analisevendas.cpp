@@ -229,22 +229,9 @@ void AnaliseVendas::on_comboBox_caixaDiario_activated(const QString &)
                       modelFechamentos);
 }
 
-QDate AnaliseVendas::escolherData(const QDateTime &atual)
-{
-    Calendario calendario;
-    calendario.setData(atual.toSecsSinceEpoch());
-    calendario.setModal(true);
-    calendario.exec();
-    // The selection counts however the picker was closed.
-    return calendario.selectedDate();
-}
-
 void AnaliseVendas::on_pushButton_dataInicial_clicked()
 {
-    const QDate dia = escolherData(dataInicial);
-    dataInicial = QDateTime(dia, QTime(0, 0, 0));
-    if (dataFinal < dataInicial)
-        dataFinal = QDateTime(dia, QTime(23, 59, 59));
+    novoInicioPeriodo(&dataInicial, &dataFinal, escolherDia(dataInicial));
     mostrarDatas();
     periodoMudou();
 }
@@ -252,10 +239,7 @@ void AnaliseVendas::on_pushButton_dataInicial_clicked()
 // The end is the chosen day's last second, so the period's last minute counts.
 void AnaliseVendas::on_pushButton_dataFinal_clicked()
 {
-    const QDate dia = escolherData(dataFinal);
-    dataFinal = QDateTime(dia, QTime(23, 59, 59));
-    if (dataFinal < dataInicial)
-        dataInicial = QDateTime(dia, QTime(0, 0, 0));
+    novoFimPeriodo(&dataInicial, &dataFinal, escolherDia(dataFinal));
     mostrarDatas();
     periodoMudou();
 }

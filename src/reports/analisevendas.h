@@ -62,7 +62,6 @@ private slots:
 private:
     void preencherCombos();
     void mostrarDatas();
-    QDate escolherData(const QDateTime &atual);
     void periodoMudou();
 
     // Daily totals and billing figures (analisevendas_figuras.cpp).

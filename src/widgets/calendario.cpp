@@ -48,3 +48,26 @@ void Calendario::on_calendarWidget_clicked(QDate)
 {
     close();
 }
+
+QDate escolherDia(const QDateTime &atual)
+{
+    Calendario calendario;
+    calendario.setData(atual.toSecsSinceEpoch());
+    calendario.setModal(true);
+    calendario.exec();
+    return calendario.selectedDate();
+}
+
+void novoInicioPeriodo(QDateTime *inicio, QDateTime *fim, const QDate &dia)
+{
+    *inicio = QDateTime(dia, QTime(0, 0, 0));
+    if (*fim < *inicio)
+        *fim = QDateTime(dia, QTime(23, 59, 59));
+}
+
+void novoFimPeriodo(QDateTime *inicio, QDateTime *fim, const QDate &dia)
+{
+    *fim = QDateTime(dia, QTime(23, 59, 59));
+    if (*fim < *inicio)
+        *inicio = QDateTime(dia, QTime(0, 0, 0));
+}

@@ -2,6 +2,7 @@
 #define CALENDARIO_H
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 
 namespace Ui {
@@ -32,5 +33,15 @@ private slots:
 private:
     Ui::Calendario *ui;
 };
+
+// Runs a Calendario preset to the date of `atual`; the day it shows counts
+// however it was closed.
+QDate escolherDia(const QDateTime &atual);
+
+// A period of whole days after picking its first day (from 00:00:00) or its
+// last (to 23:59:59); when the other end falls on the wrong side, the period
+// becomes the whole picked day.
+void novoInicioPeriodo(QDateTime *inicio, QDateTime *fim, const QDate &dia);
+void novoFimPeriodo(QDateTime *inicio, QDateTime *fim, const QDate &dia);
 
 #endif

@@ -13,6 +13,7 @@
 #include "support/usuariosfixture.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -63,6 +64,7 @@ private slots:
     void assinaturaNoInicio();
     void assinaturaFalha();
     void pagtoEntregadores();
+    void vendasPorCategoria();
 
 private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
@@ -586,6 +588,29 @@ void TstCaixaSessao::pagtoEntregadores()
     QCOMPARE(entregas, QStringList{"8.00"});
     // Read again once the payments dialog closes.
     QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
+}
+
+// The sales button opens the real screen on the newest session, modal, gone once closed.
+void TstCaixaSessao::vendasPorCategoria()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) "
+                                      "values (3, 0, %1)").arg(kAgoraS - 3600)));
+    auto t = abrir();
+    ModalDriver driver;
+    QPointer<QWidget> aberta;
+    QStringList visto;
+    driver.responderDialogo([&](QWidget *w) {
+        aberta = w;
+        visto << QString::fromLatin1(w->metaObject()->className())
+              << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"))
+              << QString::number(w->findChild<QTableView *>(QStringLiteral("tableView_fechamento"))
+                                     ->model()->rowCount());
+        w->close();
+    });
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_vendas"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto, (QStringList{"VendasCategoria", "modal", "1"}));
+    QVERIFY(aberta.isNull());
 }
 
 QTEST_MAIN(TstCaixaSessao)

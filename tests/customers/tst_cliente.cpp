@@ -44,7 +44,6 @@ public:
 
 protected:
     void abrirVoucher(const QString &n) override { abertas << QStringLiteral("Voucher:") + n; }
-    void abrirRanking() override { abertas << QStringLiteral("Ranking"); }
 };
 
 QString textoDe(QWidget *w)

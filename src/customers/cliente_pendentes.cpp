@@ -1,8 +1,0 @@
-#include "customers/cliente.h"
-
-#include "customers/registro.h"
-
-void Cliente::abrirRanking()
-{
-    qCDebug(lcClientes) << "pendente: Ranking";
-}
