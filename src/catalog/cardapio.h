@@ -133,9 +133,6 @@ public:
     static QString numeroEstoque(double valor);
 
 protected:
-    // Screens and calls of subsystems this build does not hold yet
-    // (cardapio_pendentes.cpp). Each writes "pendente: <name>" and does nothing.
-    virtual void abrirCheckID();
     // The online menu mapping screen (cardapio_telas.cpp).
     void abrirPlCardapio();
 

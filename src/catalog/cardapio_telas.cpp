@@ -10,6 +10,7 @@
 #include "catalog/promocao.h"
 #include "catalog/submenu.h"
 #include "core/globais.h"
+#include "online/checkid.h"
 #include "online/plcardapio.h"
 #include "printing/configprt.h"
 #include "stock/consumivel.h"
@@ -95,7 +96,7 @@ void Cardapio::on_pushButton_defMesas_clicked()
 
 void Cardapio::on_pushButton_checarID_clicked()
 {
-    abrirCheckID();
+    executarTela<CheckID>(new CheckID);
 }
 
 void Cardapio::abrirPlCardapio()

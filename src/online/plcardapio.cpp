@@ -207,6 +207,9 @@ void PlCardapio::on_comboBox_tamlocal_activated(const QString &texto)
     tamanhoLocal = texto;
     lerCardapioLocal(tipoLocal, tamanhoLocal, ui->lineEdit_filtro->text(), modelCardapio,
                      ui->tableView_cardapio);
+    if (avisarOcupado())
+        return;
+    criarNoSite(texto, true);
 }
 
 void PlCardapio::lerItensOnline(int grupo, QJsonTableModel *model, const QString &tipo,

@@ -50,7 +50,29 @@ private slots:
     void on_comboBox_tipoonline_activated(const QString &texto);
     void on_comboBox_tamanhoonline_activated(const QString &texto);
 
+    // Write actions (plcardapio_acoes.cpp).
+private slots:
+    void on_pushButton_inserir_clicked();
+    void on_pushButton_apagar_clicked();
+    void on_pushButton_cpCompl_clicked();
+    void on_comboBox_tipolocal_activated(const QString &texto);
+    void on_pushButton_editComplemento_clicked();
+    void on_pushButton_menuOnline_clicked();
+
+public slots:
+    // Esc and the window's frame do nothing while a write action runs: its
+    // handler resumes on this screen once the service answers.
+    void reject() override;
+
 protected:
+    // The busy message; true when a write action runs.
+    bool avisarOcupado();
+    void mostrarContador(const QString &texto);
+    // Clears the busy flag and the progress text.
+    void fimDaOperacao();
+    // A new online type or size for a local name the service lacks.
+    void criarNoSite(const QString &nome, bool tamanho);
+
     void lerCardapioLocal(const QString &tipo, const QString &tamanho, const QString &filtro,
                           QSqlQueryModel *model, QTableView *view);
     void lerItensOnline(int grupo, QJsonTableModel *model, const QString &tipo,

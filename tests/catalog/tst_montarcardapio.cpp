@@ -1,6 +1,5 @@
 #include "catalog/cardapio.h"
 #include "core/globais.h"
-#include "support/capturalog.h"
 #include "support/cardapiofixture.h"
 #include "support/cardapiomontagem.h"
 #include "support/colunamodelo.h"
@@ -70,8 +69,6 @@ private slots:
     void proximoCodigo();
     void telasDoCatalogo_data();
     void telasDoCatalogo();
-    void pendentes_data();
-    void pendentes();
     void ingredientes_data();
     void ingredientes();
     void telasDeGerente_data();
@@ -369,6 +366,7 @@ void TstMontarCardapio::telasDoCatalogo_data()
     QTest::newRow("complementos") << "pushButton_complementos" << "Submenu";
     QTest::newRow("impressão") << "pushButton_configimpressao" << "ConfigPrt";
     QTest::newRow("mesas") << "pushButton_defMesas" << "ConfigMesas";
+    QTest::newRow("checar id") << "pushButton_checarID" << "CheckID";
 }
 
 // Each screen runs modally without a parent and is gone once it closes; the
@@ -412,25 +410,6 @@ void TstMontarCardapio::telasDoCatalogo()
         QCOMPARE(filho<QComboBox>(&c, "comboBox_menu")->itemText(0), QStringLiteral("Aaa Novos"));
         QCOMPARE(c.menu(), 9);
     }
-}
-
-void TstMontarCardapio::pendentes_data()
-{
-    QTest::addColumn<QString>("botao");
-    QTest::addColumn<QString>("classe");
-    QTest::newRow("checar id") << "pushButton_checarID" << "CheckID";
-}
-
-void TstMontarCardapio::pendentes()
-{
-    QFETCH(QString, botao);
-    QFETCH(QString, classe);
-    CardapioTeste c;
-    ModalDriver driver;
-    CapturaLog log;
-    ::botao(&c, qPrintable(botao))->click();
-    QVERIFY(log.registrou(QStringLiteral("pendente: ") + classe));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
 }
 
 void TstMontarCardapio::ingredientes_data()

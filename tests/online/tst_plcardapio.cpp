@@ -3,11 +3,11 @@
 // complement reference, against a local stand-in of the service.
 
 #include "core/globais.h"
-#include "online/plcardapio.h"
 #include "support/cardapiomontagem.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/servidorhttp.h"
+#include "support/telaplcardapio.h"
 #include "support/testdatabase.h"
 
 #include <QAbstractItemModel>
@@ -27,23 +27,6 @@
 namespace {
 
 const int kLoja = 42;
-
-// The screen with its selection state in reach.
-class PlCardapioTeste : public PlCardapio
-{
-public:
-    int grupo() const { return idGrupo; }
-    int origem() const { return origemGrupo; }
-    int mascaraRef() const { return mascaraReferencia; }
-    int infoRef() const { return infoReferencia; }
-    int itemRef() const { return itemReferencia; }
-    QJsonTableModel *complementos() const { return modelComplementos; }
-};
-
-QByteArray json(const QJsonArray &a)
-{
-    return QJsonDocument(a).toJson(QJsonDocument::Compact);
-}
 
 QJsonObject grupo(const QJsonValue &id, const QString &nome, const QJsonValue &mascara)
 {
@@ -86,14 +69,9 @@ QStringList coluna(QTableView *v, int col)
     return l;
 }
 
-// The user picks the entry with this text (also the one already shown).
-void ativar(QComboBox *c, const QString &texto)
-{
-    c->setCurrentIndex(c->findText(texto));
-    QMetaObject::invokeMethod(c, "activated", Q_ARG(QString, texto));
-}
-
 } // namespace
+
+using namespace TelaPlCardapio;
 
 class TstPlCardapio : public QObject
 {
