@@ -124,6 +124,7 @@ private slots:
     void on_pushButton_contasapagar_clicked();
     void on_pushButton_cadastroendereco_2_clicked();
     void on_pushButton_ifood_clicked();
+    void on_pushButton_ligar_clicked();
     // The kitchen display (also opened by a kitchen operator's first tick).
     void on_pushButton_cozinha_clicked();
     // The sales screen; the main window hides while it runs.

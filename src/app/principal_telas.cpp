@@ -28,6 +28,7 @@
 #include "online/pratolivre.h"
 #include "fiscal/satconfig.h"
 #include "ifood/ifood.h"
+#include "ifood/ligarcardapio.h"
 #include "orders/confeccao.h"
 #include "payments/gestaobandeiras.h"
 #include "payments/modopag.h"
@@ -215,6 +216,14 @@ void Principal::on_pushButton_cadastroendereco_2_clicked()
 void Principal::on_pushButton_ifood_clicked()
 {
     abrirTela<iFood>({});
+}
+
+void Principal::on_pushButton_ligar_clicked()
+{
+    abrirTela<LigarCardapio>([this](LigarCardapio &t) {
+        t.IniciarTela(&login);
+        t.ConectarBanco(gIdPizzaria);
+    });
 }
 
 void Principal::on_pushButton_entrega_clicked()

@@ -480,8 +480,8 @@ protected:
     void abrirContasaPagar();
     // The incoming online orders screen (venda_online.cpp).
     void abrirPedidoOnline();
-    // Screens of subsystems this build does not hold yet (venda_pendentes.cpp).
-    virtual void abrirLigarCardapio(int idLoja);
+    // The availability switch of the menu's lines (venda_online.cpp).
+    void abrirLigarCardapio(int idLoja);
 
     // The checkout's run of the bill-closing dialog (FechamentoConta) with the
     // closing kind, total, customer, tax number and print-coupon flag of

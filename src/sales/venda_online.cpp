@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
+#include "ifood/ligarcardapio.h"
 #include "online/pedidoonline.h"
 
 #include <QMessageBox>
@@ -54,6 +55,15 @@ void Venda::on_pushButton_ativar_clicked()
     // Paused items show their new state.
     buscarCardapio(ui->tableView_cardapio_2, ui->comboBox_menu_2, ui->comboBox_tipo_2,
                    ui->comboBox_tamanho_2, ui->lineEdit_filtrar_2);
+}
+
+void Venda::abrirLigarCardapio(int idLoja)
+{
+    LigarCardapio tela;
+    tela.IniciarTela(login);
+    tela.ConectarBanco(idLoja);
+    tela.setModal(true);
+    tela.exec();
 }
 
 // The online menu screens need the store's id on the service, unless the

@@ -5,8 +5,6 @@
 #include "sales/venda.h"
 
 #include "fiscal/pendentes.h"
-#include "sales/registro.h"
-
 
 bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
                              const QString &cpf)
@@ -17,9 +15,4 @@ bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, boo
 void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
 {
     cancelarNotaFiscalPedido(login, idPedido, valor, prt, cpf);
-}
-
-void Venda::abrirLigarCardapio(int idLoja)
-{
-    qCInfo(lcVendas) << "pendente: LigarCardapio" << idLoja;
 }

@@ -635,6 +635,7 @@ void TstAcesso::telasDosBotoes_data()
     QTest::newRow("contas a pagar") << "pushButton_contasapagar" << "ContasaPagar";
     QTest::newRow("cadastro de fornecedor") << "pushButton_cadastroendereco_2" << "Fornecedor";
     QTest::newRow("configuração iFood") << "pushButton_ifood" << "iFood";
+    QTest::newRow("ligar/desligar itens") << "pushButton_ligar" << "LigarCardapio";
 }
 
 // The button stays hidden by the access rules; its slot opens the screen.

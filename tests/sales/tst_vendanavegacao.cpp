@@ -160,10 +160,20 @@ void TstVendaNavegacao::ativarItens()
     QSignalSpy carne(v->modelCarne, &QAbstractItemModel::modelReset);
     QSignalSpy busca(v->modelCardapio, &QAbstractItemModel::modelReset);
 
-    CapturaLog log;
     ModalDriver driver;
-    if (!abre)
+    QStringList telas;
+    QPointer<QWidget> aberta;
+    if (abre) {
+        driver.responderDialogo([&](QWidget *w) {
+            aberta = w;
+            telas << QString::fromLatin1(w->metaObject()->className())
+                  << (w->parentWidget() ? QStringLiteral("com pai") : QStringLiteral("sem pai"))
+                  << (w->isModal() ? QStringLiteral("modal") : QStringLiteral("não modal"));
+            w->close();
+        });
+    } else {
         driver.responder(QMessageBox::Ok);
+    }
     clicar(v.get(), "pushButton_ativar");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     gAuditoria = false;
@@ -172,7 +182,9 @@ void TstVendaNavegacao::ativarItens()
         QCOMPARE(m->rowCount(), 0);
     QCOMPARE(carne.count(), 0);
     QCOMPARE(m_db->contar("auditoria", "descricao='on_pushButton_ativar_clicked'"), 1);
-    QCOMPARE(log.registrou(QStringLiteral("pendente: LigarCardapio")), abre);
+    const QStringList esperadas = abre ? QStringList{"LigarCardapio", "sem pai", "modal"} : QStringList();
+    QCOMPARE(telas, esperadas);
+    QVERIFY(aberta.isNull());
     QCOMPARE(busca.count(), abre ? 1 : 0);
     if (!abre) {
         QCOMPARE(driver.titulos(), QStringList{"Pratolivre"});
