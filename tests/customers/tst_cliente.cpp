@@ -46,19 +46,6 @@ protected:
     void abrirVoucher(const QString &n) override { abertas << QStringLiteral("Voucher:") + n; }
 };
 
-QString textoDe(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->placeholderText();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    return QString();
-}
-
 void clicarLinha(QTableView *view, int linha, int coluna = -1, bool duplo = false)
 {
     QVERIFY(view->model());

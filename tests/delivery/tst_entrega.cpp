@@ -83,17 +83,6 @@ QStringList ordenada(QStringList lista)
     return lista;
 }
 
-QString textoDe(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    return QString();
-}
-
 QDateTime momento(int diaSemana, const QString &hora)
 {
     // 14/12/2026 is a Monday.

@@ -41,19 +41,6 @@
 
 namespace {
 
-QString textoDe(QWidget *w)
-{
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->text();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->placeholderText();
-    if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
-    return QString();
-}
-
 // A row of a table widget, its cells joined by "|" (a missing cell as "-").
 QString linha(QTableWidget *tabela, int r)
 {
