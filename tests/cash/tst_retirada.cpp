@@ -5,14 +5,13 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -97,11 +96,8 @@ QString TstRetirada::retirar(Retirada &tela, std::function<void(QWidget *)> tecl
 
 void TstRetirada::registraComRecibo()
 {
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values "
-                                      "('caixa1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
-    gModoSpooler = 3;
+    ServidorImpressaoTeste servidor(QStringLiteral("caixa1"));
+    QVERIFY(servidor.ok());
 
     Retirada tela;
     QCOMPARE(tela.windowTitle(), QStringLiteral("Retirada do Caixa"));
@@ -120,11 +116,7 @@ void TstRetirada::registraComRecibo()
     QVERIFY(filho<QLineEdit>(&tela, "lineEdit_obs")->text().isEmpty());
     QCOMPARE(filho<QTableView>(&tela, "tableView_retirada")->model()->rowCount(), 1);
 
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
-    conexao->write("caixa1:print:ok");
+    QVERIFY2(servidor.atender(), servidor.recebido().constData());
     QTRY_VERIFY(!gSocketOk);
 }
 

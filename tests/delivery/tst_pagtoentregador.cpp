@@ -9,6 +9,7 @@
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -17,8 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -440,11 +439,8 @@ void TstPagtoEntregador::pagar()
 {
     QFETCH(QString, resposta);
     const bool sim = resposta == QLatin1String("Sim");
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values "
-                                      "('caixa1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
-    gModoSpooler = 3;
+    ServidorImpressaoTeste servidor(QStringLiteral("caixa1"));
+    QVERIFY(servidor.ok());
 
     PagtoEntregador tela;
     abrir(tela);
@@ -454,7 +450,7 @@ void TstPagtoEntregador::pagar()
         QCOMPARE(m_db->contar("pagtoentregador"), 0);
         QCOMPARE(m_db->contar("fila_impressao"), 0);
         QVERIFY(pagavel(&tela));
-        QVERIFY(!servidor.hasPendingConnections());
+        QVERIFY(!servidor.avisado());
         return;
     }
     QCOMPARE(m_db->contar("pagtoentregador"), 1);
@@ -468,11 +464,7 @@ void TstPagtoEntregador::pagar()
              QStringList{"Ana Moto"});
     QVERIFY(!pagavel(&tela));
 
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
-    conexao->write("caixa1:print:ok");
+    QVERIFY2(servidor.atender(), servidor.recebido().constData());
     QTRY_VERIFY(!gSocketOk);
 }
 

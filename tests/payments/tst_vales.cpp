@@ -5,6 +5,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -150,11 +149,8 @@ QString TstVales::vale(Vales &t, std::function<void(QWidget *)> teclado, int cai
 
 void TstVales::valeAceitoComRecibo()
 {
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values "
-                                      "('caixa1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
-    gModoSpooler = 3;
+    ServidorImpressaoTeste servidor(QStringLiteral("caixa1"));
+    QVERIFY(servidor.ok());
     gIdUsuario = kCaio;
     gTipoUsuario = 4;
     vales(kCaio, {{em(2024, 3, 1), 400}, {em(2024, 3, 10), 200}});
@@ -174,11 +170,7 @@ void TstVales::valeAceitoComRecibo()
     QCOMPARE(filho<QLabel>(t.get(), "label_total")->text(), QStringLiteral("Vales: R$900.00"));
     QCOMPARE(linhas(*t).last(), QStringLiteral("15/03/2024|Caio Caixa|Caio Caixa|300.00"));
 
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
-    conexao->write("caixa1:print:ok");
+    QVERIFY2(servidor.atender(), servidor.recebido().constData());
     QTRY_VERIFY(!gSocketOk);
 }
 
