@@ -38,12 +38,6 @@ EmitirNotaFiscal::~EmitirNotaFiscal()
     delete modeloSatVenda;
 }
 
-void EmitirNotaFiscal::on_checkBox_imprimir_clicked()
-{
-    imprimir = !imprimir;
-    qCDebug(lcSat) << "imprimir" << (imprimir ? "true" : "false");
-}
-
 void EmitirNotaFiscal::on_pushButton_fechar_clicked()
 {
     emitido = false;
