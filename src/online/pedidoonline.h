@@ -63,7 +63,8 @@ private slots:
     void on_comboBox_motivoCancel_activated(int index);
 
 protected:
-    // ---- pedidoonline_pendentes.cpp: the fiscal coupon, emitted at once ----
+    // ---- pedidoonline_acoes.cpp: the fiscal coupon, emitted at once (tests
+    // script it) ----
     virtual bool emitirNotaFiscal(int idPedido, double valor, const EnderecoImpressora &prt,
                                   bool imprimir, const QString &cpf);
 

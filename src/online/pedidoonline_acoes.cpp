@@ -7,6 +7,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
 #include "ifood/token.h"
 #include "online/confirmacaoonline.h"
@@ -310,4 +311,10 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
         return true;
     QMessageBox::critical(this, kTituloCancelar, kErroGravacao);
     return false;
+}
+
+bool PedidoOnline::emitirNotaFiscal(int idPedido, double valor, const EnderecoImpressora &prt,
+                                    bool imprimir, const QString &cpf)
+{
+    return CupomFiscal::emitir(login, idPedido, valor, prt, imprimir, cpf, false);
 }

@@ -7,6 +7,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "fiscal/cupomfiscal.h"
 #include "orders/devolucao.h"
 #include "orders/itenspedido.h"
 #include "orders/registro.h"
@@ -234,4 +235,9 @@ bool ShowOrder::ApagaFormaPagto(int id)
     query.prepare(QStringLiteral("delete from formapagto where id_pedido=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     return query.exec();
+}
+
+void ShowOrder::emitirNotaFiscalPedido(int id, double total, const QString &cpf)
+{
+    CupomFiscal::abrir(login, id, total, prt, cpf);
 }

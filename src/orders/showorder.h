@@ -74,7 +74,8 @@ protected:
     bool iFood_CancellationRequested(int codigo, const QString &motivo, const QString &idExterno,
                                      const QString &token);
 
-    // showorder_pendentes.cpp: calls into subsystems that are reached through seams.
+    // The coupon dialog of the order (showorder.cpp) and its cancellation
+    // (showorder_cancelamento.cpp); tests script them to keep the dialog shut.
     virtual void emitirNotaFiscalPedido(int idPedido, double total, const QString &cpf);
     virtual void cancelarNotaFiscalPedido(int idPedido, double total, const QString &cpf);
     // showorder_pagamento.cpp: the split dialog (tests script it).

@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_usuarios.h"
+#include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
 #include "ifood/token.h"
 #include "messaging/telegrambot.h"
@@ -187,4 +188,9 @@ bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
                                             const QString &idExterno, const QString &token)
 {
     return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
+}
+
+void ShowOrder::cancelarNotaFiscalPedido(int id, double total, const QString &cpf)
+{
+    CupomFiscal::cancelar(login, id, total, prt, cpf);
 }

@@ -161,8 +161,8 @@ private slots:
     bool atualizaCashBack();
 
 protected:
-    // ---- fechamentoconta_pendentes.cpp: calls into subsystems not built yet
-    // The fiscal coupon of a table's bill; true once the emission was started.
+    // ---- fechamentoconta_fechar.cpp: the fiscal coupon of a table's bill,
+    // emitted at once; true once the emission was started (tests script it).
     virtual bool emitirCupomFiscal(int idPedido, double valor, const EnderecoImpressora &impressora,
                                    bool imprimir, const QString &documento);
     // ---- fechamentoconta_aberto.cpp: the customer picker for an open account

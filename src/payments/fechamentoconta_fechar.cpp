@@ -7,6 +7,7 @@
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
+#include "fiscal/cupomfiscal.h"
 #include "payments/registro.h"
 #include "payments/textosfechamento.h"
 #include "printing/filaimpressao.h"
@@ -148,6 +149,8 @@ void FechamentoConta::fecharMesa()
         encerrar();
         return;
     }
+    if (gSatAtivo != 0 && valor > 0 && imprimirCupom)
+        avisarServidorImpressao(impressora);   // the coupon's receipt, now committed
     contaFechada = true;
     ui->pushButton_fecharconta->setEnabled(false);
     agendarFechamento();
@@ -343,4 +346,13 @@ void FechamentoConta::fecharContas()
     enviaPrintAmqp(impressora);
     agendarFechamento();
     encerrar();
+}
+
+// The closing holds its transaction around the emission: the print server
+// is told after the commit (fecharMesa).
+bool FechamentoConta::emitirCupomFiscal(int idPedido, double valor,
+                                        const EnderecoImpressora &endereco, bool imprimir,
+                                        const QString &documento)
+{
+    return CupomFiscal::emitir(login, idPedido, valor, endereco, imprimir, documento, false);
 }

@@ -492,18 +492,19 @@ protected:
                                                      int idCliente, const QString &cpf,
                                                      bool imprimirCupom);
 
-    // Dialogs the screen runs, and calls into parts of the system this build
-    // does not hold yet (venda_pendentes.cpp); tests script them in a subclass.
+    // Dialogs the screen runs; tests script them in a subclass.
 protected:
     // The customer picker (Cliente, in venda_atendimento.cpp), preset with a
     // customer and address when `preencher`; customer 0 is no choice.
     virtual EscolhaCliente abrirCliente(int idCliente, int idEndereco, bool preencher);
     // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
-    // The fiscal coupon of a saved order; false when the emission did not start.
+    // The fiscal coupon of a saved order (venda_gravacao.cpp); false when the
+    // emission did not start.
     virtual bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
                                   const QString &cpf);
-    // Cancels the order's fiscal coupon; the device code shows its own messages.
+    // Cancels the order's fiscal coupon (venda_despacho.cpp); the dialog shows
+    // its own messages.
     virtual void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
                                     const QString &cpf);
 

@@ -10,6 +10,7 @@
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
 #include "ifood/token.h"
 #include "online/pedidosonline.h"
@@ -414,4 +415,9 @@ bool Venda::iFood_Dispatch(const QString &idPedido, const QString &token)
 bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
 {
     return ::iFood_ReadyToDeliver(idPedido, token);
+}
+
+void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
+{
+    CupomFiscal::cancelar(login, idPedido, valor, prt, cpf);
 }

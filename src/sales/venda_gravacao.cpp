@@ -7,6 +7,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
+#include "fiscal/cupomfiscal.h"
 #include "payments/textosfechamento.h"
 #include "printing/saidaimpressao.h"
 #include "sales/gravacaopedido.h"
@@ -182,4 +183,12 @@ void Venda::avisarSemImpressora()
 void Venda::on_checkBox_imprimircupom_clicked()
 {
     imprimirCupom = !imprimirCupom;
+}
+
+// The order save holds its transaction around the emission and tells the
+// print server after its commit.
+bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
+                             const QString &cpf)
+{
+    return CupomFiscal::emitir(login, idPedido, valor, prt, imprimir, cpf, false);
 }
