@@ -102,10 +102,12 @@ void EmitirNotaFiscal::on_pushButton_clicked()
         QMessageBox::critical(this, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
         return;
     }
+    // Checked by its digits: "123.456.789-09" is a CPF; an empty field is one.
     const QString texto = ui->lineEdit_cpf->text();
-    if (validarCpf(texto)) {
+    const QString digitos = somenteNumeros(texto);
+    if (texto.trimmed().isEmpty() || (!digitos.isEmpty() && validarCpf(digitos))) {
         tipoDocumento = 2;
-    } else if (validarCnpj(texto)) {
+    } else if (!digitos.isEmpty() && validarCnpj(digitos)) {
         tipoDocumento = 1;
     } else {
         QMessageBox::critical(this, tr("CPF"), tr("Erro na digitação!"));

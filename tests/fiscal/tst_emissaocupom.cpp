@@ -4,6 +4,7 @@
 
 #include "core/globais.h"
 #include "fiscal/bibliotecasat.h"
+#include "fiscal/cupomfiscal.h"
 #include "fiscal/emitirnotafiscal.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -65,6 +66,7 @@ private slots:
     void cancelamentoRecusado();
     void cancelamentoNao();
     void cancelamentoSemArquivo();
+    void pelasTelas();
 
 private:
     // One order of a drink, emitted through the dialog; its key.
@@ -518,6 +520,36 @@ void TstEmissaoCupom::cancelamentoSemArquivo()
                                               .arg(gDirCupons)});
     QVERIFY(m_sat->roteiro().funcoes().isEmpty());
     QVERIFY(!::satOcupado);
+}
+
+void TstEmissaoCupom::pelasTelas()
+{
+    // What the order save, the bill closing and the online orders call: the
+    // coupon at once, its receipt queued, no notice (they notify after their
+    // commit); then the order viewer's and the sales screen's cancellation.
+    gModoSpooler = 3;
+    const int id = PedidoCupom::inserirPedido({{5, 10, "2", "6.00", 1}}, QStringLiteral("12.00"));
+    QVERIFY(m_sat->db().exec(
+        QStringLiteral("update pedido set pagamento=1 where id_pedido=%1").arg(id)));
+    {
+        ModalDriver driver;
+        QVERIFY(CupomFiscal::emitir(nullptr, id, 12.0, kImpressora, true,
+                                    QStringLiteral("123.456.789-09"), false));
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(id)),
+             1);
+    QCOMPARE(m_sat->db().contar("fila_impressao", "tipo=1"), 1);
+    QVERIFY(chamadas(QStringLiteral("EnviarDadosVenda"))
+                .value(3)
+                .contains(QLatin1String("<CPF>12345678909</CPF>")));
+
+    CupomFiscal::cancelar(nullptr, id, 12.0, kImpressora, QString());
+    QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1 and status=0").arg(id)),
+             2);
+    QCOMPARE(m_sat->db().contar("fila_impressao", "tipo=2"), 1);
+    // Only the cancellation told the print server.
+    QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
 }
 
 QTEST_MAIN(TstEmissaoCupom)

@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -373,12 +374,22 @@ void TstShowOrder::cupomFiscal()
         QCOMPARE(tela.cupomTotal, 1250.);
         QCOMPARE(tela.cupomCpf, QStringLiteral("12345678909"));
     }
-    // Without a fiscal subsystem the call only says so, with the order id.
+    // The coupon dialog of the order, run modally, with the customer's
+    // document; the customer document stays out of the debug output.
     CapturaLog log;
     ShowOrder tela;
     abrir(tela, 1234);
+    QString rotulo, documento;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *dialogo) {
+        rotulo = filho<QLabel>(dialogo, "label_pedido")->text();
+        documento = filho<QLineEdit>(dialogo, "lineEdit_cpf")->text();
+        dialogo->close();
+    });
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cupomFiscal"), Qt::LeftButton);
-    QVERIFY(log.registrou(QStringLiteral("pendente: EmitirNotaFiscal 1234")));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(rotulo, QStringLiteral("Pedido:234   Valor:R$1250.00"));
+    QCOMPARE(documento, QStringLiteral("12345678909"));
     QVERIFY(!log.registrou(QStringLiteral("12345678909")));
 }
 
