@@ -3,7 +3,6 @@
 // step checks what the store would check: rows, printed bytes and what the
 // Telegram stand-in received. The steps run in order and build on each other.
 
-#include "cash/aberturacaixa.h"
 #include "cash/caixa.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -20,7 +19,7 @@
 #include "support/testbroker.h"
 #include "support/testdatabase.h"
 
-#include "diadaloja/lojadodia.h"
+#include "support/lojadodia.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -232,23 +231,9 @@ void TstDiaDaLoja::lojaCriada()
 // The cashier's float goes in, and the cash session starts with it.
 void TstDiaDaLoja::aberturaDoCaixa()
 {
-    {
-        AberturaCaixa tela(nullptr);
-        tela.show();
-        ModalDriver driver;
-        driver.responderDialogo(digitarKeypad(QStringLiteral("150")));
-        driver.responderTexto(QStringLiteral("Sim"));
-        auto *view = filho<QTableView>(&tela, "tableView_caixa");
-        QAbstractItemModel *m = view->model();
-        int linha = -1;
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, 1).data().toString() == QLatin1String("Caio Caixa"))
-                linha = r;
-        QVERIFY(linha >= 0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          view->visualRect(m->index(linha, 1)).center());
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    }
+    QString relatorio;
+    QVERIFY2(abrirCaixaNaTela(QStringLiteral("Caio Caixa"), QStringLiteral("150"), &relatorio),
+             qPrintable(relatorio));
     QCOMPARE(valor(*m_db, "select valor_abertura from caixa where id_usuario=3"), 150.0);
 
     {
@@ -579,22 +564,11 @@ void TstDiaDaLoja::entregaPorTelefone()
     ativar(modo, modo->findText(QStringLiteral("Telefone")));
     QCOMPARE(filho<QLabel>(v.get(), "label_nomecliente_3")->text(), QStringLiteral("ANA LIMA"));
 
-    auto *cardapio = filho<QTableView>(v.get(), "tableView_cardapio_2");
-    auto *secoes = filho<QComboBox>(v.get(), "comboBox_menu_2");
-    ativar(secoes, secoes->findText(QStringLiteral("Pratos")));
-    {
-        ModalDriver driver;
-        driver.responderDialogo(confirmarItem());
-        QVERIFY(duploCliqueId(cardapio, LojaDoDia::CardParmegiana));
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    }
-    ativar(secoes, secoes->findText(QStringLiteral("Bebidas")));
-    {
-        ModalDriver driver;
-        driver.responderDialogo(confirmarItem());
-        QVERIFY(duploCliqueId(cardapio, LojaDoDia::CardRefri));
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    }
+    QString relatorio;
+    QVERIFY2(venderItem(v.get(), QStringLiteral("Pratos"), LojaDoDia::CardParmegiana, 1, &relatorio),
+             qPrintable(relatorio));
+    QVERIFY2(venderItem(v.get(), QStringLiteral("Bebidas"), LojaDoDia::CardRefri, 1, &relatorio),
+             qPrintable(relatorio));
     // 48 + 7 and the fee of 5, paid with 100 at the door.
     QString troco;
     {

@@ -5,6 +5,7 @@
 #include "respostasdialogos.h"
 #include "testdatabase.h"
 
+#include "cash/aberturacaixa.h"
 #include "core/globais.h"
 #include "data/novobanco.h"
 #include "orders/tabelaitem.h"
@@ -32,6 +33,30 @@ void ativar(QComboBox *combo, int indice)
     combo->setCurrentIndex(indice);
     emit combo->activated(indice);
     QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(indice)));
+}
+
+bool abrirCaixaNaTela(const QString &nome, const QString &valor, QString *relatorio)
+{
+    AberturaCaixa tela(nullptr);
+    tela.show();
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(valor));
+    driver.responderTexto(QStringLiteral("Sim"));
+    auto *view = filho<QTableView>(&tela, "tableView_caixa");
+    QAbstractItemModel *m = view->model();
+    int linha = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 1).data().toString() == nome)
+            linha = r;
+    if (linha < 0) {
+        *relatorio = QStringLiteral("%1 não está na lista").arg(nome);
+        return false;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(m->index(linha, 1)).center());
+    const bool ok = driver.aguardar() && driver.ok();
+    *relatorio = driver.relatorio();
+    return ok;
 }
 
 void clicar(QWidget *tela, const char *nome)
@@ -68,6 +93,22 @@ std::function<void(QWidget *)> confirmarItem(int quantidade)
                                      Qt::EditRole);
         QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
     };
+}
+
+bool venderItem(QWidget *venda, const QString &secao, int idCardapio, int quantidade,
+                QString *relatorio)
+{
+    auto *secoes = filho<QComboBox>(venda, "comboBox_menu_2");
+    ativar(secoes, secoes->findText(secao));
+    ModalDriver driver;
+    driver.responderDialogo(confirmarItem(quantidade));
+    if (!duploCliqueId(filho<QTableView>(venda, "tableView_cardapio_2"), idCardapio)) {
+        *relatorio = QStringLiteral("%1 não está na seção %2").arg(idCardapio).arg(secao);
+        return false;
+    }
+    const bool ok = driver.aguardar() && driver.ok();
+    *relatorio = driver.relatorio();
+    return ok;
 }
 
 void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troco)

@@ -31,9 +31,19 @@ int linhaComId(QTableView *view, int id);
 bool duploCliqueId(QTableView *view, int id, int coluna = 2);
 // Answers the item chooser: the quantity of its first line, then Ok.
 std::function<void(QWidget *)> confirmarItem(int quantidade = 1);
+// On the sales screen: the menu section `secao`, a double click on entry
+// `idCardapio` and the item chooser confirmed with `quantidade`; false (with
+// the driver's report) when the chooser did not come as expected.
+bool venderItem(QWidget *venda, const QString &secao, int idCardapio, int quantidade,
+                QString *relatorio);
 // Answers the bill-closing dialog: cash, `entregue` handed over on the
 // keypad, the change shown kept in *troco, then "Fechar Venda".
 void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troco);
+
+// Opens the cash session of the cashier shown as `nome` on the opening screen
+// with the float typed on its keypad; false (with the driver's report) when
+// the screen did not go as a cashier sees it.
+bool abrirCaixaNaTela(const QString &nome, const QString &valor, QString *relatorio);
 
 // Runs one pass of the print queue as the cashier's station `host` does,
 // whoever is logged in here; the session globals are put back after it.

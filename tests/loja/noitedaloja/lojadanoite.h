@@ -1,0 +1,25 @@
+#ifndef LOJADANOITE_H
+#define LOJADANOITE_H
+
+#include <QDateTime>
+#include <QString>
+
+class TestBroker;
+
+// The store of the day's scenario (support/lojadodia.h) set up for an evening
+// with every channel, on the cashier's station:
+//   online   the ordering service's account of store 42 on this station,
+//            its broker the test broker; online orders print at the counter.
+//   iFood    the POS API polled by this station (a token from "/oauth/token").
+namespace LojaDaNoite {
+
+enum { Loja = 42 };
+
+QDateTime noite(int hora, int minuto = 0);
+bool montar(const TestBroker &broker, QString *erro);
+// The session globals of the cashier's login with both channels on.
+void sessao();
+
+} // namespace LojaDaNoite
+
+#endif

@@ -1,0 +1,522 @@
+// An evening at the store with every channel at once: the counter, the
+// marketplace (iFood stand-in, polled by the main window's tick on the
+// cashier's station) and the store's own online shop (its orders announced
+// through the broker and fetched from the service's stand-in). Each order must
+// reach the screens, the printers and the stock exactly once, and a sale's
+// save that waits in a dialog must not let the tick import inside it. The
+// steps run in order and build on each other.
+
+#include "app/cadeiabroker.h"
+#include "app/estadoprincipal.h"
+#include "app/principal.h"
+#include "cash/caixa.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/conexao.h"
+#include "messaging/telegrambot.h"
+#include "online/pedidoonline.h"
+#include "sales/venda.h"
+#include "support/estacaologada.h"
+#include "support/filho.h"
+#include "support/impressorateste.h"
+#include "support/lojadodia.h"
+#include "support/lojateste.h"
+#include "support/marketplaceifood.h"
+#include "support/modaldriver.h"
+#include "support/pedidosonlinefixture.h"
+#include "support/servidorhttp.h"
+#include "support/servidortelegram.h"
+#include "support/telapedidoonline.h"
+#include "support/testbroker.h"
+#include "support/testdatabase.h"
+
+#include "noitedaloja/lojadanoite.h"
+
+#include <amqp/qamqpqueue.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace LojaTeste;
+
+namespace {
+
+const int kEspera = 15000;
+const QByteArray kEventos = "/v2.0/events%3Apolling";
+const QByteArray kAck = "/v1.0/events/acknowledgment";
+const QByteArray kPedidosAbertos = "/orders/openordersv7/42";
+
+QByteArray evento(const QString &id, const QString &codigo, const QString &pedido)
+{
+    return QStringLiteral(R"({"id":"%1","code":"%2","correlationId":"%3"})")
+        .arg(id, codigo, pedido)
+        .toUtf8();
+}
+
+// A marketplace delivery order paid in cash: `parmegianas` dishes at 48 and
+// `refris` cans at 7.
+QByteArray pedidoMarketplace(const QString &id, int parmegianas, int refris)
+{
+    QStringList itens;
+    if (parmegianas)
+        itens << QStringLiteral(R"({"externalCode":"401","quantity":"%1","price":"48"})").arg(parmegianas);
+    if (refris)
+        itens << QStringLiteral(R"({"externalCode":"301","quantity":"%1","price":"7"})").arg(refris);
+    return QStringLiteral(R"({"id":"%1","shortReference":"7","deliveryMethod":{"mode":"DELIVERY"},)"
+                          R"("customer":{"name":"Rui Dias"},"totalPrice":%2,"deliveryFee":0,)"
+                          R"("payments":[{"code":"DIN","prepaid":false}],"items":[%3]})")
+        .arg(id)
+        .arg(48 * parmegianas + 7 * refris)
+        .arg(itens.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
+QByteArray pedidoLoja(int id, int parmegianas, int refris)
+{
+    DocumentoPedidosOnline d;
+    d.pedido(DocumentoPedidosOnline::cabecalho(
+                 id, QString::number(48 * parmegianas + 7 * refris) + QStringLiteral(".00")),
+             DocumentoPedidosOnline::cliente());
+    if (parmegianas)
+        d.item({"401", 1, 0, parmegianas, "48.00"});
+    if (refris)
+        d.item({"301", 2, 0, refris, "7.00"});
+    return d.documento().toJson();
+}
+
+// The sales screen with the customer picker scripted (the customer register
+// has its own tests) and the fiscal coupon's seam: while a save runs with a
+// coupon due, the coupon's dialog stands open inside the save's transaction.
+class VendaNoite : public Venda
+{
+public:
+    using Venda::Venda;
+
+protected:
+    bool emitirNotaFiscal(int, double, const QString &, bool, const QString &) override
+    {
+        QMessageBox caixa(QMessageBox::Information, QStringLiteral("Cupom fiscal"),
+                          QStringLiteral("Emitindo cupom..."), QMessageBox::Ok, this);
+        caixa.exec();
+        return true;
+    }
+};
+
+} // namespace
+
+class TstNoiteDaLoja : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void aberturaDoCaixa();
+    void marketplaceEntregueDuasVezes();
+    void marketplaceConfirmado();
+    void marketplaceCancelado();
+    void lojaOnlinePeloBroker();
+    void tickEsperaAGravacao();
+    void estoqueDaNoite();
+
+private:
+    void tick();
+    std::unique_ptr<PedidoOnline> abrirPedidosOnline();
+    // Clicks the waiting order, then the button; the driver answers what follows.
+    void agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver);
+    int idDe(const QString &correlationId);
+    double estoque(int idPreco);
+    QString status(int idPedido);
+
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_pasta;
+    QString m_pastaOriginal;
+    std::unique_ptr<ImpressoraPty> m_cozinha;
+    std::unique_ptr<CapturaImpressora> m_balcao;
+    std::unique_ptr<TestBroker> m_broker;
+    std::unique_ptr<ServidorHttp> m_online;
+    std::unique_ptr<MarketplaceIfood> m_ifood;
+    std::unique_ptr<Principal> m_principal;
+    std::unique_ptr<ServidorTelegram> m_api;
+    std::unique_ptr<Telegram::Bot> m_bot;
+    LojaDoDia m_loja;
+};
+
+void TstNoiteDaLoja::initTestCase()
+{
+    if (!TestBroker::disponivel())
+        QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
+    Relogio::fixar(LojaDaNoite::noite(18));
+    m_db.reset(new TestDatabase(TestDatabase::Vazio));
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString senhaAdmin, erro;
+    QVERIFY2(criarLojaNova(*m_db, &senhaAdmin, &erro), qPrintable(erro));
+
+    QVERIFY(m_pasta.isValid());
+    m_pastaOriginal = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_pasta.path()));
+    QVERIFY(QDir().mkpath(QStringLiteral("captura")));
+    qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(m_pasta.filePath(QStringLiteral("captura"))));
+    m_cozinha.reset(new ImpressoraPty);
+    QVERIFY(m_cozinha->ok());
+    m_balcao.reset(new CapturaImpressora(m_pasta.filePath(QStringLiteral("captura")),
+                                         LojaDoDia::portaBalcao()));
+
+    m_broker.reset(new TestBroker);
+    QVERIFY2(m_broker->ok(), qPrintable(m_broker->erro()));
+    m_online.reset(new ServidorHttp);
+    QVERIFY(m_online->ok());
+    qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
+    m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status":true})");
+    m_online->rota("GET", kPedidosAbertos, 200, "[]");
+    m_ifood.reset(new MarketplaceIfood);
+    QVERIFY(m_ifood->ok());
+    m_ifood->pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-noite"})");
+    m_ifood->pos.rota("GET", kEventos, 200, "[]");
+    m_ifood->pos.rota("POST", kAck, 200, "");
+
+    m_api.reset(new ServidorTelegram);
+    QVERIFY(m_api->ok());
+    m_bot.reset(new Telegram::Bot(QStringLiteral("77:noite"), false, 0, 0, nullptr, m_api->url()));
+
+    QVERIFY2(m_loja.montar(m_cozinha->escravo(), &erro), qPrintable(erro));
+    QVERIFY2(LojaDaNoite::montar(*m_broker, &erro), qPrintable(erro));
+    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
+    Estacao::definirNomeHost(LojaDoDia::hostCaixa());
+    LojaDaNoite::sessao();
+
+    // The cashier's main window, its timers stopped: the tests drive the tick.
+    m_principal = construirPrincipal(&erro);
+    QVERIFY2(m_principal && erro.isEmpty(), qPrintable(erro));
+    LojaDaNoite::sessao();
+    m_principal->startReceiver();
+    CadeiaBroker *cadeia = EstadoPrincipal(*m_principal).cadeiaRx();
+    QVERIFY(QTest::qWaitFor([cadeia] { return cadeia->fila() && cadeia->fila()->isConsuming(); },
+                            kEspera));
+}
+
+void TstNoiteDaLoja::cleanupTestCase()
+{
+    m_principal.reset();
+    m_ifood.reset();
+    qunsetenv("PDV_ONLINE_URL");
+    qunsetenv("PDV_PASTA_CAPTURA");
+    if (!m_pastaOriginal.isEmpty())
+        QDir::setCurrent(m_pastaOriginal);
+    Estacao::definirNomeHost(QString());
+    Relogio::liberar();
+}
+
+void TstNoiteDaLoja::init()
+{
+    LojaDaNoite::sessao();
+}
+
+// Throughout the evening: no print failure, no negative stock, no order twice.
+void TstNoiteDaLoja::cleanup()
+{
+    QCOMPARE(gErroImpressora & 1, 0);
+    QCOMPARE(m_db->contar("estoque", "quant < 0"), 0);
+    QCOMPARE(m_db->valor("select count(*) from (select correlationid from pedido where"
+                         " correlationid<>'' group by correlationid having count(*)>1) d")
+                 .toInt(),
+             0);
+    QVERIFY(!Conexao::emTransacao());
+    Relogio::avancar(300);
+}
+
+void TstNoiteDaLoja::tick()
+{
+    EstadoPrincipal(*m_principal).tasksTimeout();
+}
+
+std::unique_ptr<PedidoOnline> TstNoiteDaLoja::abrirPedidosOnline()
+{
+    ModalDriver nada;
+    std::unique_ptr<PedidoOnline> t(new PedidoOnline);
+    t->setDados(nullptr, 0);
+    t->show();
+    [&] { QVERIFY2(nada.ok(), qPrintable(nada.relatorio())); }();
+    return t;
+}
+
+void TstNoiteDaLoja::agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver)
+{
+    auto *lista = filho<QTableView>(t, "tableView_incoming");
+    QVERIFY2(linhaDoPedido(lista, idPedido) >= 0, "o pedido não está na lista de espera");
+    clicarPedido(lista, idPedido);
+    auto *b = filho<QPushButton>(t, botao);
+    QTRY_VERIFY(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+}
+
+int TstNoiteDaLoja::idDe(const QString &correlationId)
+{
+    return m_db->valor(QStringLiteral("select id_pedido from pedido where correlationid='%1'")
+                           .arg(correlationId))
+        .toInt();
+}
+
+double TstNoiteDaLoja::estoque(int idPreco)
+{
+    return m_db->valor(QStringLiteral("select quant from estoque where id_preco=%1").arg(idPreco))
+        .toDouble();
+}
+
+// "status|origin|total|lines".
+QString TstNoiteDaLoja::status(int idPedido)
+{
+    return m_db->valor(QStringLiteral("select concat_ws('|', status, user_entrada, total,"
+                                      " (select count(*) from pedido_detalhe d where"
+                                      " d.id_pedido=p.id_pedido)) from pedido p where id_pedido=%1")
+                           .arg(idPedido))
+        .toString();
+}
+
+void TstNoiteDaLoja::aberturaDoCaixa()
+{
+    QString relatorio;
+    QVERIFY2(abrirCaixaNaTela(QStringLiteral("Caio Caixa"), QStringLiteral("100"), &relatorio),
+             qPrintable(relatorio));
+    QCOMPARE(m_db->contar("caixa", "id_usuario=3"), 1);
+    // The session starts when the cashier opens the cash screen.
+    ModalDriver driver;
+    Caixa caixa(nullptr);
+    caixa.setDados(m_bot.get(), LojaDoDia::enderecoBalcao());
+    caixa.show();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
+    QCOMPARE(m_db->contar("fechamentocaixa", "id_usuario=3"), 1);
+}
+
+// The marketplace places an order and sends the event again on the next poll
+// (it has not heard of it yet): the order is stored once, reported integrated
+// both times.
+void TstNoiteDaLoja::marketplaceEntregueDuasVezes()
+{
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "mk-1")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/mk-1", 200, pedidoMarketplace("mk-1", 1, 2));
+    m_ifood->pos.rota("POST", "/v1.0/orders/mk-1/statuses/integration", 202, "");
+    gPedidoNovo = false;
+
+    tick();
+    QVERIFY(gPedidoNovo);
+    Relogio::avancar(30);
+    tick();
+
+    QCOMPARE(m_ifood->pos.pedidosEm("GET", kEventos).size(), 2);
+    QCOMPARE(m_ifood->pos.pedidosEm("GET", "/v3.0/orders/mk-1").size(), 1);
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", "/v1.0/orders/mk-1/statuses/integration").size(), 2);
+    QCOMPARE(m_ifood->pos.pedidosEm("GET", kEventos).last().cabecalhos.value("authorization"),
+             QByteArray("bearer tk-noite"));
+    QCOMPARE(m_db->contar("pedido", "correlationid='mk-1'"), 1);
+    const int id = idDe(QStringLiteral("mk-1"));
+    QCOMPARE(status(id), QStringLiteral("128|IFOOD|62.00|2"));
+    // Nothing leaves the stock before the cashier accepts it.
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 24.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
+    m_ifood->pos.rota("GET", kEventos, 200, "[]");
+}
+
+// Accepted on the incoming-orders screen: the marketplace is told, the
+// tickets print, the dish's ingredients and the cans leave the stock.
+void TstNoiteDaLoja::marketplaceConfirmado()
+{
+    const QByteArray confirmacao = "/v1.0/orders/mk-1/statuses/confirmation";
+    m_ifood->pos.rota("POST", confirmacao, 202, "{}");
+    const int id = idDe(QStringLiteral("mk-1"));
+    {
+        auto t = abrirPedidosOnline();
+        ModalDriver driver;
+        agir(t.get(), id, "pushButton", driver);
+        QCOMPARE(driver.textos(), QStringList());
+    }
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", confirmacao).size(), 1);
+    QCOMPARE(status(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 22.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.75);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 9.0);
+    imprimirFila(LojaDoDia::hostCaixa());
+    const QByteArray balcao = m_balcao->novo();
+    QVERIFY2(balcao.contains("Parmegiana"), balcao.constData());
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
+// A second marketplace order is cancelled by the marketplace before the store
+// accepts it: the order shows it, the cashier closes it, nothing leaves the
+// stock and the marketplace is asked for nothing more.
+void TstNoiteDaLoja::marketplaceCancelado()
+{
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e2", "PLACED", "mk-2")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/mk-2", 200, pedidoMarketplace("mk-2", 0, 3));
+    m_ifood->pos.rota("POST", "/v1.0/orders/mk-2/statuses/integration", 202, "");
+    tick();
+    const int id = idDe(QStringLiteral("mk-2"));
+    QVERIFY(id > 0);
+    QCOMPARE(status(id), QStringLiteral("128|IFOOD|21.00|1"));
+
+    Relogio::avancar(30);
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c2", "CANCELLED", "mk-2")}));
+    tick();
+    QCOMPARE(status(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("32384"));
+    const QList<ServidorHttp::Pedido> acks = m_ifood->pos.pedidosEm("POST", kAck);
+    QVERIFY(!acks.isEmpty());
+    QCOMPARE(MarketplaceIfood::json(acks.last()).toJson(QJsonDocument::Compact),
+             QByteArray(R"([{"id":"c2"}])"));
+    m_ifood->pos.rota("GET", kEventos, 200, "[]");
+
+    const int antes = m_ifood->total();
+    {
+        auto t = abrirPedidosOnline();
+        ModalDriver driver;
+        agir(t.get(), id, "pushButton_rejeitar", driver);
+    }
+    QCOMPARE(status(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("32"));
+    QCOMPARE(m_db->contar("formapagto", QStringLiteral("id_pedido=%1").arg(id)), 0);
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 22.0);
+    QStringList pedidos;
+    for (const ServidorHttp::Pedido &p : m_ifood->pos.pedidos().mid(antes))
+        if (!p.caminho.startsWith("/oauth/token"))
+            pedidos << QString::fromLatin1(p.metodo + ' ' + p.caminho);
+    QCOMPARE(pedidos, QStringList());
+}
+
+// The online shop announces an order on the broker; the next tick fetches it
+// from the service, the cashier accepts it, the service hears of it.
+void TstNoiteDaLoja::lojaOnlinePeloBroker()
+{
+    m_online->rota("GET", kPedidosAbertos, 200, pedidoLoja(9001, 1, 1));
+    QVERIFY(!gVerificarPedidos);
+    QVERIFY(m_broker->publicar("pedido_novo:42"));
+    QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
+    tick();
+    QCOMPARE(m_online->pedidosEm("GET", kPedidosAbertos).size(), 1);
+    QVERIFY(!gVerificarPedidos);
+    m_online->rota("GET", kPedidosAbertos, 200, "[]");
+    const int id = idDe(QStringLiteral("9001"));
+    QVERIFY(id > 0);
+    QCOMPARE(status(id), QStringLiteral("128|PRATOLIVRE|55.00|2"));
+
+    {
+        auto t = abrirPedidosOnline();
+        ModalDriver driver;
+        agir(t.get(), id, "pushButton", driver);
+        QCOMPARE(driver.textos(), QStringList());
+    }
+    const auto enviados = m_online->pedidosEm("PUT", "/orders/orderstatus");
+    QCOMPARE(enviados.size(), 1);
+    const QJsonObject corpo = QJsonDocument::fromJson(enviados.first().corpo).object();
+    QCOMPARE(corpo.value("id_pedido").toInt(), 9001);
+    QCOMPARE(corpo.value("status").toInt(), 1);
+    QVERIFY(gFilaAmqp.contains(QStringLiteral("status:42:9001:1")));
+    QCOMPARE(status(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 21.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.5);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 8.0);
+    imprimirFila(LojaDoDia::hostCaixa());
+    const QByteArray balcao = m_balcao->novo();
+    QVERIFY2(balcao.contains("Parmegiana"), balcao.constData());
+}
+
+// A counter sale's save waits in the coupon's dialog inside its transaction
+// while a marketplace order and an online order are waiting: the tick that
+// fires meanwhile imports nothing; the next one imports each once.
+void TstNoiteDaLoja::tickEsperaAGravacao()
+{
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e3", "PLACED", "mk-3")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/mk-3", 200, pedidoMarketplace("mk-3", 0, 1));
+    m_ifood->pos.rota("POST", "/v1.0/orders/mk-3/statuses/integration", 202, "");
+    m_online->rota("GET", kPedidosAbertos, 200, pedidoLoja(9002, 0, 2));
+    QVERIFY(m_broker->publicar("pedido_novo:42"));
+    QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
+    const int eventosAntes = m_ifood->pos.pedidosEm("GET", kEventos).size();
+    const int abertosAntes = m_online->pedidosEm("GET", kPedidosAbertos).size();
+
+    ModalDriver abrir;
+    std::unique_ptr<VendaNoite> v(new VendaNoite(nullptr));
+    v->show();
+    QVERIFY2(abrir.ok(), qPrintable(abrir.relatorio()));
+    QString relatorio;
+    QVERIFY2(venderItem(v.get(), QStringLiteral("Pratos"), LojaDoDia::CardParmegiana, 1, &relatorio),
+             qPrintable(relatorio));
+    gSatAtivo = 1;
+    bool emTransacao = false;
+    QString titulo;
+    int eventosDentro = -1, abertosDentro = -1;
+    {
+        ModalDriver driver;
+        QString troco;
+        pagarEmDinheiro(driver, QStringLiteral("50"), &troco);
+        driver.responderDialogo([&](QWidget *w) {
+            // The tasks timer fires while the coupon's dialog is up.
+            emTransacao = Conexao::emTransacao();
+            titulo = w->windowTitle();
+            tick();
+            eventosDentro = m_ifood->pos.pedidosEm("GET", kEventos).size();
+            abertosDentro = m_online->pedidosEm("GET", kPedidosAbertos).size();
+            static_cast<QMessageBox *>(w)->accept();
+        });
+        clicar(v.get(), "pushButton_finalizarcompra_2");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(troco, QStringLiteral("2.00"));
+    }
+    gSatAtivo = 0;
+    QCOMPARE(titulo, QStringLiteral("Cupom fiscal"));
+    QVERIFY(emTransacao);
+    QCOMPARE(eventosDentro, eventosAntes);
+    QCOMPARE(abertosDentro, abertosAntes);
+    QVERIFY(gVerificarPedidos);
+    QCOMPARE(m_db->contar("pedido", "correlationid in ('mk-3', '9002')"), 0);
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0 and total=48 and status<>128"), 1);
+    v.reset();
+
+    // The next tick imports both, once.
+    Relogio::avancar(30);
+    tick();
+    m_ifood->pos.rota("GET", kEventos, 200, "[]");
+    m_online->rota("GET", kPedidosAbertos, 200, "[]");
+    Relogio::avancar(30);
+    tick();
+    QCOMPARE(m_db->contar("pedido", "correlationid='mk-3'"), 1);
+    QCOMPARE(m_db->contar("pedido", "correlationid='9002'"), 1);
+    QCOMPARE(m_ifood->pos.pedidosEm("GET", "/v3.0/orders/mk-3").size(), 1);
+    QCOMPARE(m_online->pedidosEm("GET", kPedidosAbertos).size(), abertosAntes + 1);
+    QVERIFY(!gVerificarPedidos);
+    imprimirFila(LojaDoDia::hostCaixa());
+    m_balcao->novo();
+    m_cozinha->lerTudo(100);
+}
+
+// The evening's stock: what every accepted order took, and nothing of the
+// cancelled or still waiting ones.
+void TstNoiteDaLoja::estoqueDaNoite()
+{
+    // Parmegiana: marketplace 1, online 1, counter 1; cans: marketplace 2, online 1.
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.25);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 7.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 21.0);
+    const double vendidos = m_db->valor("select sum(d.qtde) from pedido_detalhe d join pedido p"
+                                        " on p.id_pedido=d.id_pedido where d.id_cardapio=8"
+                                        " and p.status not in (32, 128)")
+                                .toDouble();
+    QCOMPARE(24.0 - vendidos, estoque(LojaDoDia::PrecoRefri));
+}
+
+QTEST_MAIN(TstNoiteDaLoja)
+#include "tst_noitedaloja.moc"
