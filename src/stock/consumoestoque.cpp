@@ -1,5 +1,6 @@
 #include "stock/consumoestoque.h"
 
+#include "data/conexao.h"
 #include "data/quantidadeestoque.h"
 #include "data/queryutility_consumo.h"
 #include "data/queryutility_estoque.h"
@@ -82,6 +83,11 @@ bool ConsumoEstoque::ler()
 
 bool ConsumoEstoque::gravar()
 {
+    // A new transaction would commit a caller's (a sale saving): try next time.
+    if (Conexao::emTransacao()) {
+        qCDebug(lcEstoque) << "Consumo de estoque: transação aberta, fica para a próxima vez";
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCDebug(lcEstoque) << "Consumo de estoque" << db.lastError().text();

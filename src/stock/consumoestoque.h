@@ -28,6 +28,7 @@ public:
     bool ler();
     // Stock is lowered by the amounts consumed (not set to a value read
     // earlier), so sales made meanwhile on other stations stay counted.
+    // Writes nothing while the default connection is inside a transaction.
     bool gravar();
 
     // Thousandths to take off each stock row, in the order first met.

@@ -24,6 +24,7 @@ private slots:
     void falhaDesfazTudo_data();
     void falhaDesfazTudo();
     void vendaEmOutraEstacaoMantida();
+    void transacaoAbertaEspera();
 
 private:
     static QString estoques()
@@ -159,6 +160,24 @@ void TstConsumoEstoque::vendaEmOutraEstacaoMantida()
     QVERIFY(venda.exec(QStringLiteral("update estoque set quant=quant-3 where id_estoque=1")));
     QVERIFY(consumo.gravar());
     QCOMPARE(estoques(), QStringLiteral("1=5.000 3=4.600"));
+}
+
+// A sale saving on this station holds a transaction: the run writes nothing
+// and leaves that transaction alone; the next run consumes the lines.
+void TstConsumoEstoque::transacaoAbertaEspera()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde,"
+                                      " fracao, preco) values (1,1,1000,1,1,45)")));
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QVERIFY(m_db->exec(QStringLiteral("update estoque set quant=7 where id_estoque=1")));
+    calcularConsumoEstoque(nullptr);
+    QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 1);
+    QVERIFY(db.rollback());
+    QCOMPARE(estoques(), QStringLiteral("1=10.000 3=5.000"));
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 0);
+    calcularConsumoEstoque(nullptr);
+    QCOMPARE(estoques(), QStringLiteral("1=9.000 3=4.800"));
 }
 
 QTEST_MAIN(TstConsumoEstoque)
