@@ -6,6 +6,7 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_impressao.h"
 #include "printing/comandosimpressora.h"
+#include "printing/extratosat.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "printing/relatoriosimpressao.h"
@@ -158,8 +159,9 @@ std::optional<QByteArray> GerenciadorImpressao::renderizar(const Trabalho &traba
     }
     case TipoImpressao::ExtratoSat:
     case TipoImpressao::CancelamentoSat:
-        // CF-e receipt (montarExtratoSat from the XML file of column arquivo).
-        return std::nullopt;
+        return montarExtratoSat(
+            m_modelFila.record(trabalho.linha).value(ColunaFila::Arquivo).toString(),
+            trabalho.tipo, trabalho.modelo, trabalho.html);
     case TipoImpressao::PagtoEntregador: {
         // Two identical copies in one hand-off: one for each side.
         const QByteArray via = montarImpressaoPagtoEntregador(m_login, &m_modelFila, trabalho.linha,
