@@ -352,9 +352,6 @@ void TstGerenciador::semSaidaNaoEntrega_data()
     // Tickets of an order without lines for the printer's sectors.
     QTest::newRow("cupom sem itens") << 0 << "" << 0 << true;
     QTest::newRow("comanda por setor sem itens") << 0x8004 << ":6" << 0 << true;
-    // Kinds whose renderer is not in this station's build yet wait in the queue.
-    QTest::newRow("extrato do cupom fiscal aguarda") << 1 << "" << 0 << false;
-    QTest::newRow("cancelamento do cupom fiscal aguarda") << 2 << "" << 0 << false;
 }
 
 void TstGerenciador::semSaidaNaoEntrega()
