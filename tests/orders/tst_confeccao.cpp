@@ -96,12 +96,11 @@ QStringList nomesNoEscolhedor(QWidget *escolhedor)
 
 } // namespace
 
-class TstConfeccao : public QObject
+class TstConfeccao : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -161,9 +160,6 @@ private:
     int criarCliente(const QString &nome);
     int criarEndereco(int idCliente, const QString &bloco, int idRuaCondo);
 
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
-    Login *m_login = nullptr;
     CardapioExtras m_c;
 };
 
@@ -171,18 +167,9 @@ void TstConfeccao::initTestCase()
 {
     // A Tuesday.
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
-    m_db = &m_estacao->db();
-    m_login = m_estacao->login();
-    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-}
-
-void TstConfeccao::cleanupTestCase()
-{
-    m_estacao.reset();
-    Relogio::liberar();
 }
 
 void TstConfeccao::init()

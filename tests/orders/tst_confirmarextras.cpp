@@ -31,12 +31,11 @@ QStringList linhasCart()
 
 } // namespace
 
-class TstConfirmarExtras : public QObject
+class TstConfirmarExtras : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void gravaUmGrupo();
@@ -58,26 +57,14 @@ private:
     qint64 grupoNoCart(QList<int> ids);
     int receita(int idPrecoProduto, const QString &quant, const QString &qmin, const QString &qopt);
 
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
-    Login *m_login = nullptr;
     CardapioExtras m_c;
 };
 
 void TstConfirmarExtras::initTestCase()
 {
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
-    m_db = &m_estacao->db();
-    m_login = m_estacao->login();
-    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
     gHostName = QStringLiteral("CAIXA1");
-}
-
-void TstConfirmarExtras::cleanupTestCase()
-{
-    m_estacao.reset();
-    Relogio::liberar();
 }
 
 void TstConfirmarExtras::init()

@@ -45,12 +45,11 @@ std::function<void(QWidget *)> teclar(const QString &valor)
 
 } // namespace
 
-class TstInserirExtras : public QObject
+class TstInserirExtras : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -75,27 +74,15 @@ private slots:
     void tamanhoDaFonte();
 
 private:
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
-    Login *m_login = nullptr;
     CardapioExtras m_c;
 };
 
 void TstInserirExtras::initTestCase()
 {
     Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    m_estacao = std::make_unique<EstacaoLogada>(QString());
-    m_db = &m_estacao->db();
-    m_login = m_estacao->login();
-    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    QVERIFY2(abrirEstacao(QString()), qPrintable(m_estacao->erro()));
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-}
-
-void TstInserirExtras::cleanupTestCase()
-{
-    m_estacao.reset();
-    Relogio::liberar();
 }
 
 void TstInserirExtras::init()

@@ -21,12 +21,11 @@ enum Lado { Esquerda, Direita };
 
 } // namespace
 
-class TstMoveItem : public QObject
+class TstMoveItem : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void escolhaDasMesas();
@@ -53,18 +52,12 @@ private:
     QString pedido(int idPedido);
     QString estado();
 
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
-    Login *m_login = nullptr;
     QString m_outra;
 };
 
 void TstMoveItem::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
-    m_db = &m_estacao->db();
-    m_login = m_estacao->login();
-    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
     m_outra = m_estacao->outraConexao();
     QVERIFY(!m_outra.isEmpty());
     QVERIFY(m_db->exec(QStringList{
@@ -81,11 +74,6 @@ void TstMoveItem::initTestCase()
         QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values"
                        " (1,1,1),(2,1,2),(3,2,3),(4,1,4),(5,3,5)"),
     }));
-}
-
-void TstMoveItem::cleanupTestCase()
-{
-    m_estacao.reset();
 }
 
 void TstMoveItem::init()

@@ -15,12 +15,11 @@
 
 #include <memory>
 
-class TstMudarMesa : public QObject
+class TstMudarMesa : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void mesasOferecidas();
@@ -37,25 +36,14 @@ private:
     void escolher(MudarMesa &d, const QString &texto);
     void clicarOk(MudarMesa &d);
 
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
-    Login *m_login = nullptr;
     QString m_outra;
 };
 
 void TstMudarMesa::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("CAIXA1"));
-    m_db = &m_estacao->db();
-    m_login = m_estacao->login();
-    QVERIFY2(m_estacao->ok(), qPrintable(m_estacao->erro()));
+    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
     m_outra = m_estacao->outraConexao();
     QVERIFY(!m_outra.isEmpty());
-}
-
-void TstMudarMesa::cleanupTestCase()
-{
-    m_estacao.reset();
 }
 
 void TstMudarMesa::init()

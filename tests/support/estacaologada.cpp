@@ -73,6 +73,19 @@ QString EstacaoLogada::outraConexao(const QString &nome)
     return conexao;
 }
 
+void TesteEstacao::cleanupTestCase()
+{
+    m_estacao.reset();
+}
+
+bool TesteEstacao::abrirEstacao(const QString &host)
+{
+    m_estacao = std::make_unique<EstacaoLogada>(host);
+    m_db = &m_estacao->db();
+    m_login = m_estacao->login();
+    return m_estacao->ok();
+}
+
 bool EstacaoLogada::limparImpressao()
 {
     gModoSpooler = 0;

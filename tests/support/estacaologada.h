@@ -2,6 +2,7 @@
 #define ESTACAOLOGADA_H
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -60,6 +61,24 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<EstacaoTeste> m_estacao;
     std::unique_ptr<Login> m_login;
+};
+
+// Base of a test object on one logged station: abrirEstacao() in its
+// initTestCase; the station (and the pinned clock) goes at cleanupTestCase.
+class TesteEstacao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanupTestCase();
+
+protected:
+    // The station `host` with its Login; false when either failed
+    // (m_estacao->erro() says why).
+    bool abrirEstacao(const QString &host);
+
+    std::unique_ptr<EstacaoLogada> m_estacao;
+    TestDatabase *m_db = nullptr;
+    Login *m_login = nullptr;
 };
 
 // The main window as the program builds it after a login, under a modal
