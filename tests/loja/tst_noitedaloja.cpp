@@ -203,6 +203,7 @@ void TstNoiteDaLoja::initTestCase()
     // The cashier's main window, its timers stopped: the tests drive the tick.
     m_principal = construirPrincipal(&erro);
     QVERIFY2(m_principal && erro.isEmpty(), qPrintable(erro));
+    QVERIFY(!EstadoPrincipal(*m_principal).timerSpooler().isActive());
     LojaDaNoite::sessao();
     m_principal->startReceiver();
     CadeiaBroker *cadeia = EstadoPrincipal(*m_principal).cadeiaRx();
@@ -242,7 +243,10 @@ void TstNoiteDaLoja::cleanup()
 
 void TstNoiteDaLoja::tick()
 {
-    EstadoPrincipal(*m_principal).tasksTimeout();
+    EstadoPrincipal estado(*m_principal);
+    estado.tasksTimeout();
+    // The tick starts its timer again: the test drives every tick.
+    estado.timerTarefas().stop();
 }
 
 std::unique_ptr<PedidoOnline> TstNoiteDaLoja::abrirPedidosOnline()

@@ -6,6 +6,7 @@
 #include "usuariosfixture.h"
 
 #include "app/login.h"
+#include "app/estadoprincipal.h"
 #include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -123,6 +124,11 @@ std::unique_ptr<Principal> construirPrincipal(QString *erro, bool parada)
     if (parada) {
         for (QTimer *t : p->findChildren<QTimer *>())
             t->stop();
+        // Its own tick timers are members, not children.
+        EstadoPrincipal estado(*p);
+        estado.timerSpooler().stop();
+        estado.timerTarefas().stop();
+        estado.timerTx().stop();
         p->show();
     }
     if (!driver.ok())
