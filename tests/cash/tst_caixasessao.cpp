@@ -35,13 +35,12 @@ QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->tex
 
 } // namespace
 
-class TstCaixaSessao : public QObject
+class TstCaixaSessao : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void figurasCalculadas();
     void textoDoDiario();
@@ -69,8 +68,6 @@ private slots:
 private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
     void pagamento(int modo, double valor, int bandeira, qint64 data);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
     // The bot the sales screen hands over, talking to the local Bot API.
     QScopedPointer<ServidorTelegram> m_api;
     QScopedPointer<Telegram::Bot> m_bot;
@@ -78,9 +75,7 @@ private:
 
 void TstCaixaSessao::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into usuario (id_usuario, username, nome, tipo, email, password, ativo) "
                        "values (12,'gui','Gui Admin',1,'gui@loja.com','',1),"
@@ -92,11 +87,6 @@ void TstCaixaSessao::initTestCase()
     m_api.reset(new ServidorTelegram);
     QVERIFY(m_api->ok());
     m_bot.reset(new Telegram::Bot(QStringLiteral("tok"), false, 0, 0, nullptr, m_api->url()));
-}
-
-void TstCaixaSessao::cleanupTestCase()
-{
-    Relogio::liberar();
 }
 
 void TstCaixaSessao::init()

@@ -21,13 +21,12 @@ const qint64 kAbre = QDateTime(QDate(2024, 3, 5), QTime(18, 0)).toSecsSinceEpoch
 const qint64 kFecha = QDateTime(QDate(2024, 3, 5), QTime(21, 0)).toSecsSinceEpoch();
 }
 
-class TstDetalhesDiario : public QObject
+class TstDetalhesDiario : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void sessaoAberta();
     void sessaoFechada();
@@ -38,27 +37,18 @@ private slots:
 private:
     void pagamento(int pedido, int modo, double valor, int bandeira, qint64 data, int caixa = 3);
     QStringList pedidos(DetalhesDiario &tela);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
     int m_sessao = 0;
 };
 
 void TstDetalhesDiario::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from bandeira_cartaocredito"),
         QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira, ativo, posicao, codigo) values "
                        "(1, 'Visa', 1, 1, 'VIS'), (2, 'Pagamento Instantâneo', 1, 2, 'PIX'), "
                        "(3, 'PIX', 1, 3, NULL), (4, 'pix', 1, 4, 'pix')")}));
     Relogio::fixar(kAgora);
-}
-
-void TstDetalhesDiario::cleanupTestCase()
-{
-    Relogio::liberar();
 }
 
 void TstDetalhesDiario::init()

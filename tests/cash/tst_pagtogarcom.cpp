@@ -22,13 +22,12 @@ const qint64 kInicio = QDateTime(QDate(2024, 3, 5), QTime(18, 0)).toSecsSinceEpo
 const int kWal = 20, kZeca = 23;
 }
 
-class TstPagtoGarcom : public QObject
+class TstPagtoGarcom : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void parcela_data();
     void parcela();
@@ -46,25 +45,16 @@ private:
     // order id, total, fee; then payments as (kind, amount, seconds after the start)
     void pedido(int id, double total, double servico, const QList<QVariantList> &pagamentos);
     QString escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &driver);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
 };
 
 void TstPagtoGarcom::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
         "(20,'wal','Wal Garçom',64,'',1),(21,'xu','Xu Duplo',68,'',1),"
         "(22,'yan','Yan Inativo',64,'',0),(23,'zeca','Zeca Garçom',64,'',1)")));
     Relogio::fixar(kAgora);
-}
-
-void TstPagtoGarcom::cleanupTestCase()
-{
-    Relogio::liberar();
 }
 
 void TstPagtoGarcom::init()

@@ -22,13 +22,12 @@ const QString kHost = QStringLiteral("caixa1");
 const QString kImpressora = QStringLiteral("balcao:caixa1");
 }
 
-class TstRetirada : public QObject
+class TstRetirada : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void registraComRecibo();
     void nadaRegistrado_data();
@@ -42,24 +41,14 @@ private:
     void abrir(Retirada &tela, qint64 inicio);
     // Presses "Retirada" and answers the keypad.
     QString retirar(Retirada &tela, std::function<void(QWidget *)> teclado, bool comErro = false);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
     qint64 m_inicio = 0;
 };
 
 void TstRetirada::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
     Relogio::fixar(kAgora);
     m_inicio = kAgora.toSecsSinceEpoch() - 3600;
-}
-
-void TstRetirada::cleanupTestCase()
-{
-    Relogio::liberar();
-    gModoSpooler = 0;
 }
 
 void TstRetirada::init()

@@ -31,13 +31,12 @@ void escolher(QWidget *t, const char *combo, int indice)
 qint64 em(const QDate &d, const QTime &h) { return QDateTime(d, h).toSecsSinceEpoch(); }
 }
 
-class TstTransferenciaRecursos : public QObject
+class TstTransferenciaRecursos : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void entregadores();
     void devolucao();
@@ -51,23 +50,14 @@ private slots:
 
 private:
     QString gravar(TransferenciaRecursos &t, int operacao, int entregador, const QString &valor);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
 };
 
 void TstTransferenciaRecursos::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
         "(8,'hugo','Hugo Moto',16,'',1),(9,'ivo','Ivo Caixa Moto',20,'',1),(10,'jo','Jo Parado',16,'',0)")));
-}
-
-void TstTransferenciaRecursos::cleanupTestCase()
-{
-    Relogio::liberar();
 }
 
 void TstTransferenciaRecursos::init()

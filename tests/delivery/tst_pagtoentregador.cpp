@@ -42,13 +42,12 @@ public:
 
 Q_DECLARE_METATYPE(QVector<EntregaAcerto>)
 
-class TstPagtoEntregador : public QObject
+class TstPagtoEntregador : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void acerto_data();
     void acerto();
@@ -81,26 +80,16 @@ private:
     QString escolherEntregador(PagtoEntregador &tela, int id, bool comAviso = false);
     // Presses "Pagamento" and answers the question; extra boxes are answered with Ok.
     QString pagar(PagtoEntregador &tela, const QString &resposta, int caixasExtras = 0);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
 };
 
 void TstPagtoEntregador::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
     // The fixture's admin is also "ana": couriers are told apart by id, never by name.
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
         "(10,'ana','Ana Moto',16,'',1),(11,'mariana','Mariana Moto',16,'',1),"
         "(12,'ze','Zé Moto',16,'',1),(13,'zeca','Zé Moto',16,'',1)")));
-}
-
-void TstPagtoEntregador::cleanupTestCase()
-{
-    Relogio::liberar();
-    gModoSpooler = 0;
 }
 
 void TstPagtoEntregador::init()

@@ -58,13 +58,12 @@ std::function<void(QWidget *)> escolherDia(const QDate &dia)
 
 } // namespace
 
-class TstVales : public QObject
+class TstVales : public TesteEstacao
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void valeAceitoComRecibo();
     void limite_data();
@@ -86,21 +85,11 @@ private:
     std::unique_ptr<Vales> abrir();
     QString vale(Vales &t, std::function<void(QWidget *)> teclado, int caixas = 0);
     void vales(int idUsuario, const QList<QPair<qint64, double>> &lista);
-    std::unique_ptr<EstacaoLogada> m_estacao;
-    TestDatabase *m_db = nullptr;
 };
 
 void TstVales::initTestCase()
 {
-    m_estacao = std::make_unique<EstacaoLogada>(QStringLiteral("caixa1"));
-    QVERIFY2(m_estacao->ok() && m_estacao->carregarUsuarios(), qPrintable(m_estacao->erro()));
-    m_db = &m_estacao->db();
-}
-
-void TstVales::cleanupTestCase()
-{
-    Relogio::liberar();
-    gModoSpooler = 0;
+    QVERIFY2(abrirEstacaoComEquipe(QStringLiteral("caixa1")), qPrintable(m_estacao->erro()));
 }
 
 void TstVales::init()

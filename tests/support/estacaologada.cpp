@@ -87,6 +87,13 @@ bool TesteEstacao::abrirEstacao(const QString &host)
     return m_estacao->ok();
 }
 
+bool TesteEstacao::abrirEstacaoComEquipe(const QString &host)
+{
+    m_estacao = std::make_unique<EstacaoLogada>(host);
+    m_db = &m_estacao->db();
+    return m_estacao->ok() && m_estacao->carregarUsuarios();
+}
+
 bool EstacaoLogada::limparImpressao()
 {
     gModoSpooler = 0;

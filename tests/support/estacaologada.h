@@ -75,6 +75,8 @@ protected:
     // The station `host` with its Login; false when either failed
     // (m_estacao->erro() says why).
     bool abrirEstacao(const QString &host);
+    // The station `host` with the made-up staff and no Login; false on failure.
+    bool abrirEstacaoComEquipe(const QString &host);
 
     std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
