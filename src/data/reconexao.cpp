@@ -18,7 +18,8 @@ const int kIntervaloTentativaMs = 2000;
 
 // A statement of the station's connection, run by a query of the connection
 // underneath. Prepared statements keep their text and are prepared again on
-// a reopened connection.
+// a reopened connection. Those that may be kept go back to the connection's
+// kept statements when done, for the next of the same text.
 class ResultadoReconexao : public QSqlResult
 {
 public:
@@ -29,6 +30,8 @@ public:
           m_query(m_driver->interna())
     {
     }
+
+    ~ResultadoReconexao() override { devolver(); }
 
     QVariant handle() const override
     {
@@ -45,15 +48,19 @@ protected:
 
     bool reset(const QString &sql) override
     {
+        devolver();
         m_preparado = false;
         m_texto = sql;
+        m_uso = PreparadasConexao::uso(sql);
         return executar();
     }
 
     bool prepare(const QString &sql) override
     {
+        devolver();
         m_preparado = true;
         m_texto = sql;
+        m_uso = PreparadasConexao::uso(sql);
         if (!podeExecutar())
             return false;
         if (prepararInterna())
@@ -119,12 +126,36 @@ private:
         return true;
     }
 
-    bool prepararInterna()
+    bool prepararInterna(bool daGuardadas = true)
     {
-        m_query = QSqlQuery(m_driver->interna());
-        m_query.setForwardOnly(isForwardOnly());
+        devolver();
         m_geracao = m_driver->geracao();
-        return m_query.prepare(m_texto);
+        m_daGuardada = daGuardadas && m_uso == PreparadasConexao::Reutilizavel
+                       && m_driver->tomarPreparada(m_texto, &m_query);
+        if (!m_daGuardada) {
+            m_query = QSqlQuery(m_driver->interna());
+            m_query.setForwardOnly(isForwardOnly());
+            if (!m_query.prepare(m_texto))
+                return false;
+        }
+        m_query.setForwardOnly(isForwardOnly());
+        m_guardavel = m_uso == PreparadasConexao::Reutilizavel;
+        return true;
+    }
+
+    // A statement that may be kept goes back to its connection; this result
+    // takes an empty query in its place.
+    void devolver()
+    {
+        if (!m_guardavel)
+            return;
+        m_guardavel = false;
+        m_daGuardada = false;
+        if (!m_driver)
+            return;
+        const QSqlQuery usada = m_query;
+        m_query = QSqlQuery(m_driver->interna());
+        m_driver->devolverPreparada(m_texto, m_geracao, usada);
     }
 
     bool executarUmaVez()
@@ -140,8 +171,13 @@ private:
         // Prepared on a connection that has since been replaced.
         if (m_geracao != m_driver->geracao() && !prepararInterna())
             return false;
-        m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         const QVector<QVariant> &valores = boundValues();
+        // A kept statement still holds its last run's values: given fewer
+        // values than that, it is prepared afresh, so the server refuses the
+        // missing ones as before.
+        if (m_daGuardada && valores.size() != m_query.boundValues().size() && !prepararInterna(false))
+            return false;
+        m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         for (int i = 0; i < valores.size(); ++i)
             m_query.bindValue(i, valores.at(i), bindValueType(i));
         return m_query.exec();
@@ -155,6 +191,8 @@ private:
         if (!ok && DriverReconexao::erroDeConexao(m_query.lastError()) && m_driver
             && m_driver->tratarPerda())
             ok = executarUmaVez();
+        if (m_uso == PreparadasConexao::MudaEsquema && m_driver)
+            m_driver->esquemaMudou();
         if (!ok) {
             falhou();
             return false;
@@ -182,7 +220,10 @@ private:
     QPointer<DriverReconexao> m_driver;
     QSqlQuery m_query;
     QString m_texto;
+    PreparadasConexao::Uso m_uso = PreparadasConexao::Comum;
     bool m_preparado = false;
+    bool m_guardavel = false;    // m_query is prepared and may be kept
+    bool m_daGuardada = false;   // m_query came from the kept ones
     int m_geracao = -1;
 };
 
@@ -205,8 +246,35 @@ DriverReconexao::DriverReconexao(QObject *parent)
 
 DriverReconexao::~DriverReconexao()
 {
+    fecharInterna();
+}
+
+void DriverReconexao::fecharInterna()
+{
     if (m_interna.isOpen())
         m_interna.close();
+    // After the close: the statements are only freed, nothing goes to the server.
+    m_preparadas.esvaziar();
+}
+
+bool DriverReconexao::tomarPreparada(const QString &sql, QSqlQuery *query)
+{
+    if (m_perdida || m_transacaoPerdida || !m_interna.isOpen())
+        return false;
+    return m_preparadas.tomar(sql, query);
+}
+
+void DriverReconexao::devolverPreparada(const QString &sql, int geracao, const QSqlQuery &query)
+{
+    if (geracao != m_geracao || m_perdida || m_transacaoPerdida || !isOpen() || !m_interna.isOpen())
+        return;
+    m_preparadas.guardar(sql, query);
+}
+
+void DriverReconexao::esquemaMudou()
+{
+    ++m_geracao;
+    m_preparadas.esvaziar();
 }
 
 bool DriverReconexao::erroDeConexao(const QSqlError &erro)
@@ -265,6 +333,7 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
     m_interna.setHostName(host);
     m_interna.setPort(port);
     m_interna.setConnectOptions(connOpts);
+    fecharInterna();
     m_perdida = false;
     m_emTransacao = false;
     m_transacaoPerdida = false;
@@ -283,8 +352,8 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
 
 void DriverReconexao::close()
 {
-    if (m_interna.isOpen())
-        m_interna.close();
+    fecharInterna();
+    ++m_geracao;
     m_emTransacao = false;
     m_transacaoPerdida = false;
     m_perdida = false;
@@ -300,8 +369,7 @@ QSqlResult *DriverReconexao::createResult() const
 bool DriverReconexao::reabrir()
 {
     m_ultimaTentativa = QDateTime::currentDateTimeUtc();
-    if (m_interna.isOpen())
-        m_interna.close();
+    fecharInterna();
     ++m_geracao;
     if (!m_interna.open()) {
         qCWarning(lcDados) << "conexão com o banco: reabertura falhou"
@@ -335,8 +403,7 @@ bool DriverReconexao::tratarPerda()
         m_ultimaPerdida = true;
         m_perdida = true;
         m_ultimaTentativa = QDateTime();
-        if (m_interna.isOpen())
-            m_interna.close();
+        fecharInterna();
         return false;
     }
     if (m_perdida)

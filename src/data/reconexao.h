@@ -1,6 +1,8 @@
 #ifndef RECONEXAO_H
 #define RECONEXAO_H
 
+#include "data/preparadas.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -61,9 +63,20 @@ public:
     // Reopens the connection when it was closed by a loss. False while the
     // server stays out of reach (tried at most every few seconds).
     bool garantirAberta();
+    // Statements prepared on this connection, kept for reuse by text: the
+    // kept one of this text, taken out (true); given back after use (kept
+    // only if the connection is still the one it was prepared on).
+    bool tomarPreparada(const QString &sql, QSqlQuery *query);
+    void devolverPreparada(const QString &sql, int geracao, const QSqlQuery &query);
+    // A schema change ran on this connection: what was prepared before it is
+    // prepared again.
+    void esquemaMudou();
+    int preparadasGuardadas() const { return m_preparadas.tamanho(); }
 
 private:
     bool reabrir();
+    // Closes the connection underneath and lets its kept statements go.
+    void fecharInterna();
     void lerRecursos();
     // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored.
     void prepararSessao();
@@ -76,6 +89,7 @@ private:
     bool m_transacaoPerdida = false;
     bool m_ultimaPerdida = false;
     QDateTime m_ultimaTentativa;
+    PreparadasConexao m_preparadas;   // after m_interna: gone before it
 };
 
 #endif

@@ -50,6 +50,35 @@ int contar(const QString &sql)
     return q.value(0).toInt();
 }
 
+// Statements the station's session has prepared on the server so far.
+int preparadasNoServidor()
+{
+    QSqlQuery q;
+    if (!q.exec(QStringLiteral("show session status like 'Com_stmt_prepare'")) || !q.next())
+        return -1;
+    return q.value(1).toInt();
+}
+
+// As the data layer runs a statement: a new query object each time.
+QVariant lerTotal(int id)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral("select total from pedido_t where id=:id"));
+    q.bindValue(QStringLiteral(":id"), id);
+    if (!q.exec() || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool gravarLinha(int id, int idPedido)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral("insert into linha_t (id, id_pedido) values (?, ?)"));
+    q.addBindValue(id);
+    q.addBindValue(idPedido);
+    return q.exec();
+}
+
 } // namespace
 
 class TstReconexao : public QObject
@@ -66,6 +95,13 @@ private slots:
     void depoisDaTransacaoPerdidaVolta();
     void errosComunsNaoReconectam();
     void reinicioDoServidor();
+
+    void preparadaUmaVezPorConexao();
+    void preparadaNaoCruzaConexoes_data();
+    void preparadaNaoCruzaConexoes();
+    void mesmoTextoEmDuasConsultas();
+    void preparadaDepoisDeMudarEsquema();
+    void valoresFaltandoRecusados();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -252,6 +288,125 @@ void TstReconexao::reinicioDoServidor()
     QCOMPARE(m.index(0, 0).data().toInt(), 7);
 
     QVERIFY(Conexao::abrirPadrao(m_db->parametros()));
+}
+
+// A statement run again on the same connection is not prepared again, and
+// each run takes its own values.
+void TstReconexao::preparadaUmaVezPorConexao()
+{
+    QCOMPARE(lerTotal(1).toDouble(), 10.5);
+    QVERIFY(gravarLinha(1, 1));
+    const int antes = preparadasNoServidor();
+    QCOMPARE(lerTotal(2).toDouble(), 20.0);
+    QCOMPARE(lerTotal(1).toDouble(), 10.5);
+    QVERIFY(!lerTotal(99).isValid());
+    QVERIFY(gravarLinha(2, 2));
+    QVERIFY(gravarLinha(3, 2));
+    QCOMPARE(preparadasNoServidor(), antes);
+    QCOMPARE(contar(QStringLiteral("select count(*) from linha_t where id_pedido=2")), 2);
+    QCOMPARE(contar(QStringLiteral("select sum(id) from linha_t")), 6);
+}
+
+// A kept statement belongs to the connection it was prepared on: after the
+// connection is replaced, the same text runs on the new one.
+void TstReconexao::preparadaNaoCruzaConexoes_data()
+{
+    QTest::addColumn<QString>("troca");
+    QTest::newRow("queda") << "queda";
+    QTest::newRow("fechada e reaberta") << "reaberta";
+    QTest::newRow("outro banco") << "outroBanco";
+}
+
+void TstReconexao::preparadaNaoCruzaConexoes()
+{
+    QFETCH(QString, troca);
+    QVERIFY(gravarLinha(1, 1));
+    QCOMPARE(lerTotal(2).toDouble(), 20.0);
+
+    if (troca == QLatin1String("queda")) {
+        QVERIFY(derrubarConexao());
+    } else if (troca == QLatin1String("reaberta")) {
+        Conexao::fecharPadrao();
+        QVERIFY(Conexao::abrirPadrao(m_db->parametros()));
+    } else {
+        {
+            TestDatabase outro(TestDatabase::Vazio);
+            QVERIFY2(outro.ok(), qPrintable(outro.erro()));
+            QVERIFY(outro.exec({QStringLiteral("create table pedido_t (id int primary key, total decimal(10,2))"),
+                                QStringLiteral("create table linha_t (id int, id_pedido int)"),
+                                QStringLiteral("insert into pedido_t values (2, 77)")}));
+            QCOMPARE(lerTotal(2).toDouble(), 77.0);
+            QVERIFY(gravarLinha(5, 5));
+            QCOMPARE(outro.contar(QStringLiteral("linha_t")), 1);
+        }
+        QVERIFY(Conexao::abrirPadrao(m_db->parametros()));
+        QCOMPARE(contar(QStringLiteral("select count(*) from linha_t where id=5")), 0);
+    }
+
+    const int antes = preparadasNoServidor();
+    QVERIFY(antes >= 0);
+    QCOMPARE(lerTotal(2).toDouble(), 20.0);
+    QVERIFY(gravarLinha(2, 1));
+    QCOMPARE(preparadasNoServidor() - antes, 2);
+    QCOMPARE(contar(QStringLiteral("select count(*) from linha_t where id_pedido=1")), 2);
+}
+
+// A statement in use is not handed to another query of the same text.
+void TstReconexao::mesmoTextoEmDuasConsultas()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_t values (3, 30), (4, 40)")));
+    const QString texto = QStringLiteral("select id, total from pedido_t where id>=? order by id");
+    QSqlQuery externa;
+    QVERIFY(externa.prepare(texto));
+    externa.addBindValue(1);
+    QVERIFY(externa.exec());
+    QList<double> vistos;
+    while (externa.next()) {
+        QSqlQuery interna;
+        QVERIFY(interna.prepare(texto));
+        interna.addBindValue(externa.value(0).toInt() + 1);
+        QVERIFY(interna.exec());
+        double soma = 0;
+        while (interna.next())
+            soma += interna.value(1).toDouble();
+        vistos << externa.value(1).toDouble() << soma;
+    }
+    QCOMPARE(vistos, (QList<double>{10.5, 90, 20, 70, 30, 40, 40, 0}));
+}
+
+// A column changed by a schema change on this connection comes whole: what
+// was prepared before the change is prepared again.
+void TstReconexao::preparadaDepoisDeMudarEsquema()
+{
+    QVERIFY(m_db->exec({QStringLiteral("create table nome_t (id int, nome varchar(4))"),
+                        QStringLiteral("insert into nome_t values (1, 'abcd')")}));
+    auto ler = [] {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select nome from nome_t where id=?"));
+        q.addBindValue(1);
+        return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("(erro)");
+    };
+    QCOMPARE(ler(), QStringLiteral("abcd"));
+    QCOMPARE(ler(), QStringLiteral("abcd"));
+    const QString longo = QString(60, QLatin1Char('x'));
+    QVERIFY(m_db->exec({QStringLiteral("alter table nome_t modify nome varchar(80)"),
+                        QStringLiteral("update nome_t set nome='%1'").arg(longo)}));
+    QCOMPARE(ler(), longo);
+    QVERIFY(m_db->exec(QStringLiteral("drop table nome_t")));
+}
+
+// A statement given fewer values than it takes is refused, as on its first
+// prepare, and writes nothing.
+void TstReconexao::valoresFaltandoRecusados()
+{
+    QVERIFY(gravarLinha(1, 1));
+    QSqlQuery q;
+    q.prepare(QStringLiteral("insert into linha_t (id, id_pedido) values (?, ?)"));
+    q.addBindValue(2);
+    QVERIFY(!q.exec());
+    QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 1);
+    QVERIFY(gravarLinha(3, 1));
+    QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 2);
 }
 
 QTEST_MAIN(TstReconexao)
