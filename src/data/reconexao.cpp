@@ -59,6 +59,7 @@ protected:
     {
         devolver();
         m_preparado = true;
+        m_tiposEspeciais = false;
         m_texto = sql;
         m_uso = PreparadasConexao::uso(sql);
         if (!podeExecutar())
@@ -77,6 +78,29 @@ protected:
         if (!m_preparado)
             return false;
         return executar();
+    }
+
+    // Values go straight into the list the statement reads: the base class
+    // also keeps a name per position, which costs more than the value itself
+    // on a statement of thousands of values.
+    void bindValue(int pos, const QVariant &val, QSql::ParamType type) override
+    {
+        if (type != QSql::In) {
+            m_tiposEspeciais = true;
+            QSqlResult::bindValue(pos, val, type);
+            return;
+        }
+        QVector<QVariant> &valores = boundValues();
+        if (valores.size() <= pos)
+            valores.resize(pos + 1);
+        valores[pos] = val;
+    }
+
+    void bindValue(const QString &placeholder, const QVariant &val, QSql::ParamType type) override
+    {
+        if (type != QSql::In)
+            m_tiposEspeciais = true;
+        QSqlResult::bindValue(placeholder, val, type);
     }
 
     bool fetch(int i) override { return posicionar(m_query.seek(i)); }
@@ -108,6 +132,13 @@ protected:
     void detachFromResultSet() override { m_query.finish(); }
 
 private:
+    // The values a statement of the connection underneath runs with.
+    static QVector<QVariant> &valoresDe(const QSqlQuery &query)
+    {
+        QVector<QVariant> &(QSqlResult::*valores)() const = &ResultadoReconexao::boundValues;
+        return (query.result()->*valores)();
+    }
+
     bool posicionar(bool ok)
     {
         if (ok)
@@ -175,11 +206,15 @@ private:
         // A kept statement still holds its last run's values: given fewer
         // values than that, it is prepared afresh, so the server refuses the
         // missing ones as before.
-        if (m_daGuardada && valores.size() != m_query.boundValues().size() && !prepararInterna(false))
+        if (m_daGuardada && valores.size() != valoresDe(m_query).size() && !prepararInterna(false))
             return false;
         m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
-        for (int i = 0; i < valores.size(); ++i)
-            m_query.bindValue(i, valores.at(i), bindValueType(i));
+        if (m_tiposEspeciais) {
+            for (int i = 0; i < valores.size(); ++i)
+                m_query.bindValue(i, valores.at(i), bindValueType(i));
+        } else {
+            valoresDe(m_query) = valores;   // shared, not copied
+        }
         return m_query.exec();
     }
 
@@ -224,6 +259,7 @@ private:
     bool m_preparado = false;
     bool m_guardavel = false;    // m_query is prepared and may be kept
     bool m_daGuardada = false;   // m_query came from the kept ones
+    bool m_tiposEspeciais = false;   // a value bound other than as input
     int m_geracao = -1;
 };
 

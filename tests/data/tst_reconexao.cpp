@@ -102,6 +102,7 @@ private slots:
     void mesmoTextoEmDuasConsultas();
     void preparadaDepoisDeMudarEsquema();
     void valoresFaltandoRecusados();
+    void valoresLidosDeVolta();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -407,6 +408,36 @@ void TstReconexao::valoresFaltandoRecusados()
     QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 1);
     QVERIFY(gravarLinha(3, 1));
     QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 2);
+}
+
+// What a caller bound reads back as bound, by position and by name, and a
+// statement of many values runs with each in its place.
+void TstReconexao::valoresLidosDeVolta()
+{
+    QSqlQuery q;
+    QVERIFY(q.prepare(QStringLiteral("select total from pedido_t where id=:id and total>:minimo")));
+    q.bindValue(QStringLiteral(":id"), 2);
+    q.bindValue(QStringLiteral(":minimo"), 1.5);
+    QCOMPARE(q.boundValue(QStringLiteral(":id")).toInt(), 2);
+    QCOMPARE(q.boundValue(1).toDouble(), 1.5);
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toDouble(), 20.0);
+
+    const int n = 3000;
+    QStringList grupos;
+    for (int i = 0; i < n; ++i)
+        grupos << QStringLiteral("(?, ?)");
+    QSqlQuery lote;
+    QVERIFY(lote.prepare(QStringLiteral("insert into linha_t (id, id_pedido) values ") + grupos.join(QLatin1Char(','))));
+    for (int i = 0; i < n; ++i) {
+        lote.addBindValue(i);
+        lote.addBindValue(i % 7);
+    }
+    QCOMPARE(lote.boundValue(2 * n - 1).toInt(), (n - 1) % 7);
+    QCOMPARE(lote.boundValues().size(), 2 * n);
+    QVERIFY2(lote.exec(), qPrintable(lote.lastError().text()));
+    QCOMPARE(lote.numRowsAffected(), n);
+    QCOMPARE(contar(QStringLiteral("select count(*) from linha_t where id_pedido=id mod 7")), n);
 }
 
 QTEST_MAIN(TstReconexao)
