@@ -113,28 +113,34 @@ bool podeLimparPasta(const QString &pasta)
            && !contem(real, QCoreApplication::applicationDirPath());
 }
 
-void limparPasta(const QString &pasta)
+bool limparPasta(const QString &pasta)
 {
     if (!podeLimparPasta(pasta)) {
         qCWarning(lcCore) << "limparPasta: pasta recusada, nada apagado" << pasta;
-        return;
+        return false;
     }
     // Work on the resolved folder: links inside it are removed, never followed.
     const QString real = QFileInfo(pasta).canonicalFilePath();
     QDir dir(real);
+    bool limpa = true;
     // A link is removed as a link; its target stays where it is.
     const QFileInfoList arquivos = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo &arquivo : arquivos) {
-        if (!QFile::remove(arquivo.absoluteFilePath()))
+        if (!QFile::remove(arquivo.absoluteFilePath())) {
             qCWarning(lcCore) << "limparPasta: não apagou" << arquivo.fileName();
+            limpa = false;
+        }
     }
     const QFileInfoList pastas = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &sub : pastas) {
         const bool ok = sub.isSymLink() ? QFile::remove(sub.absoluteFilePath())
                                         : QDir(sub.absoluteFilePath()).removeRecursively();
-        if (!ok)
+        if (!ok) {
             qCWarning(lcCore) << "limparPasta: não apagou" << sub.fileName();
+            limpa = false;
+        }
     }
+    return limpa;
 }
 
 QString lerIpLocal()

@@ -20,7 +20,8 @@ bool arquivoExiste(const QString &caminho);
 bool portaSerial(const QString &caminho);
 int sistemaOperacional();                          // 2 windows, 1 debian/mint, 0 other
 // Empties a folder (not its hidden entries), if podeLimparPasta allows it.
-void limparPasta(const QString &pasta);
+// False when the folder was refused or an entry could not be removed.
+bool limparPasta(const QString &pasta);
 // False for an empty path, a missing folder, the root, the home folder, the
 // program's folder and any folder that holds one of them.
 bool podeLimparPasta(const QString &pasta);

@@ -217,7 +217,11 @@ void SatConfig::on_pushButton_copiarcupons_clicked()
         if (!confirmar(QStringLiteral("Apagar Pasta"),
                        QStringLiteral("Confirma apagar conteúdo da pasta para envio:") + pastaMes))
             return;
-        limparPasta(pastaMes);
+        if (!limparPasta(pastaMes)) {
+            QMessageBox::critical(this, kPastaEnvio,
+                                  QStringLiteral("Falha na limpeza da pasta para envio:") + pastaMes);
+            return;
+        }
         QMessageBox::information(this, kPastaEnvio, QStringLiteral("Limpeza da Pasta OK!"));
     } else {
         if (!prepararPastaMes(pastaMes))

@@ -284,7 +284,7 @@ void TstSistema::limpaPasta()
     QVERIFY(criarArquivo(dir.filePath(QStringLiteral(".oculto"))));
     QVERIFY(dir.mkdir(QStringLiteral(".pasta")));
 
-    limparPasta(tmp.path());
+    QVERIFY(limparPasta(tmp.path()));
 
     QVERIFY(dir.exists());
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -306,7 +306,7 @@ void TstSistema::limpaPastaNaoSegueLinks()
     QVERIFY(dir.mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::link(fora.path(), dir.filePath(QStringLiteral("sub/linkinterno"))));
 
-    limparPasta(tmp.path());
+    QVERIFY(limparPasta(tmp.path()));
 
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(QFile::exists(alvo));
@@ -348,11 +348,13 @@ void TstSistema::pastaPessoalFicaIntacta()
     const QString link = links.filePath(QStringLiteral("casa"));
     QVERIFY(QFile::link(casa.path(), link));
 
-    limparPasta(casa.path());
-    limparPasta(link);
+    const bool limpouCasa = limparPasta(casa.path());
+    const bool limpouLink = limparPasta(link);
     const bool ficou = QFile::exists(guardado);
     qputenv("HOME", homeAntigo);
     QVERIFY(ficou);
+    QVERIFY(!limpouCasa);
+    QVERIFY(!limpouLink);
 }
 
 QTEST_GUILESS_MAIN(TstSistema)

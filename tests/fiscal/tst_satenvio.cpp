@@ -82,6 +82,7 @@ private slots:
     void escolhaDoMes_data();
     void escolhaDoMes();
     void copiarCupons();
+    void copiarLimpezaFalhou();
     void copiarCuponsRecusado_data();
     void copiarCuponsRecusado();
     void copiarSemEmail_data();
@@ -436,6 +437,40 @@ void TstSatEnvio::copiarCupons()
     QVERIFY(!extra.exists());
     QCOMPARE(mes.entryList(QDir::Files, QDir::Name), esperados);
     QVERIFY(aguardarEmail(mensagens + 2, "12/2024", 2));
+}
+
+// The month folder holds the home folder, so the cleaning refuses it: the box
+// says the cleaning failed, and nothing is copied, packed or mailed.
+void TstSatEnvio::copiarLimpezaFalhou()
+{
+    gravarCupons(2, segundos(QDate(2024, 12, 10)));
+    definirConfig(TagConfig::pastaEnvioCfe, m_envio->path());
+    definirConfig(TagConfig::emailContador, kContador);
+    const QDir mes(m_envio->filePath("12_2024"));
+    QVERIFY(mes.mkpath("casa"));
+    QFile velho(mes.filePath("velho.xml"));
+    QVERIFY(velho.open(QIODevice::WriteOnly));
+    velho.close();
+    const int mensagens = m_smtp->mensagens();
+    auto tela = abrir();
+    emit filho<QCalendarWidget>(tela.get(), "calendarWidget_datacupons")->clicked(QDate(2024, 12, 1));
+
+    const QByteArray homeAntigo = qgetenv("HOME");
+    qputenv("HOME", mes.filePath("casa").toLocal8Bit());
+    ModalDriver driver;
+    driver.responderTexto("Sim");
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(tela.get(), "pushButton_copiarcupons")->click();
+    qputenv("HOME", homeAntigo);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{"Apagar Pasta", "Pasta de Envio"}));
+    QCOMPARE(driver.textos().value(1),
+             "Falha na limpeza da pasta para envio:" + m_envio->path() + "/12_2024");
+
+    QCOMPARE(mes.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"casa", "velho.xml"}));
+    QCOMPARE(QDir(m_envio->path()).entryList(QStringList{"*.zip"}), QStringList());
+    QCOMPARE(m_smtp->mensagens(), mensagens);
 }
 
 void TstSatEnvio::copiarCuponsRecusado_data()
