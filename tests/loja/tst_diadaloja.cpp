@@ -680,26 +680,13 @@ void TstDiaDaLoja::cancelamento()
     auto v = abrirVenda();
     QVERIFY(v);
     // The counter sale is among the day's finished orders.
-    clicar(v.get(), "pushButton_okdiarios");
-    auto *lista = filho<QTableView>(v.get(), "tableView_finalizados");
-    const int linha = linhaComId(lista, m_pedidoBalcao);
-    QVERIFY2(linha >= 0, "a venda do balcão não está na lista");
-    const QModelIndex indice = lista->model()->index(linha, 0);
-    lista->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
     {
         ModalDriver driver;
-        driver.responderDialogo([](QWidget *w) {
-            QTimer::singleShot(0, w, [w] {
-                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_cancelar"),
-                                  Qt::LeftButton);
-                static_cast<QDialog *>(w)->reject();
-            });
-        });
-        driver.responderTexto(QStringLiteral("Sim"));
-        driver.responderDialogo(digitarSenha(QStringLiteral("bia"), QStringLiteral("gerente1")));
-        driver.responder(QMessageBox::Ok);   // "Pedido cancelado!"
-        emit lista->doubleClicked(indice);
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QString relatorio;
+        QVERIFY2(cancelarPedidoFinalizado(
+                     v.get(), m_pedidoBalcao, QStringLiteral("bia"), QStringLiteral("gerente1"),
+                     driver, [](ModalDriver &d) { d.responder(QMessageBox::Ok); }, &relatorio),
+                 qPrintable(relatorio));
         QCOMPARE(driver.textos().last(), QStringLiteral("Pedido cancelado!"));
     }
     QCOMPARE(m_db->valor(QStringLiteral("select concat(status, '/', user_admin, '/', id_admin)"

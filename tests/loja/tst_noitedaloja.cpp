@@ -13,6 +13,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "fiscal/bibliotecasat.h"
 #include "messaging/telegrambot.h"
 #include "online/pedidoonline.h"
 #include "sales/venda.h"
@@ -24,6 +25,7 @@
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/pedidosonlinefixture.h"
+#include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/servidortelegram.h"
 #include "support/telapedidoonline.h"
@@ -97,24 +99,6 @@ QByteArray pedidoLoja(int id, int parmegianas, int refris)
     return d.documento().toJson();
 }
 
-// The sales screen with the customer picker scripted (the customer register
-// has its own tests) and the fiscal coupon's seam: while a save runs with a
-// coupon due, the coupon's dialog stands open inside the save's transaction.
-class VendaNoite : public Venda
-{
-public:
-    using Venda::Venda;
-
-protected:
-    bool emitirNotaFiscal(int, double, const QString &, bool, const QString &) override
-    {
-        QMessageBox caixa(QMessageBox::Information, QStringLiteral("Cupom fiscal"),
-                          QStringLiteral("Emitindo cupom..."), QMessageBox::Ok, this);
-        caixa.exec();
-        return true;
-    }
-};
-
 } // namespace
 
 class TstNoiteDaLoja : public QObject
@@ -131,7 +115,9 @@ private slots:
     void marketplaceConfirmado();
     void marketplaceCancelado();
     void lojaOnlinePeloBroker();
-    void tickEsperaAGravacao();
+    void vendaComCupom();
+    void cupomCancelado();
+    void cupomRecusadoComTickEsperando();
     void estoqueDaNoite();
 
 private:
@@ -141,6 +127,9 @@ private:
     void agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver);
     int idDe(const QString &correlationId);
     double estoque(int idPreco);
+    // The device library found in the station folder, as the start-up does.
+    void ligarSat();
+    std::unique_ptr<Venda> abrirVenda();
     QString status(int idPedido);
 
     std::unique_ptr<TestDatabase> m_db;
@@ -152,9 +141,14 @@ private:
     std::unique_ptr<ServidorHttp> m_online;
     std::unique_ptr<MarketplaceIfood> m_ifood;
     std::unique_ptr<Principal> m_principal;
+    std::unique_ptr<RoteiroSat> m_roteiro;
     std::unique_ptr<ServidorTelegram> m_api;
     std::unique_ptr<Telegram::Bot> m_bot;
     LojaDoDia m_loja;
+
+    // What the steps leave for the next ones.
+    int m_pedidoCupom = 0;
+    QString m_chave;
 };
 
 void TstNoiteDaLoja::initTestCase()
@@ -196,6 +190,9 @@ void TstNoiteDaLoja::initTestCase()
 
     QVERIFY2(m_loja.montar(m_cozinha->escravo(), &erro), qPrintable(erro));
     QVERIFY2(LojaDaNoite::montar(*m_broker, &erro), qPrintable(erro));
+    QVERIFY(QDir().mkpath(QStringLiteral("cupons")));
+    m_roteiro.reset(new RoteiroSat);
+    QVERIFY(m_roteiro->ok());
     QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
     Estacao::definirNomeHost(LojaDoDia::hostCaixa());
     LojaDaNoite::sessao();
@@ -206,6 +203,8 @@ void TstNoiteDaLoja::initTestCase()
     QVERIFY(!EstadoPrincipal(*m_principal).timerSpooler().isActive());
     LojaDaNoite::sessao();
     m_principal->startReceiver();
+    // The device library goes in after the start-up: each fiscal step finds it.
+    QVERIFY2(LojaDaNoite::montarFiscal(m_pasta.path(), m_pasta.filePath(QStringLiteral("cupons")), &erro), qPrintable(erro));
     CadeiaBroker *cadeia = EstadoPrincipal(*m_principal).cadeiaRx();
     QVERIFY(QTest::qWaitFor([cadeia] { return cadeia->fila() && cadeia->fila()->isConsuming(); },
                             kEspera));
@@ -220,6 +219,8 @@ void TstNoiteDaLoja::cleanupTestCase()
     if (!m_pastaOriginal.isEmpty())
         QDir::setCurrent(m_pastaOriginal);
     Estacao::definirNomeHost(QString());
+    gSatAtivo = 0;
+    gDirCupons.clear();
     Relogio::liberar();
 }
 
@@ -239,6 +240,27 @@ void TstNoiteDaLoja::cleanup()
              0);
     QVERIFY(!Conexao::emTransacao());
     Relogio::avancar(300);
+}
+
+void TstNoiteDaLoja::ligarSat()
+{
+    QVERIFY(localizarBibliotecaSat());
+    QCOMPARE(gSatAtivo, 2);
+    gDirCupons = m_pasta.filePath(QStringLiteral("cupons"));
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    gVersaoCfe = QStringLiteral("0.08");
+    satOcupado = false;
+    // The store prints the receipt of every coupon.
+    gImprimeCupom = true;
+}
+
+std::unique_ptr<Venda> TstNoiteDaLoja::abrirVenda()
+{
+    ModalDriver driver;
+    std::unique_ptr<Venda> v(new Venda(nullptr));
+    v->show();
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    return v;
 }
 
 void TstNoiteDaLoja::tick()
@@ -438,11 +460,102 @@ void TstNoiteDaLoja::lojaOnlinePeloBroker()
     QVERIFY2(balcao.contains("Parmegiana"), balcao.constData());
 }
 
-// A counter sale's save waits in the coupon's dialog inside its transaction
-// while a marketplace order and an online order are waiting: the tick that
-// fires meanwhile imports nothing; the next one imports each once.
-void TstNoiteDaLoja::tickEsperaAGravacao()
+// A counter sale with its fiscal coupon: the request reaches the device, the
+// coupon's file is kept in its folder under its key, the order carries the
+// key and the receipt prints at the counter with the ticket.
+void TstNoiteDaLoja::vendaComCupom()
 {
+    ligarSat();
+    m_roteiro->limpar();
+    auto v = abrirVenda();
+    QVERIFY(v);
+    QString relatorio;
+    QVERIFY2(venderItem(v.get(), QStringLiteral("Pratos"), LojaDoDia::CardParmegiana, 1, &relatorio),
+             qPrintable(relatorio));
+    QVERIFY2(venderItem(v.get(), QStringLiteral("Bebidas"), LojaDoDia::CardRefri, 1, &relatorio),
+             qPrintable(relatorio));
+    QString troco;
+    {
+        ModalDriver driver;
+        pagarEmDinheiro(driver, QStringLiteral("60"), &troco);
+        clicar(v.get(), "pushButton_finalizarcompra_2");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.caixasDeMensagem(), 0);
+    }
+    QCOMPARE(troco, QStringLiteral("5.00"));
+    m_pedidoCupom = m_db->valor("select max(id_pedido) from pedido where id_mesa=0 and total=55"
+                                " and coalesce(correlationid, '')=''").toInt();
+    QVERIFY(m_pedidoCupom > 0);
+
+    QCOMPARE(m_roteiro->funcoes(), QStringList{"EnviarDadosVenda"});
+    const QString pedidoSat = m_roteiro->chamadas().first().value(3);
+    QVERIFY2(pedidoSat.contains(QLatin1String("<vItem>")) || pedidoSat.contains(QLatin1String("<prod>")),
+             qPrintable(pedidoSat));
+    QVERIFY(pedidoSat.contains(QLatin1String("Parmegiana")));
+    QCOMPARE(m_db->contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(m_pedidoCupom)), 1);
+    m_chave = m_db->valor(QStringLiteral("select nomearquivo from sat_venda where pedido=%1")
+                              .arg(m_pedidoCupom)).toString();
+    QVERIFY2(m_chave.startsWith(QLatin1String("CFe")), qPrintable(m_chave));
+    QFile arquivo(QDir(gDirCupons).filePath(m_chave + QStringLiteral(".xml")));
+    QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+    const QByteArray xml = arquivo.readAll();
+    QVERIFY(xml.contains("<vCFe>55.00</vCFe>"));
+
+    imprimirFila(LojaDoDia::hostCaixa());
+    const QByteArray balcao = m_balcao->novo();
+    // The coupon's receipt (its key in the QR code), then the counter ticket.
+    QVERIFY(balcao.contains("Cupom Fiscal Eletronico-SAT"));
+    QVERIFY(balcao.contains(m_chave.mid(3).toLatin1()));
+    QVERIFY(balcao.contains("Total R$ 55.00"));
+    QVERIFY(balcao.indexOf("Cupom Fiscal Eletronico-SAT") < balcao.indexOf("Soma dos itens: R$ 55.00"));
+    m_cozinha->lerTudo(100);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
+// The manager cancels the counter sale within the device's window: the
+// device cancels that coupon, its cancellation is kept and printed. (The
+// order's cancellation leaves the stock as it is: goods that come back are
+// entered by hand.)
+void TstNoiteDaLoja::cupomCancelado()
+{
+    ligarSat();
+    m_roteiro->limpar();
+    auto v = abrirVenda();
+    QVERIFY(v);
+    ModalDriver driver;
+    QString relatorio;
+    QVERIFY2(cancelarPedidoFinalizado(v.get(), m_pedidoCupom, QStringLiteral("bia"),
+                                      QStringLiteral("gerente1"), driver,
+                                      [](ModalDriver &d) { d.responder(QMessageBox::Ok); },
+                                      &relatorio),
+             qPrintable(relatorio));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Pedido cancelado!"));
+    QCOMPARE(m_roteiro->funcoes(), QStringList{"CancelarUltimaVenda"});
+    QCOMPARE(m_roteiro->chamadas().first().value(3), m_chave);
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=%1")
+                             .arg(m_pedidoCupom)).toInt(),
+             32);
+    // The sale's row marked cancelled, and the cancellation's own.
+    QCOMPARE(m_db->contar("sat_venda", QStringLiteral("pedido=%1").arg(m_pedidoCupom)), 2);
+    QCOMPARE(m_db->contar("sat_venda", QStringLiteral("pedido=%1 and status=0").arg(m_pedidoCupom)), 2);
+    QCOMPARE(m_db->contar("formapagto", QStringLiteral("id_pedido=%1").arg(m_pedidoCupom)), 0);
+    imprimirFila(LojaDoDia::hostCaixa());
+    const QByteArray balcao = m_balcao->novo();
+    QVERIFY(balcao.contains("Dados do Cupom Fiscal Eletronico Cancelado"));
+    QVERIFY(balcao.contains("Total R$ 55.00"));
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
+// The device refuses the next coupon while a marketplace order and an online
+// order wait: the tick that fires while the refusal's message stands inside
+// the save's transaction imports nothing; the sale is kept without a coupon;
+// the next tick imports each order once.
+void TstNoiteDaLoja::cupomRecusadoComTickEsperando()
+{
+    ligarSat();
+    m_roteiro->limpar();
+    QVERIFY(m_roteiro->definir(QJsonObject{
+        {"EnviarDadosVenda", QJsonObject{{"codigo", "06010"}, {"mensagem", "Rejeicao: item invalido"}}}}));
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e3", "PLACED", "mk-3")}));
     m_ifood->pos.rota("GET", "/v3.0/orders/mk-3", 200, pedidoMarketplace("mk-3", 0, 1));
     m_ifood->pos.rota("POST", "/v1.0/orders/mk-3/statuses/integration", 202, "");
@@ -451,43 +564,45 @@ void TstNoiteDaLoja::tickEsperaAGravacao()
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
     const int eventosAntes = m_ifood->pos.pedidosEm("GET", kEventos).size();
     const int abertosAntes = m_online->pedidosEm("GET", kPedidosAbertos).size();
+    const int vendasAntes = m_db->contar("pedido", "id_mesa=0 and coalesce(correlationid, '')='' and total=48");
 
-    ModalDriver abrir;
-    std::unique_ptr<VendaNoite> v(new VendaNoite(nullptr));
-    v->show();
-    QVERIFY2(abrir.ok(), qPrintable(abrir.relatorio()));
+    auto v = abrirVenda();
+    QVERIFY(v);
     QString relatorio;
     QVERIFY2(venderItem(v.get(), QStringLiteral("Pratos"), LojaDoDia::CardParmegiana, 1, &relatorio),
              qPrintable(relatorio));
-    gSatAtivo = 1;
     bool emTransacao = false;
-    QString titulo;
     int eventosDentro = -1, abertosDentro = -1;
     {
         ModalDriver driver;
         QString troco;
         pagarEmDinheiro(driver, QStringLiteral("50"), &troco);
         driver.responderDialogo([&](QWidget *w) {
-            // The tasks timer fires while the coupon's dialog is up.
+            // The tasks timer fires while the refusal is on the screen.
             emTransacao = Conexao::emTransacao();
-            titulo = w->windowTitle();
             tick();
             eventosDentro = m_ifood->pos.pedidosEm("GET", kEventos).size();
             abertosDentro = m_online->pedidosEm("GET", kPedidosAbertos).size();
             static_cast<QMessageBox *>(w)->accept();
         });
+        driver.responder(QMessageBox::Ok);
         clicar(v.get(), "pushButton_finalizarcompra_2");
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), (QStringList{"Pagamento de Conta", "Entrada de Valores",
+                                                "Erro em EnviarDadosVenda", "Cupom Fiscal"}));
         QCOMPARE(troco, QStringLiteral("2.00"));
     }
-    gSatAtivo = 0;
-    QCOMPARE(titulo, QStringLiteral("Cupom fiscal"));
     QVERIFY(emTransacao);
     QCOMPARE(eventosDentro, eventosAntes);
     QCOMPARE(abertosDentro, abertosAntes);
     QVERIFY(gVerificarPedidos);
     QCOMPARE(m_db->contar("pedido", "correlationid in ('mk-3', '9002')"), 0);
-    QCOMPARE(m_db->contar("pedido", "id_mesa=0 and total=48 and status<>128"), 1);
+    // The sale is kept, with no coupon: it stays to be issued later.
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0 and coalesce(correlationid, '')='' and total=48"), vendasAntes + 1);
+    const int recusada = m_db->valor("select max(id_pedido) from pedido where id_mesa=0 and"
+                                     " coalesce(correlationid, '')='' and total=48").toInt();
+    QCOMPARE(m_db->contar("sat_venda", QStringLiteral("pedido=%1").arg(recusada)), 0);
+    QCOMPARE(m_roteiro->funcoes(), QStringList{"EnviarDadosVenda"});
     v.reset();
 
     // The next tick imports both, once.
@@ -507,19 +622,16 @@ void TstNoiteDaLoja::tickEsperaAGravacao()
     m_cozinha->lerTudo(100);
 }
 
-// The evening's stock: what every accepted order took, and nothing of the
-// cancelled or still waiting ones.
+// The evening's stock: what every sale took, once, and nothing of the order
+// the marketplace cancelled or of those still waiting.
 void TstNoiteDaLoja::estoqueDaNoite()
 {
-    // Parmegiana: marketplace 1, online 1, counter 1; cans: marketplace 2, online 1.
-    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.25);
-    QCOMPARE(estoque(LojaDoDia::PrecoFile), 7.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 21.0);
-    const double vendidos = m_db->valor("select sum(d.qtde) from pedido_detalhe d join pedido p"
-                                        " on p.id_pedido=d.id_pedido where d.id_cardapio=8"
-                                        " and p.status not in (32, 128)")
-                                .toDouble();
-    QCOMPARE(24.0 - vendidos, estoque(LojaDoDia::PrecoRefri));
+    // Parmegiana: marketplace 1, online 1, counter 2 (one of them cancelled
+    // afterwards); cans: marketplace 2, online 1, counter 1.
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 6.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 20.0);
+    QCOMPARE(m_db->contar("pedido", "status=128"), 2);
 }
 
 QTEST_MAIN(TstNoiteDaLoja)

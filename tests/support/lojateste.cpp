@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -54,6 +55,36 @@ bool abrirCaixaNaTela(const QString &nome, const QString &valor, QString *relato
     }
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       view->visualRect(m->index(linha, 1)).center());
+    const bool ok = driver.aguardar() && driver.ok();
+    *relatorio = driver.relatorio();
+    return ok;
+}
+
+bool cancelarPedidoFinalizado(QWidget *venda, int idPedido, const QString &usuario,
+                              const QString &senha, ModalDriver &driver,
+                              const std::function<void(ModalDriver &)> &depois,
+                              QString *relatorio)
+{
+    clicar(venda, "pushButton_okdiarios");
+    auto *lista = filho<QTableView>(venda, "tableView_finalizados");
+    const int linha = linhaComId(lista, idPedido);
+    if (linha < 0) {
+        *relatorio = QStringLiteral("o pedido %1 não está entre os finalizados").arg(idPedido);
+        return false;
+    }
+    const QModelIndex indice = lista->model()->index(linha, 0);
+    lista->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
+    driver.responderDialogo([](QWidget *w) {
+        QTimer::singleShot(0, w, [w] {
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_cancelar"), Qt::LeftButton);
+            static_cast<QDialog *>(w)->reject();
+        });
+    });
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responderDialogo(digitarSenha(usuario, senha));
+    if (depois)
+        depois(driver);
+    emit lista->doubleClicked(indice);
     const bool ok = driver.aguardar() && driver.ok();
     *relatorio = driver.relatorio();
     return ok;

@@ -45,6 +45,15 @@ void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troc
 // the screen did not go as a cashier sees it.
 bool abrirCaixaNaTela(const QString &nome, const QString &valor, QString *relatorio);
 
+// Cancels a finished order as a manager does at the sales screen: the day's
+// finished orders, the order opened, "Cancelar", "Sim", the manager's login;
+// `depois` scripts the answers that follow. False (with the driver's report)
+// when the order is not listed or a dialog did not go as scripted.
+bool cancelarPedidoFinalizado(QWidget *venda, int idPedido, const QString &usuario,
+                              const QString &senha, ModalDriver &driver,
+                              const std::function<void(ModalDriver &)> &depois,
+                              QString *relatorio);
+
 // Runs one pass of the print queue as the cashier's station `host` does,
 // whoever is logged in here; the session globals are put back after it.
 void imprimirFila(const QString &host);

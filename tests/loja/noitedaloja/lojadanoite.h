@@ -11,12 +11,18 @@ class TestBroker;
 //   online   the ordering service's account of store 42 on this station,
 //            its broker the test broker; online orders print at the counter.
 //   iFood    the POS API polled by this station (a token from "/oauth/token").
+//   fiscal   the store's tax numbers, the SAT settings of the cashier's
+//            station, every price classified, cash and card mapped, the
+//            coupons' folder;
+//            the device library is the standard stand-in in the station folder.
 namespace LojaDaNoite {
 
 enum { Loja = 42 };
 
 QDateTime noite(int hora, int minuto = 0);
 bool montar(const TestBroker &broker, QString *erro);
+// The fiscal rows and the stand-in library copied into `pastaEstacao`.
+bool montarFiscal(const QString &pastaEstacao, const QString &pastaCupons, QString *erro);
 // The session globals of the cashier's login with both channels on.
 void sessao();
 
