@@ -7,6 +7,7 @@
 #include "reports/analisevendas.h"
 #include "reports/relatorios.h"
 #include "support/estacaoteste.h"
+#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
@@ -94,11 +95,6 @@ void ligarTodos(Principal &p, bool ligado)
     for (const Linha &l : kTabela)
         botao(p, l.botao)->setEnabled(ligado);
     botao(p, "pushButton_cadastrocontacliente")->setEnabled(ligado);
-}
-
-QString texto(Principal &p, const char *nome)
-{
-    return p.findChild<QLabel *>(QLatin1String(nome))->text();
 }
 
 // Next modal: the user prompt, answered with this role, user and password.
@@ -390,9 +386,9 @@ void TstAcesso::trocaAdminEntregadorAdmin()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(visto, (QStringList{"SenhaUsuario", "sem pai"}));
     // The panel names the courier now logged in.
-    QCOMPARE(texto(*p, "label_nomeuser"), QStringLiteral("rui"));
-    QCOMPARE(texto(*p, "label_status"), nomeFuncao(16));
-    QCOMPARE(texto(*p, "label_nome"), gNomeUsuario);
+    QCOMPARE(textoDe(p.get(), "label_nomeuser"), QStringLiteral("rui"));
+    QCOMPARE(textoDe(p.get(), "label_status"), nomeFuncao(16));
+    QCOMPARE(textoDe(p.get(), "label_nome"), gNomeUsuario);
     QCOMPARE(gIdUsuario, 8);
     QCOMPARE(gTipoUsuario, 16);
     QCOMPARE(gUsername, QStringLiteral("rui"));
@@ -493,12 +489,12 @@ void TstAcesso::garantirUsuario()
         else
             cancelar(driver);
     }
-    const QString antes = texto(*p, "label_nomeuser");
+    const QString antes = textoDe(p.get(), "label_nomeuser");
     QCOMPARE(p->garantirUsuario(), resultado);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(gIdUsuario != 0, resultado);
     // Asked for, the user who came in is named; a cancelled prompt leaves its text.
-    QCOMPARE(texto(*p, "label_nomeuser"),
+    QCOMPARE(textoDe(p.get(), "label_nomeuser"),
              logado ? antes : (entra ? QStringLiteral("caio") : QStringLiteral("user_logado")));
 }
 

@@ -55,11 +55,6 @@ struct Impressao
     bool html = false;
 };
 
-QString texto(QWidget *tela, const char *nome)
-{
-    return filho<QLabel>(tela, nome)->text();
-}
-
 QComboBox *combo(QWidget *tela, const char *nome)
 {
     return filho<QComboBox>(tela, nome);
@@ -334,9 +329,9 @@ void TstEtapasPedidos::totaisVazios()
     ModalDriver driver;
     Pedidos t(nullptr);
     for (const char *nome : {"label_vendas", "label_entregas", "label_descontos"})
-        QCOMPARE(texto(&t, nome), QStringLiteral("R$     0.00"));
-    QCOMPARE(texto(&t, "label_total"), QStringLiteral("R$ 0.00"));
-    QCOMPARE(texto(&t, "label_vendascanceladas"), QStringLiteral("R$ 0.00"));
+        QCOMPARE(textoDe(&t, nome), QStringLiteral("R$     0.00"));
+    QCOMPARE(textoDe(&t, "label_total"), QStringLiteral("R$ 0.00"));
+    QCOMPARE(textoDe(&t, "label_vendascanceladas"), QStringLiteral("R$ 0.00"));
     for (const char *nome : {"tableView_pedidos", "tableView_preparo", "tableView_entrega",
                              "tableView_final", "tableView_acerto", "tableView_cancelado"})
         QCOMPARE(lista(&t, nome)->model()->rowCount(), 0);
@@ -346,20 +341,20 @@ void TstEtapasPedidos::totais()
 {
     auto t = abrir();
     // Finalizados: sales 40 + 25.5, fees 5 + 0, discounts 1 + 0.5.
-    QCOMPARE(texto(t.get(), "label_vendas"), QStringLiteral("R$    65.50"));
-    QCOMPARE(texto(t.get(), "label_entregas"), QStringLiteral("R$     5.00"));
-    QCOMPARE(texto(t.get(), "label_descontos"), QStringLiteral("R$     1.50"));
-    QCOMPARE(texto(t.get(), "label_total"), QStringLiteral("R$ 69.00"));
-    QCOMPARE(texto(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 12.00"));
+    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$    65.50"));
+    QCOMPARE(textoDe(t.get(), "label_entregas"), QStringLiteral("R$     5.00"));
+    QCOMPARE(textoDe(t.get(), "label_descontos"), QStringLiteral("R$     1.50"));
+    QCOMPARE(textoDe(t.get(), "label_total"), QStringLiteral("R$ 69.00"));
+    QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 12.00"));
 
     // Any refresh recomputes both from the database.
     QVERIFY(m_db->exec(QStringLiteral("update pedido set status=32 where id_pedido=1601")));
     t->atualizarLista(16);
-    QCOMPARE(texto(t.get(), "label_vendas"), QStringLiteral("R$    25.50"));
-    QCOMPARE(texto(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 12.00"));
+    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$    25.50"));
+    QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 12.00"));
     t->atualizarLista(32);
-    QCOMPARE(texto(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 52.00"));
-    QCOMPARE(texto(t.get(), "label_total"), QStringLiteral("R$ 25.00"));
+    QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 52.00"));
+    QCOMPARE(textoDe(t.get(), "label_total"), QStringLiteral("R$ 25.00"));
 }
 
 void TstEtapasPedidos::layouts()
@@ -660,7 +655,7 @@ void TstEtapasPedidos::finalizar()
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=802").toInt(), 32);
     QCOMPARE(lista(t.get(), "tableView_final")->model()->rowCount(), 0);
     QCOMPARE(lista(t.get(), "tableView_acerto")->model()->rowCount(), 3);
-    QCOMPARE(texto(t.get(), "label_vendas"), QStringLiteral("R$    87.50"));
+    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$    87.50"));
 }
 
 void TstEtapasPedidos::cancelar_data()
@@ -716,7 +711,7 @@ void TstEtapasPedidos::cancelar()
     if (esperado.startsWith(QLatin1String("32"))) {
         QCOMPARE(linhaDoPedido(lista(t.get(), "tableView_entrega"), 401), -1);
         QVERIFY(linhaDoPedido(lista(t.get(), "tableView_cancelado"), 401) >= 0);
-        QCOMPARE(texto(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 42.00"));
+        QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 42.00"));
     }
     QCOMPARE(gUsername, tipo == 4 ? QStringLiteral("caio") : QStringLiteral("bia"));
 }

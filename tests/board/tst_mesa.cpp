@@ -42,11 +42,6 @@ void escolher(QComboBox *combo, int indice)
     emit combo->activated(indice);
 }
 
-QString texto(QWidget *tela, const char *nome)
-{
-    return filho<QLabel>(tela, nome)->text();
-}
-
 } // namespace
 
 class TstMesa : public QObject
@@ -251,10 +246,10 @@ void TstMesa::sessaoAberta()
     QVERIFY(id);
     Mesa tela(nullptr, 3, QStringLiteral("ignorado"));
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_mesa")->currentIndex(), 3);
-    QCOMPARE(texto(&tela, "label_mesa"), QStringLiteral("Mesa 3"));
-    QCOMPARE(texto(&tela, "label_horario"), QStringLiteral("19:05"));
-    QCOMPARE(texto(&tela, "label_permanencia"), QStringLiteral("72 min"));
-    QCOMPARE(texto(&tela, "label_despesas"), QStringLiteral("R$12.50"));
+    QCOMPARE(textoDe(&tela, "label_mesa"), QStringLiteral("Mesa 3"));
+    QCOMPARE(textoDe(&tela, "label_horario"), QStringLiteral("19:05"));
+    QCOMPARE(textoDe(&tela, "label_permanencia"), QStringLiteral("72 min"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$12.50"));
     QCOMPARE(filho<QSpinBox>(&tela, "spinBox_pessoas")->value(), 4);
     QVERIFY(filho<QSpinBox>(&tela, "spinBox_pessoas")->isEnabled());
     QVERIFY(!filho<QLineEdit>(&tela, "lineEdit_nome")->isEnabled());
@@ -264,9 +259,9 @@ void TstMesa::sessaoAberta()
     QCOMPARE(tela.getPessoas(), 4);
 
     escolher(filho<QComboBox>(&tela, "comboBox_mesa"), 0);
-    QCOMPARE(texto(&tela, "label_horario"), QStringLiteral("20:17"));
-    QCOMPARE(texto(&tela, "label_permanencia"), QString());
-    QCOMPARE(texto(&tela, "label_despesas"), QStringLiteral("R$0,00"));
+    QCOMPARE(textoDe(&tela, "label_horario"), QStringLiteral("20:17"));
+    QCOMPARE(textoDe(&tela, "label_permanencia"), QString());
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0,00"));
     QCOMPARE(filho<QSpinBox>(&tela, "spinBox_pessoas")->value(), 1);
     QVERIFY(!filho<QPushButton>(&tela, "pushButton_imprimir")->isEnabled());
     QCOMPARE(tela.getIdMesa(), 0);
@@ -299,7 +294,7 @@ void TstMesa::emFechamento()
     QCOMPARE(driver.titulos(), QStringList{"Fechamento de Conta"});
     QCOMPARE(driver.textos(), QStringList{aviso});
     QCOMPARE(lista->currentIndex(), 0);
-    QCOMPARE(texto(&tela, "label_despesas"), QStringLiteral("R$0,00"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0,00"));
     QVERIFY(!filho<QPushButton>(&tela, "pushButton_imprimir")->isEnabled());
     QCOMPARE(tela.getIdMesa(), 0);
     QCOMPARE(tela.getNumMesa(), 0);
@@ -315,7 +310,7 @@ void TstMesa::mesaLivre()
     auto *pessoas = filho<QSpinBox>(&tela, "spinBox_pessoas");
     QCOMPARE(pessoas->value(), 1);
     QVERIFY(pessoas->isEnabled());
-    QCOMPARE(texto(&tela, "label_mesa"), QString());
+    QCOMPARE(textoDe(&tela, "label_mesa"), QString());
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_comanda")->currentIndex(), 0);
     QCOMPARE(filho<QLineEdit>(&tela, "lineEdit_nome")->text(), QString());
     QVERIFY(!filho<QLineEdit>(&tela, "lineEdit_nome")->isEnabled());
@@ -333,8 +328,8 @@ void TstMesa::comanda()
     auto *pessoas = filho<QSpinBox>(&tela, "spinBox_pessoas");
     // The order's name replaces the one handed in.
     QCOMPARE(nome->text(), QStringLiteral("Joao"));
-    QCOMPARE(texto(&tela, "label_comanda"), QStringLiteral("Comanda 101"));
-    QCOMPARE(texto(&tela, "label_despesas"), QStringLiteral("R$10.00"));
+    QCOMPARE(textoDe(&tela, "label_comanda"), QStringLiteral("Comanda 101"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$10.00"));
     QCOMPARE(tela.getIdMesa(), id);
     QCOMPARE(tela.getNumMesa(), 101);
 
@@ -343,7 +338,7 @@ void TstMesa::comanda()
     QCOMPARE(nome->text(), QString());
     QVERIFY(!pessoas->isEnabled());
     QCOMPARE(pessoas->value(), 1);
-    QCOMPARE(texto(&tela, "label_comanda"), QStringLiteral("Comanda 102"));
+    QCOMPARE(textoDe(&tela, "label_comanda"), QStringLiteral("Comanda 102"));
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_mesa")->currentIndex(), 0);
     QTest::keyClicks(nome, QStringLiteral("Maria"));
     QCOMPARE(tela.getIdMesa(), 0);
@@ -357,8 +352,8 @@ void TstMesa::numeroZero()
     Mesa tela(nullptr, 0, QString());
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_mesa")->currentIndex(), 0);
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_comanda")->currentIndex(), 0);
-    QCOMPARE(texto(&tela, "label_horario"), QStringLiteral("20:17"));
-    QCOMPARE(texto(&tela, "label_despesas"), QStringLiteral("R$0,00"));
+    QCOMPARE(textoDe(&tela, "label_horario"), QStringLiteral("20:17"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0,00"));
     QCOMPARE(filho<QSpinBox>(&tela, "spinBox_pessoas")->value(), 1);
     QCOMPARE(tela.getIdMesa(), 0);
     QCOMPARE(tela.getNumMesa(), 0);

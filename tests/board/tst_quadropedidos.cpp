@@ -40,11 +40,6 @@ qint64 hora(const QDate &dia, int h, int m = 0)
 const qint64 kAbertura = hora(kHoje, 10, 30);
 const qint64 kAssinatura = hora(kHoje, 18, 30);
 
-QString texto(QWidget *tela, const char *nome)
-{
-    return filho<QLabel>(tela, nome)->text();
-}
-
 QString estilo(QWidget *tela, const char *nome)
 {
     return filho<QLabel>(tela, nome)->styleSheet();
@@ -337,9 +332,9 @@ void TstQuadroPedidos::construcao()
     QCOMPARE(filho<QPushButton>(t.get(), "pushButton_assinatura")->isEnabled(), aprovacao);
     // The review list waits for "Atualizar".
     QCOMPARE(linhas(tabela(t.get(), "tableView_fechamentodecaixa")), 0);
-    QCOMPARE(texto(t.get(), "label_usuario"), QStringLiteral("Caixa"));
-    QCOMPARE(texto(t.get(), "label_resultado"), QStringLiteral("(R$)"));
-    QCOMPARE(texto(t.get(), "label_total"), QStringLiteral("R$ 0.00"));
+    QCOMPARE(textoDe(t.get(), "label_usuario"), QStringLiteral("Caixa"));
+    QCOMPARE(textoDe(t.get(), "label_resultado"), QStringLiteral("(R$)"));
+    QCOMPARE(textoDe(t.get(), "label_total"), QStringLiteral("R$ 0.00"));
 }
 
 void TstQuadroPedidos::combos()
@@ -505,7 +500,7 @@ void TstQuadroPedidos::escolherSessao()
         {"label_resultPix", "234.56"},
         {"label_resultado", "219.56"}};
     for (const auto &e : esperados)
-        QCOMPARE(texto(t.get(), e.first), e.second);
+        QCOMPARE(textoDe(t.get(), e.first), e.second);
     const QString vermelho = QStringLiteral("QLabel{ background-color: red }");
     const QString verde = QStringLiteral("QLabel{ background-color: green }");
     QCOMPARE(estilo(t.get(), "label_result_dinheiro"), vermelho);
@@ -524,10 +519,10 @@ void TstQuadroPedidos::escolherSessao()
 
     // The courier's transfers since that session's opening, whichever cashier.
     clicar(tabela(t.get(), "tableView_entregadores"), 1);
-    QCOMPARE(texto(t.get(), "label_entregador"), QStringLiteral("Ed Entregador"));
-    QCOMPARE(texto(t.get(), "label_total_entrega"), QStringLiteral("12.00"));
-    QCOMPARE(texto(t.get(), "label_transferencia_entrega"), QStringLiteral("-60.00"));
-    QCOMPARE(texto(t.get(), "label_saldo_entrega"), QStringLiteral("-48.00"));
+    QCOMPARE(textoDe(t.get(), "label_entregador"), QStringLiteral("Ed Entregador"));
+    QCOMPARE(textoDe(t.get(), "label_total_entrega"), QStringLiteral("12.00"));
+    QCOMPARE(textoDe(t.get(), "label_transferencia_entrega"), QStringLiteral("-60.00"));
+    QCOMPARE(textoDe(t.get(), "label_saldo_entrega"), QStringLiteral("-48.00"));
 
     // A reload clears part of the labels and keeps the rest.
     clicar(t.get(), "pushButton_atualizar");
@@ -536,12 +531,12 @@ void TstQuadroPedidos::escolherSessao()
                              "label_receb_dinheiro", "label_receb_cartao", "label_receb_troco",
                              "label_result_dinheiro", "label_result_cartao", "label_total_entrega",
                              "label_transferencia_entrega", "label_saldo_entrega"})
-        QCOMPARE(texto(t.get(), nome), QStringLiteral("(R$)"));
-    QCOMPARE(texto(t.get(), "label_usuario"), QStringLiteral("Caixa"));
-    QCOMPARE(texto(t.get(), "label_entregador"), QStringLiteral("Entregador"));
-    QCOMPARE(texto(t.get(), "label_resultPix"), QStringLiteral("234.56"));
-    QCOMPARE(texto(t.get(), "label_resultado"), QStringLiteral("219.56"));
-    QCOMPARE(texto(t.get(), "label_retirada"), QStringLiteral("20.00"));
+        QCOMPARE(textoDe(t.get(), nome), QStringLiteral("(R$)"));
+    QCOMPARE(textoDe(t.get(), "label_usuario"), QStringLiteral("Caixa"));
+    QCOMPARE(textoDe(t.get(), "label_entregador"), QStringLiteral("Entregador"));
+    QCOMPARE(textoDe(t.get(), "label_resultPix"), QStringLiteral("234.56"));
+    QCOMPARE(textoDe(t.get(), "label_resultado"), QStringLiteral("219.56"));
+    QCOMPARE(textoDe(t.get(), "label_retirada"), QStringLiteral("20.00"));
     QCOMPARE(estilo(t.get(), "label_result_dinheiro"), vermelho);
 }
 
@@ -551,8 +546,8 @@ void TstQuadroPedidos::entregadorAntesDaSessao()
     clicar(t.get(), "pushButton_atualizar");
     clicar(tabela(t.get(), "tableView_entregadores"), 1);
     // Every transfer of the courier: 30 - 10 + 40 + 100.
-    QCOMPARE(texto(t.get(), "label_transferencia_entrega"), QStringLiteral("-160.00"));
-    QCOMPARE(texto(t.get(), "label_saldo_entrega"), QStringLiteral("-148.00"));
+    QCOMPARE(textoDe(t.get(), "label_transferencia_entrega"), QStringLiteral("-160.00"));
+    QCOMPARE(textoDe(t.get(), "label_saldo_entrega"), QStringLiteral("-148.00"));
     QTableView *transf = tabela(t.get(), "tableView_transferencia");
     QCOMPARE(linhas(transf), 1);
     QCOMPARE(celula(transf, 0, 2).toInt(), 8);
@@ -593,10 +588,10 @@ void TstQuadroPedidos::sessaoSeguinteNaoConta()
         const int linha = linhaDa(e.sessao);
         QVERIFY(linha >= 0);
         clicar(sessoes, linha);
-        QCOMPARE(texto(t.get(), "label_pagtos"), QString::fromLatin1(e.pagtos));
-        QCOMPARE(texto(t.get(), "label_retirada"), QString::fromLatin1(e.retirada));
-        QCOMPARE(texto(t.get(), "label_vendadescontos"), QString::fromLatin1(e.descontos));
-        QCOMPARE(texto(t.get(), "label_vendaVouchers"), QString::fromLatin1(e.vouchers));
+        QCOMPARE(textoDe(t.get(), "label_pagtos"), QString::fromLatin1(e.pagtos));
+        QCOMPARE(textoDe(t.get(), "label_retirada"), QString::fromLatin1(e.retirada));
+        QCOMPARE(textoDe(t.get(), "label_vendadescontos"), QString::fromLatin1(e.descontos));
+        QCOMPARE(textoDe(t.get(), "label_vendaVouchers"), QString::fromLatin1(e.vouchers));
         QCOMPARE(celula(transf, 0, 0).toString(), QStringLiteral("Fe Mista"));
         QCOMPARE(celula(transf, 0, 1).toDouble(), e.fe);
     }
@@ -730,7 +725,7 @@ void TstQuadroPedidos::resultadoTelegram()
 void TstQuadroPedidos::historico()
 {
     auto t = abrir();
-    QCOMPARE(texto(t.get(), "label_inicio"), QStringLiteral("Desde: 10/12/2026 00:00:00"));
+    QCOMPARE(textoDe(t.get(), "label_inicio"), QStringLiteral("Desde: 10/12/2026 00:00:00"));
     auto *calendario = filho<QCalendarWidget>(t.get(), "calendarWidget");
     QCOMPARE(calendario->minimumDate(), kHoje.addDays(-30));
     QCOMPARE(calendario->maximumDate(), kHoje);
@@ -747,7 +742,7 @@ void TstQuadroPedidos::historico()
         QCOMPARE(historico->isColumnHidden(c), (c >= 7 && c <= 11) || c >= 14);
 
     emit calendario->clicked(kHoje.addDays(-1));
-    QCOMPARE(texto(t.get(), "label_inicio"), QStringLiteral("Desde: 09/12/2026 00:00:00"));
+    QCOMPARE(textoDe(t.get(), "label_inicio"), QStringLiteral("Desde: 09/12/2026 00:00:00"));
     QCOMPARE(linhas(historico), 3);
     QCOMPARE(celula(historico, 2, 8).toInt(), 3);
 
@@ -784,8 +779,8 @@ void TstQuadroPedidos::detalheDaSessao()
     QVariant sessao, caixa;
     driver.responderDialogo([&](QWidget *w) {
         classe = QString::fromLatin1(w->metaObject()->className());
-        abertura = texto(w, "label_abertura");
-        fechamento = texto(w, "label_fechamento");
+        abertura = textoDe(w, "label_abertura");
+        fechamento = textoDe(w, "label_fechamento");
         QTableView *detalhe = tabela(w, "tableView_detalhe");
         pagamentos = linhas(detalhe);
         sessao = celula(detalhe, 0, 4);

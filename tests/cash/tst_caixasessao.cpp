@@ -31,8 +31,6 @@ public:
     using Caixa::Caixa;
 };
 
-QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
-
 } // namespace
 
 class TstCaixaSessao : public TesteEstacao
@@ -191,10 +189,10 @@ void TstCaixaSessao::novaSessao()
     QCOMPARE(m_db->valor("select concat(id_usuario,'/',horario,'/',hor_abertura,'/',abertura,'/',id_gerente) "
                          "from fechamentocaixa").toString(),
              QStringLiteral("3/%1/%1/100.00/0").arg(kAgoraS));
-    QCOMPARE(texto(t.get(), "label_inicio"), QStringLiteral("Vendas desde 05/03/24 22:00hs"));
-    QCOMPARE(texto(t.get(), "label_name"), QStringLiteral("Caio Caixa"));
-    QCOMPARE(texto(t.get(), "label_abertura"), QStringLiteral("100.00"));
-    QCOMPARE(texto(t.get(), "label_dinheiro"), QStringLiteral("0.00"));
+    QCOMPARE(textoDe(t.get(), "label_inicio"), QStringLiteral("Vendas desde 05/03/24 22:00hs"));
+    QCOMPARE(textoDe(t.get(), "label_name"), QStringLiteral("Caio Caixa"));
+    QCOMPARE(textoDe(t.get(), "label_abertura"), QStringLiteral("100.00"));
+    QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("0.00"));
     t.reset();
     // Opening it again reuses the open session.
     abrir();
@@ -210,7 +208,7 @@ void TstCaixaSessao::inicioAposAssinatura()
     pagamento(1, 20, 0, t0 + 1);
     auto t = abrir();
     QCOMPARE(m_db->valor("select hor_abertura from fechamentocaixa where id_gerente=0").toLongLong(), t0 + 1);
-    QCOMPARE(texto(t.get(), "label_dinheiro"), QStringLiteral("20.00"));
+    QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("20.00"));
 }
 
 void TstCaixaSessao::somasDaSessao()
@@ -230,17 +228,17 @@ void TstCaixaSessao::somasDaSessao()
     pagamento(2, 5, 0, s);
     pagamento(1, 999, 0, s - 1);   // before the session
     auto t = abrir();
-    QCOMPARE(texto(t.get(), "label_dinheiro"), QStringLiteral("250.50"));
-    QCOMPARE(texto(t.get(), "label_pix"), QStringLiteral("20.00"));
-    QCOMPARE(texto(t.get(), "label_cartao"), QStringLiteral("90.00"));
-    QCOMPARE(texto(t.get(), "label_subtotal"), QStringLiteral("460.50"));
-    QCOMPARE(texto(t.get(), "label_retirada"), QStringLiteral("50.00"));
-    QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
-    QCOMPARE(texto(t.get(), "label_totalparcial"), QStringLiteral("380.50"));
-    QCOMPARE(texto(t.get(), "label_total_entrega"), QStringLiteral("-15.00"));
-    QCOMPARE(texto(t.get(), "label_total_ticket"), QStringLiteral("-40.00"));
-    QCOMPARE(texto(t.get(), "label_total_entregadores"), QStringLiteral("-55.00"));
-    QCOMPARE(texto(t.get(), "label_saldo"), QStringLiteral("325.50"));
+    QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("250.50"));
+    QCOMPARE(textoDe(t.get(), "label_pix"), QStringLiteral("20.00"));
+    QCOMPARE(textoDe(t.get(), "label_cartao"), QStringLiteral("90.00"));
+    QCOMPARE(textoDe(t.get(), "label_subtotal"), QStringLiteral("460.50"));
+    QCOMPARE(textoDe(t.get(), "label_retirada"), QStringLiteral("50.00"));
+    QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalparcial"), QStringLiteral("380.50"));
+    QCOMPARE(textoDe(t.get(), "label_total_entrega"), QStringLiteral("-15.00"));
+    QCOMPARE(textoDe(t.get(), "label_total_ticket"), QStringLiteral("-40.00"));
+    QCOMPARE(textoDe(t.get(), "label_total_entregadores"), QStringLiteral("-55.00"));
+    QCOMPARE(textoDe(t.get(), "label_saldo"), QStringLiteral("325.50"));
 }
 
 void TstCaixaSessao::saldoDinheiro_data()
@@ -383,7 +381,7 @@ void TstCaixaSessao::varejo()
     QVERIFY(!filho<QLabel>(t.get(), "label_pagtodinheiro")->isVisible());
     QVERIFY(!filho<QLabel>(t.get(), "label_pagamentos")->isVisible());
     QVERIFY(!filho<QPushButton>(t.get(), "pushButton_pagtoentregador")->isVisible());
-    QCOMPARE(texto(t.get(), "label_totalparcial"), QStringLiteral("70.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalparcial"), QStringLiteral("70.00"));
 }
 
 void TstCaixaSessao::senhaDeGerente_data()
@@ -430,9 +428,9 @@ void TstCaixaSessao::senhaDeGerente()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(aberta, tela);
     if (tela == QLatin1String("AberturaCaixa"))
-        QCOMPARE(texto(t.get(), "label_abertura"), QStringLiteral("40.00"));
+        QCOMPARE(textoDe(t.get(), "label_abertura"), QStringLiteral("40.00"));
     else
-        QCOMPARE(texto(t.get(), "label_retirada"), QStringLiteral("5.00"));
+        QCOMPARE(textoDe(t.get(), "label_retirada"), QStringLiteral("5.00"));
 }
 
 void TstCaixaSessao::assinaturaRecusada()
@@ -558,7 +556,7 @@ void TstCaixaSessao::pagtoEntregadores()
         QStringLiteral("insert into pedido (id_pedido, id_entrega, entrega, status, pagamento, horario) "
                        "values (1, 20, 8, 16, 1, %1), (2, 20, 9, 16, 1, %2)").arg(s + 1).arg(s - 1)}));
     auto t = abrir();
-    QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("0.00"));
+    QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), QStringLiteral("0.00"));
     ModalDriver driver;
     QString aberta;
     QStringList entregas;
@@ -577,7 +575,7 @@ void TstCaixaSessao::pagtoEntregadores()
     QCOMPARE(aberta, QStringLiteral("PagtoEntregador"));
     QCOMPARE(entregas, QStringList{"8.00"});
     // Read again once the payments dialog closes.
-    QCOMPARE(texto(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
+    QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
 }
 
 // The sales button opens the real screen on the newest session, modal, gone once closed.

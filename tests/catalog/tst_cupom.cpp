@@ -26,11 +26,6 @@ void clicar(Cupom &c, const char *nome)
     filho<QAbstractButton>(&c, nome)->click();
 }
 
-QString texto(Cupom &c, const char *nome)
-{
-    return filho<QAbstractButton>(&c, nome)->text();
-}
-
 QTableView *lista(Cupom &c)
 {
     return filho<QTableView>(&c, "tableView_cupons");
@@ -111,7 +106,7 @@ void TstCupom::cupomCompleto()
 {
     auto c = abrir();
     QCOMPARE(c->windowTitle(), QStringLiteral("Cupons"));
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("R$0.00"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("R$0.00"));
     QVERIFY(filho<QCheckBox>(c.get(), "checkBox_ilimitado")->isChecked());
     QVERIFY(!filho<QCheckBox>(c.get(), "checkBox_ilimitado")->isEnabled());
     filho<QLineEdit>(c.get(), "lineEdit_tag")->setText(QStringLiteral("natal10"));
@@ -123,10 +118,10 @@ void TstCupom::cupomCompleto()
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("10"));
     clicar(*c, "pushButton_minValor");
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("10%"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("10%"));
     responderCalendario(driver, QDate(2027, 1, 15));
     clicar(*c, "pushButton_validade");
-    QCOMPARE(texto(*c, "pushButton_validade"), QStringLiteral("15/01/27"));
+    QCOMPARE(textoDe(c.get(), "pushButton_validade"), QStringLiteral("15/01/27"));
     clicar(*c, "pushButton_ok");
     QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
 
@@ -143,7 +138,7 @@ void TstCupom::cupomCompleto()
     QCOMPARE(filho<QLineEdit>(c.get(), "lineEdit_tag")->text(), QString());
 
     clicarLinha(*c, 0);
-    QCOMPARE(texto(*c, "pushButton_validade"), QStringLiteral("15/01/27"));
+    QCOMPARE(textoDe(c.get(), "pushButton_validade"), QStringLiteral("15/01/27"));
     QCOMPARE(filho<QLineEdit>(c.get(), "lineEdit_tag")->text(), QStringLiteral("NATAL10"));
     QCOMPARE(pag->currentText(), QStringLiteral("Cartão"));
     QVERIFY(filho<QRadioButton>(c.get(), "radioButton_perc")->isChecked());
@@ -214,7 +209,7 @@ void TstCupom::percentualAcimaDeCem()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     if (recusado)
         QCOMPARE(driver.textos().last(), QStringLiteral("Favor corrigir o valor do desconto"));
-    QCOMPARE(texto(*c, "pushButton_minValor"), legenda);
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), legenda);
 }
 
 void TstCupom::valorFixo()
@@ -226,13 +221,13 @@ void TstCupom::valorFixo()
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("7.50"));
     clicar(*c, "pushButton_minValor");
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("R$7.50"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("R$7.50"));
     clicar(*c, "pushButton_ok");
     QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select minValor from cupom")).toDouble(), 7.5);
     QCOMPARE(m_db->valor(QStringLiteral("select modo from cupom")).toInt(), 2);
     clicarLinha(*c, 0);
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("R$7.50"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("R$7.50"));
 }
 
 void TstCupom::primeiraCompraUnica()
@@ -268,7 +263,7 @@ void TstCupom::primeiraCompraNova()
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("5"));
     clicar(*c, "pushButton_minValor");
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("5%"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("5%"));
     clicar(*c, "pushButton_ok");
     QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select modo from cupom")).toInt(), 3);
@@ -278,7 +273,7 @@ void TstCupom::primeiraCompraNova()
     filho<QCheckBox>(c.get(), "checkBox_ter")->setChecked(true);
     responderKeypad(driver, QStringLiteral("8"));
     clicar(*c, "pushButton_minValor");
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("R$8.00"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("R$8.00"));
     clicar(*c, "pushButton_ok");
     QCOMPARE(m_db->valor(QStringLiteral("select modo from cupom where tag='OUTRO'")).toInt(), 2);
     // A second first-purchase coupon is refused.
@@ -297,7 +292,7 @@ void TstCupom::validadeNoPassado()
     clicar(*c, "pushButton_validade");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Data Inválida!!!"));
-    QCOMPARE(texto(*c, "pushButton_validade"), QStringLiteral("10/03/26"));
+    QCOMPARE(textoDe(c.get(), "pushButton_validade"), QStringLiteral("10/03/26"));
 }
 
 void TstCupom::gravacaoRecusada()
@@ -316,7 +311,7 @@ void TstCupom::gravacaoRecusada()
     QCOMPARE(driver.titulos().last(), QStringLiteral("Cupom"));
     QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação de dados!"));
     QCOMPARE(filho<QLineEdit>(c.get(), "lineEdit_tag")->text(), QStringLiteral("falha"));
-    QCOMPARE(texto(*c, "pushButton_minValor"), QStringLiteral("R$3.00"));
+    QCOMPARE(textoDe(c.get(), "pushButton_minValor"), QStringLiteral("R$3.00"));
 }
 
 void TstCupom::apagar()

@@ -35,11 +35,6 @@ void clicar(Promocao &p, const char *nome)
     QTest::mouseClick(filho<QPushButton>(&p, nome), Qt::LeftButton);
 }
 
-QString texto(Promocao &p, const char *nome)
-{
-    return filho<QPushButton>(&p, nome)->text();
-}
-
 QTableView *lista(Promocao &p)
 {
     return filho<QTableView>(&p, "tableView_promo");
@@ -140,9 +135,9 @@ void TstPromocao::abertura()
     QCOMPARE(p->windowTitle(), QStringLiteral("Promoção"));
     QCOMPARE(abas->currentIndex(), 0);
     QCOMPARE(abas->tabText(0), QStringLiteral("Promoção Mesas/Comanda"));
-    QCOMPARE(texto(*p, "pushButton_preco"), QStringLiteral("R$ 0.00"));
-    QCOMPARE(texto(*p, "pushButton_ini"), QStringLiteral("Data Inicial: 10/03/2026"));
-    QCOMPARE(texto(*p, "pushButton_fim"), QStringLiteral("Data Final: 10/03/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_preco"), QStringLiteral("R$ 0.00"));
+    QCOMPARE(textoDe(p.get(), "pushButton_ini"), QStringLiteral("Data Inicial: 10/03/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_fim"), QStringLiteral("Data Final: 10/03/2026"));
     QCOMPARE(filho<QSpinBox>(p.get(), "spinBox")->value(), 0);
     for (const char *d : kDias)
         QVERIFY(!filho<QCheckBox>(p.get(), d)->isChecked());
@@ -175,7 +170,7 @@ void TstPromocao::gravarNova()
     ModalDriver driver;
     responderKeypad(driver, QStringLiteral("9.90"));
     clicar(*p, "pushButton_preco");
-    QCOMPARE(texto(*p, "pushButton_preco"), QStringLiteral("R$ 9.90"));
+    QCOMPARE(textoDe(p.get(), "pushButton_preco"), QStringLiteral("R$ 9.90"));
     for (int i = 0; i < 5; ++i)
         filho<QCheckBox>(p.get(), kDias[i])->setChecked(true);
     responderCalendario(driver, QDate(2026, 4, 20));
@@ -183,7 +178,7 @@ void TstPromocao::gravarNova()
     responderCalendario(driver, QDate(2026, 3, 12));
     clicar(*p, "pushButton_ini");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(texto(*p, "pushButton_fim"), QStringLiteral("Data Final: 20/04/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_fim"), QStringLiteral("Data Final: 20/04/2026"));
     filho<QTimeEdit>(p.get(), "timeEdit_promoIni")->setTime(QTime(18, 0));
     filho<QTimeEdit>(p.get(), "timeEdit_promoFim")->setTime(QTime(22, 30));
     clicar(*p, "pushButton_gravar");
@@ -195,17 +190,17 @@ void TstPromocao::gravarNova()
                               .arg(epoch(QDate(2026, 4, 20), QTime(22, 30)))), 1);
     // The form back to a new promotion.
     QCOMPARE(filho<QLabel>(p.get(), "label_item")->text(), QStringLiteral("[item selec.]"));
-    QCOMPARE(texto(*p, "pushButton_preco"), QStringLiteral("R$ 0.00"));
-    QCOMPARE(texto(*p, "pushButton_ini"), QStringLiteral("Data Inicial: 10/03/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_preco"), QStringLiteral("R$ 0.00"));
+    QCOMPARE(textoDe(p.get(), "pushButton_ini"), QStringLiteral("Data Inicial: 10/03/2026"));
     QCOMPARE(filho<QSpinBox>(p.get(), "spinBox")->value(), 0);
     QVERIFY(!filho<QCheckBox>(p.get(), "checkBox_seg")->isChecked());
 
     // The row again: every field back.
     clicarPreco(*p, 3);
     QCOMPARE(filho<QSpinBox>(p.get(), "spinBox")->value(), 3);
-    QCOMPARE(texto(*p, "pushButton_preco"), QStringLiteral("R$ 9.90"));
-    QCOMPARE(texto(*p, "pushButton_ini"), QStringLiteral("Data Inicial: 12/03/2026"));
-    QCOMPARE(texto(*p, "pushButton_fim"), QStringLiteral("Data Final: 20/04/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_preco"), QStringLiteral("R$ 9.90"));
+    QCOMPARE(textoDe(p.get(), "pushButton_ini"), QStringLiteral("Data Inicial: 12/03/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_fim"), QStringLiteral("Data Final: 20/04/2026"));
     QCOMPARE(filho<QTimeEdit>(p.get(), "timeEdit_promoFim")->time(), QTime(22, 30));
     QVERIFY(filho<QCheckBox>(p.get(), "checkBox_sex")->isChecked());
     QVERIFY(!filho<QCheckBox>(p.get(), "checkBox_sab")->isChecked());
@@ -260,7 +255,7 @@ void TstPromocao::datasInvalidas()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Erro"));
     QCOMPARE(driver.textos().last(), QStringLiteral("Data Inválida!"));
-    QCOMPARE(texto(*p, "pushButton_ini"), QStringLiteral("Data Inicial: 20/03/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_ini"), QStringLiteral("Data Inicial: 20/03/2026"));
 
     // An end before the start: the start's day at 23:59:59.
     responderCalendario(driver, QDate(2026, 3, 5));
@@ -268,7 +263,7 @@ void TstPromocao::datasInvalidas()
     clicar(*p, "pushButton_fim");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos().last(), QStringLiteral("Data Inválida!"));
-    QCOMPARE(texto(*p, "pushButton_fim"), QStringLiteral("Data Final: 20/03/2026"));
+    QCOMPARE(textoDe(p.get(), "pushButton_fim"), QStringLiteral("Data Final: 20/03/2026"));
 
     clicarPreco(*p, 4);
     clicar(*p, "pushButton_gravar");

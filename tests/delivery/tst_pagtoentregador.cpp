@@ -29,7 +29,6 @@ const qint64 kAgoraS = kAgora.toSecsSinceEpoch();
 const qint64 kInicio = kAgoraS - 4 * 3600;
 const int kAna = 10, kMariana = 11, kZe1 = 12, kZe2 = 13;
 
-QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
 bool pagavel(QWidget *t) { return filho<QPushButton>(t, "pushButton_pagamento")->isEnabled(); }
 
 class SemMensagens : public NotificadorAtualizacao
@@ -328,8 +327,8 @@ void TstPagtoEntregador::construcao()
         QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (59, '%1')").arg(repasse)));
     gTipoUsuario = tipo;
     PagtoEntregador tela;
-    QCOMPARE(texto(&tela, "label_repasse"), legenda);
-    QCOMPARE(texto(&tela, "label_ifood"), QStringLiteral("Taxa iFood: 20%"));
+    QCOMPARE(textoDe(&tela, "label_repasse"), legenda);
+    QCOMPARE(textoDe(&tela, "label_ifood"), QStringLiteral("Taxa iFood: 20%"));
     QVERIFY(!pagavel(&tela));
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_impressoras")->isEnabled(), combo);
 }
@@ -395,11 +394,11 @@ void TstPagtoEntregador::escolher()
     PagtoEntregador tela;
     abrir(tela);
     QCOMPARE(escolherEntregador(tela, kAna), QString());
-    QCOMPARE(texto(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
-    QCOMPARE(texto(&tela, "label_totalbruto"), QStringLiteral("Total bruto:R$18.00"));
-    QCOMPARE(texto(&tela, "label_totalliquido"), QStringLiteral("Total líquido:R$14.40"));
-    QCOMPARE(texto(&tela, "label_usuario"), QStringLiteral("Ana Moto"));
-    QCOMPARE(texto(&tela, "label_valor"), valor);
+    QCOMPARE(textoDe(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
+    QCOMPARE(textoDe(&tela, "label_totalbruto"), QStringLiteral("Total bruto:R$18.00"));
+    QCOMPARE(textoDe(&tela, "label_totalliquido"), QStringLiteral("Total líquido:R$14.40"));
+    QCOMPARE(textoDe(&tela, "label_usuario"), QStringLiteral("Ana Moto"));
+    QCOMPARE(textoDe(&tela, "label_valor"), valor);
     QVERIFY(pagavel(&tela));
 
     auto *entregas = filho<QTableView>(&tela, "tableView_entregas");
@@ -412,9 +411,9 @@ void TstPagtoEntregador::escolher()
     }
 
     QCOMPARE(escolherEntregador(tela, kMariana), QString());
-    QCOMPARE(texto(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
-    QCOMPARE(texto(&tela, "label_totalbruto"), QStringLiteral("Total bruto:R$17.00"));
-    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$13.60"));
+    QCOMPARE(textoDe(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
+    QCOMPARE(textoDe(&tela, "label_totalbruto"), QStringLiteral("Total bruto:R$17.00"));
+    QCOMPARE(textoDe(&tela, "label_valor"), QStringLiteral("R$13.60"));
 }
 
 void TstPagtoEntregador::pagar_data()
@@ -468,7 +467,7 @@ void TstPagtoEntregador::pendencias()
     QVERIFY(pagavel(&tela));
     // Ana right after: the button follows her, not the previous choice.
     QCOMPARE(escolherEntregador(tela, kAna, true), QStringLiteral("Pendências em aberto!"));
-    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$29.40"));
+    QCOMPARE(textoDe(&tela, "label_valor"), QStringLiteral("R$29.40"));
     QVERIFY(!pagavel(&tela));
 }
 
@@ -593,13 +592,13 @@ void TstPagtoEntregador::mesmoNome()
     QCOMPARE(textosColuna(*entregadores->model(), 2), (QStringList{"40.00", "7.00", "5.00", "12.00"}));
 
     QCOMPARE(escolherEntregador(tela, kZe2), QString());
-    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$9.60"));
+    QCOMPARE(textoDe(&tela, "label_valor"), QStringLiteral("R$9.60"));
     QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
     QCOMPARE(m_db->valor("select concat(id_entregador,'/',round(valor,2)) from pagtoentregador").toString(),
              QStringLiteral("13/9.60"));
     // The other Zé is still to be paid.
     QCOMPARE(escolherEntregador(tela, kZe1), QString());
-    QCOMPARE(texto(&tela, "label_valor"), QStringLiteral("R$4.00"));
+    QCOMPARE(textoDe(&tela, "label_valor"), QStringLiteral("R$4.00"));
     QVERIFY(pagavel(&tela));
 }
 

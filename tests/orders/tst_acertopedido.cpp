@@ -126,11 +126,6 @@ void clicar(AcertoPedido *d, int linha, int coluna = 0)
     emit t->clicked(i);
 }
 
-QString texto(AcertoPedido *d, const char *label)
-{
-    return filho<QLabel>(d, label)->text();
-}
-
 } // namespace
 
 class TstAcertoPedido : public QObject
@@ -251,9 +246,9 @@ void TstAcertoPedido::lista()
     QCOMPARE(t->itemDelegateForColumn(1)->metaObject()->className(), "NumberFormatDelegate");
     QVERIFY(celula.isValid());
     // The order handed in is summed though no row was clicked.
-    QCOMPARE(texto(d.get(), "label_pedido"), QStringLiteral("Pedido 1"));
-    QCOMPARE(texto(d.get(), "label_valor"), QStringLiteral("70.00"));
-    QCOMPARE(texto(d.get(), "label_troco"), QStringLiteral("50.00"));
+    QCOMPARE(textoDe(d.get(), "label_pedido"), QStringLiteral("Pedido 1"));
+    QCOMPARE(textoDe(d.get(), "label_valor"), QStringLiteral("70.00"));
+    QCOMPARE(textoDe(d.get(), "label_troco"), QStringLiteral("50.00"));
 }
 
 void TstAcertoPedido::linhaAtual_data()
@@ -278,13 +273,13 @@ void TstAcertoPedido::linhaAtual()
     QFETCH(QString, valor);
     QFETCH(QString, troco);
     auto d = abrir({1001, 1002, 1003});
-    QCOMPARE(texto(d.get(), "label_pedido"), QStringLiteral("Pedido Indefinido"));
+    QCOMPARE(textoDe(d.get(), "label_pedido"), QStringLiteral("Pedido Indefinido"));
     auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
     clicar(d.get(), linhaDe(t, id, ocorrencia), 2);
-    QCOMPARE(texto(d.get(), "label_pedido"), QStringLiteral("Pedido %1").arg(id % 1000));
-    QCOMPARE(texto(d.get(), "label_entregador"), entregador);
-    QCOMPARE(texto(d.get(), "label_valor"), valor);
-    QCOMPARE(texto(d.get(), "label_troco"), troco);
+    QCOMPARE(textoDe(d.get(), "label_pedido"), QStringLiteral("Pedido %1").arg(id % 1000));
+    QCOMPARE(textoDe(d.get(), "label_entregador"), entregador);
+    QCOMPARE(textoDe(d.get(), "label_valor"), valor);
+    QCOMPARE(textoDe(d.get(), "label_troco"), troco);
 }
 
 void TstAcertoPedido::semPedidosAbertos()
@@ -293,8 +288,8 @@ void TstAcertoPedido::semPedidosAbertos()
     m_fim = m_fim.addDays(5);
     auto d = abrir({1001}, 1001);
     QCOMPARE(filho<QTableWidget>(d.get(), "tableWidget_lista")->rowCount(), 0);
-    QCOMPARE((QStringList{texto(d.get(), "label_pedido"), texto(d.get(), "label_entregador"),
-                          texto(d.get(), "label_valor"), texto(d.get(), "label_troco")}),
+    QCOMPARE((QStringList{textoDe(d.get(), "label_pedido"), textoDe(d.get(), "label_entregador"),
+                          textoDe(d.get(), "label_valor"), textoDe(d.get(), "label_troco")}),
              (QStringList{"[Pedido]", "[Entregador]", "[valor R$]", "[R$]"}));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
@@ -341,7 +336,7 @@ void TstAcertoPedido::finalizar()
     QCOMPARE(m_db->contar("formapagto"), 4);
     QCOMPARE(ifood.chamadas, chamadas);
     QCOMPARE(gIfoodToken, token);
-    QCOMPARE(texto(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1002 : OK"));
+    QCOMPARE(textoDe(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1002 : OK"));
     QVERIFY(!d->isVisible());
 }
 
@@ -369,7 +364,7 @@ void TstAcertoPedido::finalizarComFalha()
     QCOMPARE(m_db->contar("transferencia"), 3);
     QCOMPARE(ifood.chamadas, QStringList{});
     // The run went on past the first failure; the list was built again.
-    QCOMPARE(texto(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1003 : OK"));
+    QCOMPARE(textoDe(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1003 : OK"));
     QCOMPARE(filho<QTableWidget>(d.get(), "tableWidget_lista")->rowCount(), 3);
     QVERIFY(d->isVisible());
     QFile log(pasta.filePath(QStringLiteral("caixa-1.log")));

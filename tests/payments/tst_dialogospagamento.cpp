@@ -42,11 +42,6 @@ void duploClique(QAbstractItemView *view, const QModelIndex &indice)
     QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, ponto);
 }
 
-QString texto(QWidget *tela, const char *nome)
-{
-    return filho<QLabel>(tela, nome)->text();
-}
-
 QVariantList floats(std::initializer_list<double> l)
 {
     QVariantList r;
@@ -232,7 +227,7 @@ void TstDialogosPagamento::parcelasPlano()
     d.setDados(0, 300.0, 0);
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("Parcelas"));
-    QCOMPARE(texto(&d, "label_formapagto"), QStringLiteral("0.00+1x300.00"));
+    QCOMPARE(textoDe(&d, "label_formapagto"), QStringLiteral("0.00+1x300.00"));
     QVERIFY(!filho<QSpinBox>(&d, "spinBox_parcelas")->isEnabled());
     clicar(&d, comEntrada ? "radioButton_comentrada" : "radioButton_sementrada");
     auto *spin = filho<QSpinBox>(&d, "spinBox_parcelas");
@@ -242,7 +237,7 @@ void TstDialogosPagamento::parcelasPlano()
         driver.responderDialogo(digitarKeypad(entrada));
         clicar(&d, "pushButton_entrada");
     }
-    QCOMPARE(texto(&d, "label_formapagto"), plano);
+    QCOMPARE(textoDe(&d, "label_formapagto"), plano);
     QVERIFY(filho<QPushButton>(&d, "pushButton_ok")->isEnabled());
     clicar(&d, "pushButton_ok");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -277,7 +272,7 @@ void TstDialogosPagamento::parcelasComEntradaUmaParcela()
     auto *spin = filho<QSpinBox>(&d, "spinBox_parcelas");
     spin->setValue(2);
     spin->setValue(1);
-    QCOMPARE(texto(&d, "label_formapagto"), QStringLiteral("300.00+0x0.00"));
+    QCOMPARE(textoDe(&d, "label_formapagto"), QStringLiteral("300.00+0x0.00"));
     driver.responder(QMessageBox::Ok);
     clicar(&d, "pushButton_ok");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -348,7 +343,7 @@ void TstDialogosPagamento::parcelasEntradaIgualTotal()
 
     driver.responderDialogo(digitarKeypad(QStringLiteral("60")));
     clicar(&d, "pushButton_entrada");
-    QCOMPARE(texto(&d, "label_formapagto"), QStringLiteral("60.00+3x80.00"));
+    QCOMPARE(textoDe(&d, "label_formapagto"), QStringLiteral("60.00+3x80.00"));
     clicar(&d, "pushButton_ok");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(d.getConfirmado());
@@ -366,11 +361,11 @@ void TstDialogosPagamento::dividirDuasFormas()
     d.setTotal(100.0);
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("Dividir formas de pagamento"));
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("100.00"));
-    QCOMPARE(texto(&d, "label_valortotal"), QStringLiteral("R$100.00/"));
-    QCOMPARE(texto(&d, "label_valordividido"), QStringLiteral("=R$100.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("100.00"));
+    QCOMPARE(textoDe(&d, "label_valortotal"), QStringLiteral("R$100.00/"));
+    QCOMPARE(textoDe(&d, "label_valordividido"), QStringLiteral("=R$100.00"));
     filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(3);
-    QCOMPARE(texto(&d, "label_valordividido"), QStringLiteral("=R$33.33"));
+    QCOMPARE(textoDe(&d, "label_valordividido"), QStringLiteral("=R$33.33"));
     auto *modos = filho<QComboBox>(&d, "comboBox_modopagto");
     QCOMPARE(modos->itemText(0), QStringLiteral("Pagamento"));
     QCOMPARE(modos->count(), 4);   // the inactive mode is not offered
@@ -383,13 +378,13 @@ void TstDialogosPagamento::dividirDuasFormas()
     driver.responderDialogo(digitarKeypad(QStringLiteral("50")));
     clicar(&d, "pushButton_troco");
     clicar(&d, "pushButton_inserir");
-    QCOMPARE(texto(&d, "label_restante"), QStringLiteral("70.00"));
+    QCOMPARE(textoDe(&d, "label_restante"), QStringLiteral("70.00"));
     QCOMPARE(filho<QPushButton>(&d, "pushButton_valor")->text(), QStringLiteral("Valor (R$)"));
 
     escolher(modos, 2);
     escolher(filho<QComboBox>(&d, "comboBox_bandeiras"), m_idVisa);
     clicar(&d, "pushButton_inserir");   // no value: the whole remaining amount
-    QCOMPARE(texto(&d, "label_restante"), QStringLiteral("0.00"));
+    QCOMPARE(textoDe(&d, "label_restante"), QStringLiteral("0.00"));
     QVERIFY(!filho<QPushButton>(&d, "pushButton_inserir")->isEnabled());
     QVERIFY(filho<QPushButton>(&d, "pushButton_ok")->isEnabled());
 
@@ -472,7 +467,7 @@ void TstDialogosPagamento::dividirRecusas()
     QCOMPARE(driver.titulos().last(), titulo);
     QCOMPARE(driver.textos().last(), mensagem);
     QCOMPARE(filho<QTableWidget>(&d, "tableWidget")->rowCount(), 0);
-    QCOMPARE(texto(&d, "label_restante"), QStringLiteral("100.00"));
+    QCOMPARE(textoDe(&d, "label_restante"), QStringLiteral("100.00"));
 }
 
 void TstDialogosPagamento::dividirValorNegativoPositivo()
@@ -488,7 +483,7 @@ void TstDialogosPagamento::dividirValorNegativoPositivo()
     clicar(&d, "pushButton_inserir");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(filho<QTableWidget>(&d, "tableWidget")->item(0, 0)->text(), QStringLiteral("30.00"));
-    QCOMPARE(texto(&d, "label_restante"), QStringLiteral("70.00"));
+    QCOMPARE(textoDe(&d, "label_restante"), QStringLiteral("70.00"));
 }
 
 void TstDialogosPagamento::dividirCartaoParaDinheiro()
@@ -523,7 +518,7 @@ void TstDialogosPagamento::dividirRemoverLinha()
     QCOMPARE(tabela->rowCount(), 2);
     duploClique(tabela, tabela->model()->index(0, 0));
     QCOMPARE(tabela->rowCount(), 1);
-    QCOMPARE(texto(&d, "label_restante"), QStringLiteral("30.00"));
+    QCOMPARE(textoDe(&d, "label_restante"), QStringLiteral("30.00"));
     QVERIFY(filho<QPushButton>(&d, "pushButton_inserir")->isEnabled());
     QVERIFY(!filho<QPushButton>(&d, "pushButton_ok")->isEnabled());
     QCOMPARE(tabela->item(0, 0)->text(), QStringLiteral("70.00"));

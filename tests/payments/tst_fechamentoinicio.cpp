@@ -17,11 +17,6 @@
 namespace {
 const QString kHost = QStringLiteral("CAIXA1");
 
-QString texto(QWidget *tela, const char *nome)
-{
-    return filho<QLabel>(tela, nome)->text();
-}
-
 QStringList itens(QComboBox *c)
 {
     QStringList l;
@@ -201,8 +196,8 @@ void TstFechamentoInicio::semTaxaServicoEscondeCaixa()
     ModalDriver driver;
     QScopedPointer<QSqlQueryModel> mesas(modeloFixo({mesaAberta(3, 2, 100, 0, 0)}));
     d.IniciarTela(0, mesas.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
-    QCOMPARE(texto(&d, "label_servico"), QStringLiteral("0.00"));
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("100.00"));
+    QCOMPARE(textoDe(&d, "label_servico"), QStringLiteral("0.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("100.00"));
 }
 
 // ---- kind 0 -----------------------------------------------------------------
@@ -244,16 +239,16 @@ void TstFechamentoInicio::mesa()
     QScopedPointer<QSqlQueryModel> mesas(modeloFixo({linha}));
     FechamentoTeste d;
     d.IniciarTela(0, mesas.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
-    QCOMPARE(texto(&d, "label_nummesa"), QStringLiteral("7"));
-    QCOMPARE(texto(&d, "label_servico"), QStringLiteral("10.00"));
-    QCOMPARE(texto(&d, "label_total"), total);
-    QCOMPARE(texto(&d, "label_pessoas"), rotuloPessoas);
-    QCOMPARE(texto(&d, "label_valorpessoa"), porPessoa);
-    QCOMPARE(texto(&d, "label_valAntecip"), QString::number(pago, 'f', 2));
+    QCOMPARE(textoDe(&d, "label_nummesa"), QStringLiteral("7"));
+    QCOMPARE(textoDe(&d, "label_servico"), QStringLiteral("10.00"));
+    QCOMPARE(textoDe(&d, "label_total"), total);
+    QCOMPARE(textoDe(&d, "label_pessoas"), rotuloPessoas);
+    QCOMPARE(textoDe(&d, "label_valorpessoa"), porPessoa);
+    QCOMPARE(textoDe(&d, "label_valAntecip"), QString::number(pago, 'f', 2));
     QVERIFY(visivel(&d, "pushButton_pagtoParcial"));
     QVERIFY(ativo(&d, "pushButton_imprimirrecibo"));
     QVERIFY(filho<QRadioButton>(&d, "radioButton_comEntrada")->isChecked());
-    QVERIFY(!texto(&d, "label_total").startsWith(QLatin1Char('-')));
+    QVERIFY(!textoDe(&d, "label_total").startsWith(QLatin1Char('-')));
     // The single payment the closing will record.
     QCOMPARE(d.getFormaPagtoValor().size(), 1);
     QCOMPARE(QString::number(d.getFormaPagtoValor().at(0).toDouble(), 'f', 2), total);
@@ -267,18 +262,18 @@ void TstFechamentoInicio::mesaDispensas()
     FechamentoTeste d;
     d.show();
     d.IniciarTela(0, mesas.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
-    QCOMPARE(texto(&d, "label_couvert"), QStringLiteral("15.00"));
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("125.00"));
+    QCOMPARE(textoDe(&d, "label_couvert"), QStringLiteral("15.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("125.00"));
     auto *taxa = filho<QCheckBox>(&d, "checkBox_taxaServico");
     auto *couvert = filho<QCheckBox>(&d, "checkBox_couvert");
     QVERIFY(couvert->isEnabled());
     QTest::mouseClick(taxa, Qt::LeftButton);
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("115.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("115.00"));
     QTest::mouseClick(couvert, Qt::LeftButton);
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("100.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("100.00"));
     QTest::mouseClick(couvert, Qt::LeftButton);
     QTest::mouseClick(taxa, Qt::LeftButton);
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("125.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("125.00"));
 }
 
 void TstFechamentoInicio::mesaIsentaNoBanco()
@@ -289,7 +284,7 @@ void TstFechamentoInicio::mesaIsentaNoBanco()
     auto *taxa = filho<QCheckBox>(&d, "checkBox_taxaServico");
     QVERIFY(taxa->isChecked());
     QVERIFY(!taxa->isEnabled());
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("100.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("100.00"));
 }
 
 void TstFechamentoInicio::mesaCashback()
@@ -314,7 +309,7 @@ void TstFechamentoInicio::mesaCashback()
     QCOMPARE(driver.titulos(), QStringList{"CashBack"});
     QCOMPARE(driver.textos(), QStringList{"CashBack no valor de R$6.50"});
     QCOMPARE(d.getDesconto(), 6.5);
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("103.50"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("103.50"));
 }
 
 // ---- instalments ------------------------------------------------------------
@@ -338,13 +333,13 @@ void TstFechamentoInicio::parcelaAtraso()
         modeloFixo({{vencimento, 2, 0, 321, 0, 50.0, 77}}));
     FechamentoTeste d;
     d.IniciarTela(0, parcelas.data(), TipoFechamento::Parcela, 0, 0, QString(), false);
-    QCOMPARE(texto(&d, "label_titulo"), QStringLiteral("Pagamento Parcela - Pedido:"));
-    QCOMPARE(texto(&d, "label_nummesa"), QStringLiteral("321"));
-    QCOMPARE(texto(&d, "label_numatraso"), atraso);
+    QCOMPARE(textoDe(&d, "label_titulo"), QStringLiteral("Pagamento Parcela - Pedido:"));
+    QCOMPARE(textoDe(&d, "label_nummesa"), QStringLiteral("321"));
+    QCOMPARE(textoDe(&d, "label_numatraso"), atraso);
     QCOMPARE(ativo(&d, "pushButton_desconto"), multa);
     QCOMPARE(filho<QPushButton>(&d, "pushButton_desconto")->text(), QStringLiteral("Multa %"));
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("50.00"));
-    QCOMPARE(texto(&d, "label_valorpessoa"), QStringLiteral("2"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("50.00"));
+    QCOMPARE(textoDe(&d, "label_valorpessoa"), QStringLiteral("2"));
     QVERIFY(!ativo(&d, "lineEdit_cpf"));
 }
 
@@ -385,9 +380,9 @@ void TstFechamentoInicio::variasParcelas()
     const bool atrasadas = atraso != QLatin1String("0");
     QCOMPARE(ativo(&d, "pushButton_fecharconta"), !erro);
     QCOMPARE(ativo(&d, "pushButton_desconto"), !erro && atrasadas);
-    QCOMPARE(texto(&d, "label_numatraso"), atraso);
-    QCOMPARE(texto(&d, "label_nummesa"), QStringLiteral("Várias parcelas"));
-    QCOMPARE(texto(&d, "label_total"), QString::number(25.0 * dias.size(), 'f', 2));
+    QCOMPARE(textoDe(&d, "label_numatraso"), atraso);
+    QCOMPARE(textoDe(&d, "label_nummesa"), QStringLiteral("Várias parcelas"));
+    QCOMPARE(textoDe(&d, "label_total"), QString::number(25.0 * dias.size(), 'f', 2));
 }
 
 // ---- open accounts and sales --------------------------------------------------
@@ -405,9 +400,9 @@ void TstFechamentoInicio::contasEmAberto()
     FechamentoTeste d;
     d.IniciarPagtoContas(indices, contas.data());
     // 80 + 80 (again after order 11) + 50
-    QCOMPARE(texto(&d, "label_valor"), QStringLiteral("210.00"));
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("210.00"));
-    QCOMPARE(texto(&d, "label_titulo"), QStringLiteral("Pagamento Contas em Aberto:"));
+    QCOMPARE(textoDe(&d, "label_valor"), QStringLiteral("210.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("210.00"));
+    QCOMPARE(textoDe(&d, "label_titulo"), QStringLiteral("Pagamento Contas em Aberto:"));
     QVERIFY(!visivel(&d, "pushButton_aberto"));
     QVERIFY(!visivel(&d, "pushButton_pagtoParcial"));
 }
@@ -449,10 +444,10 @@ void TstFechamentoInicio::vendaComVoucher()
     QVERIFY(!ativo(&d, "pushButton_voucher"));
     QCOMPARE(d.getVoucher(), 15.0);
     QCOMPARE(d.getValorEntrada(), 85.0);
-    QCOMPARE(texto(&d, "label_total"), QStringLiteral("85.00"));
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("85.00"));
     QCOMPARE(d.getCpf(), QStringLiteral("123"));
     QVERIFY(d.getImprimirCupom());
-    QCOMPARE(texto(&d, "label_titulo"), QStringLiteral("Fechamento Pedido"));
+    QCOMPARE(textoDe(&d, "label_titulo"), QStringLiteral("Fechamento Pedido"));
 }
 
 void TstFechamentoInicio::vendaPrimeiraCompra_data()
@@ -488,7 +483,7 @@ void TstFechamentoInicio::consignadoAlimentacao()
     d.IniciarTela(0, consignados.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
     QVERIFY(filho<QRadioButton>(&d, "radioButton_comEntrada")->isChecked());
     QVERIFY(d.getComEntrada());
-    QCOMPARE(texto(&d, "label_titulo"), QStringLiteral("Fechamento Venda:"));
+    QCOMPARE(textoDe(&d, "label_titulo"), QStringLiteral("Fechamento Venda:"));
     QCOMPARE(d.getValorEntrada(), 120.0);
     QCOMPARE(d.getFormaPagtoValor(), (QVariantList{QVariant(120.0)}));
     QCOMPARE(d.getFormaPagtoData(), (QVariantList{QVariant(Relogio::agoraSegundos())}));

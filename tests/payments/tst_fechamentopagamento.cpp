@@ -22,11 +22,6 @@
 namespace {
 const QString kHost = QStringLiteral("CAIXA1");
 
-QString texto(QWidget *tela, const char *nome)
-{
-    return filho<QLabel>(tela, nome)->text();
-}
-
 
 std::function<void(QWidget *)> escolherBandeira(int linha)
 {
@@ -166,14 +161,14 @@ void TstFechamentoPagamento::dinheiro()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getModoPagto(), 1);
     QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Dinheiro"));
-    QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Dinheiro"));
-    QCOMPARE(texto(d.data(), "label_pagamento"), pagamento);
+    QCOMPARE(textoDe(d.data(), "label_modopagto"), QStringLiteral("Dinheiro"));
+    QCOMPARE(textoDe(d.data(), "label_pagamento"), pagamento);
     // The bill's total, whatever was tendered.
-    QCOMPARE(texto(d.data(), "label_total"), QStringLiteral("85.00"));
+    QCOMPARE(textoDe(d.data(), "label_total"), QStringLiteral("85.00"));
     QCOMPARE(d->getFormaPagtoTroco(), (QVariantList{QVariant(confirmar ? 100.0 : 0.0)}));
     QCOMPARE(d->getFormaPagtoModo(), (QVariantList{1}));
     if (confirmar)
-        QCOMPARE(texto(d.data(), "label_troco"), QStringLiteral("15.00"));
+        QCOMPARE(textoDe(d.data(), "label_troco"), QStringLiteral("15.00"));
 }
 
 void TstFechamentoPagamento::cartaoNaMesa_data()
@@ -194,9 +189,9 @@ void TstFechamentoPagamento::cartaoNaMesa()
     QCOMPARE(d->getModoPagto(), 2);
     auto *combo = filho<QComboBox>(d.data(), "comboBox_modopagamento");
     if (escolhe) {
-        QCOMPARE(texto(d.data(), "label_pagamento"), QStringLiteral("110.00"));
-        QCOMPARE(texto(d.data(), "label_troco"), QStringLiteral("0.00"));
-        QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Cartão"));
+        QCOMPARE(textoDe(d.data(), "label_pagamento"), QStringLiteral("110.00"));
+        QCOMPARE(textoDe(d.data(), "label_troco"), QStringLiteral("0.00"));
+        QCOMPARE(textoDe(d.data(), "label_modopagto"), QStringLiteral("Cartão"));
         QCOMPARE(d->getBandeira(), 2);
         QCOMPARE(d->getDescricaoPagto(), QStringLiteral("MASTER"));
         QCOMPARE(d->getFormaPagtoBandeira(), (QVariantList{2}));
@@ -239,8 +234,8 @@ void TstFechamentoPagamento::dinheiroAbaixoDaConta()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento com dinheiro"));
     QCOMPARE(driver.textos().last(), QStringLiteral("O valor digitado é inferior ao valor da conta!"));
-    QCOMPARE(texto(d.data(), "label_troco"), QStringLiteral("0.00"));
-    QCOMPARE(texto(d.data(), "label_pagamento"), QStringLiteral("50.00"));
+    QCOMPARE(textoDe(d.data(), "label_troco"), QStringLiteral("0.00"));
+    QCOMPARE(textoDe(d.data(), "label_pagamento"), QStringLiteral("50.00"));
 }
 
 void TstFechamentoPagamento::dividido_data()
@@ -281,7 +276,7 @@ void TstFechamentoPagamento::dividido()
     escolherFormaPagamento(d.data(), 16);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->getModoPagto(), 16);
-    QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Vários"));
+    QCOMPARE(textoDe(d.data(), "label_modopagto"), QStringLiteral("Vários"));
     auto *combo = filho<QComboBox>(d.data(), "comboBox_modopagamento");
     if (paga) {
         QCOMPARE(d->getDescricaoPagto(), QStringLiteral("Vários"));
@@ -334,8 +329,8 @@ void TstFechamentoPagamento::carneConfirmado()
     QVERIFY(!d->getComEntrada());
     QCOMPARE(d->getValorParcela(), 100.0);
     QCOMPARE(d->getModoPagto(), 1);
-    QCOMPARE(texto(d.data(), "label_modopagto"), QStringLiteral("Crediário"));
-    QCOMPARE(texto(d.data(), "label_numparcelas"), QStringLiteral("3"));
+    QCOMPARE(textoDe(d.data(), "label_modopagto"), QStringLiteral("Crediário"));
+    QCOMPARE(textoDe(d.data(), "label_numparcelas"), QStringLiteral("3"));
 }
 
 void TstFechamentoPagamento::carneCancelado()
@@ -364,7 +359,7 @@ void TstFechamentoPagamento::crediarioComEntrada()
     QCOMPARE(d->getNumParcelas(), 2);
     QCOMPARE(d->getValorEntrada(), 150.0);
     QCOMPARE(d->getValorParcela(), 150.0);
-    QCOMPARE(texto(d.data(), "label_calcParcelas"), QStringLiteral("+ 1 * 150.00"));
+    QCOMPARE(textoDe(d.data(), "label_calcParcelas"), QStringLiteral("+ 1 * 150.00"));
     QCOMPARE(d->getDataParcela(), Relogio::agora().addMonths(1));
     QCOMPARE(filho<QPushButton>(d.data(), "pushButton_dataParcela")->text(),
              QStringLiteral("28/02/2026"));
@@ -380,7 +375,7 @@ void TstFechamentoPagamento::crediarioSemEntrada()
     QCOMPARE(d->getValorEntrada(), 0.0);
     QVERIFY(!d->getComEntrada());
     QCOMPARE(filho<QPushButton>(d.data(), "pushButton_entrada")->text(), QStringLiteral("R$0.00"));
-    QCOMPARE(texto(d.data(), "label_calcParcelas"), QStringLiteral("3 * 100.00"));
+    QCOMPARE(textoDe(d.data(), "label_calcParcelas"), QStringLiteral("3 * 100.00"));
 }
 
 void TstFechamentoPagamento::entradaDigitada_data()
@@ -433,7 +428,7 @@ void TstFechamentoPagamento::contagemZeraDesconto()
     QCOMPARE(d.getDesconto(), 20.0);
     filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(2);
     QCOMPARE(d.getDesconto(), 0.0);
-    QCOMPARE(texto(&d, "label_taxadesconto"), QStringLiteral("0%"));
+    QCOMPARE(textoDe(&d, "label_taxadesconto"), QStringLiteral("0%"));
     QCOMPARE(d.getValorParcela(), 100.0);
 }
 
@@ -493,8 +488,8 @@ void TstFechamentoPagamento::descontoMesa()
     driver.responderDialogo(digitarKeypad(digitado));
     clicarBotao(d.data(), "pushButton_desconto");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(texto(d.data(), "label_desconto"), desconto);
-    QCOMPARE(texto(d.data(), "label_taxadesconto"), taxa);
+    QCOMPARE(textoDe(d.data(), "label_desconto"), desconto);
+    QCOMPARE(textoDe(d.data(), "label_taxadesconto"), taxa);
 }
 
 void TstFechamentoPagamento::descontoSemModoEntrada()
@@ -552,7 +547,7 @@ void TstFechamentoPagamento::senhaGerente()
         d.reset(new FechamentoTeste);
         d->IniciarTela(0, m_modelo.data(), TipoFechamento::Parcela, 0, 0, QString(), false);
     }
-    const QString totalAntes = texto(d.data(), "label_total");
+    const QString totalAntes = textoDe(d.data(), "label_total");
     ModalDriver driver;
     if (!senha.isEmpty())
         driver.responderDialogo(digitarSenha(QStringLiteral("ana"), senha));
@@ -565,9 +560,9 @@ void TstFechamentoPagamento::senhaGerente()
     if (!aplica) {
         QCOMPARE(driver.titulos().last(), QStringLiteral("Conceder Desconto"));
         QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
-        QCOMPARE(texto(d.data(), "label_total"), totalAntes);
+        QCOMPARE(textoDe(d.data(), "label_total"), totalAntes);
     } else {
-        QVERIFY(texto(d.data(), "label_total") != totalAntes);
+        QVERIFY(textoDe(d.data(), "label_total") != totalAntes);
     }
     const bool pediuSenha = !driver.registros().isEmpty()
                             && driver.registros().first().classe == QLatin1String("PassWord");

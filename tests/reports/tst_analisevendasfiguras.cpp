@@ -44,7 +44,6 @@ qint64 segundos(const QDate &dia, const QTime &hora)
     return QDateTime(dia, hora).toSecsSinceEpoch();
 }
 
-QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
 QPushButton *botao(QWidget *t, const char *nome) { return filho<QPushButton>(t, nome); }
 
 // What a view's delegate shows in a cell.
@@ -203,12 +202,12 @@ void TstAnaliseVendasFiguras::listaPedidos()
     double soma = 0;
     for (int id : pedidos)
         soma += id * 10;
-    QCOMPARE(texto(t.get(), "label_total_selecao"), QString::asprintf("%8.2f", soma));
-    QCOMPARE(texto(t.get(), "label_perc_selecao"), QString::number(soma / 550 * 100, 'f', 2) + "%");
-    QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("10"));
-    QCOMPARE(texto(t.get(), "label_total_diario"), QStringLiteral("  550.00"));
-    QCOMPARE(texto(t.get(), "label_total_desconto"), QStringLiteral("    6.00"));
-    QCOMPARE(texto(t.get(), "label_total_entregas"), QStringLiteral("   15.00"));
+    QCOMPARE(textoDe(t.get(), "label_total_selecao"), QString::asprintf("%8.2f", soma));
+    QCOMPARE(textoDe(t.get(), "label_perc_selecao"), QString::number(soma / 550 * 100, 'f', 2) + "%");
+    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("10"));
+    QCOMPARE(textoDe(t.get(), "label_total_diario"), QStringLiteral("  550.00"));
+    QCOMPARE(textoDe(t.get(), "label_total_desconto"), QStringLiteral("    6.00"));
+    QCOMPARE(textoDe(t.get(), "label_total_entregas"), QStringLiteral("   15.00"));
     QCOMPARE(t->modelDiario->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Desconto\n(R$)"));
 }
 
@@ -220,12 +219,12 @@ void TstAnaliseVendasFiguras::ultimoMinuto()
                            .arg(segundos(kDiaPedidos, QTime(9, 0)))
                            .arg(segundos(kDiaPedidos.addDays(1), QTime(23, 59, 30)))));
     auto t = abrir(kDiaPedidos);
-    QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("1"));
+    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("1"));
     QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataFinal", kDiaPedidos.addDays(1)));
-    QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("2"));
+    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("2"));
     QCOMPARE(t->modelDiario->rowCount(), 2);
     QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDiaPedidos.addDays(1)));
-    QCOMPARE(texto(t.get(), "label_qtde_diario"), QStringLiteral("1"));
+    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("1"));
 }
 
 // Billing by kind and brand, the iFood figures, and the result after paid
@@ -256,24 +255,24 @@ void TstAnaliseVendasFiguras::faturamento()
     QCOMPARE(cartao->model()->index(1, 3).data().toDouble(), 97.0);
     QCOMPARE(cartao->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Líquido (R$)"));
 
-    QCOMPARE(texto(t.get(), "label_totalfaturamento"), QStringLiteral("R$390.00"));
-    QCOMPARE(texto(t.get(), "label_pagtoifood"), QStringLiteral("R$    40.00"));
-    QCOMPARE(texto(t.get(), "label_descontoifood"), QStringLiteral("R$     5.00"));
-    QCOMPARE(texto(t.get(), "label_totalifood"), QStringLiteral("R$    45.00"));
-    QCOMPARE(texto(t.get(), "label_contaspagas"), QStringLiteral("R$ 30.00"));
-    QCOMPARE(texto(t.get(), "label_despesas"), QStringLiteral("R$ 20.00"));
-    QCOMPARE(texto(t.get(), "label_faturamento"), QStringLiteral("R$   345.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalfaturamento"), QStringLiteral("R$390.00"));
+    QCOMPARE(textoDe(t.get(), "label_pagtoifood"), QStringLiteral("R$    40.00"));
+    QCOMPARE(textoDe(t.get(), "label_descontoifood"), QStringLiteral("R$     5.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalifood"), QStringLiteral("R$    45.00"));
+    QCOMPARE(textoDe(t.get(), "label_contaspagas"), QStringLiteral("R$ 30.00"));
+    QCOMPARE(textoDe(t.get(), "label_despesas"), QStringLiteral("R$ 20.00"));
+    QCOMPARE(textoDe(t.get(), "label_faturamento"), QStringLiteral("R$   345.00"));
 
     // The "Faturamento" tab reads the same figures again.
     clicarAba(t.get(), "tabWidget", 3);
-    QCOMPARE(texto(t.get(), "label_faturamento"), QStringLiteral("R$   345.00"));
+    QCOMPARE(textoDe(t.get(), "label_faturamento"), QStringLiteral("R$   345.00"));
     clicarAba(t.get(), "tabWidget", 0);
 
     // Next day: no billing, the day's bill only.
     QVERIFY(periodo(t.get(), kDiaPedidos.addDays(1), kDiaPedidos.addDays(1)));
-    QCOMPARE(texto(t.get(), "label_contaspagas"), QStringLiteral("R$ 500.00"));
-    QCOMPARE(texto(t.get(), "label_despesas"), QStringLiteral("R$ 0.00"));
-    QCOMPARE(texto(t.get(), "label_faturamento"), QStringLiteral("R$  -500.00"));
+    QCOMPARE(textoDe(t.get(), "label_contaspagas"), QStringLiteral("R$ 500.00"));
+    QCOMPARE(textoDe(t.get(), "label_despesas"), QStringLiteral("R$ 0.00"));
+    QCOMPARE(textoDe(t.get(), "label_faturamento"), QStringLiteral("R$  -500.00"));
 }
 
 void TstAnaliseVendasFiguras::medias_data()
@@ -304,17 +303,17 @@ void TstAnaliseVendasFiguras::medias()
     QVERIFY(m_db->exec(sql));
     auto t = abrir(kDiaPedidos);
     clicarAba(t.get(), "tabWidget", 0);
-    QCOMPARE(texto(t.get(), "label_ticketmediomesa"), mesa);
-    QCOMPARE(texto(t.get(), "label_numpedidosmesa"),
+    QCOMPARE(textoDe(t.get(), "label_ticketmediomesa"), mesa);
+    QCOMPARE(textoDe(t.get(), "label_numpedidosmesa"),
              QStringLiteral("(%1 ocorrências)").arg(pessoasOutraMesa ? 2 : 1));
-    QCOMPARE(texto(t.get(), "label_numpessoasmesa"), QStringLiteral("(%1 pessoas)").arg(pessoasOutraMesa));
-    QCOMPARE(texto(t.get(), "label_ticketmediocomanda"), QStringLiteral("R$25.00"));
-    QCOMPARE(texto(t.get(), "label_numpedidoscomanda"), QStringLiteral("(2 ocorrências)"));
-    QCOMPARE(texto(t.get(), "label_ticketmediofone"), QStringLiteral("R$36.00"));
-    QCOMPARE(texto(t.get(), "label_numpedidosfone"), QStringLiteral("(1 pedidos)"));
-    QCOMPARE(texto(t.get(), "label_numpedidos"),
+    QCOMPARE(textoDe(t.get(), "label_numpessoasmesa"), QStringLiteral("(%1 pessoas)").arg(pessoasOutraMesa));
+    QCOMPARE(textoDe(t.get(), "label_ticketmediocomanda"), QStringLiteral("R$25.00"));
+    QCOMPARE(textoDe(t.get(), "label_numpedidoscomanda"), QStringLiteral("(2 ocorrências)"));
+    QCOMPARE(textoDe(t.get(), "label_ticketmediofone"), QStringLiteral("R$36.00"));
+    QCOMPARE(textoDe(t.get(), "label_numpedidosfone"), QStringLiteral("(1 pedidos)"));
+    QCOMPARE(textoDe(t.get(), "label_numpedidos"),
              QStringLiteral("(%1 pedidos)").arg(pessoasOutraMesa ? 5 : 4));
-    QCOMPARE(texto(t.get(), "label_pessoas"), pessoas);
+    QCOMPARE(textoDe(t.get(), "label_pessoas"), pessoas);
 }
 
 // Two weeks from a Monday: every weekday counted twice, payments summed by
@@ -352,10 +351,10 @@ void TstAnaliseVendasFiguras::diarios()
     QCOMPARE(semana->index(6, 1).data().toString(), QStringLiteral("0.00"));
     QCOMPARE(semana->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Dias"));
 
-    QCOMPARE(texto(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$0.00"));
-    QCOMPARE(texto(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$20.00"));
-    QCOMPARE(texto(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
-    QCOMPARE(texto(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.75"));
+    QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$0.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$20.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.75"));
     QCOMPARE(t->totalVendas, 47.0);
     QVERIFY(filho<QTableView>(t.get(), "tableView_sat")->isHidden());
 
@@ -382,8 +381,8 @@ void TstAnaliseVendasFiguras::diarios()
     QVERIFY(!botao(t.get(), "pushButton_diariotelegram")->isEnabled());
     clicarAba(t.get(), "tabWidget", 1);
     QVERIFY(!filho<QTableView>(t.get(), "tableView_sat")->isHidden());
-    QCOMPARE(texto(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$70.00"));
-    QCOMPARE(texto(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
+    QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$70.00"));
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
 }
 
 // A weekday outside a shorter period counts no day.
@@ -411,8 +410,8 @@ void TstAnaliseVendasFiguras::milhoes()
                                       "(1999999.99,1,%1),(0.38,1,%1)").arg(h)));
     auto t = abrir(kDiaPedidos);
     clicarAba(t.get(), "tabWidget", 1);
-    QCOMPARE(texto(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$2000000.37"));
-    QCOMPARE(texto(t.get(), "label_totalfaturamento"), QStringLiteral("R$2000000.37"));
+    QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$2000000.37"));
+    QCOMPARE(textoDe(t.get(), "label_totalfaturamento"), QStringLiteral("R$2000000.37"));
 }
 
 // A clothing store has no delivery columns, labels or courier filter.

@@ -48,8 +48,6 @@ qint64 segundos(const QDate &dia, const QTime &hora)
     return QDateTime(dia, hora).toSecsSinceEpoch();
 }
 
-QString texto(QWidget *t, const char *nome) { return filho<QLabel>(t, nome)->text(); }
-
 QString lerArquivo(const QString &caminho)
 {
     QFile f(caminho);
@@ -240,11 +238,11 @@ void TstAnaliseVendasItens::curvaNaTela()
     QCOMPARE(tabela->item(3, 6)->text(), QStringLiteral("C"));
     QVERIFY(tabela->isColumnHidden(6));
     QCOMPARE(tabela->horizontalHeaderItem(4)->text(), QStringLiteral("Valor(R$)"));
-    QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->2 itens"));
-    QCOMPARE(texto(t.get(), "label_curvaB"), QStringLiteral("15%->1 itens"));
-    QCOMPARE(texto(t.get(), "label_curvaC"), QStringLiteral("5%->4 itens"));
-    QCOMPARE(texto(t.get(), "label_totalA"), QStringLiteral("R$     75.00"));
-    QCOMPARE(texto(t.get(), "label_totalC"), QStringLiteral("R$     15.00"));
+    QCOMPARE(textoDe(t.get(), "label_curvaA"), QStringLiteral("80%->2 itens"));
+    QCOMPARE(textoDe(t.get(), "label_curvaB"), QStringLiteral("15%->1 itens"));
+    QCOMPARE(textoDe(t.get(), "label_curvaC"), QStringLiteral("5%->4 itens"));
+    QCOMPARE(textoDe(t.get(), "label_totalA"), QStringLiteral("R$     75.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalC"), QStringLiteral("R$     15.00"));
     QVERIFY(t->textoRelatorio.startsWith(QStringLiteral("Relatório de itens vendidos no período\n"
                                                         "De 10/03/26 a 10/03/26\n"
                                                         "Faturamento: R$100.00\n\n"
@@ -260,7 +258,7 @@ void TstAnaliseVendasItens::itemUnico()
     QCOMPARE(tabela->rowCount(), 1);
     QCOMPARE(cor(tabela, 0), QStringLiteral("verde"));
     QCOMPARE(tabela->item(0, 6)->text(), QStringLiteral("A"));
-    QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->1 itens"));
+    QCOMPARE(textoDe(t.get(), "label_curvaA"), QStringLiteral("80%->1 itens"));
 }
 
 // A period without sales empties the table and zeroes the labels.
@@ -271,11 +269,11 @@ void TstAnaliseVendasItens::periodoSemVendas()
     QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDia.addDays(1)));
     auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
     QCOMPARE(tabela->rowCount(), 0);
-    QCOMPARE(texto(t.get(), "label_curvaA"), QStringLiteral("80%->0 itens"));
-    QCOMPARE(texto(t.get(), "label_curvaB"), QStringLiteral("15%->0 itens"));
-    QCOMPARE(texto(t.get(), "label_curvaC"), QStringLiteral("5%->0 itens"));
+    QCOMPARE(textoDe(t.get(), "label_curvaA"), QStringLiteral("80%->0 itens"));
+    QCOMPARE(textoDe(t.get(), "label_curvaB"), QStringLiteral("15%->0 itens"));
+    QCOMPARE(textoDe(t.get(), "label_curvaC"), QStringLiteral("5%->0 itens"));
     for (const char *nome : {"label_totalA", "label_totalB", "label_totalC"})
-        QCOMPARE(texto(t.get(), nome), QStringLiteral("R$      0.00"));
+        QCOMPARE(textoDe(t.get(), nome), QStringLiteral("R$      0.00"));
 }
 
 // "Tipos" lists main items only; a category lists its extras too.

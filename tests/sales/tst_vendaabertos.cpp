@@ -34,11 +34,6 @@ using Celulas = QList<QPair<int, int>>;
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(15, 0));
 
 
-QString texto(QWidget *v, const char *nome)
-{
-    return filho<QLabel>(v, nome)->text();
-}
-
 QTableView *clientes(QWidget *v)
 {
     return filho<QTableView>(v, "tableView_cliente");
@@ -220,13 +215,13 @@ void TstVendaAbertos::pedidosDoCliente()
         QCOMPARE(v->modelPedidosAberto->headerData(c, Qt::Horizontal).toString(),
                  cabecalhos.at(c));
     QCOMPARE(pedidos(v.get())->model(), v->modelPedidosAberto);
-    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
-    QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total líquido) R$0,00"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total líquido) R$0,00"));
 
     clicarCliente(v.get(), QStringLiteral("Beto Souza"));
     QCOMPARE(linhas(v->modelPedidosAberto),
              QStringList{"2003|30|" + h + "|2222|9222|Caio Caixa||0.00|0.00|0.00|0.00"});
-    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
 }
 
 // The click goes through the sorting proxy to the customer shown there.
@@ -239,7 +234,7 @@ void TstVendaAbertos::clienteNaListaOrdenada()
     QCOMPARE(lista->model()->index(0, 0).data().toString(), QStringLiteral("Beto Souza"));
     emit lista->clicked(lista->model()->index(0, 1));
     QCOMPARE(v->idClienteAberto, 50);
-    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
 }
 
 void TstVendaAbertos::pagarSemSelecao()
@@ -323,7 +318,7 @@ void TstVendaAbertos::pagamentoConcluido()
     QCOMPARE(linhas(v->modelContas), QStringList{"Ana Lima|55|40"});
     QCOMPARE(filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->text(), QStringLiteral("Lima"));
     QCOMPARE(v->modelPedidosAberto->rowCount(), 0);
-    QCOMPARE(texto(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
 }
 
 QTEST_MAIN(TstVendaAbertos)

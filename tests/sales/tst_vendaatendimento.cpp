@@ -22,8 +22,6 @@ namespace {
 const QString kEstacao = QStringLiteral("caixa-1");
 
 
-QString texto(QWidget *v, const char *nome) { return filho<QLabel>(v, nome)->text(); }
-
 void escolherModo(QWidget *v, const QString &modo)
 {
     auto *combo = filho<QComboBox>(v, "comboBox_atendimento");
@@ -131,15 +129,15 @@ void TstVendaAtendimento::telefoneComCliente()
     QCOMPARE(v->idEndereco, 41);
     QCOMPARE(v->taxaEntrega, 6.5);
     QCOMPARE(v->taxaEntregaCliente, 6.5);
-    QCOMPARE(texto(v.get(), "label_nomecliente_3"), QString("ANA LIMA"));
-    QCOMPARE(texto(v.get(), "label_fonecliente_3"), QString("3333-1111"));
-    QCOMPARE(texto(v.get(), "label_celularcliente_3"), QString("99999-1111"));
-    QCOMPARE(texto(v.get(), "label_obscliente"), QString("portão azul"));
-    QCOMPARE(texto(v.get(), "label_ruacliente_3"), QString("Rua X, 12"));
-    QCOMPARE(texto(v.get(), "label_bairrocliente_3"), QString("Centro"));
-    QCOMPARE(texto(v.get(), "label_condominiocliente"), QString("Bloco B"));
-    QCOMPARE(texto(v.get(), "label_totalpedidos_2"), QString("Vendas: R$150.50"));
-    QCOMPARE(texto(v.get(), "label_valorentrega_2"), QString("6.50"));
+    QCOMPARE(textoDe(v.get(), "label_nomecliente_3"), QString("ANA LIMA"));
+    QCOMPARE(textoDe(v.get(), "label_fonecliente_3"), QString("3333-1111"));
+    QCOMPARE(textoDe(v.get(), "label_celularcliente_3"), QString("99999-1111"));
+    QCOMPARE(textoDe(v.get(), "label_obscliente"), QString("portão azul"));
+    QCOMPARE(textoDe(v.get(), "label_ruacliente_3"), QString("Rua X, 12"));
+    QCOMPARE(textoDe(v.get(), "label_bairrocliente_3"), QString("Centro"));
+    QCOMPARE(textoDe(v.get(), "label_condominiocliente"), QString("Bloco B"));
+    QCOMPARE(textoDe(v.get(), "label_totalpedidos_2"), QString("Vendas: R$150.50"));
+    QCOMPARE(textoDe(v.get(), "label_valorentrega_2"), QString("6.50"));
     auto *viagem = filho<QCheckBox>(v.get(), "checkBox_viagem");
     QVERIFY(viagem->isChecked());
     QVERIFY(!viagem->isEnabled());
@@ -158,7 +156,7 @@ void TstVendaAtendimento::clienteSemEndereco()
     QCOMPARE(v->tela, 1);
     QCOMPARE(v->idCliente, 0);
     QCOMPARE(filho<QComboBox>(v.get(), "comboBox_atendimento")->currentText(), QString("Balcão"));
-    QCOMPARE(texto(v.get(), "label_nomecliente_3"), QString("Balcão"));
+    QCOMPARE(textoDe(v.get(), "label_nomecliente_3"), QString("Balcão"));
 }
 
 // Balcão after Telefone unticks "Embalar para Viagem"; Balcão again keeps it.
@@ -174,7 +172,7 @@ void TstVendaAtendimento::balcaoDesmarcaViagem()
     QVERIFY(viagem->isEnabled());
     QCOMPARE(v->idCliente, 0);
     QCOMPARE(v->taxaEntrega, 0.0);
-    QCOMPARE(texto(v.get(), "label_ruacliente_3"), QString());
+    QCOMPARE(textoDe(v.get(), "label_ruacliente_3"), QString());
     viagem->setChecked(true);
     escolherModo(v.get(), "Balcão");
     QVERIFY(viagem->isChecked());
@@ -206,7 +204,7 @@ void TstVendaAtendimento::mesa()
     escolherModo(v.get(), "Mesa");
     QCOMPARE(v->mesasAbertas, 1);
     QCOMPARE(v->tela, tela);
-    QCOMPARE(texto(v.get(), "label_nomecliente_3"), rotulo);
+    QCOMPARE(textoDe(v.get(), "label_nomecliente_3"), rotulo);
     QCOMPARE(v->num_mesa, numero);
     QCOMPARE(v->id_mesa, numero ? 90 : 0);
     QCOMPARE(v->clientesAbertos, 0);
@@ -226,13 +224,13 @@ void TstVendaAtendimento::garcomSemMesa()
     auto *combo = filho<QComboBox>(v.get(), "comboBox_atendimento");
     QCOMPARE(combo->count(), 1);
     QCOMPARE(v->tela, 2);
-    QCOMPARE(texto(v.get(), "label_nomecliente_3"), QString("Mesa"));
+    QCOMPARE(textoDe(v.get(), "label_nomecliente_3"), QString("Mesa"));
     escolherModo(v.get(), "Mesa");
     QCOMPARE(v->mesasAbertas, 1);
     QCOMPARE(v->clientesAbertos, 0);
     QCOMPARE(v->tela, 2);
     QCOMPARE(v->num_mesa, 0);
-    QCOMPARE(texto(v.get(), "label_nomecliente_3"), QString("Mesa"));
+    QCOMPARE(textoDe(v.get(), "label_nomecliente_3"), QString("Mesa"));
 }
 
 void TstVendaAtendimento::consignadoAberto_data()
@@ -322,7 +320,7 @@ void TstVendaAtendimento::totalDoClienteNoVarejo()
     driver.responder(QMessageBox::Ok);
     escolherModo(v.get(), "Crediário");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(texto(v.get(), "label_totalpedidos_2"), QString("Parcelas abertas: R$42.25"));
+    QCOMPARE(textoDe(v.get(), "label_totalpedidos_2"), QString("Parcelas abertas: R$42.25"));
     QVERIFY(!filho<QCheckBox>(v.get(), "checkBox_imprimircupom")->isEnabled());
     QVERIFY(filho<QCheckBox>(v.get(), "checkBox_viagem")->isHidden());
 }

@@ -69,8 +69,6 @@ int gruposNoCart()
 }
 
 QTableView *cardapio(QWidget *v) { return filho<QTableView>(v, "tableView_cardapio_2"); }
-QString texto(QWidget *v, const char *nome) { return filho<QLabel>(v, nome)->text(); }
-
 // Row of the catalogue view that shows `nome`.
 int linhaDe(QWidget *v, const QString &nome)
 {
@@ -193,7 +191,7 @@ void TstVendaCardapio::procura()
     escolherSecao(v.get(), "Pizzas");
     QCOMPARE(cardapio(v.get())->model()->rowCount(), 3);
     QVERIFY(!filho<QGroupBox>(v.get(), "groupBox_itensselec")->isHidden());
-    QCOMPARE(texto(v.get(), "label_maxsel_2"), QString("3"));
+    QCOMPARE(textoDe(v.get(), "label_maxsel_2"), QString("3"));
 
     filho<QLineEdit>(v.get(), "lineEdit_filtrar_2")->setText("cala");
     auto *tipo = filho<QComboBox>(v.get(), "comboBox_tipo_2");
@@ -243,7 +241,7 @@ void TstVendaCardapio::saboresAteOMaximo()
         duploClique(v.get(), "Mussarela");
         QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
     }
-    QCOMPARE(texto(v.get(), "label_sabores_2"), QString("1/2 Calabresa\n1/2 Mussarela\n"));
+    QCOMPARE(textoDe(v.get(), "label_sabores_2"), QString("1/2 Calabresa\n1/2 Mussarela\n"));
     QCOMPARE(linhasCart(), 0);
     {
         Escolhedor escolha;
@@ -251,13 +249,13 @@ void TstVendaCardapio::saboresAteOMaximo()
         QVERIFY2(escolha.ok(), qPrintable(escolha.relatorio()));
         QCOMPARE(escolha.escolhidos, (QList<int>{1, 2, 3}));
     }
-    QCOMPARE(texto(v.get(), "label_sabores_2"), QString("[escolha(s)]"));
+    QCOMPARE(textoDe(v.get(), "label_sabores_2"), QString("[escolha(s)]"));
     QVERIFY(v->idsSabores.isEmpty());
     QCOMPARE(linhasCart(), 3);
     QCOMPARE(gruposNoCart(), 1);
     QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 3);
     // Calabresa 40, Mussarela 50, Portuguesa 45: the dearest.
-    QCOMPARE(texto(v.get(), "label_valor_2"), QString("50.00"));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), QString("50.00"));
 }
 
 void TstVendaCardapio::saboresComF9()
@@ -282,7 +280,7 @@ void TstVendaCardapio::saboresComF9()
         QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
     }
     QVERIFY(v->idsSabores.isEmpty());
-    QCOMPARE(texto(v.get(), "label_sabores_2"), QString("[escolha(s)]"));
+    QCOMPARE(textoDe(v.get(), "label_sabores_2"), QString("[escolha(s)]"));
 
     // In a section of one flavour a double-click opens the chooser at once,
     // and the new item is a group of its own.
@@ -295,7 +293,7 @@ void TstVendaCardapio::saboresComF9()
     QCOMPARE(linhasCart(), 3);
     QCOMPARE(gruposNoCart(), 2);
     // The pizza by its dearest flavour, 50, and the soft drink, 6.
-    QCOMPARE(texto(v.get(), "label_valor_2"), QString("56.00"));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), QString("56.00"));
 }
 
 void TstVendaCardapio::semSabor()
@@ -335,7 +333,7 @@ void TstVendaCardapio::itemPesado()
         return;
     QCOMPARE(m_db->valor("select qde from cart").toDouble(), 0.35);
     QCOMPARE(linhasCart("vendafrac=0 and obs=''"), 1);
-    QCOMPARE(texto(v.get(), "label_valor_2"), QString("10.50"));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), QString("10.50"));
 
     ModalDriver edicao;
     edicao.responder(QMessageBox::Ok);
@@ -362,7 +360,7 @@ void TstVendaCardapio::precoVariavel()
     QCOMPARE(m_db->valor("select concat_ws(':', id_cardapio, qde, preco) from cart").toString(),
              QString("7:1:12.50"));
     QVERIFY(v->idsSabores.isEmpty());
-    QCOMPARE(texto(v.get(), "label_valor_2"), QString("12.50"));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), QString("12.50"));
 }
 
 // Editing an item opens the chooser on its group; confirming replaces it.
@@ -388,7 +386,7 @@ void TstVendaCardapio::editarItem()
     QCOMPARE(gruposNoCart(), 1);
     QCOMPARE(m_db->valor("select qde from cart").toDouble(), 3.0);
     QCOMPARE(grade->rowCount(), 1);
-    QCOMPARE(texto(v.get(), "label_valor_2"), QString("18.00"));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), QString("18.00"));
 }
 
 void TstVendaCardapio::apagarELimpar()
@@ -417,7 +415,7 @@ void TstVendaCardapio::apagarELimpar()
     clicar(v.get(), "pushButton_apagaritemcarrinho_2");
     QCOMPARE(linhasCart(), 1);
     QCOMPARE(grade->rowCount(), 1);
-    QCOMPARE(texto(v.get(), "label_valor_2"), QString("6.00"));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), QString("6.00"));
 
     {
         ModalDriver nao;
@@ -434,7 +432,7 @@ void TstVendaCardapio::apagarELimpar()
     QVERIFY2(sim.ok(), qPrintable(sim.relatorio()));
     QCOMPARE(linhasCart(), 0);
     QCOMPARE(m_db->contar("cart"), 2);
-    QCOMPARE(texto(v.get(), "label_total_2"), QString("0.00"));
+    QCOMPARE(textoDe(v.get(), "label_total_2"), QString("0.00"));
 }
 
 void TstVendaCardapio::totais_data()
@@ -470,9 +468,9 @@ void TstVendaCardapio::totais()
     v->AtualizaTotal(v->tela, filho<QLabel>(v.get(), "label_total_2"),
                      filho<QLabel>(v.get(), "label_valorentrega_2"),
                      filho<QLabel>(v.get(), "label_valor_2"));
-    QCOMPARE(texto(v.get(), "label_valor_2"), valor);
-    QCOMPARE(texto(v.get(), "label_total_2"), total);
-    QCOMPARE(texto(v.get(), "label_valorentrega_2"), QString::number(taxa, 'f', 2));
+    QCOMPARE(textoDe(v.get(), "label_valor_2"), valor);
+    QCOMPARE(textoDe(v.get(), "label_total_2"), total);
+    QCOMPARE(textoDe(v.get(), "label_valorentrega_2"), QString::number(taxa, 'f', 2));
 }
 
 // The fee is waived at exactly the free-delivery minimum, or when a phone
@@ -495,24 +493,24 @@ void TstVendaCardapio::retiradaNoBalcao()
     v->entregaGratisAtiva = true;
     v->valorMinEntregaGratis = 80.1;
     atualizar();
-    QCOMPARE(texto(v.get(), "label_desconto"), QString("7.00"));
-    QCOMPARE(texto(v.get(), "label_total_2"), QString("80.10"));
+    QCOMPARE(textoDe(v.get(), "label_desconto"), QString("7.00"));
+    QCOMPARE(textoDe(v.get(), "label_total_2"), QString("80.10"));
     QVERIFY(retirar->isEnabled());
 
     v->valorItens = 80.0;
     atualizar();
-    QCOMPARE(texto(v.get(), "label_desconto"), QString("0.00"));
-    QCOMPARE(texto(v.get(), "label_total_2"), QString("87.00"));
+    QCOMPARE(textoDe(v.get(), "label_desconto"), QString("0.00"));
+    QCOMPARE(textoDe(v.get(), "label_total_2"), QString("87.00"));
 
     retirar->setChecked(true);
     atualizar();
-    QCOMPARE(texto(v.get(), "label_desconto"), QString("7.00"));
+    QCOMPARE(textoDe(v.get(), "label_desconto"), QString("7.00"));
 
     v->idEndereco = 0;
     atualizar();
     QVERIFY(!retirar->isChecked());
     QVERIFY(!retirar->isEnabled());
-    QCOMPARE(texto(v.get(), "label_desconto"), QString("7.00"));
+    QCOMPARE(textoDe(v.get(), "label_desconto"), QString("7.00"));
 }
 
 void TstVendaCardapio::limparValores_data()
@@ -535,8 +533,8 @@ void TstVendaCardapio::limparValores()
                      filho<QLabel>(v.get(), "label_total_2"),
                      filho<QLabel>(v.get(), "label_valorentrega_2"),
                      filho<QLineEdit>(v.get(), "lineEdit_obsfinal"));
-    QCOMPARE(texto(v.get(), "label_valorentrega_2"), entrega);
-    QCOMPARE(texto(v.get(), "label_total_2"), QString("0.00"));
+    QCOMPARE(textoDe(v.get(), "label_valorentrega_2"), entrega);
+    QCOMPARE(textoDe(v.get(), "label_total_2"), QString("0.00"));
     QVERIFY(filho<QLineEdit>(v.get(), "lineEdit_obsfinal")->text().isEmpty());
     QCOMPARE(v->taxaEntrega, 0.0);
     QCOMPARE(v->desconto, 0.0);

@@ -45,11 +45,6 @@ qint64 em(int dia, int mes, int hora = 0, int minuto = 0, int segundo = 0)
 }
 
 
-QString texto(QWidget *v, const char *nome)
-{
-    return filho<QLabel>(v, nome)->text();
-}
-
 // Column 6 (id_parcela) of every row.
 QList<int> parcelas(const QAbstractItemModel *m)
 {
@@ -209,16 +204,16 @@ std::unique_ptr<VendaTeste> TstVendaCrediario::abrir()
 void TstVendaCrediario::figurasDaLoja()
 {
     auto v = abrir();
-    QCOMPARE(texto(v.get(), "label_totalparcelas"), QStringLiteral("R$ 350.00"));
-    QCOMPARE(texto(v.get(), "label_totalparcelasatraso"), QStringLiteral("R$ 100.00"));
-    QCOMPARE(texto(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 250.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalparcelas"), QStringLiteral("R$ 350.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalparcelasatraso"), QStringLiteral("R$ 100.00"));
+    QCOMPARE(textoDe(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 250.00"));
 
     // Overdue is decided by today 00:00: one second later Beto's instalment
     // due today is still not overdue; the next day it is.
     Relogio::fixar(QDateTime(kHoje.addDays(1), QTime(0, 0)));
     v->mostraParcelas();
-    QCOMPARE(texto(v.get(), "label_totalparcelasatraso"), QStringLiteral("R$ 150.00"));
-    QCOMPARE(texto(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 200.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalparcelasatraso"), QStringLiteral("R$ 150.00"));
+    QCOMPARE(textoDe(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 200.00"));
 }
 
 void TstVendaCrediario::procura_data()
@@ -250,10 +245,10 @@ void TstVendaCrediario::procura()
     auto v = abrir();
     procurar(v.get(), busca);
     QCOMPARE(parcelas(v->modelCarne), ids);
-    QCOMPARE(texto(v.get(), "label_totalcarne"), total);
-    QCOMPARE(texto(v.get(), "label_atraso"), atraso);
-    QCOMPARE(texto(v.get(), "label_saldoparcelas"), saldo);
-    QCOMPARE(texto(v.get(), "label_crediariointervalo"), intervalo);
+    QCOMPARE(textoDe(v.get(), "label_totalcarne"), total);
+    QCOMPARE(textoDe(v.get(), "label_atraso"), atraso);
+    QCOMPARE(textoDe(v.get(), "label_saldoparcelas"), saldo);
+    QCOMPARE(textoDe(v.get(), "label_crediariointervalo"), intervalo);
 
     QTableView *lista = listaCarne(v.get());
     QCOMPARE(lista->model(), v->modelCarne);
@@ -280,8 +275,8 @@ void TstVendaCrediario::limiteDeLinhas()
     auto v = abrir();
     procurar(v.get(), QStringLiteral("Dora"));
     QCOMPARE(v->modelCarne->rowCount(), 300);
-    QCOMPARE(texto(v.get(), "label_totalcarne"), QStringLiteral("R$300.00"));
-    QCOMPARE(texto(v.get(), "label_crediariointervalo"),
+    QCOMPARE(textoDe(v.get(), "label_totalcarne"), QStringLiteral("R$300.00"));
+    QCOMPARE(textoDe(v.get(), "label_crediariointervalo"),
              QStringLiteral("12/03/2026 à 05/01/2027"));
 }
 
@@ -293,18 +288,18 @@ void TstVendaCrediario::janelaDeDatas()
     emit filho<QCalendarWidget>(v.get(), "calendarWidget_crediario")->clicked(QDate(2026, 3, 31));
     QVERIFY(filho<QLineEdit>(v.get(), "lineEdit_carneprocura")->text().isEmpty());
     QCOMPARE(parcelas(v->modelCarne), (QList<int>{13, 32, 22}));
-    QCOMPARE(texto(v.get(), "label_crediariointervalo"),
+    QCOMPARE(textoDe(v.get(), "label_crediariointervalo"),
              QStringLiteral("31/03/2026 à 27/09/2026"));
-    QCOMPARE(texto(v.get(), "label_totalcarne"), QStringLiteral("R$180.00"));
-    QCOMPARE(texto(v.get(), "label_atraso"), QStringLiteral("R$0.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalcarne"), QStringLiteral("R$180.00"));
+    QCOMPARE(textoDe(v.get(), "label_atraso"), QStringLiteral("R$0.00"));
 
     // A window that starts in the past shows what is overdue in it.
     emit filho<QCalendarWidget>(v.get(), "calendarWidget_crediario")->clicked(QDate(2026, 3, 1));
     QCOMPARE(parcelas(v->modelCarne), (QList<int>{12, 21, 13, 32}));
-    QCOMPARE(texto(v.get(), "label_crediariointervalo"),
+    QCOMPARE(textoDe(v.get(), "label_crediariointervalo"),
              QStringLiteral("01/03/2026 à 28/08/2026"));
-    QCOMPARE(texto(v.get(), "label_atraso"), QStringLiteral("R$100.00"));
-    QCOMPARE(texto(v.get(), "label_saldoparcelas"), QStringLiteral("R$180.00"));
+    QCOMPARE(textoDe(v.get(), "label_atraso"), QStringLiteral("R$100.00"));
+    QCOMPARE(textoDe(v.get(), "label_saldoparcelas"), QStringLiteral("R$180.00"));
 }
 
 // A click in another column than the selection's is undone at once.
@@ -318,19 +313,19 @@ void TstVendaCrediario::selecao()
     const int c = linhaDaParcela(v->modelCarne, 32);
     selecionar(lista, {{a, 2}, {b, 2}});
     emit lista->clicked(v->modelCarne->index(b, 2));
-    QCOMPARE(texto(v.get(), "label_totalselecao"), QStringLiteral("150.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalselecao"), QStringLiteral("150.00"));
 
     lista->selectionModel()->select(v->modelCarne->index(c, 3), QItemSelectionModel::Select);
     emit lista->clicked(v->modelCarne->index(c, 3));
     QCOMPARE(lista->selectionModel()->selectedIndexes().size(), 2);
     QVERIFY(!lista->selectionModel()->isSelected(v->modelCarne->index(c, 3)));
-    QCOMPARE(texto(v.get(), "label_totalselecao"), QStringLiteral("150.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalselecao"), QStringLiteral("150.00"));
 
     // Two cells of one row count it once.
     selecionar(lista, {{c, 2}});
     lista->selectionModel()->select(v->modelCarne->index(c, 3), QItemSelectionModel::Select);
     emit lista->clicked(v->modelCarne->index(c, 3));
-    QCOMPARE(texto(v.get(), "label_totalselecao"), QStringLiteral("30.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalselecao"), QStringLiteral("30.00"));
 }
 
 void TstVendaCrediario::pagarSemSelecao()
@@ -375,7 +370,7 @@ void TstVendaCrediario::pagarDuploClique()
     QCOMPARE(pedido, QStringLiteral("120301"));
     QCOMPARE(valor, QStringLiteral("100.00"));
     QCOMPARE(parcelas(v->modelCarne), (QList<int>{13, 32, 22, 25}));
-    QCOMPARE(texto(v.get(), "label_totalparcelas"), QStringLiteral("R$ 300.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalparcelas"), QStringLiteral("R$ 300.00"));
     QCOMPARE(m_db->contar("auditoria",
                           "descricao='Pagamento Parcela on_tableView_carne_doubleClicked'"),
              1);
@@ -443,7 +438,7 @@ void TstVendaCrediario::duasColunasInteiras()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Pagamento Parcelas"});
     QCOMPARE(driver.textos(), QStringList{"Detectado mais de uma coluna selecionada!"});
-    QCOMPARE(texto(v.get(), "label_totalselecao"), QStringLiteral("280.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalselecao"), QStringLiteral("280.00"));
 }
 
 // The whole road: the dialog records the payment and queues the receipt; the
@@ -467,9 +462,9 @@ void TstVendaCrediario::pagamentoConcluido()
              QStringLiteral("1|4|3"));
     QCOMPARE(m_db->contar("fila_impressao", "tipo=8 and pedido=120302 and nummesa=21"), 1);
     QCOMPARE(parcelas(v->modelCarne), (QList<int>{13, 32, 22, 25}));
-    QCOMPARE(texto(v.get(), "label_totalcarne"), QStringLiteral("R$230.00"));
-    QCOMPARE(texto(v.get(), "label_totalparcelas"), QStringLiteral("R$ 300.00"));
-    QCOMPARE(texto(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 200.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalcarne"), QStringLiteral("R$230.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalparcelas"), QStringLiteral("R$ 300.00"));
+    QCOMPARE(textoDe(v.get(), "label_saldototalparcelas"), QStringLiteral("R$ 200.00"));
 }
 
 void TstVendaCrediario::imprimirCarne_data()
@@ -611,9 +606,9 @@ void TstVendaCrediario::pagas()
         pressionar(v.get(), "pushButton_pagto");
     }
     QCOMPARE(parcelas(v->modelPagto), ids);
-    QCOMPARE(texto(v.get(), "label_pagtodinheiro_2"), dinheiro);
-    QCOMPARE(texto(v.get(), "label_pagtocartao_2"), cartao);
-    QCOMPARE(texto(v.get(), "label_pagtototal_2"), total);
+    QCOMPARE(textoDe(v.get(), "label_pagtodinheiro_2"), dinheiro);
+    QCOMPARE(textoDe(v.get(), "label_pagtocartao_2"), cartao);
+    QCOMPARE(textoDe(v.get(), "label_pagtototal_2"), total);
 
     QTableView *lista = pagos(v.get());
     QCOMPARE(lista->model(), v->modelPagto);

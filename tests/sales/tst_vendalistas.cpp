@@ -51,11 +51,6 @@ QList<int> ids(const QAbstractItemModel *m)
     return l;
 }
 
-QString texto(QWidget *v, const char *label)
-{
-    return filho<QLabel>(v, label)->text();
-}
-
 // Selects cells of a view (row, column pairs) the way a click would, then
 // sends the click of the last one.
 void clicar(QTableView *view, const QList<QPair<int, int>> &celulas)
@@ -207,11 +202,11 @@ void TstVendaListas::listaDelivery()
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
     QTableView *lista = filho<QTableView>(v.get(), "tableView_buscapedido");
     QCOMPARE(ids(lista->model()), (QList<int>{1005, 1003, 1002}));
-    QCOMPARE(texto(v.get(), "label_intervalo"), QStringLiteral("10/03/26 até 11/03/26"));
-    QCOMPARE(texto(v.get(), "label_totaldesconto"), QStringLiteral("2.00"));
-    QCOMPARE(texto(v.get(), "label_totalentrega"), QStringLiteral("      8.00"));
-    QCOMPARE(texto(v.get(), "label_totalvalor"), QStringLiteral("   1304.50"));
-    QCOMPARE(texto(v.get(), "label_totalpedidos"), QStringLiteral("   1310.50"));
+    QCOMPARE(textoDe(v.get(), "label_intervalo"), QStringLiteral("10/03/26 até 11/03/26"));
+    QCOMPARE(textoDe(v.get(), "label_totaldesconto"), QStringLiteral("2.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalentrega"), QStringLiteral("      8.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalvalor"), QStringLiteral("   1304.50"));
+    QCOMPARE(textoDe(v.get(), "label_totalpedidos"), QStringLiteral("   1310.50"));
     QCOMPARE(lista->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Valor\n(R$)"));
     QCOMPARE(lista->model()->headerData(32, Qt::Horizontal).toString(), QStringLiteral("Couvert"));
     for (int c : {11, 12, 16, 20, 24, 29, 30, 31, int(QueryUtility::ColTotalValor)})
@@ -239,13 +234,13 @@ void TstVendaListas::buscaEFiltrosDelivery()
     QCOMPARE(status->currentIndex(), 0);
     QCOMPARE(pagamento->currentIndex(), 0);
     QCOMPARE(ids(lista->model()), QList<int>{1005});
-    QCOMPARE(texto(v.get(), "label_totalvalor"), QStringLiteral("     40.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalvalor"), QStringLiteral("     40.00"));
 
     // Choosing a filter drops the search text.
     ativar(status, status->findText(QStringLiteral("Entrada")));
     QCOMPARE(busca->text(), QString());
     QCOMPARE(ids(lista->model()), QList<int>{1003});
-    QCOMPARE(texto(v.get(), "label_totalpedidos"), QStringLiteral("     30.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalpedidos"), QStringLiteral("     30.00"));
 }
 
 void TstVendaListas::hoje()
@@ -259,7 +254,7 @@ void TstVendaListas::hoje()
     QCOMPARE(filho<QPushButton>(v.get(), "pushButton_inicio_2")->text(),
              QStringLiteral("Final: 12/03/2026"));
     QCOMPARE(filho<QLineEdit>(v.get(), "lineEdit_buscapedido")->text(), QString());
-    QCOMPARE(texto(v.get(), "label_intervalo"), QStringLiteral("11/03/26 até 12/03/26"));
+    QCOMPARE(textoDe(v.get(), "label_intervalo"), QStringLiteral("11/03/26 até 12/03/26"));
     QCOMPARE(filho<QTableView>(v.get(), "tableView_buscapedido")->model()->rowCount(), 0);
 }
 
@@ -282,17 +277,17 @@ void TstVendaListas::diarios()
     auto v = abrir();
     QTableView *lista = filho<QTableView>(v.get(), "tableView_finalizados");
     QCOMPARE(ids(lista->model()), (QList<int>{1005, 1004, 1003, 1002, 1001}));
-    QCOMPARE(texto(v.get(), "label_inicio"), QStringLiteral("Data: 10/03/2026"));
-    QCOMPARE(texto(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1405.00"));
-    QCOMPARE(texto(v.get(), "label_total"), QStringLiteral("R$1405.00"));
-    QCOMPARE(texto(v.get(), "label_finaltotalentrega"), QStringLiteral("R$8.00"));
-    QCOMPARE(texto(v.get(), "label_finaltotaldesconto"), QStringLiteral("R$2.00"));
-    QCOMPARE(texto(v.get(), "label_finaltotalpedidos"), QStringLiteral("R$1411.00"));
-    QCOMPARE(texto(v.get(), "label_finaltaxaservico"), QStringLiteral("R$8.00"));
-    QCOMPARE(texto(v.get(), "label_couvert"), QStringLiteral("R$6.00"));
+    QCOMPARE(textoDe(v.get(), "label_inicio"), QStringLiteral("Data: 10/03/2026"));
+    QCOMPARE(textoDe(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1405.00"));
+    QCOMPARE(textoDe(v.get(), "label_total"), QStringLiteral("R$1405.00"));
+    QCOMPARE(textoDe(v.get(), "label_finaltotalentrega"), QStringLiteral("R$8.00"));
+    QCOMPARE(textoDe(v.get(), "label_finaltotaldesconto"), QStringLiteral("R$2.00"));
+    QCOMPARE(textoDe(v.get(), "label_finaltotalpedidos"), QStringLiteral("R$1411.00"));
+    QCOMPARE(textoDe(v.get(), "label_finaltaxaservico"), QStringLiteral("R$8.00"));
+    QCOMPARE(textoDe(v.get(), "label_couvert"), QStringLiteral("R$6.00"));
     // (20.50 + 1234.50 + 30 + 40) / 4 orders without a table.
-    QCOMPARE(texto(v.get(), "label_ticketMedioFone"), QStringLiteral("R$331.25"));
-    QCOMPARE(texto(v.get(), "label_ticketMedioMesa"), ticketMesa);
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"), QStringLiteral("R$331.25"));
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioMesa"), ticketMesa);
     QCOMPARE(lista->model()->headerData(8, Qt::Horizontal).toString(),
              QStringLiteral("Horário do\nPedido"));
     QCOMPARE(lista->model()->headerData(20, Qt::Horizontal).toString(),
@@ -307,8 +302,8 @@ void TstVendaListas::diarios()
     emit filho<QCalendarWidget>(v.get(), "calendarWidget_final")->clicked(kHoje.addDays(-1));
     QCOMPARE(filho<QLineEdit>(v.get(), "lineEdit_filtrardiarios")->text(), QString());
     QCOMPARE(ids(lista->model()), QList<int>{1006});
-    QCOMPARE(texto(v.get(), "label_inicio"), QStringLiteral("Data: 09/03/2026"));
-    QCOMPARE(texto(v.get(), "label_ticketMedioMesa"), QStringLiteral("R$0.00"));
+    QCOMPARE(textoDe(v.get(), "label_inicio"), QStringLiteral("Data: 09/03/2026"));
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioMesa"), QStringLiteral("R$0.00"));
 }
 
 void TstVendaListas::filtroDiarios()
@@ -318,15 +313,15 @@ void TstVendaListas::filtroDiarios()
     auto *entregador = filho<QComboBox>(v.get(), "comboBox_filtroentregador_final");
     ativar(entregador, entregador->findText(QStringLiteral("Mesa")));
     QCOMPARE(ids(lista->model()), QList<int>{1004});
-    QCOMPARE(texto(v.get(), "label_finaltotalvalor"), QStringLiteral("R$80.00"));
-    QCOMPARE(texto(v.get(), "label_ticketMedioFone"), QStringLiteral("R$0.00"));
+    QCOMPARE(textoDe(v.get(), "label_finaltotalvalor"), QStringLiteral("R$80.00"));
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"), QStringLiteral("R$0.00"));
 
     // "Ok" puts the combos back and keeps the text filter.
     filho<QLineEdit>(v.get(), "lineEdit_filtrardiarios")->setText(QStringLiteral("Ana"));
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_okdiarios"), Qt::LeftButton);
     QCOMPARE(entregador->currentIndex(), 0);
     QCOMPARE(ids(lista->model()), QList<int>{1002});
-    QCOMPARE(texto(v.get(), "label_inicio"), QString());
+    QCOMPARE(textoDe(v.get(), "label_inicio"), QString());
     // Food service keeps the chosen day.
     QCOMPARE(v->inicioDia, as(0));
 }
@@ -345,8 +340,8 @@ void TstVendaListas::varejoOk()
     emit filho<QCalendarWidget>(v.get(), "calendarWidget_final")->clicked(kHoje);
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_okdiarios"), Qt::LeftButton);
     QCOMPARE(ids(lista->model()), (QList<int>{1006, 1005, 1004, 1003, 1002, 1001}));
-    QCOMPARE(texto(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1504.00"));
-    QCOMPARE(texto(v.get(), "label_inicio"), QString());
+    QCOMPARE(textoDe(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1504.00"));
+    QCOMPARE(textoDe(v.get(), "label_inicio"), QString());
     QCOMPARE(lista->model()->headerData(8, Qt::Horizontal).toString(),
              QStringLiteral("Data da\nVenda"));
     for (int c : {4, 6, 7, 9, 15, 24, 27, 30})
@@ -363,8 +358,8 @@ void TstVendaListas::limiteDaLista()
     auto v = abrir();
     QTableView *lista = filho<QTableView>(v.get(), "tableView_finalizados");
     QCOMPARE(lista->model()->rowCount(), 500);
-    QCOMPARE(texto(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1920.00"));
-    QCOMPARE(texto(v.get(), "label_ticketMedioFone"),
+    QCOMPARE(textoDe(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1920.00"));
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"),
              QStringLiteral("R$%1").arg((1325.0 + 515) / 519, 0, 'f', 2));
 }
 
@@ -434,7 +429,7 @@ void TstVendaListas::cancelamentoNoPedidoRecarregaLista()
     QCOMPARE(titulo, QStringLiteral("Detalhamento de Pedido"));
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=1003").toInt(), 32);
     QCOMPARE(ids(delivery->model()), (QList<int>{1005, 1002}));
-    QCOMPARE(texto(v.get(), "label_totalvalor"), QStringLiteral("   1274.50"));
+    QCOMPARE(textoDe(v.get(), "label_totalvalor"), QStringLiteral("   1274.50"));
     QCOMPARE(filho<QTableView>(v.get(), "tableView_detalheDelivery")->model()->rowCount(), 0);
 }
 
@@ -475,13 +470,13 @@ void TstVendaListas::selecaoAbertos()
     lista->selectionModel()->select(lista->model()->index(a, 0), QItemSelectionModel::Select);
     lista->selectionModel()->select(lista->model()->index(a, 4), QItemSelectionModel::Select);
     emit lista->pressed(lista->model()->index(a, 4));
-    QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$45.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$45.00"));
     QCOMPARE(v->valorSelecaoAberto, 45.0);
 
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
-    QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$1069.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$1069.00"));
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selLimpar"), Qt::LeftButton);
-    QCOMPARE(texto(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$0.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total Líquido) R$0.00"));
     QVERIFY(!lista->selectionModel()->currentIndex().isValid());
 
     // A click shows the order's lines.

@@ -33,4 +33,10 @@ inline QString textoDe(QWidget *w)
     return QString();
 }
 
+// The text of a screen's child widget by object name, as textoDe reads it.
+inline QString textoDe(QWidget *tela, const char *nome)
+{
+    return textoDe(filho<QWidget>(tela, nome));
+}
+
 #endif
