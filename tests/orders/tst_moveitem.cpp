@@ -51,15 +51,11 @@ private:
     QString linhasDe(int idPedido);
     QString pedido(int idPedido);
     QString estado();
-
-    QString m_outra;
 };
 
 void TstMoveItem::initTestCase()
 {
-    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
-    m_outra = m_estacao->outraConexao();
-    QVERIFY(!m_outra.isEmpty());
+    QVERIFY2(abrirEstacaoComOutra(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into tipo (id_tipo, tipo) values (1,'Pizzas')"),
         QStringLiteral("insert into tamanho (id_tamanho, tamanho) values (1,'Grande')"),

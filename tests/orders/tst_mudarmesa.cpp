@@ -35,15 +35,11 @@ private:
     QString estado();
     void escolher(MudarMesa &d, const QString &texto);
     void clicarOk(MudarMesa &d);
-
-    QString m_outra;
 };
 
 void TstMudarMesa::initTestCase()
 {
-    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
-    m_outra = m_estacao->outraConexao();
-    QVERIFY(!m_outra.isEmpty());
+    QVERIFY2(abrirEstacaoComOutra(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
 }
 
 void TstMudarMesa::init()

@@ -94,6 +94,14 @@ bool TesteEstacao::abrirEstacaoComEquipe(const QString &host)
     return m_estacao->ok() && m_estacao->carregarUsuarios();
 }
 
+bool TesteEstacao::abrirEstacaoComOutra(const QString &host)
+{
+    if (!abrirEstacao(host))
+        return false;
+    m_outra = m_estacao->outraConexao();
+    return !m_outra.isEmpty();
+}
+
 bool EstacaoLogada::limparImpressao()
 {
     gModoSpooler = 0;

@@ -77,10 +77,14 @@ protected:
     bool abrirEstacao(const QString &host);
     // The station `host` with the made-up staff and no Login; false on failure.
     bool abrirEstacaoComEquipe(const QString &host);
+    // abrirEstacao() and a second station's connection to the same database,
+    // named in m_outra; false when any of them failed.
+    bool abrirEstacaoComOutra(const QString &host);
 
     std::unique_ptr<EstacaoLogada> m_estacao;
     TestDatabase *m_db = nullptr;
     Login *m_login = nullptr;
+    QString m_outra;
 };
 
 // The main window as the program builds it after a login, under a modal
