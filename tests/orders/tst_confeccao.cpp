@@ -12,13 +12,11 @@
 #include "orders/confeccao_pendentes.h"
 #include "orders/inserirextras.h"
 #include "support/capturalog.h"
-#include "support/cardapioextras.h"
 #include "support/entregafixture.h"
-#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
-#include "support/usuariosfixture.h"
+#include "support/testeextras.h"
 #include "widgets/delegates.h"
 
 #include <QCalendarWidget>
@@ -96,7 +94,7 @@ QStringList nomesNoEscolhedor(QWidget *escolhedor)
 
 } // namespace
 
-class TstConfeccao : public TesteEstacao
+class TstConfeccao : public TesteExtras
 {
     Q_OBJECT
 private slots:
@@ -160,21 +158,17 @@ private:
     int criarCliente(const QString &nome);
     int criarEndereco(int idCliente, const QString &bloco, int idRuaCondo);
 
-    CardapioExtras m_c;
 };
 
 void TstConfeccao::initTestCase()
 {
-    // A Tuesday.
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
     QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY2(abrirEstacaoExtras(QStringLiteral("CAIXA1"), true, &erro), qPrintable(erro));
 }
 
 void TstConfeccao::init()
 {
-    QVERIFY(m_c.carregar(*m_db));
+    QVERIFY(sessaoExtras());
     QString erro;
     QVERIFY2(carregarEntregaFicticia(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
@@ -182,12 +176,6 @@ void TstConfeccao::init()
         QStringLiteral("delete from cliente"), QStringLiteral("delete from endereco"),
         QStringLiteral("update entrega_ruas set valor=4.00 where log_nu_sequencial=5001"),
         QStringLiteral("delete from config where tag in (22, 72)")}));
-    gTipoLoja = 0;
-    gLojaConfig = 0;
-    gTipoUsuario = 1;
-    gIdUsuario = 1;
-    gAuditoria = false;
-    gHostName = QStringLiteral("CAIXA1");
     gTaxaExtraCondo = 2.5;
 }
 

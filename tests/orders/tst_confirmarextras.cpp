@@ -2,12 +2,11 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "orders/inserirextras.h"
-#include "support/cardapioextras.h"
-#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/telaextras.h"
 #include "support/testdatabase.h"
+#include "support/testeextras.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -31,7 +30,7 @@ QStringList linhasCart()
 
 } // namespace
 
-class TstConfirmarExtras : public TesteEstacao
+class TstConfirmarExtras : public TesteExtras
 {
     Q_OBJECT
 private slots:
@@ -57,31 +56,23 @@ private:
     qint64 grupoNoCart(QList<int> ids);
     int receita(int idPrecoProduto, const QString &quant, const QString &qmin, const QString &qopt);
 
-    CardapioExtras m_c;
 };
 
 void TstConfirmarExtras::initTestCase()
 {
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    QVERIFY2(abrirEstacao(QStringLiteral("CAIXA1")), qPrintable(m_estacao->erro()));
-    gHostName = QStringLiteral("CAIXA1");
+    QString erro;
+    QVERIFY2(abrirEstacaoExtras(QStringLiteral("CAIXA1"), false, &erro), qPrintable(erro));
 }
 
 void TstConfirmarExtras::init()
 {
-    QVERIFY(m_c.carregar(*m_db));
+    QVERIFY(sessaoExtras());
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("drop trigger if exists cart_falha_insert"),
         QStringLiteral("drop trigger if exists cart_falha_delete"),
         QStringLiteral("delete from cart"), QStringLiteral("delete from auditoria"),
         QStringLiteral("delete from consumivel"), QStringLiteral("delete from quant_ingrediente"),
         QStringLiteral("delete from relacaoconsumiveis")}));
-    gTipoLoja = 0;
-    gLojaConfig = 0;
-    gTipoUsuario = 1;
-    gIdUsuario = 1;
-    gAuditoria = false;
-    gHostName = QStringLiteral("CAIXA1");
 }
 
 void TstConfirmarExtras::clicarOk(TelaExtras &t)

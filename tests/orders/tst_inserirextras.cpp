@@ -4,13 +4,11 @@
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "orders/inserirextras.h"
-#include "support/cardapioextras.h"
-#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/telaextras.h"
 #include "support/testdatabase.h"
-#include "support/usuariosfixture.h"
+#include "support/testeextras.h"
 #include "widgets/keypad.h"
 
 #include <QCheckBox>
@@ -45,7 +43,7 @@ std::function<void(QWidget *)> teclar(const QString &valor)
 
 } // namespace
 
-class TstInserirExtras : public TesteEstacao
+class TstInserirExtras : public TesteExtras
 {
     Q_OBJECT
 private slots:
@@ -74,26 +72,19 @@ private slots:
     void tamanhoDaFonte();
 
 private:
-    CardapioExtras m_c;
 };
 
 void TstInserirExtras::initTestCase()
 {
-    Relogio::fixar(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-    QVERIFY2(abrirEstacao(QString()), qPrintable(m_estacao->erro()));
     QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY2(abrirEstacaoExtras(QString(), true, &erro), qPrintable(erro));
 }
 
 void TstInserirExtras::init()
 {
-    QVERIFY(m_c.carregar(*m_db));
+    QVERIFY(sessaoExtras());
     QVERIFY(m_db->exec(QStringList{QStringLiteral("delete from cart"),
                                    QStringLiteral("delete from config where tag in (22, 72)")}));
-    gTipoLoja = 0;
-    gLojaConfig = 0;
-    gTipoUsuario = 1;
-    gIdUsuario = 1;
 }
 
 void TstInserirExtras::cleanup()
