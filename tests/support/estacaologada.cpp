@@ -94,6 +94,21 @@ bool TesteEstacao::abrirEstacaoComEquipe(const QString &host)
     return m_estacao->ok() && m_estacao->carregarUsuarios();
 }
 
+void lojaPadrao()
+{
+    gTipoLoja = 0;
+    gQtdeMesas = 0;
+    gComandaBase = 0;
+    gComandaQtde = 0;
+    gConsignacao = false;
+    gLojaConfig = 0;
+    gSatAtivo = 0;
+    gControleCozinha = QStringLiteral("0");
+    gModoSpooler = 0;
+    gIfoodAtivo = false;
+    gAuditoria = false;
+}
+
 bool TesteEstacao::abrirEstacaoComOutra(const QString &host)
 {
     if (!abrirEstacao(host))

@@ -87,6 +87,10 @@ protected:
     QString m_outra;
 };
 
+// The store's globals as the screen tests start from: food service, no tables
+// or comandas, no consignment, SAT, kitchen control, spooler, iFood or audit.
+void lojaPadrao();
+
 // The main window as the program builds it after a login, under a modal
 // driver; `parada`: its timers stopped and the window shown, as the screen tests
 // want it. *erro gets the driver's report when a modal was not as expected.

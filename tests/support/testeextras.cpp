@@ -19,11 +19,9 @@ bool TesteExtras::abrirEstacaoExtras(const QString &host, bool equipe, QString *
 
 bool TesteExtras::sessaoExtras()
 {
-    gTipoLoja = 0;
-    gLojaConfig = 0;
+    lojaPadrao();
     gTipoUsuario = 1;
     gIdUsuario = 1;
-    gAuditoria = false;
     gHostName = m_estacao->host();
     return m_c.carregar(*m_db);
 }

@@ -16,7 +16,7 @@ protected:
     // the made-up staff; false on failure (m_estacao->erro() or `erro` says why).
     bool abrirEstacaoExtras(const QString &host, bool equipe, QString *erro);
     // The catalogue loaded anew and the session put back: user 1 as admin on
-    // this station, a food-service store with no options, no audit.
+    // this station, the store as lojaPadrao() sets it.
     bool sessaoExtras();
 
     CardapioExtras m_c;

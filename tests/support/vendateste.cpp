@@ -1,6 +1,7 @@
 #include "vendateste.h"
 
 #include "cardapiovenda.h"
+#include "estacaologada.h"
 #include "modaldriver.h"
 #include "testdatabase.h"
 
@@ -113,21 +114,6 @@ void FixtureVenda::sessao(const QDateTime &agora)
     gUsername = QStringLiteral("caio");
     gTipoUsuario = 4;
     lojaPadrao();
-}
-
-void FixtureVenda::lojaPadrao()
-{
-    gTipoLoja = 0;
-    gQtdeMesas = 0;
-    gComandaBase = 0;
-    gComandaQtde = 0;
-    gConsignacao = false;
-    gLojaConfig = 0;
-    gSatAtivo = 0;
-    gControleCozinha = QStringLiteral("0");
-    gModoSpooler = 0;
-    gIfoodAtivo = false;
-    gAuditoria = false;
 }
 
 void FixtureVenda::limpar()

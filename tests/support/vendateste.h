@@ -180,7 +180,6 @@ public:
     }
 
 private:
-    static void lojaPadrao();
     // A driver of our own when the caller gives none.
     static std::unique_ptr<ModalDriver> driverProprio(ModalDriver *driver);
 
