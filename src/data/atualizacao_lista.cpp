@@ -373,6 +373,11 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // Goods received by weight keep their fraction (2.5 kg).
         {219, QStringLiteral("ALTER TABLE `entrada` MODIFY `qtde` decimal(12,3) DEFAULT NULL, "
                              "MODIFY `qtde_ins` decimal(12,3) DEFAULT 0")},
+        // Every reader of an order's lines goes through the covering index
+        // (same first column); the plain one only cost each line's write.
+        {220, QStringLiteral("ALTER TABLE `pedido_detalhe` ADD KEY IF NOT EXISTS `pedido_itens` "
+                             "(`id_pedido`,`id_cardapio`,`qtde`,`fracao`,`preco`,`valorItem`), "
+                             "DROP KEY IF EXISTS `id_pedido`")},
     };
     return todas;
 }

@@ -108,6 +108,8 @@ private slots:
     void codigoDePrecoMantemLargura_data();
     void codigoDePrecoMantemLargura();
     void quantidadesDeEntradaDecimais();
+    void indicesDasLinhasDoPedido_data();
+    void indicesDasLinhasDoPedido();
     // From here on each test makes its own database.
     void atualizacaoQueFalhaFicaRegistrada();
 
@@ -575,6 +577,37 @@ void TstAtualizacao::quantidadesDeEntradaDecimais()
     QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', qtde, qtde_ins) from entrada")).toString(),
              QStringLiteral("10.000|4.000"));
     QVERIFY(m_db->exec(QStringLiteral("delete from entrada")));
+}
+
+// The order lines keep the covering index on the order and lose the plain
+// one, whichever of the two a store had.
+void TstAtualizacao::indicesDasLinhasDoPedido_data()
+{
+    QTest::addColumn<QStringList>("antes");
+    QTest::newRow("os dois") << QStringList{
+        QStringLiteral("alter table pedido_detalhe add key id_pedido (id_pedido)")};
+    QTest::newRow("só o simples") << QStringList{
+        QStringLiteral("alter table pedido_detalhe add key id_pedido (id_pedido), drop key pedido_itens")};
+    QTest::newRow("só o coberto") << QStringList();
+}
+
+void TstAtualizacao::indicesDasLinhasDoPedido()
+{
+    QFETCH(QStringList, antes);
+    const QString indices = QStringLiteral(
+        "select group_concat(concat(index_name, ':', column_name) order by index_name, seq_in_index)"
+        " from information_schema.statistics where table_schema=database() and table_name='pedido_detalhe'");
+    const QString esperado = QStringLiteral(
+        "id_cardapio:id_cardapio,pedido_itens:id_pedido,pedido_itens:id_cardapio,pedido_itens:qtde,"
+        "pedido_itens:fracao,pedido_itens:preco,pedido_itens:valorItem,PRIMARY:id_pedidodetalhe");
+    QCOMPARE(m_db->valor(indices).toString(), esperado);
+    QVERIFY(m_db->exec(antes + QStringList{QStringLiteral("delete from atualizacao where numero=220")}));
+    Registrador registro;
+    AtualizacaoEsquema rotina(registro);
+    rotina.executar();
+    QCOMPARE(rotina.executadas(), QList<int>{220});
+    QVERIFY(rotina.falhas().isEmpty());
+    QCOMPARE(m_db->valor(indices).toString(), esperado);
 }
 
 // The query-level tests share one database holding only a sample table.
