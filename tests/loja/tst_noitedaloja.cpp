@@ -16,7 +16,9 @@
 #include "fiscal/bibliotecasat.h"
 #include "messaging/telegrambot.h"
 #include "online/pedidoonline.h"
+#include "reports/analisevendas.h"
 #include "sales/venda.h"
+#include "support/escolharoteiro.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/impressorateste.h"
@@ -25,6 +27,7 @@
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/pedidosonlinefixture.h"
+#include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/servidortelegram.h"
@@ -118,7 +121,9 @@ private slots:
     void vendaComCupom();
     void cupomCancelado();
     void cupomRecusadoComTickEsperando();
+    void esperaAceita();
     void estoqueDaNoite();
+    void fechamentoDoDia();
 
 private:
     void tick();
@@ -622,16 +627,127 @@ void TstNoiteDaLoja::cupomRecusadoComTickEsperando()
     m_cozinha->lerTudo(100);
 }
 
+// The orders the tick imported after the refusal are accepted: the
+// marketplace and the service hear of each.
+void TstNoiteDaLoja::esperaAceita()
+{
+    const QByteArray confirmacao = "/v1.0/orders/mk-3/statuses/confirmation";
+    m_ifood->pos.rota("POST", confirmacao, 202, "{}");
+    const int enviados = m_online->pedidosEm("PUT", "/orders/orderstatus").size();
+    for (const QString &id : {QStringLiteral("mk-3"), QStringLiteral("9002")}) {
+        auto t = abrirPedidosOnline();
+        ModalDriver driver;
+        agir(t.get(), idDe(id), "pushButton", driver);
+        QCOMPARE(driver.caixasDeMensagem(), 0);
+        QCOMPARE(status(idDe(id)).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    }
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", confirmacao).size(), 1);
+    const auto status = m_online->pedidosEm("PUT", "/orders/orderstatus");
+    QCOMPARE(status.size(), enviados + 1);
+    QCOMPARE(QJsonDocument::fromJson(status.last().corpo).object().value("id_pedido").toInt(), 9002);
+    imprimirFila(LojaDoDia::hostCaixa());
+    QVERIFY(m_balcao->novo().contains("Refrigerante"));
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
 // The evening's stock: what every sale took, once, and nothing of the order
-// the marketplace cancelled or of those still waiting.
+// the marketplace cancelled.
 void TstNoiteDaLoja::estoqueDaNoite()
 {
     // Parmegiana: marketplace 1, online 1, counter 2 (one of them cancelled
-    // afterwards); cans: marketplace 2, online 1, counter 1.
+    // afterwards); cans: marketplace 2 + 1, online 1 + 2, counter 1.
     QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.0);
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 6.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 20.0);
-    QCOMPARE(m_db->contar("pedido", "status=128"), 2);
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 17.0);
+    QCOMPARE(m_db->contar("pedido", "status=128"), 0);
+}
+
+// Close of day: the cash session shows and signs off the evening's cash; the
+// sales analysis shows it cent for cent, as the sum of the orders by channel
+// and payment; the ABC curve file opens as CSV with the evening's items; the
+// night's billing report reaches the manager's chat.
+void TstNoiteDaLoja::fechamentoDoDia()
+{
+    // Cash, by channel: the counter sale without a coupon 48 (the one with the
+    // cancelled coupon lost its payment), the marketplace 62 + 7, the online
+    // shop 55 + 14; nothing by card.
+    const auto soma = [&](const QString &origem) {
+        return m_db->valor(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f join"
+                                          " pedido p on p.id_pedido=f.id_pedido where f.modopagto=1"
+                                          " and p.status<>32 and %1").arg(origem)).toDouble();
+    };
+    QCOMPARE(soma(QStringLiteral("p.user_entrada='IFOOD'")), 69.0);
+    QCOMPARE(soma(QStringLiteral("p.user_entrada='PRATOLIVRE'")), 69.0);
+    QCOMPARE(soma(QStringLiteral("p.user_entrada not in ('IFOOD', 'PRATOLIVRE')")), 48.0);
+    QCOMPARE(m_db->contar("formapagto", "modopagto<>1"), 0);
+    QCOMPARE(m_db->contar("formapagto", "id_caixa<>3"), 0);
+
+    {
+        ModalDriver driver;
+        Caixa caixa(nullptr);
+        caixa.setDados(m_bot.get(), LojaDoDia::enderecoBalcao());
+        caixa.show();
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
+        QCOMPARE(filho<QLabel>(&caixa, "label_dinheiro")->text(), QStringLiteral("186.00"));
+        QCOMPARE(filho<QLabel>(&caixa, "label_cartao")->text(), QStringLiteral("0.00"));
+        driver.responderTexto(QStringLiteral("Sim"));
+        clicar(&caixa, "pushButton_assinaCaixa");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(m_db->valor("select id_gerente from fechamentocaixa where id_usuario=3").toInt(),
+             int(LojaDoDia::Caixa));
+
+    QVERIFY(alinharFusoDaSessao());
+    gTelegramUsuario = QStringLiteral("222");
+    gTokenTelegram = QStringLiteral("77:noite");
+    m_api->limpar();
+    ModalDriver abrir;
+    std::unique_ptr<AnaliseVendas> analise(new AnaliseVendas(nullptr));
+    analise->setBot(m_bot.get());
+    analise->show();
+    QVERIFY2(abrir.ok(), qPrintable(abrir.relatorio()));
+    QCOMPARE(filho<QLabel>(analise.get(), "label_totalfaturamento")->text(), QStringLiteral("R$186.00"));
+    auto *faturamento = filho<QTableView>(analise.get(), "tableView_faturamento");
+    QCOMPARE(faturamento->model()->rowCount(), 1);
+    QCOMPARE(faturamento->model()->index(0, 1).data().toDouble(), 186.0);
+
+    // The ABC curve of the evening's items, as a CSV file.
+    {
+        EscolhaRoteiro pasta({m_pasta.path()});
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        filho<QPushButton>(analise.get(), "pushButton_csvitens")->click();
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"Arquivo gravado com sucesso!"});
+    }
+    QFile csv(m_pasta.filePath(QStringLiteral("itensvendidos__1003_1003.csv")));
+    QVERIFY2(csv.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(csv.fileName()));
+    const QStringList linhas = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
+    QVERIFY(linhas.contains(QStringLiteral("Item;Nome;Qtde;Total(R$);%")));
+    QStringList itens;
+    for (const QString &l : linhas)
+        if (l.count(QLatin1Char(';')) >= 5)
+            itens << l.section(QLatin1Char(';'), 1, 1).trimmed();
+    QCOMPARE(itens, (QStringList{"Parmegiana", "Refrigerante"}));
+
+    // The night's billing report to the manager's chat.
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        auto *enviar = filho<QPushButton>(analise.get(), "pushButton_sendfaturamento");
+        enviar->setEnabled(true);
+        enviar->click();
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"O relatório foi enviado para o seu celular!"});
+    }
+    const QList<ServidorTelegram::Mensagem> mensagens = m_api->mensagens();
+    QVERIFY(!mensagens.isEmpty());
+    QCOMPARE(mensagens.first().chatId, QStringLiteral("222"));
+    QVERIFY2(mensagens.first().texto.contains(QStringLiteral("Total Faturamento: R$186.00\n")),
+             qPrintable(mensagens.first().texto));
+    gTelegramUsuario.clear();
+    gTokenTelegram.clear();
 }
 
 QTEST_MAIN(TstNoiteDaLoja)
