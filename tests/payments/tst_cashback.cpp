@@ -47,13 +47,12 @@ bool atualizar(FechamentoConta *d)
 }
 } // namespace
 
-class TstCashback : public QObject
+class TstCashback : public TesteFechamento
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void titulo_data();
     void titulo();
@@ -77,26 +76,15 @@ private:
     // A table bill of `valor` whose order gets this station's chosen customers.
     FechamentoTeste *mesa(double valor, const QList<int> &clientes, int *idPedido = nullptr);
 
-    QScopedPointer<TestDatabase> m_db;
-    QScopedPointer<GlobaisFechamento> m_globais;
-    QScopedPointer<QSqlQueryModel> m_modelo;
     qint64 m_agora = 0;
 };
 
 void TstCashback::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
-    Relogio::fixar(QDateTime(QDate(2026, 4, 10), QTime(20, 0)));
+    QString erro;
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 4, 10), QTime(20, 0)), false, &erro),
+             qPrintable(erro));
     m_agora = Relogio::agoraSegundos();
-}
-
-void TstCashback::cleanupTestCase()
-{
-    m_modelo.reset();
-    m_globais.reset();
-    Relogio::liberar();
 }
 
 void TstCashback::init()

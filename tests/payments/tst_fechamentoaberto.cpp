@@ -8,7 +8,6 @@
 #include "support/respostasdialogos.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
-#include "support/usuariosfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -52,14 +51,13 @@ ClienteEscolhido beto()
 }
 } // namespace
 
-class TstFechamentoAberto : public QObject
+class TstFechamentoAberto : public TesteFechamento
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void parcial_data();
     void parcial();
@@ -87,9 +85,6 @@ private:
     FechamentoTeste *mesa(double total, int numMesa = 7);
     FechamentoTeste *venda(int tipo);
 
-    QScopedPointer<TestDatabase> m_db;
-    QScopedPointer<GlobaisFechamento> m_globais;
-    QScopedPointer<QSqlQueryModel> m_modelo;
     int m_idPedido = 0;
     int m_idMesa = 0;
     QString m_gatilho;
@@ -97,19 +92,9 @@ private:
 
 void TstFechamentoAberto::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-    m_globais.reset(new GlobaisFechamento);
-    Relogio::fixar(QDateTime(QDate(2026, 3, 2), QTime(21, 15)));
-}
-
-void TstFechamentoAberto::cleanupTestCase()
-{
-    m_modelo.reset();
-    m_globais.reset();
-    Relogio::liberar();
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 3, 2), QTime(21, 15)), true, &erro),
+             qPrintable(erro));
 }
 
 void TstFechamentoAberto::init()

@@ -36,14 +36,13 @@ bool fechamentoAgendado(QWidget *tela)
 }
 } // namespace
 
-class TstFechamentoFechar : public QObject
+class TstFechamentoFechar : public TesteFechamento
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void verificacoes_data();
     void verificacoes();
@@ -80,25 +79,14 @@ private:
         return m_db->contar(tabela, condicao);
     }
 
-    QScopedPointer<TestDatabase> m_db;
-    QScopedPointer<GlobaisFechamento> m_globais;
-    QScopedPointer<QSqlQueryModel> m_modelo;
     QStringList m_gatilhos;
 };
 
 void TstFechamentoFechar::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
-    Relogio::fixar(QDateTime(QDate(2026, 1, 31), QTime(11, 30)));
-}
-
-void TstFechamentoFechar::cleanupTestCase()
-{
-    m_modelo.reset();
-    m_globais.reset();
-    Relogio::liberar();
+    QString erro;
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 1, 31), QTime(11, 30)), false, &erro),
+             qPrintable(erro));
 }
 
 void TstFechamentoFechar::init()

@@ -36,13 +36,12 @@ bool ativo(QWidget *tela, const char *nome)
 }
 } // namespace
 
-class TstFechamentoInicio : public QObject
+class TstFechamentoInicio : public TesteFechamento
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void papeis_data();
     void papeis();
@@ -74,23 +73,13 @@ private:
     QVariantList mesaAberta(int numMesa, int pessoas, double total, double desconto, double voucher,
                             int taxaServicoMesa = 0);
     int novoPedido(const QString &colunas = QString(), const QString &valores = QString());
-
-    QScopedPointer<TestDatabase> m_db;
-    QScopedPointer<GlobaisFechamento> m_globais;
 };
 
 void TstFechamentoInicio::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_globais.reset(new GlobaisFechamento);
-    Relogio::fixar(QDateTime(QDate(2026, 5, 20), QTime(15, 0)));
-}
-
-void TstFechamentoInicio::cleanupTestCase()
-{
-    m_globais.reset();
-    Relogio::liberar();
+    QString erro;
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 5, 20), QTime(15, 0)), false, &erro),
+             qPrintable(erro));
 }
 
 void TstFechamentoInicio::init()

@@ -6,7 +6,6 @@
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
-#include "support/usuariosfixture.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -40,13 +39,12 @@ std::function<void(QWidget *)> clicarBotao(const char *nome)
 }
 } // namespace
 
-class TstFechamentoPagamento : public QObject
+class TstFechamentoPagamento : public TesteFechamento
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     void dinheiro_data();
     void dinheiro();
@@ -81,27 +79,13 @@ private slots:
 private:
     FechamentoTeste *venda(int tipo, double total, int cliente);
     FechamentoTeste *mesa(double total, double pago = 0, bool cashback = false);
-
-    QScopedPointer<TestDatabase> m_db;
-    QScopedPointer<GlobaisFechamento> m_globais;
-    QScopedPointer<QSqlQueryModel> m_modelo;
 };
 
 void TstFechamentoPagamento::initTestCase()
 {
-    m_db.reset(new TestDatabase);
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-    m_globais.reset(new GlobaisFechamento);
-    Relogio::fixar(QDateTime(QDate(2026, 1, 31), QTime(10, 0)));
-}
-
-void TstFechamentoPagamento::cleanupTestCase()
-{
-    m_modelo.reset();
-    m_globais.reset();
-    Relogio::liberar();
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 1, 31), QTime(10, 0)), true, &erro),
+             qPrintable(erro));
 }
 
 void TstFechamentoPagamento::init()

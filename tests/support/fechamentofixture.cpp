@@ -1,7 +1,9 @@
 #include "fechamentofixture.h"
 
 #include "core/globais.h"
+#include "core/relogio.h"
 #include "testdatabase.h"
+#include "usuariosfixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -135,4 +137,27 @@ void clicarBotao(QWidget *tela, const char *nome)
         return;
     }
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TesteFechamento::~TesteFechamento() = default;
+
+bool TesteFechamento::abrirFechamento(const QDateTime &agora, bool equipe, QString *erro)
+{
+    m_db.reset(new TestDatabase);
+    if (!m_db->ok()) {
+        *erro = m_db->erro();
+        return false;
+    }
+    if (equipe && !carregarUsuariosFicticios(erro))
+        return false;
+    m_globais.reset(new GlobaisFechamento);
+    Relogio::fixar(agora);
+    return true;
+}
+
+void TesteFechamento::cleanupTestCase()
+{
+    m_modelo.reset();
+    m_globais.reset();
+    Relogio::liberar();
 }

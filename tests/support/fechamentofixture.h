@@ -3,7 +3,10 @@
 
 #include "payments/fechamentoconta.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QObject>
+#include <QScopedPointer>
 #include <QSqlQueryModel>
 #include <QString>
 #include <QVariantList>
@@ -80,5 +83,28 @@ void escolherFormaPagamento(QWidget *tela, int dado);
 
 // Clicks the named button of a screen.
 void clicarBotao(QWidget *tela, const char *nome);
+
+// Base of a bill-closing test object: abrirFechamento() in its initTestCase;
+// at cleanupTestCase the model, the session globals and the clock go.
+class TesteFechamento : public QObject
+{
+    Q_OBJECT
+public:
+    ~TesteFechamento() override;
+
+private slots:
+    void cleanupTestCase();
+
+protected:
+    // A fresh database (with the made-up staff when `equipe`), the session
+    // globals kept to be put back (GlobaisFechamento) and the clock pinned at
+    // `agora`; false (with *erro) on failure.
+    bool abrirFechamento(const QDateTime &agora, bool equipe, QString *erro);
+
+    QScopedPointer<TestDatabase> m_db;
+    QScopedPointer<GlobaisFechamento> m_globais;
+    // The list the dialog is opened on, kept while it is open.
+    QScopedPointer<QSqlQueryModel> m_modelo;
+};
 
 #endif
