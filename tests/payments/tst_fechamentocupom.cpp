@@ -1,0 +1,199 @@
+// A table bill closed with its coupon emitted by the standard SAT library
+// (stand-in): the coupon, its row and its receipt job go with the bill's
+// commit, and the print server hears of the receipt only after that commit.
+
+#include "core/globais.h"
+#include "fiscal/bibliotecasat.h"
+#include "payments/fechamentoconta.h"
+#include "support/fechamentofixture.h"
+#include "support/modaldriver.h"
+#include "support/pedidocupom.h"
+#include "support/satteste.h"
+#include "support/testdatabase.h"
+
+#include <QDeadlineTimer>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QSqlDatabase conexao(const QString &nome, const QString &banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+    db.setHostName(TestDatabase::host());
+    db.setPort(TestDatabase::porta());
+    db.setUserName(TestDatabase::usuario());
+    db.setPassword(TestDatabase::senha());
+    db.setDatabaseName(banco);
+    return db;
+}
+
+} // namespace
+
+class TstFechamentoCupom : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void avisoDepoisDoCommit();
+
+private:
+    std::unique_ptr<GlobaisFechamento> m_globais;
+    std::unique_ptr<EstacaoSat> m_sat;
+    std::unique_ptr<QTemporaryDir> m_cupons;
+    QTcpServer m_servidor;
+};
+
+void TstFechamentoCupom::initTestCase()
+{
+    m_globais.reset(new GlobaisFechamento);
+    m_sat.reset(new EstacaoSat);
+    QVERIFY2(m_sat->ok(), qPrintable(m_sat->erro()));
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_sat->pasta(), "libsat"));
+    QVERIFY(m_servidor.listen(QHostAddress::LocalHost));
+    QString erro;
+    QVERIFY2(PedidoCupom::carregarLoja(&erro), qPrintable(erro));
+    QVERIFY(m_sat->db().exec(QStringList{
+        "delete from modo_pag", "delete from sat_modpag", "delete from impressoras",
+        "delete from lugar_prt", "delete from servidores",
+        "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
+        " (1, 'Dinheiro', 1, 1, 1), (4, 'Cheque', 4, 2, 1)",
+        "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1), (4, 2)",
+        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) values"
+        " (7, 'cupom', 'Cupom', 'caixa-1')",
+        "insert into lugar_prt (cod_botao, hostname, id_impressora) values (8, 'caixa-1', 7)",
+        QStringLiteral("insert into servidores (hostname, ip, porta) values"
+                       " ('caixa-1', '127.0.0.1', '%1')")
+            .arg(m_servidor.serverPort())}));
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    QVERIFY(localizarBibliotecaSat());
+    QCOMPARE(gSatAtivo, 2);
+    m_cupons.reset(new QTemporaryDir);
+    QVERIFY(m_cupons->isValid());
+    gDirCupons = m_cupons->path();
+    gHostName = QStringLiteral("caixa-1");
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    gVersaoCfe = QStringLiteral("0.08");
+    gTipoUsuario = 4;
+    gTipoLoja = 0;
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    gCouvertLigado = false;
+    gImprimeCupom = true;
+    gModoSpooler = 3;
+    ::satOcupado = false;
+}
+
+void TstFechamentoCupom::cleanupTestCase()
+{
+    gDirCupons.clear();
+    gAmbienteSat.clear();
+    m_sat.reset();
+    m_globais.reset();
+}
+
+// Another session holds the print-server table, so the notice's look-up of
+// the server waits there; meanwhile a third session reads what the bill has
+// committed, then lets the notice go.
+void TstFechamentoCupom::avisoDepoisDoCommit()
+{
+    TestDatabase &db = m_sat->db();
+    const int idPedido =
+        PedidoCupom::inserirPedido({{5, 10, "2", "6.00", 1}}, QStringLiteral("12.00"));
+    QVERIFY(idPedido > 0);
+    QVERIFY(db.exec("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (12, 1, 2)"));
+    const int idMesa = db.valor("select max(id_mesa) from mesa").toInt();
+    QVERIFY(db.exec(QStringLiteral("update pedido set id_mesa=%1, status=1, pagamento=1"
+                                   " where id_pedido=%2")
+                        .arg(idMesa)
+                        .arg(idPedido)));
+    const int sessaoTela = db.valor("select connection_id()").toInt();
+    QVERIFY(sessaoTela > 0);
+
+    const QString banco = db.nome();
+    std::atomic<int> estado{0};   // 1 table held, 2 released, -1 failed
+    QString visto;                // what was committed when the notice looked up its server
+    std::thread outra([&]() {
+        {
+            QSqlDatabase trava = conexao(QStringLiteral("trava"), banco);
+            QSqlDatabase leitura = conexao(QStringLiteral("leitura"), banco);
+            QSqlQuery travar(trava);
+            if (!trava.open() || !leitura.open()
+                || !travar.exec(QStringLiteral("lock tables servidores write"))) {
+                estado = -1;
+            } else {
+                estado = 1;
+                // Until the screen's session waits on the table, or a while, to never hang.
+                const QDeadlineTimer prazo(20000);
+                bool esperando = false;
+                while (!esperando && !prazo.hasExpired()) {
+                    QSqlQuery espera(leitura);
+                    espera.prepare(QStringLiteral(
+                        "select count(*) from information_schema.processlist"
+                        " where id=:id and state like 'Waiting for table%'"));
+                    espera.bindValue(QStringLiteral(":id"), sessaoTela);
+                    esperando = espera.exec() && espera.next() && espera.value(0).toInt() > 0;
+                    if (!esperando)
+                        QThread::msleep(20);
+                }
+                QSqlQuery ler(leitura);
+                ler.prepare(QStringLiteral(
+                    "select concat_ws('|', status,"
+                    " (select count(*) from sat_venda where pedido=:a and status=1),"
+                    " (select count(*) from fila_impressao where pedido=:b and tipo=1))"
+                    " from pedido where id_pedido=:c"));
+                ler.bindValue(QStringLiteral(":a"), idPedido);
+                ler.bindValue(QStringLiteral(":b"), idPedido);
+                ler.bindValue(QStringLiteral(":c"), idPedido);
+                if (esperando && ler.exec() && ler.next())
+                    visto = ler.value(0).toString();
+                travar.exec(QStringLiteral("unlock tables"));
+            }
+            trava.close();
+            leitura.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+        QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
+        if (estado == 1)
+            estado = 2;
+    });
+    while (estado == 0)
+        QThread::msleep(5);
+
+    std::unique_ptr<QSqlQueryModel> modelo(
+        modeloFixo({{idMesa, 12, 0, 2, idPedido, 12.0, 0.0, "", 0, 0.0}}));
+    FechamentoConta tela(nullptr);
+    ModalDriver driver;
+    if (estado == 1) {
+        tela.IniciarTela(0, modelo.get(), TipoFechamento::Mesa, 0, 0, QString(), true);
+        tela.show();
+        escolherFormaPagamento(&tela, 4);
+        clicarBotao(&tela, "pushButton_fecharconta");
+    }
+    outra.join();
+    QCOMPARE(int(estado), 2);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(tela.getContaFechada());
+    // The bill closed, the coupon recorded and its receipt queued: all committed.
+    QCOMPARE(visto, QStringLiteral("16|1|1"));
+
+    QTRY_VERIFY(m_servidor.hasPendingConnections());
+    QTcpSocket *socket = m_servidor.nextPendingConnection();
+    QTRY_VERIFY(socket->bytesAvailable() >= 13);
+    QCOMPARE(socket->readAll(), QByteArray("caixa-1:print"));
+}
+
+QTEST_MAIN(TstFechamentoCupom)
+#include "tst_fechamentocupom.moc"
