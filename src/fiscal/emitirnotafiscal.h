@@ -100,6 +100,10 @@ private:
                             QString *caminho);
     void imprimirCupom(int id, const QString &impressora, bool podeEmitir);
     bool enfileirar(int idPedido, const QString &impressora, const QString &caminho, int tipo);
+    // The order's coupon rows set to status 0; a refused write is told and audited.
+    void marcarCancelado(int idPedido, const QString &chave);
+    void avisarCancelamentoSemRegistro(int idPedido, const QString &chave);
+    QString textoCancelamentoSemRegistro() const;
 
     Ui::EmitirNotaFiscal *ui;
     QSqlQueryModel *modeloItens;

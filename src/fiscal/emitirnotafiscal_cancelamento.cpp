@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "core/xmljson.h"
+#include "data/queryutility_auditoria.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
 #include "data/tiposimpressao.h"
@@ -90,6 +91,25 @@ void EmitirNotaFiscal::imprimirCupom(int id, const QString &impressora, bool pod
     }
 }
 
+QString EmitirNotaFiscal::textoCancelamentoSemRegistro() const
+{
+    return tr("Cupom %1 cancelado, mas não registrado! Avise o administrador.");
+}
+
+void EmitirNotaFiscal::avisarCancelamentoSemRegistro(int id, const QString &chave)
+{
+    QueryUtility::GravarAuditoria(
+        QStringLiteral("Cancelamento do cupom %1 do pedido %2 não registrado").arg(chave).arg(id));
+    QMessageBox::critical(this, tr("Erro no Cancelamento do Cupom"),
+                          textoCancelamentoSemRegistro().arg(chave));
+}
+
+void EmitirNotaFiscal::marcarCancelado(int id, const QString &chave)
+{
+    if (!QueryUtility::GravarSatVenda(sessao, id, QString(), QString(), 0))
+        avisarCancelamentoSemRegistro(id, chave);
+}
+
 int EmitirNotaFiscal::Cancelar(int id, const QString &impressora)
 {
     qCDebug(lcSat) << "EmitirNotaFiscal::Cancelar" << id;
@@ -122,7 +142,7 @@ int EmitirNotaFiscal::Cancelar(int id, const QString &impressora)
         const int codigo = tCFeCancelarParametrizado_SAT_Daruma(doc, chave);
         MensagemRetornoDaruma(this, codigo, QStringLiteral("tCFeCancelarParametrizado_SAT_Daruma"));
         if (codigo == 1)
-            QueryUtility::GravarSatVenda(sessao, id, QString(), QString(), 0);
+            marcarCancelado(id, chave);
     } else if (gSatAtivo == 2) {
         const QString xml = GerarXmlCancelamento(true, chave);
         const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
@@ -131,14 +151,16 @@ int EmitirNotaFiscal::Cancelar(int id, const QString &impressora)
         qCDebug(lcSat) << "Query campos" << r.campos.size() << "codigo" << r.codigo;
         if (r.codigo == 7000) {
             QString arquivoCancelamento;
-            registrarDocumento(id, r.documento, r.dataHora, true,
-                               tr("Erro no Cancelamento do Cupom"),
-                               tr("Cupom %1 cancelado, mas não registrado! Avise o "
-                                  "administrador."),
-                               &arquivoCancelamento);
+            const bool registrado =
+                registrarDocumento(id, r.documento, r.dataHora, true,
+                                   tr("Erro no Cancelamento do Cupom"), textoCancelamentoSemRegistro(),
+                                   &arquivoCancelamento);
             enfileirar(id, impressora, arquivoCancelamento, TipoImpressao::CancelamentoSat);
             avisarServidorImpressao(impressora);
-            QueryUtility::GravarSatVenda(sessao, id, QString(), QString(), 0);
+            if (registrado)
+                marcarCancelado(id, chave);
+            else      // its box is out already
+                QueryUtility::GravarSatVenda(sessao, id, QString(), QString(), 0);
         } else {
             QMessageBox::information(this, tr("Erro no Cancelamento do Cupom"),
                                      MensagemErroSat(r.campos.value(1)) + QLatin1Char('\n')

@@ -64,6 +64,7 @@ private slots:
     void impressoraDesconhecida();
     void cancelamento();
     void cancelamentoRecusado();
+    void cancelamentoSemStatus();
     void cancelamentoNao();
     void cancelamentoSemArquivo();
     void pelasTelas();
@@ -486,6 +487,31 @@ void TstEmissaoCupom::cancelamentoRecusado()
              1);
     QCOMPARE(m_sat->db().contar("sat_venda"), 1);
     QCOMPARE(m_sat->db().contar("fila_impressao"), 0);
+}
+
+// The device cancelled, but the coupon rows refuse status 0: the box says
+// so instead of the coupon still looking emitted without a word.
+void TstEmissaoCupom::cancelamentoSemStatus()
+{
+    int id = 0;
+    const QString chave = emitirPedido(&id);
+    QVERIFY(m_sat->db().exec("create trigger falha_status before update on sat_venda for each row"
+                             " signal sqlstate '45000' set message_text='falha'"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    EmitirNotaFiscal dlg(nullptr);
+    dlg.setPedido(id, 12.0f, kImpressora, false, QString(), false, false);
+    const int resposta = dlg.Cancelar(id, kImpressora);
+    QVERIFY(m_sat->db().exec("drop trigger falha_status"));
+    QCOMPARE(resposta, 0);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Erro no Cancelamento do Cupom"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Cupom " + chave + " cancelado, mas não registrado! Avise o administrador."});
+    // The cancellation itself is kept: its row and its receipt job.
+    QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1").arg(id)), 2);
+    QCOMPARE(m_sat->db().contar("fila_impressao", "tipo=2"), 1);
+    QVERIFY(!::satOcupado);
 }
 
 void TstEmissaoCupom::cancelamentoNao()

@@ -36,6 +36,7 @@ private slots:
     void imprimir();
     void cancelar();
     void cancelamentoRecusado();
+    void cancelamentoSemStatus();
 
 private:
     // An order with one emitted coupon "CFe1" whose file names a CPF.
@@ -137,6 +138,26 @@ void TstEmissaoDaruma::cancelamentoRecusado()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"tCFeCancelarParametrizado_SAT_Daruma"});
     QCOMPARE(m_sat->db().contar("sat_venda", "status=1"), 1);
+    QVERIFY(!satOcupado);
+}
+
+// Cancelled by the device, but the row refuses status 0: said, not hidden.
+void TstEmissaoDaruma::cancelamentoSemStatus()
+{
+    const int id = pedidoEmitido();
+    QVERIFY(m_sat->db().exec("create trigger falha_status before update on sat_venda for each row"
+                             " signal sqlstate '45000' set message_text='falha'"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    EmitirNotaFiscal dlg(nullptr);
+    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    const int resposta = dlg.Cancelar(id, kImpressora);
+    QVERIFY(m_sat->db().exec("drop trigger falha_status"));
+    QCOMPARE(resposta, 0);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Erro no Cancelamento do Cupom"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Cupom CFe1 cancelado, mas não registrado! Avise o administrador."});
     QVERIFY(!satOcupado);
 }
 
