@@ -14,6 +14,7 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "fiscal/bibliotecasat.h"
+#include "fiscal/satconfig.h"
 #include "messaging/telegrambot.h"
 #include "online/pedidoonline.h"
 #include "reports/analisevendas.h"
@@ -30,6 +31,7 @@
 #include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
+#include "support/servidorsmtp.h"
 #include "support/servidortelegram.h"
 #include "support/telapedidoonline.h"
 #include "support/testbroker.h"
@@ -37,16 +39,20 @@
 
 #include "noitedaloja/lojadanoite.h"
 
+#include <JlCompress.h>
 #include <amqp/qamqpqueue.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -124,6 +130,7 @@ private slots:
     void esperaAceita();
     void estoqueDaNoite();
     void fechamentoDoDia();
+    void pacoteDoMes();
 
 private:
     void tick();
@@ -748,6 +755,65 @@ void TstNoiteDaLoja::fechamentoDoDia()
              qPrintable(mensagens.first().texto));
     gTelegramUsuario.clear();
     gTokenTelegram.clear();
+}
+
+// The month's coupon package, made on the fiscal settings screen: every
+// coupon file of the month (the sale's and its cancellation's) in the ZIP
+// file mailed to the accountant through the test mail server.
+void TstNoiteDaLoja::pacoteDoMes()
+{
+    const QString usuario = QStringLiteral("cupons@pizzariadodia.com.br");
+    const QString senha = QStringLiteral("Noite-2026-Smtp");
+    const QString contador = QStringLiteral("contador@escritorio.com.br");
+    ServidorSmtp::confiarCertificado();
+    ServidorAiosmtpd smtp(usuario, senha);
+    QVERIFY2(smtp.ok(), qPrintable(smtp.erro()));
+    qputenv("PDV_SMTP_HOST", "127.0.0.1");
+    qputenv("PDV_SMTP_PORTA", QByteArray::number(smtp.porta()));
+    qputenv("PDV_SMTP_USUARIO", usuario.toUtf8());
+    qputenv("PDV_SMTP_SENHA", senha.toUtf8());
+    const auto limpar = qScopeGuard([] {
+        for (const char *v : {"PDV_SMTP_HOST", "PDV_SMTP_PORTA", "PDV_SMTP_USUARIO", "PDV_SMTP_SENHA"})
+            qunsetenv(v);
+    });
+    const QString envio = m_pasta.filePath(QStringLiteral("envio"));
+    QVERIFY(QDir().mkpath(envio));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into config (tag, valor) values (5, '%1'), (34, '%2')").arg(envio, contador)}));
+    ligarSat();
+
+    std::unique_ptr<SatConfig> tela(new SatConfig(nullptr));
+    gSatAtivo = 2;
+    emit filho<QCalendarWidget>(tela.get(), "calendarWidget_datacupons")->clicked(LojaDoDia::abertura().date());
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        driver.responder(QMessageBox::Ok);
+        filho<QPushButton>(tela.get(), "pushButton_copiarcupons")->click();
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos().last(), QStringLiteral("Os arquivos foram copiados e enviados com sucesso!"));
+    }
+    // The coupons of the month: the sale's and its cancellation's files.
+    QStringList cupons = QDir(gDirCupons).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    QCOMPARE(cupons.size(), 2);
+    QVERIFY(cupons.contains(m_chave + QStringLiteral(".xml")));
+
+    QVERIFY(QTest::qWaitFor([&] { return smtp.mensagens() >= 1; }, 30000));
+    const QJsonObject email = smtp.ler(1);
+    QCOMPARE(smtp.envelope(1).value("para").toArray().at(0).toString(), contador);
+    QVERIFY(email.value("assunto").toString().contains(QStringLiteral("Envio de Cupons Fiscais")));
+    const QJsonArray anexos = email.value("anexos").toArray();
+    QCOMPARE(anexos.size(), 1);
+    const QString nome = anexos.at(0).toObject().value("nome").toString();
+    QCOMPARE(nome, QStringLiteral("3_2026_PizzariadoDia_1.zip"));
+    const QString zip = m_pasta.filePath(QStringLiteral("anexo.zip"));
+    QFile arquivo(zip);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QByteArray::fromBase64(anexos.at(0).toObject().value("conteudo").toString().toLatin1()));
+    arquivo.close();
+    QStringList noZip = JlCompress::getFileList(zip);
+    noZip.sort();
+    QCOMPARE(noZip, cupons);
 }
 
 QTEST_MAIN(TstNoiteDaLoja)
