@@ -3,6 +3,7 @@
 
 #include "data/tiposimpressao.h"
 #include "sales/gravacaopedido.h"
+#include "sales/pedidoemcurso.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -41,49 +42,16 @@ class Venda;
 // instalment orders are built in this station's cart and saved from here; the
 // day's order lists, the tables, the accounts and a control panel hang off
 // its tabs. Opened by the main window only, one modal run per opening.
-class Venda : public QDialog
+class Venda : public QDialog, protected PedidoEmCurso
 {
     Q_OBJECT
 
 public:
-    // What the customer picker and the table chooser answer.
-    struct EscolhaCliente {
-        int idCliente = 0;
-        int idEndereco = 0;
-        double taxaEntrega = 0;
-    };
-    struct EscolhaMesa {
-        int idMesa = 0;
-        int pessoas = 0;
-        int numMesa = 0;
-        QString nome;
-    };
-    // What the bill-closing dialog answers; contaFechada false when the bill
-    // was not closed (only the tax number typed there counts then).
-    struct ResultadoFechamento {
-        bool contaFechada = false;
-        QString cpf;
-        int numParcelas = 1;
-        int modoPagto = 1;
-        double desconto = 0;
-        bool comEntrada = false;
-        double valorPagamento = 0;
-        int bandeira = 0;
-        double valorParcela = 0;
-        bool imprimirCupom = false;
-        double valorEntrada = 0;
-        double voucher = 0;
-        bool contaAberto = false;
-        QDateTime dataParcela;
-        int idCliente = 0;
-        int idEndereco = 0;
-        QList<double> valores;
-        QList<double> trocos;
-        QList<int> modos;
-        QList<int> bandeiras;
-        QList<qint64> datas;
-        QList<int> caixas;
-    };
+    // What the customer picker, the table chooser and the bill-closing dialog
+    // answer (pedidoemcurso.h).
+    using EscolhaCliente = ::EscolhaCliente;
+    using EscolhaMesa = ::EscolhaMesa;
+    using ResultadoFechamento = ::ResultadoFechamento;
 
     // Construction, set-up and closing (venda.cpp).
 public:
@@ -508,7 +476,7 @@ protected:
     virtual void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
                                     const QString &cpf);
 
-    // State.
+    // State; the order in hand and its checkout values are PedidoEmCurso's.
 protected:
     Ui::Venda *ui;
     Login *login = nullptr;
@@ -552,20 +520,6 @@ protected:
     QSqlQueryModel *modelDetalheAberto = nullptr;
     int idSatConfig = 0;
 
-    // Order being built.
-    int tela = 0;
-    int idCliente = 0;
-    int idEndereco = 0;
-    double taxaEntrega = 0;
-    double taxaEntregaCliente = 0;
-    double valorEntregaGratis = 0;
-    double valorItens = 0;
-    double desconto = 0;
-    double valorTotal = 0;
-    double descontoPromocao = 0;
-    bool imprimirCupom = false;
-    int maxSabores = 0;
-
     // Settings read at construction.
     double precoKm = 0;
     int percTaxaReduzida = 0;
@@ -605,29 +559,6 @@ protected:
     EnderecoImpressora prtConsignado;           // place 16
     EnderecoImpressora prtAberto;               // place 17
 
-    // Checkout values.
-    int numParcelas = 1;
-    int modoPagto = 0;
-    double valorPagamento = 0;
-    int bandeira = 0;
-    int numformapagto = 0;
-    bool comEntrada = false;
-    bool contaAberto = false;
-    QString descricaoPagto;
-    QString cpf;
-    double valorParcela = 0;
-    double valorEntrada = 0;
-    QDateTime dataParcela;
-    QList<double> formapagto_valor;
-    QList<double> formapagto_troco;
-    QList<int> formapagto_modo;
-    QList<int> formapagto_bandeira;
-    QList<int> formapagto_idcaixa;
-    QList<qint64> formapagto_data;
-    int id_mesa = 0;
-    int num_mesa = 0;
-    int num_pessoas = 0;
-
     // List selections, totals and texts.
     int idPedidoDelivery = 0;
     int idPedidoFinalizado = 0;
@@ -646,11 +577,6 @@ protected:
     QString nomeComanda;
     double valorConsignado = 0;
     double totalCliente = 0;
-
-    // Flavours of the item being built (venda_cardapio.cpp).
-    QList<int> idsSabores;
-    QStringList nomesSabores;
-    int horaItemCarrinho = 0;
 };
 
 #endif
