@@ -396,16 +396,17 @@ void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &ca
                                     QSqlQueryModel *model)
 {
     // The period's lines are summed per menu entry first, so the period narrows
-    // the work; the menu tables join the sums. Size and price belong to the
-    // item's lines: one size shows it with its price, several show "Vários"
-    // with the average unit value (as does one size sold at several prices).
+    // the work; the menu tables join the sums, in that order (each by its key,
+    // at most once per entry sold). Size and price belong to the item's lines:
+    // one size shows it with its price, several show "Vários" with the average
+    // unit value (as does one size sold at several prices).
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select item.item_nome, min(tipo.tipo) as tipo,"
-        " case when count(distinct tamanho.id_tamanho)=1 then min(tamanho.tamanho)"
+        "select straight_join item.item_nome, min(tipo.tipo) as tipo,"
+        " case when min(tamanho.id_tamanho)=max(tamanho.id_tamanho) then min(tamanho.tamanho)"
         " else 'Vários' end as tamanho,"
         " sum(v.soma) as soma,"
-        " case when count(distinct tamanho.id_tamanho)=1 and min(v.menor)=max(v.maior)"
+        " case when min(tamanho.id_tamanho)=max(tamanho.id_tamanho) and min(v.menor)=max(v.maior)"
         " then min(v.menor) else round(sum(v.result)/sum(v.soma), 2) end as preco,"
         " sum(v.result) as result from"
         " (select pedido_detalhe.id_cardapio,"
