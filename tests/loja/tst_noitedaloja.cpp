@@ -55,6 +55,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +128,7 @@ private slots:
     void vendaComCupom();
     void cupomCancelado();
     void cupomRecusadoComTickEsperando();
+    void canaisForaDoAr();
     void esperaAceita();
     void estoqueDaNoite();
     void fechamentoDoDia();
@@ -134,6 +136,8 @@ private slots:
 
 private:
     void tick();
+    // The marketplace's routes of the evening (token, events, acknowledgment).
+    void rotasMarketplace();
     std::unique_ptr<PedidoOnline> abrirPedidosOnline();
     // Clicks the waiting order, then the button; the driver answers what follows.
     void agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver);
@@ -192,9 +196,7 @@ void TstNoiteDaLoja::initTestCase()
     m_online->rota("GET", kPedidosAbertos, 200, "[]");
     m_ifood.reset(new MarketplaceIfood);
     QVERIFY(m_ifood->ok());
-    m_ifood->pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-noite"})");
-    m_ifood->pos.rota("GET", kEventos, 200, "[]");
-    m_ifood->pos.rota("POST", kAck, 200, "");
+    rotasMarketplace();
 
     m_api.reset(new ServidorTelegram);
     QVERIFY(m_api->ok());
@@ -273,6 +275,13 @@ std::unique_ptr<Venda> TstNoiteDaLoja::abrirVenda()
     v->show();
     [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
     return v;
+}
+
+void TstNoiteDaLoja::rotasMarketplace()
+{
+    m_ifood->pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-noite"})");
+    m_ifood->pos.rota("GET", kEventos, 200, "[]");
+    m_ifood->pos.rota("POST", kAck, 200, "");
 }
 
 void TstNoiteDaLoja::tick()
@@ -634,24 +643,89 @@ void TstNoiteDaLoja::cupomRecusadoComTickEsperando()
     m_cozinha->lerTudo(100);
 }
 
-// The orders the tick imported after the refusal are accepted: the
-// marketplace and the service hear of each.
+// The marketplace answers 500 to everything and the online service is down
+// while each has an order waiting: the counter keeps selling, nothing is
+// imported or lost; once both are back the next tick imports each order once.
+void TstNoiteDaLoja::canaisForaDoAr()
+{
+    QTcpServer fechado;
+    QVERIFY(fechado.listen(QHostAddress::LocalHost));
+    const QByteArray semServico = "http://127.0.0.1:" + QByteArray::number(fechado.serverPort());
+    fechado.close();
+    m_ifood->pos.responder(500, R"({"error":"indisponivel"})");
+    qputenv("PDV_ONLINE_URL", semServico);
+    const int antes = m_ifood->pos.pedidos().size();
+    QVERIFY(m_broker->publicar("pedido_novo:42"));
+    QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
+
+    tick();
+    auto v = abrirVenda();
+    QVERIFY(v);
+    QString relatorio, troco;
+    QVERIFY2(venderItem(v.get(), QStringLiteral("Bebidas"), LojaDoDia::CardRefri, 1, &relatorio),
+             qPrintable(relatorio));
+    {
+        ModalDriver driver;
+        pagarEmDinheiro(driver, QStringLiteral("10"), &troco);
+        clicar(v.get(), "pushButton_finalizarcompra_2");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(troco, QStringLiteral("3.00"));
+    v.reset();
+    Relogio::avancar(30);
+    tick();
+
+    // The marketplace was asked and failed; the service was not reached.
+    QVERIFY(m_ifood->pos.pedidos().size() > antes);
+    QCOMPARE(m_db->contar("pedido", "correlationid in ('mk-4', '9003')"), 0);
+    QVERIFY(gVerificarPedidos);
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0 and coalesce(correlationid, '')='' and total=7"), 1);
+
+    // Both back, each with its order.
+    rotasMarketplace();
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e4", "PLACED", "mk-4")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/mk-4", 200, pedidoMarketplace("mk-4", 0, 1));
+    m_ifood->pos.rota("POST", "/v1.0/orders/mk-4/statuses/integration", 202, "");
+    qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
+    m_online->rota("GET", kPedidosAbertos, 200, pedidoLoja(9003, 0, 1));
+    Relogio::avancar(30);
+    tick();
+    m_ifood->pos.rota("GET", kEventos, 200, "[]");
+    m_online->rota("GET", kPedidosAbertos, 200, "[]");
+    Relogio::avancar(30);
+    tick();
+    QCOMPARE(m_db->contar("pedido", "correlationid='mk-4'"), 1);
+    QCOMPARE(m_db->contar("pedido", "correlationid='9003'"), 1);
+    QCOMPARE(m_ifood->pos.pedidosEm("GET", "/v3.0/orders/mk-4").size(), 1);
+    QVERIFY(!gVerificarPedidos);
+    imprimirFila(LojaDoDia::hostCaixa());
+    m_balcao->novo();
+    m_cozinha->lerTudo(100);
+}
+
+// The orders the tick imported after the refusal and the outage are
+// accepted: the marketplace and the service hear of each.
 void TstNoiteDaLoja::esperaAceita()
 {
-    const QByteArray confirmacao = "/v1.0/orders/mk-3/statuses/confirmation";
-    m_ifood->pos.rota("POST", confirmacao, 202, "{}");
+    for (const char *id : {"mk-3", "mk-4"})
+        m_ifood->pos.rota("POST", QByteArray("/v1.0/orders/") + id + "/statuses/confirmation", 202, "{}");
     const int enviados = m_online->pedidosEm("PUT", "/orders/orderstatus").size();
-    for (const QString &id : {QStringLiteral("mk-3"), QStringLiteral("9002")}) {
+    for (const QString &id : {QStringLiteral("mk-3"), QStringLiteral("9002"), QStringLiteral("mk-4"),
+                              QStringLiteral("9003")}) {
         auto t = abrirPedidosOnline();
         ModalDriver driver;
         agir(t.get(), idDe(id), "pushButton", driver);
         QCOMPARE(driver.caixasDeMensagem(), 0);
         QCOMPARE(status(idDe(id)).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
     }
-    QCOMPARE(m_ifood->pos.pedidosEm("POST", confirmacao).size(), 1);
-    const auto status = m_online->pedidosEm("PUT", "/orders/orderstatus");
-    QCOMPARE(status.size(), enviados + 1);
-    QCOMPARE(QJsonDocument::fromJson(status.last().corpo).object().value("id_pedido").toInt(), 9002);
+    for (const char *id : {"mk-3", "mk-4"})
+        QCOMPARE(m_ifood->pos.pedidosEm("POST", QByteArray("/v1.0/orders/") + id + "/statuses/confirmation")
+                     .size(),
+                 1);
+    QStringList pedidos;
+    for (const ServidorHttp::Pedido &p : m_online->pedidosEm("PUT", "/orders/orderstatus").mid(enviados))
+        pedidos << QString::number(QJsonDocument::fromJson(p.corpo).object().value("id_pedido").toInt());
+    QCOMPARE(pedidos, (QStringList{"9002", "9003"}));
     imprimirFila(LojaDoDia::hostCaixa());
     QVERIFY(m_balcao->novo().contains("Refrigerante"));
     QCOMPARE(m_db->contar("fila_impressao"), 0);
@@ -662,10 +736,10 @@ void TstNoiteDaLoja::esperaAceita()
 void TstNoiteDaLoja::estoqueDaNoite()
 {
     // Parmegiana: marketplace 1, online 1, counter 2 (one of them cancelled
-    // afterwards); cans: marketplace 2 + 1, online 1 + 2, counter 1.
+    // afterwards); cans: marketplace 2 + 1 + 1, online 1 + 2 + 1, counter 1 + 1.
     QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.0);
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 6.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 17.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 14.0);
     QCOMPARE(m_db->contar("pedido", "status=128"), 0);
 }
 
@@ -675,17 +749,18 @@ void TstNoiteDaLoja::estoqueDaNoite()
 // night's billing report reaches the manager's chat.
 void TstNoiteDaLoja::fechamentoDoDia()
 {
-    // Cash, by channel: the counter sale without a coupon 48 (the one with the
-    // cancelled coupon lost its payment), the marketplace 62 + 7, the online
-    // shop 55 + 14; nothing by card.
+    // Cash, by channel: the counter sale without a coupon 48 and the can sold
+    // during the outage 7 (the sale with the cancelled coupon lost its
+    // payment), the marketplace 62 + 7 + 7, the online shop 55 + 14 + 7;
+    // nothing by card.
     const auto soma = [&](const QString &origem) {
         return m_db->valor(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f join"
                                           " pedido p on p.id_pedido=f.id_pedido where f.modopagto=1"
                                           " and p.status<>32 and %1").arg(origem)).toDouble();
     };
-    QCOMPARE(soma(QStringLiteral("p.user_entrada='IFOOD'")), 69.0);
-    QCOMPARE(soma(QStringLiteral("p.user_entrada='PRATOLIVRE'")), 69.0);
-    QCOMPARE(soma(QStringLiteral("p.user_entrada not in ('IFOOD', 'PRATOLIVRE')")), 48.0);
+    QCOMPARE(soma(QStringLiteral("p.user_entrada='IFOOD'")), 76.0);
+    QCOMPARE(soma(QStringLiteral("p.user_entrada='PRATOLIVRE'")), 76.0);
+    QCOMPARE(soma(QStringLiteral("p.user_entrada not in ('IFOOD', 'PRATOLIVRE')")), 55.0);
     QCOMPARE(m_db->contar("formapagto", "modopagto<>1"), 0);
     QCOMPARE(m_db->contar("formapagto", "id_caixa<>3"), 0);
 
@@ -696,7 +771,7 @@ void TstNoiteDaLoja::fechamentoDoDia()
         caixa.show();
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
-        QCOMPARE(filho<QLabel>(&caixa, "label_dinheiro")->text(), QStringLiteral("186.00"));
+        QCOMPARE(filho<QLabel>(&caixa, "label_dinheiro")->text(), QStringLiteral("207.00"));
         QCOMPARE(filho<QLabel>(&caixa, "label_cartao")->text(), QStringLiteral("0.00"));
         driver.responderTexto(QStringLiteral("Sim"));
         clicar(&caixa, "pushButton_assinaCaixa");
@@ -714,10 +789,10 @@ void TstNoiteDaLoja::fechamentoDoDia()
     analise->setBot(m_bot.get());
     analise->show();
     QVERIFY2(abrir.ok(), qPrintable(abrir.relatorio()));
-    QCOMPARE(filho<QLabel>(analise.get(), "label_totalfaturamento")->text(), QStringLiteral("R$186.00"));
+    QCOMPARE(filho<QLabel>(analise.get(), "label_totalfaturamento")->text(), QStringLiteral("R$207.00"));
     auto *faturamento = filho<QTableView>(analise.get(), "tableView_faturamento");
     QCOMPARE(faturamento->model()->rowCount(), 1);
-    QCOMPARE(faturamento->model()->index(0, 1).data().toDouble(), 186.0);
+    QCOMPARE(faturamento->model()->index(0, 1).data().toDouble(), 207.0);
 
     // The ABC curve of the evening's items, as a CSV file.
     {
@@ -751,7 +826,7 @@ void TstNoiteDaLoja::fechamentoDoDia()
     const QList<ServidorTelegram::Mensagem> mensagens = m_api->mensagens();
     QVERIFY(!mensagens.isEmpty());
     QCOMPARE(mensagens.first().chatId, QStringLiteral("222"));
-    QVERIFY2(mensagens.first().texto.contains(QStringLiteral("Total Faturamento: R$186.00\n")),
+    QVERIFY2(mensagens.first().texto.contains(QStringLiteral("Total Faturamento: R$207.00\n")),
              qPrintable(mensagens.first().texto));
     gTelegramUsuario.clear();
     gTokenTelegram.clear();
