@@ -106,17 +106,9 @@ void TstEmissaoCupom::init()
 {
     QString erro;
     QVERIFY2(PedidoCupom::carregarLoja(&erro), qPrintable(erro));
-    QVERIFY(m_sat->db().exec(QStringList{
-        "delete from sat_venda", "delete from fila_impressao", "delete from impressoras",
-        "delete from servidores", "delete from modo_pag", "delete from sat_modpag",
-        "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
-        " (1, 'Dinheiro', 1, 1, 1)",
-        "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1)",
-        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) values"
-        " (7, 'cupom', 'Cupom', 'caixa-1')",
-        QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                       " ('caixa-1', '127.0.0.1', '%1')")
-            .arg(m_servidor.serverPort())}));
+    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.serverPort(), &erro),
+             qPrintable(erro));
+    QVERIFY(m_sat->db().exec(QStringList{"delete from sat_venda", "delete from fila_impressao"}));
     QVERIFY(m_sat->roteiro().definir(QJsonObject()));
     m_sat->roteiro().limpar();
     QVERIFY(localizarBibliotecaSat());

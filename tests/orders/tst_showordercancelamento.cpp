@@ -1,22 +1,30 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "fiscal/cupomfiscal.h"
 #include "messaging/telegrambot.h"
 #include "orders/showorder.h"
 #include "support/filho.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
+#include "support/pedidocupom.h"
+#include "support/satteste.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QJsonObject>
 #include <QComboBox>
+#include <QDomDocument>
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -117,8 +125,11 @@ private slots:
     void alterarPagamentoRecusado_data();
     void alterarPagamentoRecusado();
 
+    // Last: it loads the sales catalogue and the fiscal store.
+    void cupomPeloDialogo();
+
 private:
-    void abrir(ShowOrder &tela, int idPedido);
+    void abrir(ShowOrder &tela, int idPedido, const QString &impressora = QString());
     int linhas(const QString &tabela) { return m_db->contar(tabela, QStringLiteral("id_pedido=500")); }
     QScopedPointer<TestDatabase> m_db;
     QSqlQueryModel m_lista;
@@ -175,12 +186,12 @@ void TstShowOrderCancelamento::cleanupTestCase()
     gSatAtivo = 0;
 }
 
-void TstShowOrderCancelamento::abrir(ShowOrder &tela, int idPedido)
+void TstShowOrderCancelamento::abrir(ShowOrder &tela, int idPedido, const QString &impressora)
 {
     QueryUtility::LerPedidos(0xFFFF, QString(), QString(), QString(), QString::number(idPedido),
                              255, as(0), as(23), &m_lista, false);
     QCOMPARE(m_lista.rowCount(), 1);
-    tela.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, QString(), QString(),
+    tela.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, impressora, QString(),
                      m_bot.data());
 }
 
@@ -561,6 +572,83 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
              1);
     QCOMPARE(m_db->valor(QStringLiteral("select pagamento from pedido where id_pedido=500")).toInt(), 1);
     QVERIFY(!tela.getAlterado());
+}
+
+// The order's coupon, emitted by the standard library (stand-in), is
+// cancelled through the coupon dialog when the order is: the cancellation
+// document kept, both rows at 0, its receipt queued and the print server told.
+void TstShowOrderCancelamento::cupomPeloDialogo()
+{
+    QString erro;
+    QVERIFY2(PedidoCupom::carregarLoja(&erro), qPrintable(erro));
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost));
+    QVERIFY2(PedidoCupom::carregarImpressoraCupom(servidor.serverPort(), &erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{"delete from sat_venda", "delete from fila_impressao"}));
+    SatPadraoLocal sat;
+    QVERIFY(sat.ok());
+    const QString hostAnterior = gHostName;
+    gHostName = QStringLiteral("caixa-1");
+    gModoSpooler = 3;
+    const QString impressora = QStringLiteral("cupom:caixa-1");
+    auto restaurar = qScopeGuard([&] {
+        gHostName = hostAnterior;
+        gModoSpooler = 0;
+        ::satOcupado = false;
+    });
+
+    // The coupon of the order, as the order save emits it.
+    {
+        ModalDriver driver;
+        QVERIFY(CupomFiscal::emitir(nullptr, 500, 45.0, impressora, false,
+                                    QStringLiteral("123.456.789-09"), false));
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    }
+    const QString chave =
+        m_db->valor("select nomearquivo from sat_venda where pedido=500 and status=1").toString();
+    QVERIFY2(chave.startsWith(QLatin1String("CFe")) && chave.size() == 47, qPrintable(chave));
+    QVERIFY(QFile::exists(QStringLiteral("%1/%2.xml").arg(gDirCupons, chave)));
+    sat.roteiro().limpar();
+
+    ShowOrder tela;
+    abrir(tela, 500, impressora);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    // No box of the coupon's own: it was cancelled.
+    QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
+    QCOMPARE(m_db->valor("select status from pedido where id_pedido=500").toInt(), 32);
+
+    QCOMPARE(sat.roteiro().funcoes(), QStringList{"CancelarUltimaVenda"});
+    QCOMPARE(sat.roteiro().chamadas().value(0).value(3), chave);
+    QCOMPARE(m_db->contar("sat_venda", "pedido=500"), 2);
+    QCOMPARE(m_db->contar("sat_venda", "pedido=500 and status=0"), 2);
+    const QString cancelamento =
+        m_db->valor(QStringLiteral("select nomearquivo from sat_venda where pedido=500 and"
+                                   " nomearquivo<>'%1'").arg(chave))
+            .toString();
+    const QString caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, cancelamento);
+    QFile arquivo(caminho);
+    QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(caminho));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(&arquivo));
+    QCOMPARE(doc.documentElement().tagName(), QStringLiteral("CFeCanc"));
+    QCOMPARE(doc.documentElement().firstChildElement("infCFe").attribute("chCanc"),
+             chave);
+    // The buyer's document of the sale goes with its cancellation.
+    QCOMPARE(doc.documentElement().firstChildElement("infCFe").firstChildElement("dest")
+                 .firstChildElement("CPF").text(),
+             QStringLiteral("12345678909"));
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('|', id_prt, tipo, arquivo))"
+                         " from fila_impressao where pedido=500").toString(),
+             QStringLiteral("7|2|") + caminho);
+    QTRY_VERIFY(servidor.hasPendingConnections());
+    QTcpSocket *socket = servidor.nextPendingConnection();
+    QTRY_VERIFY(socket->bytesAvailable() >= 13);
+    QCOMPARE(socket->readAll(), QByteArray("caixa-1:print"));
+    QVERIFY(!::satOcupado);
 }
 
 QTEST_MAIN(TstShowOrderCancelamento)

@@ -24,8 +24,11 @@ bool executar(const QString &sql, QString *erro)
 
 bool carregarLoja(QString *erro)
 {
-    if (!carregarCardapioVenda(erro))
-        return false;
+    return carregarCardapioVenda(erro) && carregarFiscal(erro);
+}
+
+bool carregarFiscal(QString *erro)
+{
     QStringList sql{
         "delete from loja", "delete from sat_config", "delete from sat_item",
         "delete from sat_ncm",
@@ -42,6 +45,26 @@ bool carregarLoja(QString *erro)
                               " valiq_cofins, ncm, cfop) values (%1, 0, 0, 18, -9999, 1, 0.0165,"
                               " 0, 1, 0.076, 0, '21069090', '5102')")
                    .arg(preco);
+    for (const QString &s : sql) {
+        if (!executar(s, erro))
+            return false;
+    }
+    return true;
+}
+
+bool carregarImpressoraCupom(quint16 porta, QString *erro)
+{
+    const QStringList sql{
+        "delete from impressoras", "delete from servidores", "delete from modo_pag",
+        "delete from sat_modpag",
+        "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
+        " (1, 'Dinheiro', 1, 1, 1)",
+        "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1)",
+        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname) values"
+        " (7, 'cupom', 'Cupom', 'caixa-1')",
+        QStringLiteral("insert into servidores (hostname, ip, porta) values"
+                       " ('caixa-1', '127.0.0.1', '%1')")
+            .arg(porta)};
     for (const QString &s : sql) {
         if (!executar(s, erro))
             return false;

@@ -17,6 +17,14 @@
 namespace PedidoCupom {
 
 bool carregarLoja(QString *erro = nullptr);
+// The same store rows (loja, sat_config, sat_item, sat_ncm) on whatever
+// catalogue is there.
+bool carregarFiscal(QString *erro = nullptr);
+
+// Cash (mode 1, SAT code 1) as the only payment mode, printer 7 "cupom" of
+// "caixa-1" ("cupom:caixa-1") and the station's print server on 127.0.0.1
+// at `porta`; replaces the rows of those tables.
+bool carregarImpressoraCupom(quint16 porta, QString *erro = nullptr);
 
 // One row of pedido_detalhe (`cardapio` is the id of the catalogue entry;
 // entry 4, the border, is an extra).

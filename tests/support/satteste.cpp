@@ -3,6 +3,7 @@
 #include "estacaoteste.h"
 #include "testdatabase.h"
 
+#include "core/globais.h"
 #include "fiscal/bibliotecasat.h"
 
 #include <QDir>
@@ -138,4 +139,28 @@ EstacaoSat::~EstacaoSat() = default;
 QString EstacaoSat::pasta() const
 {
     return m_estacao ? m_estacao->pasta() : QString();
+}
+
+SatPadraoLocal::SatPadraoLocal()
+{
+    if (!m_biblioteca.isValid() || !m_cupons.isValid() || !m_roteiro.ok()
+        || !m_roteiro.definir(QJsonObject()))
+        return;
+    qunsetenv("PDV_SAT_PASTA");
+    if (!BibliotecasSat::instalar(BibliotecasSat::padrao(), m_biblioteca.path(),
+                                  QStringLiteral("libsat")))
+        return;
+    qputenv("PDV_SAT_PASTA", QFile::encodeName(m_biblioteca.path()));
+    m_ok = localizarBibliotecaSat() && gSatAtivo == 2;
+    gDirCupons = m_cupons.path();
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    gVersaoCfe = QStringLiteral("0.08");
+}
+
+SatPadraoLocal::~SatPadraoLocal()
+{
+    qunsetenv("PDV_SAT_PASTA");
+    gSatAtivo = 0;
+    gDirCupons.clear();
+    gAmbienteSat.clear();
 }

@@ -71,4 +71,27 @@ private:
     QString m_erro;
 };
 
+// The standard stand-in for a test that keeps its own database and working
+// folder: the library in a folder of its own named in PDV_SAT_PASTA and
+// chosen (gSatAtivo 2), its script (empty) and log, an empty coupon folder
+// in gDirCupons, the development environment (the test kit's activation
+// code) and layout 0.08. Undone at the end.
+class SatPadraoLocal
+{
+public:
+    SatPadraoLocal();
+    ~SatPadraoLocal();
+    SatPadraoLocal(const SatPadraoLocal &) = delete;
+    SatPadraoLocal &operator=(const SatPadraoLocal &) = delete;
+
+    bool ok() const { return m_ok; }
+    RoteiroSat &roteiro() { return m_roteiro; }
+    QString pastaCupons() const { return m_cupons.path(); }
+
+private:
+    QTemporaryDir m_biblioteca, m_cupons;
+    RoteiroSat m_roteiro;
+    bool m_ok = false;
+};
+
 #endif
