@@ -239,7 +239,8 @@ void Venda::on_pushButton_entrega_2_clicked()
                 if (!dados.isEmpty())
                     aviso.modoIfood = dados.value(QStringLiteral("modo")).toVariant().toString();
                 else
-                    aviso.modoIfood = campos.size() > 9 ? campos.at(9) : QStringLiteral("DELIVERY");
+                    // Both importers write the mode as field 8 of the summary.
+                    aviso.modoIfood = campos.size() > 8 ? campos.at(8) : QStringLiteral("DELIVERY");
             } else if (entrada == QLatin1String("PRATOLIVRE")) {
                 aviso.online = true;
                 aviso.infoFinal = campoLista(13, campos);

@@ -444,8 +444,12 @@ void TstVendaDespacho::pedidosExternos_data()
     QTest::newRow("iFood para viagem") << "IFOOD" << "" << "{\"modo\":\"TAKEOUT\"}" << "tk"
                                        << QStringList{"ready 900 tk 8"} << QStringList{};
     QTest::newRow("iFood, modo da observação")
-        << "IFOOD" << "0:1:2:3:4:5:6:7:8:INDOOR" << "" << "tk" << QStringList{"ready 900 tk 8"}
-        << QStringList{};
+        << "IFOOD" << "0:1:2:3:4:5:6:7:TAKEOUT:DEFAULT" << "" << "tk"
+        << QStringList{"ready 900 tk 8"} << QStringList{};
+    // As the POS importer writes it: the mode in field 8, the locator after it.
+    QTest::newRow("iFood do POS, entrega")
+        << "IFOOD" << "Rui Pedido iFOOD 7::::::::DELIVERY:::::" << "" << "tk"
+        << QStringList{"dispatch 900 tk 8"} << QStringList{};
     QTest::newRow("iFood, observação curta") << "IFOOD" << "0:1:2" << "" << "tk"
                                              << QStringList{"dispatch 900 tk 8"} << QStringList{};
     QTest::newRow("iFood sem token") << "IFOOD" << "" << "{\"modo\":\"DELIVERY\"}" << ""
