@@ -611,19 +611,8 @@ void TstDiaDaLoja::entregaPorTelefone()
     Relogio::avancar(1200);
 
     // Out with the courier, who takes the change.
-    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_buscapedido"), Qt::LeftButton);
-    auto *lista = filho<QTableView>(v.get(), "tableView_buscapedido");
-    const int linha = linhaComId(lista, m_pedidoEntrega);
-    QVERIFY(linha >= 0);
-    lista->selectionModel()->select(lista->model()->index(linha, 0),
-                                    QItemSelectionModel::ClearAndSelect);
-    {
-        ModalDriver driver;
-        driver.responderTexto(QStringLiteral("Sim"));
-        auto *entregador = filho<QComboBox>(v.get(), "comboBox_entregador");
-        ativar(entregador, entregador->findText(QStringLiteral("edu")));
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    }
+    QVERIFY2(despacharPedido(v.get(), m_pedidoEntrega, QStringLiteral("edu"), &relatorio),
+             qPrintable(relatorio));
     QCOMPARE(m_db->valor(QStringLiteral("select concat(status, '/', user_entrega, '/', id_entrega)"
                                         " from pedido where id_pedido=%1").arg(m_pedidoEntrega))
                  .toString(),
@@ -648,23 +637,7 @@ void TstDiaDaLoja::entregaPorTelefone()
     Relogio::avancar(1800);
 
     // Back: the order is settled.
-    lista = filho<QTableView>(v.get(), "tableView_buscapedido");
-    const int volta = linhaComId(lista, m_pedidoEntrega);
-    QVERIFY(volta >= 0);
-    lista->selectionModel()->select(lista->model()->index(volta, 0),
-                                    QItemSelectionModel::ClearAndSelect);
-    {
-        ModalDriver driver;
-        driver.responderDialogo([](QWidget *w) {
-            QTimer::singleShot(0, w, [w] {
-                QTest::mouseClick(w->findChild<QPushButton *>("pushButton_finalizar"),
-                                  Qt::LeftButton);
-            });
-        });
-        driver.responderTexto(QStringLiteral("Sim"));
-        clicar(v.get(), "pushButton_acertopedido");
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    }
+    QVERIFY2(acertarPedido(v.get(), m_pedidoEntrega, &relatorio), qPrintable(relatorio));
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=%1")
                              .arg(m_pedidoEntrega)).toInt(),
              16);

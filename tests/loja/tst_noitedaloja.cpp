@@ -123,6 +123,7 @@ private slots:
     void aberturaDoCaixa();
     void marketplaceEntregueDuasVezes();
     void marketplaceConfirmado();
+    void marketplaceDespachado();
     void marketplaceCancelado();
     void lojaOnlinePeloBroker();
     void vendaComCupom();
@@ -403,6 +404,26 @@ void TstNoiteDaLoja::marketplaceConfirmado()
     const QByteArray balcao = m_balcao->novo();
     QVERIFY2(balcao.contains("Parmegiana"), balcao.constData());
     QCOMPARE(m_db->contar("fila_impressao"), 0);
+}
+
+// The marketplace order goes out with the courier: the marketplace hears of
+// the dispatch; the courier is still out at the close of day.
+void TstNoiteDaLoja::marketplaceDespachado()
+{
+    const QByteArray despacho = "/v1.0/orders/mk-1/statuses/dispatch";
+    m_ifood->pos.rota("POST", despacho, 202, "{}");
+    const int id = idDe(QStringLiteral("mk-1"));
+    auto v = abrirVenda();
+    QVERIFY(v);
+    QString relatorio;
+    QVERIFY2(despacharPedido(v.get(), id, QStringLiteral("edu"), &relatorio), qPrintable(relatorio));
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", despacho).size(), 1);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(status, '/', user_entrega) from pedido"
+                                        " where id_pedido=%1").arg(id)).toString(),
+             QStringLiteral("8/edu"));
+    imprimirFila(LojaDoDia::hostCaixa());
+    m_balcao->novo();
+    m_cozinha->lerTudo(100);
 }
 
 // A second marketplace order is cancelled by the marketplace before the store
@@ -765,11 +786,14 @@ void TstNoiteDaLoja::fechamentoDoDia()
     QCOMPARE(m_db->contar("formapagto", "id_caixa<>3"), 0);
 
     {
+        // The marketplace order is still out with the courier.
         ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
         Caixa caixa(nullptr);
         caixa.setDados(m_bot.get(), LojaDoDia::enderecoBalcao());
         caixa.show();
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"Existem pedidos não finalizados!"});
         QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
         QCOMPARE(filho<QLabel>(&caixa, "label_dinheiro")->text(), QStringLiteral("207.00"));
         QCOMPARE(filho<QLabel>(&caixa, "label_cartao")->text(), QStringLiteral("0.00"));

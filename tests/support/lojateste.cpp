@@ -90,6 +90,55 @@ bool cancelarPedidoFinalizado(QWidget *venda, int idPedido, const QString &usuar
     return ok;
 }
 
+namespace {
+
+bool escolherNaBusca(QWidget *venda, int idPedido, QString *relatorio)
+{
+    auto *lista = filho<QTableView>(venda, "tableView_buscapedido");
+    const int linha = linhaComId(lista, idPedido);
+    if (linha < 0) {
+        *relatorio = QStringLiteral("o pedido %1 não está na lista de entregas").arg(idPedido);
+        return false;
+    }
+    lista->selectionModel()->select(lista->model()->index(linha, 0),
+                                    QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+} // namespace
+
+bool despacharPedido(QWidget *venda, int idPedido, const QString &entregador, QString *relatorio)
+{
+    QTest::mouseClick(filho<QPushButton>(venda, "pushButton_buscapedido"), Qt::LeftButton);
+    if (!escolherNaBusca(venda, idPedido, relatorio))
+        return false;
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    auto *combo = filho<QComboBox>(venda, "comboBox_entregador");
+    ativar(combo, combo->findText(entregador));
+    const bool ok = driver.aguardar() && driver.ok();
+    *relatorio = driver.relatorio();
+    return ok;
+}
+
+bool acertarPedido(QWidget *venda, int idPedido, QString *relatorio)
+{
+    QTest::mouseClick(filho<QPushButton>(venda, "pushButton_buscapedido"), Qt::LeftButton);
+    if (!escolherNaBusca(venda, idPedido, relatorio))
+        return false;
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        QTimer::singleShot(0, w, [w] {
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_finalizar"), Qt::LeftButton);
+        });
+    });
+    driver.responderTexto(QStringLiteral("Sim"));
+    clicar(venda, "pushButton_acertopedido");
+    const bool ok = driver.aguardar() && driver.ok();
+    *relatorio = driver.relatorio();
+    return ok;
+}
+
 void clicar(QWidget *tela, const char *nome)
 {
     QTest::mouseClick(filho<QPushButton>(tela, nome), Qt::LeftButton);

@@ -54,6 +54,14 @@ bool cancelarPedidoFinalizado(QWidget *venda, int idPedido, const QString &usuar
                               const std::function<void(ModalDriver &)> &depois,
                               QString *relatorio);
 
+// The delivery orders' list of the sales screen: the order chosen, then the
+// courier `entregador` in the couriers' combo and "Sim"; false (with the
+// driver's report) when the order is not listed or a dialog differs.
+bool despacharPedido(QWidget *venda, int idPedido, const QString &entregador, QString *relatorio);
+// The courier is back: the list read again, the order chosen in it, "Acerto", "Finalizar" in
+// the settling dialog and "Sim".
+bool acertarPedido(QWidget *venda, int idPedido, QString *relatorio);
+
 // Runs one pass of the print queue as the cashier's station `host` does,
 // whoever is logged in here; the session globals are put back after it.
 void imprimirFila(const QString &host);
