@@ -1,6 +1,7 @@
 // Confirming and cancelling waiting orders on the incoming orders screen:
 // what is written, queued, sent to the online service and to iFood, and what
-// the cashier is told. The fiscal coupon is scripted in a subclass.
+// the cashier is told. The fiscal coupon is scripted in a subclass, and also
+// emitted through the real coupon dialog by the standard library's stand-in.
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -10,12 +11,17 @@
 #include "support/gatilhofalha.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
+#include "support/pedidocupom.h"
 #include "support/pedidosonlinefixture.h"
+#include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/telapedidoonline.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -37,6 +43,7 @@ class TelaPedidoOnline : public PedidoOnline
 {
 public:
     bool emite = true;
+    bool dialogoReal = false;   // the coupon dialog itself answers instead of `emite`
     QStringList cupons;   // "order|total|printer|print|document"
 
 protected:
@@ -49,7 +56,8 @@ protected:
                       .arg(prt)
                       .arg(imprimir)
                       .arg(cpf);
-        return emite;
+        return dialogoReal ? PedidoOnline::emitirNotaFiscal(idPedido, valor, prt, imprimir, cpf)
+                           : emite;
     }
 };
 
@@ -92,6 +100,9 @@ private slots:
     void confirmarIfood();
     void cancelarIfood_data();
     void cancelarIfood();
+    // Last: it replaces the store's fiscal rows.
+    void cupomPeloDialogo_data();
+    void cupomPeloDialogo();
 
 private:
     std::unique_ptr<TelaPedidoOnline> abrir();
@@ -670,6 +681,83 @@ void TstPedidoOnlineAcoes::cancelarIfood()
     }
     QVERIFY(m_servidor->pedidos().isEmpty());
     QVERIFY(gFilaAmqp.isEmpty());
+}
+
+void TstPedidoOnlineAcoes::cupomPeloDialogo_data()
+{
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QByteArray>("roteiro");   // of the stand-in, JSON
+    QTest::addColumn<bool>("emitido");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<QStringList>("saida");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<QStringList>("textos");
+    // The receipt goes to the screen's printer, ahead of the order's copies.
+    QTest::newRow("emitido") << "123.456.789-09" << QByteArray("{}") << true
+                             << "700|1|0|0|1;700|0|0|0|1;700|32768|0|0|1"
+                             << QStringList{"status:42:9001:1"} << QStringList() << QStringList();
+    QTest::newRow("documento inválido") << "123" << QByteArray("{}") << false << "" << QStringList()
+                                        << QStringList{"CPF"}
+                                        << QStringList{"Erro na digitação!"};
+    // The emission started: the order goes on without its coupon.
+    QTest::newRow("recusado pelo SAT")
+        << "" << QByteArray(R"({"EnviarDadosVenda":{"codigo":"06010","mensagem":"Rejeicao"}})")
+        << false << "700|0|0|0|1;700|32768|0|0|1" << QStringList{"status:42:9001:1"}
+        << QStringList{"Erro em EnviarDadosVenda", "Cupom Fiscal"}
+        << QStringList{"06010-Erro de validação do conteúdo\nRejeicao",
+                       "Erro na emissão de Cupom Fiscal!!!"};
+}
+
+void TstPedidoOnlineAcoes::cupomPeloDialogo()
+{
+    QFETCH(QString, cpf);
+    QFETCH(QByteArray, roteiro);
+    QFETCH(bool, emitido);
+    QFETCH(QStringList, titulos);
+    SatPadraoLocal sat;
+    QVERIFY(sat.ok());
+    QVERIFY(sat.roteiro().definir(QJsonDocument::fromJson(roteiro).object()));
+    QString erro;
+    QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{
+        "delete from sat_venda", "delete from modo_pag", "delete from sat_modpag",
+        QStringLiteral("update sat_config set hostname='%1' where hostname='caixa-1'").arg(kEstacao),
+        "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
+        " (1, 'Dinheiro', 1, 1, 1)",
+        "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1)"}));
+    pedidoServico();
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set cpf='%1', pagamento=1 where id_pedido=700")
+                           .arg(cpf)));
+    auto t = abrir();
+    t->dialogoReal = true;
+    ModalDriver driver;
+    for (int i = 0; i < titulos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    agir(t.get(), 700, "pushButton", driver);
+    QCOMPARE(driver.titulos(), titulos);
+    QTEST(driver.textos(), "textos");
+    QCOMPARE(situacao(700), QStringLiteral("1/3|3|1|1|9"));
+    QTEST(fila(), "jobs");
+    QTEST(gFilaAmqp, "saida");
+    QVERIFY(!::satOcupado);
+
+    QCOMPARE(m_db->contar("sat_venda", "pedido=700"), emitido ? 1 : 0);
+    QCOMPARE(QDir(gDirCupons).entryList(QDir::Files).size(), emitido ? 1 : 0);
+    if (!emitido)
+        return;
+    const QString chave =
+        m_db->valor("select nomearquivo from sat_venda where pedido=700 and status=1").toString();
+    const QString caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, chave);
+    QCOMPARE(m_db->valor("select arquivo from fila_impressao where tipo=1").toString(), caminho);
+    QFile arquivo(caminho);
+    QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(caminho));
+    QDomDocument cupom;
+    QVERIFY(cupom.setContent(&arquivo));
+    const QDomElement inf = cupom.documentElement().firstChildElement("infCFe");
+    QCOMPARE(inf.attribute("Id"), chave);
+    QCOMPARE(inf.firstChildElement("dest").firstChildElement("CPF").text(),
+             QStringLiteral("12345678909"));
+    QCOMPARE(sat.roteiro().funcoes(), QStringList{"EnviarDadosVenda"});
 }
 
 QTEST_MAIN(TstPedidoOnlineAcoes)
