@@ -132,6 +132,7 @@ private slots:
     void canaisForaDoAr();
     void esperaAceita();
     void estoqueDaNoite();
+    void alertaDeEstoque();
     void fechamentoDoDia();
     void pacoteDoMes();
 
@@ -762,6 +763,33 @@ void TstNoiteDaLoja::estoqueDaNoite()
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 6.0);
     QCOMPARE(estoque(LojaDoDia::PrecoRefri), 14.0);
     QCOMPARE(m_db->contar("pedido", "status=128"), 0);
+}
+
+// The low-stock alert of the ingredients reaches each manager's chat once,
+// listing what is below its optimum and nothing else: the rice, once the
+// manager wants 4.5 kg of it.
+void TstNoiteDaLoja::alertaDeEstoque()
+{
+    QVERIFY(m_db->exec(QStringLiteral("update estoque set qopt=4.5 where id_preco=%1")
+                           .arg(int(LojaDoDia::PrecoArroz))));
+    m_api->definirAmbiente();
+    gTokenTelegram = QStringLiteral("77:noite");
+    EstadoPrincipal(*m_principal).criarBot();
+    QVERIFY(EstadoPrincipal(*m_principal).bot());
+    m_api->limpar();
+    m_principal->EnviarAlertaEstoque();
+    QStringList recebidos;
+    for (const ServidorTelegram::Mensagem &m : m_api->mensagens())
+        recebidos << m.chatId;
+    recebidos.sort();
+    QCOMPARE(recebidos, (QStringList{"111", "222"}));
+    for (const ServidorTelegram::Mensagem &m : m_api->mensagens()) {
+        QVERIFY2(m.texto.startsWith(QStringLiteral("Itens com quantidade abaixo do programado\n"
+                                                   "Data: 10/03/2026\nItem|quant|limite\n1-Arroz")),
+                 qPrintable(m.texto));
+        QCOMPARE(m.texto.count(QLatin1Char('\n')), 4);
+    }
+    gTokenTelegram.clear();
 }
 
 // Close of day: the cash session shows and signs off the evening's cash; the

@@ -33,6 +33,9 @@ bool montar(const TestBroker &broker, QString *erro)
     if (ok)
         ok = q.exec(QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora)"
                                    " values (10, '%1', 1)").arg(host));
+    // The low-stock alert watches the ingredients.
+    if (ok)
+        ok = q.exec(QStringLiteral("insert into config (tag, valor) values (31, '1'), (32, '5')"));
     if (!ok && erro)
         *erro = q.lastError().text();
     return ok;

@@ -11,6 +11,7 @@ class TestBroker;
 //   online   the ordering service's account of store 42 on this station,
 //            its broker the test broker; online orders print at the counter.
 //   iFood    the POS API polled by this station (a token from "/oauth/token").
+//   stock    the low-stock alert on for the ingredients (type 5).
 //   fiscal   the store's tax numbers, the SAT settings of the cashier's
 //            station, every price classified, cash and card mapped, the
 //            coupons' folder;
