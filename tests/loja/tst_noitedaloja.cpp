@@ -15,6 +15,7 @@
 #include "data/conexao.h"
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/satconfig.h"
+#include "ifood/ligarcardapio.h"
 #include "messaging/telegrambot.h"
 #include "online/pedidoonline.h"
 #include "reports/analisevendas.h"
@@ -51,6 +52,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -135,6 +137,7 @@ private slots:
     void alertaDeEstoque();
     void fechamentoDoDia();
     void pacoteDoMes();
+    void itemDesligado();
 
 private:
     void tick();
@@ -941,6 +944,53 @@ void TstNoiteDaLoja::pacoteDoMes()
     QStringList noZip = JlCompress::getFileList(zip);
     noZip.sort();
     QCOMPARE(noZip, cupons);
+}
+
+// The cans run out: switched off on "Pausar Vendas", they are paused on the
+// marketplace and on the online shop and gone from the sales screen.
+void TstNoiteDaLoja::itemDesligado()
+{
+    const QByteArray sku = "/v1.0/merchants/m-noite/skus/301";
+    const QByteArray online = "/itens/statusbypdv";
+    gIfoodMerchantId = QStringLiteral("m-noite");
+    gIfoodToken = QStringLiteral("tk-noite");
+    gIfoodTokenEstado = 3600;
+    m_ifood->pos.rota("PATCH", sku, 200, "");
+    m_online->rota("PUT", online, 200, R"({"status":true})");
+    {
+        LigarCardapio tela;
+        tela.IniciarTela(nullptr);
+        tela.ConectarBanco(LojaDaNoite::Loja);
+        auto *ligados = filho<QTableView>(&tela, "tableView_on");
+        const QModelIndexList achados = ligados->model()->match(
+            ligados->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("301"), 1, Qt::MatchExactly);
+        QVERIFY(!achados.isEmpty());
+        ligados->selectionModel()->select(achados.first(),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        filho<QPushButton>(&tela, "pushButton_desligar")->click();
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{"Operação Finalizada!!!"});
+    }
+    const QList<ServidorHttp::Pedido> marketplace = m_ifood->pos.pedidosEm("PATCH", sku);
+    QCOMPARE(marketplace.size(), 1);
+    QCOMPARE(MarketplaceIfood::json(marketplace.first()).object(),
+             (QJsonObject{{"status", "UNAVAILABLE"}}));
+    const QList<ServidorHttp::Pedido> loja = m_online->pedidosEm("PUT", online);
+    QCOMPARE(loja.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(loja.first().corpo).object(),
+             (QJsonObject{{"ativo", "0"}, {"id_pizzaria", "42"}, {"id", "301"}}));
+    QCOMPARE(m_db->contar("preco", QStringLiteral("id_preco=%1 and ativo=0").arg(int(LojaDoDia::PrecoRefri))), 1);
+
+    auto v = abrirVenda();
+    QVERIFY(v);
+    auto *secoes = filho<QComboBox>(v.get(), "comboBox_menu_2");
+    ativar(secoes, secoes->findText(QStringLiteral("Pratos")));
+    auto *cardapio = filho<QTableView>(v.get(), "tableView_cardapio_2");
+    QVERIFY(linhaComId(cardapio, LojaDoDia::CardParmegiana) >= 0);
+    ativar(secoes, secoes->findText(QStringLiteral("Bebidas")));
+    QCOMPARE(linhaComId(cardapio, LojaDoDia::CardRefri), -1);
 }
 
 QTEST_MAIN(TstNoiteDaLoja)
