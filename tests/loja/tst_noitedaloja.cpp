@@ -20,6 +20,7 @@
 #include "online/pedidoonline.h"
 #include "reports/analisevendas.h"
 #include "sales/venda.h"
+#include "stock/entrada.h"
 #include "support/escolharoteiro.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
@@ -123,6 +124,7 @@ private slots:
     void cleanup();
 
     void aberturaDoCaixa();
+    void notaDoFornecedor();
     void marketplaceEntregueDuasVezes();
     void marketplaceConfirmado();
     void marketplaceDespachado();
@@ -355,6 +357,48 @@ void TstNoiteDaLoja::aberturaDoCaixa()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
     QCOMPARE(m_db->contar("fechamentocaixa", "id_usuario=3"), 1);
+}
+
+// The supplier's invoice (NF-e layout) read on the goods-receipt screen: one
+// pending entry per item, with the invoice's number, codes, quantities and
+// costs; nothing reaches the stock before the entries are posted.
+void TstNoiteDaLoja::notaDoFornecedor()
+{
+    const QByteArray nfe =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe>"
+        "<infNFe Id=\"NFe35260312345678000199550010000078901000078905\" versao=\"4.00\">"
+        "<ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>7890</nNF></ide>"
+        "<emit><CNPJ>12345678000199</CNPJ><xNome>Atacado do Bairro</xNome></emit>"
+        "<det nItem=\"1\"><prod><cProd>ARZ.5</cProd><cEAN>SEM GTIN</cEAN><xProd>Arroz tipo 1</xProd>"
+        "<NCM>10063021</NCM><CFOP>5102</CFOP><uCom>KG</uCom><qCom>10.0000</qCom>"
+        "<vUnCom>5.5000</vUnCom><vProd>55.00</vProd></prod>"
+        "<imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>"
+        "<det nItem=\"2\"><prod><cProd>FIL.1</cProd><cEAN>SEM GTIN</cEAN><xProd>Filé bovino</xProd>"
+        "<NCM>02013000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>6.0000</qCom>"
+        "<vUnCom>12.0000</vUnCom><vProd>72.00</vProd></prod>"
+        "<imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>"
+        "<total><ICMSTot><vProd>127.00</vProd></ICMSTot></total></infNFe></NFe></nfeProc>\n";
+    const QString caminho = m_pasta.filePath(QStringLiteral("nfe7890.xml"));
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(nfe);
+    arquivo.close();
+    Entrada tela;
+    tela.show();
+    EscolhaRoteiro escolha({caminho});
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_ajuste_2"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Leitura de XML"});
+    QVERIFY(driver.textos().first().startsWith(QStringLiteral("Sucesso na leitura de Nota Fiscal XML!")));
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('|', cean, qtde, round(custo, 2), entrada)"
+                         " order by id_entrada separator ';') from entrada where notafiscal=7890")
+                 .toString(),
+             QStringLiteral("ARZ.5|10.000|5.50|0;FIL.1|6.000|12.00|0"));
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 5.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
 }
 
 // The marketplace places an order and sends the event again on the next poll
