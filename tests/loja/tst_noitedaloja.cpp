@@ -21,6 +21,8 @@
 #include "reports/analisevendas.h"
 #include "sales/venda.h"
 #include "stock/entrada.h"
+#include "support/colunamodelo.h"
+#include "support/dialogosteste.h"
 #include "support/escolharoteiro.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
@@ -52,6 +54,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -125,6 +128,7 @@ private slots:
 
     void aberturaDoCaixa();
     void notaDoFornecedor();
+    void notaLancada();
     void marketplaceEntregueDuasVezes();
     void marketplaceConfirmado();
     void marketplaceDespachado();
@@ -154,6 +158,9 @@ private:
     void ligarSat();
     std::unique_ptr<Venda> abrirVenda();
     QString status(int idPedido);
+    // Loads the pending entry of the invoice with `codigo` and posts it on the
+    // price line with our code `nosso` (picked in the list), sale price kept at 0.
+    void lancarEntrada(Entrada &tela, const QString &codigo, const QString &nosso);
 
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_pasta;
@@ -401,6 +408,67 @@ void TstNoiteDaLoja::notaDoFornecedor()
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
 }
 
+void TstNoiteDaLoja::lancarEntrada(Entrada &tela, const QString &codigo, const QString &nosso)
+{
+    auto *view = filho<QTableView>(&tela, "tableView_entrada");
+    const int linha = textosColuna(*view->model(), 4).indexOf(codigo);
+    QVERIFY2(linha >= 0, qPrintable(codigo));
+    emit view->doubleClicked(view->model()->index(linha, 3));
+    auto *campo = filho<QLineEdit>(&tela, "lineEdit_codigo");
+    campo->clear();
+    QTest::keyClicks(campo, nosso);
+    ModalDriver driver;
+    responderKeypad(driver, QStringLiteral("0"));
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_venda"), Qt::LeftButton);
+    driver.responderDialogo([](QWidget *w) {
+        auto *precos = w->findChild<QTableView *>(QStringLiteral("tableView_preco"));
+        QVERIFY(precos && precos->model()->rowCount() == 1);
+        emit precos->doubleClicked(precos->model()->index(0, 5));
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_ajuste"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().last().classe, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Entrada de dados"));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Gravação de dados Ok!"));
+}
+
+// The invoice's entries posted on the goods-receipt screen: the supplier's
+// codes are not ours, so the stock clerk types our code, picks the line and
+// keeps the ingredient's sale price; the stock of both ingredients goes up by
+// the invoice's quantities, the entries leave the pending list. The screen
+// reads no duplicates from the invoice: accounts payable stays as it was.
+void TstNoiteDaLoja::notaLancada()
+{
+    // The store's markup band, a setting of the stock screens.
+    QVERIFY(m_db->exec(QStringLiteral("insert into perc_venda (nomefaixa, percentual) values"
+                                      " ('Padrão', 35)")));
+    const int contas = m_db->contar(QStringLiteral("contasapagar"));
+    Entrada tela;
+    tela.show();
+    auto *view = filho<QTableView>(&tela, "tableView_entrada");
+    QStringList pendentes = textosColuna(*view->model(), 4);
+    pendentes.sort();
+    QCOMPARE(pendentes, (QStringList{"ARZ.5", "FIL.1"}));
+
+    lancarEntrada(tela, QStringLiteral("ARZ.5"), QStringLiteral("901"));
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 15.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
+    lancarEntrada(tela, QStringLiteral("FIL.1"), QStringLiteral("902"));
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 15.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 16.0);
+
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('|', cean, entrada, qtde_ins)"
+                         " order by id_entrada separator ';') from entrada where notafiscal=7890")
+                 .toString(),
+             QStringLiteral("ARZ.5|1|10.000;FIL.1|1|6.000"));
+    QCOMPARE(view->model()->rowCount(), 0);
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('|', id_preco, preco) order by id_preco)"
+                         " from preco where id_preco in (10, 11)").toString(),
+             QStringLiteral("10|0.00,11|0.00"));
+    QCOMPARE(m_db->contar(QStringLiteral("contasapagar")), contas);
+}
+
 // The marketplace places an order and sends the event again on the next poll
 // (it has not heard of it yet): the order is stored once, reported integrated
 // both times.
@@ -426,7 +494,7 @@ void TstNoiteDaLoja::marketplaceEntregueDuasVezes()
     QCOMPARE(status(id), QStringLiteral("128|IFOOD|62.00|2"));
     // Nothing leaves the stock before the cashier accepts it.
     QCOMPARE(estoque(LojaDoDia::PrecoRefri), 24.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 16.0);
     m_ifood->pos.rota("GET", kEventos, 200, "[]");
 }
 
@@ -446,8 +514,8 @@ void TstNoiteDaLoja::marketplaceConfirmado()
     QCOMPARE(m_ifood->pos.pedidosEm("POST", confirmacao).size(), 1);
     QCOMPARE(status(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
     QCOMPARE(estoque(LojaDoDia::PrecoRefri), 22.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.75);
-    QCOMPARE(estoque(LojaDoDia::PrecoFile), 9.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 14.75);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 15.0);
     imprimirFila(LojaDoDia::hostCaixa());
     const QByteArray balcao = m_balcao->novo();
     QVERIFY2(balcao.contains("Parmegiana"), balcao.constData());
@@ -543,8 +611,8 @@ void TstNoiteDaLoja::lojaOnlinePeloBroker()
     QVERIFY(gFilaAmqp.contains(QStringLiteral("status:42:9001:1")));
     QCOMPARE(status(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
     QCOMPARE(estoque(LojaDoDia::PrecoRefri), 21.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.5);
-    QCOMPARE(estoque(LojaDoDia::PrecoFile), 8.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 14.5);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 14.0);
     imprimirFila(LojaDoDia::hostCaixa());
     const QByteArray balcao = m_balcao->novo();
     QVERIFY2(balcao.contains("Parmegiana"), balcao.constData());
@@ -806,18 +874,18 @@ void TstNoiteDaLoja::estoqueDaNoite()
 {
     // Parmegiana: marketplace 1, online 1, counter 2 (one of them cancelled
     // afterwards); cans: marketplace 2 + 1 + 1, online 1 + 2 + 1, counter 1 + 1.
-    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 4.0);
-    QCOMPARE(estoque(LojaDoDia::PrecoFile), 6.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 14.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 12.0);
     QCOMPARE(estoque(LojaDoDia::PrecoRefri), 14.0);
     QCOMPARE(m_db->contar("pedido", "status=128"), 0);
 }
 
 // The low-stock alert of the ingredients reaches each manager's chat once,
 // listing what is below its optimum and nothing else: the rice, once the
-// manager wants 4.5 kg of it.
+// manager wants 14.5 kg of it.
 void TstNoiteDaLoja::alertaDeEstoque()
 {
-    QVERIFY(m_db->exec(QStringLiteral("update estoque set qopt=4.5 where id_preco=%1")
+    QVERIFY(m_db->exec(QStringLiteral("update estoque set qopt=14.5 where id_preco=%1")
                            .arg(int(LojaDoDia::PrecoArroz))));
     m_api->definirAmbiente();
     gTokenTelegram = QStringLiteral("77:noite");
