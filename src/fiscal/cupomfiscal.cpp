@@ -8,7 +8,7 @@ bool emitir(Login *login, int idPedido, double valor, const EnderecoImpressora &
             bool imprimir, const QString &documento, bool avisarServidor)
 {
     EmitirNotaFiscal dialogo(login);
-    dialogo.setPedido(idPedido, float(valor), impressora, imprimir, documento, true,
+    dialogo.setPedido(idPedido, valor, impressora, imprimir, documento, true,
                       avisarServidor);
     return dialogo.getEmitir();
 }
@@ -17,7 +17,7 @@ void abrir(Login *login, int idPedido, double total, const EnderecoImpressora &i
            const QString &documento)
 {
     EmitirNotaFiscal dialogo(login);
-    dialogo.setPedido(idPedido, float(total), impressora, true, documento, false, true);
+    dialogo.setPedido(idPedido, total, impressora, true, documento, false, true);
     dialogo.exec();
 }
 
@@ -25,7 +25,7 @@ void cancelar(Login *login, int idPedido, double total, const EnderecoImpressora
               const QString &documento)
 {
     EmitirNotaFiscal dialogo(login);
-    dialogo.setPedido(idPedido, float(total), impressora, false, documento, false, true);
+    dialogo.setPedido(idPedido, total, impressora, false, documento, false, true);
     dialogo.Cancelar(idPedido, impressora);
 }
 

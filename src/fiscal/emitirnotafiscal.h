@@ -59,7 +59,7 @@ public:
 public:
     // Sets the dialog up for one order (`impressora` is the receipt printer's
     // address); with `emitirAgora` runs the emit button at once.
-    void setPedido(int idPedido, float total, const QString &impressora, bool imprimir,
+    void setPedido(int idPedido, double total, const QString &impressora, bool imprimir,
                    const QString &documento, bool emitirAgora, bool avisarServidor);
     // Emits through this station's library and prints when asked; false when
     // no coupon was issued.

@@ -59,7 +59,7 @@ QString EmitirNotaFiscal::codigoAtivacao() const
                             KitTesteSat::codigoAtivacao());
 }
 
-void EmitirNotaFiscal::setPedido(int id, float total, const QString &impressora, bool comImpressao,
+void EmitirNotaFiscal::setPedido(int id, double total, const QString &impressora, bool comImpressao,
                                  const QString &doc, bool emitirAgora, bool avisar)
 {
     idPedido = id;
@@ -68,7 +68,7 @@ void EmitirNotaFiscal::setPedido(int id, float total, const QString &impressora,
     avisarServidor = avisar;
     ui->label_pedido->setText(QStringLiteral("Pedido:%1   Valor:R$%2")
                                   .arg(numeroPedido(id))
-                                  .arg(QString::number(double(total), 'f', 2)));
+                                  .arg(QString::number(total, 'f', 2)));
     ui->lineEdit_cpf->setText(doc.trimmed());
 
     lerCupons(id);

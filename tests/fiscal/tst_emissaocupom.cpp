@@ -168,7 +168,7 @@ QString TstEmissaoCupom::emitirPedido(int *idPedido, bool imprimir)
         QStringLiteral("update pedido set pagamento=1 where id_pedido=%1").arg(*idPedido));
     ModalDriver driver;
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(*idPedido, 12.0f, kImpressora, imprimir, QString(), true, false);
+    dlg.setPedido(*idPedido, 12.0, kImpressora, imprimir, QString(), true, false);
     [&] {
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QVERIFY(dlg.getEmitir());
@@ -206,7 +206,7 @@ void TstEmissaoCupom::estados()
     const int id = PedidoCupom::inserirPedido({{5, 10, "1", "6.00", 1}});
     historico(id, status);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, true, QStringLiteral(" 123 "), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, true, QStringLiteral(" 123 "), false, true);
     QTEST(filho<QLabel>(&dlg, "label_status")->text(), "texto");
     QTEST(filho<QLineEdit>(&dlg, "lineEdit_cpf")->isEnabled(), "emitir");
     QTEST(filho<QPushButton>(&dlg, "pushButton")->isEnabled(), "emitir");
@@ -220,17 +220,21 @@ void TstEmissaoCupom::estados()
 void TstEmissaoCupom::rotuloPedido()
 {
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(2000, 35.5f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(2000, 35.5, kImpressora, false, QString(), false, true);
     QCOMPARE(filho<QLabel>(&dlg, "label_pedido")->text(),
              QStringLiteral("Pedido:1000   Valor:R$35.50"));
     QVERIFY(!filho<QCheckBox>(&dlg, "checkBox_imprimir")->isChecked());
+    // A large amount keeps its cents (in single precision it read 1234567.88).
+    dlg.setPedido(2000, 1234567.89, kImpressora, false, QString(), false, true);
+    QCOMPARE(filho<QLabel>(&dlg, "label_pedido")->text(),
+             QStringLiteral("Pedido:1000   Valor:R$1234567.89"));
 }
 
 void TstEmissaoCupom::documentoInvalido()
 {
     const int id = PedidoCupom::inserirPedido({{5, 10, "1", "6.00", 1}});
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QStringLiteral("123"), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QStringLiteral("123"), false, true);
     dlg.show();
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
@@ -251,7 +255,7 @@ void TstEmissaoCupom::ocupado()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), true, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), true, true);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"SAT"});
     QCOMPARE(driver.textos(), QStringList{"SAT Ocupado!"});
@@ -268,7 +272,7 @@ void TstEmissaoCupom::semBiblioteca()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), true, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), true, true);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(), QStringList{"Erro na emissão de Cupom Fiscal!!!"});
     QVERIFY(dlg.getEmitir());
@@ -285,7 +289,7 @@ void TstEmissaoCupom::emissao()
         QStringLiteral("update pedido set pagamento=1 where id_pedido=%1").arg(id)));
     ModalDriver driver;
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0f, kImpressora, true, QString(), true, true);
+    dlg.setPedido(id, 12.0, kImpressora, true, QString(), true, true);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(dlg.getEmitir());
 
@@ -336,7 +340,7 @@ void TstEmissaoCupom::recusa()
     driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, true, QString(), true, true);
+    dlg.setPedido(id, 6.0, kImpressora, true, QString(), true, true);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), (QStringList{"Erro em EnviarDadosVenda", "Cupom Fiscal"}));
     QCOMPARE(driver.textos(),
@@ -353,7 +357,7 @@ void TstEmissaoCupom::semClassificacao()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0f, kImpressora, false, QString(), true, true);
+    dlg.setPedido(id, 12.0, kImpressora, false, QString(), true, true);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(), QStringList{"Erro na emissão de Cupom Fiscal!!!"});
     QVERIFY(m_sat->roteiro().funcoes().isEmpty());
@@ -367,7 +371,7 @@ void TstEmissaoCupom::pastaIndefinida()
     driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), true, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), true, true);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(), (QStringList{"Diretório para gravação de cupons indefinido!",
                                            "Erro na emissão de Cupom Fiscal!!!"}));
@@ -392,7 +396,7 @@ void TstEmissaoCupom::impressao()
     const int id = PedidoCupom::inserirPedido({{5, 10, "1", "6.00", 1}});
     historico(id, status);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     dlg.show();
     QTest::mouseClick(filho<QPushButton>(&dlg, "pushButton_imprimir"), Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
@@ -414,7 +418,7 @@ void TstEmissaoCupom::impressoraDesconhecida()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, QStringLiteral("outra:caixa-1"), false, QString(), false, true);
+    dlg.setPedido(id, 6.0, QStringLiteral("outra:caixa-1"), false, QString(), false, true);
     dlg.ImprimirCupomFiscal(id, QStringLiteral("outra:caixa-1"));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(),
@@ -431,7 +435,7 @@ void TstEmissaoCupom::cancelamento()
     gModoSpooler = 3;
 
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0f, kImpressora, false, QString(), false, false);
+    dlg.setPedido(id, 12.0, kImpressora, false, QString(), false, false);
     QCOMPARE(dlg.Cancelar(id, kImpressora), 0);
 
     const QStringList chamada = chamadas(QStringLiteral("CancelarUltimaVenda"));
@@ -470,7 +474,7 @@ void TstEmissaoCupom::cancelamentoRecusado()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 12.0, kImpressora, false, QString(), false, true);
     QCOMPARE(dlg.Cancelar(id, kImpressora), 0);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Erro no Cancelamento do Cupom"});
@@ -492,7 +496,7 @@ void TstEmissaoCupom::cancelamentoSemStatus()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0f, kImpressora, false, QString(), false, false);
+    dlg.setPedido(id, 12.0, kImpressora, false, QString(), false, false);
     const int resposta = dlg.Cancelar(id, kImpressora);
     QVERIFY(m_sat->db().exec("drop trigger falha_status"));
     QCOMPARE(resposta, 0);
@@ -512,7 +516,7 @@ void TstEmissaoCupom::cancelamentoNao()
     emitirPedido(&id);
     m_sat->roteiro().limpar();
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 12.0, kImpressora, false, QString(), false, true);
     dlg.show();
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Não"));
@@ -531,7 +535,7 @@ void TstEmissaoCupom::cancelamentoSemArquivo()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     QCOMPARE(dlg.Cancelar(id, kImpressora), -1);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(), QStringList{QStringLiteral("Arquivo do cupom não encontrado: %1/CFe1.xml")

@@ -92,7 +92,7 @@ void TstEmissaoDaruma::imprimir()
 {
     const int id = pedidoEmitido();
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     dlg.show();
     QTest::mouseClick(filho<QPushButton>(&dlg, "pushButton_imprimir"), Qt::LeftButton);
     const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
@@ -107,7 +107,7 @@ void TstEmissaoDaruma::cancelar()
     const int id = pedidoEmitido();
     {
         EmitirNotaFiscal dlg(nullptr);
-        dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+        dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
         QCOMPARE(dlg.Cancelar(id, kImpressora), 0);
     }
     QCOMPARE(m_sat->roteiro().chamadas(),
@@ -118,7 +118,7 @@ void TstEmissaoDaruma::cancelar()
 
     // Shown cancelled: a new coupon may be emitted, not cancelled again.
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     QCOMPARE(filho<QLabel>(&dlg, "label_status")->text(),
              QStringLiteral("Status do Cupom: CANCELADO!"));
     QVERIFY(filho<QPushButton>(&dlg, "pushButton")->isEnabled());
@@ -133,7 +133,7 @@ void TstEmissaoDaruma::cancelamentoRecusado()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     QCOMPARE(dlg.Cancelar(id, kImpressora), 0);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"tCFeCancelarParametrizado_SAT_Daruma"});
@@ -150,7 +150,7 @@ void TstEmissaoDaruma::cancelamentoSemStatus()
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 6.0f, kImpressora, false, QString(), false, true);
+    dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     const int resposta = dlg.Cancelar(id, kImpressora);
     QVERIFY(m_sat->db().exec("drop trigger falha_status"));
     QCOMPARE(resposta, 0);
