@@ -146,11 +146,11 @@ void QueryUtility::LerFaixaKm(QSqlQueryModel *model)
 
 double QueryUtility::LerPrecoFaixaKm(double km)
 {
-    // `km` is a single-precision column: the distance goes in the same
-    // precision, so a band's own edge (2.3) still falls in it.
+    // `km` is a single-precision column: the server takes the distance to the
+    // same precision, so a band's own edge (2.3) still falls in it.
     return valorOuMenosUm(primeiroValor(
-        QStringLiteral("select preco from faixakm where km>=:km order by km asc limit 1"),
-        QStringLiteral(":km"), float(km)));
+        QStringLiteral("select preco from faixakm where km>=cast(:km as float) order by km asc limit 1"),
+        QStringLiteral(":km"), km));
 }
 
 bool QueryUtility::UpdateEntregaRuasValor(int logNu, double km)
