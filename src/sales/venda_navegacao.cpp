@@ -145,7 +145,7 @@ void Venda::on_pushButton_usuarios_clicked()
     if (telaUsuarios)
         telaUsuarios();
     else
-        qCInfo(lcVendas) << "pendente: Userinfo";
+        qCWarning(lcVendas) << "sem tela de usuários: a janela principal não a entregou";
 }
 
 // The labels follow whoever is logged in now, switched or not.
@@ -218,7 +218,7 @@ void Venda::on_pushButton_config_clicked()
     if (telaEstabelecimento)
         telaEstabelecimento();
     else
-        qCInfo(lcVendas) << "pendente: Estabelecimento";
+        qCWarning(lcVendas) << "sem tela de configuração: a janela principal não a entregou";
 }
 
 void Venda::on_pushButton_cashback_clicked()

@@ -357,10 +357,10 @@ void TstVendaNavegacao::telasDaAplicacao()
         ModalDriver driver;
         driver.responder(QMessageBox::Ok);
         clicar(v.get(), "pushButton_config");
-        QVERIFY(log.registrou(QStringLiteral("pendente: Estabelecimento")));
+        QVERIFY(log.registrou(QStringLiteral("sem tela de configuração: a janela principal não a entregou")));
         QVERIFY(driver.registros().isEmpty());
         clicar(v.get(), "pushButton_usuarios");
-        QVERIFY(log.registrou(QStringLiteral("pendente: Userinfo")));
+        QVERIFY(log.registrou(QStringLiteral("sem tela de usuários: a janela principal não a entregou")));
     }
 
     QList<QPointer<QWidget>> abertas;
