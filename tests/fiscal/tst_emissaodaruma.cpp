@@ -5,6 +5,7 @@
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/emitirnotafiscal.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
@@ -145,14 +146,14 @@ void TstEmissaoDaruma::cancelamentoRecusado()
 void TstEmissaoDaruma::cancelamentoSemStatus()
 {
     const int id = pedidoEmitido();
-    QVERIFY(m_sat->db().exec("create trigger falha_status before update on sat_venda for each row"
-                             " signal sqlstate '45000' set message_text='falha'"));
+    GatilhosFalha gatilhos(m_sat->db());
+    QVERIFY(gatilhos.criar(QStringLiteral("sat_venda"), QStringLiteral("before update")));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     EmitirNotaFiscal dlg(nullptr);
     dlg.setPedido(id, 6.0, kImpressora, false, QString(), false, true);
     const int resposta = dlg.Cancelar(id, kImpressora);
-    QVERIFY(m_sat->db().exec("drop trigger falha_status"));
+    gatilhos.desfazer();
     QCOMPARE(resposta, 0);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Erro no Cancelamento do Cupom"});

@@ -5,6 +5,7 @@
 #include "core/relogio.h"
 #include "online/importacaoonline.h"
 #include "support/pedidosonlinefixture.h"
+#include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
 #include <QSqlDatabase>
@@ -91,7 +92,7 @@ void TstImportacaoOnline::cleanupTestCase()
 void TstImportacaoOnline::init()
 {
     QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from pedido_detalhe",
-                                   "delete from formapagto", "drop trigger if exists falha_linha"}));
+                                   "delete from formapagto"}));
     Relogio::fixar(kAgora);
     gIdUsuario = 3;
     gIfoodEstado = 0;
@@ -243,8 +244,8 @@ void TstImportacaoOnline::documentoVazio()
 
 void TstImportacaoOnline::falhaNaGravacao()
 {
-    QVERIFY(m_db->exec("create trigger falha_linha before insert on pedido_detalhe for each row"
-                       " signal sqlstate '45000' set message_text='falha'"));
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("pedido_detalhe"), QStringLiteral("before insert")));
     QVERIFY(!importar(::doisPedidos().documento()));
     QCOMPARE(m_db->contar("pedido"), 0);
     QCOMPARE(m_db->contar("formapagto"), 0);

@@ -6,6 +6,7 @@
 #include "online/pratolivre.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
@@ -83,7 +84,7 @@ void TstPratolivre::cleanupTestCase()
 
 void TstPratolivre::init()
 {
-    QVERIFY(m_db->exec(QStringList{"delete from pratolivre", "drop trigger if exists falha_conta"}));
+    QVERIFY(m_db->exec(QStringLiteral("delete from pratolivre")));
 }
 
 std::unique_ptr<Pratolivre> TstPratolivre::abrir()
@@ -214,8 +215,8 @@ void TstPratolivre::gravarExistente()
 
 void TstPratolivre::gravacaoRecusada()
 {
-    QVERIFY(m_db->exec("create trigger falha_conta before insert on pratolivre for each row"
-                       " signal sqlstate '45000' set message_text='falha'"));
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("pratolivre"), QStringLiteral("before insert")));
     auto t = abrir();
     QTest::keyClicks(filho<QLineEdit>(t.get(), "lineEdit_username"), "loja");
     ModalDriver driver;

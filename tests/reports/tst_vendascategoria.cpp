@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/relatoriosteste.h"
+#include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
 #include <QLabel>
@@ -179,13 +180,13 @@ void TstVendasCategoria::impressoraDesconhecida()
 void TstVendasCategoria::insercaoRecusada()
 {
     auto t = abrir();
-    QVERIFY(m_db->exec("create trigger recusa_fila before insert on fila_impressao for each row "
-                       "signal sqlstate '45000' set message_text='recusada'"));
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("fila_impressao"), QStringLiteral("before insert")));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     filho<QPushButton>(t.get(), "pushButton_imprimir")->click();
     const bool ok = driver.aguardar() && driver.ok();
-    QVERIFY(m_db->exec("drop trigger recusa_fila"));
+    gatilhos.desfazer();
     QVERIFY2(ok, qPrintable(driver.relatorio()));
     QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!"});
     QCOMPARE(m_db->contar("fila_impressao"), 0);

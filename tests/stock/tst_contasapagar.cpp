@@ -7,6 +7,7 @@
 #include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -93,8 +94,7 @@ void TstContasaPagar::init()
 {
     Relogio::fixar(QDateTime(kHoje, QTime(10, 0)));
     QVERIFY(m_db->exec(QStringList{QStringLiteral("delete from contaspagas"), QStringLiteral("delete from contasapagar"),
-                                   QStringLiteral("delete from config"),
-                                   QStringLiteral("drop trigger if exists falhaconta")}));
+                                   QStringLiteral("delete from config")}));
 }
 
 void TstContasaPagar::cleanupTestCase()
@@ -379,8 +379,8 @@ void TstContasaPagar::gravarNovaEAtualizar()
 // A refused insert is reported and the editor keeps what was typed.
 void TstContasaPagar::gravarFalha()
 {
-    QVERIFY(m_db->exec(QStringLiteral("create trigger falhaconta before insert on contasapagar for each row "
-                                      "signal sqlstate '45000' set message_text='recusada'")));
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("contasapagar"), QStringLiteral("before insert")));
     ContasaPagar t;
     abrir(t);
     filho<QTabWidget>(&t, "tabWidget")->setCurrentIndex(2);
@@ -399,7 +399,7 @@ void TstContasaPagar::gravarFalha()
     QCOMPARE(m_db->contar("contasapagar"), 0);
 
     // Once the database takes it, the same editor saves.
-    QVERIFY(m_db->exec(QStringLiteral("drop trigger falhaconta")));
+    gatilhos.desfazer();
     filho<QPushButton>(&t, "pushButton_gravar")->click();
     QCOMPARE(m_db->contar("contasapagar", "observacao='Água' and valor=15"), 1);
 }

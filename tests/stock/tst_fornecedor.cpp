@@ -2,6 +2,7 @@
 
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
 #include <QHeaderView>
@@ -43,7 +44,6 @@ void TstFornecedor::initTestCase()
 void TstFornecedor::init()
 {
     QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("drop trigger if exists falhafornecedor"),
         QStringLiteral("delete from fornecedor"),
         QStringLiteral("delete from cliente"),
         QStringLiteral("insert into cliente (id_cliente, nome, fone, celular, email) values "
@@ -184,8 +184,8 @@ void TstFornecedor::gravarSemCliente()
 
 void TstFornecedor::gravarFalha()
 {
-    QVERIFY(m_db->exec(QStringLiteral("create trigger falhafornecedor before insert on fornecedor for each row "
-                                      "signal sqlstate '45000' set message_text='recusado'")));
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(QStringLiteral("fornecedor"), QStringLiteral("before insert")));
     Fornecedor t;
     abrir(t);
     procurarTexto(t, QStringLiteral("Padaria"));

@@ -4,8 +4,14 @@
 
 GatilhosFalha::~GatilhosFalha()
 {
+    desfazer();
+}
+
+void GatilhosFalha::desfazer()
+{
     for (const QString &nome : qAsConst(m_nomes))
         m_db.exec(QStringLiteral("drop trigger if exists %1").arg(nome));
+    m_nomes.clear();
 }
 
 bool GatilhosFalha::criar(const QString &tabela, const QString &momento)

@@ -23,6 +23,9 @@ public:
     // e.g. "NEW.cean = 'X'") holds fail.
     bool criar(const QString &tabela, const QString &momento, const QString &condicao);
 
+    // Drops the triggers made so far (also done when the object goes away).
+    void desfazer();
+
 private:
     TestDatabase &m_db;
     QStringList m_nomes;
