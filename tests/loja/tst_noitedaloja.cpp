@@ -6,14 +6,12 @@
 // save that waits in a dialog must not let the tick import inside it. The
 // steps run in order and build on each other.
 
-#include "app/cadeiabroker.h"
 #include "app/estadoprincipal.h"
 #include "app/principal.h"
 #include "cash/caixa.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
-#include "fiscal/bibliotecasat.h"
 #include "fiscal/satconfig.h"
 #include "ifood/ligarcardapio.h"
 #include "messaging/telegrambot.h"
@@ -24,27 +22,24 @@
 #include "support/colunamodelo.h"
 #include "support/dialogosteste.h"
 #include "support/escolharoteiro.h"
-#include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/impressorateste.h"
 #include "support/lojadodia.h"
 #include "support/lojateste.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
-#include "support/pedidosonlinefixture.h"
 #include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/servidorsmtp.h"
 #include "support/servidortelegram.h"
-#include "support/telapedidoonline.h"
 #include "support/testbroker.h"
 #include "support/testdatabase.h"
 
+#include "noitedaloja/ambientedanoite.h"
 #include "noitedaloja/lojadanoite.h"
 
 #include <JlCompress.h>
-#include <amqp/qamqpqueue.h>
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -62,60 +57,17 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
+using namespace CanaisDaNoite;
 using namespace LojaTeste;
 
 namespace {
-
 const int kEspera = 15000;
-const QByteArray kEventos = "/v2.0/events%3Apolling";
-const QByteArray kAck = "/v1.0/events/acknowledgment";
-const QByteArray kPedidosAbertos = "/orders/openordersv7/42";
-
-QByteArray evento(const QString &id, const QString &codigo, const QString &pedido)
-{
-    return QStringLiteral(R"({"id":"%1","code":"%2","correlationId":"%3"})")
-        .arg(id, codigo, pedido)
-        .toUtf8();
 }
-
-// A marketplace delivery order paid in cash: `parmegianas` dishes at 48 and
-// `refris` cans at 7.
-QByteArray pedidoMarketplace(const QString &id, int parmegianas, int refris)
-{
-    QStringList itens;
-    if (parmegianas)
-        itens << QStringLiteral(R"({"externalCode":"401","quantity":"%1","price":"48"})").arg(parmegianas);
-    if (refris)
-        itens << QStringLiteral(R"({"externalCode":"301","quantity":"%1","price":"7"})").arg(refris);
-    return QStringLiteral(R"({"id":"%1","shortReference":"7","deliveryMethod":{"mode":"DELIVERY"},)"
-                          R"("customer":{"name":"Rui Dias"},"totalPrice":%2,"deliveryFee":0,)"
-                          R"("payments":[{"code":"DIN","prepaid":false}],"items":[%3]})")
-        .arg(id)
-        .arg(48 * parmegianas + 7 * refris)
-        .arg(itens.join(QLatin1Char(',')))
-        .toUtf8();
-}
-
-QByteArray pedidoLoja(int id, int parmegianas, int refris)
-{
-    DocumentoPedidosOnline d;
-    d.pedido(DocumentoPedidosOnline::cabecalho(
-                 id, QString::number(48 * parmegianas + 7 * refris) + QStringLiteral(".00")),
-             DocumentoPedidosOnline::cliente());
-    if (parmegianas)
-        d.item({"401", 1, 0, parmegianas, "48.00"});
-    if (refris)
-        d.item({"301", 2, 0, refris, "7.00"});
-    return d.documento().toJson();
-}
-
-} // namespace
 
 class TstNoiteDaLoja : public QObject
 {
@@ -146,35 +98,36 @@ private slots:
     void itemDesligado();
 
 private:
-    void tick();
-    // The marketplace's routes of the evening (token, events, acknowledgment).
-    void rotasMarketplace();
-    std::unique_ptr<PedidoOnline> abrirPedidosOnline();
-    // Clicks the waiting order, then the button; the driver answers what follows.
-    void agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver);
-    int idDe(const QString &correlationId);
-    double estoque(int idPreco);
-    // The device library found in the station folder, as the start-up does.
-    void ligarSat();
-    std::unique_ptr<Venda> abrirVenda();
-    QString status(int idPedido);
+    // The evening's own (ambientedanoite.h).
+    void tick() { m_noite->tick(); }
+    void rotasMarketplace() { m_noite->rotasMarketplace(); }
+    void ligarSat() { m_noite->ligarSat(); }
+    int idDe(const QString &correlationId) { return m_noite->idDe(correlationId); }
+    double estoque(int idPreco) { return m_noite->estoque(idPreco); }
+    QString status(int idPedido) { return m_noite->status(idPedido); }
+    static std::unique_ptr<Venda> abrirVenda() { return AmbienteDaNoite::abrirVenda(); }
+    static std::unique_ptr<PedidoOnline> abrirPedidosOnline() { return AmbienteDaNoite::abrirPedidosOnline(); }
+    static void agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver)
+    {
+        AmbienteDaNoite::agir(t, idPedido, botao, driver);
+    }
     // Loads the pending entry of the invoice with `codigo` and posts it on the
     // price line with our code `nosso` (picked in the list), sale price kept at 0.
     void lancarEntrada(Entrada &tela, const QString &codigo, const QString &nosso);
 
-    std::unique_ptr<TestDatabase> m_db;
-    QTemporaryDir m_pasta;
-    QString m_pastaOriginal;
-    std::unique_ptr<ImpressoraPty> m_cozinha;
-    std::unique_ptr<CapturaImpressora> m_balcao;
-    std::unique_ptr<TestBroker> m_broker;
-    std::unique_ptr<ServidorHttp> m_online;
-    std::unique_ptr<MarketplaceIfood> m_ifood;
-    std::unique_ptr<Principal> m_principal;
-    std::unique_ptr<RoteiroSat> m_roteiro;
-    std::unique_ptr<ServidorTelegram> m_api;
-    std::unique_ptr<Telegram::Bot> m_bot;
-    LojaDoDia m_loja;
+    std::unique_ptr<AmbienteDaNoite> m_noite;
+    // Its parts, as the steps use them.
+    TestDatabase *m_db = nullptr;
+    QDir m_pasta;
+    ImpressoraPty *m_cozinha = nullptr;
+    CapturaImpressora *m_balcao = nullptr;
+    TestBroker *m_broker = nullptr;
+    ServidorHttp *m_online = nullptr;
+    MarketplaceIfood *m_ifood = nullptr;
+    Principal *m_principal = nullptr;
+    RoteiroSat *m_roteiro = nullptr;
+    ServidorTelegram *m_api = nullptr;
+    Telegram::Bot *m_bot = nullptr;
 
     // What the steps leave for the next ones.
     int m_pedidoCupom = 0;
@@ -186,69 +139,25 @@ void TstNoiteDaLoja::initTestCase()
     if (!TestBroker::disponivel())
         QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
     Relogio::fixar(LojaDaNoite::noite(18));
-    m_db.reset(new TestDatabase(TestDatabase::Vazio));
-    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString senhaAdmin, erro;
-    QVERIFY2(criarLojaNova(*m_db, &senhaAdmin, &erro), qPrintable(erro));
-
-    QVERIFY(m_pasta.isValid());
-    m_pastaOriginal = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_pasta.path()));
-    QVERIFY(QDir().mkpath(QStringLiteral("captura")));
-    qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(m_pasta.filePath(QStringLiteral("captura"))));
-    m_cozinha.reset(new ImpressoraPty);
-    QVERIFY(m_cozinha->ok());
-    m_balcao.reset(new CapturaImpressora(m_pasta.filePath(QStringLiteral("captura")),
-                                         LojaDoDia::portaBalcao()));
-
-    m_broker.reset(new TestBroker);
-    QVERIFY2(m_broker->ok(), qPrintable(m_broker->erro()));
-    m_online.reset(new ServidorHttp);
-    QVERIFY(m_online->ok());
-    qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
-    m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status":true})");
-    m_online->rota("GET", kPedidosAbertos, 200, "[]");
-    m_ifood.reset(new MarketplaceIfood);
-    QVERIFY(m_ifood->ok());
-    rotasMarketplace();
-
-    m_api.reset(new ServidorTelegram);
-    QVERIFY(m_api->ok());
-    m_bot.reset(new Telegram::Bot(QStringLiteral("77:noite"), false, 0, 0, nullptr, m_api->url()));
-
-    QVERIFY2(m_loja.montar(m_cozinha->escravo(), &erro), qPrintable(erro));
-    QVERIFY2(LojaDaNoite::montar(*m_broker, &erro), qPrintable(erro));
-    QVERIFY(QDir().mkpath(QStringLiteral("cupons")));
-    m_roteiro.reset(new RoteiroSat);
-    QVERIFY(m_roteiro->ok());
-    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
-    Estacao::definirNomeHost(LojaDoDia::hostCaixa());
-    LojaDaNoite::sessao();
-
-    // The cashier's main window, its timers stopped: the tests drive the tick.
-    m_principal = construirPrincipal(&erro);
-    QVERIFY2(m_principal && erro.isEmpty(), qPrintable(erro));
-    QVERIFY(!EstadoPrincipal(*m_principal).timerSpooler().isActive());
-    LojaDaNoite::sessao();
-    m_principal->startReceiver();
-    // The device library goes in after the start-up: each fiscal step finds it.
-    QVERIFY2(LojaDaNoite::montarFiscal(m_pasta.path(), m_pasta.filePath(QStringLiteral("cupons")), &erro), qPrintable(erro));
-    CadeiaBroker *cadeia = EstadoPrincipal(*m_principal).cadeiaRx();
-    QVERIFY(QTest::qWaitFor([cadeia] { return cadeia->fila() && cadeia->fila()->isConsuming(); },
-                            kEspera));
+    m_noite.reset(new AmbienteDaNoite);
+    QString erro;
+    QVERIFY2(m_noite->montar(&erro), qPrintable(erro));
+    m_db = &m_noite->db();
+    m_pasta = QDir(m_noite->pasta());
+    m_cozinha = &m_noite->cozinha();
+    m_balcao = &m_noite->balcao();
+    m_broker = &m_noite->broker();
+    m_online = &m_noite->online();
+    m_ifood = &m_noite->ifood();
+    m_principal = &m_noite->principal();
+    m_roteiro = &m_noite->roteiro();
+    m_api = &m_noite->api();
+    m_bot = m_noite->bot();
 }
 
 void TstNoiteDaLoja::cleanupTestCase()
 {
-    m_principal.reset();
-    m_ifood.reset();
-    qunsetenv("PDV_ONLINE_URL");
-    qunsetenv("PDV_PASTA_CAPTURA");
-    if (!m_pastaOriginal.isEmpty())
-        QDir::setCurrent(m_pastaOriginal);
-    Estacao::definirNomeHost(QString());
-    gSatAtivo = 0;
-    gDirCupons.clear();
+    m_noite.reset();
     Relogio::liberar();
 }
 
@@ -270,86 +179,6 @@ void TstNoiteDaLoja::cleanup()
     Relogio::avancar(300);
 }
 
-void TstNoiteDaLoja::ligarSat()
-{
-    QVERIFY(localizarBibliotecaSat());
-    QCOMPARE(gSatAtivo, 2);
-    gDirCupons = m_pasta.filePath(QStringLiteral("cupons"));
-    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
-    gVersaoCfe = QStringLiteral("0.08");
-    satOcupado = false;
-    // The store prints the receipt of every coupon.
-    gImprimeCupom = true;
-}
-
-std::unique_ptr<Venda> TstNoiteDaLoja::abrirVenda()
-{
-    ModalDriver driver;
-    std::unique_ptr<Venda> v(new Venda(nullptr));
-    v->show();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
-    return v;
-}
-
-void TstNoiteDaLoja::rotasMarketplace()
-{
-    m_ifood->pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk-noite"})");
-    m_ifood->pos.rota("GET", kEventos, 200, "[]");
-    m_ifood->pos.rota("POST", kAck, 200, "");
-}
-
-void TstNoiteDaLoja::tick()
-{
-    EstadoPrincipal estado(*m_principal);
-    estado.tasksTimeout();
-    // The tick starts its timer again: the test drives every tick.
-    estado.timerTarefas().stop();
-}
-
-std::unique_ptr<PedidoOnline> TstNoiteDaLoja::abrirPedidosOnline()
-{
-    ModalDriver nada;
-    std::unique_ptr<PedidoOnline> t(new PedidoOnline);
-    t->setDados(nullptr, 0);
-    t->show();
-    [&] { QVERIFY2(nada.ok(), qPrintable(nada.relatorio())); }();
-    return t;
-}
-
-void TstNoiteDaLoja::agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver)
-{
-    auto *lista = filho<QTableView>(t, "tableView_incoming");
-    QVERIFY2(linhaDoPedido(lista, idPedido) >= 0, "o pedido não está na lista de espera");
-    clicarPedido(lista, idPedido);
-    auto *b = filho<QPushButton>(t, botao);
-    QTRY_VERIFY(b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-}
-
-int TstNoiteDaLoja::idDe(const QString &correlationId)
-{
-    return m_db->valor(QStringLiteral("select id_pedido from pedido where correlationid='%1'")
-                           .arg(correlationId))
-        .toInt();
-}
-
-double TstNoiteDaLoja::estoque(int idPreco)
-{
-    return m_db->valor(QStringLiteral("select quant from estoque where id_preco=%1").arg(idPreco))
-        .toDouble();
-}
-
-// "status|origin|total|lines".
-QString TstNoiteDaLoja::status(int idPedido)
-{
-    return m_db->valor(QStringLiteral("select concat_ws('|', status, user_entrada, total,"
-                                      " (select count(*) from pedido_detalhe d where"
-                                      " d.id_pedido=p.id_pedido)) from pedido p where id_pedido=%1")
-                           .arg(idPedido))
-        .toString();
-}
-
 void TstNoiteDaLoja::aberturaDoCaixa()
 {
     QString relatorio;
@@ -359,7 +188,7 @@ void TstNoiteDaLoja::aberturaDoCaixa()
     // The session starts when the cashier opens the cash screen.
     ModalDriver driver;
     Caixa caixa(nullptr);
-    caixa.setDados(m_bot.get(), LojaDoDia::enderecoBalcao());
+    caixa.setDados(m_bot, LojaDoDia::enderecoBalcao());
     caixa.show();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
@@ -933,7 +762,7 @@ void TstNoiteDaLoja::fechamentoDoDia()
         ModalDriver driver;
         driver.responder(QMessageBox::Ok);
         Caixa caixa(nullptr);
-        caixa.setDados(m_bot.get(), LojaDoDia::enderecoBalcao());
+        caixa.setDados(m_bot, LojaDoDia::enderecoBalcao());
         caixa.show();
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
         QCOMPARE(driver.textos(), QStringList{"Existem pedidos não finalizados!"});
@@ -953,7 +782,7 @@ void TstNoiteDaLoja::fechamentoDoDia()
     m_api->limpar();
     ModalDriver abrir;
     std::unique_ptr<AnaliseVendas> analise(new AnaliseVendas(nullptr));
-    analise->setBot(m_bot.get());
+    analise->setBot(m_bot);
     analise->show();
     QVERIFY2(abrir.ok(), qPrintable(abrir.relatorio()));
     QCOMPARE(filho<QLabel>(analise.get(), "label_totalfaturamento")->text(), QStringLiteral("R$207.00"));
