@@ -100,9 +100,13 @@ bool temRegistroDne()
 
 FiltroPedidos filtroPedidos(bool entregaFlag)
 {
-    const QString filtroEndereco = entregaFlag
-                                       ? QStringLiteral("(pedido.id_endereco > 0 or pedido.status=1)")
-                                       : QStringLiteral("pedido.id_endereco >= 0");
+    // Marketplace orders carry no address of ours (id_endereco 0) but are
+    // delivered all the same: the delivery list keeps them after dispatch,
+    // or they could never be settled.
+    const QString filtroEndereco =
+        entregaFlag ? QStringLiteral("(pedido.id_endereco > 0 or pedido.status=1"
+                                     " or pedido.user_entrada='IFOOD')")
+                    : QStringLiteral("pedido.id_endereco >= 0");
     QString bancoCep;
     QueryUtility::LerConfig(TagConfig::bancoCep, &bancoCep);
     const bool cepNovo = usarCepNovo(bancoCep);

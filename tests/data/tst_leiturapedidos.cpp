@@ -37,6 +37,8 @@ private slots:
     void lerPedidos();
     void lerPedidosColunas();
     void lerTotaisPedidos();
+    void listaDeEntregas_data();
+    void listaDeEntregas();
 
     void pedidosUnicosEHistoricos();
 
@@ -146,9 +148,9 @@ void TstLeituraPedidos::lerPedidos_data()
                            << QList<int>{7, 6, 3, 2, 1};
     QTest::newRow("todos registro antigo") << false << 0xFFFF << 255 << "" << "" << "" << false
                                            << QList<int>{7, 6, 3, 2, 1};
-    // With an address, or still in ENTRADA.
+    // With an address, still in ENTRADA, or from the marketplace.
     QTest::newRow("entrega") << true << 0xFFFF << 255 << "" << "" << "" << true
-                             << QList<int>{3, 1};
+                             << QList<int>{6, 3, 1};
     QTest::newRow("status cozinha") << true << 2 << 255 << "" << "" << "" << false
                                     << QList<int>{2};
     QTest::newRow("varios status") << true << (1 | 128) << 255 << "" << "" << "" << false
@@ -243,6 +245,59 @@ void TstLeituraPedidos::lerTotaisPedidos()
     QVERIFY(!t.lido);
     QCOMPARE(t.pedidos, 0);
     QCOMPARE(t.valores, 0.0);
+}
+
+// The delivery list of the sales screen (delivery flag set): orders with an
+// address, orders still in ENTRADA, and the marketplace's orders, which carry
+// no address of ours but go out with a courier and are settled from this list.
+void TstLeituraPedidos::listaDeEntregas_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<bool>("soEntrega");
+    QTest::addColumn<QList<int>>("pedidos");
+
+    // 101 marketplace dispatched, 102 marketplace finished, 103 counter in the
+    // kitchen, 104 counter in ENTRADA, 105 phone order with an address out
+    // with the courier, 106 online shop without an address, dispatched.
+    QTest::newRow("despachados") << 8 << "" << true << QList<int>{105, 101};
+    QTest::newRow("em aberto") << 1039 << "" << true << QList<int>{105, 104, 101};
+    QTest::newRow("finalizado do marketplace") << 16 << "" << true << QList<int>{102};
+    QTest::newRow("balcao sem endereco fora da entrada") << 2 << "" << true << QList<int>{};
+    QTest::newRow("so o marketplace") << 0xFFFF << "IFOOD" << true << QList<int>{102, 101};
+    QTest::newRow("sem a flag") << 0xFFFF << "" << false
+                                << QList<int>{106, 105, 104, 103, 102, 101};
+}
+
+void TstLeituraPedidos::listaDeEntregas()
+{
+    QFETCH(int, status);
+    QFETCH(QString, entrada);
+    QFETCH(bool, soEntrega);
+    QFETCH(QList<int>, pedidos);
+
+    usarRegistro(true);
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into pedido (id_pedido, status, pagamento, id_endereco, id_cliente, id_mesa,"
+        " user_entrada, user_entrega, correlationid, horario, total) values"
+        " (101,8,1,0,0,0,'IFOOD','edu','mk-101',%1,62),"
+        " (102,16,1,0,0,0,'IFOOD','edu','mk-102',%1,21),"
+        " (103,2,1,0,0,0,'maria','',NULL,%1,48),"
+        " (104,1,0,0,0,0,'maria','',NULL,%1,7),"
+        " (105,8,1,1,1,0,'joao','edu',NULL,%1,60),"
+        " (106,8,1,0,0,0,'PRATOLIVRE','edu','9001',%1,55)").arg(as(19, 13))));
+    const auto apagar = qScopeGuard([this] {
+        m_db->exec(QStringLiteral("delete from pedido where id_pedido between 101 and 106"));
+    });
+    QSqlQueryModel model;
+    QueryUtility::LerPedidos(status, entrada, QString(), QString(), QString(), 255, as(0, 13),
+                             as(0, 14) - 1, &model, soEntrega);
+    QVERIFY2(!model.lastError().isValid(), qPrintable(model.lastError().text()));
+    QCOMPARE(colunaInt(model, 0), pedidos);
+    const QueryUtility::TotaisPedidos t = QueryUtility::LerTotaisPedidos(
+        status, entrada, QString(), QString(), QString(), 255, as(0, 13), as(0, 14) - 1, soEntrega);
+    QVERIFY(t.lido);
+    QCOMPARE(t.pedidos, pedidos.size());
 }
 
 void TstLeituraPedidos::lerPedidosColunas()
