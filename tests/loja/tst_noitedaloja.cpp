@@ -84,6 +84,7 @@ private slots:
     void marketplaceEntregueDuasVezes();
     void marketplaceConfirmado();
     void marketplaceDespachado();
+    void marketplaceEntregue();
     void marketplaceCancelado();
     void lojaOnlinePeloBroker();
     void vendaComCupom();
@@ -352,7 +353,7 @@ void TstNoiteDaLoja::marketplaceConfirmado()
 }
 
 // The marketplace order goes out with the courier: the marketplace hears of
-// the dispatch; the courier is still out at the close of day.
+// the dispatch.
 void TstNoiteDaLoja::marketplaceDespachado()
 {
     const QByteArray despacho = "/v1.0/orders/mk-1/statuses/dispatch";
@@ -369,6 +370,25 @@ void TstNoiteDaLoja::marketplaceDespachado()
     imprimirFila(LojaDoDia::hostCaixa());
     m_balcao->novo();
     m_cozinha->lerTudo(100);
+}
+
+// The courier is back: the cashier settles the marketplace order from the
+// sales screen's delivery list; the order is finished and the marketplace
+// hears of the delivery, once.
+void TstNoiteDaLoja::marketplaceEntregue()
+{
+    const QByteArray entrega = "/v1.0/orders/mk-1/statuses/delivery";
+    m_ifood->pos.rota("POST", entrega, 202, "");
+    const int id = idDe(QStringLiteral("mk-1"));
+    Relogio::avancar(1800);
+    auto v = abrirVenda();
+    QVERIFY(v);
+    QString relatorio;
+    QVERIFY2(acertarPedido(v.get(), id, &relatorio), qPrintable(relatorio));
+    QCOMPARE(status(id), QStringLiteral("16|IFOOD|62.00|2"));
+    QCOMPARE(m_db->contar("transferencia", QStringLiteral("id_pedido=%1").arg(id)), 0);
+    QCOMPARE(m_db->contar("formapagto", QStringLiteral("id_pedido=%1 and valor=62").arg(id)), 1);
+    QCOMPARE(m_ifood->pos.pedidosEm("POST", entrega).size(), 1);
 }
 
 // A second marketplace order is cancelled by the marketplace before the store
@@ -758,14 +778,16 @@ void TstNoiteDaLoja::fechamentoDoDia()
     QCOMPARE(m_db->contar("formapagto", "id_caixa<>3"), 0);
 
     {
-        // The marketplace order is still out with the courier.
+        // The courier is back and the cashier has no order left open: no
+        // warning. (The orders accepted after the outage are in ENTRADA with
+        // no cashier yet: the warning counts only the cashier's own.)
+        QCOMPARE(m_db->contar("pedido", "id_caixa=3 and status & 1039"), 0);
         ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
         Caixa caixa(nullptr);
         caixa.setDados(m_bot, LojaDoDia::enderecoBalcao());
         caixa.show();
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.textos(), QStringList{"Existem pedidos não finalizados!"});
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList());
         QCOMPARE(filho<QLabel>(&caixa, "label_abertura")->text(), QStringLiteral("100.00"));
         QCOMPARE(filho<QLabel>(&caixa, "label_dinheiro")->text(), QStringLiteral("207.00"));
         QCOMPARE(filho<QLabel>(&caixa, "label_cartao")->text(), QStringLiteral("0.00"));
