@@ -18,6 +18,7 @@
 #include "online/pedidoonline.h"
 #include "reports/analisevendas.h"
 #include "sales/venda.h"
+#include "stock/contasapagar.h"
 #include "stock/entrada.h"
 #include "support/colunamodelo.h"
 #include "support/dialogosteste.h"
@@ -38,6 +39,7 @@
 
 #include "noitedaloja/ambientedanoite.h"
 #include "noitedaloja/lojadanoite.h"
+#include "noitedaloja/notafornecedor.h"
 
 #include <JlCompress.h>
 
@@ -55,6 +57,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
@@ -81,6 +84,7 @@ private slots:
     void aberturaDoCaixa();
     void notaDoFornecedor();
     void notaLancada();
+    void contasDaNota();
     void marketplaceEntregueDuasVezes();
     void marketplaceConfirmado();
     void marketplaceDespachado();
@@ -112,9 +116,6 @@ private:
     {
         AmbienteDaNoite::agir(t, idPedido, botao, driver);
     }
-    // Loads the pending entry of the invoice with `codigo` and posts it on the
-    // price line with our code `nosso` (picked in the list), sale price kept at 0.
-    void lancarEntrada(Entrada &tela, const QString &codigo, const QString &nosso);
 
     std::unique_ptr<AmbienteDaNoite> m_noite;
     // Its parts, as the steps use them.
@@ -201,21 +202,7 @@ void TstNoiteDaLoja::aberturaDoCaixa()
 // costs; nothing reaches the stock before the entries are posted.
 void TstNoiteDaLoja::notaDoFornecedor()
 {
-    const QByteArray nfe =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe>"
-        "<infNFe Id=\"NFe35260312345678000199550010000078901000078905\" versao=\"4.00\">"
-        "<ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>7890</nNF></ide>"
-        "<emit><CNPJ>12345678000199</CNPJ><xNome>Atacado do Bairro</xNome></emit>"
-        "<det nItem=\"1\"><prod><cProd>ARZ.5</cProd><cEAN>SEM GTIN</cEAN><xProd>Arroz tipo 1</xProd>"
-        "<NCM>10063021</NCM><CFOP>5102</CFOP><uCom>KG</uCom><qCom>10.0000</qCom>"
-        "<vUnCom>5.5000</vUnCom><vProd>55.00</vProd></prod>"
-        "<imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>"
-        "<det nItem=\"2\"><prod><cProd>FIL.1</cProd><cEAN>SEM GTIN</cEAN><xProd>Filé bovino</xProd>"
-        "<NCM>02013000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>6.0000</qCom>"
-        "<vUnCom>12.0000</vUnCom><vProd>72.00</vProd></prod>"
-        "<imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>"
-        "<total><ICMSTot><vProd>127.00</vProd></ICMSTot></total></infNFe></NFe></nfeProc>\n";
+    const QByteArray nfe = NotaFornecedor::xml();
     const QString caminho = m_pasta.filePath(QStringLiteral("nfe7890.xml"));
     QFile arquivo(caminho);
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
@@ -238,31 +225,6 @@ void TstNoiteDaLoja::notaDoFornecedor()
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
 }
 
-void TstNoiteDaLoja::lancarEntrada(Entrada &tela, const QString &codigo, const QString &nosso)
-{
-    auto *view = filho<QTableView>(&tela, "tableView_entrada");
-    const int linha = textosColuna(*view->model(), 4).indexOf(codigo);
-    QVERIFY2(linha >= 0, qPrintable(codigo));
-    emit view->doubleClicked(view->model()->index(linha, 3));
-    auto *campo = filho<QLineEdit>(&tela, "lineEdit_codigo");
-    campo->clear();
-    QTest::keyClicks(campo, nosso);
-    ModalDriver driver;
-    responderKeypad(driver, QStringLiteral("0"));
-    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_venda"), Qt::LeftButton);
-    driver.responderDialogo([](QWidget *w) {
-        auto *precos = w->findChild<QTableView *>(QStringLiteral("tableView_preco"));
-        QVERIFY(precos && precos->model()->rowCount() == 1);
-        emit precos->doubleClicked(precos->model()->index(0, 5));
-    });
-    driver.responder(QMessageBox::Ok);
-    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_ajuste"), Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.registros().last().classe, QStringLiteral("QMessageBox"));
-    QCOMPARE(driver.titulos().last(), QStringLiteral("Entrada de dados"));
-    QCOMPARE(driver.textos().last(), QStringLiteral("Gravação de dados Ok!"));
-}
-
 // The invoice's entries posted on the goods-receipt screen: the supplier's
 // codes are not ours, so the stock clerk types our code, picks the line and
 // keeps the ingredient's sale price; the stock of both ingredients goes up by
@@ -281,10 +243,10 @@ void TstNoiteDaLoja::notaLancada()
     pendentes.sort();
     QCOMPARE(pendentes, (QStringList{"ARZ.5", "FIL.1"}));
 
-    lancarEntrada(tela, QStringLiteral("ARZ.5"), QStringLiteral("901"));
+    NotaFornecedor::lancarEntrada(tela, QStringLiteral("ARZ.5"), QStringLiteral("901"));
     QCOMPARE(estoque(LojaDoDia::PrecoArroz), 15.0);
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 10.0);
-    lancarEntrada(tela, QStringLiteral("FIL.1"), QStringLiteral("902"));
+    NotaFornecedor::lancarEntrada(tela, QStringLiteral("FIL.1"), QStringLiteral("902"));
     QCOMPARE(estoque(LojaDoDia::PrecoArroz), 15.0);
     QCOMPARE(estoque(LojaDoDia::PrecoFile), 16.0);
 
@@ -297,6 +259,47 @@ void TstNoiteDaLoja::notaLancada()
                          " from preco where id_preco in (10, 11)").toString(),
              QStringLiteral("10|0.00,11|0.00"));
     QCOMPARE(m_db->contar(QStringLiteral("contasapagar")), contas);
+}
+
+// The invoice's duplicates entered by the manager on "Contas a Pagar" (the
+// goods-receipt screen makes no payables): one-off bank-slip bills due on the
+// invoice's dates, both on the 30-day list with their due dates and amounts.
+void TstNoiteDaLoja::contasDaNota()
+{
+    const QList<NotaFornecedor::Duplicata> dups =
+        NotaFornecedor::duplicatas(m_pasta.filePath(QStringLiteral("nfe7890.xml")));
+    QCOMPARE(dups.size(), 2);
+    ContasaPagar tela;
+    tela.show();
+    auto *abas = filho<QTabWidget>(&tela, "tabWidget");
+    QCOMPARE(abas->tabText(2), QStringLiteral("Cadastro de Contas"));
+    abas->setCurrentIndex(2);
+    for (const NotaFornecedor::Duplicata &d : dups) {
+        NotaFornecedor::lancarDuplicata(tela, d, QStringLiteral("NF 7890 dup ") + d.numero);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('|', data, observacao, valor, periodo,"
+                         " modopagto, pago) order by data separator ';') from contasapagar")
+                 .toString(),
+             QStringLiteral("%1|NF 7890 dup 001|55.00|0|1|0;%2|NF 7890 dup 002|72.00|0|1|0")
+                 .arg(QDate(2026, 3, 25).startOfDay().toSecsSinceEpoch())
+                 .arg(QDate(2026, 4, 9).startOfDay().toSecsSinceEpoch()));
+
+    QCOMPARE(abas->tabText(0), QStringLiteral("Contas (30 dias)"));
+    abas->setCurrentIndex(0);
+    auto *lista = filho<QTableView>(&tela, "tableView_contas");
+    QStringList linhas;
+    for (int r = 0; r < lista->model()->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 1; c <= 5; ++c)
+            celulas << lista->model()->index(r, c).data().toString();
+        linhas << celulas.join(QLatin1Char('|'));
+    }
+    // The view sorts by its own header; the rows are what counts.
+    linhas.sort();
+    QCOMPARE(linhas, (QStringList{"09/04/2026|NF 7890 dup 002|72.00|Único|Boleto Bancário",
+                                  "25/03/2026|NF 7890 dup 001|55.00|Único|Boleto Bancário"}));
 }
 
 // The marketplace places an order and sends the event again on the next poll
