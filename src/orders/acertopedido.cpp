@@ -18,7 +18,7 @@ namespace {
 
 // Columns of the open-orders model.
 enum { aId, aEntregador, aIdEndereco, aIdCaixa, aIdEntrega, aCorrelationId, aTotal, aStatus,
-       aPagamento };
+       aPagamento, aOrigem };
 
 const int kColunas = 11;
 
@@ -61,7 +61,7 @@ bool AcertoPedido::LerPedidosAbertos(int id, QSqlQueryModel *model, QDateTime *d
     query.prepare(QStringLiteral(
         "select pedido.id_pedido, usuario.nome, pedido.id_endereco, pedido.id_caixa,"
         " pedido.id_entrega, pedido.correlationid, pedido.total, pedido.status,"
-        " pedido.pagamento from pedido"
+        " pedido.pagamento, pedido.user_entrada from pedido"
         " left join transferencia on transferencia.id_pedido = pedido.id_pedido"
         " left join usuario on pedido.id_entrega = usuario.id_usuario"
         " where pedido.id_caixa = :id and (pedido.status & :status) <> 0"

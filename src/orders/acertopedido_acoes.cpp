@@ -23,6 +23,10 @@ namespace {
 
 const QString kTituloPagto = QStringLiteral("Alterar modo de pagamento");
 
+// Columns of the open-orders model read here.
+const int kColExterno = 5;
+const int kColOrigem = 9;
+
 } // namespace
 
 void AcertoPedido::on_tableWidget_lista_clicked(const QModelIndex &index)
@@ -98,11 +102,16 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
 
     // Only the listed orders (this cashier's open orders of the period) are
     // finished, each once: a stale pick must not reopen a finished or
-    // cancelled order.
+    // cancelled order. The delivery notice goes to iFood for its own orders
+    // only: the online shop's orders carry the shop's id as external id.
     QHash<int, QString> abertos;
-    for (int r = 0; r < modelPedidos->rowCount(); ++r)
-        abertos.insert(modelPedidos->index(r, 0).data().toInt(),
-                       modelPedidos->index(r, 5).data().toString());
+    QSet<int> doIfood;
+    for (int r = 0; r < modelPedidos->rowCount(); ++r) {
+        const int id = modelPedidos->index(r, 0).data().toInt();
+        abertos.insert(id, modelPedidos->index(r, kColExterno).data().toString());
+        if (modelPedidos->index(r, kColOrigem).data().toString() == QLatin1String("IFOOD"))
+            doIfood.insert(id);
+    }
 
     QSqlDatabase db = QSqlDatabase::database();
     bool ok = db.transaction();
@@ -123,7 +132,7 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         if (!FinalizarPedido(16, &ids, &status, &admin, &idAdmin, &caixas, &usuarios))
             ok = false;
         correlationid = abertos.value(id);
-        if (!correlationid.isEmpty() && !gIfoodToken.isEmpty())
+        if (doIfood.contains(id) && !correlationid.isEmpty() && !gIfoodToken.isEmpty())
             avisos << correlationid;
         ui->label_pedidoprocessado->setText(QStringLiteral("Pedido %1 : OK").arg(id));
     }

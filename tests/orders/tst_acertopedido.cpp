@@ -142,6 +142,7 @@ private slots:
     void finalizar_data();
     void finalizar();
     void finalizarComFalha();
+    void finalizarPedidoDaLojaOnline();
     void alterarPagtoRecusas_data();
     void alterarPagtoRecusas();
     void alterarPagto();
@@ -177,13 +178,13 @@ void TstAcertoPedido::init()
         "delete from pedido", "delete from formapagto", "delete from transferencia",
         QStringLiteral(
             "insert into pedido (id_pedido, status, pagamento, id_endereco, id_caixa,"
-            " user_caixa, id_entrega, total, horario, correlationid) values"
-            " (1001, 8, 16, 41, 3, 'caio', 8, 70, %1, ''),"
-            " (1002, 1, 0, 0, 3, 'caio', 0, 15, %1, ''),"
-            " (1003, 1, 32, 41, 3, 'caio', 0, 30, %2, 'ifd-3'),"
-            " (1004, 8, 1, 41, 3, 'caio', 8, 10, %3, ''),"
-            " (1005, 8, 1, 41, 2, 'bia', 8, 10, %1, 'ifd-5'),"
-            " (1006, 16, 1, 41, 3, 'ana', 8, 10, %1, '')")
+            " user_caixa, id_entrega, total, horario, correlationid, user_entrada) values"
+            " (1001, 8, 16, 41, 3, 'caio', 8, 70, %1, '', 'caio'),"
+            " (1002, 1, 0, 0, 3, 'caio', 0, 15, %1, '', 'caio'),"
+            " (1003, 1, 32, 41, 3, 'caio', 0, 30, %2, 'ifd-3', 'IFOOD'),"
+            " (1004, 8, 1, 41, 3, 'caio', 8, 10, %3, '', 'caio'),"
+            " (1005, 8, 1, 41, 2, 'bia', 8, 10, %1, 'ifd-5', 'IFOOD'),"
+            " (1006, 16, 1, 41, 3, 'ana', 8, 10, %1, '', 'caio')")
             .arg(as(11))
             .arg(as(0))
             .arg(as(0, kHoje.addDays(1))),
@@ -338,6 +339,27 @@ void TstAcertoPedido::finalizar()
     QCOMPARE(gIfoodToken, token);
     QCOMPARE(textoDe(d.get(), "label_pedidoprocessado"), QStringLiteral("Pedido 1002 : OK"));
     QVERIFY(!d->isVisible());
+}
+
+// An online-shop order delivered by the same courier is finished like the
+// others, but the marketplace hears only of its own order.
+void TstAcertoPedido::finalizarPedidoDaLojaOnline()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into pedido (id_pedido, status, pagamento, id_endereco, id_caixa, user_caixa,"
+        " id_entrega, total, horario, correlationid, user_entrada) values"
+        " (1007, 8, 1, 41, 3, 'caio', 8, 55, %1, '9001', 'PRATOLIVRE')").arg(as(12))));
+    IfoodAcerto ifood(QStringLiteral("tk"));
+    ifood.ifood.pos.rota("POST", "/v1.0/orders/9001/statuses/delivery", 200, "");
+    auto d = abrir({1007, 1003});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_finalizar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(linhas("select id_pedido, status from pedido where id_pedido in (1003, 1007)"
+                    " order by id_pedido"),
+             (QList<QVariantList>{{1003, 16}, {1007, 16}}));
+    QCOMPARE(ifood.chamadas, QStringList{"delivery tk ifd-3 16"});
 }
 
 void TstAcertoPedido::finalizarComFalha()
