@@ -1,5 +1,6 @@
 #include "ambientedanoite.h"
 
+#include "configuracaonoite.h"
 #include "lojadanoite.h"
 
 #include "app/cadeiabroker.h"
@@ -161,11 +162,13 @@ bool AmbienteDaNoite::montar(QString *erro)
         return falha(relatorio);
     if (EstadoPrincipal(*m_principal).timerSpooler().isActive())
         return falha(QStringLiteral("o spooler da janela principal segue ligado"));
+    // The administrator enters the evening's settings on the main window's screens.
+    ConfiguracaoNoite::entrar(m_principal.get(), senhaAdmin, m_pasta.path(),
+                              m_pasta.filePath(QStringLiteral("cupons")));
+    if (QTest::currentTestFailed())
+        return falha(QStringLiteral("configuração da noite não entrou pelas telas"));
     LojaDaNoite::sessao();
     m_principal->startReceiver();
-    // The device library goes in after the start-up: each fiscal step finds it.
-    if (!LojaDaNoite::montarFiscal(m_pasta.path(), m_pasta.filePath(QStringLiteral("cupons")), erro))
-        return falha(QStringLiteral("fiscal não montado"));
     CadeiaBroker *cadeia = EstadoPrincipal(*m_principal).cadeiaRx();
     if (!QTest::qWaitFor([cadeia] { return cadeia->fila() && cadeia->fila()->isConsuming(); },
                          kEspera))

@@ -22,7 +22,9 @@ enum { Loja = 42 };
 
 QDateTime noite(int hora, int minuto = 0);
 bool montar(const TestBroker &broker, QString *erro);
-// The fiscal rows and the stand-in library copied into `pastaEstacao`.
+// The fiscal rows and the stand-in library copied into `pastaEstacao`, for a
+// run that needs the settings but not their screens (the evening's scenario
+// enters them on the screens: noitedaloja/configuracaonoite.h).
 bool montarFiscal(const QString &pastaEstacao, const QString &pastaCupons, QString *erro);
 // The session globals of the cashier's login with both channels on.
 void sessao();

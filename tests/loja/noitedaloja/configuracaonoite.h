@@ -1,0 +1,39 @@
+#ifndef CONFIGURACAONOITE_H
+#define CONFIGURACAONOITE_H
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The evening's settings as the store enters them on the cashier's station,
+// each screen opened by its button on the main window (`janela`). The
+// administrator enters them: some of the screens are hers alone.
+namespace ConfiguracaoNoite {
+
+// "Trocar Usuário" on the main window: the user of role `funcao` (the only
+// one of it) logs in with `senha`.
+void trocarUsuario(QWidget *janela, const QString &funcao, const QString &senha);
+
+// Clicks the main window's button `botao`; the screen it runs gets `gestos`
+// and is closed afterwards if still open. Fails the test when no screen came
+// or an unexpected window appeared.
+void pelaJanela(QWidget *janela, const char *botao, const std::function<void(QWidget *)> &gestos);
+
+// "Configuração da Loja": the store's tax numbers.
+void numerosFiscais(QWidget *janela);
+// "Configurar SAT": this station's device settings and switch (the device
+// library must be in the station folder), the coupon folder `pastaCupons`,
+// the IBPT table read from a file written in `pasta`, every price classified
+// and cash / card mapped to their SAT codes.
+void sat(QWidget *janela, const QString &pastaCupons, const QString &pasta);
+
+// Every setting of the evening above, entered by the administrator (who logs
+// in with `senhaAdmin`) on the station folder `pastaEstacao`, where the
+// device library is copied first; then the cashier logs in again.
+void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEstacao,
+            const QString &pastaCupons);
+
+} // namespace ConfiguracaoNoite
+
+#endif
