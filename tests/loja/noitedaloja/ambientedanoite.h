@@ -48,7 +48,9 @@ QByteArray pedidoLoja(int id, int parmegianas, int refris);
 // pty printer and the counter's capture file, the test broker, the online
 // service's and the marketplace's stand-ins (token, empty events, ack), the
 // Telegram stand-in and its bot, the SAT stand-in's script, and the cashier's
-// main window with its timers stopped, its broker chain consuming. The clock
+// main window with its timers stopped, its broker chain consuming; the
+// settings the administrator enters on that window's screens
+// (configuracaonoite.h) are in before the cashier logs in again. The clock
 // must be fixed before montar(); the destructor puts the process back.
 class AmbienteDaNoite
 {
