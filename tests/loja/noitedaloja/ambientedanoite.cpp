@@ -145,7 +145,7 @@ bool AmbienteDaNoite::montar(QString *erro)
         return falha(QStringLiteral("Telegram de teste não escuta"));
     m_bot.reset(new Telegram::Bot(QStringLiteral("77:noite"), false, 0, 0, nullptr, m_api->url()));
 
-    if (!m_loja.montar(m_cozinha->escravo(), erro) || !LojaDaNoite::montar(*m_broker, erro))
+    if (!m_loja.montar(m_cozinha->escravo(), erro) || !LojaDaNoite::montar(erro))
         return falha(QStringLiteral("loja da noite não montada"));
     m_roteiro.reset(new RoteiroSat);
     if (!m_roteiro->ok())
@@ -164,7 +164,7 @@ bool AmbienteDaNoite::montar(QString *erro)
         return falha(QStringLiteral("o spooler da janela principal segue ligado"));
     // The administrator enters the evening's settings on the main window's screens.
     ConfiguracaoNoite::entrar(m_principal.get(), senhaAdmin, m_pasta.path(),
-                              m_pasta.filePath(QStringLiteral("cupons")));
+                              m_pasta.filePath(QStringLiteral("cupons")), LojaDaNoite::tokenOnline(*m_broker));
     if (QTest::currentTestFailed())
         return falha(QStringLiteral("configuração da noite não entrou pelas telas"));
     LojaDaNoite::sessao();

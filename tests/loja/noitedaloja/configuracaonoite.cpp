@@ -1,6 +1,7 @@
 #include "configuracaonoite.h"
 
 #include "core/globais.h"
+#include "core/segredo.h"
 #include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/lojadodia.h"
@@ -247,8 +248,47 @@ void sat(QWidget *janela, const QString &pastaCupons, const QString &pasta)
     QCOMPARE(valor("select valor from config where tag=3"), pastaCupons);
 }
 
+void ifood(QWidget *janela)
+{
+    pelaJanela(janela, "pushButton_ifood", [](QWidget *tela) {
+        escrever(tela, "lineEdit_clientid", QStringLiteral("cliente-noite"));
+        escrever(tela, "lineEdit_clientsecret", QStringLiteral("segredo-noite"));
+        escrever(tela, "lineEdit_username", QStringLiteral("loja"));
+        escrever(tela, "lineEdit_password", QStringLiteral("senha"));
+        escrever(tela, "lineEdit_merchantid", QStringLiteral("m-noite"));
+        escolherTexto(tela, "comboBox_hostname", LojaDoDia::hostCaixa());
+        auto *ativo = filho<QAbstractButton>(tela, "checkBox_ativo");
+        QVERIFY(ativo && !ativo->isChecked());
+        ativo->click();
+        QCOMPARE(apertar(tela, "pushButton_salvar"), QStringList());
+    });
+    QCOMPARE(valor("select concat_ws('|', count(*), client_id, username, merchant_id, hostname, ativo,"
+                   " round_mode, taxa) from ifood"),
+             QStringLiteral("1|cliente-noite|loja|m-noite|%1|1|0|0").arg(LojaDoDia::hostCaixa()));
+    // The secrets are kept enciphered.
+    QCOMPARE(Segredo::revelar(valor("select client_secret from ifood")), QStringLiteral("segredo-noite"));
+    QCOMPARE(Segredo::revelar(valor("select password from ifood")), QStringLiteral("senha"));
+    QVERIFY(valor("select password from ifood") != QLatin1String("senha"));
+}
+
+void contaOnline(QWidget *janela, const QString &token)
+{
+    pelaJanela(janela, "pushButton_pratolivre", [&](QWidget *tela) {
+        escrever(tela, "lineEdit_token", Segredo::guardar(token));
+        escolherTexto(tela, "comboBox_hostname", LojaDoDia::hostCaixa());
+        auto *ativo = filho<QAbstractButton>(tela, "checkBox_ativo");
+        QVERIFY(ativo && !ativo->isChecked());
+        ativo->click();
+        QCOMPARE(apertar(tela, "pushButton_gravar", {"Ok"}),
+                 QStringList{"Favor reiniciar programa para ativar modificações!"});
+    });
+    QCOMPARE(valor("select concat_ws('|', count(*), pl_user, ativo, hostname) from pratolivre"),
+             QStringLiteral("1||1|%1").arg(LojaDoDia::hostCaixa()));
+    QCOMPARE(Segredo::revelar(valor("select token from pratolivre")), token);
+}
+
 void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEstacao,
-            const QString &pastaCupons)
+            const QString &pastaCupons, const QString &tokenOnline)
 {
     trocarUsuario(janela, QStringLiteral("Admin"), senhaAdmin);
     if (QTest::currentTestFailed())
@@ -261,6 +301,12 @@ void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEsta
     if (QTest::currentTestFailed())
         return;
     sat(janela, pastaCupons, pastaEstacao);
+    if (QTest::currentTestFailed())
+        return;
+    ifood(janela);
+    if (QTest::currentTestFailed())
+        return;
+    contaOnline(janela, tokenOnline);
 }
 
 } // namespace ConfiguracaoNoite

@@ -28,11 +28,18 @@ void numerosFiscais(QWidget *janela);
 // and cash / card mapped to their SAT codes.
 void sat(QWidget *janela, const QString &pastaCupons, const QString &pasta);
 
+// "iFood": the app's credentials, the store (merchant) and this station
+// running the link.
+void ifood(QWidget *janela);
+// "Pratolivre": the online service's account, its settings text (`token`,
+// as the service hands it, enciphered) and this station running the link.
+void contaOnline(QWidget *janela, const QString &token);
+
 // Every setting of the evening above, entered by the administrator (who logs
 // in with `senhaAdmin`) on the station folder `pastaEstacao`, where the
 // device library is copied first; then the cashier logs in again.
 void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEstacao,
-            const QString &pastaCupons);
+            const QString &pastaCupons, const QString &tokenOnline);
 
 } // namespace ConfiguracaoNoite
 

@@ -1,7 +1,6 @@
 #include "lojadanoite.h"
 
 #include "core/globais.h"
-#include "core/segredo.h"
 #include "support/lojadodia.h"
 #include "support/satteste.h"
 #include "support/testbroker.h"
@@ -16,23 +15,21 @@ QDateTime noite(int hora, int minuto)
     return QDateTime(LojaDoDia::abertura().date(), QTime(hora, minuto));
 }
 
-bool montar(const TestBroker &broker, QString *erro)
+QString tokenOnline(const TestBroker &broker)
 {
     // host:db:user:password:port:broker host:user:password:port:vhost:key
-    const QString token = QStringLiteral("%1:db:dbuser:dbsenha:3306:%2:%3:%4:%5:chave")
-                              .arg(TestBroker::host(), TestBroker::usuario(), TestBroker::senha())
-                              .arg(TestBroker::porta())
-                              .arg(broker.vhost());
+    return QStringLiteral("%1:db:dbuser:dbsenha:3306:%2:%3:%4:%5:chave")
+        .arg(TestBroker::host(), TestBroker::usuario(), TestBroker::senha())
+        .arg(TestBroker::porta())
+        .arg(broker.vhost());
+}
+
+bool montar(QString *erro)
+{
     const QString host = LojaDoDia::hostCaixa();
     QSqlQuery q;
-    q.prepare(QStringLiteral("insert into pratolivre (pl_user, pl_pass, token, ativo, hostname)"
-                             " values ('', '', :token, 1, :host)"));
-    q.bindValue(QStringLiteral(":token"), Segredo::guardar(token));
-    q.bindValue(QStringLiteral(":host"), host);
-    bool ok = q.exec();
-    if (ok)
-        ok = q.exec(QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora)"
-                                   " values (10, '%1', 1)").arg(host));
+    bool ok = q.exec(QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora)"
+                                    " values (10, '%1', 1)").arg(host));
     // The low-stock alert watches the ingredients.
     if (ok)
         ok = q.exec(QStringLiteral("insert into config (tag, valor) values (31, '1'), (32, '5')"));

@@ -16,12 +16,18 @@ class TestBroker;
 //            station, every price classified, cash and card mapped, the
 //            coupons' folder;
 //            the device library is the standard stand-in in the station folder.
+// The account, iFood and fiscal settings are entered on their screens
+// (configuracaonoite.h); montar() writes the rest.
 namespace LojaDaNoite {
 
 enum { Loja = 42 };
 
 QDateTime noite(int hora, int minuto = 0);
-bool montar(const TestBroker &broker, QString *erro);
+// The online service's settings text of store 42 (its broker the test
+// broker), in the clear; entered on "Pratolivre" (configuracaonoite.h).
+QString tokenOnline(const TestBroker &broker);
+// The online orders' print place and the low-stock alert's settings.
+bool montar(QString *erro);
 // The fiscal rows and the stand-in library copied into `pastaEstacao`, for a
 // run that needs the settings but not their screens (the evening's scenario
 // enters them on the screens: noitedaloja/configuracaonoite.h).
