@@ -140,7 +140,6 @@ void TstNoiteDaLoja::initTestCase()
 {
     if (!TestBroker::disponivel())
         QSKIP(qPrintable(TestBroker::motivoIndisponivel()));
-    Relogio::fixar(LojaDaNoite::noite(18));
     m_noite.reset(new AmbienteDaNoite);
     QString erro;
     QVERIFY2(m_noite->montar(&erro), qPrintable(erro));
@@ -160,7 +159,6 @@ void TstNoiteDaLoja::initTestCase()
 void TstNoiteDaLoja::cleanupTestCase()
 {
     m_noite.reset();
-    Relogio::liberar();
 }
 
 void TstNoiteDaLoja::init()

@@ -97,6 +97,11 @@ AmbienteDaNoite::~AmbienteDaNoite()
     Estacao::definirNomeHost(QString());
     gSatAtivo = 0;
     gDirCupons.clear();
+    // What an evening's channels leave in the process.
+    limparGlobaisIfood();
+    gVerificarPedidos = false;
+    gFilaAmqp.clear();
+    Relogio::liberar();
 }
 
 bool AmbienteDaNoite::montar(QString *erro)
@@ -106,6 +111,7 @@ bool AmbienteDaNoite::montar(QString *erro)
             *erro = texto;
         return false;
     };
+    Relogio::fixar(LojaDaNoite::noite(18));
     m_db.reset(new TestDatabase(TestDatabase::Vazio));
     if (!m_db->ok())
         return falha(m_db->erro());

@@ -51,7 +51,7 @@ QByteArray pedidoLoja(int id, int parmegianas, int refris);
 // main window with its timers stopped, its broker chain consuming; the
 // settings the administrator enters on that window's screens
 // (configuracaonoite.h) are in before the cashier logs in again. The clock
-// must be fixed before montar(); the destructor puts the process back.
+// stands at 18:00 from montar() on; the destructor puts the process back.
 class AmbienteDaNoite
 {
 public:
