@@ -31,7 +31,7 @@ QString LojaDoDia::enderecoBalcao()
     return QStringLiteral("balcao:") + hostCaixa();
 }
 
-bool LojaDoDia::montar(const QString &portaCozinha, QString *erro)
+bool LojaDoDia::montar(const QString &portaCozinha, QString *erro, bool comEstoque)
 {
     const QString host = hostCaixa();
     const QStringList sql{
@@ -84,12 +84,6 @@ bool LojaDoDia::montar(const QString &portaCozinha, QString *erro)
         " (7, 3, 7, 1), (8, 2, 8, 1), (9, 4, 9, 1)",
         "insert into submenu (id_cardapio, id_menu, max) values"
         " (1, 3, 1), (2, 3, 1), (3, 3, 1), (4, 3, 1), (5, 3, 1), (6, 3, 1)",
-        "insert into estoque (id_preco, qmin, qopt, quant, controle) values"
-        " (8, 2, 10, 24, 1), (10, 1, 2, 5, 1), (11, 2, 5, 10, 1)",
-        "insert into consumivel (id_consumivel, id_precoitem, embalagem) values (1, 10, 1), (2, 11, 1)",
-        "insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (1, 1, 0.25),"
-        " (2, 2, 1)",
-        "insert into relacaoconsumiveis (id_preco, id_quantingr) values (9, 1), (9, 2)",
         // Printers of the cashier's station and where each print place goes.
         QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname,"
                         " path, fabricante) values (1, 'balcao', 'balcao', '%1', '%2:1', 6),"
@@ -109,7 +103,14 @@ bool LojaDoDia::montar(const QString &portaCozinha, QString *erro)
         "insert into endereco (id_endereco, id_cliente, rua, numero, bairro, cidade, estado) values"
         " (1, 1, 'Rua das Acácias', '25', 'Centro', 'Vila Fictícia', 'SP')",
     };
-    for (const QString &s : sql) {
+    const QStringList estoque{
+        "insert into estoque (id_preco, qmin, qopt, quant, controle) values"
+        " (8, 2, 10, 24, 1), (10, 1, 2, 5, 1), (11, 2, 5, 10, 1)",
+        "insert into consumivel (id_consumivel, id_precoitem, embalagem) values (1, 10, 1), (2, 11, 1)",
+        "insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (1, 1, 0.25),"
+        " (2, 2, 1)",
+        "insert into relacaoconsumiveis (id_preco, id_quantingr) values (9, 1), (9, 2)"};
+    for (const QString &s : sql + (comEstoque ? estoque : QStringList())) {
         QSqlQuery q;
         if (!q.exec(s)) {
             if (erro)

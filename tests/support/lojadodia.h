@@ -39,7 +39,9 @@ public:
     static QString hostCaixa();
     static QString hostGarcom();
 
-    bool montar(const QString &portaCozinha, QString *erro);
+    // Without `comEstoque` the stock rows, the consumables and the recipe are
+    // left out (a scenario that enters them on their screens).
+    bool montar(const QString &portaCozinha, QString *erro, bool comEstoque = true);
     // The session globals as the login leaves them for each user on the
     // cashier's station.
     void sessaoDoCaixa();

@@ -151,7 +151,7 @@ bool AmbienteDaNoite::montar(QString *erro)
         return falha(QStringLiteral("Telegram de teste não escuta"));
     m_bot.reset(new Telegram::Bot(QStringLiteral("77:noite"), false, 0, 0, nullptr, m_api->url()));
 
-    if (!m_loja.montar(m_cozinha->escravo(), erro) || !LojaDaNoite::montar(erro))
+    if (!m_loja.montar(m_cozinha->escravo(), erro, false) || !LojaDaNoite::montar(erro))
         return falha(QStringLiteral("loja da noite não montada"));
     m_roteiro.reset(new RoteiroSat);
     if (!m_roteiro->ok())

@@ -1,4 +1,5 @@
 #include "configuracaonoite.h"
+#include "gestosnoite.h"
 
 #include "core/globais.h"
 #include "core/segredo.h"
@@ -23,74 +24,11 @@
 #include <QTest>
 #include <QTextEdit>
 
+using namespace GestosNoite;
+
 namespace ConfiguracaoNoite {
 
 namespace {
-
-void escrever(QWidget *tela, const char *campo, const QString &texto)
-{
-    auto *l = filho<QLineEdit>(tela, campo);
-    QVERIFY(l);
-    l->clear();
-    QTest::keyClicks(l, texto);
-}
-
-// Chooses the entry of a combo whose data (user role) is `dado`, as a click does.
-void escolherDado(QWidget *tela, const char *combo, const QVariant &dado)
-{
-    auto *c = filho<QComboBox>(tela, combo);
-    QVERIFY(c);
-    const int i = c->findData(dado);
-    QVERIFY2(i >= 0, combo);
-    LojaTeste::ativar(c, i);
-}
-
-void escolherTexto(QWidget *tela, const char *combo, const QString &texto)
-{
-    auto *c = filho<QComboBox>(tela, combo);
-    QVERIFY(c);
-    const int i = c->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    LojaTeste::ativar(c, i);
-}
-
-// Clicks a button of a screen; each box that follows is answered with the
-// button of `respostas` ("Ok" or its text), in order. The boxes' texts.
-QStringList apertar(QWidget *tela, const char *botao, const QStringList &respostas = {})
-{
-    ModalDriver driver;
-    for (const QString &r : respostas) {
-        if (r == QLatin1String("Ok"))
-            driver.responder(QMessageBox::Ok);
-        else
-            driver.responderTexto(r);
-    }
-    auto *b = filho<QAbstractButton>(tela, botao);
-    [&] { QVERIFY(b); }();
-    if (b)
-        b->click();
-    driver.aguardar();
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
-    return driver.textos();
-}
-
-// Row of a view whose column shows `texto`; -1 when none.
-int linhaCom(QTableView *view, int coluna, const QString &texto)
-{
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        if (view->model()->index(r, coluna).data().toString() == texto)
-            return r;
-    return -1;
-}
-
-// One value of the default connection, as text.
-QString valor(const char *sql)
-{
-    QSqlQuery q;
-    if (!q.exec(QString::fromUtf8(sql)) || !q.next())
-        return QStringLiteral("<%1>").arg(q.lastError().text());
-    return q.value(0).toString();
-}
 
 QString arquivoIbpt(const QString &pasta)
 {
@@ -301,6 +239,17 @@ void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEsta
     if (QTest::currentTestFailed())
         return;
     sat(janela, pastaCupons, pastaEstacao);
+    {
+        // No online account yet: the catalogue's changes go nowhere else.
+        const int loja = gIdPizzaria;
+        gIdPizzaria = 0;
+        const auto online = qScopeGuard([loja] { gIdPizzaria = loja; });
+        for (const auto &passo : {secaoInsumos, niveisDeEstoque, consumiveis, receita}) {
+            if (QTest::currentTestFailed())
+                return;
+            passo(janela);
+        }
+    }
     if (QTest::currentTestFailed())
         return;
     ifood(janela);

@@ -28,6 +28,16 @@ void numerosFiscais(QWidget *janela);
 // and cash / card mapped to their SAT codes.
 void sat(QWidget *janela, const QString &pastaCupons, const QString &pasta);
 
+// Stock (estoquenoite.cpp). "Cadastrar Menus": the ingredients' section.
+void secaoInsumos(QWidget *janela);
+// "Montar Cardápio": the ingredients' lines in their section; the can's and
+// the ingredients' quantity, minimum and optimum, stock control on.
+void niveisDeEstoque(QWidget *janela);
+// "Ingredientes": both ingredients consumables, one unit a package.
+void consumiveis(QWidget *janela);
+// "Planilha de componentes": the dish takes 0.25 of rice and one steak.
+void receita(QWidget *janela);
+
 // "iFood": the app's credentials, the store (merchant) and this station
 // running the link.
 void ifood(QWidget *janela);
