@@ -244,7 +244,7 @@ void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEsta
         const int loja = gIdPizzaria;
         gIdPizzaria = 0;
         const auto online = qScopeGuard([loja] { gIdPizzaria = loja; });
-        for (const auto &passo : {secaoInsumos, niveisDeEstoque, consumiveis, receita}) {
+        for (const auto &passo : {secaoInsumos, niveisDeEstoque, consumiveis, receita, fornecedor}) {
             if (QTest::currentTestFailed())
                 return;
             passo(janela);

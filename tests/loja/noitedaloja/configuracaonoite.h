@@ -37,6 +37,9 @@ void niveisDeEstoque(QWidget *janela);
 void consumiveis(QWidget *janela);
 // "Planilha de componentes": the dish takes 0.25 of rice and one steak.
 void receita(QWidget *janela);
+// "Cadastro de Fornecedor": the wholesaler of the invoice (a customer of the
+// register) marked as supplier with its tax numbers.
+void fornecedor(QWidget *janela);
 
 // "iFood": the app's credentials, the store (merchant) and this station
 // running the link.

@@ -120,4 +120,19 @@ void receita(QWidget *janela)
              QStringLiteral("9|10|0.250,9|11|1.000"));
 }
 
+void fornecedor(QWidget *janela)
+{
+    pelaJanela(janela, "pushButton_cadastroendereco_2", [](QWidget *tela) {
+        escrever(tela, "lineEdit_procura", QStringLiteral("Atacado"));
+        apertar(tela, "pushButton_procurar");
+        clicarLinha(filho<QTableView>(tela, "tableView_clientes"), 1, QStringLiteral("Atacado do Bairro"));
+        escrever(tela, "lineEdit_cnpj", QStringLiteral("12345678000199"));
+        escrever(tela, "lineEdit_inscr_est", QStringLiteral("110042490114"));
+        QCOMPARE(apertar(tela, "pushButton"), QStringList());
+    });
+    QCOMPARE(valor("select concat_ws('|', count(*), c.nome, f.cnpj, f.insc_est) from fornecedor f"
+                   " join cliente c on c.id_cliente=f.id_cliente"),
+             QStringLiteral("1|Atacado do Bairro|12345678000199|110042490114"));
+}
+
 } // namespace ConfiguracaoNoite
