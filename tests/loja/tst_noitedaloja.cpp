@@ -442,6 +442,14 @@ void TstNoiteDaLoja::lojaOnlinePeloBroker()
     tick();
     QCOMPARE(m_online->pedidosEm("GET", kPedidosAbertos).size(), 1);
     QVERIFY(!gVerificarPedidos);
+    // The service lists the order as open until the store answers: announced
+    // again, it comes again, and is taken in once.
+    QVERIFY(m_broker->publicar("pedido_novo:42"));
+    QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
+    Relogio::avancar(30);
+    tick();
+    QCOMPARE(m_online->pedidosEm("GET", kPedidosAbertos).size(), 2);
+    QCOMPARE(m_db->contar("pedido", "correlationid='9001'"), 1);
     m_online->rota("GET", kPedidosAbertos, 200, "[]");
     const int id = idDe(QStringLiteral("9001"));
     QVERIFY(id > 0);
@@ -470,7 +478,8 @@ void TstNoiteDaLoja::lojaOnlinePeloBroker()
 
 // A counter sale with its fiscal coupon: the request reaches the device, the
 // coupon's file is kept in its folder under its key, the order carries the
-// key and the receipt prints at the counter with the ticket.
+// key and the receipt prints at the counter with the ticket; the dish's
+// ingredients and the can leave the stock.
 void TstNoiteDaLoja::vendaComCupom()
 {
     ligarSat();
@@ -518,6 +527,10 @@ void TstNoiteDaLoja::vendaComCupom()
     QVERIFY(balcao.indexOf("Cupom Fiscal Eletronico-SAT") < balcao.indexOf("Soma dos itens: R$ 55.00"));
     m_cozinha->lerTudo(100);
     QCOMPARE(m_db->contar("fila_impressao"), 0);
+    // The dish's ingredients and the can leave the stock with the sale.
+    QCOMPARE(estoque(LojaDoDia::PrecoRefri), 20.0);
+    QCOMPARE(estoque(LojaDoDia::PrecoArroz), 14.25);
+    QCOMPARE(estoque(LojaDoDia::PrecoFile), 13.0);
 }
 
 // The manager cancels the counter sale within the device's window: the
