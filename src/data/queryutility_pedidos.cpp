@@ -2,6 +2,7 @@
 #include "data/queryutility_pedidos.h"
 #include "data/registro.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 
 #include <QDebug>
@@ -258,8 +259,8 @@ bool QueryUtility::InsertDetalhe(const QVariantList &idPedido, const QVariantLis
     for (int i = 0; i < idPedido.size(); ++i) {
         query.prepare(QStringLiteral(
             "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
-            "comanda, id_usuario) values (:id_pedido, :id_cardapio, :hora, :qtde, :obs, :preco, "
-            ":fracao, :comanda, :id_usuario  )"));
+            "comanda, id_usuario, valorItem) values (:id_pedido, :id_cardapio, :hora, :qtde, :obs, "
+            ":preco, :fracao, :comanda, :id_usuario, :valor)"));
         query.bindValue(QStringLiteral(":id_pedido"), idPedido.value(i));
         query.bindValue(QStringLiteral(":id_cardapio"), idCardapio.value(i));
         query.bindValue(QStringLiteral(":hora"), hora.value(i));
@@ -269,6 +270,12 @@ bool QueryUtility::InsertDetalhe(const QVariantList &idPedido, const QVariantLis
         query.bindValue(QStringLiteral(":fracao"), fracao.value(i));
         query.bindValue(QStringLiteral(":comanda"), comanda.value(i));
         query.bindValue(QStringLiteral(":id_usuario"), idUsuario.value(i));
+        // The line's value, as the sales screen writes it: the items report sums it.
+        const int partes = fracao.value(i).toInt();
+        query.bindValue(QStringLiteral(":valor"),
+                        partes > 0 ? arredondarCentavos(preco.value(i).toDouble()
+                                                        * qtde.value(i).toDouble() / partes)
+                                   : 0.0);
         if (!query.exec()) {
             QueryUtility::GravarAuditoria(QStringLiteral("QueryUtility::InsertDetalhe:")
                                               + query.lastError().text(),

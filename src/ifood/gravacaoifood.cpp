@@ -80,8 +80,8 @@ bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QStrin
 {
     QSqlQuery q;
     q.prepare(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs,"
-                             " preco, fracao, comanda) values (:id_pedido, :id_cardapio, :hora,"
-                             " :qtde, :obs, :preco, :fracao, :comanda)"));
+                             " preco, fracao, comanda, valorItem) values (:id_pedido, :id_cardapio,"
+                             " :hora, :qtde, :obs, :preco, :fracao, :comanda, :valor)"));
     for (const PedidoIfood::Linha &l : linhas) {
         q.bindValue(QStringLiteral(":id_pedido"), idPedido);
         q.bindValue(QStringLiteral(":id_cardapio"), l.idCardapio);
@@ -91,6 +91,9 @@ bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QStrin
         q.bindValue(QStringLiteral(":preco"), centavos(l.preco));
         q.bindValue(QStringLiteral(":fracao"), l.fracao);
         q.bindValue(QStringLiteral(":comanda"), l.hora);
+        // The line's value, as the sales screen writes it: the items report sums it.
+        q.bindValue(QStringLiteral(":valor"),
+                    l.fracao > 0 ? centavos(centavos(l.preco) * l.qtde / l.fracao) : 0.0);
         if (!q.exec()) {
             *erro = q.lastError().text();
             if (erro->isEmpty())

@@ -353,7 +353,8 @@ void TstPedidos::insertDetalhe()
                                         {QStringLiteral("bem passado"), QVariant()}, {12.5, 30.0},
                                         {1, 2}, {4, 4}, {3, 3}));
     QSqlQuery q(QStringLiteral("select id_pedido, id_cardapio, hora, qtde, obs, preco, fracao,"
-                               " comanda, id_usuario from pedido_detalhe order by id_pedidodetalhe"));
+                               " comanda, id_usuario, valorItem from pedido_detalhe"
+                               " order by id_pedidodetalhe"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), id);
     QCOMPARE(q.value(1).toInt(), 7);
@@ -364,11 +365,14 @@ void TstPedidos::insertDetalhe()
     QCOMPARE(q.value(6).toInt(), 1);
     QCOMPARE(q.value(7).toInt(), 4);
     QCOMPARE(q.value(8).toInt(), 3);
+    // The line's value, price x quantity / parts, as the items report sums it.
+    QCOMPARE(q.value(9).toDouble(), 25.0);
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toInt(), 8);
     QCOMPARE(q.value(3).toDouble(), 0.5);
     QVERIFY(q.value(4).isNull());
     QCOMPARE(q.value(6).toInt(), 2);
+    QCOMPARE(q.value(9).toDouble(), 7.5);
     QVERIFY(!q.next());
 
     QVERIFY(QueryUtility::InsertDetalhe({}, {}, {}, {}, {}, {}, {}, {}, {}));

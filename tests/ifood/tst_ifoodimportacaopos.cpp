@@ -193,24 +193,27 @@ void TstIfoodImportacaoPos::linhas_data()
 {
     QTest::addColumn<QByteArray>("itens");
     QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QString>("valores");
 
     // Code "30" is an entry of menu kind 2; "11", "12" and "20" of kind 1.
     QTest::newRow("dois itens") << QByteArray(R"([{"externalCode":"20","quantity":"1","price":"6"},)"
                                               R"({"externalCode":"12","quantity":"1","price":"35"}])")
-                                << QStringList{"5|+1|1|6|1|", "4|+3|1|35|1|"};
+                                << QStringList{"5|+1|1|6|1|", "4|+3|1|35|1|"} << "6.00;35.00";
     QTest::newRow("item de tipo 2 com dois sabores")
         << QByteArray(R"([{"externalCode":"30","quantity":"2","price":"8","observations":"x",)"
                       R"("subItems":[{"externalCode":"11","quantity":"1","price":"20","observations":"metade"},)"
                       R"({"externalCode":"12","quantity":"1","price":"17.50"}]},)"
                       R"({"externalCode":"20","quantity":"1","price":"6"}])")
-        << QStringList{"6|+1|2|8|2|x", "3|+1|2|20|2|metade", "4|+1|2|17.5|2|", "5|+5|1|6|1|"};
-    QTest::newRow("sem itens") << QByteArray("[]") << QStringList();
+        << QStringList{"6|+1|2|8|2|x", "3|+1|2|20|2|metade", "4|+1|2|17.5|2|", "5|+5|1|6|1|"}
+        << "8.00;20.00;17.50;6.00";
+    QTest::newRow("sem itens") << QByteArray("[]") << QStringList() << QString();
 }
 
 void TstIfoodImportacaoPos::linhas()
 {
     QFETCH(QByteArray, itens);
     QFETCH(QStringList, linhas);
+    QFETCH(QString, valores);
     QJsonObject p = pedidoPos();
     p.insert(QStringLiteral("items"), QJsonDocument::fromJson(itens).array());
     responder(p);
@@ -218,6 +221,10 @@ void TstIfoodImportacaoPos::linhas()
     QVERIFY(iFood_InserirPedido3(nullptr, QStringLiteral("pos-1"), QStringLiteral("tk")));
 
     QCOMPARE(linhasPedidoIfood(kAgora.toSecsSinceEpoch()), linhas);
+    // Each line's value (price x quantity / parts), summed by the items report.
+    QCOMPARE(m_db->valor("select coalesce(group_concat(valorItem order by id_pedidodetalhe"
+                         " separator ';'), '') from pedido_detalhe").toString(),
+             valores);
 }
 
 void TstIfoodImportacaoPos::recusas_data()

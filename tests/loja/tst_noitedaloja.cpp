@@ -47,6 +47,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -840,9 +841,21 @@ void TstNoiteDaLoja::fechamentoDoDia()
     const QStringList linhas = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
     QVERIFY(linhas.contains(QStringLiteral("Item;Nome;Qtde;Total(R$);%")));
     QStringList itens;
-    for (const QString &l : linhas)
-        if (l.count(QLatin1Char(';')) >= 5)
-            itens << l.section(QLatin1Char(';'), 1, 1).trimmed();
+    // Each item's value is what its units sell at, whatever channel sold them.
+    const QHash<QString, double> precos{{QStringLiteral("Parmegiana"), 48.0},
+                                        {QStringLiteral("Refrigerante"), 7.0}};
+    for (const QString &l : linhas) {
+        if (l.count(QLatin1Char(';')) < 5)
+            continue;
+        const QString nome = l.section(QLatin1Char(';'), 1, 1).trimmed();
+        itens << nome;
+        const double qtde = l.section(QLatin1Char(';'), 4, 4).trimmed().toDouble();
+        QString valor = l.section(QLatin1Char(';'), 5, 5).trimmed();
+        QVERIFY2(valor.startsWith(QLatin1String("R$")), qPrintable(l));
+        valor = valor.mid(2).trimmed();
+        QVERIFY2(qtde > 0, qPrintable(l));
+        QCOMPARE(valor, QString::number(qtde * precos.value(nome), 'f', 2));
+    }
     QCOMPARE(itens, (QStringList{"Parmegiana", "Refrigerante"}));
 
     // The night's billing report to the manager's chat.

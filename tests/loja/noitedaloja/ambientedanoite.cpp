@@ -30,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -66,9 +67,13 @@ QByteArray pedidoMarketplace(const QString &id, int parmegianas, int refris)
 QByteArray pedidoLoja(int id, int parmegianas, int refris)
 {
     DocumentoPedidosOnline d;
-    d.pedido(DocumentoPedidosOnline::cabecalho(
-                 id, QString::number(48 * parmegianas + 7 * refris) + QStringLiteral(".00")),
-             DocumentoPedidosOnline::cliente());
+    QJsonObject cabecalho = DocumentoPedidosOnline::cabecalho(
+        id, QString::number(48 * parmegianas + 7 * refris) + QStringLiteral(".00"));
+    // Placed on the shop a moment ago, on the evening's clock.
+    const qint64 agora = Relogio::agoraSegundos();
+    cabecalho.insert(QStringLiteral("data"), agora - 60);
+    cabecalho.insert(QStringLiteral("data_limite"), agora + 3540);
+    d.pedido(cabecalho, DocumentoPedidosOnline::cliente());
     if (parmegianas)
         d.item({"401", 1, 0, parmegianas, "48.00"});
     if (refris)
