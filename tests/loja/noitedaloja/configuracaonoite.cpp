@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/segredo.h"
+#include "sales/venda.h"
 #include "support/escolharoteiro.h"
 #include "support/filho.h"
 #include "support/lojadodia.h"
@@ -225,14 +226,28 @@ void contaOnline(QWidget *janela, const QString &token)
     QCOMPARE(Segredo::revelar(valor("select token from pratolivre")), token);
 }
 
-void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEstacao,
-            const QString &pastaCupons, const QString &tokenOnline)
+void impressoraOnline()
 {
-    trocarUsuario(janela, QStringLiteral("Admin"), senhaAdmin);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(gTipoUsuario, 1);
-    const auto caixa = qScopeGuard([janela] { trocarUsuario(janela, QStringLiteral("Caixa"), QStringLiteral("caixa")); });
+    ModalDriver nada;
+    Venda venda(nullptr);
+    venda.show();
+    QVERIFY2(nada.ok(), qPrintable(nada.relatorio()));
+    apertar(&venda, "pushButton_atendonline", [](ModalDriver &d) {
+        d.responderDialogo([](QWidget *pedidos) {
+            escolherDado(pedidos, "comboBox_prtonline", QStringLiteral("1"));
+            static_cast<QDialog *>(pedidos)->reject();
+        });
+    });
+    QCOMPARE(valor("select group_concat(concat_ws('|', hostname, id_impressora)) from lugar_prt"
+                   " where cod_botao=10"),
+             QStringLiteral("%1|1").arg(LojaDoDia::hostCaixa()));
+}
+
+namespace {
+
+void peloAdministrador(QWidget *janela, const QString &pastaEstacao, const QString &pastaCupons,
+                       const QString &tokenOnline)
+{
     // The device's library, installed on the station as its maker ships it.
     QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), pastaEstacao, "libsat"));
     numerosFiscais(janela);
@@ -256,6 +271,23 @@ void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEsta
     if (QTest::currentTestFailed())
         return;
     contaOnline(janela, tokenOnline);
+}
+
+} // namespace
+
+void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEstacao,
+            const QString &pastaCupons, const QString &tokenOnline)
+{
+    trocarUsuario(janela, QStringLiteral("Admin"), senhaAdmin);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(gTipoUsuario, 1);
+    peloAdministrador(janela, pastaEstacao, pastaCupons, tokenOnline);
+    // The cashier is back (after a failed step as well); the sales screen is hers.
+    trocarUsuario(janela, QStringLiteral("Caixa"), QStringLiteral("caixa"));
+    if (QTest::currentTestFailed())
+        return;
+    impressoraOnline();
 }
 
 } // namespace ConfiguracaoNoite

@@ -47,10 +47,14 @@ void ifood(QWidget *janela);
 // "Pratolivre": the online service's account, its settings text (`token`,
 // as the service hands it, enciphered) and this station running the link.
 void contaOnline(QWidget *janela, const QString &token);
+// The incoming-orders screen, from the sales screen's button (the cashier's):
+// its orders print at the counter.
+void impressoraOnline();
 
 // Every setting of the evening above, entered by the administrator (who logs
 // in with `senhaAdmin`) on the station folder `pastaEstacao`, where the
-// device library is copied first; then the cashier logs in again.
+// device library is copied first; then the cashier logs in again and picks
+// the online orders' printer.
 void entrar(QWidget *janela, const QString &senhaAdmin, const QString &pastaEstacao,
             const QString &pastaCupons, const QString &tokenOnline);
 

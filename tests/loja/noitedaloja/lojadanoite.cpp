@@ -26,15 +26,11 @@ QString tokenOnline(const TestBroker &broker)
 
 bool montar(QString *erro)
 {
-    const QString host = LojaDoDia::hostCaixa();
     QSqlQuery q;
-    bool ok = q.exec(QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora)"
-                                    " values (10, '%1', 1)").arg(host));
     // The low-stock alert watches the ingredients. Its two settings belong to
     // the stock levels screen, whose button the main window hides for every
     // role: no screen of the program reaches them.
-    if (ok)
-        ok = q.exec(QStringLiteral("insert into config (tag, valor) values (31, '1'), (32, '5')"));
+    bool ok = q.exec(QStringLiteral("insert into config (tag, valor) values (31, '1'), (32, '5')"));
     // The wholesaler is in the customer register, as the store's customers
     // are; it is marked as supplier on its screen.
     if (ok)
