@@ -1,5 +1,6 @@
 #include "catalog/arquivosprecos.h"
 
+#include "catalog/importacaoprecos_sql.h"
 #include "catalog/preco.h"
 #include "catalog/registro.h"
 #include "core/arquivocsv.h"
@@ -8,7 +9,6 @@
 #include "data/queryutility_catalogo.h"
 
 #include <QHash>
-#include <QVector>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -33,21 +33,25 @@ QList<PrecoLista> lerLista(QSqlQueryModel *model)
         return lista;
     while (model->canFetchMore())
         model->fetchMore();
+    // Straight from the model's query, only the columns wanted: a whole
+    // record per row costs more than the list itself.
+    QSqlQuery query = model->query();
     lista.reserve(model->rowCount());
     for (int i = 0; i < model->rowCount(); ++i) {
-        const QSqlRecord r = model->record(i);
+        if (!query.seek(i))
+            break;
         PrecoLista p;
-        p.idPreco = r.value(Preco::ColIdPreco).toInt();
-        p.idTamanho = r.value(Preco::ColIdTamanho).toInt();
-        p.codigo = r.value(Preco::ColCodigo).toString();
-        p.item = r.value(Preco::ColItem).toString();
-        p.descricao = r.value(Preco::ColDescricao).toString();
-        p.tipo = r.value(Preco::ColTipo).toString();
-        p.tamanho = r.value(Preco::ColTamanho).toString();
-        p.preco = r.value(Preco::ColPreco).toDouble();
-        p.precoOnline = r.value(Preco::ColPrecoOnline).toDouble();
-        p.vendaFrac = r.value(Preco::ColVendaFrac).toInt();
-        p.validade = r.value(Preco::ColValidade).toInt();
+        p.idPreco = query.value(Preco::ColIdPreco).toInt();
+        p.idTamanho = query.value(Preco::ColIdTamanho).toInt();
+        p.codigo = query.value(Preco::ColCodigo).toString();
+        p.item = query.value(Preco::ColItem).toString();
+        p.descricao = query.value(Preco::ColDescricao).toString();
+        p.tipo = query.value(Preco::ColTipo).toString();
+        p.tamanho = query.value(Preco::ColTamanho).toString();
+        p.preco = query.value(Preco::ColPreco).toDouble();
+        p.precoOnline = query.value(Preco::ColPrecoOnline).toDouble();
+        p.vendaFrac = query.value(Preco::ColVendaFrac).toInt();
+        p.validade = query.value(Preco::ColValidade).toInt();
         lista << p;
     }
     return lista;
@@ -142,40 +146,45 @@ Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &l
 bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVariantList &codigos,
                   QString *erro)
 {
-    // One statement for many lines: the new values as a derived table joined
-    // to the price lines. A line listed twice takes its last values, as when
-    // each line was its own update.
+    // The new values go into a table of the session (in memory: nothing there
+    // needs undoing), then one update joins it to the price lines. A line
+    // listed twice takes its last values, as when each line was its own update.
+    if (ids.isEmpty())
+        return true;
     QHash<int, int> ultima;
     for (int i = 0; i < ids.size(); ++i)
         ultima.insert(ids.at(i).toInt(), i);
-    QVector<int> entradas;
-    for (int i = 0; i < ids.size(); ++i)
-        if (ultima.value(ids.at(i).toInt()) == i)
-            entradas << i;
-    const int porComando = 2000;
-    for (int de = 0; de < entradas.size(); de += porComando) {
-        const int n = qMin(porComando, entradas.size() - de);
-        QStringList selects{QStringLiteral("select ? as id, ? as preco, ? as sku")};
-        for (int i = 1; i < n; ++i)
-            selects << QStringLiteral("select ?, ?, ?");
-        QSqlQuery query;
-        query.prepare(QStringLiteral("update preco inner join (%1) v on preco.id_preco=v.id"
-                                     " set preco.preco=v.preco, preco.id=v.sku")
-                          .arg(selects.join(QStringLiteral(" union all "))));
-        for (int k = de; k < de + n; ++k) {
-            const int i = entradas.at(k);
-            query.addBindValue(ids.at(i));
-            query.addBindValue(precos.value(i));
-            query.addBindValue(codigos.value(i));
-        }
-        if (!query.exec()) {
-            if (erro)
-                *erro = query.lastError().text();
-            qCWarning(lcCardapio) << "AlteraPreco" << query.lastError().text();
-            return false;
-        }
+    LinhasSql valores;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (ultima.value(ids.at(i).toInt()) != i)
+            continue;
+        valores.novaLinha();
+        valores.inteiro(ids.at(i).toInt());
+        valores.real(precos.value(i).toDouble());
+        valores.texto(codigos.value(i).toString());
     }
-    return true;
+    QString falha;
+    QSqlQuery query;
+    // Created once per connection, so that the connection's kept statements stay.
+    bool ok = query.exec(QStringLiteral("delete from importacao_precos_valores"))
+              || query.exec(QStringLiteral("create temporary table importacao_precos_valores"
+                                           " (id int not null primary key, preco double, sku varchar(255))"
+                                           " engine=memory default charset=utf8mb4"));
+    if (!ok)
+        falha = query.lastError().text();
+    ok = ok && valores.executar(QStringLiteral("insert into importacao_precos_valores (id, preco, sku) values "),
+                                nullptr, &falha);
+    if (ok && !query.exec(QStringLiteral("update preco inner join importacao_precos_valores v"
+                                         " on preco.id_preco=v.id set preco.preco=v.preco, preco.id=v.sku"))) {
+        ok = false;
+        falha = query.lastError().text();
+    }
+    if (!ok) {
+        if (erro)
+            *erro = falha;
+        qCWarning(lcCardapio) << "AlteraPreco" << falha;
+    }
+    return ok;
 }
 
 } // namespace ArquivosPrecos

@@ -1,5 +1,6 @@
 #include "catalog/importacaoprecos.h"
 
+#include "catalog/importacaoprecos_sql.h"
 #include "catalog/registro.h"
 
 #include <QHash>
@@ -292,51 +293,24 @@ ImportacaoPrecos::Resultado ImportacaoPrecos::gravarLinhaALinha(const QHash<QStr
 
 namespace {
 
-const int kLinhasPorComando = 2000;
+// The file's lines for the look-ups, a table of the session. In memory: it is
+// written and read inside the import's transaction but never needs undoing.
+// Its widths are the catalogue's; a longer name is left to the line-by-line path.
+const int kLarguraNome = 150;
+const int kLarguraTipo = 100;
 
-// "(?, ?, ...), (?, ?, ...)": `linhas` groups of `colunas` markers.
-QString grupos(int linhas, int colunas)
+bool prepararTabelaLinhas(QSqlQuery &query)
 {
-    QStringList campos;
-    for (int c = 0; c < colunas; ++c)
-        campos << QStringLiteral("?");
-    const QString grupo = QLatin1Char('(') + campos.join(QStringLiteral(", ")) + QLatin1Char(')');
-    QStringList todos;
-    for (int i = 0; i < linhas; ++i)
-        todos << grupo;
-    return todos.join(QStringLiteral(", "));
-}
-
-// Inserts `linhas` rows of `colunas` values each, several rows a statement;
-// `primeiros` gets the first new id of each statement.
-bool inserirLinhas(const QString &inicio, int colunas, const QVector<QVariantList> &linhas,
-                   QList<qint64> *primeiros, QString *erro)
-{
-    for (int de = 0; de < linhas.size(); de += kLinhasPorComando) {
-        const int n = qMin(kLinhasPorComando, linhas.size() - de);
-        QSqlQuery query;
-        if (!query.prepare(inicio + grupos(n, colunas))) {
-            *erro = query.lastError().text();
-            return false;
-        }
-        for (int i = de; i < de + n; ++i)
-            for (const QVariant &v : linhas.at(i))
-                query.addBindValue(v);
-        if (!query.exec() || query.numRowsAffected() != n) {
-            *erro = query.lastError().text();
-            return false;
-        }
-        if (primeiros)
-            *primeiros << query.lastInsertId().toLongLong();
-    }
-    return true;
-}
-
-// The id of row `i` of an insert made by inserirLinhas (ids of one statement
-// are consecutive unless the server interleaves them, which is checked first).
-int idInserido(const QList<qint64> &primeiros, int i)
-{
-    return int(primeiros.value(i / kLinhasPorComando) + i % kLinhasPorComando);
+    // Created once per connection: a table created on every import would make
+    // the connection prepare its kept statements again.
+    if (query.exec(QStringLiteral("delete from importacao_precos_arquivo")))
+        return true;
+    return query.exec(QStringLiteral("create temporary table importacao_precos_arquivo"
+                                     " (n int not null primary key, nome varchar(%1) not null,"
+                                     " tipo varchar(%2) not null, key (nome, tipo))"
+                                     " engine=memory default charset=utf8mb4")
+                          .arg(kLarguraNome)
+                          .arg(kLarguraTipo));
 }
 
 } // namespace
@@ -349,28 +323,29 @@ int idInserido(const QList<qint64> &primeiros, int i)
 bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
                                     const QHash<QString, int> &tamanhos)
 {
+    for (const QStringList &l : qAsConst(m_linhas)) {
+        if (campo(l, Item).size() > kLarguraNome || campo(l, Tipo).size() > kLarguraTipo)
+            return false;
+    }
     QSqlQuery query;
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select @@innodb_autoinc_lock_mode")) || !query.next()
-        || query.value(0).toInt() == 2)
+        || query.value(0).toInt() == 2 || !prepararTabelaLinhas(query))
         return false;
-    if (!query.exec(QStringLiteral(
-            "create temporary table if not exists importacao_precos_linhas (n int not null primary key,"
-            " nome varchar(1000) not null, tipo varchar(1000) not null, key (nome(150), tipo(100)))"
-            " default charset=utf8mb4"))
-        || !query.exec(QStringLiteral("delete from importacao_precos_linhas")))
-        return false;
-    QVector<QVariantList> linhasArquivo;
-    for (int i = 0; i < m_linhas.size(); ++i)
-        linhasArquivo << QVariantList{i + 1, texto(campo(m_linhas.at(i), Item)),
-                                      texto(campo(m_linhas.at(i), Tipo))};
+    LinhasSql linhasArquivo;
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        linhasArquivo.novaLinha();
+        linhasArquivo.inteiro(i + 1);
+        linhasArquivo.texto(campo(m_linhas.at(i), Item));
+        linhasArquivo.texto(campo(m_linhas.at(i), Tipo));
+    }
     QString erro;
-    if (!inserirLinhas(QStringLiteral("insert into importacao_precos_linhas (n, nome, tipo) values "), 3,
-                       linhasArquivo, nullptr, &erro))
+    if (!linhasArquivo.executar(QStringLiteral("insert into importacao_precos_arquivo (n, nome, tipo) values "),
+                                nullptr, &erro))
         return false;
 
     const QString itensDasLinhas = QStringLiteral(
-        " from importacao_precos_linhas t inner join tipo on tipo.tipo=t.tipo"
+        " from importacao_precos_arquivo t inner join tipo on tipo.tipo=t.tipo"
         " inner join item on item.id_tipo=tipo.id_tipo and item.item_nome=t.nome");
     QHash<int, int> itemDaLinha;   // line -> item already in the catalogue
     if (!query.exec(QStringLiteral("select t.n, min(item.id_item)") + itensDasLinhas
@@ -380,7 +355,7 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
         itemDaLinha.insert(query.value(0).toInt(), query.value(1).toInt());
     QHash<int, int> lider;   // line -> first line of the same item name and category
     if (!query.exec(QStringLiteral("select n, min(n) over (partition by nome, tipo)"
-                                   " from importacao_precos_linhas")))
+                                   " from importacao_precos_arquivo")))
         return false;
     while (query.next())
         lider.insert(query.value(0).toInt(), query.value(1).toInt());
@@ -393,7 +368,7 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     while (query.next())
         precos.insert(qMakePair(query.value(0).toInt(), query.value(1).toInt()));
 
-    QVector<QVariantList> itensNovos;
+    LinhasSql itensNovos;
     QHash<int, int> itemNovoDoLider;   // leader line -> index in itensNovos
     struct PrecoNovo
     {
@@ -420,10 +395,13 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
             const int idTipo = tipos.value(chave(l.at(Tipo)));
             if (idTipo == 0)
                 return false;
-            itemNovoDoLider.insert(lider.value(n), itensNovos.size());
-            itensNovos << QVariantList{idTipo, texto(l.at(Item)), texto(l.at(Descricao)),
-                                       QStringLiteral("255")};
-            item = -itensNovos.size();
+            itemNovoDoLider.insert(lider.value(n), itensNovos.linhas());
+            itensNovos.novaLinha();
+            itensNovos.inteiro(idTipo);
+            itensNovos.texto(l.at(Item));
+            itensNovos.texto(l.at(Descricao));
+            itensNovos.texto(QStringLiteral("255"));
+            item = -itensNovos.linhas();
             novo = true;
         }
         const QPair<int, int> chavePreco = qMakePair(item, idTamanho);
@@ -434,30 +412,42 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     }
 
     QList<qint64> primeirosItens, primeirosPrecos;
-    if (!inserirLinhas(QStringLiteral("INSERT INTO item (id_tipo, item_nome, item_descricao, cean) VALUES "),
-                       4, itensNovos, &primeirosItens, &erro))
+    if (!itensNovos.executar(QStringLiteral("INSERT INTO item (id_tipo, item_nome, item_descricao, cean) VALUES "),
+                             &primeirosItens, &erro))
         return false;
-    QVector<QVariantList> linhasPreco, linhasEstoque;
+    LinhasSql linhasPreco, linhasEstoque;
     for (const PrecoNovo &p : qAsConst(precosNovos)) {
         const QStringList &l = m_linhas.at(p.linha);
         double preco = 0, promocao = 0;
         lerNumeroPonto(l.at(Preco), &preco);
         lerNumeroPonto(l.at(Promocao), &promocao);
-        const int idItem = p.item > 0 ? p.item : idInserido(primeirosItens, -p.item - 1);
-        linhasPreco << QVariantList{idItem, p.idTamanho, texto(l.at(Codigo)), preco, 1,
-                                    l.at(Validade).toInt(), l.at(Fracionado).toInt(), promocao};
+        linhasPreco.novaLinha();
+        linhasPreco.inteiro(p.item > 0 ? p.item : idInserido(primeirosItens, -p.item - 1));
+        linhasPreco.inteiro(p.idTamanho);
+        linhasPreco.texto(l.at(Codigo));
+        linhasPreco.real(preco);
+        linhasPreco.inteiro(1);
+        linhasPreco.inteiro(l.at(Validade).toInt());
+        linhasPreco.inteiro(l.at(Fracionado).toInt());
+        linhasPreco.real(promocao);
     }
-    if (!inserirLinhas(QStringLiteral("insert into preco (id_item, id_tamanho, id, preco, ativo, validade,"
-                                      " vendafrac, promocao) values "),
-                       8, linhasPreco, &primeirosPrecos, &erro))
+    if (!linhasPreco.executar(QStringLiteral("insert into preco (id_item, id_tamanho, id, preco, ativo, validade,"
+                                             " vendafrac, promocao) values "),
+                              &primeirosPrecos, &erro))
         return false;
     for (int k = 0; k < precosNovos.size(); ++k) {
         const QStringList &l = m_linhas.at(precosNovos.at(k).linha);
-        linhasEstoque << QVariantList{idInserido(primeirosPrecos, k), quantidade(l.at(QMin)),
-                                      quantidade(l.at(QOpt)), quantidade(l.at(Quant))};
+        linhasEstoque.novaLinha();
+        linhasEstoque.inteiro(idInserido(primeirosPrecos, k));
+        for (const int c : {QMin, QOpt, Quant}) {
+            if (l.at(c).trimmed().isEmpty())
+                linhasEstoque.inteiro(0);
+            else
+                linhasEstoque.decimal(l.at(c));
+        }
     }
-    if (!inserirLinhas(QStringLiteral("insert into estoque (id_preco, qmin, qopt, quant) values "), 4,
-                       linhasEstoque, nullptr, &erro))
+    if (!linhasEstoque.executar(QStringLiteral("insert into estoque (id_preco, qmin, qopt, quant) values "),
+                                nullptr, &erro))
         return false;
     m_precos = precosNovos.size();
     return true;

@@ -135,18 +135,33 @@ void lerCsv(const QString &caminho, QStandardItemModel *model, CodificacaoCsv co
     }
     texto.remove(QLatin1Char('\r'));
 
-    QString celula;
+    // Cells are cut straight from the text: a terminator inside an open quote
+    // is data, as lerCsvLinha keeps it.
+    const QChar aspas = QLatin1Char('"');
+    const QChar *dados = texto.constData();
+    const int tamanho = texto.size();
     QList<QStandardItem *> linha;
-    for (const QChar c : qAsConst(texto)) {
-        if (c == QLatin1Char(';') || c == QLatin1Char('\n'))
-            lerCsvLinha(model, &celula, c, &linha);
-        else
-            celula += c;
+    int inicio = 0;
+    int quantasAspas = 0;
+    for (int i = 0; i < tamanho; ++i) {
+        const QChar c = dados[i];
+        if (c == aspas) {
+            ++quantasAspas;
+            continue;
+        }
+        if ((c != QLatin1Char(';') && c != QLatin1Char('\n')) || quantasAspas % 2 != 0)
+            continue;
+        QString celula = texto.mid(inicio, i - inicio);
+        lerCsvLinha(model, &celula, c, &linha);
+        inicio = i + 1;
+        quantasAspas = 0;
     }
     // A last row without a final line feed (also one ending in ";" or inside
     // an open quote) still counts.
-    if (!celula.isEmpty() || !linha.isEmpty())
+    if (inicio < tamanho || !linha.isEmpty()) {
+        QString celula = texto.mid(inicio);
         lerCsvLinha(model, &celula, QChar(), &linha);
+    }
 }
 
 void avisoBandeja(QSystemTrayIcon *icone, const QString &titulo, const QString &mensagem,
