@@ -106,12 +106,17 @@ QStringList nomesNovos(const QList<QStringList> &linhas, int campo, const QStrin
     for (const QString &e : existentes)
         vistos.insert(chave(e));
     QStringList novos;
+    QSet<QString> grafias;   // spellings already decided: most lines repeat one
     for (const QStringList &l : linhas) {
         const QString nome = l.value(campo);
         qCDebug(lcCardapio) << "item " << nome;
-        if (vistos.contains(chave(nome)))
+        if (grafias.contains(nome))
             continue;
-        vistos.insert(chave(nome));
+        grafias.insert(nome);
+        const QString k = chave(nome);
+        if (vistos.contains(k))
+            continue;
+        vistos.insert(k);
         novos << nome;
     }
     return novos;
@@ -332,28 +337,44 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     if (!query.exec(QStringLiteral("select @@innodb_autoinc_lock_mode")) || !query.next()
         || query.value(0).toInt() == 2 || !prepararTabelaLinhas(query))
         return false;
+    // One row per name and category as the file spells them, under its first
+    // line: lines spelt alike find the same item, and the server groups the
+    // spellings it takes as equal (case, accents, trailing blanks).
+    QHash<QPair<QString, QString>, int> primeiraGrafia;
+    QVector<int> grafia(m_linhas.size());   // line index -> first line of its spelling
     LinhasSql linhasArquivo;
     for (int i = 0; i < m_linhas.size(); ++i) {
+        const QPair<QString, QString> k(texto(campo(m_linhas.at(i), Item)).toString(),
+                                        texto(campo(m_linhas.at(i), Tipo)).toString());
+        const auto achada = primeiraGrafia.constFind(k);
+        if (achada != primeiraGrafia.constEnd()) {
+            grafia[i] = achada.value();
+            continue;
+        }
+        primeiraGrafia.insert(k, i + 1);
+        grafia[i] = i + 1;
         linhasArquivo.novaLinha();
         linhasArquivo.inteiro(i + 1);
-        linhasArquivo.texto(campo(m_linhas.at(i), Item));
-        linhasArquivo.texto(campo(m_linhas.at(i), Tipo));
+        linhasArquivo.texto(k.first);
+        linhasArquivo.texto(k.second);
     }
     QString erro;
     if (!linhasArquivo.executar(QStringLiteral("insert into importacao_precos_arquivo (n, nome, tipo) values "),
                                 nullptr, &erro))
         return false;
 
-    const QString itensDasLinhas = QStringLiteral(
-        " from importacao_precos_arquivo t inner join tipo on tipo.tipo=t.tipo"
-        " inner join item on item.id_tipo=tipo.id_tipo and item.item_nome=t.nome");
-    QHash<int, int> itemDaLinha;   // line -> item already in the catalogue
-    if (!query.exec(QStringLiteral("select t.n, min(item.id_item)") + itensDasLinhas
-                    + QStringLiteral(" group by t.n")))
+    QHash<int, int> itemDaLinha;   // spelling's line -> item already in the catalogue
+    if (!query.exec(QStringLiteral("select t.n, min(item.id_item) from importacao_precos_arquivo t"
+                                   " inner join tipo on tipo.tipo=t.tipo"
+                                   " inner join item on item.id_tipo=tipo.id_tipo and item.item_nome=t.nome"
+                                   " group by t.n")))
         return false;
-    while (query.next())
+    QStringList achados;
+    while (query.next()) {
         itemDaLinha.insert(query.value(0).toInt(), query.value(1).toInt());
-    QHash<int, int> lider;   // line -> first line of the same item name and category
+        achados << query.value(1).toString();
+    }
+    QHash<int, int> lider;   // spelling's line -> first line of the same item name and category
     if (!query.exec(QStringLiteral("select n, min(n) over (partition by nome, tipo)"
                                    " from importacao_precos_arquivo")))
         return false;
@@ -361,12 +382,14 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
         lider.insert(query.value(0).toInt(), query.value(1).toInt());
     // Sizes that the found items already have; new items are keyed by -(k + 1).
     QSet<QPair<int, int>> precos;
-    if (!query.exec(QStringLiteral("select distinct preco.id_item, preco.id_tamanho")
-                    + itensDasLinhas
-                    + QStringLiteral(" inner join preco on preco.id_item=item.id_item")))
-        return false;
-    while (query.next())
-        precos.insert(qMakePair(query.value(0).toInt(), query.value(1).toInt()));
+    if (!achados.isEmpty()) {
+        achados.removeDuplicates();
+        if (!query.exec(QStringLiteral("select id_item, id_tamanho from preco where id_item in (%1)")
+                            .arg(achados.join(QLatin1Char(',')))))
+            return false;
+        while (query.next())
+            precos.insert(qMakePair(query.value(0).toInt(), query.value(1).toInt()));
+    }
 
     LinhasSql itensNovos;
     QHash<int, int> itemNovoDoLider;   // leader line -> index in itensNovos
@@ -379,7 +402,6 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     QVector<PrecoNovo> precosNovos;
     for (int i = 0; i < m_linhas.size(); ++i) {
         const QStringList &l = m_linhas.at(i);
-        const int n = i + 1;
         // A line that fails is left to the line-by-line path, which names it
         // after writing what comes before it, as it always has.
         if (l.size() < NumeroCampos)
@@ -387,15 +409,16 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
         const int idTamanho = tamanhos.value(chave(l.at(Tamanho)));
         if (idTamanho == 0)
             return false;
-        int item = itemDaLinha.value(n);
+        const int primeiro = lider.value(grafia.at(i));
+        int item = itemDaLinha.value(grafia.at(i));
         bool novo = false;
-        if (item == 0 && itemNovoDoLider.contains(lider.value(n)))
-            item = -(itemNovoDoLider.value(lider.value(n)) + 1);
+        if (item == 0 && itemNovoDoLider.contains(primeiro))
+            item = -(itemNovoDoLider.value(primeiro) + 1);
         if (item == 0) {
             const int idTipo = tipos.value(chave(l.at(Tipo)));
             if (idTipo == 0)
                 return false;
-            itemNovoDoLider.insert(lider.value(n), itensNovos.linhas());
+            itemNovoDoLider.insert(primeiro, itensNovos.linhas());
             itensNovos.novaLinha();
             itensNovos.inteiro(idTipo);
             itensNovos.texto(l.at(Item));

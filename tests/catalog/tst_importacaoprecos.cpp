@@ -246,6 +246,15 @@ void TstImportacaoPrecos::loteIgualLinhaALinha_data()
         "60;Suco;Laranja;Bebidas;Grande;8;0;0;0;0;0;0",
         "61;Suco;Laranja;Doces;Grande;9;0;0;0;0;0;0",
         "62;Suco;Uva;bebidas;Broto;7;0;0;0;0;0;0"} << QStringList{"Bebidas", "Doces"} << QStringList{};
+    // A new item spelt alike on several lines and differently (case, accent,
+    // trailing blank) in between: one item, whichever spelling comes first.
+    QTest::newRow("grafias repetidas") << QStringList{
+        "80;Calzone;a;Novas;Broto;8;0;0;0;0;0;0",
+        "81;CALZONÉ;b;novas;Grande;9;0;0;0;0;0;0",
+        "82;Calzone;c;Novas;Família;10;0;0;0;0;0;0",
+        "83;Calzone ;d;NOVAS;Broto;11;0;0;0;0;0;0",
+        "84;Calzoné;e;Novas;Broto;12;0;0;0;0;0;0",
+        "85;Calzone;f;Novas;Grande;13;0;0;0;0;0;0"} << QStringList{"Novas"} << QStringList{"Família"};
     QTest::newRow("falha no meio") << QStringList{
         "70;Nova;a;Pizza;Grande;8;0;0;0;0;0;0",
         "71;Outra;b;Pizza;Inexistente;9;0;0;0;0;0;0"} << QStringList{} << QStringList{};
