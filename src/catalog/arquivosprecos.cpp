@@ -161,7 +161,7 @@ bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVa
         valores.novaLinha();
         valores.inteiro(ids.at(i).toInt());
         valores.real(precos.value(i).toDouble());
-        valores.texto(codigos.value(i).toString());
+        valores.codigo(codigos.value(i).toString());
     }
     QString falha;
     QSqlQuery query;

@@ -447,7 +447,7 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
         linhasPreco.novaLinha();
         linhasPreco.inteiro(p.item > 0 ? p.item : idInserido(primeirosItens, -p.item - 1));
         linhasPreco.inteiro(p.idTamanho);
-        linhasPreco.texto(l.at(Codigo));
+        linhasPreco.codigo(l.at(Codigo));
         linhasPreco.real(preco);
         linhasPreco.inteiro(1);
         linhasPreco.inteiro(l.at(Validade).toInt());

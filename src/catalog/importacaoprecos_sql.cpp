@@ -1,5 +1,6 @@
 #include "catalog/importacaoprecos_sql.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,14 +33,26 @@ void LinhasSql::real(double v)
         m_valores << v;
         return;
     }
-    // Seventeen significant digits and an exponent: the same double, read as one.
-    valor(QString::number(v, 'e', 16));
+    // The shortest text that reads back as the same double, as a double literal.
+    QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    if (!t.contains(QLatin1Char('e')))
+        t += QLatin1String("e0");
+    valor(t);
 }
 
 void LinhasSql::texto(const QString &t)
 {
     valor(QStringLiteral("?"));
     m_valores << (t.isNull() ? QStringLiteral("") : t);
+}
+
+void LinhasSql::codigo(const QString &t)
+{
+    static const QRegularExpression simples(QStringLiteral("^[0-9A-Za-z]{1,40}$"));
+    if (simples.match(t).hasMatch())
+        valor(QLatin1Char('\'') + t + QLatin1Char('\''));
+    else
+        texto(t);
 }
 
 void LinhasSql::decimal(const QString &t)

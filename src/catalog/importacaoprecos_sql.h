@@ -8,9 +8,10 @@
 #include <QVector>
 
 // The rows of a multi-row statement, a few thousand a statement. Numbers go
-// into the statement's text (written by us from a number, never from outside
-// text), texts are bound: a statement of many rows then carries only as many
-// markers as it has texts, and one of numbers only is sent as it stands.
+// into the statement's text (written by us from a number, or a text checked
+// to be a plain number or code first), other texts are bound: a statement of
+// many rows then carries only as many markers as it has such texts, and one
+// without any is sent as it stands.
 class LinhasSql
 {
 public:
@@ -23,6 +24,9 @@ public:
     void real(double v);
     // Bound as it stands; a null text as "".
     void texto(const QString &t);
+    // A code: one of ASCII letters and digits only goes into the text quoted
+    // (nothing in it can end the quotes), any other is bound.
+    void codigo(const QString &t);
     // A number the file gives as text, read by the column as a bound text
     // would be: a plain decimal ("12", "-0.5") goes into the text, anything
     // else is bound (and refused by the column as before).
