@@ -36,10 +36,9 @@ QList<PrecoLista> lerLista(QSqlQueryModel *model)
     // Straight from the model's query, only the columns wanted: a whole
     // record per row costs more than the list itself.
     QSqlQuery query = model->query();
-    lista.reserve(model->rowCount());
-    for (int i = 0; i < model->rowCount(); ++i) {
-        if (!query.seek(i))
-            break;
+    const int linhas = model->rowCount();
+    lista.reserve(linhas);
+    for (bool ok = linhas > 0 && query.seek(0); ok; ok = lista.size() < linhas && query.next()) {
         PrecoLista p;
         p.idPreco = query.value(Preco::ColIdPreco).toInt();
         p.idTamanho = query.value(Preco::ColIdTamanho).toInt();

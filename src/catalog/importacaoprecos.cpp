@@ -334,8 +334,11 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     }
     QSqlQuery query;
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select @@innodb_autoinc_lock_mode")) || !query.next()
-        || query.value(0).toInt() == 2 || !prepararTabelaLinhas(query))
+    // The ids of a multi-row insert follow one another only when the server
+    // hands them out a statement at a time and one apart.
+    if (!query.exec(QStringLiteral("select @@innodb_autoinc_lock_mode, @@auto_increment_increment"))
+        || !query.next() || query.value(0).toInt() == 2 || query.value(1).toInt() != 1
+        || !prepararTabelaLinhas(query))
         return false;
     // One row per name and category as the file spells them, under its first
     // line: lines spelt alike find the same item, and the server groups the
@@ -434,9 +437,9 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
         precosNovos << PrecoNovo{item, i, idTamanho};
     }
 
-    QList<qint64> primeirosItens, primeirosPrecos;
+    QVector<int> idsItens, idsPrecos;
     if (!itensNovos.executar(QStringLiteral("INSERT INTO item (id_tipo, item_nome, item_descricao, cean) VALUES "),
-                             &primeirosItens, &erro))
+                             &idsItens, &erro))
         return false;
     LinhasSql linhasPreco, linhasEstoque;
     for (const PrecoNovo &p : qAsConst(precosNovos)) {
@@ -445,7 +448,7 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
         lerNumeroPonto(l.at(Preco), &preco);
         lerNumeroPonto(l.at(Promocao), &promocao);
         linhasPreco.novaLinha();
-        linhasPreco.inteiro(p.item > 0 ? p.item : idInserido(primeirosItens, -p.item - 1));
+        linhasPreco.inteiro(p.item > 0 ? p.item : idsItens.at(-p.item - 1));
         linhasPreco.inteiro(p.idTamanho);
         linhasPreco.codigo(l.at(Codigo));
         linhasPreco.real(preco);
@@ -456,12 +459,12 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     }
     if (!linhasPreco.executar(QStringLiteral("insert into preco (id_item, id_tamanho, id, preco, ativo, validade,"
                                              " vendafrac, promocao) values "),
-                              &primeirosPrecos, &erro))
+                              &idsPrecos, &erro))
         return false;
     for (int k = 0; k < precosNovos.size(); ++k) {
         const QStringList &l = m_linhas.at(precosNovos.at(k).linha);
         linhasEstoque.novaLinha();
-        linhasEstoque.inteiro(idInserido(primeirosPrecos, k));
+        linhasEstoque.inteiro(idsPrecos.at(k));
         for (const int c : {QMin, QOpt, Quant}) {
             if (l.at(c).trimmed().isEmpty())
                 linhasEstoque.inteiro(0);

@@ -1,7 +1,6 @@
 #include "catalog/importacaoprecos_sql.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -46,10 +45,52 @@ void LinhasSql::texto(const QString &t)
     m_valores << (t.isNull() ? QStringLiteral("") : t);
 }
 
+namespace {
+
+bool digito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// ASCII letters and digits only, 1 to 40 of them.
+bool codigoSimples(const QString &t)
+{
+    if (t.isEmpty() || t.size() > 40)
+        return false;
+    for (const QChar c : t) {
+        if (!digito(c) && !(c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            && !(c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return false;
+    }
+    return true;
+}
+
+// An optional "-", 1 to 20 digits, then optionally "." and 1 to 20 digits.
+bool decimalSimples(const QString &t)
+{
+    int i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int inteiros = 0, decimais = 0;
+    while (i < t.size() && digito(t.at(i))) {
+        ++inteiros;
+        ++i;
+    }
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < t.size() && digito(t.at(i))) {
+            ++decimais;
+            ++i;
+        }
+        if (decimais == 0)
+            return false;
+    }
+    return i == t.size() && inteiros >= 1 && inteiros <= 20 && decimais <= 20;
+}
+
+} // namespace
+
 void LinhasSql::codigo(const QString &t)
 {
-    static const QRegularExpression simples(QStringLiteral("^[0-9A-Za-z]{1,40}$"));
-    if (simples.match(t).hasMatch())
+    if (codigoSimples(t))
         valor(QLatin1Char('\'') + t + QLatin1Char('\''));
     else
         texto(t);
@@ -57,17 +98,22 @@ void LinhasSql::codigo(const QString &t)
 
 void LinhasSql::decimal(const QString &t)
 {
-    static const QRegularExpression simples(QStringLiteral("^-?[0-9]{1,20}(\\.[0-9]{1,20})?$"));
-    if (simples.match(t).hasMatch())
+    if (decimalSimples(t))
         valor(t);
     else
         texto(t);
 }
 
-bool LinhasSql::executar(const QString &inicio, QList<qint64> *primeiros, QString *erro) const
+bool LinhasSql::executar(const QString &inicio, QVector<int> *ids, QString *erro) const
 {
-    for (int de = 0; de < m_linhas.size(); de += kPorComando) {
-        const int n = qMin(kPorComando, m_linhas.size() - de);
+    const int kMarcadores = 65535;
+    auto valoresAte = [this](int linha) {
+        return linha < m_linhas.size() ? m_primeiroValor.at(linha) : m_valores.size();
+    };
+    for (int de = 0; de < m_linhas.size();) {
+        int n = qMin(kPorComando, m_linhas.size() - de);
+        while (n > 1 && valoresAte(de + n) - valoresAte(de) > kMarcadores)
+            n /= 2;
         QString sql = inicio;
         sql.reserve(inicio.size() + n * (m_linhas.at(de).size() + 4));
         for (int i = de; i < de + n; ++i) {
@@ -77,8 +123,8 @@ bool LinhasSql::executar(const QString &inicio, QList<qint64> *primeiros, QStrin
             sql += m_linhas.at(i);
             sql += QLatin1Char(')');
         }
-        const int primeiro = m_primeiroValor.at(de);
-        const int fim = de + n < m_linhas.size() ? m_primeiroValor.at(de + n) : m_valores.size();
+        const int primeiro = valoresAte(de);
+        const int fim = valoresAte(de + n);
         QSqlQuery query;
         bool ok;
         if (fim == primeiro) {
@@ -93,13 +139,12 @@ bool LinhasSql::executar(const QString &inicio, QList<qint64> *primeiros, QStrin
             *erro = query.lastError().text();
             return false;
         }
-        if (primeiros)
-            *primeiros << query.lastInsertId().toLongLong();
+        if (ids) {
+            const int id = query.lastInsertId().toInt();
+            for (int k = 0; k < n; ++k)
+                *ids << id + k;
+        }
+        de += n;
     }
     return true;
-}
-
-int idInserido(const QList<qint64> &primeiros, int i)
-{
-    return int(primeiros.value(i / LinhasSql::kPorComando) + i % LinhasSql::kPorComando);
 }

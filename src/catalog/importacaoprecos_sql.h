@@ -15,7 +15,7 @@
 class LinhasSql
 {
 public:
-    static const int kPorComando = 2000;
+    static const int kPorComando = 5000;
 
     // Starts the next row; the values that follow fill it, column by column.
     void novaLinha();
@@ -34,10 +34,12 @@ public:
 
     int linhas() const { return m_linhas.size(); }
 
-    // Runs `inicio` + "(…), (…)" for every kPorComando rows; `primeiros` gets
-    // the first new id of each statement. False, with the driver's message,
-    // on a failure or when a statement wrote fewer rows than it had.
-    bool executar(const QString &inicio, QList<qint64> *primeiros, QString *erro) const;
+    // Runs `inicio` + "(…), (…)" for every kPorComando rows (fewer when their
+    // texts would pass the server's limit of markers); `ids` gets each row's
+    // new id (ids of one statement are consecutive unless the server
+    // interleaves them, which the caller checks first). False, with the
+    // driver's message, on a failure or when a statement wrote fewer rows than it had.
+    bool executar(const QString &inicio, QVector<int> *ids, QString *erro) const;
 
 private:
     void valor(const QString &sql);
@@ -46,10 +48,5 @@ private:
     QVector<int> m_primeiroValor; // each row's first bound value in m_valores
     QVariantList m_valores;
 };
-
-// The id of row `i` of an insert run by LinhasSql::executar (ids of one
-// statement are consecutive unless the server interleaves them, which the
-// caller checks first).
-int idInserido(const QList<qint64> &primeiros, int i);
 
 #endif

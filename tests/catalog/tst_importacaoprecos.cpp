@@ -70,6 +70,7 @@ private slots:
     void falhaDesfazTudo();
     void loteIgualLinhaALinha_data();
     void loteIgualLinhaALinha();
+    void loteComIdsEspacados();
 
     void linhaCsv_data();
     void linhaCsv();
@@ -273,6 +274,21 @@ void TstImportacaoPrecos::loteIgualLinhaALinha()
     if (lote.first().startsWith(QStringLiteral("resultado %1").arg(int(ImportacaoPrecos::Gravado))))
         QVERIFY2(comandosLote <= 14 + tipos.size() + tamanhos.size(),
                  qPrintable(QString::number(comandosLote)));
+}
+
+// A server that hands out ids two apart (several masters): the rows still
+// go to the items they belong to.
+void TstImportacaoPrecos::loteComIdsEspacados()
+{
+    const QList<QStringList> l = linhas({"90;Esfiha;a;Novas;Broto;8;0;0;0;0;0;0",
+                                         "91;Kibe;b;Novas;Broto;9;0;0;0;0;0;0",
+                                         "92;Esfiha;c;Novas;Grande;10;0;0;0;0;0;0"});
+    int comandos = 0;
+    const QStringList linhaALinha = importarEListar(l, {"Novas"}, {}, true, &comandos);
+    QVERIFY(m_db->exec(QStringLiteral("set session auto_increment_increment=2")));
+    const QStringList lote = importarEListar(l, {"Novas"}, {}, false, &comandos);
+    QVERIFY(m_db->exec(QStringLiteral("set session auto_increment_increment=1")));
+    QCOMPARE(lote, linhaALinha);
 }
 
 void TstImportacaoPrecos::linhaCsv_data()
