@@ -65,8 +65,9 @@ struct Alteracoes
 Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &lista, int idLoja);
 
 // Sets price and code of each listed price line (a line listed twice takes its
-// last values), on the default connection, in the caller's transaction, a few
-// thousand lines a statement; false, with the driver's message, on a failure.
+// last values), on the default connection, in the caller's transaction: the
+// values into a table of the session, then one update; false, with the
+// driver's message, on a failure.
 bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVariantList &codigos,
                   QString *erro);
 

@@ -375,7 +375,7 @@ bool ImportacaoPrecos::gravarEmLote(const QHash<QString, int> &tipos,
     QStringList achados;
     while (query.next()) {
         itemDaLinha.insert(query.value(0).toInt(), query.value(1).toInt());
-        achados << query.value(1).toString();
+        achados << QString::number(query.value(1).toInt());
     }
     QHash<int, int> lider;   // spelling's line -> first line of the same item name and category
     if (!query.exec(QStringLiteral("select n, min(n) over (partition by nome, tipo)"

@@ -256,6 +256,13 @@ void TstImportacaoPrecos::loteIgualLinhaALinha_data()
         "83;Calzone ;d;NOVAS;Broto;11;0;0;0;0;0;0",
         "84;Calzoné;e;Novas;Broto;12;0;0;0;0;0;0",
         "85;Calzone;f;Novas;Grande;13;0;0;0;0;0;0"} << QStringList{"Novas"} << QStringList{"Família"};
+    // Numbers and codes as a file may give them: some go into the statement's
+    // text, the others are bound; the rows must not tell which.
+    QTest::newRow("valores variados") << QStringList{
+        "A1;Pastel;a;Novas;Broto;10.005;3;1;1.2345;007;-3;0.125",
+        "x'y;Pastel Doce;b;Novas;Broto;2.675;0;0; 5;5 ;1e2;1.005",
+        ";Pastel Vegano;c;Novas;Broto;0.1;0;0;.5;5.;-0;0",
+        "Código ç;Pastel Duplo;d;Novas;Broto;99999999.99;0;0;+1;0009.5000;-0.0;0"} << QStringList{"Novas"} << QStringList{};
     QTest::newRow("falha no meio") << QStringList{
         "70;Nova;a;Pizza;Grande;8;0;0;0;0;0;0",
         "71;Outra;b;Pizza;Inexistente;9;0;0;0;0;0;0"} << QStringList{} << QStringList{};
@@ -466,6 +473,16 @@ void TstImportacaoPrecos::gravarPrecos()
              QStringLiteral("2:c:9.50,3:b:8.25"));
     QCOMPARE(m_db->contar("preco"), antes);
     QCOMPARE(m_db->contar("preco", "id='d'"), 0);
+    // A code with a quote and a price no double holds exactly: the row gets
+    // what a bound value gives it.
+    QVERIFY(ArquivosPrecos::gravarPrecos({5}, {2.675}, {"x'y; --"}, &erro));
+    QSqlQuery q;
+    QVERIFY(q.prepare(QStringLiteral("update preco set preco=?, id=? where id_preco=6")));
+    q.addBindValue(2.675);
+    q.addBindValue(QStringLiteral("x'y; --"));
+    QVERIFY(q.exec());
+    QCOMPARE(m_db->valor("select concat(id, '|', preco) from preco where id_preco=5").toString(),
+             m_db->valor("select concat(id, '|', preco) from preco where id_preco=6").toString());
     QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON preco FOR EACH ROW"
                                       " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")));
     QVERIFY(!ArquivosPrecos::gravarPrecos({2}, {1.0}, {"x"}, &erro));
