@@ -33,10 +33,6 @@ QString tokenOnline(const TestBroker &broker);
 // The online orders' print place, the low-stock alert's settings and the
 // wholesaler in the customer register.
 bool montar(QString *erro);
-// The fiscal rows and the stand-in library copied into `pastaEstacao`, for a
-// run that needs the settings but not their screens (the evening's scenario
-// enters them on the screens: noitedaloja/configuracaonoite.h).
-bool montarFiscal(const QString &pastaEstacao, const QString &pastaCupons, QString *erro);
 // The session globals of the cashier's login with both channels on.
 void sessao();
 
