@@ -399,27 +399,28 @@ bool QueryUtility::LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model)
 void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
                                     QSqlQueryModel *model)
 {
-    // The period's lines are summed per menu entry first, so the period narrows
-    // the work; the menu tables join the sums, in that order (each by its key,
-    // at most once per entry sold). Size and price belong to the item's lines:
-    // one size shows it with its price, several show "Vários" with the average
-    // unit value (as does one size sold at several prices).
+    // The period's lines are summed per menu entry and price first, so the
+    // period narrows the work (the price as part of the key costs the server
+    // less than the smallest and largest price of each entry); the menu tables
+    // join the sums, in that order (each by its key, at most once per entry
+    // sold). Size and price belong to the item's lines: one size shows it with
+    // its price, several show "Vários" with the average unit value (as does
+    // one size sold at several prices).
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select straight_join item.item_nome, min(tipo.tipo) as tipo,"
         " case when min(tamanho.id_tamanho)=max(tamanho.id_tamanho) then min(tamanho.tamanho)"
         " else 'Vários' end as tamanho,"
         " sum(v.soma) as soma,"
-        " case when min(tamanho.id_tamanho)=max(tamanho.id_tamanho) and min(v.menor)=max(v.maior)"
-        " then min(v.menor) else round(sum(v.result)/sum(v.soma), 2) end as preco,"
+        " case when min(tamanho.id_tamanho)=max(tamanho.id_tamanho) and min(v.preco)=max(v.preco)"
+        " then min(v.preco) else round(sum(v.result)/sum(v.soma), 2) end as preco,"
         " sum(v.result) as result from"
-        " (select pedido_detalhe.id_cardapio,"
+        " (select pedido_detalhe.id_cardapio, pedido_detalhe.preco,"
         " sum(pedido_detalhe.qtde/pedido_detalhe.fracao) as soma,"
-        " min(pedido_detalhe.preco) as menor, max(pedido_detalhe.preco) as maior,"
         " sum(pedido_detalhe.valorItem) as result from pedido"
         " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
         " where pedido.horario>=:ini and pedido.horario<=:fim"
-        " group by pedido_detalhe.id_cardapio) v"
+        " group by pedido_detalhe.id_cardapio, pedido_detalhe.preco) v"
         " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"
         " inner join menu on cardapio.id_menu=menu.id_menu"
         " inner join preco on cardapio.id_preco=preco.id_preco"
