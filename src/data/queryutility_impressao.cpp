@@ -27,6 +27,22 @@ int idImpressoraPorEndereco(const QString &endereco)
     return query.value(0).toInt();
 }
 
+// One column per address: the printer's id as LerIdImpressora finds it, or NULL.
+QString colunasIdsImpressoras(int n)
+{
+    QStringList colunas;
+    for (int i = 0; i < n; ++i)
+        colunas << QStringLiteral("(select min(id_impressora) from impressoras where nome_sistema=?"
+                                  " and nome_sistema<>'')");
+    return colunas.join(QStringLiteral(", "));
+}
+
+void ligarEnderecos(QSqlQuery &query, const QStringList &enderecos)
+{
+    for (const QString &e : enderecos)
+        query.addBindValue(e.split(QLatin1Char(':'), Qt::KeepEmptyParts).value(0));
+}
+
 } // namespace
 
 bool QueryUtility::InsertFilaImpressao(Login *, int idImpressora, int pedido,
@@ -108,18 +124,40 @@ QList<int> QueryUtility::LerIdsImpressoras(const QStringList &enderecos)
     QList<int> ids;
     if (enderecos.isEmpty())
         return ids;
-    QStringList colunas;
-    for (int i = 0; i < enderecos.size(); ++i)
-        colunas << QStringLiteral("(select min(id_impressora) from impressoras where nome_sistema=?"
-                                  " and nome_sistema<>'')");
     QSqlQuery query;
-    query.prepare(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")));
-    for (const QString &e : enderecos)
-        query.addBindValue(e.split(QLatin1Char(':'), Qt::KeepEmptyParts).value(0));
+    query.prepare(QStringLiteral("select ") + colunasIdsImpressoras(enderecos.size()));
+    ligarEnderecos(query, enderecos);
     const bool lido = query.exec() && query.next();
     for (int i = 0; i < enderecos.size(); ++i)
         ids << (lido ? query.value(i).toInt() : 0);
     return ids;
+}
+
+QueryUtility::InicioVenda QueryUtility::LerInicioVenda(int idUsuario, int tagCashback,
+                                                       const QStringList &impressoras)
+{
+    // The session test as VerificarCaixaAberto makes it, the setting as LerConfig reads it.
+    QString sql = QStringLiteral(
+        "select exists(select 1 from fechamentocaixa where id_usuario=? and id_gerente=0),"
+        " (select valor from config where tag=? order by id_config limit 1)");
+    if (!impressoras.isEmpty())
+        sql += QStringLiteral(", ") + colunasIdsImpressoras(impressoras.size());
+    QSqlQuery query;
+    query.prepare(sql);
+    query.addBindValue(idUsuario);
+    query.addBindValue(tagCashback);
+    ligarEnderecos(query, impressoras);
+    InicioVenda inicio;
+    const bool lido = query.exec() && query.next();
+    if (!lido)
+        qCDebug(lcDados) << "LerInicioVenda" << query.lastError().text();
+    else {
+        inicio.caixaAberto = query.value(0).toInt();
+        inicio.cashback = query.value(1).toString();
+    }
+    for (int i = 0; i < impressoras.size(); ++i)
+        inicio.impressoras << (lido ? query.value(2 + i).toInt() : 0);
+    return inicio;
 }
 
 bool QueryUtility::InsertFilaImpressaoLote(const QList<TrabalhoImpressao> &trabalhos)

@@ -28,6 +28,18 @@ namespace QueryUtility {
     // in one statement; 0 for one not found.
     QList<int> LerIdsImpressoras(const QStringList &enderecos);
 
+    // What an order's save reads before it writes, in one statement: whether
+    // cashier `idUsuario` has an open cash session (1 or 0; -1 when the read
+    // failed), the text of setting `tagCashback` (empty when none) and the ids
+    // of the printers at `impressoras`, as LerIdsImpressoras finds them.
+    struct InicioVenda
+    {
+        int caixaAberto = -1;
+        QString cashback;
+        QList<int> impressoras;
+    };
+    InicioVenda LerInicioVenda(int idUsuario, int tagCashback, const QStringList &impressoras);
+
     // One print job of InsertFilaImpressao with no file and no text.
     struct TrabalhoImpressao
     {

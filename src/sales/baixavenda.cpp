@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVector>
 
+#include <tuple>
+
 struct BaixaEstoqueVenda::Parcela
 {
     bool receita = false;   // an ingredient of the line's recipe; else the line's own stock
@@ -23,7 +25,9 @@ struct BaixaEstoqueVenda::Parcela
 
 namespace {
 
-// The first stock row of each ingredient and entry, as the stock screens pick it.
+// The stock rows of each ingredient and entry; the first of each (the stock
+// screens pick it) is kept in memory, where the parts are also put in order:
+// a subquery per line for the first row, and the server's sort, cost more.
 const char *const kLeitura =
     "select 1, d.id_pedidodetalhe, d.id_cardapio, e.id_estoque, e.controle, e.quant,"
     " coalesce(qi.quant, 0), d.qtde, 0, r.id_relconsumiveis from pedido_detalhe d"
@@ -31,18 +35,15 @@ const char *const kLeitura =
     " inner join relacaoconsumiveis r on r.id_preco=c.id_preco"
     " left join quant_ingrediente qi on qi.id_quantingr=r.id_quantingr"
     " left join consumivel co on co.id_consumivel=qi.id_consumivel"
-    " left join estoque e on e.id_estoque=(select min(e2.id_estoque) from estoque e2"
-    " where e2.id_preco=coalesce(co.id_precoitem, 0))"
+    " left join estoque e on e.id_preco=coalesce(co.id_precoitem, 0)"
     " where d.id_pedido=%1 and d.id_pedidodetalhe>=%2"
     " union all "
     "select 0, d.id_pedidodetalhe, d.id_cardapio, e.id_estoque, e.controle, e.quant,"
     " 0, d.qtde, c.id_preco, 0 from pedido_detalhe d"
     " inner join cardapio c on c.id_cardapio=d.id_cardapio"
     " inner join preco p on p.id_preco=c.id_preco"
-    " inner join estoque e on e.id_estoque=(select min(e2.id_estoque) from estoque e2"
-    " where e2.id_preco=c.id_preco)"
-    " where d.id_pedido=%1 and d.id_pedidodetalhe>=%2"
-    " order by 1 desc, 2, 10";
+    " inner join estoque e on e.id_preco=c.id_preco"
+    " where d.id_pedido=%1 and d.id_pedidodetalhe>=%2";
 
 // "(select 1 as a, 2 as b union all select 3, 4 ...)": the pairs as a table.
 QString pares(const QVector<QPair<QString, QString>> &valores, const char *a, const char *b)
@@ -72,7 +73,9 @@ bool BaixaEstoqueVenda::ler(QList<Parcela> *parcelas)
         qCWarning(lcVendas) << "baixa de estoque: leitura" << m_erro;
         return false;
     }
-    parcelas->clear();
+    // Recipes first, then each line's own stock; line by line, recipe rows in
+    // their order; of an ingredient's or entry's stock rows, the first.
+    QMap<std::tuple<int, int, int>, Parcela> ordem;
     while (query.next()) {
         Parcela p;
         p.receita = query.value(0).toInt() == 1;
@@ -84,8 +87,12 @@ bool BaixaEstoqueVenda::ler(QList<Parcela> *parcelas)
         p.porcao = query.value(6).toDouble();
         p.qtde = query.value(7).toDouble();
         p.idPreco = query.value(8).toInt();
-        *parcelas << p;
+        const auto chave = std::make_tuple(p.receita ? 0 : 1, p.linha, query.value(9).toInt());
+        const auto it = ordem.constFind(chave);
+        if (it == ordem.constEnd() || p.idEstoque < it->idEstoque)
+            ordem.insert(chave, p);
     }
+    *parcelas = ordem.values();
     return true;
 }
 
@@ -164,13 +171,19 @@ BaixaEstoqueVenda::Resultado BaixaEstoqueVenda::baixar()
     if (baixas.isEmpty())
         return Baixado;
 
-    QVector<QPair<QString, QString>> linhas;
-    for (auto it = baixas.cbegin(); it != baixas.cend(); ++it)
-        linhas << qMakePair(QString::number(it.key()), QString::number(double(it.value()) / 1000.0, 'f', 3));
+    // One statement on the stock table alone: the quantity each row loses by its id.
+    QStringList ids, casos;
+    for (auto it = baixas.cbegin(); it != baixas.cend(); ++it) {
+        ids << QString::number(it.key());
+        casos << QStringLiteral(" when %1 then %2")
+                     .arg(it.key())
+                     .arg(QString::number(double(it.value()) / 1000.0, 'f', 3));
+    }
+    const QString tirado = QStringLiteral("case id_estoque%1 end").arg(casos.join(QString()));
     QSqlQuery baixa;
-    const QString sql = QStringLiteral("update estoque inner join %1 v on estoque.id_estoque=v.id"
-                                       " set estoque.quant=estoque.quant-v.q where estoque.quant>=v.q")
-                            .arg(pares(linhas, "id", "q"));
+    const QString sql = QStringLiteral("update estoque set quant=quant-%1 where id_estoque in (%2)"
+                                       " and quant>=%1")
+                            .arg(tirado, ids.join(QLatin1Char(',')));
     if (!baixa.exec(sql)) {
         m_erro = baixa.lastError().text();
         qCWarning(lcVendas) << "baixa de estoque" << m_erro;

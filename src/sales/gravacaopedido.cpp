@@ -5,7 +5,6 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
-#include "data/queryutility_caixa.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_mesas.h"
@@ -109,9 +108,11 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
         m_falha = SemMesa;
         return Falhou;
     }
+    // The cash session, the cashback switch and the printers in one round trip.
+    m_inicio = QueryUtility::LerInicioVenda(gIdUsuario, 73, {d.prt, d.prt2});
     // The session's count starts when it is opened: money taken before that
     // would be in the day's sales but in no cash count.
-    if (recebeNoCaixa() && QueryUtility::VerificarCaixaAberto(gIdUsuario) == 0) {
+    if (recebeNoCaixa() && m_inicio.caixaAberto == 0) {
         m_falha = SemCaixa;
         return Falhou;
     }
@@ -279,7 +280,7 @@ bool GravacaoPedido::gravarPedido()
 // its share. Its results do not stop the save.
 void GravacaoPedido::gravarCashback()
 {
-    const QString ativo = configTexto(73);
+    const QString ativo = m_inicio.cashback;
     if (ativo.trimmed().toInt() == 0)
         return;   // off: nothing to spend or earn
     const QString dias = configTexto(74);
@@ -411,12 +412,11 @@ bool GravacaoPedido::apagarCart()
     return true;
 }
 
-// The print jobs of the sale, their printers looked up once, in one statement.
+// The print jobs of the sale (their printers were read before the save), in one statement.
 void GravacaoPedido::filaImpressao(bool gaveta)
 {
     const DadosVenda &d = m_dados;
-    const QList<int> ids = QueryUtility::LerIdsImpressoras({d.prt, d.prt2});
-    const int prt = ids.value(0), prt2 = ids.value(1);
+    const int prt = m_inicio.impressoras.value(0), prt2 = m_inicio.impressoras.value(1);
     QList<QueryUtility::TrabalhoImpressao> trabalhos;
     auto trabalho = [&](int idImpressora, int tipo, int numMesa, qint64 comanda) {
         QueryUtility::TrabalhoImpressao t;

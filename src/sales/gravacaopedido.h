@@ -7,6 +7,7 @@
 // on the default connection. No widget and no message box: the outcome says
 // what went wrong and the caller shows it.
 
+#include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
 
 #include <QDateTime>
@@ -137,6 +138,7 @@ private:
     qint64 m_primeiraLinha = 0;   // id of this save's first order line
     bool m_cupomEmitido = false;
     QString m_auditoria;   // written once the transaction is undone
+    QueryUtility::InicioVenda m_inicio;   // read before the transaction
 };
 
 // Fraction of each line of the cart: for a flavour row the number of flavour

@@ -214,6 +214,10 @@ void TstImpressao::idPorEndereco()
     QFETCH(int, id);
     QCOMPARE(QueryUtility::LerIdImpressora(nullptr, endereco), id);
     QCOMPARE(QueryUtility::LerIdImpressoraNome(endereco), id);
+    // The save's first read finds each of its printers the same way.
+    const QStringList enderecos{endereco, QStringLiteral("COZ")};
+    QCOMPARE(QueryUtility::LerIdsImpressoras(enderecos), (QList<int>{id, 2}));
+    QCOMPARE(QueryUtility::LerInicioVenda(1, 73, enderecos).impressoras, (QList<int>{id, 2}));
 }
 
 void TstImpressao::impressoraDaEstacao()

@@ -59,11 +59,12 @@ void TstBaixaVenda::init()
         // Calabresa: cheese twice (0.25 in all), tomato; Mussarela: cheese and dough.
         QStringLiteral("insert into relacaoconsumiveis (id_preco, id_quantingr) values"
                        " (1,1),(1,2),(1,4),(3,1),(3,3)"),
-        // The cheese has a second row that the sale must not touch; the dough
-        // is not controlled; the can is sold from its own stock.
+        // The cheese and the can have a second row that the sale must not
+        // touch; the dough is not controlled; the can is sold from its own stock.
         QStringLiteral("delete from estoque"),
         QStringLiteral("insert into estoque (id_estoque, id_preco, quant, controle) values"
-                       " (10,10,5,1),(11,11,5,1),(12,12,0,0),(13,10,999,1),(20,5,2,1),(21,2,3,0)"),
+                       " (10,10,5,1),(11,11,5,1),(12,12,0,0),(13,10,999,1),(20,5,2,1),(21,2,3,0),"
+                       " (22,5,999,1)"),
         QStringLiteral("delete from pedido"),
     }));
     m_nomes = {{1, QStringLiteral("Pizza Calabresa")}, {2, QStringLiteral("Pizza Calabresa B")},
