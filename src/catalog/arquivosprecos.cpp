@@ -9,6 +9,7 @@
 #include "data/queryutility_catalogo.h"
 
 #include <QHash>
+#include <QVector>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -152,30 +153,40 @@ bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVa
     QHash<int, int> ultima;
     for (int i = 0; i < ids.size(); ++i)
         ultima.insert(ids.at(i).toInt(), i);
-    LinhasSql valores;
+    QVector<int> entradas;
     for (int i = 0; i < ids.size(); ++i) {
-        if (ultima.value(ids.at(i).toInt()) != i)
-            continue;
-        valores.novaLinha();
-        valores.inteiro(ids.at(i).toInt());
-        valores.real(precos.value(i).toDouble());
-        valores.codigo(codigos.value(i).toString());
+        if (ultima.value(ids.at(i).toInt()) == i)
+            entradas << i;
     }
+    // The table is in memory (its columns as the price lines' own), so a very
+    // long list goes a part at a time.
+    const int kPorVez = 20000;
     QString falha;
     QSqlQuery query;
-    // Created once per connection, so that the connection's kept statements stay.
-    bool ok = query.exec(QStringLiteral("delete from importacao_precos_valores"))
-              || query.exec(QStringLiteral("create temporary table importacao_precos_valores"
-                                           " (id int not null primary key, preco double, sku varchar(255))"
-                                           " engine=memory default charset=utf8mb4"));
-    if (!ok)
-        falha = query.lastError().text();
-    ok = ok && valores.executar(QStringLiteral("insert into importacao_precos_valores (id, preco, sku) values "),
-                                nullptr, &falha);
-    if (ok && !query.exec(QStringLiteral("update preco inner join importacao_precos_valores v"
-                                         " on preco.id_preco=v.id set preco.preco=v.preco, preco.id=v.sku"))) {
-        ok = false;
-        falha = query.lastError().text();
+    bool ok = true;
+    for (int de = 0; ok && de < entradas.size(); de += kPorVez) {
+        LinhasSql valores;
+        for (int k = de; k < qMin(de + kPorVez, entradas.size()); ++k) {
+            const int i = entradas.at(k);
+            valores.novaLinha();
+            valores.inteiro(ids.at(i).toInt());
+            valores.real(precos.value(i).toDouble());
+            valores.codigo(codigos.value(i).toString());
+        }
+        // Created once per connection, so that the connection's kept statements stay.
+        ok = query.exec(QStringLiteral("delete from importacao_precos_valores"))
+             || query.exec(QStringLiteral("create temporary table importacao_precos_valores"
+                                          " (primary key (id)) engine=memory"
+                                          " select id_preco as id, preco, id as sku from preco limit 0"));
+        if (!ok)
+            falha = query.lastError().text();
+        ok = ok && valores.executar(QStringLiteral("insert into importacao_precos_valores (id, preco, sku) values "),
+                                    nullptr, &falha);
+        if (ok && !query.exec(QStringLiteral("update preco inner join importacao_precos_valores v"
+                                             " on preco.id_preco=v.id set preco.preco=v.preco, preco.id=v.sku"))) {
+            ok = false;
+            falha = query.lastError().text();
+        }
     }
     if (!ok) {
         if (erro)

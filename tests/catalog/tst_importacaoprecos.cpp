@@ -473,6 +473,21 @@ void TstImportacaoPrecos::gravarPrecos()
              QStringLiteral("2:c:9.50,3:b:8.25"));
     QCOMPARE(m_db->contar("preco"), antes);
     QCOMPARE(m_db->contar("preco", "id='d'"), 0);
+    // A long list (longer than one part of the session table) still ends
+    // with its last line written; ids that are not there change nothing.
+    QVariantList muitos, precosMuitos, codigosMuitos;
+    for (int i = 0; i < 45000; ++i) {
+        muitos << 100000 + i;
+        precosMuitos << 1.0;
+        codigosMuitos << QStringLiteral("L%1").arg(i);
+    }
+    muitos << 1;
+    precosMuitos << 77.0;
+    codigosMuitos << QStringLiteral("Z9");
+    QVERIFY2(ArquivosPrecos::gravarPrecos(muitos, precosMuitos, codigosMuitos, &erro), qPrintable(erro));
+    QCOMPARE(m_db->valor("select concat(id, ':', preco) from preco where id_preco=1").toString(),
+             QStringLiteral("Z9:77.00"));
+    QCOMPARE(m_db->contar("preco"), antes);
     // A code with a quote and a price no double holds exactly: the row gets
     // what a bound value gives it.
     QVERIFY(ArquivosPrecos::gravarPrecos({5}, {2.675}, {"x'y; --"}, &erro));
