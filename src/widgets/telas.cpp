@@ -151,8 +151,23 @@ void lerCsv(const QString &caminho, QStandardItemModel *model, CodificacaoCsv co
         }
         if ((c != QLatin1Char(';') && c != QLatin1Char('\n')) || quantasAspas % 2 != 0)
             continue;
-        QString celula = texto.mid(inicio, i - inicio);
-        lerCsvLinha(model, &celula, c, &linha);
+        const int largura = i - inicio;
+        const bool entreAspas = quantasAspas == 2 && largura >= 2 && dados[inicio] == aspas
+                                && dados[i - 1] == aspas;
+        if (quantasAspas == 0 || entreAspas) {
+            // No quotes, or only the two around the cell: the text stands as it is.
+            linha.append(new QStandardItem(entreAspas ? texto.mid(inicio + 1, largura - 2)
+                                                      : texto.mid(inicio, largura)));
+            if (c == QLatin1Char('\n')) {
+                const int colunas = linha.size();
+                model->appendRow(linha);
+                linha.clear();
+                linha.reserve(colunas);
+            }
+        } else {
+            QString celula = texto.mid(inicio, largura);
+            lerCsvLinha(model, &celula, c, &linha);
+        }
         inicio = i + 1;
         quantasAspas = 0;
     }

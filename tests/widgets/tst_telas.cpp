@@ -221,6 +221,8 @@ void TstTelas::lerCsv_data()
                                     << Linhas{{"He said \"hi\"", "ab\"c"}};
     QTest::newRow("quebra dentro de aspas") << QByteArray("1;\"linha 1\nlinha 2\";x\n2;y;z\n")
                                             << Linhas{{"1", "linha 1\nlinha 2", "x"}, {"2", "y", "z"}};
+    QTest::newRow("duas aspas") << QByteArray("\"a\";\"\";a\"b\";\"a\"b;x\"\";\"\"x;\"\"\"\"\n")
+                                << Linhas{{"a", "", "a\"b\"", "\"a\"b", "x\"", "\"x", "\""}};
     QTest::newRow("CRLF") << QByteArray("a;b\r\n\"c\r\nd\";e\r\n")
                           << Linhas{{"a", "b"}, {"c\nd", "e"}};
     QTest::newRow("sem quebra final") << QByteArray("a;b\nc;d") << Linhas{{"a", "b"}, {"c", "d"}};
