@@ -8,7 +8,10 @@
 #include "core/texto.h"
 #include "data/queryutility_catalogo.h"
 
+#include <algorithm>
+
 #include <QHash>
+#include <QPair>
 #include <QVector>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,16 +78,21 @@ QString linhaTxItens(const PrecoLista &p)
 QList<QStringList> linhasModelo(const QStandardItemModel *model)
 {
     QList<QStringList> linhas;
-    for (int r = 0; r < model->rowCount(); ++r) {
+    const int nLinhas = model->rowCount();
+    const int nColunas = model->columnCount();
+    linhas.reserve(nLinhas);
+    for (int r = 0; r < nLinhas; ++r) {
         QStringList campos;
+        campos.reserve(nColunas);
         int usados = 0;
-        for (int c = 0; c < model->columnCount(); ++c) {
+        for (int c = 0; c < nColunas; ++c) {
             const QStandardItem *item = model->item(r, c);
             campos << (item ? item->text() : QString());
             if (item)
                 usados = c + 1;
         }
-        linhas << campos.mid(0, usados);
+        campos.erase(campos.begin() + usados, campos.end());
+        linhas << campos;
     }
     return linhas;
 }
@@ -103,6 +111,10 @@ Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &l
         porId.insert(p.idPreco, &p);
 
     Alteracoes a;
+    a.ids.reserve(linhas.size());
+    a.precos.reserve(linhas.size());
+    a.codigos.reserve(linhas.size());
+    a.lojas.reserve(linhas.size());
     // Codes given in this file, by size: the price line that takes each.
     QHash<QPair<int, QString>, int> novosCodigos;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -113,7 +125,9 @@ Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &l
         }
         bool idOk = false, precoOk = false;
         const int id = l.at(0).trimmed().toInt(&idOk);
-        const double preco = trocarVirgula(l.at(6).trimmed()).toDouble(&precoOk);
+        const QString textoPreco = l.at(6).trimmed();
+        const double preco = (textoPreco.contains(QLatin1Char(',')) ? trocarVirgula(textoPreco) : textoPreco)
+                                 .toDouble(&precoOk);
         if (!idOk || !precoOk) {
             a.ignoradas << i + 1;
             continue;
@@ -150,14 +164,19 @@ bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVa
     // listed twice takes its last values, as when each line was its own update.
     if (ids.isEmpty())
         return true;
-    QHash<int, int> ultima;
+    // Sorted by id, then position: the last of each id stays, in list order.
+    QVector<QPair<int, int>> porId;
+    porId.reserve(ids.size());
     for (int i = 0; i < ids.size(); ++i)
-        ultima.insert(ids.at(i).toInt(), i);
+        porId << qMakePair(ids.at(i).toInt(), i);
+    std::sort(porId.begin(), porId.end());
     QVector<int> entradas;
-    for (int i = 0; i < ids.size(); ++i) {
-        if (ultima.value(ids.at(i).toInt()) == i)
-            entradas << i;
+    entradas.reserve(porId.size());
+    for (int k = 0; k < porId.size(); ++k) {
+        if (k + 1 == porId.size() || porId.at(k + 1).first != porId.at(k).first)
+            entradas << porId.at(k).second;
     }
+    std::sort(entradas.begin(), entradas.end());
     // The table is in memory (its columns as the price lines' own), so a very
     // long list goes a part at a time.
     const int kPorVez = 20000;

@@ -8,7 +8,11 @@
 
 void LinhasSql::novaLinha()
 {
-    m_linhas << QString();
+    // Rows of one statement are alike: room for one as long as the last.
+    QString linha;
+    if (!m_linhas.isEmpty())
+        linha.reserve(m_linhas.last().size());
+    m_linhas << linha;
     m_primeiroValor << m_valores.size();
 }
 
@@ -52,14 +56,15 @@ bool digito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// ASCII letters and digits only, 1 to 40 of them.
+// ASCII letters, digits, "-", "_", "." and "/" only, 1 to 40 of them.
 bool codigoSimples(const QString &t)
 {
     if (t.isEmpty() || t.size() > 40)
         return false;
     for (const QChar c : t) {
         if (!digito(c) && !(c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            && !(c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            && !(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) && c != QLatin1Char('-')
+            && c != QLatin1Char('_') && c != QLatin1Char('.') && c != QLatin1Char('/'))
             return false;
     }
     return true;
@@ -90,10 +95,16 @@ bool decimalSimples(const QString &t)
 
 void LinhasSql::codigo(const QString &t)
 {
-    if (codigoSimples(t))
-        valor(QLatin1Char('\'') + t + QLatin1Char('\''));
-    else
+    if (codigoSimples(t)) {
+        QString &linha = m_linhas.last();
+        if (!linha.isEmpty())
+            linha += QLatin1String(", ");
+        linha += QLatin1Char('\'');
+        linha += t;
+        linha += QLatin1Char('\'');
+    } else {
         texto(t);
+    }
 }
 
 void LinhasSql::decimal(const QString &t)

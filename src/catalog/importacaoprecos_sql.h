@@ -24,8 +24,8 @@ public:
     void real(double v);
     // Bound as it stands; a null text as "".
     void texto(const QString &t);
-    // A code: one of ASCII letters and digits only goes into the text quoted
-    // (nothing in it can end the quotes), any other is bound.
+    // A code: one of ASCII letters, digits, "-", "_", "." and "/" only goes
+    // into the text quoted (nothing in it can end the quotes), any other is bound.
     void codigo(const QString &t);
     // A number the file gives as text, read by the column as a bound text
     // would be: a plain decimal ("12", "-0.5") goes into the text, anything

@@ -498,6 +498,12 @@ void TstImportacaoPrecos::gravarPrecos()
     QVERIFY(q.exec());
     QCOMPARE(m_db->valor("select concat(id, '|', preco) from preco where id_preco=5").toString(),
              m_db->valor("select concat(id, '|', preco) from preco where id_preco=6").toString());
+    // Codes of letters, digits, "-", "_", "." and "/" go into the statement's
+    // text, beside one that is bound.
+    QVERIFY2(ArquivosPrecos::gravarPrecos({3, 4}, {3.5, 4.0}, {"P-10_a.b/2", "Q:1?"}, &erro), qPrintable(erro));
+    QCOMPARE(m_db->valor("select group_concat(id_preco, '|', id, '|', preco order by id_preco) from preco"
+                         " where id_preco in (3,4)").toString(),
+             QStringLiteral("3|P-10_a.b/2|3.50,4|Q:1?|4.00"));
     QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON preco FOR EACH ROW"
                                       " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")));
     QVERIFY(!ArquivosPrecos::gravarPrecos({2}, {1.0}, {"x"}, &erro));
