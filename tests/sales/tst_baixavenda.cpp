@@ -4,6 +4,7 @@
 #include "support/testdatabase.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void igualLinhaALinha_data();
     void igualLinhaALinha();
     void comandos();
+    void outraEstacaoNoMeio_data();
+    void outraEstacaoNoMeio();
 
 private:
     struct Estado
@@ -191,6 +194,63 @@ void TstBaixaVenda::comandos()
     QCOMPARE(baixa.baixar(), BaixaEstoqueVenda::Baixado);
     QCOMPARE(questoes() - antes - 1, 2);
     QSqlDatabase::database().rollback();
+}
+
+// Another station takes stock after this one read it: the write goes by the
+// stock as it stands then, refuses a row that would go below zero, and the
+// order fails whole.
+void TstBaixaVenda::outraEstacaoNoMeio_data()
+{
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<QString>("outra");       // what the other station writes meanwhile
+    QTest::addColumn<QStringList>("faltas");
+    QTest::addColumn<QString>("estoque");     // after this station's commit or rollback
+    QTest::newRow("queijo levado")
+        << Linhas{{1, 1}, {3, 2}} << QStringLiteral("update estoque set quant=0.5 where id_estoque=10")
+        << QStringList{"Pizza Calabresa", "Pizza Mussarela"}
+        << QStringLiteral("10=0.500,11=5.000,12=0.000,13=999.000,20=2.000,21=3.000,22=999.000");
+    QTest::newRow("queijo deixado exato")
+        << Linhas{{1, 1}, {3, 2}} << QStringLiteral("update estoque set quant=0.65 where id_estoque=10")
+        << QStringList{}
+        << QStringLiteral("10=0.000,11=4.850,12=0.000,13=999.000,20=2.000,21=3.000,22=999.000");
+    // The refused statement does not tell which row fell short: every line it
+    // wrote to is named; the pizza's ingredients are back after the rollback.
+    QTest::newRow("lata levada")
+        << Linhas{{1, 1}, {5, 1}} << QStringLiteral("update estoque set quant=0.5 where id_estoque=20")
+        << QStringList{"Pizza Calabresa", "Coca-Cola"}
+        << QStringLiteral("10=5.000,11=5.000,12=0.000,13=999.000,20=0.500,21=3.000,22=999.000");
+}
+
+void TstBaixaVenda::outraEstacaoNoMeio()
+{
+    QFETCH(Linhas, linhas);
+    QFETCH(QString, outra);
+    QFETCH(QStringList, faltas);
+    QFETCH(QString, estoque);
+    gravarPedido(linhas);
+    const QString estacao = QStringLiteral("outra_estacao");
+    if (!QSqlDatabase::contains(estacao))
+        QVERIFY(!m_db->abrirOutraConexao(estacao).isEmpty());
+
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    // From this read on, this transaction reads the stock as it was here.
+    QSqlQuery vista;
+    QVERIFY(vista.exec(QStringLiteral("select count(*) from estoque")) && vista.next());
+    {
+        QSqlQuery q(QSqlDatabase::database(estacao));
+        QVERIFY2(q.exec(outra), qPrintable(q.lastError().text()));
+    }
+    BaixaEstoqueVenda baixa(900, m_primeira, m_nomes);
+    const BaixaEstoqueVenda::Resultado r = baixa.baixar();
+    const QStringList nomes = baixa.faltas();
+    if (r == BaixaEstoqueVenda::Baixado)
+        QVERIFY(db.commit());
+    else
+        db.rollback();
+    QCOMPARE(int(r), int(faltas.isEmpty() ? BaixaEstoqueVenda::Baixado : BaixaEstoqueVenda::Faltou));
+    QCOMPARE(nomes, faltas);
+    QCOMPARE(estado({}).estoque, estoque);
 }
 
 QTEST_GUILESS_MAIN(TstBaixaVenda)
