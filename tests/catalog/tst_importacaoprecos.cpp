@@ -71,6 +71,7 @@ private slots:
     void loteIgualLinhaALinha_data();
     void loteIgualLinhaALinha();
     void loteComIdsEspacados();
+    void loteComTabelaDaSessaoCheia();
 
     void linhaCsv_data();
     void linhaCsv();
@@ -295,6 +296,23 @@ void TstImportacaoPrecos::loteComIdsEspacados()
     QVERIFY(m_db->exec(QStringLiteral("set session auto_increment_increment=2")));
     const QStringList lote = importarEListar(l, {"Novas"}, {}, false, &comandos);
     QVERIFY(m_db->exec(QStringLiteral("set session auto_increment_increment=1")));
+    QCOMPARE(lote, linhaALinha);
+}
+
+// The session's table of lines made on a server that allows only a few rows
+// in memory: it fills, and the file still goes in as line by line.
+void TstImportacaoPrecos::loteComTabelaDaSessaoCheia()
+{
+    QStringList arquivo;
+    for (int i = 0; i < 60; ++i)
+        arquivo << QStringLiteral("%1;Item %1;d;Novas;Broto;8;0;0;0;0;0;0").arg(i);
+    int comandos = 0;
+    const QStringList linhaALinha = importarEListar(linhas(arquivo), {"Novas"}, {}, true, &comandos);
+    QVERIFY(m_db->exec(QStringLiteral("drop temporary table if exists importacao_precos_arquivo")));
+    QVERIFY(m_db->exec(QStringLiteral("set session max_heap_table_size=16384")));
+    const QStringList lote = importarEListar(linhas(arquivo), {"Novas"}, {}, false, &comandos);
+    QVERIFY(m_db->exec(QStringLiteral("drop temporary table if exists importacao_precos_arquivo")));
+    QVERIFY(m_db->exec(QStringLiteral("set session max_heap_table_size=default")));
     QCOMPARE(lote, linhaALinha);
 }
 
