@@ -192,11 +192,17 @@ bool gravarPrecos(const QVariantList &ids, const QVariantList &precos, const QVa
             valores.real(precos.value(i).toDouble());
             valores.codigo(codigos.value(i).toString());
         }
-        // Created once per connection, so that the connection's kept statements stay.
-        ok = query.exec(QStringLiteral("delete from importacao_precos_valores"))
-             || query.exec(QStringLiteral("create temporary table importacao_precos_valores"
-                                          " (primary key (id)) engine=memory"
-                                          " select id_preco as id, preco, id as sku from preco limit 0"));
+        // Created once per connection, so that the connection's kept statements
+        // stay; in memory only where the server lets a memory table hold a part.
+        ok = query.exec(QStringLiteral("delete from importacao_precos_valores"));
+        if (!ok) {
+            const bool memoria = query.exec(QStringLiteral("select @@max_heap_table_size >= 8388608"))
+                                 && query.next() && query.value(0).toBool();
+            ok = query.exec(QStringLiteral("create temporary table importacao_precos_valores"
+                                           " (primary key (id))%1"
+                                           " select id_preco as id, preco, id as sku from preco limit 0")
+                                .arg(memoria ? QStringLiteral(" engine=memory") : QString()));
+        }
         if (!ok)
             falha = query.lastError().text();
         ok = ok && valores.executar(QStringLiteral("insert into importacao_precos_valores (id, preco, sku) values "),

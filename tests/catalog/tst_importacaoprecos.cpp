@@ -506,6 +506,16 @@ void TstImportacaoPrecos::gravarPrecos()
     QCOMPARE(m_db->valor("select concat(id, ':', preco) from preco where id_preco=1").toString(),
              QStringLiteral("Z9:77.00"));
     QCOMPARE(m_db->contar("preco"), antes);
+    // The same list on a server that lets a memory table hold only a few rows.
+    QVERIFY(m_db->exec(QStringLiteral("drop temporary table if exists importacao_precos_valores")));
+    QVERIFY(m_db->exec(QStringLiteral("set session max_heap_table_size=16384")));
+    precosMuitos.last() = 78.0;
+    const bool pequeno = ArquivosPrecos::gravarPrecos(muitos, precosMuitos, codigosMuitos, &erro);
+    QVERIFY(m_db->exec(QStringLiteral("drop temporary table if exists importacao_precos_valores")));
+    QVERIFY(m_db->exec(QStringLiteral("set session max_heap_table_size=default")));
+    QVERIFY2(pequeno, qPrintable(erro));
+    QCOMPARE(m_db->valor("select concat(id, ':', preco) from preco where id_preco=1").toString(),
+             QStringLiteral("Z9:78.00"));
     // A code with a quote and a price no double holds exactly: the row gets
     // what a bound value gives it.
     QVERIFY(ArquivosPrecos::gravarPrecos({5}, {2.675}, {"x'y; --"}, &erro));
