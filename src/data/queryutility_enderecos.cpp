@@ -146,10 +146,11 @@ void QueryUtility::LerFaixaKm(QSqlQueryModel *model)
 
 double QueryUtility::LerPrecoFaixaKm(double km)
 {
-    // `km` is a single-precision column: the server takes the distance to the
-    // same precision, so a band's own edge (2.3) still falls in it.
+    // `km` is stored single precision with two decimals: read back at those two
+    // decimals, a band's own edge (2.3) still takes a distance of 2.3.
     return valorOuMenosUm(primeiroValor(
-        QStringLiteral("select preco from faixakm where km>=cast(:km as float) order by km asc limit 1"),
+        QStringLiteral("select preco from faixakm where cast(km as decimal(10,2))>=:km"
+                       " order by km asc limit 1"),
         QStringLiteral(":km"), km));
 }
 

@@ -18,6 +18,7 @@ private slots:
     void precoFaixaKm_data();
     void precoFaixaKm();
     void semFaixas();
+    void faixaComCentavos();
     void listaFaixas();
     void valorEntregaBairro_data();
     void valorEntregaBairro();
@@ -101,6 +102,21 @@ void TstEnderecos::semFaixas()
     QVERIFY(m_db->exec(QStringList{QStringLiteral("drop table faixakm"),
                                    QStringLiteral("rename table faixakm_guardada to faixakm")}));
     QCOMPARE(preco, -1.0);
+}
+
+// The bands' columns are single precision: a fee with cents and a band edge
+// with decimals come back as written, not as their nearest float.
+void TstEnderecos::faixaComCentavos()
+{
+    QVERIFY(m_db->exec(QStringList{QStringLiteral("rename table faixakm to faixakm_guardada"),
+                                   QStringLiteral("create table faixakm like faixakm_guardada"),
+                                   QStringLiteral("insert into faixakm (km, preco) values (1.1, 4.1), (2.7, 6.35)")}));
+    const double dentro = QueryUtility::LerPrecoFaixaKm(1.1);
+    const double segunda = QueryUtility::LerPrecoFaixaKm(1.11);
+    QVERIFY(m_db->exec(QStringList{QStringLiteral("drop table faixakm"),
+                                   QStringLiteral("rename table faixakm_guardada to faixakm")}));
+    QCOMPARE(dentro, 4.1);
+    QCOMPARE(segunda, 6.35);
 }
 
 void TstEnderecos::listaFaixas()
