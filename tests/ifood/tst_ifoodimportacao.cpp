@@ -5,7 +5,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "ifood/importacaoifood.h"
-#include "support/cardapiofixture.h"
 #include "support/gatilhofalha.h"
 #include "support/marketplaceifood.h"
 #include "support/testdatabase.h"
@@ -86,20 +85,9 @@ void TstIfoodImportacao::initTestCase()
 void TstIfoodImportacao::init()
 {
     QString erro;
-    QVERIFY2(carregarCardapioFicticio(&erro), qPrintable(erro));
-    QVERIFY(m_db->exec(QStringList{
-        "delete from pedido", "delete from formapagto", "delete from auditoria",
-        "delete from bandeira_cartaocredito", "delete from config where tag=42",
-        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo) values"
-        " (3, 'VISA', 'VIS'), (4, 'VISA%', 'VPC'), (5, 'ELO', 'ELO')",
-        QStringLiteral("insert into config (tag, valor) values (42, '%1')").arg(m_pasta.path())}));
-    for (const QString &f : QDir(m_pasta.path()).entryList(QDir::Files))
-        QFile::remove(m_pasta.filePath(f));
-    limparGlobaisIfood();
-    Relogio::fixar(kAgora);
-    gIdUsuario = 7;
-    gTempoEntrega = 40;
-    gTempoBalcao = 15;
+    QVERIFY2(prepararImportacaoIfood("(3, 'VISA', 'VIS'), (4, 'VISA%', 'VPC'), (5, 'ELO', 'ELO')",
+                                     m_pasta.path(), kAgora, &erro),
+             qPrintable(erro));
     gAuditoria = false;
 }
 

@@ -1,6 +1,12 @@
 #include "marketplaceifood.h"
 
+#include "cardapiofixture.h"
 #include "core/globais.h"
+#include "core/relogio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
 
 #include <QSqlQuery>
 #include <QTest>
@@ -89,4 +95,32 @@ void limparGlobaisIfood()
     gIfoodTentativas = 0;
     gIfoodCorrelationErro.clear();
     gPedidoNovo = false;
+}
+
+bool prepararImportacaoIfood(const QString &bandeiras, const QString &pasta, const QDateTime &agora,
+                             QString *erro)
+{
+    if (!carregarCardapioFicticio(erro))
+        return false;
+    const QStringList sql{
+        "delete from pedido", "delete from formapagto", "delete from auditoria",
+        "delete from bandeira_cartaocredito", "delete from config where tag=42",
+        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo) values " + bandeiras,
+        QStringLiteral("insert into config (tag, valor) values (42, '%1')").arg(pasta)};
+    for (const QString &s : sql) {
+        QSqlQuery q;
+        if (!q.exec(s)) {
+            if (erro)
+                *erro = s.left(60) + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+    }
+    for (const QString &f : QDir(pasta).entryList(QDir::Files))
+        QFile::remove(QDir(pasta).filePath(f));
+    limparGlobaisIfood();
+    Relogio::fixar(agora);
+    gIdUsuario = 7;
+    gTempoEntrega = 40;
+    gTempoBalcao = 15;
+    return true;
 }

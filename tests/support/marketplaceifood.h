@@ -3,6 +3,7 @@
 
 #include "servidorhttp.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -30,6 +31,14 @@ public:
 
 // Every iFood global, and gPedidoNovo, back to the state of a fresh start.
 void limparGlobaisIfood();
+
+// The store an order import starts from: the fictitious menu, no orders,
+// payments or audit lines, the card brands given as "(id, 'nome', 'codigo')"
+// rows, the import's error files in `pasta` (emptied), the iFood globals
+// cleared, the clock fixed at `agora`, user 7, delivery in 40 minutes and the
+// counter in 15.
+bool prepararImportacaoIfood(const QString &bandeiras, const QString &pasta, const QDateTime &agora,
+                             QString *erro);
 
 // A JSON object written in a test; a typo stops the test program.
 QJsonObject objetoJson(const QByteArray &json);
