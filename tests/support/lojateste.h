@@ -41,7 +41,7 @@ bool venderItem(QWidget *venda, const QString &secao, int idCardapio, int quanti
 void pagarEmDinheiro(ModalDriver &driver, const QString &entregue, QString *troco);
 
 // Opens the cash session of the cashier shown as `nome` on the opening screen
-// with the float typed on its keypad; false (with the driver's report) when
+// with the opening cash typed on its keypad; false (with the driver's report) when
 // the screen did not go as a cashier sees it.
 bool abrirCaixaNaTela(const QString &nome, const QString &valor, QString *relatorio);
 
