@@ -17,6 +17,13 @@ set(PDV_PCH_HEADERS
 
 option(PDV_PCH "Precompiled Qt headers" ON)
 
+# Clang's precompiled header is small and read lazily, so every compile gains
+# from it; GCC's is 150 MB, loaded whole by every compile. Without its
+# timestamps the compiler cache can reuse the objects built on it.
+if(PDV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
 function(pdv_pch target)
     if(NOT PDV_PCH)
         return()

@@ -3,7 +3,7 @@
 PDV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the build, the program and the tests need.
-PDV_PACKAGES="build-essential cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
+PDV_PACKAGES="build-essential clang cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
  libqt5sql5-mysql libqt5serialport5-dev qtmultimedia5-dev libqt5multimedia5-plugins
  qttranslations5-l10n libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
  socat openssl tzdata ninja-build python3-aiosmtpd"
@@ -30,18 +30,35 @@ pdv_build() {
     local dir="${1:-$PDV_ROOT/build}" alvo="${2:+--target $2}"
     export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
     export CCACHE_BASEDIR="$PDV_ROOT"
+    # Another clone or worktree of the project shares the cached objects.
+    export CCACHE_NOHASHDIR=1
     # Precompiled headers are only cached when ccache may skip these checks.
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     mkdir -p "$CCACHE_DIR"
     local usa_ccache=""
     command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ] && usa_ccache=1
     [ -n "$usa_ccache" ] && ccache -z >/dev/null 2>&1
+    # Clang, unless CC/CXX name another compiler: with its precompiled header a
+    # clean build takes a fifth of GCC's time. A folder configured with another
+    # compiler is configured again (its objects are rebuilt once).
+    local cc="${CC:-}" cxx="${CXX:-}"
+    if [ -z "$cxx" ] && command -v clang++ >/dev/null 2>&1; then
+        cc=clang; cxx=clang++
+    fi
+    if [ -n "$cxx" ] && [ -f "$dir/CMakeCache.txt" ] \
+        && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$(basename "$cxx")\$" "$dir/CMakeCache.txt" \
+        && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$cxx\$" "$dir/CMakeCache.txt"; then
+        echo "== Nova configuração de $dir para o compilador $cxx"
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
     # Ninja for a new build folder; one configured before keeps its generator.
     local gerador=""
     if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
         gerador="-G Ninja"
     fi
-    cmake -S "$PDV_ROOT" -B "$dir" $gerador -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+    local compilador=()
+    [ -n "$cxx" ] && compilador=(env CC="$cc" CXX="$cxx")
+    "${compilador[@]}" cmake -S "$PDV_ROOT" -B "$dir" $gerador -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
     cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $alvo || return 1
     # Under Ninja a changed form regenerates its ui_*.h during the build, after
     # the objects that include it were judged up to date: a second pass builds
