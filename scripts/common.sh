@@ -32,6 +32,9 @@ pdv_build() {
     export CCACHE_BASEDIR="$PDV_ROOT"
     # Another clone or worktree of the project shares the cached objects.
     export CCACHE_NOHASHDIR=1
+    # A miss costs no extra preprocessor run: the compiler's own list of
+    # headers (-MD) identifies the object.
+    export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
     # Precompiled headers are only cached when ccache may skip these checks.
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     mkdir -p "$CCACHE_DIR"
@@ -56,8 +59,9 @@ pdv_build() {
     if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
         gerador="-G Ninja"
     fi
-    local compilador=()
-    [ -n "$cxx" ] && compilador=(env CC="$cc" CXX="$cxx")
+    local compilador=(env)
+    [ -n "$cc" ] && compilador+=(CC="$cc")
+    [ -n "$cxx" ] && compilador+=(CXX="$cxx")
     "${compilador[@]}" cmake -S "$PDV_ROOT" -B "$dir" $gerador -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
     cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $alvo || return 1
     # Under Ninja a changed form regenerates its ui_*.h during the build, after

@@ -25,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== MariaDB em 127.0.0.1:$DB_PORT"
+echo "== MariaDB em 127.0.0.1:$DB_PORT (${SECONDS} s)"
 # A throw-away server: durability is not needed, speed of DDL is. It runs in
 # the zone that tests/CMakeLists.txt gives the test programs, as a store's
 # server runs in its stations' zone (from_unixtime and Qt's local time agree).
@@ -38,7 +38,7 @@ export PDV_TEST_DB_HOST=127.0.0.1 PDV_TEST_DB_PORT="$DB_PORT"
 export PDV_TEST_DB_USER=pdvtest PDV_TEST_DB_PASSWORD=pdvtest
 export PDV_TEST_DB_SOCKET="$WORK/db/mysqld.sock"
 
-echo "== RabbitMQ em 127.0.0.1:$AMQP_PORT"
+echo "== RabbitMQ em 127.0.0.1:$AMQP_PORT (${SECONDS} s)"
 mkdir -p "$WORK/rabbit/mnesia" "$WORK/rabbit/log"
 echo '[].' >"$WORK/rabbit/enabled_plugins"
 # As root, rabbitmq-server drops to the rabbitmq user: give it its folder.
@@ -69,15 +69,16 @@ export PDV_TEST_AMQP_HOST=127.0.0.1 PDV_TEST_AMQP_PORT="$AMQP_PORT"
 export PDV_TEST_AMQP_USER=guest PDV_TEST_AMQP_PASSWORD=guest
 export PDV_TEST_RABBIT_NODE="$RABBIT_NODE"
 
-echo "== Compilando"
+echo "== Compilando (${SECONDS} s)"
 BUILD="${PDV_BUILD_DIR:-$PDV_ROOT/build}"
 pdv_build "$BUILD" || exit 1
 
-echo "== Testes"
+echo "== Testes (${SECONDS} s)"
 cd "$BUILD" || exit 1
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 900
 STATUS=$?
 if [ "${PDV_BENCH_SMOKE:-1}" = 1 ] && [ -x "$PDV_ROOT/scripts/bench.sh" ] && [ "$STATUS" = 0 ]; then
     PDV_BENCH_SIZE=smoke "$PDV_ROOT/scripts/bench.sh" --no-install || STATUS=1
 fi
+echo "== Fim (${SECONDS} s)"
 exit $STATUS
