@@ -1,32 +1,119 @@
+// The coupon of an order: construction, its state, the device's result texts
+// and the requests built by DocumentoCfe.
+
 #include "fiscal/cupomfiscal.h"
 
-#include "fiscal/emitirnotafiscal.h"
+#include "core/globais.h"
+#include "data/queryutility_sat.h"
+#include "fiscal/documentocfe.h"
 
-namespace CupomFiscal {
+namespace {
 
-bool emitir(Login *login, int idPedido, double valor, const EnderecoImpressora &impressora,
-            bool imprimir, const QString &documento, bool avisarServidor)
+// Columns of sat_venda.
+enum { VArquivo = 2, VStatus = 4 };
+
+} // namespace
+
+CupomFiscal::CupomFiscal(Login *login, QWidget *pai) : m_sessao(login), m_pai(pai)
 {
-    EmitirNotaFiscal dialogo(login);
-    dialogo.setPedido(idPedido, valor, impressora, imprimir, documento, true,
-                      avisarServidor);
-    return dialogo.getEmitir();
+    QueryUtility::LerSatConfig(m_sessao, gHostName, &m_satConfig);
 }
 
-void abrir(Login *login, int idPedido, double total, const EnderecoImpressora &impressora,
-           const QString &documento)
+bool CupomFiscal::emitirPedido(Login *login, int idPedido, const EnderecoImpressora &impressora,
+                               bool imprimir, const QString &documento, bool avisarServidor)
 {
-    EmitirNotaFiscal dialogo(login);
-    dialogo.setPedido(idPedido, total, impressora, true, documento, false, true);
-    dialogo.exec();
+    CupomFiscal cupom(login);
+    cupom.setPedido(idPedido);
+    cupom.setImpressora(impressora);
+    cupom.setImprimir(imprimir);
+    cupom.setAvisarServidor(avisarServidor);
+    if (!cupom.aceitarDocumento(documento.trimmed()))
+        return false;
+    cupom.emitir();
+    return true;
 }
 
-void cancelar(Login *login, int idPedido, double total, const EnderecoImpressora &impressora,
-              const QString &documento)
+void CupomFiscal::cancelarPedido(Login *login, int idPedido, const EnderecoImpressora &impressora)
 {
-    EmitirNotaFiscal dialogo(login);
-    dialogo.setPedido(idPedido, total, impressora, false, documento, false, true);
-    dialogo.Cancelar(idPedido, impressora);
+    CupomFiscal cupom(login);
+    cupom.setPedido(idPedido);
+    cupom.setImpressora(impressora);
+    cupom.cancelar();
 }
 
+void CupomFiscal::setPedido(int idPedido)
+{
+    m_idPedido = idPedido;
+    lerCupons();
+}
+
+bool CupomFiscal::lerCupons()
+{
+    if (QueryUtility::LerSatVenda(m_sessao, m_idPedido, &m_satVenda, 0))
+        return true;
+    m_satVenda.clear();
+    return false;
+}
+
+CupomFiscal::Estado CupomFiscal::estado() const
+{
+    const int n = m_satVenda.rowCount();
+    if (n == 0)
+        return Estado::NaoEmitido;
+    return m_satVenda.index(n - 1, VStatus).data().toInt() == 1 ? Estado::Emitido
+                                                                 : Estado::Cancelado;
+}
+
+QString CupomFiscal::ultimoArquivo() const
+{
+    const int n = m_satVenda.rowCount();
+    return n == 0 ? QString() : m_satVenda.index(n - 1, VArquivo).data().toString();
+}
+
+QString CupomFiscal::mensagemErroSat(const QString &codigo)
+{
+    QString texto;
+    switch (codigo.toInt(nullptr, 10)) {
+    case 6001: case 7001: texto = tr("Código de ativação inválido"); break;
+    case 6002: texto = tr("SAT ainda não ativado"); break;
+    case 6003: texto = tr("SAT não vinculado ao AC"); break;
+    case 6004: case 7004: texto = tr("Vinculação do AC não confere"); break;
+    case 6005: texto = tr("Tamanho do CF-e-SAT superior a 1.500KB"); break;
+    case 6006: case 7006: texto = tr("SAT bloqueado pelo contribuinte"); break;
+    case 6007: case 7007: texto = tr("SAT bloqueado pela SEFAZ"); break;
+    case 6008: case 7008: texto = tr("SAT bloqueado por falta de comunicação"); break;
+    case 6009: case 7009: texto = tr("SAT bloqueado, código de ativação incorreto"); break;
+    case 6010: case 7010: texto = tr("Erro de validação do conteúdo"); break;
+    case 6098: case 7098: texto = tr("SAT em processamento. Tente novamente"); break;
+    case 6099: texto = tr("SAT-Erro desconhecido na emissão"); break;
+    case 7002: texto = tr("Cupom inválido"); break;
+    case 7011: texto = tr("SAT bloqueado por vencimento do certificado digital"); break;
+    case 7099: texto = tr("Erro desconhecido no cancelamento"); break;
+    default: texto = tr("SAT-Informe Admin"); break;
+    }
+    return QStringLiteral("%1-%2").arg(codigo, texto);
+}
+
+ModelosCfe CupomFiscal::modelosCfe()
+{
+    ModelosCfe modelos;
+    modelos.itens = &m_itens;
+    modelos.pedidoSat = &m_pedidoSat;
+    modelos.loja = &m_loja;
+    modelos.satConfig = &m_satConfig;
+    return modelos;
+}
+
+QString CupomFiscal::venda(int idPedido, bool semDeclaracao, int leiaute)
+{
+    DocumentoCfe cfe(m_sessao, modelosCfe());
+    cfe.setDestinatario(m_documento, m_tipoDocumento);
+    return cfe.venda(semDeclaracao, idPedido, static_cast<DocumentoCfe::Leiaute>(leiaute));
+}
+
+QString CupomFiscal::cancelamento(bool semDeclaracao, const QString &chave)
+{
+    ModelosCfe modelos;
+    modelos.satConfig = &m_satConfig;
+    return DocumentoCfe(m_sessao, modelos).cancelamento(semDeclaracao, chave);
 }

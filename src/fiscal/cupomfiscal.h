@@ -1,33 +1,130 @@
 #ifndef CUPOMFISCAL_H
 #define CUPOMFISCAL_H
 
-// The coupon dialog (EmitirNotaFiscal) as the order screens use it: built
-// without a parent, set up for one order, used once and destroyed.
-
 #include "data/tiposimpressao.h"
 
+#include <QCoreApplication>
+#include <QSqlQueryModel>
 #include <QString>
 
 class Login;
+class QWidget;
+struct ModelosCfe;
 
-namespace CupomFiscal {
+// The fiscal coupon (SAT CF-e) of one order, without a window: its state by
+// the order's coupon rows, emission through either device library with its
+// file, row and receipt job, printing and cancellation. Failures are told in
+// message boxes over `pai` (none: on their own). Its callers may hold a
+// transaction on the same connection, so it never begins, commits or rolls
+// one back. Files: cupomfiscal.cpp (construction, state, result texts,
+// requests), cupomfiscal_emissao.cpp, cupomfiscal_cancelamento.cpp (printing
+// and cancellation), cupomfiscal_daruma.cpp (the Daruma framework).
+class CupomFiscal
+{
+    Q_DECLARE_TR_FUNCTIONS(CupomFiscal)
 
-// Emits the order's coupon at once without showing the dialog; the answer of
-// getEmitir (false when the device was busy or the document was refused).
-// `avisarServidor` off where the caller holds a transaction and tells the
-// print server after its commit.
-bool emitir(Login *login, int idPedido, double valor, const EnderecoImpressora &impressora,
-            bool imprimir, const QString &documento, bool avisarServidor);
+public:
+    enum class Estado { NaoEmitido, Emitido, Cancelado };
 
-// The dialog of the order, run modally (printing on).
-void abrir(Login *login, int idPedido, double total, const EnderecoImpressora &impressora,
-           const QString &documento);
+    // Reads this station's SAT row.
+    explicit CupomFiscal(Login *login, QWidget *pai = nullptr);
+    CupomFiscal(const CupomFiscal &) = delete;
+    CupomFiscal &operator=(const CupomFiscal &) = delete;
 
-// Cancels the order's coupon without showing the dialog; the dialog shows
-// its own messages and queues the cancellation receipt.
-void cancelar(Login *login, int idPedido, double total, const EnderecoImpressora &impressora,
-              const QString &documento);
+    // The order's coupon at once (order save, bill closing, online orders):
+    // true once the emission started, false when the device was busy or the
+    // document was refused (its box was shown). `avisarServidor` off where
+    // the caller holds a transaction and tells the print server after it.
+    static bool emitirPedido(Login *login, int idPedido, const EnderecoImpressora &impressora,
+                             bool imprimir, const QString &documento, bool avisarServidor);
+    // Cancels the order's coupon (order viewer, sales screen); the boxes
+    // tell what failed and the cancellation receipt is queued.
+    static void cancelarPedido(Login *login, int idPedido, const EnderecoImpressora &impressora);
 
-}
+    // The order, with its coupon rows read (again after an emission or a
+    // cancellation).
+    void setPedido(int idPedido);
+    int pedido() const { return m_idPedido; }
+    Estado estado() const;
+    // Receipt printer's address; print after an emission; tell the print
+    // server after queueing a print job (a cancellation tells it always).
+    void setImpressora(const EnderecoImpressora &impressora) { m_impressora = impressora; }
+    void setImprimir(bool imprimir) { m_imprimir = imprimir; }
+    void setAvisarServidor(bool avisar) { m_avisarServidor = avisar; }
+
+    // The customer's document as typed and its kind (1 CNPJ, 2 CPF, 0 none
+    // checked yet).
+    void setDocumento(const QString &documento) { m_documento = documento; }
+    QString documento() const { return m_documento; }
+    int tipoDocumento() const { return m_tipoDocumento; }
+
+    // The checks before an emission: the device not busy ("SAT Ocupado!"),
+    // the document empty, a CPF or a CNPJ ("Erro na digitação!"). Keeps the
+    // document and its kind; false when the emission must not start.
+    bool aceitarDocumento(const QString &documento);
+    // Emits with the device marked busy; "Erro na emissão de Cupom Fiscal!!!"
+    // when no coupon was issued. True when one was.
+    bool emitir() { return emitirOcupando(m_imprimir); }
+    // Emits through the standard library, with its file and row; false when
+    // no coupon was issued.
+    bool emitirSat();
+    // Through the Daruma framework, step by step (cupomfiscal_daruma.cpp): 1
+    // when the coupon closed and its sat_venda row was written, else 0.
+    int emitirDaruma();
+    // Hands the framework the order's items document at once; nothing calls
+    // it. Always 0.
+    int enviarItensDaruma();
+
+    // Prints the present coupon; without one, emits it first.
+    void imprimir();
+    // Cancels the coupon read by setPedido: -1 when the device is busy or
+    // the coupon file cannot be read, else 0.
+    int cancelar();
+
+    // The text of a sale or cancellation result code: "<code>-<text>".
+    static QString mensagemErroSat(const QString &codigo);
+    // Sale request of an order for this document; empty when an item has no
+    // fiscal classification.
+    QString venda(int idPedido, bool semDeclaracao, int leiaute);
+    // Cancellation request of the coupon `chave`, from this station's row.
+    QString cancelamento(bool semDeclaracao, const QString &chave);
+
+private:
+    bool emitirOcupando(bool imprimir);
+    // Emits through this station's library and, through the standard one,
+    // prints when asked; false when no coupon was issued.
+    bool emitirNaBiblioteca(bool imprimir);
+    ModelosCfe modelosCfe();
+    bool lerCupons();
+    QString ultimoArquivo() const;
+    QString codigoAtivacao() const;
+    // Saves a document the device returned (Base64, cut at a NUL) as its
+    // key's file and records its row, in the order asked; false when either
+    // failed (the box `titulo`/`texto` was shown).
+    bool registrarDocumento(const QString &base64, const QString &data, bool linhaPrimeiro,
+                            const QString &titulo, const QString &texto, QString *caminho);
+    void imprimirCupom(bool podeEmitir);
+    bool enfileirar(const QString &caminho, int tipo);
+    // The order's coupon rows set to status 0; a refused write is told and audited.
+    void marcarCancelado(const QString &chave);
+    void avisarCancelamentoSemRegistro(const QString &chave);
+    static QString textoCancelamentoSemRegistro();
+
+    Login *m_sessao;
+    QWidget *m_pai;
+    QSqlQueryModel m_itens;
+    QSqlQueryModel m_pedidoSat;
+    QSqlQueryModel m_loja;
+    QSqlQueryModel m_satConfig;
+    QSqlQueryModel m_satVenda;
+    int m_idPedido = 0;
+    EnderecoImpressora m_impressora;
+    QString m_documento;
+    int m_tipoDocumento = 0;
+    bool m_imprimir = false;
+    bool m_avisarServidor = true;
+    // The last emission was issued but not kept: nothing is printed for it.
+    bool m_semRegistro = false;
+};
 
 #endif

@@ -1,27 +1,23 @@
-// Coupon dialog: construction, the small members and the device's result texts.
+// Screen of an order's fiscal coupon: set-up, its buttons and the coupon's
+// routines with the document the field holds.
 
 #include "fiscal/emitirnotafiscal.h"
 #include "ui_emitirnotafiscal.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
-#include "data/queryutility_sat.h"
+#include "core/texto.h"
 #include "fiscal/documentocfe.h"
 #include "fiscal/registro.h"
+#include "widgets/telas.h"
 
 #include <QSqlQueryModel>
 
 EmitirNotaFiscal::EmitirNotaFiscal(Login *login, QWidget *parent)
-    : QDialog(parent), ui(new Ui::EmitirNotaFiscal)
+    : QDialog(parent), ui(new Ui::EmitirNotaFiscal), cupom(login, this)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::WindowFlags());
-    sessao = login;
-    modeloItens = new QSqlQueryModel;
-    modeloPedidoSat = new QSqlQueryModel;
-    modeloLoja = new QSqlQueryModel;
-    modeloSatConfig = new QSqlQueryModel;
-    modeloSatVenda = new QSqlQueryModel;
-    QueryUtility::LerSatConfig(sessao, gHostName, modeloSatConfig);
     ui->lineEdit_cpf->setEnabled(false);
     ui->pushButton->setEnabled(false);
     ui->pushButton_cancelar->setEnabled(false);
@@ -31,11 +27,14 @@ EmitirNotaFiscal::EmitirNotaFiscal(Login *login, QWidget *parent)
 EmitirNotaFiscal::~EmitirNotaFiscal()
 {
     delete ui;
-    delete modeloItens;
-    delete modeloPedidoSat;
-    delete modeloLoja;
-    delete modeloSatConfig;
-    delete modeloSatVenda;
+}
+
+void EmitirNotaFiscal::abrir(Login *login, int id, double total,
+                             const EnderecoImpressora &impressora, const QString &doc)
+{
+    EmitirNotaFiscal tela(login);
+    tela.setPedido(id, total, impressora, true, doc, false, true);
+    tela.exec();
 }
 
 void EmitirNotaFiscal::on_pushButton_fechar_clicked()
@@ -44,65 +43,130 @@ void EmitirNotaFiscal::on_pushButton_fechar_clicked()
     close();
 }
 
+void EmitirNotaFiscal::prepararCupom(int id, const QString &impressora)
+{
+    if (id != cupom.pedido())
+        cupom.setPedido(id);
+    cupom.setImpressora(impressora);
+    cupom.setImprimir(imprimir);
+}
+
+void EmitirNotaFiscal::setPedido(int id, double total, const QString &impressora, bool comImpressao,
+                                 const QString &doc, bool emitirAgora, bool avisar)
+{
+    idPedido = id;
+    nomeImpressora = impressora;
+    imprimir = comImpressao;
+    cupom.setPedido(id);
+    cupom.setAvisarServidor(avisar);
+    ui->label_pedido->setText(QStringLiteral("Pedido:%1   Valor:%2")
+                                  .arg(numeroPedido(id))
+                                  .arg(dinheiro(total, QStringLiteral("R$"))));
+    ui->lineEdit_cpf->setText(doc.trimmed());
+
+    switch (cupom.estado()) {
+    case CupomFiscal::Estado::NaoEmitido:
+        ui->label_status->setText(tr("Status do Cupom: NÃO EMITIDO!"));
+        ui->lineEdit_cpf->setEnabled(true);
+        ui->pushButton->setEnabled(true);
+        break;
+    case CupomFiscal::Estado::Emitido:
+        ui->label_status->setText(tr("Status do Cupom: EMITIDO!"));
+        ui->pushButton_cancelar->setEnabled(true);
+        ui->pushButton_imprimir->setEnabled(true);
+        break;
+    case CupomFiscal::Estado::Cancelado:
+        ui->label_status->setText(tr("Status do Cupom: CANCELADO!"));
+        ui->pushButton_imprimir->setEnabled(true);
+        ui->lineEdit_cpf->setEnabled(true);
+        ui->pushButton->setEnabled(true);
+        break;
+    }
+    ui->checkBox_imprimir->setChecked(comImpressao);
+    if (emitirAgora)
+        on_pushButton_clicked();
+}
+
+void EmitirNotaFiscal::on_pushButton_clicked()
+{
+    prepararCupom(idPedido, nomeImpressora);
+    if (!cupom.aceitarDocumento(ui->lineEdit_cpf->text()))
+        return;
+    documento = cupom.documento();
+    emitido = true;
+    close();
+    cupom.emitir();
+}
+
+void EmitirNotaFiscal::on_checkBox_imprimir_clicked()
+{
+    imprimir = !imprimir;
+    qCDebug(lcSat) << "imprimir" << (imprimir ? "true" : "false");
+}
+
+void EmitirNotaFiscal::on_pushButton_imprimir_clicked()
+{
+    qCDebug(lcSat) << "on_pushButton_imprimir_clicked" << idPedido;
+    ImprimirCupomFiscal(idPedido, nomeImpressora);
+    close();
+}
+
+void EmitirNotaFiscal::on_pushButton_cancelar_clicked()
+{
+    if (confirmar(tr("Cancelar cupom Fiscal"), tr("Confirma cancelamento de Cupom Fiscal?")))
+        Cancelar(idPedido, nomeImpressora);
+    close();
+}
+
+void EmitirNotaFiscal::ImprimirCupomFiscal(int id, const QString &impressora)
+{
+    prepararCupom(id, impressora);
+    cupom.imprimir();
+}
+
+int EmitirNotaFiscal::Cancelar(int id, const QString &impressora)
+{
+    prepararCupom(id, impressora);
+    return cupom.cancelar();
+}
+
 QString EmitirNotaFiscal::MensagemErroSat(const QString &codigo) const
 {
-    QString texto;
-    switch (codigo.toInt(nullptr, 10)) {
-    case 6001: case 7001: texto = tr("Código de ativação inválido"); break;
-    case 6002: texto = tr("SAT ainda não ativado"); break;
-    case 6003: texto = tr("SAT não vinculado ao AC"); break;
-    case 6004: case 7004: texto = tr("Vinculação do AC não confere"); break;
-    case 6005: texto = tr("Tamanho do CF-e-SAT superior a 1.500KB"); break;
-    case 6006: case 7006: texto = tr("SAT bloqueado pelo contribuinte"); break;
-    case 6007: case 7007: texto = tr("SAT bloqueado pela SEFAZ"); break;
-    case 6008: case 7008: texto = tr("SAT bloqueado por falta de comunicação"); break;
-    case 6009: case 7009: texto = tr("SAT bloqueado, código de ativação incorreto"); break;
-    case 6010: case 7010: texto = tr("Erro de validação do conteúdo"); break;
-    case 6098: case 7098: texto = tr("SAT em processamento. Tente novamente"); break;
-    case 6099: texto = tr("SAT-Erro desconhecido na emissão"); break;
-    case 7002: texto = tr("Cupom inválido"); break;
-    case 7011: texto = tr("SAT bloqueado por vencimento do certificado digital"); break;
-    case 7099: texto = tr("Erro desconhecido no cancelamento"); break;
-    default: texto = tr("SAT-Informe Admin"); break;
-    }
-    return QStringLiteral("%1-%2").arg(codigo, texto);
-}
-
-ModelosCfe EmitirNotaFiscal::modelosCfe() const
-{
-    ModelosCfe modelos;
-    modelos.itens = modeloItens;
-    modelos.pedidoSat = modeloPedidoSat;
-    modelos.loja = modeloLoja;
-    modelos.satConfig = modeloSatConfig;
-    return modelos;
-}
-
-QString EmitirNotaFiscal::gerarVenda(bool semDeclaracao, int id, int leiaute)
-{
-    DocumentoCfe cfe(sessao, modelosCfe());
-    cfe.setDestinatario(ui->lineEdit_cpf->text(), tipoDocumento);
-    return cfe.venda(semDeclaracao, id, static_cast<DocumentoCfe::Leiaute>(leiaute));
+    return CupomFiscal::mensagemErroSat(codigo);
 }
 
 QString EmitirNotaFiscal::GerarXmlVenda008(bool semDeclaracao, int id)
 {
-    return gerarVenda(semDeclaracao, id, int(DocumentoCfe::Leiaute::V008));
+    cupom.setDocumento(ui->lineEdit_cpf->text());
+    return cupom.venda(id, semDeclaracao, int(DocumentoCfe::Leiaute::V008));
 }
 
 QString EmitirNotaFiscal::GerarXmlVenda007(bool semDeclaracao, int id)
 {
-    return gerarVenda(semDeclaracao, id, int(DocumentoCfe::Leiaute::V007));
+    cupom.setDocumento(ui->lineEdit_cpf->text());
+    return cupom.venda(id, semDeclaracao, int(DocumentoCfe::Leiaute::V007));
 }
 
 QString EmitirNotaFiscal::GerarXmlCancelamento(bool semDeclaracao, const QString &chave)
 {
-    ModelosCfe modelos;
-    modelos.satConfig = modeloSatConfig;
-    return DocumentoCfe(sessao, modelos).cancelamento(semDeclaracao, chave);
+    return cupom.cancelamento(semDeclaracao, chave);
 }
 
 double EmitirNotaFiscal::CalcularValorItem(int hora, QSqlQueryModel *itens)
 {
     return double(DocumentoCfe::valorGrupo(hora, itens)) / 100.0;
+}
+
+int EmitirNotaFiscal::EmitirDarumaFramework(int id)
+{
+    prepararCupom(id, nomeImpressora);
+    cupom.setDocumento(ui->lineEdit_cpf->text());
+    return cupom.emitirDaruma();
+}
+
+int EmitirNotaFiscal::EnviarXmlItensDaruma(int id)
+{
+    prepararCupom(id, nomeImpressora);
+    cupom.setDocumento(ui->lineEdit_cpf->text());
+    return cupom.enviarItensDaruma();
 }

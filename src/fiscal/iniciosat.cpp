@@ -1,7 +1,7 @@
 #include "fiscal/iniciosat.h"
 
 #include "fiscal/bibliotecasat.h"
-#include "fiscal/satconfig.h"
+#include "fiscal/enviocuponsmes.h"
 
 #include <QDateTime>
 
@@ -10,8 +10,7 @@ void InicioSat::carregarBiblioteca(QWidget *pai)
     CarregarBibliotecaSat(pai);
 }
 
-bool InicioSat::enviarCuponsMes(Login *login, const QDateTime &agora)
+bool InicioSat::enviarCuponsMes(Login *, const QDateTime &agora)
 {
-    SatConfig tela(login);
-    return tela.EnviarCuponsMes(agora);
+    return EnvioCuponsMes().enviar(agora);
 }

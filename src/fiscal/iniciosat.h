@@ -12,8 +12,8 @@ namespace InicioSat {
 // its warnings are parented to `pai`.
 void carregarBiblioteca(QWidget *pai);
 
-// Packs last month's CF-e files and mails them to the accountant, on a SAT
-// settings screen made for the call; true when the package was made.
+// Packs last month's CF-e files and mails them to the accountant
+// (EnvioCuponsMes); true when the package was made.
 bool enviarCuponsMes(Login *login, const QDateTime &agora);
 
 }

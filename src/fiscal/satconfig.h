@@ -113,14 +113,9 @@ public:
     // True when "testeescrita.txt" could be written in the folder (it stays).
     bool TestaPermissaoEscritaFolder(QString diretorio);
     void EnvioGravarDir();
-    // Packs the month before `agora` with its report and mails it; true when
-    // the mail was handed to the mail client or the month had no coupon.
+    // The monthly package (EnvioCuponsMes) with this screen's accountant
+    // address, its boxes over the screen.
     bool EnviarCuponsMes(QDateTime agora);
-    // ZIP files of "<pasta>/<nome>.xml" and the mail with them and `anexo`;
-    // false only when a ZIP file could not be written.
-    bool EnviarEmailCupons(const QString &mes, const QString &prefixo, const QString &pasta,
-                           const QString &destinatario, const QStringList &arquivos,
-                           const QString &anexo);
 private slots:
     void on_pushButton_findcupomdir_clicked();
     void on_pushButton_gravardir_clicked();
@@ -128,17 +123,6 @@ private slots:
     void on_pushButton_2_clicked();
     void on_calendarWidget_datacupons_clicked(const QDate &data);
     void on_pushButton_copiarcupons_clicked();
-private:
-    // What the last EnviarEmailCupons did, for the closing message.
-    struct EnvioCupons
-    {
-        int zips = 0;
-        QStringList faltando;
-        bool emailEntregue = false;   // handed to the mail client
-    };
-    bool prepararPastaMes(const QString &pasta);
-    QString textoFaltando() const;
-    EnvioCupons envio;
 
     // "IBPT" tab (satconfig_ibpt.cpp).
 private slots:

@@ -4,18 +4,14 @@
 #include "fiscal/satconfig.h"
 #include "ui_satconfig.h"
 
-#include "core/arquivocsv.h"
 #include "core/globais.h"
-#include "core/relogio.h"
 #include "core/sistema.h"
 #include "core/texto.h"
 #include "data/configtags.h"
-#include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
+#include "fiscal/enviocuponsmes.h"
 #include "fiscal/pacotecupons.h"
 #include "fiscal/registro.h"
-#include "messaging/contaemail.h"
-#include "messaging/smtp.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 
@@ -33,7 +29,6 @@ const QString kPermissao = QStringLiteral("Permissão para gravação");
 const QString kSemPermissao =
     QStringLiteral("Você não tem permissão para gravação nesse diretório!");
 const QString kSemSat = QStringLiteral("Essa máquina não tem SAT!");
-constexpr int kTempoSmtp = 30000;
 
 bool mesmaPasta(const QString &a, const QString &b)
 {
@@ -43,12 +38,6 @@ bool mesmaPasta(const QString &a, const QString &b)
         return true;
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-// Unix seconds of the first moment of the month of `data`, local time.
-qint64 inicioDoMes(const QDate &data)
-{
-    return QDateTime(QDate(data.year(), data.month(), 1), QTime(0, 0)).toSecsSinceEpoch();
 }
 
 void lerTudo(QSqlQueryModel &model)
@@ -159,31 +148,13 @@ void SatConfig::on_calendarWidget_datacupons_clicked(const QDate &data)
     mesEscolhido = true;
     const QDate primeiro(data.year(), data.month(), 1);
     const QDate seguinte = primeiro.addMonths(1);
-    inicioPeriodo = inicioDoMes(primeiro);
-    fimPeriodo = inicioDoMes(seguinte);
+    inicioPeriodo = EnvioCuponsMes::inicioDoMes(primeiro);
+    fimPeriodo = EnvioCuponsMes::inicioDoMes(seguinte);
     textoMes = data.toString(QStringLiteral("MM/yyyy"));
     rotuloMes = QStringLiteral("%1_%2").arg(data.month()).arg(data.year());
     const QString formato = QStringLiteral("dd/MM/yyyy 00:00:00");
     ui->label_datainicio->setText(QStringLiteral("Inicio: %1").arg(primeiro.toString(formato)));
     ui->label_datafinal->setText(QStringLiteral("Fim   : %1").arg(seguinte.toString(formato)));
-}
-
-// The month folder made or found; a folder that cannot be made is said.
-bool SatConfig::prepararPastaMes(const QString &pasta)
-{
-    if (QDir().mkpath(pasta))
-        return true;
-    QMessageBox::critical(this, kPastaEnvio,
-                          QStringLiteral("Não foi possível criar a pasta %1!").arg(pasta));
-    return false;
-}
-
-QString SatConfig::textoFaltando() const
-{
-    if (envio.faltando.isEmpty())
-        return QString();
-    return QStringLiteral("\n\nCupons não encontrados na pasta de cupons (fora do ZIP):\n")
-           + PacoteCupons::listaFaltando(envio.faltando);
 }
 
 void SatConfig::on_pushButton_copiarcupons_clicked()
@@ -204,7 +175,7 @@ void SatConfig::on_pushButton_copiarcupons_clicked()
     }
     // Nothing is touched for a month without coupons.
     QSqlQueryModel cupons;
-    LerArquivos(int(inicioPeriodo), int(fimPeriodo), &cupons);
+    EnvioCuponsMes::lerArquivos(inicioPeriodo, fimPeriodo, &cupons);
     lerTudo(cupons);
     if (cupons.rowCount() == 0) {
         QMessageBox::information(this, titulo,
@@ -212,6 +183,7 @@ void SatConfig::on_pushButton_copiarcupons_clicked()
         return;
     }
 
+    EnvioCuponsMes envio(this);
     const QString pastaMes = QStringLiteral("%1/%2").arg(pastaEnvio, rotuloMes);
     if (QDir(pastaMes).exists()) {
         if (!confirmar(QStringLiteral("Apagar Pasta"),
@@ -224,7 +196,7 @@ void SatConfig::on_pushButton_copiarcupons_clicked()
         }
         QMessageBox::information(this, kPastaEnvio, QStringLiteral("Limpeza da Pasta OK!"));
     } else {
-        if (!prepararPastaMes(pastaMes))
+        if (!envio.prepararPastaMes(pastaMes))
             return;
         QMessageBox::information(this, kPastaEnvio, QStringLiteral("Criada pasta do mês corrente"));
     }
@@ -238,147 +210,34 @@ void SatConfig::on_pushButton_copiarcupons_clicked()
     const QString absoluta = QDir(pastaMes).absolutePath();
     const QString prefixo = QStringLiteral("%1_%2").arg(
         absoluta, PacoteCupons::nomeLojaSemBrancos(gLojaNome));
-    if (!EnviarEmailCupons(textoMes, prefixo, absoluta, emailContador, nomes, QString())) {
+    if (!envio.enviarEmail(textoMes, prefixo, absoluta, emailContador, nomes, QString())) {
         QMessageBox::critical(this, kPastaEnvio, QStringLiteral("Falha na criação do arquivo ZIP!"));
         return;
     }
-    if (envio.zips == 0) {
+    if (envio.zips() == 0) {
         QMessageBox::critical(this, kPastaEnvio,
                               QStringLiteral("Nenhum arquivo de cupom encontrado! Email não "
                                              "enviado.")
-                                  + textoFaltando());
+                                  + envio.textoFaltando());
         return;
     }
-    if (!envio.emailEntregue) {
+    if (!envio.emailEntregue()) {
         QMessageBox::information(this, kPastaEnvio,
                                  QStringLiteral("Arquivos copiados. Email não enviado: verifique o "
                                                 "email do contador!")
-                                     + textoFaltando());
+                                     + envio.textoFaltando());
         return;
     }
     QMessageBox::information(this, kPastaEnvio,
                              QStringLiteral("Os arquivos foram copiados e enviados com sucesso!")
-                                 + textoFaltando());
+                                 + envio.textoFaltando());
 }
 
 bool SatConfig::EnviarCuponsMes(QDateTime agora)
 {
-    const QString titulo = QStringLiteral("Envio de Cupons");
+    EnvioCuponsMes envio(this);
+    envio.setEmailContador(emailContador);
+    const bool ok = envio.enviar(agora);
     QueryUtility::LerConfig(TagConfig::pastaEnvioCfe, &pastaEnvio);
-    if (pastaEnvio.isEmpty() || emailContador.isEmpty()) {
-        QMessageBox::critical(this, titulo,
-                              QStringLiteral("ERRO! Verifique pasta para gravação e endereço de "
-                                             "email para envio!"));
-        return false;
-    }
-    const QDate mesAnterior = agora.date().addMonths(-1);
-    inicioPeriodo = inicioDoMes(mesAnterior);
-    fimPeriodo = inicioDoMes(agora.date());
-    rotuloMes = mesAnterior.toString(QStringLiteral("MM_yy"));
-    const QString mes = mesAnterior.toString(QStringLiteral("MM/yyyy"));
-
-    const QString pastaMes = QStringLiteral("%1/%2").arg(pastaEnvio, rotuloMes);
-    if (QDir(pastaMes).exists())
-        limparPasta(pastaMes);
-    else if (!prepararPastaMes(pastaMes))
-        return false;
-
-    QSqlQueryModel cupons;
-    LerArquivos(int(inicioPeriodo), int(fimPeriodo), &cupons);
-    lerTudo(cupons);
-
-    QStringList linhas = PacoteCupons::cabecalhoRelatorio(mes, gLojaNome);
-    QStringList nomes;
-    for (int i = 0; i < cupons.rowCount(); ++i) {
-        const QString nome = cupons.index(i, 0).data().toString();
-        PacoteCupons::copiarCupom(gDirCupons, pastaMes, nome);
-        linhas << PacoteCupons::linhaRelatorio(cupons.index(i, 1).data().toLongLong(),
-                                               cupons.index(i, 2).data().toDouble(),
-                                               cupons.index(i, 3).data().toDouble(), nome);
-        nomes << nome;
-    }
-    const QString relatorio = QStringLiteral("%1/rel_%2.csv").arg(pastaEnvio, rotuloMes);
-    ArquivoCsv::Formato formato;
-    formato.fimDeLinha = "\n";
-    if (!ArquivoCsv::gravar(relatorio, linhas, formato)) {
-        qCWarning(lcSat) << "pacote de cupons: relatório não gravado" << rotuloMes;
-        return false;
-    }
-
-    const QString absoluta = QDir(pastaMes).absolutePath();
-    const QString prefixo = QStringLiteral("%1_%2").arg(
-        absoluta, PacoteCupons::nomeLojaSublinhado(gLojaNome));
-    if (!EnviarEmailCupons(mes, prefixo, absoluta, emailContador, nomes, relatorio)) {
-        QMessageBox::critical(this, kPastaEnvio,
-                              QStringLiteral("Falha na criação do arquivo ZIP!\nOs cupons NÃO "
-                                             "foram enviados!"));
-        return false;
-    }
-    if (nomes.isEmpty()) {
-        QMessageBox::information(this, titulo,
-                                 QStringLiteral("Nenhum cupom fiscal emitido em %1: nada foi "
-                                                "enviado.")
-                                     .arg(mes));
-        return true;
-    }
-    if (envio.zips == 0) {
-        // Running again would not find them either (a Daruma station keeps
-        // no files); the sales screen's button sends the month again.
-        QMessageBox::critical(this, kPastaEnvio,
-                              QStringLiteral("Nenhum arquivo de cupom encontrado!\nOs cupons NÃO "
-                                             "foram enviados!")
-                                  + textoFaltando());
-        return true;
-    }
-    if (!envio.emailEntregue) {
-        QMessageBox::critical(this, kPastaEnvio,
-                              QStringLiteral("Arquivos copiados. Email não enviado: conta de "
-                                             "email não configurada!"));
-        return false;
-    }
-    QMessageBox::information(this, kPastaEnvio,
-                             QStringLiteral("Arquivo ZIP com cupons criado e enviado para o "
-                                            "email: %1")
-                                     .arg(emailContador)
-                                 + textoFaltando());
-    return true;
-}
-
-bool SatConfig::EnviarEmailCupons(const QString &mes, const QString &prefixo,
-                                  const QString &pasta, const QString &destinatario,
-                                  const QStringList &arquivos, const QString &anexo)
-{
-    envio = EnvioCupons();
-    const PacoteCupons::Zips zips = PacoteCupons::zipar(prefixo, pasta, arquivos);
-    envio.faltando = zips.faltando;
-    for (const QString &nome : zips.faltando)
-        QueryUtility::GravarAuditoria(
-            QStringLiteral("Envio de cupons %1: arquivo não encontrado %2").arg(mes, nome));
-    if (!zips.ok)
-        return false;
-    envio.zips = zips.arquivos.size();
-    qCInfo(lcSat) << "pacote de cupons" << mes << "cupons" << arquivos.size() << "faltando"
-                  << zips.faltando.size() << "zips" << envio.zips;
-    if (zips.arquivos.isEmpty())
-        return true;
-
-    QStringList anexos = zips.arquivos;
-    if (!anexo.isEmpty())
-        anexos << anexo;
-    const ContaEmail conta = ContaEmail::ler();
-    if (destinatario.isEmpty() || !conta.configurada()) {
-        qCInfo(lcSat) << "pacote de cupons: email não enviado, destinatário"
-                      << !destinatario.isEmpty() << "conta" << conta.configurada();
-        return true;
-    }
-    // The client outlives this screen and frees itself at the end.
-    auto *smtp = new Smtp(conta.usuario, conta.senha, conta.host, conta.porta, kTempoSmtp);
-    QObject::connect(smtp, &Smtp::status, smtp, [mes](const QString &status) {
-        qCInfo(lcSat) << "Envio de cupons" << mes << status;
-        QueryUtility::GravarAuditoria(QStringLiteral("Envio de cupons %1: %2").arg(mes, status));
-    });
-    smtp->sendMail(conta.remetente, destinatario, PacoteCupons::assunto(Relogio::agora(), gLojaNome),
-                   PacoteCupons::corpo(mes, gLojaNome), anexos);
-    envio.emailEntregue = true;
-    return true;
+    return ok;
 }

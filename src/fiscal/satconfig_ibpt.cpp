@@ -5,6 +5,7 @@
 #include "ui_satconfig.h"
 
 #include "data/leituramodelo.h"
+#include "fiscal/enviocuponsmes.h"
 #include "fiscal/registro.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
@@ -70,13 +71,7 @@ bool SatConfig::ApagaIBPT()
 
 bool SatConfig::LerArquivos(int inicio, int fim, QSqlQueryModel *arqs)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select nomearquivo,timestamp,total,desconto,pagamento from sat_venda inner join pedido"
-        " on sat_venda.pedido=pedido.id_pedido where timestamp>=:ini and timestamp<:fim"));
-    query.bindValue(QStringLiteral(":ini"), inicio);
-    query.bindValue(QStringLiteral(":fim"), fim);
-    return executarNoModelo(query, arqs, false, "");
+    return EnvioCuponsMes::lerArquivos(inicio, fim, arqs);
 }
 
 // Rows [init, step) of the file in one batch. Blank lines are left out;

@@ -313,8 +313,8 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     return false;
 }
 
-bool PedidoOnline::emitirNotaFiscal(int idPedido, double valor, const EnderecoImpressora &prt,
+bool PedidoOnline::emitirNotaFiscal(int idPedido, double, const EnderecoImpressora &prt,
                                     bool imprimir, const QString &cpf)
 {
-    return CupomFiscal::emitir(login, idPedido, valor, prt, imprimir, cpf, false);
+    return CupomFiscal::emitirPedido(login, idPedido, prt, imprimir, cpf, false);
 }

@@ -7,7 +7,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
-#include "fiscal/cupomfiscal.h"
+#include "fiscal/emitirnotafiscal.h"
 #include "orders/devolucao.h"
 #include "orders/itenspedido.h"
 #include "orders/registro.h"
@@ -239,5 +239,5 @@ bool ShowOrder::ApagaFormaPagto(int id)
 
 void ShowOrder::emitirNotaFiscalPedido(int id, double total, const QString &cpf)
 {
-    CupomFiscal::abrir(login, id, total, prt, cpf);
+    EmitirNotaFiscal::abrir(login, id, total, prt, cpf);
 }

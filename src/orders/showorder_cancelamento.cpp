@@ -190,7 +190,7 @@ bool ShowOrder::iFood_CancellationRequested(int codigo, const QString &motivo,
     return ::iFood_CancellationRequested(codigo, motivo, idExterno, token);
 }
 
-void ShowOrder::cancelarNotaFiscalPedido(int id, double total, const QString &cpf)
+void ShowOrder::cancelarNotaFiscalPedido(int id, double, const QString &)
 {
-    CupomFiscal::cancelar(login, id, total, prt, cpf);
+    CupomFiscal::cancelarPedido(login, id, prt);
 }

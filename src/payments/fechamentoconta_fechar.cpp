@@ -350,9 +350,9 @@ void FechamentoConta::fecharContas()
 
 // The closing holds its transaction around the emission: the print server
 // is told after the commit (fecharMesa).
-bool FechamentoConta::emitirCupomFiscal(int idPedido, double valor,
+bool FechamentoConta::emitirCupomFiscal(int idPedido, double,
                                         const EnderecoImpressora &endereco, bool imprimir,
                                         const QString &documento)
 {
-    return CupomFiscal::emitir(login, idPedido, valor, endereco, imprimir, documento, false);
+    return CupomFiscal::emitirPedido(login, idPedido, endereco, imprimir, documento, false);
 }

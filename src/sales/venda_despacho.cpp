@@ -418,7 +418,7 @@ bool Venda::iFood_ReadyToDeliver(const QString &idPedido, const QString &token)
     return ::iFood_ReadyToDeliver(idPedido, token);
 }
 
-void Venda::cancelarNotaFiscal(int idPedido, double valor, const QString &prt, const QString &cpf)
+void Venda::cancelarNotaFiscal(int idPedido, double, const QString &prt, const QString &)
 {
-    CupomFiscal::cancelar(login, idPedido, valor, prt, cpf);
+    CupomFiscal::cancelarPedido(login, idPedido, prt);
 }

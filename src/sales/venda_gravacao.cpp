@@ -187,8 +187,8 @@ void Venda::on_checkBox_imprimircupom_clicked()
 
 // The order save holds its transaction around the emission and tells the
 // print server after its commit.
-bool Venda::emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
+bool Venda::emitirNotaFiscal(int idPedido, double, const QString &prt, bool imprimir,
                              const QString &cpf)
 {
-    return CupomFiscal::emitir(login, idPedido, valor, prt, imprimir, cpf, false);
+    return CupomFiscal::emitirPedido(login, idPedido, prt, imprimir, cpf, false);
 }

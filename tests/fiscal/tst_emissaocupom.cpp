@@ -1,6 +1,6 @@
-// The coupon dialog with the standard SAT library (stand-in): set-up and
-// coupon state, the emit button's checks, emission with its file, row and
-// receipt job, refusals, printing and cancellation.
+// The coupon of an order and its screen with the standard SAT library
+// (stand-in): set-up and coupon state, the emit button's checks, emission
+// with its file, row and receipt job, refusals, printing and cancellation.
 
 #include "core/globais.h"
 #include "fiscal/bibliotecasat.h"
@@ -71,7 +71,7 @@ private slots:
     void pelasTelas();
 
 private:
-    // One order of a drink, emitted through the dialog; its key.
+    // One order of a drink, its coupon emitted; its key.
     QString emitirPedido(int *idPedido, bool imprimir = false);
     QStringList chamadas(const QString &funcao) const;
     // The notices the print server got since init (the station keeps its
@@ -168,11 +168,16 @@ QString TstEmissaoCupom::emitirPedido(int *idPedido, bool imprimir)
     m_sat->db().exec(
         QStringLiteral("update pedido set pagamento=1 where id_pedido=%1").arg(*idPedido));
     ModalDriver driver;
-    EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(*idPedido, 12.0, kImpressora, imprimir, QString(), true, false);
+    CupomFiscal cupom(nullptr);
+    cupom.setPedido(*idPedido);
+    cupom.setImpressora(kImpressora);
+    cupom.setImprimir(imprimir);
+    cupom.setAvisarServidor(false);
     [&] {
+        QVERIFY(cupom.aceitarDocumento(QString()));
+        QVERIFY(cupom.emitir());
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QVERIFY(dlg.getEmitir());
+        QVERIFY(cupom.estado() == CupomFiscal::Estado::Emitido);
     }();
     return m_sat->db()
         .valor(QStringLiteral("select nomearquivo from sat_venda where pedido=%1 order by"
@@ -188,17 +193,21 @@ void TstEmissaoCupom::estados_data()
     QTest::addColumn<bool>("emitir");      // document field and "Ok"
     QTest::addColumn<bool>("cancelar");
     QTest::addColumn<bool>("imprimir");
+    QTest::addColumn<int>("estado");
+    const int nao = int(CupomFiscal::Estado::NaoEmitido);
+    const int emitido = int(CupomFiscal::Estado::Emitido);
+    const int cancelado = int(CupomFiscal::Estado::Cancelado);
 
     QTest::newRow("sem cupom") << QList<int>() << "Status do Cupom: NÃO EMITIDO!" << true
-                               << false << false;
+                               << false << false << nao;
     QTest::newRow("emitido") << QList<int>{1} << "Status do Cupom: EMITIDO!" << false << true
-                             << true;
+                             << true << emitido;
     QTest::newRow("cancelado") << QList<int>{0, 0} << "Status do Cupom: CANCELADO!" << true
-                               << false << true;
+                               << false << true << cancelado;
     QTest::newRow("reemitido") << QList<int>{0, 0, 1} << "Status do Cupom: EMITIDO!" << false
-                               << true << true;
+                               << true << true << emitido;
     QTest::newRow("cancelado pelo Daruma") << QList<int>{0} << "Status do Cupom: CANCELADO!"
-                                           << true << false << true;
+                                           << true << false << true << cancelado;
 }
 
 void TstEmissaoCupom::estados()
@@ -216,6 +225,9 @@ void TstEmissaoCupom::estados()
     QCOMPARE(filho<QLineEdit>(&dlg, "lineEdit_cpf")->text(), QStringLiteral("123"));
     QVERIFY(filho<QCheckBox>(&dlg, "checkBox_imprimir")->isChecked());
     QVERIFY(!dlg.getEmitir());
+    CupomFiscal cupom(nullptr);
+    cupom.setPedido(id);
+    QTEST(int(cupom.estado()), "estado");
 }
 
 void TstEmissaoCupom::rotuloPedido()
@@ -435,15 +447,18 @@ void TstEmissaoCupom::cancelamento()
     m_sat->roteiro().limpar();
     gModoSpooler = 3;
 
-    EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0, kImpressora, false, QString(), false, false);
-    QCOMPARE(dlg.Cancelar(id, kImpressora), 0);
+    CupomFiscal cupom(nullptr);
+    cupom.setPedido(id);
+    cupom.setImpressora(kImpressora);
+    cupom.setAvisarServidor(false);
+    QCOMPARE(cupom.cancelar(), 0);
+    QVERIFY(cupom.estado() == CupomFiscal::Estado::Cancelado);
 
     const QStringList chamada = chamadas(QStringLiteral("CancelarUltimaVenda"));
     QCOMPARE(chamada.size(), 5);
     QCOMPARE(chamada.at(2), QStringLiteral("90817263"));
     QCOMPARE(chamada.at(3), chave);
-    QCOMPARE(chamada.at(4), dlg.GerarXmlCancelamento(true, chave));
+    QCOMPARE(chamada.at(4), cupom.cancelamento(true, chave));
     QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1 and status=0").arg(id)),
              2);
     const QString cancelamento =
@@ -461,7 +476,7 @@ void TstEmissaoCupom::cancelamento()
                                        " where pedido=%1").arg(id))
                  .toString(),
              QStringLiteral("2|") + caminho);
-    // Told whatever the dialog's notice flag.
+    // Told whatever the notice flag.
     QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
     QVERIFY(!::satOcupado);
 }
@@ -496,9 +511,10 @@ void TstEmissaoCupom::cancelamentoSemStatus()
     QVERIFY(gatilhos.criar(QStringLiteral("sat_venda"), QStringLiteral("before update")));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    EmitirNotaFiscal dlg(nullptr);
-    dlg.setPedido(id, 12.0, kImpressora, false, QString(), false, false);
-    const int resposta = dlg.Cancelar(id, kImpressora);
+    CupomFiscal cupom(nullptr);
+    cupom.setPedido(id);
+    cupom.setImpressora(kImpressora);
+    const int resposta = cupom.cancelar();
     gatilhos.desfazer();
     QCOMPARE(resposta, 0);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -547,17 +563,18 @@ void TstEmissaoCupom::cancelamentoSemArquivo()
 
 void TstEmissaoCupom::pelasTelas()
 {
-    // What the order save, the bill closing and the online orders call: the
-    // coupon at once, its receipt queued, no notice (they notify after their
-    // commit); then the order viewer's and the sales screen's cancellation.
+    // What the order save, the bill closing and the online orders call, with
+    // no window: the coupon at once, its receipt queued, no notice (they
+    // notify after their commit); then the order viewer's and the sales
+    // screen's cancellation.
     gModoSpooler = 3;
     const int id = PedidoCupom::inserirPedido({{5, 10, "2", "6.00", 1}}, QStringLiteral("12.00"));
     QVERIFY(m_sat->db().exec(
         QStringLiteral("update pedido set pagamento=1 where id_pedido=%1").arg(id)));
     {
         ModalDriver driver;
-        QVERIFY(CupomFiscal::emitir(nullptr, id, 12.0, kImpressora, true,
-                                    QStringLiteral("123.456.789-09"), false));
+        QVERIFY(CupomFiscal::emitirPedido(nullptr, id, kImpressora, true,
+                                          QStringLiteral(" 123.456.789-09 "), false));
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     }
     QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(id)),
@@ -567,7 +584,7 @@ void TstEmissaoCupom::pelasTelas()
                 .value(3)
                 .contains(QLatin1String("<CPF>12345678909</CPF>")));
 
-    CupomFiscal::cancelar(nullptr, id, 12.0, kImpressora, QString());
+    CupomFiscal::cancelarPedido(nullptr, id, kImpressora);
     QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1 and status=0").arg(id)),
              2);
     QCOMPARE(m_sat->db().contar("fila_impressao", "tipo=2"), 1);

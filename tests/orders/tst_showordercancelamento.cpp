@@ -600,8 +600,8 @@ void TstShowOrderCancelamento::cupomPeloDialogo()
     // The coupon of the order, as the order save emits it.
     {
         ModalDriver driver;
-        QVERIFY(CupomFiscal::emitir(nullptr, 500, 45.0, impressora, false,
-                                    QStringLiteral("123.456.789-09"), false));
+        QVERIFY(CupomFiscal::emitirPedido(nullptr, 500, impressora, false,
+                                          QStringLiteral("123.456.789-09"), false));
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     }
     const QString chave =

@@ -1,8 +1,7 @@
-// Coupon dialog: the step-by-step sale through the Daruma framework and the
-// framework's items document.
+// The coupon of an order: the step-by-step sale through the Daruma framework
+// and the framework's items document.
 
-#include "fiscal/emitirnotafiscal.h"
-#include "ui_emitirnotafiscal.h"
+#include "fiscal/cupomfiscal.h"
 
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
@@ -127,15 +126,19 @@ void impostos(const Passos &passo, const QAbstractItemModel *k, const QString &q
 
 } // namespace
 
-int EmitirNotaFiscal::EmitirDarumaFramework(int id)
+int CupomFiscal::emitirDaruma()
 {
-    QueryUtility::LerPedidoSat(sessao, id, modeloPedidoSat);
-    QueryUtility::LerItensCupom(sessao, id, modeloItens, 255);
-    QueryUtility::LerRestaurante(sessao, modeloLoja);
-    const Passos passo(this);
+    const int id = m_idPedido;
+    QSqlQueryModel *modeloPedidoSat = &m_pedidoSat;
+    QSqlQueryModel *modeloItens = &m_itens;
+    QSqlQueryModel *modeloLoja = &m_loja;
+    QueryUtility::LerPedidoSat(m_sessao, id, modeloPedidoSat);
+    QueryUtility::LerItensCupom(m_sessao, id, modeloItens, 255);
+    QueryUtility::LerRestaurante(m_sessao, modeloLoja);
+    const Passos passo(m_pai);
 
     // The document's digits: the device refuses its punctuation.
-    passo(aCFAbrir_SAT_Daruma(somenteNumeros(ui->lineEdit_cpf->text()), "", ""), "CPF");
+    passo(aCFAbrir_SAT_Daruma(somenteNumeros(m_documento), "", ""), "CPF");
     passo(regAlterarValor_SAT_Daruma(
               "EMIT\\CNPJ", valor(modeloLoja, 0, 9).toString().rightJustified(14, QLatin1Char('0'))),
           "CNPJ");
@@ -147,7 +150,7 @@ int EmitirNotaFiscal::EmitirDarumaFramework(int id)
     QSqlQueryModel classificacao;
     for (const LinhaDaruma &linha : linhasDaruma(modeloItens)) {
         classificacao.clear();
-        QueryUtility::LerSatItembyPreco(sessao, valor(modeloItens, linha.linha, CIdPreco).toInt(),
+        QueryUtility::LerSatItembyPreco(m_sessao, valor(modeloItens, linha.linha, CIdPreco).toInt(),
                                         &classificacao);
         const QAbstractItemModel *k = &classificacao;
         const QString quantidade = decimal(linha.quantidade, 4);
@@ -194,12 +197,12 @@ int EmitirNotaFiscal::EmitirDarumaFramework(int id)
     passo(rInfoEstendida_SAT_Daruma(QStringLiteral("4"), &chave), "rInfoEstendida_SAT_Daruma");
     passo(rInfoEstendida_SAT_Daruma(QStringLiteral("3"), &data), "rInfoEstendida_SAT_Daruma");
     const QString nome = nomeArquivoCupom(chave);
-    if (!QueryUtility::GravarSatVenda(sessao, id, nome, data, 1)) {
+    if (!QueryUtility::GravarSatVenda(m_sessao, id, nome, data, 1)) {
         // The device issued it: it is never cancelled for this.
         qCWarning(lcSat) << "cupom Daruma emitido e não registrado, pedido" << id;
         QueryUtility::GravarAuditoria(
             QStringLiteral("Cupom %1 emitido, mas não registrado: pedido %2").arg(nome).arg(id));
-        QMessageBox::critical(this, QStringLiteral("Cupom Fiscal"),
+        QMessageBox::critical(m_pai, QStringLiteral("Cupom Fiscal"),
                               QStringLiteral("Cupom %1 emitido, mas não registrado! Avise o "
                                              "administrador.")
                                   .arg(nome));
@@ -208,13 +211,13 @@ int EmitirNotaFiscal::EmitirDarumaFramework(int id)
     return 1;
 }
 
-int EmitirNotaFiscal::EnviarXmlItensDaruma(int id)
+int CupomFiscal::enviarItensDaruma()
 {
-    DocumentoCfe cfe(sessao, modelosCfe());
-    cfe.setDestinatario(ui->lineEdit_cpf->text(), tipoDocumento);
-    const QString texto = cfe.itensDaruma(id);
-    qCDebug(lcSat) << "xml dfw itens" << "pedido" << id << "tamanho" << texto.size();
-    MensagemRetornoDaruma(this, tCFeEnviar_SAT_Daruma(texto),
+    DocumentoCfe cfe(m_sessao, modelosCfe());
+    cfe.setDestinatario(m_documento, m_tipoDocumento);
+    const QString texto = cfe.itensDaruma(m_idPedido);
+    qCDebug(lcSat) << "xml dfw itens" << "pedido" << m_idPedido << "tamanho" << texto.size();
+    MensagemRetornoDaruma(m_pai, tCFeEnviar_SAT_Daruma(texto),
                           QStringLiteral("tCFeEnviar_SAT_Daruma"));
     return 0;
 }

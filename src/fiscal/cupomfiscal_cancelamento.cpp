@@ -1,0 +1,145 @@
+// The coupon of an order: printing and cancelling it.
+
+#include "fiscal/cupomfiscal.h"
+
+#include "core/globais.h"
+#include "core/xmljson.h"
+#include "data/queryutility_auditoria.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_sat.h"
+#include "fiscal/darumasat.h"
+#include "fiscal/registro.h"
+#include "fiscal/satpadrao.h"
+#include "printing/saidaimpressao.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QMessageBox>
+#include <QRandomGenerator>
+
+bool CupomFiscal::enfileirar(const QString &caminho, int tipo)
+{
+    const int idImpressora = QueryUtility::LerIdImpressora(m_sessao, m_impressora);
+    qCDebug(lcSat) << "ImprimirCupomFiscal impressora" << idImpressora << "pedido" << m_idPedido;
+    if (idImpressora == 0) {
+        QMessageBox::warning(m_pai, tr("Cupom Fiscal"),
+                             tr("Impressora do cupom fiscal não encontrada: %1").arg(m_impressora));
+        return false;
+    }
+    return QueryUtility::InsertFilaImpressao(m_sessao, idImpressora, m_idPedido, caminho, tipo, 0,
+                                             0, QString());
+}
+
+void CupomFiscal::imprimir()
+{
+    imprimirCupom(true);
+}
+
+void CupomFiscal::imprimirCupom(bool podeEmitir)
+{
+    if (!lerCupons()) {
+        if (!podeEmitir)
+            return;      // just emitted, but not recorded: never again here
+        qCDebug(lcSat) << "emitindo cupom fiscal " << m_idPedido;
+        if (satOcupado) {
+            QMessageBox::critical(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
+            return;
+        }
+        emitirOcupando(true);
+        return;
+    }
+    const QString caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, ultimoArquivo());
+    qCDebug(lcSat) << "imprimindo cupom fiscal " << m_idPedido;
+    if (gSatAtivo == 1) {
+        MensagemRetornoDaruma(m_pai, iImprimirCFe_SAT_Daruma(caminho, "1"),
+                              QStringLiteral("Imprimir Cupom"));
+    } else if (gSatAtivo == 2) {
+        const int tipo = estado() == Estado::Emitido ? TipoImpressao::ExtratoSat
+                                                     : TipoImpressao::CancelamentoSat;
+        if (enfileirar(caminho, tipo) && m_avisarServidor)
+            avisarServidorImpressao(m_impressora);
+    }
+}
+
+QString CupomFiscal::textoCancelamentoSemRegistro()
+{
+    return tr("Cupom %1 cancelado, mas não registrado! Avise o administrador.");
+}
+
+void CupomFiscal::avisarCancelamentoSemRegistro(const QString &chave)
+{
+    QueryUtility::GravarAuditoria(QStringLiteral("Cancelamento do cupom %1 do pedido %2 não "
+                                                 "registrado")
+                                      .arg(chave)
+                                      .arg(m_idPedido));
+    QMessageBox::critical(m_pai, tr("Erro no Cancelamento do Cupom"),
+                          textoCancelamentoSemRegistro().arg(chave));
+}
+
+void CupomFiscal::marcarCancelado(const QString &chave)
+{
+    if (!QueryUtility::GravarSatVenda(m_sessao, m_idPedido, QString(), QString(), 0))
+        avisarCancelamentoSemRegistro(chave);
+}
+
+int CupomFiscal::cancelar()
+{
+    qCDebug(lcSat) << "CupomFiscal::cancelar" << m_idPedido;
+    if (satOcupado) {
+        QMessageBox::information(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
+        return -1;
+    }
+    if (estado() != Estado::Emitido)
+        return 0;
+    const QString chave = ultimoArquivo();
+    const QString caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, chave);
+    QFile arquivo(caminho);
+    QDomDocument cupom;
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text) || !cupom.setContent(&arquivo)) {
+        QMessageBox::information(m_pai, tr("Erro no Cancelamento do Cupom"),
+                                 tr("Arquivo do cupom não encontrado: %1").arg(caminho));
+        return -1;
+    }
+    QString doc;
+    const QDomNodeList destinos = cupom.documentElement().elementsByTagName(QStringLiteral("dest"));
+    for (int i = 0; i < destinos.count(); ++i) {
+        const QDomElement dest = destinos.at(i).toElement();
+        doc = lerTextoTag(cupom, dest, QStringLiteral("CPF"));
+        if (doc.isEmpty())
+            doc = lerTextoTag(cupom, dest, QStringLiteral("CNPJ"));
+    }
+
+    satOcupado = true;
+    if (gSatAtivo == 1) {
+        const int codigo = tCFeCancelarParametrizado_SAT_Daruma(doc, chave);
+        MensagemRetornoDaruma(m_pai, codigo,
+                              QStringLiteral("tCFeCancelarParametrizado_SAT_Daruma"));
+        if (codigo == 1)
+            marcarCancelado(chave);
+    } else if (gSatAtivo == 2) {
+        const QString xml = cancelamento(true, chave);
+        const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
+        const RespostaSat r =
+            lerRespostaSat(CancelarUltimaVenda(sessaoSat, codigoAtivacao(), chave, xml));
+        qCDebug(lcSat) << "Query campos" << r.campos.size() << "codigo" << r.codigo;
+        if (r.codigo == 7000) {
+            QString arquivoCancelamento;
+            const bool registrado =
+                registrarDocumento(r.documento, r.dataHora, true, tr("Erro no Cancelamento do Cupom"),
+                                   textoCancelamentoSemRegistro(), &arquivoCancelamento);
+            enfileirar(arquivoCancelamento, TipoImpressao::CancelamentoSat);
+            avisarServidorImpressao(m_impressora);
+            if (registrado)
+                marcarCancelado(chave);
+            else      // its box is out already
+                QueryUtility::GravarSatVenda(m_sessao, m_idPedido, QString(), QString(), 0);
+        } else {
+            QMessageBox::information(m_pai, tr("Erro no Cancelamento do Cupom"),
+                                     mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n')
+                                         + r.mensagem);
+        }
+    }
+    satOcupado = false;
+    lerCupons();
+    return 0;
+}
