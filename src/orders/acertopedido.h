@@ -58,8 +58,8 @@ private:
     void on_comboBox_pedidos_activated(int index);
     void mostrarEntregador();
 
-    // Calls into other dialogs and subsystems (acertopedido_pendentes.cpp);
-    // tests script them in a subclass.
+    // The split-payment dialog (acertopedido_acoes.cpp); tests script it in a
+    // subclass.
 protected:
     virtual PagamentoDividido dividirPagamento(double total);
 

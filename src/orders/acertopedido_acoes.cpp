@@ -29,6 +29,11 @@ const int kColOrigem = 9;
 
 } // namespace
 
+AcertoPedido::PagamentoDividido AcertoPedido::dividirPagamento(double total)
+{
+    return pedirPagamentoDividido(total);
+}
+
 void AcertoPedido::on_tableWidget_lista_clicked(const QModelIndex &index)
 {
     QTableWidget *tabela = ui->tableWidget_lista;

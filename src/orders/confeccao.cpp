@@ -8,7 +8,7 @@
 #include "data/queryutility_cart.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_enderecos.h"
-#include "orders/confeccao_pendentes.h"
+#include "orders/confeccao_cliente.h"
 #include "orders/inserirextras.h"
 #include "orders/registro.h"
 #include "orders/tabelaitem.h"

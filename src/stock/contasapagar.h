@@ -66,12 +66,6 @@ private slots:
     void on_pushButton_gravar_clicked();
     void on_pushButton_2_clicked();
     void on_pushButton_clicked();
-public:
-    // The form has no widgets for these: plain members that nothing calls.
-    void atualizarepeticao() {}
-    void on_radioButton_naorepetir_clicked() {}
-    void on_spinBox_semanal_valueChanged(int valor) { semanas = valor; }
-    void on_spinBox_mensal_valueChanged(int valor) { meses = valor; }
 private:
     void escolherPeriodo(int periodo);
 
@@ -96,8 +90,6 @@ private:
     bool dataEscolhida = false;
     QString textoData;            // "dd/MM/yyyy 00:00:00" of the last calendar choice
     QDateTime vencimento;         // the chosen due day at local midnight
-    int semanas = 0;
-    int meses = 0;
 
     // Start of the paid period.
     QDateTime inicioPagas;

@@ -9,7 +9,7 @@
 #include "core/relogio.h"
 #include "data/configtags.h"
 #include "orders/confeccao.h"
-#include "orders/confeccao_pendentes.h"
+#include "orders/confeccao_cliente.h"
 #include "orders/inserirextras.h"
 #include "support/capturalog.h"
 #include "support/entregafixture.h"

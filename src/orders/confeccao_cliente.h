@@ -1,5 +1,5 @@
-#ifndef CONFECCAO_PENDENTES_H
-#define CONFECCAO_PENDENTES_H
+#ifndef CONFECCAO_CLIENTE_H
+#define CONFECCAO_CLIENTE_H
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "orders/confeccao_pendentes.h"
+#include "orders/confeccao_cliente.h"
 
 #include "customers/cliente.h"
 
