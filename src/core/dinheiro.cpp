@@ -1,5 +1,7 @@
 #include "core/dinheiro.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 QString dinheiro(double valor, const QString &simbolo)
@@ -11,19 +13,25 @@ QString dinheiro(double valor, const QString &simbolo)
 
 double lerDinheiro(const QString &texto, bool *valido)
 {
+    static const QRegularExpression virgula(
+        QStringLiteral("^-?(\\d+|\\d{1,3}(\\.\\d{3})+),\\d+$"));
+    static const QRegularExpression ponto(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     QString limpo = texto.trimmed();
     if (limpo.startsWith(QLatin1String("R$")))
         limpo = limpo.mid(2).trimmed();
-    limpo.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = !limpo.isEmpty();
-    for (const QChar c : limpo) {
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-'))
-            ok = false;
+    bool ok = false;
+    if (virgula.match(limpo).hasMatch()) {
+        limpo.remove(QLatin1Char('.'));
+        limpo.replace(QLatin1Char(','), QLatin1Char('.'));
+        ok = true;
+    } else {
+        ok = ponto.match(limpo).hasMatch();
     }
     const double valor = ok ? limpo.toDouble(&ok) : 0.0;
+    ok = ok && std::isfinite(valor);
     if (valido)
-        *valido = ok && std::isfinite(valor);
-    return ok && std::isfinite(valor) ? arredondarCentavos(valor) : 0.0;
+        *valido = ok;
+    return ok ? arredondarCentavos(valor) : 0.0;
 }
 
 qint64 centavos(double valor)

@@ -11,8 +11,10 @@
 // `simbolo` ("R$ ", "R$") goes in front where the text shows one.
 QString dinheiro(double valor, const QString &simbolo = QString());
 
-// "12,50", "12.50", " R$ 12,50 " and "-3" are amounts; the result is rounded
-// to the cent. Anything else gives 0 with *valido false.
+// A typed amount, rounded to the cent: "1.234,50" and "1234,5" (a comma for
+// the decimals, points only between thousands), "1234.50" (a point for the
+// decimals), "12", "-3", " R$ 12,50 ". Anything else ("", "12a", "1.2.3",
+// "1,250.00") gives 0 with *valido false.
 double lerDinheiro(const QString &texto, bool *valido = nullptr);
 
 // The amount in whole cents, rounded to the nearest (half away from zero).

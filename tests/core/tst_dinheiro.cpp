@@ -46,13 +46,28 @@ void TstDinheiro::leitura_data()
     QTest::addColumn<double>("valor");
     QTest::newRow("vírgula") << "12,50" << true << 12.5;
     QTest::newRow("ponto") << "12.50" << true << 12.5;
+    QTest::newRow("inteiro") << "1234" << true << 1234.0;
+    QTest::newRow("uma casa com vírgula") << "1234,5" << true << 1234.5;
+    QTest::newRow("milhar com ponto") << "1.234,50" << true << 1234.5;
+    QTest::newRow("milhões") << "12.345.678,90" << true << 12345678.9;
     QTest::newRow("com R$ e brancos") << " R$ 7,05 " << true << 7.05;
+    QTest::newRow("com R$ e milhar") << "R$1.234,50" << true << 1234.5;
     QTest::newRow("negativo") << "-3" << true << -3.0;
+    QTest::newRow("negativo com milhar") << "-1.234,50" << true << -1234.5;
     QTest::newRow("terceira casa") << "0,125" << true << 0.13;
     QTest::newRow("vazio") << "" << false << 0.0;
+    QTest::newRow("brancos") << "   " << false << 0.0;
+    QTest::newRow("só R$") << "R$" << false << 0.0;
     QTest::newRow("letras") << "12a" << false << 0.0;
+    QTest::newRow("expoente") << "1e3" << false << 0.0;
     QTest::newRow("dois pontos") << "1.2.3" << false << 0.0;
+    QTest::newRow("duas vírgulas") << "1,2,3" << false << 0.0;
     QTest::newRow("milhar com vírgula") << "1,250.00" << false << 0.0;
+    QTest::newRow("milhar torto") << "12.34,50" << false << 0.0;
+    QTest::newRow("milhar sem decimais") << "1.234," << false << 0.0;
+    QTest::newRow("sem inteiro") << ",50" << false << 0.0;
+    QTest::newRow("sinal no fim") << "3-" << false << 0.0;
+    QTest::newRow("mais") << "+3" << false << 0.0;
 }
 
 void TstDinheiro::leitura()
