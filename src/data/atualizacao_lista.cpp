@@ -378,6 +378,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {220, QStringLiteral("ALTER TABLE `pedido_detalhe` ADD KEY IF NOT EXISTS `pedido_itens` "
                              "(`id_pedido`,`id_cardapio`,`qtde`,`fracao`,`preco`,`valorItem`), "
                              "DROP KEY IF EXISTS `id_pedido`")},
+        // The issuer of an imported invoice: the same number from another supplier
+        // is another invoice. Entries imported before keep none.
+        {221, QStringLiteral("ALTER TABLE `entrada` ADD COLUMN IF NOT EXISTS `cnpj_emitente` varchar(14) "
+                             "DEFAULT NULL, ADD KEY IF NOT EXISTS `nota_emitente` (`notafiscal`,`cnpj_emitente`)")},
     };
     return todas;
 }

@@ -34,16 +34,17 @@ QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFisc
                                     const QString &csosn, const QString &orig,
                                     const QString &pisCst, const QString &pisPerc,
                                     const QString &pisValor, const QString &cofinsCst,
-                                    const QString &cofinsPerc, const QString &cofinsValor)
+                                    const QString &cofinsPerc, const QString &cofinsValor,
+                                    const QString &cnpjEmitente)
 {
     QSqlQuery query;
     if (id == 0) {
         query.prepare(QStringLiteral(
             "insert into entrada (data, notafiscal, cean, descricao, custo, qtde, entrada, ncm, "
             "cfop, csosn, orig, piscst, pisvaliq, pisperc, cofinscst, cofinsvaliq, cofinsperc, "
-            "qtde_ins)values (:data, :notafiscal, :cean, :descricao, :custo, :qtde, 0,:ncm, "
-            ":cfop, :csosn, :orig, :piscst, :pisvaliq, :pisperc, :cofinscst, :cofinsvaliq, "
-            ":cofinsperc, :qtde_ins )"));
+            "qtde_ins, cnpj_emitente)values (:data, :notafiscal, :cean, :descricao, :custo, :qtde, 0,"
+            ":ncm, :cfop, :csosn, :orig, :piscst, :pisvaliq, :pisperc, :cofinscst, :cofinsvaliq, "
+            ":cofinsperc, :qtde_ins, :cnpj_emitente )"));
         query.bindValue(QStringLiteral(":ncm"), ncm);
         query.bindValue(QStringLiteral(":cfop"), cfop);
         query.bindValue(QStringLiteral(":csosn"), csosn.toInt());
@@ -55,6 +56,8 @@ QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFisc
         query.bindValue(QStringLiteral(":cofinsvaliq"), decimalFiscal(cofinsValor));
         query.bindValue(QStringLiteral(":cofinsperc"), decimalFiscal(cofinsPerc));
         query.bindValue(QStringLiteral(":qtde_ins"), 0);
+        query.bindValue(QStringLiteral(":cnpj_emitente"),
+                        cnpjEmitente.isEmpty() ? QVariant(QVariant::String) : QVariant(cnpjEmitente));
     } else {
         query.prepare(QStringLiteral(
             "update entrada set data=:data, notafiscal=:notafiscal, cean=:cean, "

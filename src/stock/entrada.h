@@ -10,6 +10,7 @@ namespace Ui {
 class Entrada;
 }
 class Login;
+struct NotaXml;
 class QSortFilterProxyModel;
 class QSqlQueryModel;
 class QTimer;
@@ -66,7 +67,7 @@ private:
 private slots:
     void on_pushButton_ajuste_2_clicked();
 private:
-    bool confirmarNotaRepetida(const QString &notaFiscal);
+    bool confirmarNotaRepetida(const NotaXml &nota);
 
     // Reference codes and the row routines (entrada_codigos.cpp).
 private slots:

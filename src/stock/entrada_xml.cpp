@@ -4,44 +4,50 @@
 #include "ui_entrada.h"
 
 #include "core/relogio.h"
-#include "core/xmljson.h"
-#include "data/queryutility.h"
-#include "stock/registro.h"
+#include "core/texto.h"
+#include "stock/entrada_xml_nota.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QLocale>
 #include <QMessageBox>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
-double numeroXml(const QString &texto)
+QString nomeFornecedor(const NotaXml &nota)
 {
-    return QLocale::c().toDouble(texto.trimmed());
+    const bool cpf = nota.emitente.size() == 11;
+    const QString documento = (cpf ? QStringLiteral("CPF ") : QStringLiteral("CNPJ "))
+                              + formatarCpfCnpj(nota.emitente, cpf);
+    return nota.nomeEmitente.isEmpty() ? documento
+                                       : QStringLiteral("%1 (%2)").arg(nota.nomeEmitente, documento);
 }
 
 } // namespace
 
-// A document whose number is already in the table was imported before: a
-// second import would double its entries and, once posted, the stock.
-bool Entrada::confirmarNotaRepetida(const QString &notaFiscal)
+// The same document imported before: a second import would double its
+// entries and, once posted, the stock.
+bool Entrada::confirmarNotaRepetida(const NotaXml &nota)
 {
-    const int numero = notaFiscal.trimmed().toInt();
-    if (numero == 0)
+    const ImportacaoAnterior anterior = NotaXmlEntrada::procurarAnterior(nota);
+    if (!anterior.encontrada)
         return true;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select count(*) from entrada where notafiscal=:nf"));
-    query.bindValue(QStringLiteral(":nf"), numero);
-    if (!query.exec() || !query.next() || query.value(0).toInt() == 0)
-        return true;
-    return confirmar(QStringLiteral("Leitura de XML"),
-                     QStringLiteral("Nota Fiscal %1 já importada. Importar novamente?").arg(numero));
+    const int numero = nota.numero.trimmed().toInt();
+    const QString dia =
+        QDateTime::fromSecsSinceEpoch(anterior.data).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString pergunta =
+        anterior.comEmitente && !nota.emitente.isEmpty()
+            ? QStringLiteral("Nota Fiscal %1 de %2 já importada em %3. Importar novamente?")
+                  .arg(numero)
+                  .arg(nomeFornecedor(nota), dia)
+            : QStringLiteral("Nota Fiscal %1 já importada em %2, sem fornecedor registrado."
+                             " Importar novamente?")
+                  .arg(numero)
+                  .arg(dia);
+    return confirmar(QStringLiteral("Leitura de XML"), pergunta);
 }
 
 void Entrada::on_pushButton_ajuste_2_clicked()
@@ -65,45 +71,21 @@ void Entrada::on_pushButton_ajuste_2_clicked()
     }
     arquivo.close();
 
-    const QDomElement raiz = doc.documentElement();
-    const QString notaFiscal = lerTextoTag(doc, raiz, QStringLiteral("nNF"));
-    if (!confirmarNotaRepetida(notaFiscal))
+    const NotaXml nota = NotaXmlEntrada::ler(doc);
+    if (!confirmarNotaRepetida(nota))
         return;
 
-    QSqlDatabase db = QSqlDatabase::database();
-    db.transaction();
-    const QDomNodeList itens = raiz.elementsByTagName(QStringLiteral("det"));
-    for (int n = 0; n < itens.size(); ++n) {
-        const QDomElement det = itens.at(n).toElement();
-        auto campo = [&doc](const QDomElement &escopo, const char *tag) {
-            return lerTextoTag(doc, escopo, QLatin1String(tag));
-        };
-        auto grupo = [&det](const char *tag) {
-            return det.elementsByTagName(QLatin1String(tag)).at(0).toElement();
-        };
-        const QDomElement icms = grupo("ICMS");
-        const QDomElement pis = grupo("PIS");
-        const QDomElement cofins = grupo("COFINS");
-        qCDebug(lcEstoque) << "Leitura de XML: item" << n;
-        const QString erro = QueryUtility::GravarEntrada(
-            0, Relogio::agoraSegundos(), notaFiscal, campo(det, "cProd"), campo(det, "xProd"),
-            numeroXml(campo(det, "vUnCom")), numeroXml(campo(det, "qCom")),
-            campo(det, "NCM"), campo(det, "CFOP"), campo(icms, "CSOSN"), campo(icms, "orig"),
-            campo(pis, "CST"), campo(pis, "pPIS"), campo(pis, "vPIS"), campo(cofins, "CST"),
-            campo(cofins, "pCOFINS"), campo(cofins, "vCOFINS"));
-        if (!erro.isEmpty()) {
-            db.rollback();
-            qCDebug(lcEstoque) << "Leitura de XML" << erro;
+    const NotaXmlEntrada::Gravacao gravacao = NotaXmlEntrada::gravar(nota, Relogio::agoraSegundos());
+    if (!gravacao.ok) {
+        if (gravacao.linha >= 0)
             QMessageBox::critical(this, QStringLiteral("Leitura de XML"),
-                                  QStringLiteral("Erro de leitura na linha: %1").arg(n));
-            QMessageBox::critical(this, QStringLiteral("Leitura de XML"), erro);
-            return;
-        }
-    }
-    if (!db.commit()) {
-        const QString erro = db.lastError().text();
-        db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Leitura de XML"), erro);
+                                  QStringLiteral("Erro de leitura na linha: %1").arg(gravacao.linha));
+        QMessageBox::critical(this, QStringLiteral("Leitura de XML"),
+                              gravacao.linha >= 0
+                                  ? gravacao.erro
+                                  : QStringLiteral("Nota Fiscal não importada: nenhum item foi"
+                                                   " gravado.\n%1")
+                                        .arg(gravacao.erro));
         return;
     }
     mostrarNotaFiscal(filtroNF);

@@ -1,5 +1,6 @@
 #include "entradaxml/notasxml.h"
 #include "core/relogio.h"
+#include "data/atualizacao.h"
 #include "stock/entrada.h"
 #include "support/colunamodelo.h"
 #include "support/escolharoteiro.h"
@@ -33,6 +34,7 @@ private slots:
     void falhaNoSegundoItemDesfazTudo();
     void notaRepetida_data();
     void notaRepetida();
+    void atualizacaoDeixaEntradasAntigasSemEmitente();
 
 private:
     QString gravar(const QString &nome, const QByteArray &conteudo);
@@ -116,6 +118,8 @@ void TstEntradaXml::nfeDeTresItens()
         QCOMPARE(q.value(17).toLongLong(), m_agora.toSecsSinceEpoch());
     }
     QVERIFY(!q.next());
+    // The issuer's CNPJ, not the buyer's.
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("cnpj_emitente='12345678000199'")), 3);
     // Listed on the screen at once.
     const QStringList listadas = textosColuna(*filho<QTableView>(&t, "tableView_entrada")->model(), 4);
     QVERIFY(listadas.contains(QStringLiteral("CAM12.P.AZUL")));
@@ -200,33 +204,109 @@ void TstEntradaXml::falhaNoSegundoItemDesfazTudo()
     QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
 }
 
+// A document is the same when its number and its issuer are; entries kept
+// before the issuer was match by number alone.
 void TstEntradaXml::notaRepetida_data()
 {
+    QTest::addColumn<QByteArray>("primeira");   // imported the day before; empty: none
+    QTest::addColumn<QByteArray>("segunda");
+    QTest::addColumn<QString>("pergunta");      // empty: none asked
     QTest::addColumn<QString>("resposta");
-    QTest::addColumn<int>("linhas");
-    QTest::newRow("não") << "Não" << 3;
-    QTest::newRow("sim") << "Sim" << 6;
+    QTest::addColumn<QString>("nota");
+    QTest::addColumn<int>("linhas");            // entries of the number afterwards
+    QTest::addColumn<int>("daSegunda");         // of them, with the second document's issuer
+
+    const QByteArray exemplo = NotasXml::nfe();
+    const QByteArray outro = NotasXml::nfe("4567", "98765432000110", "Atacado Outro");
+    const QString repetida = QStringLiteral(
+        "Nota Fiscal 4567 de Distribuidora Exemplo (CNPJ 12.345.678/0001-99) já importada em"
+        " 14/06/2024. Importar novamente?");
+    QTest::newRow("a mesma, não") << exemplo << exemplo << repetida << "Não" << "4567" << 3 << 3;
+    QTest::newRow("a mesma, sim") << exemplo << exemplo << repetida << "Sim" << "4567" << 6 << 6;
+    QTest::newRow("outro fornecedor, mesmo número") << exemplo << outro << "" << "" << "4567" << 6 << 3;
+
+    // Number 777 is on three entries of the store's, kept without an issuer.
+    const QByteArray antiga = NotasXml::nfe("777", "12345678000199", "Distribuidora Exemplo");
+    const QString semEmitente = QStringLiteral(
+        "Nota Fiscal 777 já importada em 15/06/2024, sem fornecedor registrado. Importar novamente?");
+    QTest::newRow("entradas de antes, não") << QByteArray() << antiga << semEmitente << "Não" << "777"
+                                            << 3 << 0;
+    QTest::newRow("entradas de antes, sim") << QByteArray() << antiga << semEmitente << "Sim" << "777"
+                                            << 6 << 3;
+    // A document without an issuer cannot tell: by number.
+    const QByteArray anonima = NotasXml::nfe("4567", "", "");
+    QTest::newRow("sem emitente") << exemplo << anonima
+                                  << "Nota Fiscal 4567 já importada em 14/06/2024, sem fornecedor"
+                                     " registrado. Importar novamente?"
+                                  << "Não" << "4567" << 3 << 3;
 }
 
 void TstEntradaXml::notaRepetida()
 {
+    QFETCH(QByteArray, primeira);
+    QFETCH(QByteArray, segunda);
+    QFETCH(QString, pergunta);
     QFETCH(QString, resposta);
+    QFETCH(QString, nota);
     QFETCH(int, linhas);
-    const QString caminho = gravar(QStringLiteral("nfe.xml"), NotasXml::nfe());
+    QFETCH(int, daSegunda);
     Entrada t;
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    importar(t, caminho, driver);
-    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("notafiscal=4567")), 3);
+    if (!primeira.isEmpty()) {
+        Relogio::fixar(m_agora.addDays(-1));
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        importar(t, gravar(QStringLiteral("primeira.xml"), primeira), driver);
+        QCOMPARE(driver.textos(), QStringList{kSucesso});
+        Relogio::fixar(m_agora);
+    }
 
-    ModalDriver segunda;
-    segunda.responderTexto(resposta);
-    if (resposta == QLatin1String("Sim"))
-        segunda.responder(QMessageBox::Ok);
-    importar(t, caminho, segunda);
-    QCOMPARE(segunda.textos().first(), QStringLiteral("Nota Fiscal 4567 já importada. Importar novamente?"));
-    QCOMPARE(segunda.titulos().first(), QStringLiteral("Leitura de XML"));
-    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("notafiscal=4567")), linhas);
+    ModalDriver driver;
+    if (!pergunta.isEmpty())
+        driver.responderTexto(resposta);
+    if (resposta != QStringLiteral("Não"))
+        driver.responder(QMessageBox::Ok);
+    importar(t, gravar(QStringLiteral("segunda.xml"), segunda), driver);
+    QStringList esperado;
+    if (!pergunta.isEmpty())
+        esperado << pergunta;
+    if (resposta != QStringLiteral("Não"))
+        esperado << kSucesso;
+    QCOMPARE(driver.textos(), esperado);
+    QCOMPARE(driver.titulos().size(), esperado.size());
+    for (const QString &titulo : driver.titulos())
+        QCOMPARE(titulo, QStringLiteral("Leitura de XML"));
+
+    const QString doNumero = QStringLiteral("notafiscal=%1").arg(nota);
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), doNumero), linhas);
+    const QString emitente = QString::fromUtf8(segunda).contains(QLatin1String("98765432000110"))
+                                 ? QStringLiteral("98765432000110")
+                                 : QStringLiteral("12345678000199");
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"),
+                          doNumero + QStringLiteral(" and cnpj_emitente='%1'").arg(emitente)),
+             daSegunda);
+}
+
+// The upgrade adds the issuer's column to a store's entries and leaves the
+// old ones without it.
+void TstEntradaXml::atualizacaoDeixaEntradasAntigasSemEmitente()
+{
+    int numero = 0;
+    for (const AtualizacaoEsquema::Atualizacao &a : AtualizacaoEsquema::lista())
+        if (a.sql.contains(QLatin1String("cnpj_emitente")))
+            numero = a.numero;
+    QVERIFY(numero > 0);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("alter table entrada drop key nota_emitente, drop column cnpj_emitente"),
+        QStringLiteral("delete from atualizacao where numero=%1").arg(numero)}));
+
+    struct : NotificadorAtualizacao {
+        void informar(const QString &, const QString &) override {}
+    } silencioso;
+    AtualizacaoEsquema rotina(silencioso);
+    rotina.executar();
+    QCOMPARE(rotina.executadas(), QList<int>{numero});
+    QVERIFY(rotina.falhas().isEmpty());
+    QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("cnpj_emitente is null")), 6);
 }
 
 QTEST_MAIN(TstEntradaXml)

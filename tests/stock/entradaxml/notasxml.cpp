@@ -4,14 +4,22 @@ namespace NotasXml {
 
 QByteArray nfe()
 {
+    return nfe("4567", "12345678000199", "Distribuidora Exemplo");
+}
+
+QByteArray nfe(const QByteArray &numero, const QByteArray &cnpj, const QByteArray &nome)
+{
+    const QByteArray emitente = cnpj.isEmpty()
+        ? QByteArray()
+        : "   <emit><CNPJ>" + cnpj + "</CNPJ><xNome>" + nome + "</xNome></emit>\n";
     return QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n"
         " <NFe>\n"
         "  <infNFe Id=\"NFe35240612345678000199550010000045671000045678\" versao=\"4.00\">\n"
         "   <ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie>"
-        "<nNF>4567</nNF></ide>\n"
-        "   <emit><CNPJ>12345678000199</CNPJ><xNome>Distribuidora Exemplo</xNome></emit>\n"
+        "<nNF>") + numero + QByteArrayLiteral("</nNF></ide>\n") + emitente + QByteArrayLiteral(
+        "   <dest><CNPJ>11222333000181</CNPJ><xNome>Loja Teste</xNome></dest>\n"
         "   <det nItem=\"1\">\n"
         "    <prod><cProd>CAM12.P.AZUL</cProd><cEAN>SEM GTIN</cEAN><xProd>Camiseta azul P</xProd>"
         "<NCM>61091000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>2.5000</qCom>"
