@@ -87,12 +87,23 @@ void ShowOrder::on_pushButton_cancelar_clicked()
         || colunaLinha(pUserEntrada).toString() == QLatin1String("IFOOD");
     if (!correlationId.isEmpty() && pedidoIfood) {
         gIfoodToken = iFood_getToken(gIfoodToken);
-        if (!gIfoodToken.isEmpty()
-            && !iFood_CancellationRequested(509, QStringLiteral("Dificuldades do restaurante"),
-                                            correlationId, gIfoodToken))
+        // Without a token iFood is not told either (off at this station, credentials
+        // expired, no network): the store must cancel on the portal all the same.
+        const bool semToken = gIfoodToken.isEmpty();
+        if (semToken
+            || !iFood_CancellationRequested(509, QStringLiteral("Dificuldades do restaurante"),
+                                            correlationId, gIfoodToken)) {
+            qCWarning(lcPedidos) << "iFood não avisado do cancelamento" << idPedido
+                                 << (semToken ? "sem token" : "falha na chamada");
+            QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-iFood não avisado:%1 %2 %3")
+                                              .arg(idPedido)
+                                              .arg(correlationId,
+                                                   semToken ? QStringLiteral("sem token")
+                                                            : QStringLiteral("falha na chamada")));
             QMessageBox::information(
                 this, QStringLiteral("Cancelar Pedido"),
                 QStringLiteral("Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento"));
+        }
     }
     QMessageBox::information(this, QStringLiteral("Cancelar Pedido"),
                              QStringLiteral("Pedido cancelado!"));

@@ -377,13 +377,23 @@ void TstShowOrderCancelamento::ifood_data()
 {
     QTest::addColumn<QString>("nickname");
     QTest::addColumn<QString>("entrada");
-    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("token");         // empty: iFood refuses the credentials
+    QTest::addColumn<bool>("nestaEstacao");     // iFood runs on this station
+    QTest::addColumn<int>("resposta");          // iFood's reply to the cancellation
     QTest::addColumn<bool>("pedeAoIfood");
+    QTest::addColumn<QString>("naoAvisado");    // audit line when iFood was not told
 
-    QTest::newRow("iFood com token") << "iFood" << "maria" << "tk1" << true;
-    QTest::newRow("origem IFOOD") << "" << "IFOOD" << "tk1" << true;
-    QTest::newRow("iFood sem token") << "iFood" << "maria" << "" << false;
-    QTest::newRow("serviço online") << "Pratolivre" << "PRATOLIVRE" << "tk1" << false;
+    QTest::newRow("iFood recusa") << "iFood" << "maria" << "tk1" << true << 500 << true
+                                  << "Cancelar Pedido-iFood não avisado:500 ext-9 falha na chamada";
+    QTest::newRow("iFood aceita") << "iFood" << "maria" << "tk1" << true << 202 << true << "";
+    QTest::newRow("origem IFOOD") << "" << "IFOOD" << "tk1" << true << 500 << true
+                                  << "Cancelar Pedido-iFood não avisado:500 ext-9 falha na chamada";
+    QTest::newRow("iFood sem token") << "iFood" << "maria" << "" << true << 202 << false
+                                     << "Cancelar Pedido-iFood não avisado:500 ext-9 sem token";
+    QTest::newRow("iFood noutra estação") << "iFood" << "maria" << "tk1" << false << 202 << false
+                                          << "Cancelar Pedido-iFood não avisado:500 ext-9 sem token";
+    QTest::newRow("serviço online") << "Pratolivre" << "PRATOLIVRE" << "tk1" << true << 500 << false
+                                    << "";
 }
 
 void TstShowOrderCancelamento::ifood()
@@ -391,7 +401,10 @@ void TstShowOrderCancelamento::ifood()
     QFETCH(QString, nickname);
     QFETCH(QString, entrada);
     QFETCH(QString, token);
+    QFETCH(bool, nestaEstacao);
+    QFETCH(int, resposta);
     QFETCH(bool, pedeAoIfood);
+    QFETCH(QString, naoAvisado);
     QVERIFY(m_db->exec(QStringLiteral("update pedido set nickname='%1', user_entrada='%2',"
                                       " correlationid='ext-9' where id_pedido=500")
                            .arg(nickname, entrada)));
@@ -399,15 +412,15 @@ void TstShowOrderCancelamento::ifood()
     limparGlobaisIfood();
     gVersaoApiIfood = QStringLiteral("3");
     gIfoodAtivo = true;
-    gIfoodHost = gHostName;
+    gIfoodHost = nestaEstacao ? gHostName : QStringLiteral("outra-estacao");
     MarketplaceIfood ifood;
     if (token.isEmpty())
         ifood.pos.rota("POST", "/oauth/token", 401, R"({"error":"invalid_client"})");
     else
         ifood.pos.rota("POST", "/oauth/token", 200, "{\"access_token\":\"" + token.toUtf8() + "\"}");
-    // iFood refuses; each request is kept with the order's status when it arrived.
+    // Each request is kept with the order's status when it arrived.
     const QByteArray cancelar("/v3.0/orders/ext-9/statuses/cancellationRequested");
-    ifood.pos.rota("POST", cancelar, 500, "{}");
+    ifood.pos.rota("POST", cancelar, resposta, "{}");
     QList<QStringList> pedidosIfood;   // code, reason, external id, token; status
     connect(&ifood.pos, &ServidorHttp::recebido, this, [&](int n) {
         const ServidorHttp::Pedido p = ifood.pos.pedidos().at(n - 1);
@@ -423,25 +436,33 @@ void TstShowOrderCancelamento::ifood()
     abrir(tela, 500);
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
-    if (pedeAoIfood)
+    if (!naoAvisado.isEmpty())
         driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(), 32);
-    if (pedeAoIfood) {
+    if (pedeAoIfood)
         QCOMPARE(pedidosIfood,
                  (QList<QStringList>{{"509", "Dificuldades do restaurante", "ext-9", "tk1", "32"}}));
-        QCOMPARE(driver.textos(),
-                 (QStringList{"Cancelar Pedidos.\nConfirma?",
-                              "Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento",
-                              "Pedido cancelado!"}));
-    } else {
+    else
         QVERIFY(pedidosIfood.isEmpty());
-        QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
-    }
-    // A token is asked for only for an iFood order.
-    QCOMPARE(ifood.pos.pedidosEm("POST", "/oauth/token").size(), entrada == "PRATOLIVRE" ? 0 : 1);
+    // Whenever iFood was not told, the portal is named before the local result.
+    QStringList textos{"Cancelar Pedidos.\nConfirma?"};
+    if (!naoAvisado.isEmpty())
+        textos << "Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento";
+    textos << "Pedido cancelado!";
+    QCOMPARE(driver.textos(), textos);
+    for (const QString &titulo : driver.titulos().mid(1))
+        QCOMPARE(titulo, QStringLiteral("Cancelar Pedido"));
+    QSqlQuery auditoria(QStringLiteral("select descricao from auditoria where descricao like '%iFood%'"));
+    QStringList auditadas;
+    while (auditoria.next())
+        auditadas << auditoria.value(0).toString();
+    QCOMPARE(auditadas, naoAvisado.isEmpty() ? QStringList() : QStringList{naoAvisado});
+    // A token is asked for only for an iFood order, on iFood's station.
+    QCOMPARE(ifood.pos.pedidosEm("POST", "/oauth/token").size(),
+             entrada == "PRATOLIVRE" || !nestaEstacao ? 0 : 1);
     limparGlobaisIfood();
 }
 
