@@ -1,5 +1,7 @@
 #include "core/servicosweb.h"
 
+#include "core/texto.h"
+
 #include <QUrl>
 
 namespace {
@@ -23,6 +25,15 @@ QString baseHttp(const char *variavel, const QString &padrao)
 QString urlMapa()
 {
     return baseHttp("PDV_MAPA_URL", QStringLiteral("https://www.google.com"));
+}
+
+QString linkRota(const QString &origem, const QString &destino)
+{
+    const QString base = urlMapa();
+    if (base.isEmpty())
+        return QString();
+    return base + QStringLiteral("/maps/dir/") + codificarUrl(origem) + QLatin1Char('/')
+        + codificarUrl(destino);
 }
 
 QString urlConsultaCep()

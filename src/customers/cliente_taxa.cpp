@@ -227,9 +227,6 @@ void Cliente::on_pushButton_km_clicked()
 
 void Cliente::on_pushButton_mapa_clicked()
 {
-    const QString base = urlMapa();
-    if (base.isEmpty())
-        return;
     QString origem = modelLoja->index(0, 21).data().toString().trimmed();
     if (origem.isEmpty())
         origem = origemLoja(false);
@@ -239,8 +236,7 @@ void Cliente::on_pushButton_mapa_clicked()
                               ui->lineEdit_bairro->text(), ui->label_cidade->text(),
                               ui->label_estado->text(), ui->label_cep->text()}
                       .join(QLatin1Char(' '));
-    // Each part is one path segment: "/", "?" or "#" typed in an address stay data.
-    const QByteArray url = base.toUtf8() + "/maps/dir/" + QUrl::toPercentEncoding(origem) + '/'
-                           + QUrl::toPercentEncoding(destino);
-    QDesktopServices::openUrl(QUrl::fromEncoded(url, QUrl::StrictMode));
+    const QString link = linkRota(origem, destino);
+    if (!link.isEmpty())
+        QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
 }

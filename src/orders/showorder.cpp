@@ -11,7 +11,7 @@
 #include "orders/devolucao.h"
 #include "orders/itenspedido.h"
 #include "orders/registro.h"
-#include "orders/rotamapa.h"
+#include "core/servicosweb.h"
 #include "orders/textospedido.h"
 #include "printing/saidaimpressao.h"
 
@@ -222,7 +222,9 @@ void ShowOrder::on_pushButton_5_clicked()
 void ShowOrder::on_pushButton_mapa_clicked()
 {
     const QString destino = montaDestinoRota(colunaLinha(pDadosUser).toString(), modelEntrega);
-    QDesktopServices::openUrl(QUrl(linkRota(origemRota(*modelLoja), destino), QUrl::StrictMode));
+    const QString link = linkRota(origemRota(*modelLoja), destino);
+    if (!link.isEmpty())
+        QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
 }
 
 void ShowOrder::startClient()

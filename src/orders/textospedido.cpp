@@ -7,7 +7,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_pagamentos.h"
-#include "orders/rotamapa.h"
+#include "core/servicosweb.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -232,8 +232,8 @@ QString pagamentosTextoPedido(int idPedido, const Cabecalho &c)
 
 QString linhaRota(Login *login, const QString &dadosUser, const QSqlQueryModel &entrega)
 {
-    return QStringLiteral("\nGoogle Maps ")
-        + linkRota(origemRotaLoja(login), montaDestinoRota(dadosUser, &entrega));
+    const QString link = linkRota(origemRotaLoja(login), montaDestinoRota(dadosUser, &entrega));
+    return link.isEmpty() ? QString() : QStringLiteral("\nGoogle Maps ") + link;
 }
 
 } // namespace

@@ -77,6 +77,7 @@ private slots:
     void avisoServidor_data();
     void avisoServidor();
 
+    void mapa_data();
     void mapa();
     void cupomFiscal();
     void atalhoDevolucao();
@@ -337,12 +338,29 @@ void TstShowOrder::avisoServidor()
     gSocket->abort();
 }
 
+// The route link follows the one rule of PDV_MAPA_URL (the customer picker's too).
+void TstShowOrder::mapa_data()
+{
+    QTest::addColumn<QString>("valor");   // "-": not set
+    QTest::addColumn<QString>("base");    // empty: nothing opens
+    QTest::newRow("padrão") << "-" << "https://www.google.com";
+    QTest::newRow("definido") << "http://mapa.teste/" << "http://mapa.teste";
+    QTest::newRow("vazio") << "" << "";
+    QTest::newRow("outro esquema") << "file:///tmp" << "";
+}
+
 void TstShowOrder::mapa()
 {
+    QFETCH(QString, valor);
+    QFETCH(QString, base);
     Navegador navegador;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &navegador, "abrir");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &navegador, "abrir");
-    qunsetenv("PDV_MAPA_URL");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &navegador, "abrir");
+    if (valor == QLatin1String("-"))
+        qunsetenv("PDV_MAPA_URL");
+    else
+        qputenv("PDV_MAPA_URL", valor.toUtf8());
     {
         ShowOrder tela;
         abrir(tela, 1234);
@@ -354,13 +372,19 @@ void TstShowOrder::mapa()
         abrir(tela, 1235);
         QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_mapa"), Qt::LeftButton);
     }
+    qunsetenv("PDV_MAPA_URL");
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (base.isEmpty()) {
+        QVERIFY(navegador.abertos.isEmpty());
+        return;
+    }
     QCOMPARE(navegador.abertos.size(), 2);
     QCOMPARE(navegador.abertos.at(0).toString(QUrl::FullyEncoded),
-             QStringLiteral("https://www.google.com/maps/dir/Rua%20A%2010%20Centro%20Santos%20SP/11060000"));
+             base + QStringLiteral("/maps/dir/Rua%20A%2010%20Centro%20Santos%20SP/11060000"));
     QCOMPARE(navegador.abertos.at(1).toString(QUrl::FullyEncoded),
-             QStringLiteral("https://www.google.com/maps/dir/Rua%20A%2010%20Centro%20Santos%20SP/"));
+             base + QStringLiteral("/maps/dir/Rua%20A%2010%20Centro%20Santos%20SP/"));
 }
 
 void TstShowOrder::cupomFiscal()

@@ -1,7 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_clientes.h"
-#include "orders/rotamapa.h"
+#include "core/servicosweb.h"
 #include "orders/textospedido.h"
 #include "support/testdatabase.h"
 
@@ -437,7 +437,7 @@ void TstTextosPedido::linhaRota()
 
     // The base address comes from the setting; the address's coordinates lose their blanks.
     qputenv("PDV_MAPA_URL", "http://127.0.0.1:8099/");
-    QCOMPARE(enderecoMapa(), QStringLiteral("http://127.0.0.1:8099"));
+    QCOMPARE(urlMapa(), QStringLiteral("http://127.0.0.1:8099"));
     p.idEndereco = 2;
     gravar(p);
     t = texto(p, true);
@@ -458,6 +458,12 @@ void TstTextosPedido::linhaRota()
     QVERIFY2(t.endsWith(QLatin1String("\nGoogle Maps http://127.0.0.1:8099/maps/dir/-23.96%2C-46.33/"
                                       "Rua%201%2F2%3Fx%23y%205%20B%20C%201")),
              qPrintable(t));
+
+    // A setting that is not http or https gives no route line.
+    qputenv("PDV_MAPA_URL", "file:///tmp");
+    t = texto(p, true);
+    qunsetenv("PDV_MAPA_URL");
+    QVERIFY2(!t.contains(QLatin1String("Google Maps")), qPrintable(t));
 }
 
 void TstTextosPedido::destinoRota_data()
