@@ -24,8 +24,26 @@ if(PDV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
+# Without precompilation the same headers go to every compile as a plain
+# forced include: the sources rely on them.
+function(pdv_cabecalho_comum arquivo)
+    set(texto "#pragma once\n")
+    foreach(h ${ARGN})
+        string(APPEND texto "#include ${h}\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${arquivo} CONTENT "${texto}")
+endfunction()
+set(PDV_PCH_HEADERS_TESTES ${PDV_PCH_HEADERS}
+    <QtCore/QTemporaryDir> <QtNetwork/QTcpServer> <QtNetwork/QTcpSocket>
+    <QtTest/QSignalSpy> <QtTest/QTest>)
+if(NOT PDV_PCH)
+    pdv_cabecalho_comum(${CMAKE_BINARY_DIR}/pdv_comum.h ${PDV_PCH_HEADERS})
+    pdv_cabecalho_comum(${CMAKE_BINARY_DIR}/pdv_comum_testes.h ${PDV_PCH_HEADERS_TESTES})
+endif()
+
 function(pdv_pch target)
     if(NOT PDV_PCH)
+        target_compile_options(${target} PRIVATE -include ${CMAKE_BINARY_DIR}/pdv_comum.h)
         return()
     endif()
     if(target STREQUAL "pdvcore")
@@ -39,12 +57,11 @@ endfunction()
 # library and reused by every test program.
 function(pdv_pch_testes target)
     if(NOT PDV_PCH)
+        target_compile_options(${target} PRIVATE -include ${CMAKE_BINARY_DIR}/pdv_comum_testes.h)
         return()
     endif()
     if(target STREQUAL "pdvtestsupport")
-        target_precompile_headers(pdvtestsupport PRIVATE ${PDV_PCH_HEADERS}
-            <QtCore/QTemporaryDir> <QtNetwork/QTcpServer> <QtNetwork/QTcpSocket>
-            <QtTest/QSignalSpy> <QtTest/QTest>)
+        target_precompile_headers(pdvtestsupport PRIVATE ${PDV_PCH_HEADERS_TESTES})
     else()
         target_precompile_headers(${target} REUSE_FROM pdvtestsupport)
         # The generated moc file is often empty: loading the header would cost more.
