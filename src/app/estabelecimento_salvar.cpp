@@ -49,8 +49,11 @@ void Estabelecimento::on_pushButton_salvar_clicked()
                               QStringLiteral("Erro no valor do Couvert"));
         return;
     }
-    if (!(configLoja & LojaConfig::entregaPorBairro)
-        && (ui->lineEdit_facebook->text().isEmpty() || ui->lineEdit_coord->text().isEmpty())) {
+    // A store without a map token does not use the map (the fee by
+    // neighbourhood needs none); a token without the store's coordinates
+    // cannot measure a distance.
+    if (!(configLoja & LojaConfig::entregaPorBairro) && !ui->lineEdit_facebook->text().isEmpty()
+        && ui->lineEdit_coord->text().trimmed().isEmpty()) {
         QMessageBox::critical(this, QStringLiteral("GoogleMaps"),
                               QStringLiteral("Erro na config de GoogleMaps (Token ou Coordenadas)"));
     }

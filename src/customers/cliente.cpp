@@ -65,37 +65,8 @@ Cliente::Cliente(Login *login, QWidget *parent)
     }
 
     modelEstados = new QSqlQueryModel;
-    if (usarCepNovo(bancoCep))
-        QueryUtility::LerEstadosV2(modelEstados);
-    else
-        QueryUtility::LerEstados(modelEstados);
-    for (int i = 0; i < modelEstados->rowCount(); ++i)
-        ui->comboBox_estados->addItem(modelEstados->index(i, 0).data().toString(),
-                                      modelEstados->index(i, 1).data());
-    const QString estadoLoja = modelLoja->index(0, 5).data().toString();
-    const int itemEstado = ui->comboBox_estados->findData(estadoLoja, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     modelCidades = new QSqlQueryModel;
-    if (itemEstado >= 0 && !estadoLoja.isEmpty()) {
-        ui->comboBox_estados->setCurrentIndex(itemEstado);
-        uf = modelEstados->index(itemEstado, 1).data().toString();
-        if (!usarCepNovo(bancoCep))
-            QueryUtility::LerCidadesEntrega(modelCidades);
-        else if (gLojaConfig & LojaConfig::entregaPorBairro)
-            QueryUtility::LerCidadesEntregaV2(modelCidades);
-        else
-            QueryUtility::LerCidadesEntregaRuas(modelCidades);
-        for (int i = 0; i < modelCidades->rowCount(); ++i) {
-            const QString nomeCidade = modelCidades->index(i, 0).data().toString();
-            ui->comboBox_cidade->addItem(nomeCidade, nomeCidade);
-        }
-        const QString cidadeLoja = modelLoja->index(0, 4).data().toString();
-        const int itemCidade = ui->comboBox_cidade->findData(cidadeLoja, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (itemCidade >= 0) {
-            ui->comboBox_cidade->setCurrentIndex(itemCidade);
-            cidade = modelCidades->index(itemCidade, 0).data().toString();
-            idCidade = modelCidades->index(itemCidade, 1).data().toInt();
-        }
-    }
+    lerEstadosCidades(modelLoja->index(0, 5).data().toString(), modelLoja->index(0, 4).data().toString());
 
     modelRuas = new QSqlQueryModel;
     LerRuasEntrega(QString(), QString(), QString(), bancoCep);
@@ -119,10 +90,6 @@ Cliente::Cliente(Login *login, QWidget *parent)
         ui->pushButton_cpf->setEnabled(false);
     }
 
-    if (semChave && !(gLojaConfig & LojaConfig::entregaPorBairro))
-        QMessageBox::critical(this, QStringLiteral("Google Maps"),
-                              QStringLiteral("API Google Maps não encontrada"));
-
     ui->pushButton_apagar->setStyleSheet(QStringLiteral("QPushButton{ background-color: red }"));
     ui->pushButton_fechar_2->setStyleSheet(QStringLiteral("QPushButton{ background-color: blue }"));
     ui->pushButton_gravar->setStyleSheet(QStringLiteral("QPushButton{ background-color: darkgreen }"));
@@ -133,6 +100,40 @@ Cliente::Cliente(Login *login, QWidget *parent)
     ui->pushButton_mapa->setStyleSheet(QStringLiteral("QPushButton{ background-color: lime }"));
     ui->lineEdit_buscacliente->setFocusPolicy(Qt::StrongFocus);
     ui->lineEdit_buscacliente->setFocus();
+}
+
+void Cliente::lerEstadosCidades(const QString &siglaUf, const QString &nomeCidade)
+{
+    ui->comboBox_estados->clear();
+    ui->comboBox_cidade->clear();
+    if (usarCepNovo(bancoCep))
+        QueryUtility::LerEstadosV2(modelEstados);
+    else
+        QueryUtility::LerEstados(modelEstados);
+    for (int i = 0; i < modelEstados->rowCount(); ++i)
+        ui->comboBox_estados->addItem(modelEstados->index(i, 0).data().toString(),
+                                      modelEstados->index(i, 1).data());
+    const int itemEstado = ui->comboBox_estados->findData(siglaUf, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (itemEstado < 0 || siglaUf.isEmpty())
+        return;
+    ui->comboBox_estados->setCurrentIndex(itemEstado);
+    uf = modelEstados->index(itemEstado, 1).data().toString();
+    if (!usarCepNovo(bancoCep))
+        QueryUtility::LerCidadesEntrega(modelCidades);
+    else if (gLojaConfig & LojaConfig::entregaPorBairro)
+        QueryUtility::LerCidadesEntregaV2(modelCidades);
+    else
+        QueryUtility::LerCidadesEntregaRuas(modelCidades);
+    for (int i = 0; i < modelCidades->rowCount(); ++i) {
+        const QString nome = modelCidades->index(i, 0).data().toString();
+        ui->comboBox_cidade->addItem(nome, nome);
+    }
+    const int itemCidade = ui->comboBox_cidade->findData(nomeCidade, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (itemCidade >= 0) {
+        ui->comboBox_cidade->setCurrentIndex(itemCidade);
+        cidade = modelCidades->index(itemCidade, 0).data().toString();
+        idCidade = modelCidades->index(itemCidade, 1).data().toInt();
+    }
 }
 
 Cliente::~Cliente()

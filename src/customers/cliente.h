@@ -121,6 +121,9 @@ private slots:
 private:
     // cliente.cpp
     void lerEnderecos(int idCliente);
+    // The register's states, the given one chosen with its served cities
+    // and the given city among them (when listed).
+    void lerEstadosCidades(const QString &siglaUf, const QString &nomeCidade);
     // Runs the numeric keypad from `inicial`; what it shows at the end ("" for none).
     QString teclado(const QString &inicial);
     void mostrarTaxa();

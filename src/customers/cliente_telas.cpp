@@ -31,6 +31,10 @@ void Cliente::on_pushButton_novarua_clicked()
     cadastro.IniciarTela(login, ui->lineEdit_rua->text(), ui->comboBox_cidade->currentText());
     cadastro.setModal(true);
     cadastro.exec();
+    // A picker with no city (the register had none) takes the city of the
+    // street just registered.
+    if (ui->comboBox_cidade->currentIndex() < 0 && !cadastro.cidadeCadastrada().isEmpty())
+        lerEstadosCidades(cadastro.ufCadastrada(), cadastro.cidadeCadastrada());
     procuraendereco.clear();
     procurabairro.clear();
 }

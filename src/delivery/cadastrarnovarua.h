@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QPair>
 #include <QString>
 
@@ -35,6 +36,10 @@ public:
     // non-empty street text is looked up at once; the city is chosen by its
     // exact name.
     void IniciarTela(Login *login, const QString &rua, const QString &cidade);
+    // State (abbreviation) and city of the last street registered in this
+    // run; empty when none was.
+    QString ufCadastrada() const { return m_ufCadastrada; }
+    QString cidadeCadastrada() const { return m_cidadeCadastrada; }
 
     // cadastrarnovarua_dados.cpp: store operations. Each is one statement (or
     // a pair) on the default connection; none opens a transaction or shows a
@@ -51,6 +56,11 @@ public:
     int lerCep(const QString &cep);
     // `tipo` when log_tipo_logr knows it, else "".
     QString lerTipoLogr(const QString &tipo);
+
+    // Number of the city in the register in use, the state and the city
+    // added when missing (the city found by name within the state); 0 on
+    // failure.
+    int gravaCidade(const QString &ufe, const QString &nomeEstado, const QString &nomeCidade);
 
     // Next numbers: largest + 1 (1 on an empty table). The maximum is read
     // "for update", so inside a transaction a second station registering at
@@ -102,7 +112,8 @@ public:
     // and the registration
 private slots:
     void on_pushButton_consulta_clicked();
-    // The street typed by hand (no lookup), listed as a lookup would list it.
+    // The street typed by hand (no lookup), in any state and city: these
+    // enter the register when missing; listed as a lookup would list it.
     void on_pushButton_digitar_clicked();
     void on_tableView_listaRuas_clicked(const QModelIndex &index);
     void on_comboBox_uf_activated(int index);
@@ -128,6 +139,12 @@ private:
     // Enables the two action buttons (as far as no wait is running).
     void liberarBotoes(bool cadastrar, bool botaoTaxa);
     QString enderecoLoja() const;
+    void preencherEstados();
+    // Both combos re-read, the given state and city chosen.
+    void escolherCidade(const QString &siglaUf, int numeroCidade);
+    // gravaCidade in a transaction of its own.
+    int registrarCidade(const QString &siglaUf, const QString &nomeEstado, const QString &nomeCidade);
+    void listarDeNovo();
 
     Ui::CadastrarNovaRua *ui;
 
@@ -136,6 +153,7 @@ private:
     Login *login = nullptr;                   // not owned
     QSqlQueryModel *modelCidades = nullptr;   // 0 name, 2 number
     QJsonArray listaRuas;                     // street objects of the last lookup
+    QJsonObject ruaDigitada;                  // the typed street listed; empty after a lookup
     QString bdCep;                            // config tag 63
     QJsonTableModel::Header cabecalhoRuas;
     QJsonTableModel *modelRuas = nullptr;
@@ -158,6 +176,9 @@ private:
     bool fecharDepois = false;   // closing was asked meanwhile
     bool cadastrarLiberado = false;
     bool taxaLiberada = false;
+
+    QString m_ufCadastrada;
+    QString m_cidadeCadastrada;
 
     // Distances asked, by (origin, destination), for this dialog's life.
     QHash<QPair<QString, QString>, double> distancias;

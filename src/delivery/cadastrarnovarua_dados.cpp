@@ -29,6 +29,8 @@ int proximoNumero(const QString &sql)
 const QString kMaxRua = QStringLiteral("select max(log_nu_sequencial) from log_logradouro ");
 const QString kMaxBairro = QStringLiteral("select max(bai_nu_sequencial) from log_bairro ");
 const QString kMaxBairro2 = QStringLiteral("select max(id_bairro) from cepbr_bairro ");
+const QString kMaxCidade = QStringLiteral("select max(loc_nu_sequencial) from log_localidade ");
+const QString kMaxCidade2 = QStringLiteral("select max(id_cidade) from cepbr_cidade ");
 
 void ligarFaixa(QSqlQuery &query, const QString &ini, const QString &fim, int cepmin, int cepmax)
 {
@@ -113,6 +115,59 @@ int CadastrarNovaRua::LeCodigoBairro()
 int CadastrarNovaRua::LeCodigoBairro2()
 {
     return proximoNumero(kMaxBairro2);
+}
+
+// ---------------------------------------------------------------------------
+// State and city, either register
+
+int CadastrarNovaRua::gravaCidade(const QString &ufe, const QString &nomeEstado, const QString &nomeCidade)
+{
+    const bool novo = usarCepNovo(bdCep);
+    QSqlQuery query;
+    query.prepare(novo ? QStringLiteral("select uf from cepbr_estado where uf=:uf")
+                       : QStringLiteral("select ufe_sg from log_faixa_uf where ufe_sg=:uf"));
+    query.bindValue(QStringLiteral(":uf"), ufe);
+    if (!query.exec()) {
+        qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
+        return 0;
+    }
+    if (!query.next()) {
+        query.prepare(novo ? QStringLiteral("insert into cepbr_estado (estado, uf) values (:nome, :uf)")
+                           : QStringLiteral("insert into log_faixa_uf (ufe_sg, ufe_no) values (:uf, :nome)"));
+        query.bindValue(QStringLiteral(":uf"), ufe);
+        query.bindValue(QStringLiteral(":nome"), nomeEstado);
+        if (!query.exec()) {
+            qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
+            return 0;
+        }
+    }
+
+    // The register's collation finds the city whatever its case or accents.
+    query.prepare(novo ? QStringLiteral("select id_cidade from cepbr_cidade where uf=:uf and cidade=:cidade"
+                                        " order by id_cidade limit 1")
+                       : QStringLiteral("select loc_nu_sequencial from log_localidade where ufe_sg=:uf"
+                                        " and loc_nosub=:cidade order by loc_nu_sequencial limit 1"));
+    query.bindValue(QStringLiteral(":uf"), ufe);
+    query.bindValue(QStringLiteral(":cidade"), nomeCidade);
+    if (!query.exec()) {
+        qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
+        return 0;
+    }
+    if (query.next())
+        return query.value(0).toInt();
+    const int numero = proximoNumero(novo ? kMaxCidade2 : kMaxCidade);
+    query.prepare(novo ? QStringLiteral("insert into cepbr_cidade (id_cidade, cidade, uf) values (:numero,"
+                                        " :cidade, :uf)")
+                       : QStringLiteral("insert into log_localidade (loc_nu_sequencial, loc_nosub, loc_no,"
+                                        " ufe_sg) values (:numero, :cidade, :cidade, :uf)"));
+    query.bindValue(QStringLiteral(":numero"), numero);
+    query.bindValue(QStringLiteral(":cidade"), nomeCidade);
+    query.bindValue(QStringLiteral(":uf"), ufe);
+    if (!query.exec()) {
+        qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
+        return 0;
+    }
+    return numero;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "widgets/telas.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,6 +24,33 @@ QString CadastrarNovaRua::enderecoLoja() const
 {
     auto col = [this](int c) { return modelLoja->index(0, c).data().toString(); };
     return QStringLiteral("%1 %2 %3 %4 %5").arg(col(1), col(2), col(3), col(4), col(5));
+}
+
+// The list shows the registered state: the typed street again, or the
+// lookup repeated with the unchanged search text.
+void CadastrarNovaRua::listarDeNovo()
+{
+    if (ruaDigitada.isEmpty()) {
+        on_pushButton_consulta_clicked();
+        return;
+    }
+    limparCampos();
+    listaRuas = QJsonArray{ruaDigitada};
+    showRuas();
+}
+
+int CadastrarNovaRua::registrarCidade(const QString &siglaUf, const QString &nomeEstado,
+                                      const QString &nomeCidade)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return 0;
+    const int numero = gravaCidade(siglaUf, nomeEstado, nomeCidade);
+    if (numero != 0 && db.commit())
+        return numero;
+    qCDebug(lcEntrega) << "cidade não gravada:" << db.lastError().text();
+    db.rollback();
+    return 0;
 }
 
 void CadastrarNovaRua::on_pushButton_cadastrar_clicked()
@@ -131,9 +159,11 @@ void CadastrarNovaRua::cadastrarDne()
         return;
     }
     qCDebug(lcEntrega) << "rua cadastrada" << idRua << "bairro" << idBairro;
+    m_ufCadastrada = uf;
+    m_cidadeCadastrada = cidade;
     limparCampos();
     QMessageBox::information(this, QStringLiteral("Cadastro de Rua"), QStringLiteral("Nova Rua inserida!"));
-    on_pushButton_consulta_clicked();
+    listarDeNovo();
 }
 
 void CadastrarNovaRua::cadastrarCep()
@@ -236,8 +266,10 @@ void CadastrarNovaRua::cadastrarCep()
         return;
     }
     qCDebug(lcEntrega) << "ruas cadastradas:" << gravadas;
+    m_ufCadastrada = uf;
+    m_cidadeCadastrada = cidade;
     limparCampos();
     QMessageBox::information(this, QStringLiteral("Cadastro de Rua"),
                              QStringLiteral("Novas Ruas inseridas!"));
-    on_pushButton_consulta_clicked();
+    listarDeNovo();
 }

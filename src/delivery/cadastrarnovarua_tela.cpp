@@ -52,19 +52,9 @@ void CadastrarNovaRua::IniciarTela(Login *login, const QString &textoRua, const 
     QueryUtility::LerRestaurante(login, modelLoja);
     QueryUtility::LerConfig(TagConfig::bancoCep, &bdCep);
 
-    lerEstados(bdCep, modelEstados);
-    ui->comboBox_uf->clear();
-    for (int r = 0; r < modelEstados->rowCount(); ++r)
-        ui->comboBox_uf->addItem(modelEstados->index(r, 0).data().toString(),
-                                 modelEstados->index(r, 1).data().toString());
+    preencherEstados();
     const QString ufLoja = modelLoja->index(0, 5).data().toString();
-    ui->comboBox_uf->setCurrentIndex(-1);
-    for (int i = 0; i < ui->comboBox_uf->count(); ++i) {
-        if (ui->comboBox_uf->itemData(i).toString() == ufLoja) {
-            ui->comboBox_uf->setCurrentIndex(i);
-            break;
-        }
-    }
+    ui->comboBox_uf->setCurrentIndex(ui->comboBox_uf->findData(ufLoja));
 
     const int linhaUf = ui->comboBox_uf->currentIndex();
     lerCidades(bdCep, modelEstados->index(linhaUf, 1).data().toString(), modelCidades);
@@ -82,6 +72,34 @@ void CadastrarNovaRua::IniciarTela(Login *login, const QString &textoRua, const 
         ui->lineEdit_cep->setText(textoRua);
         on_pushButton_consulta_clicked();
     }
+}
+
+void CadastrarNovaRua::preencherEstados()
+{
+    lerEstados(bdCep, modelEstados);
+    ui->comboBox_uf->clear();
+    for (int r = 0; r < modelEstados->rowCount(); ++r)
+        ui->comboBox_uf->addItem(modelEstados->index(r, 0).data().toString(),
+                                 modelEstados->index(r, 1).data().toString());
+}
+
+void CadastrarNovaRua::escolherCidade(const QString &siglaUf, int numeroCidade)
+{
+    preencherEstados();
+    ui->comboBox_uf->setCurrentIndex(ui->comboBox_uf->findData(siglaUf));
+    lerCidades(bdCep, siglaUf, modelCidades);
+    while (modelCidades->canFetchMore())
+        modelCidades->fetchMore();
+    int linha = -1;
+    for (int r = 0; r < modelCidades->rowCount() && linha < 0; ++r) {
+        if (modelCidades->index(r, 2).data().toInt() == numeroCidade)
+            linha = r;
+    }
+    ui->comboBox_cidade->setCurrentIndex(linha);
+    estado = ui->comboBox_uf->currentText();
+    uf = siglaUf;
+    cidade = ui->comboBox_cidade->currentText();
+    idCidade = numeroCidade;
 }
 
 void CadastrarNovaRua::on_comboBox_uf_activated(int)
@@ -192,6 +210,7 @@ void CadastrarNovaRua::on_pushButton_consulta_clicked()
     if (esperas > 0)
         return;
     limparCampos();
+    ruaDigitada = QJsonObject();
     const QString texto = ui->lineEdit_cep->text();
     if (texto.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Procurar Rua"),
@@ -221,19 +240,36 @@ void CadastrarNovaRua::on_pushButton_digitar_clicked()
 {
     if (esperas > 0)
         return;
-    if (ui->comboBox_cidade->currentIndex() < 0 || ui->comboBox_uf->currentIndex() < 0) {
-        QMessageBox::information(this, QStringLiteral("Digitar Rua"),
-                                 QStringLiteral("Escolha o estado e a cidade da rua."));
-        return;
-    }
-    RuaDigitada digitada(ui->comboBox_cidade->currentText(), ui->comboBox_uf->currentData().toString(),
-                         this);
+    // The register's state and city when chosen, else the store's own.
+    const QString ufLoja = modelLoja->index(0, 5).data().toString();
+    const QString ufInicial =
+        ui->comboBox_uf->currentIndex() >= 0 ? ui->comboBox_uf->currentData().toString() : ufLoja;
+    QString cidadeInicial;
+    if (ui->comboBox_cidade->currentIndex() >= 0)
+        cidadeInicial = ui->comboBox_cidade->currentText();
+    else if (ufInicial == ufLoja)
+        cidadeInicial = modelLoja->index(0, 4).data().toString();
+
+    RuaDigitada digitada(cidadeInicial, ufInicial, this);
     digitada.setModal(true);
     if (digitada.exec() != QDialog::Accepted)
         return;
+    QJsonObject rua = digitada.rua();
+    const QString siglaUf = rua.value(QStringLiteral("uf")).toString();
+    // A store without a street register gets the state and the city here.
+    const int numero =
+        registrarCidade(siglaUf, digitada.estado(), rua.value(QStringLiteral("localidade")).toString());
+    if (numero == 0) {
+        QMessageBox::critical(this, QStringLiteral("Digitar Rua"),
+                              QStringLiteral("Erro na gravação da cidade!"));
+        return;
+    }
+    escolherCidade(siglaUf, numero);
     limparCampos();
-    cidade = ui->comboBox_cidade->currentText();
-    listaRuas = QJsonArray{digitada.rua()};
+    // The city as the register names it, so the pick finds it chosen.
+    rua.insert(QStringLiteral("localidade"), cidade);
+    ruaDigitada = rua;
+    listaRuas = QJsonArray{rua};
     showRuas();
 }
 

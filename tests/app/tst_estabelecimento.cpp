@@ -93,6 +93,8 @@ private slots:
     void salvarAtualizaLojaETags();
     void primeiroSalvarInsereTudo();
     void lojaNovaSalvaComOsPadroes();
+    void avisoMapa_data();
+    void avisoMapa();
     void escapeNaoFecha_data();
     void escapeNaoFecha();
     void procurarAoLadoDoCampo();
@@ -303,15 +305,11 @@ void TstEstabelecimento::primeiroSalvarInsereTudo()
     preencher(t, "lineEdit_coord", QStringLiteral("1, 2"));
     filho<QCheckBox>(t, "checkBox_couvert")->setChecked(true);
 
-    // Fees by street without a map token: warned, saved all the same.
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     clicar(t, "pushButton_salvar");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), (QStringList{QStringLiteral("GoogleMaps"), QStringLiteral("Editar")}));
-    QCOMPARE(driver.textos().first(),
-             QStringLiteral("Erro na config de GoogleMaps (Token ou Coordenadas)"));
+    QCOMPARE(driver.titulos(), QStringList{QStringLiteral("Editar")});
     QCOMPARE(db->contar(QStringLiteral("loja")), 1);
     QCOMPARE(db->valor(QStringLiteral("select coord from loja")).toString(), QStringLiteral("1,2"));
     QCOMPARE(db->valor(QStringLiteral("select valcouvert from loja")).toDouble(), 3.25);
@@ -319,7 +317,6 @@ void TstEstabelecimento::primeiroSalvarInsereTudo()
 
     // A second save in the same opening updates that row.
     preencher(t, "lineEdit_nomeloja", QStringLiteral("Segunda"));
-    driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     clicar(t, "pushButton_salvar");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
@@ -335,12 +332,12 @@ void TstEstabelecimento::lojaNovaSalvaComOsPadroes()
     auto tela = abrir();
     QWidget *t = tela.get();
     preencher(t, "lineEdit_nomeloja", QStringLiteral("Pizzaria Nova"));
+    // No map token: nothing said of maps.
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     clicar(t, "pushButton_salvar");
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), (QStringList{QStringLiteral("GoogleMaps"), QStringLiteral("Editar")}));
+    QCOMPARE(driver.titulos(), QStringList{QStringLiteral("Editar")});
     QCOMPARE(db->valor(QStringLiteral("select nome from loja")).toString(), QStringLiteral("Pizzaria Nova"));
     QCOMPARE(tag(TagConfig::configComanda), QStringLiteral("100:0"));
     // One copy of each ticket (the box shows 1, so 1 is stored) and the
@@ -348,6 +345,47 @@ void TstEstabelecimento::lojaNovaSalvaComOsPadroes()
     QCOMPARE(db->valor(QStringLiteral("select numvias from loja")).toInt(), 1);
     QCOMPARE(gNumVias, 1);
     QVERIFY(db->valor(QStringLiteral("select config from loja")).toInt() & LojaConfig::tamanhoCozinha);
+}
+
+// The map's settings are checked only for a store that has a map token and
+// charges by distance: a token without the store's coordinates is reported,
+// and the save goes on.
+void TstEstabelecimento::avisoMapa_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("coordenadas");
+    QTest::addColumn<bool>("aviso");
+    QTest::newRow("rua sem mapa") << "radioButton_rua" << "" << "" << false;
+    QTest::newRow("rua com coordenadas, sem token") << "radioButton_rua" << "" << "-23.5,-46.6" << false;
+    QTest::newRow("rua com token, sem coordenadas") << "radioButton_rua" << "chave-mapa" << "" << true;
+    QTest::newRow("rua com token e coordenadas") << "radioButton_rua" << "chave-mapa" << "-23.5,-46.6" << false;
+    QTest::newRow("bairro com token, sem coordenadas") << "radioButton_bairro" << "chave-mapa" << "" << false;
+}
+
+void TstEstabelecimento::avisoMapa()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, token);
+    QFETCH(QString, coordenadas);
+    QFETCH(bool, aviso);
+    lojaPadrao();
+    auto tela = abrir();
+    QWidget *t = tela.get();
+    clicar(t, modo.toLatin1().constData());
+    preencher(t, "lineEdit_facebook", token);
+    preencher(t, "lineEdit_coord", coordenadas);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    if (aviso)
+        driver.responder(QMessageBox::Ok);
+    clicar(t, "pushButton_salvar");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QStringList esperado{QStringLiteral("Dados alterados com sucesso!")};
+    if (aviso)
+        esperado.prepend(QStringLiteral("Erro na config de GoogleMaps (Token ou Coordenadas)"));
+    QCOMPARE(driver.textos(), esperado);
+    QCOMPARE(db->valor(QStringLiteral("select facebook from loja")).toString(), token);
 }
 
 // Escape on a combo or a list closes its choices, not the dialog with what

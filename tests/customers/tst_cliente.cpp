@@ -343,29 +343,22 @@ void TstCliente::avisoChave_data()
 {
     QTest::addColumn<bool>("porBairro");
     QTest::addColumn<bool>("chave");
-    QTest::addColumn<bool>("aviso");
-    QTest::newRow("rua sem chave") << false << false << true;
-    QTest::newRow("rua com chave") << false << true << false;
-    QTest::newRow("bairro sem chave") << true << false << false;
-    QTest::newRow("bairro com chave") << true << true << false;
+    QTest::newRow("rua sem chave") << false << false;
+    QTest::newRow("rua com chave") << false << true;
+    QTest::newRow("bairro sem chave") << true << false;
+    QTest::newRow("bairro com chave") << true << true;
 }
 
 void TstCliente::avisoChave()
 {
     QFETCH(bool, porBairro);
     QFETCH(bool, chave);
-    QFETCH(bool, aviso);
     QVERIFY(definirTaxaPorBairro(porBairro));
     QVERIFY(definirChaveDistancia(chave ? QStringLiteral("chave-mapa") : QString()));
+    // A store without a map token is not told of the map: it opens silently.
     ModalDriver driver;
-    if (aviso)
-        driver.responder(QMessageBox::Ok);
     auto tela = abrir();
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    if (aviso) {
-        QCOMPARE(driver.titulos(), QStringList{QStringLiteral("Google Maps")});
-        QCOMPARE(driver.textos(), QStringList{QStringLiteral("API Google Maps não encontrada")});
-    }
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
     QCOMPARE(filho<QPushButton>(tela.get(), "pushButton_coord")->isEnabled(), chave);
     QCOMPARE(filho<QPushButton>(tela.get(), "pushButton_km")->isEnabled(), chave);
     QCOMPARE(filho<QPushButton>(tela.get(), "pushButton_novarua")->isEnabled(), !chave);

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -84,8 +85,13 @@ private slots:
     void cadastroFalha();
     void cadastroRegistroCep();
     void taxaRuaCadastrada();
+    void digitar_data();
+    void digitar();
+    void digitarRecusado();
 
 private:
+    // No state, city, street or fee in either register; the store in Vila Nova (SP).
+    void esvaziarRegistro();
     std::unique_ptr<CadastrarNovaRua> abrir(const QString &rua = QString());
     void consultar(CadastrarNovaRua *t, const QString &texto);
     // Presses "Cadastrar Rua", answers "Sim" and the final box; its text.
@@ -513,6 +519,187 @@ void TstCadastrarNovaRuaTela::taxaRuaCadastrada()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(filho<QLabel>(t.get(), "label_taxaEntrega")->text(), QStringLiteral("R$4.50"));
     QCOMPARE(db->valor("select valor from entrega where bai_nu_sequencial=7002").toDouble(), 4.5);
+}
+
+// ---------------------------------------------------------------------------
+// Street typed by hand
+
+void TstCadastrarNovaRuaTela::esvaziarRegistro()
+{
+    QVERIFY(db->exec(QStringList{
+        QStringLiteral("delete from log_faixa_uf"), QStringLiteral("delete from log_localidade"),
+        QStringLiteral("delete from log_bairro"), QStringLiteral("delete from log_logradouro"),
+        QStringLiteral("delete from log_faixa_bairro"), QStringLiteral("delete from log_faixa_localidade"),
+        QStringLiteral("delete from cepbr_estado"), QStringLiteral("delete from cepbr_cidade"),
+        QStringLiteral("delete from cepbr_bairro"), QStringLiteral("delete from cepbr_endereco"),
+        QStringLiteral("delete from entrega"), QStringLiteral("delete from entrega_ruas"),
+        QStringLiteral("update loja set cidade='Vila Nova', estado='SP'")}));
+}
+
+void TstCadastrarNovaRuaTela::digitar_data()
+{
+    QTest::addColumn<RegistroRuas>("registro");
+    QTest::addColumn<bool>("vazio");
+    QTest::addColumn<QString>("ufDigitada");      // "" keeps the state shown at first
+    QTest::addColumn<QString>("cidadeDigitada");  // "" keeps the city shown at first
+    QTest::addColumn<QString>("inicio");          // state and city shown at first
+    QTest::addColumn<QString>("cidade");          // the city chosen afterwards
+    QTest::addColumn<int>("numero");              // its number in the register; 0 a new one
+    QTest::addColumn<QString>("fim");             // the registration's last message
+
+    // No register: the 27 states, the store's own state and city at first.
+    QTest::newRow("sem registro") << RegistroRuas::Dne << true << "" << "" << "São Paulo|Vila Nova"
+                                  << "Vila Nova" << 0 << "Nova Rua inserida!";
+    QTest::newRow("sem registro de CEP") << RegistroRuas::Cep << true << "" << "" << "São Paulo|Vila Nova"
+                                         << "Vila Nova" << 0 << "Novas Ruas inseridas!";
+    // A register city typed another way is that city, not a second one.
+    QTest::newRow("cidade do registro") << RegistroRuas::Dne << false << "" << " vila  FICTICIA "
+                                        << "São Paulo|Vila Fictícia" << "Vila Fictícia" << 9001
+                                        << "Nova Rua inserida!";
+    QTest::newRow("estado novo") << RegistroRuas::Dne << false << "RJ" << "Niterói"
+                                 << "São Paulo|Vila Fictícia" << "Niterói" << 0 << "Nova Rua inserida!";
+}
+
+void TstCadastrarNovaRuaTela::digitar()
+{
+    QFETCH(RegistroRuas, registro);
+    QFETCH(bool, vazio);
+    QFETCH(QString, ufDigitada);
+    QFETCH(QString, cidadeDigitada);
+    QFETCH(QString, inicio);
+    QFETCH(QString, cidade);
+    QFETCH(int, numero);
+    QFETCH(QString, fim);
+    QVERIFY(definirRegistro(registro));
+    if (vazio)
+        esvaziarRegistro();
+    const int estados = db->contar(registro == RegistroRuas::Dne ? "log_faixa_uf" : "cepbr_estado");
+    const int cidades = db->contar(registro == RegistroRuas::Dne ? "log_localidade" : "cepbr_cidade");
+    const bool nova = numero == 0;
+    if (nova)
+        numero = db->valor(registro == RegistroRuas::Dne
+                               ? "select coalesce(max(loc_nu_sequencial), 0) + 1 from log_localidade"
+                               : "select coalesce(max(id_cidade), 0) + 1 from cepbr_cidade")
+                     .toInt();
+
+    auto t = abrir();
+    QCOMPARE(filho<QComboBox>(t.get(), "comboBox_uf")->count(), estados);
+    QStringList siglas;
+    QString mostrado;
+    {
+        ModalDriver driver;
+        driver.responderDialogo([&](QWidget *w) {
+            auto *uf = w->findChild<QComboBox *>("comboBox_uf");
+            for (int i = 0; i < uf->count(); ++i)
+                siglas << uf->itemData(i).toString();
+            auto *campoCidade = w->findChild<QLineEdit *>("lineEdit_cidade");
+            mostrado = uf->currentText() + QLatin1Char('|') + campoCidade->text();
+            if (!ufDigitada.isEmpty())
+                uf->setCurrentIndex(uf->findData(ufDigitada));
+            if (!cidadeDigitada.isEmpty())
+                campoCidade->setText(cidadeDigitada);
+            w->findChild<QLineEdit *>("lineEdit_rua")->setText(QStringLiteral("Rua das Palmeiras"));
+            w->findChild<QLineEdit *>("lineEdit_bairro")->setText(QStringLiteral("Jardim Novo"));
+            w->findChild<QLineEdit *>("lineEdit_cep")->setText(QStringLiteral("01010-010"));
+            QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+        });
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_digitar"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok() && driver.caixasDeMensagem() == 0,
+                 qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(siglas.size(), 27);
+    QVERIFY(siglas.contains(QStringLiteral("SP")) && siglas.contains(QStringLiteral("TO")));
+    QCOMPARE(mostrado, inicio);
+    QCOMPARE(filho<QComboBox>(t.get(), "comboBox_cidade")->currentText(), cidade);
+    QCOMPARE(filho<QLabel>(t.get(), "label_cidade")->text(), cidade);
+    QCOMPARE(filho<QLabel>(t.get(), "label_bairroCad")->text(), QStringLiteral("(*)Bairro novo"));
+    QCOMPARE(db->contar(registro == RegistroRuas::Dne ? "log_localidade" : "cepbr_cidade"),
+             cidades + (nova ? 1 : 0));
+    {
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad(QStringLiteral("6")));
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_taxa"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
+    QCOMPARE(cadastrar(t.get()), fim);
+    // Listed again as it was typed, registered now; nothing asked on the internet.
+    QCOMPARE(filho<QLabel>(t.get(), "label_ruaCad")->text(), QStringLiteral("(*)Rua já cadastrada"));
+    QVERIFY(ceps->pedidos().isEmpty());
+    QCOMPARE(t->cidadeCadastrada(), cidade);
+
+    if (registro == RegistroRuas::Dne) {
+        QCOMPARE(db->valor(QStringLiteral("select concat_ws('|', loc_nosub, ufe_sg) from log_localidade"
+                                          " where loc_nu_sequencial=%1").arg(numero)).toString(),
+                 cidade + QLatin1Char('|') + (ufDigitada.isEmpty() ? QStringLiteral("SP") : ufDigitada));
+        QCOMPARE(db->valor("select concat_ws('|', trim(log_nome), loc_nu_sequencial) from log_logradouro"
+                           " where cep='01010010'").toString(),
+                 QStringLiteral("Rua das Palmeiras|%1").arg(numero));
+    } else {
+        QCOMPARE(db->valor("select concat_ws('|', estado, uf) from cepbr_estado").toString(),
+                 QStringLiteral("São Paulo|SP"));
+        QCOMPARE(db->valor("select concat_ws('|', logradouro, id_cidade) from cepbr_endereco"
+                           " where cep='01010010'").toString(),
+                 QStringLiteral("das Palmeiras|%1").arg(numero));
+    }
+    const QString taxaDoBairro = registro == RegistroRuas::Dne
+        ? QStringLiteral("select e.valor from entrega e join log_bairro b on b.bai_nu_sequencial="
+                         "e.bai_nu_sequencial where b.bai_no='Jardim Novo' and e.loc_nu_sequencial=%1")
+        : QStringLiteral("select e.valor from entrega e join cepbr_bairro b on b.id_bairro="
+                         "e.bai_nu_sequencial where b.bairro='Jardim Novo' and e.loc_nu_sequencial=%1");
+    QCOMPARE(db->valor(taxaDoBairro.arg(numero)).toDouble(), 6.0);
+    if (vazio && registro == RegistroRuas::Dne)
+        QCOMPARE(db->valor("select concat_ws('|', ufe_sg, ufe_no) from log_faixa_uf").toString(),
+                 QStringLiteral("SP|São Paulo"));
+}
+
+void TstCadastrarNovaRuaTela::digitarRecusado()
+{
+    // No register and a store without an address: nothing chosen at first.
+    esvaziarRegistro();
+    QVERIFY(db->exec(QStringLiteral("update loja set cidade='', estado=''")));
+    auto t = abrir();
+    {
+        ModalDriver driver;
+        driver.responderDialogo([](QWidget *w) {
+            QTimer::singleShot(0, w, [w] {
+                auto *ok = w->findChild<QPushButton *>("pushButton_ok");
+                QTest::mouseClick(ok, Qt::LeftButton);   // no state
+                auto *uf = w->findChild<QComboBox *>("comboBox_uf");
+                uf->setCurrentIndex(uf->findData(QStringLiteral("SP")));
+                QTest::mouseClick(ok, Qt::LeftButton);   // no city
+                static_cast<QDialog *>(w)->reject();
+            });
+        });
+        driver.responder(QMessageBox::Ok);
+        driver.responder(QMessageBox::Ok);
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_digitar"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QStringList textos = driver.textos();
+        textos.removeAll(QString());   // the dialog itself
+        QCOMPARE(textos, (QStringList{"Escolha o estado da rua.", "Digite a cidade da rua."}));
+    }
+    QCOMPARE(db->contar("log_faixa_uf"), 0);
+
+    // The city's row fails: neither the state nor the city is kept.
+    GatilhosFalha gatilhos(*db);
+    QVERIFY(gatilhos.criar(QStringLiteral("log_localidade"), QStringLiteral("before insert")));
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        auto *uf = w->findChild<QComboBox *>("comboBox_uf");
+        uf->setCurrentIndex(uf->findData(QStringLiteral("SP")));
+        w->findChild<QLineEdit *>("lineEdit_cidade")->setText(QStringLiteral("Vila Nova"));
+        w->findChild<QLineEdit *>("lineEdit_rua")->setText(QStringLiteral("Rua das Palmeiras"));
+        w->findChild<QLineEdit *>("lineEdit_bairro")->setText(QStringLiteral("Centro"));
+        w->findChild<QLineEdit *>("lineEdit_cep")->setText(QStringLiteral("01010010"));
+        QTest::mouseClick(w->findChild<QPushButton *>("pushButton_ok"), Qt::LeftButton);
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_digitar"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na gravação da cidade!"));
+    QCOMPARE(driver.caixasDeMensagem(), 1);
+    QCOMPARE(db->contar("log_faixa_uf"), 0);
+    QVERIFY(!filho<QPushButton>(t.get(), "pushButton_cadastrar")->isEnabled());
 }
 
 QTEST_MAIN(TstCadastrarNovaRuaTela)

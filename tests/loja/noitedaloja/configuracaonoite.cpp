@@ -127,10 +127,8 @@ void numerosFiscais(QWidget *janela)
         escrever(tela, "lineEdit_cnpj", QStringLiteral("1222333000181"));
         escrever(tela, "lineEdit_inscrest", QStringLiteral("111222333444"));
         escrever(tela, "lineEdit_inscrmunic", QString());
-        // The store has no map settings: the screen says so and saves.
-        QCOMPARE(apertar(tela, "pushButton_salvar", {"Ok", "Ok"}),
-                 (QStringList{"Erro na config de GoogleMaps (Token ou Coordenadas)",
-                              "Dados alterados com sucesso!"}));
+        // The store has no map token: nothing said of maps.
+        QCOMPARE(apertar(tela, "pushButton_salvar", {"Ok"}), QStringList{"Dados alterados com sucesso!"});
     });
     QCOMPARE(valor("select concat_ws('|', nome, cnpj, inscrest, inscrmunicipal, qte_mesas, numvias,"
                    " taxa_servico, config) from loja"),
