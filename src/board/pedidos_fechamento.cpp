@@ -191,8 +191,18 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
     figuras.recebPix = valorDe(m, r, RecebPixValor);
     figuras.vendaPix = valorDe(m, r, VendaPixValor);
     figuras.vendaOnline = 0;
+    // An open session has its sales written only when the cashier counts:
+    // they are read from its payments, up to now.
+    const bool aberta = horarioFechamento == aberturaFechamento;
+    if (aberta) {
+        const int desde = int(inicioFechamento);
+        figuras.vendaDinheiro = QueryUtility::LerTotalCaixa(1, idCaixa, desde);
+        figuras.vendaPix = QueryUtility::LerTotalCaixa(2, idCaixa, desde);
+        figuras.vendaCartao = QueryUtility::LerTotalCaixa(3, idCaixa, desde);
+    }
 
-    ui->label_usuario->setText(m->index(r, Nome).data().toString());
+    const QString nome = m->index(r, Nome).data().toString();
+    ui->label_usuario->setText(aberta ? nome + QStringLiteral(" (caixa aberto)") : nome);
     ui->label_pagtos->setText(dinheiro(figuras.pagamentos));
     ui->label_retirada->setText(dinheiro(figuras.retiradas));
     ui->label_vendaPix->setText(dinheiro(figuras.vendaPix));
@@ -205,10 +215,19 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
     ui->label_receb_troco->setText(dinheiro(figuras.abertura));
     ui->label_receb_dinheiro->setText(dinheiro(figuras.recebDinheiro));
     ui->label_recebPix->setText(dinheiro(figuras.recebPix));
-    mostrarResultado(ui->label_result_dinheiro, figuras.resultadoDinheiro());
-    mostrarResultado(ui->label_result_cartao, figuras.resultadoCartao());
-    mostrarResultado(ui->label_resultPix, figuras.resultadoPix());
-    mostrarResultado(ui->label_resultado, figuras.resultadoFinal());
+    if (aberta) {
+        // Nothing counted against the sales yet: no result.
+        for (QLabel *l : {ui->label_result_dinheiro, ui->label_result_cartao, ui->label_resultPix,
+                          ui->label_resultado}) {
+            l->setText(kSemValor);
+            l->setStyleSheet(QString());
+        }
+    } else {
+        mostrarResultado(ui->label_result_dinheiro, figuras.resultadoDinheiro());
+        mostrarResultado(ui->label_result_cartao, figuras.resultadoCartao());
+        mostrarResultado(ui->label_resultPix, figuras.resultadoPix());
+        mostrarResultado(ui->label_resultado, figuras.resultadoFinal());
+    }
     qCDebug(lcPainel) << "sessão de caixa escolhida" << idFechamento;
 }
 

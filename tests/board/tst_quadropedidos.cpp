@@ -110,6 +110,7 @@ private slots:
     void escolherSessao();
     void entregadorAntesDaSessao();
     void sessaoSeguinteNaoConta();
+    void sessaoAberta();
     void aprovacaoRecusada_data();
     void aprovacaoRecusada();
     void aprovacao();
@@ -595,6 +596,48 @@ void TstQuadroPedidos::sessaoSeguinteNaoConta()
         QCOMPARE(celula(transf, 0, 0).toString(), QStringLiteral("Fe Mista"));
         QCOMPARE(celula(transf, 0, 1).toDouble(), e.fe);
     }
+}
+
+// Eva's session is open: its sales so far come from its payments (the row
+// holds what her last count wrote), and the review says it is open; a signed
+// session chosen next shows its own figures and results again.
+void TstQuadroPedidos::sessaoAberta()
+{
+    const qint64 abertura = kAbertura + 3600;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from bandeira_cartaocredito where id_bandeira in (91, 92)"),
+        QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira, ativo, posicao, codigo)"
+                       " values (91, 'VISA', 1, 1, ''), (92, 'PIX', 1, 2, 'PIX')"),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, id_bandeira, id_caixa, data) values"
+                       " (3, 1, 40, 0, 5, %1), (3, 1, 25.5, 0, 5, %2), (3, 2, 30, 91, 5, %1),"
+                       " (3, 2, 12, 92, 5, %2), (3, 1, 99, 0, 5, %3)")
+            .arg(abertura + 60).arg(abertura + 120).arg(abertura - 60)}));
+    auto t = abrir();
+    clicar(t.get(), "pushButton_atualizar");
+    QTableView *sessoes = tabela(t.get(), "tableView_fechamentodecaixa");
+    QCOMPARE(celula(sessoes, 1, 8).toInt(), 2);
+    clicar(sessoes, 1);
+    const QList<QPair<const char *, QString>> esperados = {
+        {"label_usuario", "Eva Dona (caixa aberto)"},
+        {"label_vendadinheiro", "65.50"},
+        {"label_vendacartao", "30.00"},
+        {"label_vendaPix", "12.00"},
+        {"label_vendatotal", "107.50"},
+        {"label_receb_troco", "50.00"},
+        {"label_receb_dinheiro", "80.00"},
+        {"label_result_dinheiro", "(R$)"},
+        {"label_result_cartao", "(R$)"},
+        {"label_resultPix", "(R$)"},
+        {"label_resultado", "(R$)"}};
+    for (const auto &e : esperados)
+        QCOMPARE(textoDe(t.get(), e.first), e.second);
+    QCOMPARE(estilo(t.get(), "label_resultado"), QString());
+
+    clicar(sessoes, 0);
+    QCOMPARE(textoDe(t.get(), "label_usuario"), QStringLiteral("Caio Caixa"));
+    QCOMPARE(textoDe(t.get(), "label_vendadinheiro"), QStringLiteral("350.00"));
+    QCOMPARE(textoDe(t.get(), "label_resultado"), QStringLiteral("219.56"));
+    QCOMPARE(estilo(t.get(), "label_resultado"), QStringLiteral("QLabel{ background-color: green }"));
 }
 
 void TstQuadroPedidos::aprovacaoRecusada_data()
