@@ -7,8 +7,6 @@
 
 #include <QDebug>
 
-const QString gRodapeImpressao = QStringLiteral("www.pdvrestaurante.com.br");
-
 namespace {
 
 using namespace ModeloImpressora;

@@ -9,9 +9,6 @@
 #include <QByteArray>
 #include <QString>
 
-// Footer line that tickets and free-text jobs end with.
-extern const QString gRodapeImpressao;
-
 QByteArray inicializarImpressora(int modelo, QByteArray buffer, bool html);
 // The Bematech switch to its ESC/POS command set.
 QByteArray modoEscPos(QByteArray buffer);

@@ -33,12 +33,15 @@ QByteArray montarTextoLivre(const QString &texto, int modelo, bool html)
         pagina.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
         pagina.replace(QLatin1Char('\n'), QLatin1String("<br>"));
         QByteArray saida = pagina.toUtf8() + "<br>";
-        saida = imprimirLinha(gRodapeImpressao, modelo, saida, true);
+        if (!gMensagemTicket.isEmpty())
+            saida = imprimirLinha(gMensagemTicket, modelo, saida, true);
         return avancarLinhas(modelo, 2, saida, true);
     }
+    // The store's own message closes the text, centred.
     QByteArray saida = texto.toUtf8();
     saida = alinhamento(modelo, saida, 1, false);
-    saida += linhaImpressao(gRodapeImpressao);
+    if (!gMensagemTicket.isEmpty())
+        saida += linhaImpressao(gMensagemTicket);
     saida = alinhamento(modelo, saida, 0, false);
     saida += linhaImpressao(QString());
     saida += linhaImpressao(QString());

@@ -37,8 +37,8 @@ public:
         if (comRodape) {
             avancar(1);
             m_saida = alinhamento(m_modelo, m_saida, 1, m_html);
-            linha(gMensagemTicket);
-            linha(gRodapeImpressao);
+            if (!gMensagemTicket.isEmpty())
+                linha(gMensagemTicket);
             m_saida = alinhamento(m_modelo, m_saida, 0, m_html);
         }
         // Model 6 feeds one line more before its cut.

@@ -287,7 +287,6 @@ void imprimirFinal(ContextoTicket &c)
     c.alinhar(1);
     if (!gMensagemTicket.isEmpty())
         c.linha(gMensagemTicket);
-    c.linha(gRodapeImpressao);
     c.alinhar(0);
     c.avancar(c.modelo == ModeloImpressora::EpsonTMT20 ? 3 : 2);
     c.saida = cortarPapel(c.modelo, c.saida, c.html);

@@ -115,10 +115,6 @@ QByteArray montarImpressaoVendasCategoria(Login *login, QSqlQueryModel *fila, in
                                    QString::number(total)),
                           html);
     }
-    saida = avancarLinhas(modelo, 1, saida, html);
-    saida = alinhamento(modelo, saida, 1, html);
-    saida = imprimirLinha(gRodapeImpressao, modelo, saida, html);
-    saida = alinhamento(modelo, saida, 0, html);
-    saida = avancarLinhas(modelo, 3, saida, html);
+    saida = avancarLinhas(modelo, 4, saida, html);
     return cortarPapel(modelo, saida, html);
 }

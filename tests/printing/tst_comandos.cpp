@@ -245,29 +245,34 @@ void TestComandos::textoLivre_data()
 {
     QTest::addColumn<int>("modelo");
     QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QByteArray>("esperado");
 
-    const QByteArray rodape = gRodapeImpressao.toUtf8();
-    // Raw printers get the text as typed, accents included.
-    QTest::newRow("Bematech") << 3 << false
-        << QString("Sangria <caixa> & ção\nR$ 5").toUtf8() + hex("1b6131") + rodape + "\r\n"
+    // Raw printers get the text as typed, accents included; the store's own
+    // message (when it has one) closes it, centred.
+    QTest::newRow("Bematech") << 3 << false << "Volte sempre"
+        << QString("Sangria <caixa> & ção\nR$ 5").toUtf8() + hex("1b6131") + "Volte sempre\r\n"
                + hex("1b6130") + "\r\n\r\n" + hex("0a0d0a0d1b69");
-    QTest::newRow("Daruma") << 1 << false
-        << QString("Sangria <caixa> & ção\nR$ 5").toUtf8() + hex("1b6a31") + rodape + "\r\n"
-               + hex("1b6a30") + "\r\n\r\n" + hex("1b6601011b6d");
-    QTest::newRow("html") << 0 << true
-        << QString("Sangria &lt;caixa&gt; &amp; ção<br>R$ 5<br>").toUtf8() + rodape
-               + "<br><br><br>";
+    QTest::newRow("Daruma sem mensagem") << 1 << false << ""
+        << QString("Sangria <caixa> & ção\nR$ 5").toUtf8() + hex("1b6a31 1b6a30") + "\r\n\r\n"
+               + hex("1b6601011b6d");
+    QTest::newRow("html") << 0 << true << "Volte sempre"
+        << QString("Sangria &lt;caixa&gt; &amp; ção<br>R$ 5<br>").toUtf8() + "Volte sempre<br><br><br>";
+    QTest::newRow("html sem mensagem") << 0 << true << ""
+        << QString("Sangria &lt;caixa&gt; &amp; ção<br>R$ 5<br>").toUtf8() + "<br><br>";
 }
 
 void TestComandos::textoLivre()
 {
     QFETCH(int, modelo);
     QFETCH(bool, html);
+    QFETCH(QString, mensagem);
     QFETCH(QByteArray, esperado);
 
-    QCOMPARE(montarTextoLivre(QStringLiteral("Sangria <caixa> & ção\nR$ 5"), modelo, html),
-             esperado);
+    gMensagemTicket = mensagem;
+    const QByteArray saida = montarTextoLivre(QStringLiteral("Sangria <caixa> & ção\nR$ 5"), modelo, html);
+    gMensagemTicket.clear();
+    QCOMPARE(saida, esperado);
 }
 
 QTEST_GUILESS_MAIN(TestComandos)

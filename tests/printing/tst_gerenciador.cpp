@@ -40,8 +40,8 @@ quint16 portaFechada()
 
 QByteArray textoLivreEsperado(const QString &texto)
 {
-    return texto.toUtf8() + QByteArray::fromHex("1b6131") + gRodapeImpressao.toUtf8()
-        + "\r\n" + QByteArray::fromHex("1b6130") + "\r\n\r\n" + QByteArray::fromHex("1b69");
+    // No ticket message on this station: nothing between the centring and the feeds.
+    return texto.toUtf8() + QByteArray::fromHex("1b6131 1b6130") + "\r\n\r\n" + QByteArray::fromHex("1b69");
 }
 
 const QByteArray kGavetaEpson = QByteArray::fromHex("1b70308c8c1b70318c8c");

@@ -215,8 +215,7 @@ void TstRelatoriosImpressao::recibos_data()
     QTest::addColumn<QByteArray>("fim");
 
     const QByteArray cabecalho = hex("1b40 1b4501") + linha("Pizzaria Teste") + hex("1b4502") + kFim;
-    const QByteArray rodape6 = kFim + hex("1b6131") + linha("Volte sempre") + linha(gRodapeImpressao)
-        + hex("1b6130") + kFim + kFim + kFim + hex("1b69");
+    const QByteArray rodape6 = kFim + hex("1b6131") + linha("Volte sempre") + hex("1b6130") + kFim + kFim + kFim + hex("1b69");
     QTest::newRow("parcela")
         << "parcela" << 12345 << 6 << "Volte sempre"
         << cabecalho + linha("Venda: 12345") + linha("Valor total: R$300.00")
@@ -225,8 +224,8 @@ void TstRelatoriosImpressao::recibos_data()
         << QByteArray();
     QTest::newRow("parcela sem mensagem, Bematech")
         << "parcela" << 12345 << 3 << ""
-        << linha("Modo pagamento: Dinheiro") + kFim + hex("1b6131") + linha(gRodapeImpressao)
-               + hex("1b6130") + kFim + kFim + hex("0a0d0a0d1b69")
+        << linha("Modo pagamento: Dinheiro") + kFim + hex("1b6131 1b6130") + kFim + kFim
+               + hex("0a0d0a0d1b69")
         << QByteArray();
     QTest::newRow("vale adiantamento")
         << "vale" << 3 << 6 << "Volte sempre"
@@ -253,8 +252,8 @@ void TstRelatoriosImpressao::recibos_data()
     QTest::newRow("pagamento html")
         << "entregador" << 9 << 6 << "Volte sempre"
         << QByteArray("<strong>Pizzaria Teste<br></strong><br>Nome: Maria Gerente<br><br>Valor: R$ 35.50"
-                      "<br><br>Caixa: joao<br>Data: 15/03/2026 20:00<br><br>Volte sempre<br>")
-               + gRodapeImpressao.toUtf8() + "<br><br><br><br>"
+                      "<br><br>Caixa: joao<br>Data: 15/03/2026 20:00<br><br>Volte sempre<br>"
+                      "<br><br><br>")
         << QByteArray("html");
 }
 
@@ -332,16 +331,16 @@ void TstRelatoriosImpressao::vendasCategoria()
                                                           "antes|", false);
     const QByteArray esperado = QByteArray("antes|") + hex("1b2130 1b4501")
         + QStringLiteral("Relatório por Categoria\nData: 15/03/2026\n\n").toUtf8() + hex("1b4502 1b2102")
-        + "Categoria (tamanho):quant.\nSalgada (Grande): 1\nRefri (Lata): 3\n" + kFim + hex("1b6131")
-        + linha(gRodapeImpressao) + hex("1b6130") + kFim + kFim + kFim + hex("1b69");
+        + "Categoria (tamanho):quant.\nSalgada (Grande): 1\nRefri (Lata): 3\n" + kFim + kFim + kFim + kFim
+        + hex("1b69");
     QCOMPARE(cru.toHex(' '), esperado.toHex(' '));
 
     const QByteArray html = montarImpressaoVendasCategoria(nullptr, &fila, 1, QString(), QString(), 1,
                                                            QByteArray(), true);
     const QByteArray esperadoHtml = QStringLiteral(
         "<font size='4'><strong>Relatório por Categoria<br>Data: 15/03/2026<br><br></strong>"
-        "<font size='3'>Categoria (tamanho):quant.<br>Salgada (Grande): 1<br>Refri (Lata): 3<br><br>%1<br><br><br><br>")
-        .arg(gRodapeImpressao).toUtf8();
+        "<font size='3'>Categoria (tamanho):quant.<br>Salgada (Grande): 1<br>Refri (Lata): 3<br><br><br><br><br>")
+        .toUtf8();
     QCOMPARE(QString::fromUtf8(html), QString::fromUtf8(esperadoHtml));
 
     // An unsigned session counts everything since its opening: 2.5 pizzas round up to 3.

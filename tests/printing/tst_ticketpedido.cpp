@@ -221,8 +221,8 @@ void TstTicketPedido::balcaoBytesModelo6()
         + hex("1b2130 1b4501") + "Total: R$ 62.00" + fimLinha + hex("1b4502 1b2102")
         + hex("1b4501") + "Dinheiro R$62.00" + fimLinha + hex("1b4502")
         + hex("1b2100") + "Entrada :ana" + fimLinha
-        + fimLinha + hex("1b6131") + "Volte sempre" + fimLinha + gRodapeImpressao.toUtf8()
-        + fimLinha + hex("1b6130") + fimLinha + fimLinha + fimLinha + hex("1b69");
+        + fimLinha + hex("1b6131") + "Volte sempre" + fimLinha + hex("1b6130") + fimLinha + fimLinha
+        + fimLinha + hex("1b69");
     QCOMPARE(renderizar(101, 0, 1).toHex(' '), esperado.toHex(' '));
 
     // The beep follows the cut.
@@ -237,7 +237,8 @@ void TstTicketPedido::fimPorModelo_data()
     QTest::addColumn<QByteArray>("inicio");
     QTest::addColumn<QByteArray>("fim");
 
-    const QByteArray rodape = gRodapeImpressao.toUtf8();
+    // The store's own message is the last line before the feeds and the cut.
+    const QByteArray rodape = "Volte sempre";
     QTest::newRow("Epson TM-T20") << 6 << hex("1b40 1b4501")
                                   << rodape + hex("0a0d 1b6130 0a0d 0a0d 0a0d 1b69");
     QTest::newRow("Bematech") << 3 << hex("1df92031 1b40 1b4501")
