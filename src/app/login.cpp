@@ -257,6 +257,7 @@ void Login::on_pushButton_login_clicked()
 
     if (!gSemUsuarios && linhas > 1) {
         ui->label_db->setText(QStringLiteral("Usuário e senha duplicados"));
+        ui->label_db->setStyleSheet(QLatin1String(kVermelho));
         return;
     }
     // The server out of reach is not a wrong password.
@@ -273,6 +274,7 @@ void Login::on_pushButton_login_clicked()
 
     falhasSeguidas = 0;
     ui->label_db->setText(QStringLiteral("Usuário e senha corretos"));
+    ui->label_db->setStyleSheet(QLatin1String(kVerde));
     ui->label_sat->setText(QStringLiteral("Carregando biblioteca do S@T..."));
 
     query = QSqlQuery();
@@ -312,6 +314,7 @@ void Login::recusarLogin(const QString &usuario, const QString &mensagem)
     ++falhasSeguidas;
     qCInfo(lcApp, "Login: refused (%d in a row)", falhasSeguidas);
     ui->label_db->setText(mensagem);
+    ui->label_db->setStyleSheet(QLatin1String(kVermelho));
     if (falhasSeguidas >= kFalhasAntesDaEspera) {
         ui->pushButton_login->setEnabled(false);
         ui->label_db->setText(mensagem + QStringLiteral(". Aguarde alguns segundos."));

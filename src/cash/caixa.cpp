@@ -64,9 +64,11 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         totalPix = dinheiro(linha.value(QStringLiteral("totalpix")).toDouble());
     } else if (gTipoUsuario == kTipoCaixa) {
         if (QueryUtility::GravarFechamentoCaixa(0, gIdUsuario, valorAbertura, 0, 0, 0, 0,
-                                                inicioCaixa, 0, 0))
+                                                inicioCaixa, 0, 0)) {
             idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento);
-        else
+            // This opening started the session.
+            setWindowTitle(QStringLiteral("Abertura de Caixa"));
+        } else
             qCWarning(lcCaixa) << "nova sessão não gravada, usuário" << gIdUsuario;
     }
 

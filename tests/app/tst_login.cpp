@@ -650,7 +650,10 @@ void TstLogin::entrar()
 
     QCOMPARE(rotulo(login, "label_db")->text(), mensagem);
     QVERIFY(!gSemUsuarios);
-    if (mensagem != QStringLiteral("Usuário e senha corretos")) {
+    // A refusal shows as an error, not on the connection's green.
+    const bool aceito = mensagem == QStringLiteral("Usuário e senha corretos");
+    QCOMPARE(rotulo(login, "label_db")->styleSheet(), aceito ? kVerde : kVermelho);
+    if (!aceito) {
         QCOMPARE(m_aberturas, 0);
         QVERIFY(login.isVisible());
         QVERIFY(login.db.isOpen());

@@ -183,8 +183,9 @@ void TstCaixaSessao::textoDoDiario()
 
 void TstCaixaSessao::novaSessao()
 {
+    // The screen that opens the session says so.
     auto t = abrir();
-    QCOMPARE(t->windowTitle(), QStringLiteral("Fechamento de Caixa"));
+    QCOMPARE(t->windowTitle(), QStringLiteral("Abertura de Caixa"));
     QCOMPARE(m_db->contar("fechamentocaixa"), 1);
     QCOMPARE(m_db->valor("select concat(id_usuario,'/',horario,'/',hor_abertura,'/',abertura,'/',id_gerente) "
                          "from fechamentocaixa").toString(),
@@ -194,8 +195,8 @@ void TstCaixaSessao::novaSessao()
     QCOMPARE(textoDe(t.get(), "label_abertura"), QStringLiteral("100.00"));
     QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("0.00"));
     t.reset();
-    // Opening it again reuses the open session.
-    abrir();
+    // Opening it again reuses the open session, to count and close it.
+    QCOMPARE(abrir()->windowTitle(), QStringLiteral("Fechamento de Caixa"));
     QCOMPARE(m_db->contar("fechamentocaixa"), 1);
 }
 
