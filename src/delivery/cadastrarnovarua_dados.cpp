@@ -124,49 +124,42 @@ int CadastrarNovaRua::gravaCidade(const QString &ufe, const QString &nomeEstado,
 {
     const bool novo = usarCepNovo(bdCep);
     QSqlQuery query;
-    query.prepare(novo ? QStringLiteral("select uf from cepbr_estado where uf=:uf")
-                       : QStringLiteral("select ufe_sg from log_faixa_uf where ufe_sg=:uf"));
-    query.bindValue(QStringLiteral(":uf"), ufe);
-    if (!query.exec()) {
-        qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
-        return 0;
-    }
-    if (!query.next()) {
-        query.prepare(novo ? QStringLiteral("insert into cepbr_estado (estado, uf) values (:nome, :uf)")
-                           : QStringLiteral("insert into log_faixa_uf (ufe_sg, ufe_no) values (:uf, :nome)"));
+    // The statement prepared, with the state, the names and the number bound.
+    auto executar = [&](const QString &sql, int numero = 0) {
+        query.prepare(sql);
         query.bindValue(QStringLiteral(":uf"), ufe);
-        query.bindValue(QStringLiteral(":nome"), nomeEstado);
-        if (!query.exec()) {
+        query.bindValue(QStringLiteral(":estado"), nomeEstado);
+        query.bindValue(QStringLiteral(":cidade"), nomeCidade);
+        query.bindValue(QStringLiteral(":numero"), numero);
+        const bool ok = query.exec();
+        if (!ok)
             qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
-            return 0;
-        }
-    }
+        return ok;
+    };
+
+    if (!executar(novo ? QStringLiteral("select uf from cepbr_estado where uf=:uf")
+                       : QStringLiteral("select ufe_sg from log_faixa_uf where ufe_sg=:uf")))
+        return 0;
+    if (!query.next()
+        && !executar(novo ? QStringLiteral("insert into cepbr_estado (estado, uf) values (:estado, :uf)")
+                          : QStringLiteral("insert into log_faixa_uf (ufe_sg, ufe_no) values (:uf, :estado)")))
+        return 0;
 
     // The register's collation finds the city whatever its case or accents.
-    query.prepare(novo ? QStringLiteral("select id_cidade from cepbr_cidade where uf=:uf and cidade=:cidade"
+    if (!executar(novo ? QStringLiteral("select id_cidade from cepbr_cidade where uf=:uf and cidade=:cidade"
                                         " order by id_cidade limit 1")
                        : QStringLiteral("select loc_nu_sequencial from log_localidade where ufe_sg=:uf"
-                                        " and loc_nosub=:cidade order by loc_nu_sequencial limit 1"));
-    query.bindValue(QStringLiteral(":uf"), ufe);
-    query.bindValue(QStringLiteral(":cidade"), nomeCidade);
-    if (!query.exec()) {
-        qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
+                                        " and loc_nosub=:cidade order by loc_nu_sequencial limit 1")))
         return 0;
-    }
     if (query.next())
         return query.value(0).toInt();
     const int numero = proximoNumero(novo ? kMaxCidade2 : kMaxCidade);
-    query.prepare(novo ? QStringLiteral("insert into cepbr_cidade (id_cidade, cidade, uf) values (:numero,"
+    if (!executar(novo ? QStringLiteral("insert into cepbr_cidade (id_cidade, cidade, uf) values (:numero,"
                                         " :cidade, :uf)")
                        : QStringLiteral("insert into log_localidade (loc_nu_sequencial, loc_nosub, loc_no,"
-                                        " ufe_sg) values (:numero, :cidade, :cidade, :uf)"));
-    query.bindValue(QStringLiteral(":numero"), numero);
-    query.bindValue(QStringLiteral(":cidade"), nomeCidade);
-    query.bindValue(QStringLiteral(":uf"), ufe);
-    if (!query.exec()) {
-        qCDebug(lcEntrega) << "gravaCidade" << query.lastError().text();
+                                        " ufe_sg) values (:numero, :cidade, :cidade, :uf)"),
+                  numero))
         return 0;
-    }
     return numero;
 }
 

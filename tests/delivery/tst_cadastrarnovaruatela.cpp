@@ -526,14 +526,11 @@ void TstCadastrarNovaRuaTela::taxaRuaCadastrada()
 
 void TstCadastrarNovaRuaTela::esvaziarRegistro()
 {
-    QVERIFY(db->exec(QStringList{
-        QStringLiteral("delete from log_faixa_uf"), QStringLiteral("delete from log_localidade"),
-        QStringLiteral("delete from log_bairro"), QStringLiteral("delete from log_logradouro"),
-        QStringLiteral("delete from log_faixa_bairro"), QStringLiteral("delete from log_faixa_localidade"),
-        QStringLiteral("delete from cepbr_estado"), QStringLiteral("delete from cepbr_cidade"),
-        QStringLiteral("delete from cepbr_bairro"), QStringLiteral("delete from cepbr_endereco"),
-        QStringLiteral("delete from entrega"), QStringLiteral("delete from entrega_ruas"),
-        QStringLiteral("update loja set cidade='Vila Nova', estado='SP'")}));
+    for (const char *tabela : {"log_faixa_uf", "log_localidade", "log_bairro", "log_logradouro",
+                               "log_faixa_bairro", "log_faixa_localidade", "cepbr_estado", "cepbr_cidade",
+                               "cepbr_bairro", "cepbr_endereco", "entrega", "entrega_ruas"})
+        QVERIFY(db->exec(QStringLiteral("delete from %1").arg(QLatin1String(tabela))));
+    QVERIFY(db->exec(QStringLiteral("update loja set cidade='Vila Nova', estado='SP'")));
 }
 
 void TstCadastrarNovaRuaTela::digitar_data()

@@ -55,13 +55,15 @@ void buscarRua(QWidget *tela, const QString &rua)
     QMetaObject::invokeMethod(tela, "SearchData");
 }
 
-void clicarLinha(QTableView *view, int linha)
+// "Salvar" of the store settings, each box answered with Ok: their texts,
+// or the driver's report when a box came unscripted.
+QStringList salvar(QWidget *tela)
 {
-    int c = 0;
-    while (view->isColumnHidden(c))
-        ++c;
-    const QModelIndex idx = view->model()->index(linha, c);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(idx).center());
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(tela, "pushButton_salvar");
+    driver.aguardar();
+    return driver.ok() ? driver.textos() : QStringList{driver.relatorio()};
 }
 
 // Fills "Digitar Rua": the state and the city shown at first kept in
@@ -179,15 +181,9 @@ void TstPrimeiraEntrega::taxaPorBairro()
     Estabelecimento tela(nullptr);
     tela.show();
     QVERIFY2(abertura.ok(), qPrintable(abertura.relatorio()));
-    for (int vez = 0; vez < 2; ++vez) {
-        if (vez == 1)
-            QTest::mouseClick(filho<QRadioButton>(&tela, "radioButton_bairro"), Qt::LeftButton);
-        ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
-        clicar(&tela, "pushButton_salvar");
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.textos(), QStringList{"Dados alterados com sucesso!"});
-    }
+    QCOMPARE(salvar(&tela), QStringList{"Dados alterados com sucesso!"});
+    QTest::mouseClick(filho<QRadioButton>(&tela, "radioButton_bairro"), Qt::LeftButton);
+    QCOMPARE(salvar(&tela), QStringList{"Dados alterados com sucesso!"});
     QVERIFY(m_db->valor("select config from loja").toInt() & LojaConfig::entregaPorBairro);
 }
 
@@ -250,7 +246,7 @@ void TstPrimeiraEntrega::ruaDoCliente()
     buscarRua(&tela, QStringLiteral("Palmeiras"));
     auto *ruas = filho<QTableView>(&tela, "tableView_enderecos");
     QCOMPARE(ruas->model()->rowCount(), 1);
-    clicarLinha(ruas, 0);
+    QVERIFY(clicarTexto(ruas, 7, QStringLiteral("01010010")));
     QCOMPARE(texto(&tela, "label_taxaentrega"), QStringLiteral("R$ 7.00"));
     escrever(&tela, "lineEdit_nome", QStringLiteral("Beatriz Souza"));
     escrever(&tela, "lineEdit_celular", QStringLiteral("11987654321"));
@@ -275,19 +271,9 @@ void TstPrimeiraEntrega::enderecoDaLoja()
     sessaoDoAdmin();
     Estabelecimento tela(nullptr);
     tela.show();
-    QVERIFY(escolher(filho<QComboBox>(&tela, "comboBox_estados"), QStringLiteral("São Paulo")));
-    QVERIFY(escolher(filho<QComboBox>(&tela, "comboBox_cidades"), QStringLiteral("Vila Nova")));
-    escrever(&tela, "lineEdit_procurarua", QStringLiteral("Palmeiras"));
-    clicar(&tela, "pushButton_procurar");
-    auto *ruas = filho<QTableView>(&tela, "tableView");
-    QCOMPARE(ruas->model()->rowCount(), 1);
-    emit ruas->activated(ruas->model()->index(0, 0));
-    escrever(&tela, "lineEdit_numero", QStringLiteral("500"));
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    clicar(&tela, "pushButton_salvar");
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), QStringList{"Dados alterados com sucesso!"});
+    QVERIFY(TelasLoja::enderecoDaLoja(&tela, QStringLiteral("São Paulo"), QStringLiteral("Vila Nova"),
+                                      QStringLiteral("Palmeiras"), QStringLiteral("500")));
+    QCOMPARE(salvar(&tela), QStringList{"Dados alterados com sucesso!"});
     QCOMPARE(m_db->valor("select concat_ws('|', trim(endereco), numero, bairro, cidade, estado) from loja")
                  .toString(),
              QStringLiteral("Rua das Palmeiras|500|Centro|Vila Nova|SP"));
@@ -355,10 +341,8 @@ void TstPrimeiraEntrega::pedidoComTaxaDoBairro()
             QTimer::singleShot(0, w, [&taxa, this, w] {
                 w->findChild<QLineEdit *>("lineEdit_buscacliente")->setText(QStringLiteral("8765-4321"));
                 QMetaObject::invokeMethod(w, "SearchData");
-                auto *enderecos = w->findChild<QTableView *>("tableView_endcadast");
-                const int linha = linhaComId(enderecos, m_endereco);
-                if (linha >= 0)
-                    clicarLinha(enderecos, linha);
+                clicarTexto(w->findChild<QTableView *>("tableView_endcadast"), 0,
+                            QString::number(m_endereco));
                 taxa = w->findChild<QLabel *>("label_taxaentrega")->text();
                 QTest::mouseClick(w->findChild<QPushButton *>("pushButton_fechar_2"), Qt::LeftButton);
                 if (w->isVisible())

@@ -262,14 +262,8 @@ void TstPrimeiroDia::dadosDaLoja()
     tela.show();
     QVERIFY2(abertura.ok(), qPrintable(abertura.relatorio()));
     escrever(&tela, "lineEdit_nomeloja", QStringLiteral("Pizzaria Primeiro Dia"));
-    QVERIFY(escolher(filho<QComboBox>(&tela, "comboBox_estados"), QStringLiteral("São Paulo")));
-    QVERIFY(escolher(filho<QComboBox>(&tela, "comboBox_cidades"), QStringLiteral("Vila Fictícia")));
-    escrever(&tela, "lineEdit_procurarua", QStringLiteral("Brasil"));
-    clicar(&tela, "pushButton_procurar");
-    auto *ruas = filho<QTableView>(&tela, "tableView");
-    QCOMPARE(ruas->model()->rowCount(), 1);
-    emit ruas->activated(ruas->model()->index(0, 0));
-    escrever(&tela, "lineEdit_numero", QStringLiteral("500"));
+    QVERIFY(enderecoDaLoja(&tela, QStringLiteral("São Paulo"), QStringLiteral("Vila Fictícia"),
+                           QStringLiteral("Brasil"), QStringLiteral("500")));
     filho<QSpinBox>(&tela, "spinBox_mesas")->setValue(4);
     escrever(&tela, "lineEdit_comanda", QStringLiteral("100"));
     escrever(&tela, "lineEdit_couvert", QStringLiteral("0"));

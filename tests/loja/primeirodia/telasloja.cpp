@@ -65,6 +65,22 @@ QStringList coluna(QAbstractItemView *view, int c)
     return lista;
 }
 
+bool enderecoDaLoja(QWidget *tela, const QString &estado, const QString &cidade, const QString &rua,
+                    const QString &numero)
+{
+    if (!escolher(filho<QComboBox>(tela, "comboBox_estados"), estado)
+        || !escolher(filho<QComboBox>(tela, "comboBox_cidades"), cidade))
+        return false;
+    escrever(tela, "lineEdit_procurarua", rua);
+    LojaTeste::clicar(tela, "pushButton_procurar");
+    auto *ruas = filho<QTableView>(tela, "tableView");
+    if (ruas->model()->rowCount() != 1)
+        return false;
+    emit ruas->activated(ruas->model()->index(0, 0));
+    escrever(tela, "lineEdit_numero", numero);
+    return true;
+}
+
 void responderCep(ServidorHttp *servidor, const QString &cep, const QString &logradouro,
                   const QString &bairro, const QString &cidade, const QString &uf)
 {

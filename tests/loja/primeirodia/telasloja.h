@@ -26,6 +26,11 @@ bool clicarTexto(QAbstractItemView *view, int coluna, const QString &texto);
 int selecionarTextos(QTableView *view, int coluna, const QStringList &textos);
 // Texts of a column, as shown.
 QStringList coluna(QAbstractItemView *view, int c);
+// "Configuração da Loja": the store's street chosen in the street register
+// by state, city and part of its name, and its number; false unless exactly
+// one street is found.
+bool enderecoDaLoja(QWidget *tela, const QString &estado, const QString &cidade, const QString &rua,
+                    const QString &numero);
 
 // The postal-code service: one street per postal code ("ws/<cep>/json").
 void responderCep(ServidorHttp *servidor, const QString &cep, const QString &logradouro,
