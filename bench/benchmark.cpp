@@ -281,6 +281,7 @@ int main(int argc, char **argv)
     Bench::casosVendas(casos, contexto);
     Bench::casosPrecos(casos, contexto);
     Bench::casosRelatorios(casos, contexto);
+    Bench::casosTarefas(casos, contexto);
 
     saida << QStringLiteral("Banco ") << args.at(1) << " (" << tamanho << "): "
           << valor(QStringLiteral("select count(*) from pedido")).toLongLong() << " pedidos, "

@@ -58,6 +58,7 @@ extern const QString colunasCardapioSecao;
 void casosVendas(QVector<Caso> &casos, const Contexto &contexto);
 void casosPrecos(QVector<Caso> &casos, const Contexto &contexto);
 void casosRelatorios(QVector<Caso> &casos, const Contexto &contexto);
+void casosTarefas(QVector<Caso> &casos, const Contexto &contexto);
 
 }
 

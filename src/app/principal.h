@@ -155,9 +155,13 @@ public slots:
     void messageReceived(const QString &texto);
     void localMessageReceived(const QString &texto);
 
-    // The daily low-stock alert (principal_alertas.cpp). Nothing calls it.
+    // The daily low-stock alert (principal_alertas.cpp).
 public:
-    void EnviarAlertaEstoque();
+    // Sends it now; false when there was something to send and nothing went.
+    bool EnviarAlertaEstoque();
+private:
+    // The watched category; 0 when the alert is off or has none.
+    static int categoriaAlertaEstoque();
 
     // Timers and background tasks (principal_tarefas.cpp).
 public slots:
@@ -182,6 +186,10 @@ private:
     void iniciarApiOnline();
     void VerificaPeriodoAberturaPL(int idLoja, QSqlQueryModel *model);
     void pollingIfood();
+    // The store's daily jobs: the consumption log and the low-stock alert.
+    void tarefasDiarias(const QDate &hoje);
+    // True when the day's alert needs nothing more from this station.
+    bool alertaDoDia(const QDate &hoje);
 
     // State.
 private:
@@ -233,6 +241,9 @@ private:
     int contErros = 0;
     int contPing = 0;
     int contFalhaStatus = 0;
+    // Days whose daily jobs this window saw done (the settings rows decide).
+    QDate diaConsumo;
+    QDate diaAlerta;
 };
 
 #endif

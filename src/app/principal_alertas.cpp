@@ -12,28 +12,35 @@
 
 #include <QSqlQueryModel>
 
-// The managers' chats get the rows of the watched category below their
-// optimum, at most 30 lines a message. Without a bot (no token, or before the
-// first spooler tick) nothing is sent.
-void Principal::EnviarAlertaEstoque()
+int Principal::categoriaAlertaEstoque()
 {
-    if (!bot)
-        return;
     QString valor;
     QueryUtility::LerConfig(TagConfig::alertaEstoqueTelegram, &valor);
     if (valor.trimmed().toInt() == 0)
-        return;
+        return 0;
     QueryUtility::LerConfig(TagConfig::tipoAlertaEstoque, &valor);
-    const int idTipo = valor.trimmed().toInt();
+    return valor.trimmed().toInt();
+}
+
+// The managers' chats get the rows of the watched category below their
+// optimum, at most 30 lines a message. Without a bot (no token, or before the
+// first spooler tick) nothing is sent. False when nothing reached anybody
+// although there was something to send.
+bool Principal::EnviarAlertaEstoque()
+{
+    if (!bot)
+        return false;
+    const int idTipo = categoriaAlertaEstoque();
     if (idTipo == 0)
-        return;
+        return true;
     QSqlQueryModel usuarios;
     QueryUtility::LerContatosUsuarios(3, 1, &usuarios);
     const QList<LinhaAlertaEstoque> linhas = lerAlertaEstoque(idTipo);
     if (linhas.isEmpty())
-        return;
+        return true;
     const QStringList partes = textosAlertaEstoque(linhas, Relogio::agora().date());
     int falhas = 0;
+    int enviadas = 0;
     for (int r = 0; r < usuarios.rowCount(); ++r) {
         const QString chat = usuarios.index(r, 4).data().toString();
         if (chat.isEmpty())
@@ -43,8 +50,11 @@ void Principal::EnviarAlertaEstoque()
             envio.acrescentar(parte);
             envio.enviar();
             falhas += envio.falhas();
+            enviadas += envio.enviadas();
         }
     }
     if (falhas > 0)
-        qCDebug(lcApp) << "alerta de estoque:" << falhas << "partes não enviadas";
+        qCWarning(lcApp) << "alerta de estoque:" << falhas << "de" << enviadas
+                         << "partes não enviadas";
+    return enviadas == 0 || falhas < enviadas;
 }

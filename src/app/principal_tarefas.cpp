@@ -1,6 +1,6 @@
 // The main window's timers: the spooler tick (keep-alive, print trigger,
 // alarm, first-tick start) and the tasks tick (online and iFood work, dispatch
-// notices, connectivity of the online service's broker).
+// notices, connectivity of the online service's broker, the store's daily jobs).
 #include "app/principal.h"
 #include "app/registro.h"
 #include "ui_principal.h"
@@ -9,8 +9,11 @@
 #include "app/mensagembroker.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
+#include "data/configtags.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "data/tarefadiaria.h"
 #include "ifood/polling.h"
 #include "ifood/statusifood.h"
 #include "online/apinetwork.h"
@@ -19,6 +22,7 @@
 #include "online/respostaonline.h"
 #include "messaging/telegrambot.h"
 #include "printing/gerenciadorimpressao.h"
+#include "stock/consumoestoque.h"
 
 #include <amqp/qamqpclient.h>
 
@@ -191,6 +195,74 @@ void Principal::tasksTimeout()
     if ((gHostName == gIfoodHost || gHostName == gOnlineToken)
         && QueryUtility::VerificarPedidoIntegracao())
         gPedidoNovo = true;
+
+    tarefasDiarias(agora.date());
+}
+
+// Once a day for the whole store, on the first tick of the day of whichever
+// cashier station comes first: the settings row of each job tells whether the
+// day already ran. A job that failed is tried again at the next tick.
+void Principal::tarefasDiarias(const QDate &hoje)
+{
+    // Both jobs open transactions of their own: not inside a sale's.
+    if ((diaConsumo == hoje && diaAlerta == hoje) || Conexao::emTransacao())
+        return;
+
+    if (diaConsumo != hoje) {
+        ConsumoEstoque consumo;
+        switch (consumo.executarDia(hoje)) {
+        case ConsumoEstoque::Feito:
+            qCInfo(lcApp) << "consumo do dia" << hoje << ":" << consumo.itens() << "linhas,"
+                          << consumo.ingredientes() << "ingredientes";
+            diaConsumo = hoje;
+            break;
+        case ConsumoEstoque::JaFeito:
+            diaConsumo = hoje;
+            break;
+        case ConsumoEstoque::Adiado:
+            break;
+        case ConsumoEstoque::Falhou:
+            qCWarning(lcApp) << "consumo do dia" << hoje << "não registrado (tenta no próximo tick):"
+                             << consumo.erro();
+            break;
+        }
+    }
+    if (diaAlerta != hoje && alertaDoDia(hoje))
+        diaAlerta = hoje;
+}
+
+bool Principal::alertaDoDia(const QDate &hoje)
+{
+    // Off, or no category: nothing to do, but a switch turned on later in
+    // the day still sends that day's alert.
+    if (categoriaAlertaEstoque() == 0)
+        return false;
+    if (!bot) {
+        // The bot comes with the first spooler tick; without a token it never does.
+        if (gTokenTelegram.isEmpty()) {
+            qCWarning(lcApp) << "alerta de estoque de" << hoje << "não enviado: sem token do Telegram";
+            return true;
+        }
+        return false;
+    }
+    QString anterior;
+    QString erro;
+    switch (TarefaDiaria::reservar(TagConfig::diaAlertaEstoque, hoje, &anterior, &erro)) {
+    case TarefaDiaria::JaFeito:
+        return true;
+    case TarefaDiaria::Falhou:
+        qCWarning(lcApp) << "alerta de estoque de" << hoje << "(tenta no próximo tick):" << erro;
+        return false;
+    case TarefaDiaria::Reservado:
+        break;
+    }
+    // The day is marked before sending (no network call inside a transaction),
+    // and given back when nothing went.
+    if (EnviarAlertaEstoque())
+        return true;
+    TarefaDiaria::devolver(TagConfig::diaAlertaEstoque, hoje, anterior);
+    qCWarning(lcApp) << "alerta de estoque de" << hoje << "não enviado (tenta no próximo tick)";
+    return false;
 }
 
 void Principal::iniciarApiOnline()

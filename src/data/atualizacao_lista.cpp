@@ -382,6 +382,13 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // is another invoice. Entries imported before keep none.
         {221, QStringLiteral("ALTER TABLE `entrada` ADD COLUMN IF NOT EXISTS `cnpj_emitente` varchar(14) "
                              "DEFAULT NULL, ADD KEY IF NOT EXISTS `nota_emitente` (`notafiscal`,`cnpj_emitente`)")},
+        // The consumption log names the order line of each row: a line is
+        // logged once, whichever run or station reaches it.
+        {222, QStringLiteral("ALTER TABLE `relatorio_itens` ADD COLUMN IF NOT EXISTS "
+                             "`id_pedidodetalhe` int(11) DEFAULT NULL, "
+                             "ADD UNIQUE KEY IF NOT EXISTS `item_linha` (`id_pedidodetalhe`)")},
+        {223, QStringLiteral("ALTER TABLE `relatorio_ingredientes` ADD COLUMN IF NOT EXISTS "
+                             "`id_pedidodetalhe` int(11) DEFAULT NULL")},
     };
     return todas;
 }

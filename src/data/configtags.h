@@ -72,7 +72,10 @@ enum : int {
     cashbackAtivo = 73,        // "1" / "0"
     cashbackDias = 74,
     cashbackPercentual = 75,
-    mesExportacaoSat = 76      // "yyyy-MM" of the last monthly coupon mailing
+    mesExportacaoSat = 76,     // "yyyy-MM" of the last monthly coupon mailing
+    diaAlertaEstoque = 77,     // "yyyy-MM-dd" of the last daily low-stock alert
+    diaConsumoEstoque = 78,    // "yyyy-MM-dd" of the last daily consumption log run
+    marcaConsumoEstoque = 79   // id_pedidodetalhe after which the consumption run reads
 };
 
 // Values that stand for a missing or empty tag (UTF-8 literals).

@@ -1,133 +1,196 @@
 #include "stock/consumoestoque.h"
 
 #include "data/conexao.h"
-#include "data/quantidadeestoque.h"
-#include "data/queryutility_consumo.h"
-#include "data/queryutility_estoque.h"
-#include "data/queryutility_leiturapedidos.h"
-#include "stock/custoreceita.h"
+#include "data/configtags.h"
+#include "data/queryutility_config.h"
+#include "data/tarefadiaria.h"
 #include "stock/registro.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 
-void calcularConsumoEstoque(Login *)
+namespace {
+
+// Order states whose stock is not written off yet (an online or iFood order
+// waiting for acceptance, scheduled or not): their lines wait for a later run.
+const char *const kEmEspera = "128,1024,4096";
+
+// The order lines after the mark that no run logged yet, with the portions
+// each consumed (a line without flavours is one portion).
+const char *const kLinhasNovas =
+    " from pedido_detalhe d"
+    " left join pedido p on p.id_pedido=d.id_pedido"
+    " left join cardapio c on c.id_cardapio=d.id_cardapio";
+const char *const kCondicaoNovas =
+    " where d.id_pedidodetalhe>:marca"
+    " and coalesce(p.status,0) not in (%1)"
+    " and coalesce(p.user_entrega,'')<>:devolucao"
+    " and not exists (select 1 from relatorio_itens ri"
+    " where ri.id_pedidodetalhe=d.id_pedidodetalhe)";
+const char *const kPorcoes = "d.qtde/coalesce(nullif(d.fracao,0),1)";
+
+QString condicaoNovas()
+{
+    return QString::fromLatin1(kCondicaoNovas).arg(QLatin1String(kEmEspera));
+}
+
+bool rodarSql(QSqlQuery &query, const QString &sql, qint64 marca, QString *erro)
+{
+    query.prepare(sql);
+    if (sql.contains(QLatin1String(":marca")))
+        query.bindValue(QStringLiteral(":marca"), marca);
+    if (sql.contains(QLatin1String(":devolucao")))
+        query.bindValue(QStringLiteral(":devolucao"), QStringLiteral("Devolução"));
+    if (query.exec())
+        return true;
+    *erro = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+bool calcularConsumoEstoque(Login *)
 {
     ConsumoEstoque consumo;
-    if (consumo.ler())
-        consumo.gravar();
+    return consumo.executar() == ConsumoEstoque::Feito;
 }
 
-void ConsumoEstoque::baixar(int idEstoque, double quant)
+ConsumoEstoque::Resultado ConsumoEstoque::executarDia(const QDate &dia)
 {
-    if (!m_baixas.contains(idEstoque))
-        m_ordem << idEstoque;
-    m_baixas[idEstoque] += milesimos(quant);
+    return rodar(&dia);
 }
 
-bool ConsumoEstoque::ler()
+ConsumoEstoque::Resultado ConsumoEstoque::executar()
 {
-    m_ordem.clear();
-    m_baixas.clear();
-    m_itens.clear();
-    m_ingredientes.clear();
-
-    QSqlQueryModel linhas;
-    QueryUtility::LerItensPedidoDesde(QueryUtility::LerUltimoRelatorioItens(), &linhas);
-    while (linhas.canFetchMore())
-        linhas.fetchMore();
-    if (linhas.rowCount() == 0)
-        return false;
-    // Newest first: every log row of the run carries the newest line's time.
-    const qint64 hora = linhas.index(0, 2).data().toLongLong();
-
-    QSqlQueryModel estoque;
-    for (int r = 0; r < linhas.rowCount(); ++r) {
-        auto valor = [&linhas, r](int coluna) { return linhas.index(r, coluna).data(); };
-        const int idCardapio = valor(1).toInt();
-        double fracao = valor(3).toDouble();
-        if (fracao == 0.0)
-            fracao = 1.0;   // a line without flavours is one portion
-        const double porcoes = valor(4).toDouble() / fracao;
-
-        estoque.clear();
-        QueryUtility::LerEstoqueCardapio(idCardapio, &estoque);
-        for (int e = 0; e < estoque.rowCount(); ++e) {
-            const int idEstoque = estoque.index(e, 0).data().toInt();
-            if (idEstoque != 0)
-                baixar(idEstoque, porcoes);
-        }
-        m_itens.append({hora, valor(5).toInt(), valor(6).toDouble() * porcoes, porcoes});
-
-        estoque.clear();
-        QueryUtility::LerIngredientesCardapio(idCardapio, &estoque);
-        for (int e = 0; e < estoque.rowCount(); ++e) {
-            auto ingrediente = [&estoque, e](int coluna) { return estoque.index(e, coluna).data(); };
-            const int idEstoque = ingrediente(0).toInt();
-            if (idEstoque <= 0)
-                continue;
-            const int idConsumivel = ingrediente(1).toInt();
-            qCDebug(lcEstoque) << "idestoque idConsumo" << idEstoque << idConsumivel;
-            const double usado = ingrediente(3).toDouble() * porcoes;
-            baixar(idEstoque, usado);
-            m_ingredientes.append({hora, idConsumivel,
-                                   custoLinhaReceita(usado, ingrediente(5).toDouble(),
-                                                     ingrediente(4).toDouble()),
-                                   usado});
-        }
-    }
-    return true;
+    return rodar(nullptr);
 }
 
-bool ConsumoEstoque::gravar()
+bool ConsumoEstoque::falhar(const QString &erro)
 {
+    m_erro = erro;
+    qCWarning(lcEstoque) << "Consumo de estoque:" << erro;
+    return false;
+}
+
+ConsumoEstoque::Resultado ConsumoEstoque::rodar(const QDate *dia)
+{
+    m_erro.clear();
+    m_itens = 0;
+    m_ingredientes = 0;
     // A new transaction would commit a caller's (a sale saving): try next time.
     if (Conexao::emTransacao()) {
         qCDebug(lcEstoque) << "Consumo de estoque: transação aberta, fica para a próxima vez";
-        return false;
+        return Adiado;
+    }
+    QString erro;
+    if ((dia && !TarefaDiaria::garantirLinha(TagConfig::diaConsumoEstoque, &erro))
+        || !TarefaDiaria::garantirLinha(TagConfig::marcaConsumoEstoque, &erro)) {
+        falhar(erro);
+        return Falhou;
     }
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
-        qCDebug(lcEstoque) << "Consumo de estoque" << db.lastError().text();
-        return false;
+        falhar(db.lastError().text());
+        return Falhou;
     }
-    auto desfazer = [&db](const QString &erro) {
-        qCDebug(lcEstoque) << "Consumo de estoque desfeito" << erro;
+    Resultado r = Feito;
+    if (dia) {
+        switch (TarefaDiaria::marcar(TagConfig::diaConsumoEstoque, *dia, &erro)) {
+        case TarefaDiaria::Reservado:
+            break;
+        case TarefaDiaria::JaFeito:
+            r = JaFeito;
+            break;
+        case TarefaDiaria::Falhou:
+            falhar(erro);
+            r = Falhou;
+            break;
+        }
+    }
+    if (r == Feito && !registrar())
+        r = Falhou;
+    if (r == Feito && !db.commit()) {
+        falhar(db.lastError().text());
+        r = Falhou;
+    }
+    if (r != Feito) {
         db.rollback();
-        return false;
-    };
+        m_itens = 0;
+        m_ingredientes = 0;
+    }
+    return r;
+}
+
+// In the run's transaction. The mark (the id after which lines are read) lags
+// one run behind the lines logged, so that a line whose order was saved while
+// the last run read (its id below that run's newest) is still seen; nor does
+// it pass the first line of an order still waiting.
+bool ConsumoEstoque::registrar()
+{
+    QString erro;
+    QString valor;
+    if (!TarefaDiaria::lerTravado(TagConfig::marcaConsumoEstoque, &valor, &erro))
+        return falhar(erro);
+    const qint64 marca = qMax<qint64>(0, valor.toLongLong());
+
     QSqlQuery query;
-    query.prepare(QStringLiteral("update estoque set quant=quant-:quant where id_estoque=:id"));
-    for (int idEstoque : qAsConst(m_ordem)) {
-        query.bindValue(QStringLiteral(":quant"), decimal(m_baixas.value(idEstoque)));
-        query.bindValue(QStringLiteral(":id"), idEstoque);
-        if (!query.exec())
-            return desfazer(query.lastError().text());
-    }
-    QVariantList horas, ids, qtdes, valores;
-    for (const LinhaLog &l : qAsConst(m_itens)) {
-        horas << l.hora;
-        ids << l.id;
-        qtdes << decimal(milesimos(l.qtde));
-        valores << double(qRound64(l.valor * 100.0)) / 100.0;
-    }
-    if (!horas.isEmpty() && !QueryUtility::InsertRelatorioItens(horas, ids, qtdes, valores))
-        return desfazer(QStringLiteral("relatorio_itens"));
-    horas.clear();
-    ids.clear();
-    qtdes.clear();
-    valores.clear();
-    for (const LinhaLog &l : qAsConst(m_ingredientes)) {
-        horas << l.hora;
-        ids << l.id;
-        qtdes << decimal(milesimos(l.qtde));
-        valores << double(qRound64(l.valor * 100.0)) / 100.0;
-    }
-    if (!horas.isEmpty() && !QueryUtility::InsertRelatorioIngredientes(ids, horas, qtdes, valores))
-        return desfazer(QStringLiteral("relatorio_ingredientes"));
-    if (!db.commit())
-        return desfazer(db.lastError().text());
+    if (!rodarSql(query, QStringLiteral("select coalesce(max(id_pedidodetalhe),0) from relatorio_itens"),
+                  marca, &erro)
+        || !query.next())
+        return falhar(erro);
+    const qint64 registrada = query.value(0).toLongLong();
+    if (!rodarSql(query,
+                  QStringLiteral("select min(d.id_pedidodetalhe) from pedido_detalhe d"
+                                 " inner join pedido p on p.id_pedido=d.id_pedido"
+                                 " where d.id_pedidodetalhe>:marca and p.status in (%1)")
+                      .arg(QLatin1String(kEmEspera)),
+                  marca, &erro)
+        || !query.next())
+        return falhar(erro);
+    const qint64 espera = query.value(0).isNull() ? 0 : query.value(0).toLongLong();
+
+    // The ingredients first: they find their lines by the item log still
+    // lacking them.
+    const QString porcoes = QLatin1String(kPorcoes);
+    const QString ingredientes =
+        QStringLiteral("insert into relatorio_ingredientes (id_pedidodetalhe, hora, id_consumivel,"
+                       " qtde_item, preco) select d.id_pedidodetalhe, d.hora, co.id_consumivel,"
+                       " round(qi.quant*%1,3),"
+                       " round(case when co.embalagem>0 then qi.quant*%1*coalesce(pp.preco,0)/co.embalagem"
+                       " else 0 end,2)")
+            .arg(porcoes)
+        + QLatin1String(kLinhasNovas)
+        + QStringLiteral(" inner join relacaoconsumiveis rc on rc.id_preco=c.id_preco"
+                         " inner join quant_ingrediente qi on qi.id_quantingr=rc.id_quantingr"
+                         " inner join consumivel co on co.id_consumivel=qi.id_consumivel"
+                         " left join preco pp on pp.id_preco=co.id_precoitem")
+        + condicaoNovas()
+        + QStringLiteral(" and exists (select 1 from estoque e where e.id_preco=co.id_precoitem)"
+                         " order by d.id_pedidodetalhe, rc.id_relconsumiveis");
+    if (!rodarSql(query, ingredientes, marca, &erro))
+        return falhar(erro);
+    m_ingredientes = query.numRowsAffected();
+
+    const QString itens =
+        QStringLiteral("insert into relatorio_itens (id_pedidodetalhe, horaitem, id_preco, qtde, preco)"
+                       " select d.id_pedidodetalhe, d.hora, coalesce(c.id_preco,0), round(%1,3),"
+                       " round(d.preco*%1,2)")
+            .arg(porcoes)
+        + QLatin1String(kLinhasNovas) + condicaoNovas()
+        + QStringLiteral(" order by d.id_pedidodetalhe");
+    if (!rodarSql(query, itens, marca, &erro))
+        return falhar(erro);
+    m_itens = query.numRowsAffected();
+
+    qint64 novaMarca = registrada;
+    if (espera > 0)
+        novaMarca = qMin(novaMarca, espera - 1);
+    novaMarca = qMax(novaMarca, marca);
+    if (novaMarca != marca
+        && !QueryUtility::GravarConfig(TagConfig::marcaConsumoEstoque, QString::number(novaMarca)))
+        return falhar(QStringLiteral("marca do consumo não gravada"));
+    qCDebug(lcEstoque) << "Consumo de estoque:" << m_itens << "linhas," << m_ingredientes
+                       << "ingredientes; marca" << novaMarca;
     return true;
 }

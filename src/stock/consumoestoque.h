@@ -1,48 +1,51 @@
 #ifndef CONSUMOESTOQUE_H
 #define CONSUMOESTOQUE_H
 
-#include <QList>
-#include <QMap>
-#include <QtGlobal>
+#include <QDate>
+#include <QString>
 
 class Login;
 
-// Brings stock and the consumption logs up to date with the order lines
-// saved since the newest item log row. Nothing starts it.
-void calcularConsumoEstoque(Login *login);
+// Brings the consumption logs up to date now (outside the daily run); false
+// when nothing could be written (see the debug output).
+bool calcularConsumoEstoque(Login *login);
 
-// The run in two steps: ler() reads the new order lines and builds the stock
-// decreases and the log rows; gravar() writes them in one transaction.
+// The consumption log of the order lines: one `relatorio_itens` row per order
+// line and one `relatorio_ingredientes` row per recipe ingredient with a stock
+// row, each dated by its line's time. Stock is not touched: the sale wrote it
+// off when the order was saved. Every line is logged once (its id is part of
+// the log): the lines of an order still waiting for acceptance, and of a
+// return, stay out; a cancelled order's lines count, as its stock was not
+// put back.
 class ConsumoEstoque
 {
 public:
-    struct LinhaLog
-    {
-        qint64 hora = 0;
-        int id = 0;          // id_preco (items) or id_consumivel (ingredients)
-        double valor = 0.0;
-        double qtde = 0.0;
+    enum Resultado {
+        Feito,      // the log is up to date
+        JaFeito,    // the day's run had already been made (by this or another station)
+        Adiado,     // the station's connection is inside a transaction: next tick
+        Falhou      // nothing written; erro() says why
     };
 
-    // False when there is nothing to consume.
-    bool ler();
-    // Stock is lowered by the amounts consumed (not set to a value read
-    // earlier), so sales made meanwhile on other stations stay counted.
-    // Writes nothing while the default connection is inside a transaction.
-    bool gravar();
+    // The day's run: at most one per day for the whole store (its day is kept
+    // in a settings row, written in the same transaction as the log).
+    Resultado executarDia(const QDate &dia);
+    // A run whatever the day.
+    Resultado executar();
 
-    // Thousandths to take off each stock row, in the order first met.
-    const QMap<int, qint64> &baixas() const { return m_baixas; }
-    const QList<LinhaLog> &itens() const { return m_itens; }
-    const QList<LinhaLog> &ingredientes() const { return m_ingredientes; }
+    QString erro() const { return m_erro; }
+    // Rows the last run wrote.
+    int itens() const { return m_itens; }
+    int ingredientes() const { return m_ingredientes; }
 
 private:
-    void baixar(int idEstoque, double quant);
+    Resultado rodar(const QDate *dia);
+    bool registrar();
+    bool falhar(const QString &erro);
 
-    QList<int> m_ordem;
-    QMap<int, qint64> m_baixas;
-    QList<LinhaLog> m_itens;
-    QList<LinhaLog> m_ingredientes;
+    QString m_erro;
+    int m_itens = 0;
+    int m_ingredientes = 0;
 };
 
 #endif

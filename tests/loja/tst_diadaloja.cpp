@@ -9,7 +9,9 @@
 #include "data/novobanco.h"
 #include "messaging/telegrambot.h"
 #include "orders/tabelaitem.h"
+#include "reports/relatorios.h"
 #include "sales/venda.h"
+#include "stock/consumoestoque.h"
 #include "support/filho.h"
 #include "support/impressorateste.h"
 #include "support/lojateste.h"
@@ -21,6 +23,7 @@
 
 #include "support/lojadodia.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -117,6 +120,7 @@ private slots:
     void entregaPorTelefone();
     void cancelamento();
     void fechamentoDoCaixa();
+    void consumoDoDia();
 
 private:
     // One pass of the cashier's print queue; the bytes each printer got.
@@ -749,6 +753,60 @@ void TstDiaDaLoja::fechamentoDoCaixa()
     QCOMPARE(m_db->valor("select concat(id_gerente) from fechamentocaixa where id_usuario=3"
                          " order by id_fechacaixa desc limit 1").toInt(),
              int(LojaDoDia::Caixa));
+}
+
+// After midnight the day's consumption run logs every line the day sold
+// (the cancelled counter sale too: its stock was not put back) without
+// touching stock, and the consumption reports show the day.
+void TstDiaDaLoja::consumoDoDia()
+{
+    const QDate dia = Relogio::agora().date();
+    // The ingredients' package prices, as a goods receipt leaves them.
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update preco set preco=20 where id_preco=%1").arg(LojaDoDia::PrecoArroz),
+        QStringLiteral("update preco set preco=12 where id_preco=%1").arg(LojaDoDia::PrecoFile)}));
+    const QString estoque = QStringLiteral("select group_concat(id_preco, '=', quant order by id_preco)"
+                                           " from estoque");
+    const QString antes = m_db->valor(estoque).toString();
+
+    Relogio::fixar(QDateTime(dia.addDays(1), QTime(0, 0, 30)));
+    ConsumoEstoque consumo;
+    QCOMPARE(consumo.executarDia(Relogio::agora().date()), ConsumoEstoque::Feito);
+    QCOMPARE(consumo.itens(), m_db->contar("pedido_detalhe"));
+    QCOMPARE(m_db->valor(estoque).toString(), antes);
+    QCOMPARE(consumo.executarDia(Relogio::agora().date()), ConsumoEstoque::JaFeito);
+
+    ModalDriver driver;
+    Relatorios tela(nullptr);
+    tela.setBot(m_bot.get());
+    tela.show();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    for (const char *nome : {"calendarWidget_inicio", "calendarWidget_final"}) {
+        auto *calendario = filho<QCalendarWidget>(&tela, nome);
+        calendario->setSelectedDate(dia);
+        emit calendario->clicked(dia);
+    }
+    // "item size: sold, total" of the items list, and "ingredient: used, cost".
+    auto linhas = [&](const char *tabela, QList<int> colunas) {
+        QAbstractItemModel *m = filho<QTableView>(&tela, tabela)->model();
+        QStringList r;
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList campos;
+            for (int c : colunas)
+                campos << m->index(i, c).data().toString();
+            r << campos.join(QLatin1Char(' '));
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList itens = linhas("tableView_itensmenu", {1, 3, 4, 5});
+    for (const QString &esperado : {QStringLiteral("Parmegiana Único 2.000 96.00"),
+                                    QStringLiteral("Refrigerante Único 5.000 35.00"),
+                                    QStringLiteral("Portuguesa Broto 1.000 32.00"),
+                                    QStringLiteral("Borda Catupiry Grande 1.000 6.00")})
+        QVERIFY2(itens.contains(esperado), qPrintable(itens.join(QLatin1Char('\n'))));
+    QCOMPARE(linhas("tableView_ingredientes", {0, 1, 4}),
+             (QStringList{"Arroz 0.500 10.00", "Filé 2.000 24.00"}));
 }
 
 QTEST_MAIN(TstDiaDaLoja)

@@ -1,3 +1,5 @@
+#include "data/configtags.h"
+#include "data/queryutility_config.h"
 #include "stock/consumoestoque.h"
 #include "support/estoquefixture.h"
 #include "support/gatilhofalha.h"
@@ -8,10 +10,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
-// The stock consumption run over the order lines saved since the last one.
-// Store: the large calabresa (entry 1, price line 1, sold at 45.00, stock 10)
-// uses 0.2 of grated mozzarella (consumable 2, price line 9 at 30.00, package
-// 2, stock 5) per portion.
+// The consumption log of the order lines. Store: the large calabresa (entry
+// 1, price line 1, sold at 45.00, stock 10) uses 0.2 of grated mozzarella
+// (consumable 2, price line 9 at 30.00, package 2, stock 5) per portion.
+// The log never touches stock: the sale wrote it off.
 class TstConsumoEstoque : public QObject
 {
     Q_OBJECT
@@ -21,10 +23,14 @@ private slots:
 
     void consumo_data();
     void consumo();
+    void estadoDoPedido_data();
+    void estadoDoPedido();
+    void pedidoEmEsperaAceitoDepois();
+    void linhaGravadaDepoisDaLeitura();
     void falhaDesfazTudo_data();
     void falhaDesfazTudo();
-    void vendaEmOutraEstacaoMantida();
     void transacaoAbertaEspera();
+    void umaVezPorDia();
 
 private:
     static QString estoques()
@@ -32,6 +38,28 @@ private:
         return textosConsulta(QStringLiteral("select concat(id_estoque,'=',quant) from estoque"
                                              " where id_estoque in (1,3) order by id_estoque"))
             .join(QLatin1Char(' '));
+    }
+    static QStringList logItens()
+    {
+        return textosConsulta(QStringLiteral(
+            "select concat_ws(' ',id_pedidodetalhe,horaitem,id_preco,qtde,preco) from relatorio_itens"
+            " order by id_pedidodetalhe"));
+    }
+    static QStringList logIngredientes()
+    {
+        return textosConsulta(QStringLiteral(
+            "select concat_ws(' ',id_pedidodetalhe,hora,id_consumivel,qtde_item,preco)"
+            " from relatorio_ingredientes order by id_pedidodetalhe, id_relingredientes"));
+    }
+    // Order `pedido` in `status` with one line of entry 1 (id `linha`, `qtde`
+    // portions of fraction `fracao`) at time `hora`.
+    void linha(int linha, int pedido, int status, qint64 hora, int qtde = 1, int fracao = 1,
+               const QString &entrega = QString());
+    static QString marca()
+    {
+        QString valor;
+        QueryUtility::LerConfig(TagConfig::marcaConsumoEstoque, &valor);
+        return valor;
     }
 
     QScopedPointer<TestDatabase> m_db;
@@ -50,134 +78,214 @@ void TstConsumoEstoque::init()
     QString erro;
     QVERIFY2(carregarConsumiveisFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from pedido"),
         QStringLiteral("delete from pedido_detalhe"),
         QStringLiteral("delete from relatorio_itens"),
         QStringLiteral("delete from relatorio_ingredientes"),
+        QStringLiteral("delete from config where tag in (78, 79)"),
         QStringLiteral("update consumivel set embalagem=2 where id_consumivel=2"),
         QStringLiteral("insert into estoque (id_estoque, id_preco, quant) values (3,9,5)"),
         QStringLiteral("insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (2,2,0.2)"),
         QStringLiteral("insert into relacaoconsumiveis (id_preco, id_quantingr) values (1,2)")}));
 }
 
+void TstConsumoEstoque::linha(int linha, int pedido, int status, qint64 hora, int qtde, int fracao,
+                              const QString &entrega)
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert ignore into pedido (id_pedido, status, horario, user_entrega)"
+                       " values (%1,%2,%3,'%4')").arg(pedido).arg(status).arg(hora).arg(entrega),
+        QStringLiteral("insert into pedido_detalhe (id_pedidodetalhe, id_pedido, id_cardapio, hora,"
+                       " qtde, fracao, preco) values (%1,%2,1,%3,%4,%5,45)")
+            .arg(linha).arg(pedido).arg(hora).arg(qtde).arg(fracao)}));
+}
+
 void TstConsumoEstoque::consumo_data()
 {
     QTest::addColumn<Linhas>("novas");
     QTest::addColumn<double>("embalagem");
-    QTest::addColumn<QString>("estoque");
-    QTest::addColumn<QStringList>("itens");         // horaitem id_preco qtde preco
-    QTest::addColumn<QStringList>("ingredientes");  // hora id_consumivel qtde_item preco
+    QTest::addColumn<QStringList>("itens");         // line horaitem id_preco qtde preco
+    QTest::addColumn<QStringList>("ingredientes");  // line hora id_consumivel qtde_item preco
 
-    QTest::newRow("duas linhas de uma porção") << Linhas{{1, 1}, {1, 1}} << 2.0 << "1=8.000 3=4.600"
-        << QStringList{"1001 1 1.000 45.00", "1001 1 1.000 45.00"}
-        << QStringList{"1001 2 0.200 3.00", "1001 2 0.200 3.00"};
-    QTest::newRow("meio a meio") << Linhas{{1, 2}} << 2.0 << "1=9.500 3=4.900"
-        << QStringList{"1000 1 0.500 22.50"} << QStringList{"1000 2 0.100 1.50"};
-    QTest::newRow("fração zero é uma porção") << Linhas{{1, 0}} << 2.0 << "1=9.000 3=4.800"
-        << QStringList{"1000 1 1.000 45.00"} << QStringList{"1000 2 0.200 3.00"};
-    QTest::newRow("embalagem zero não tem valor") << Linhas{{2, 1}} << 0.0 << "1=8.000 3=4.600"
-        << QStringList{"1000 1 2.000 90.00"} << QStringList{"1000 2 0.400 0.00"};
-    QTest::newRow("sem linhas novas") << Linhas{} << 2.0 << "1=10.000 3=5.000" << QStringList{}
-                                      << QStringList{};
+    QTest::newRow("duas linhas de uma porção") << Linhas{{1, 1}, {1, 1}} << 2.0
+        << QStringList{"10 1000 1 1.000 45.00", "11 1001 1 1.000 45.00"}
+        << QStringList{"10 1000 2 0.200 3.00", "11 1001 2 0.200 3.00"};
+    QTest::newRow("meio a meio") << Linhas{{1, 2}} << 2.0
+        << QStringList{"10 1000 1 0.500 22.50"} << QStringList{"10 1000 2 0.100 1.50"};
+    QTest::newRow("um terço") << Linhas{{1, 3}} << 2.0
+        << QStringList{"10 1000 1 0.333 15.00"} << QStringList{"10 1000 2 0.067 1.00"};
+    QTest::newRow("fração zero é uma porção") << Linhas{{1, 0}} << 2.0
+        << QStringList{"10 1000 1 1.000 45.00"} << QStringList{"10 1000 2 0.200 3.00"};
+    QTest::newRow("embalagem zero não tem valor") << Linhas{{2, 1}} << 0.0
+        << QStringList{"10 1000 1 2.000 90.00"} << QStringList{"10 1000 2 0.400 0.00"};
+    QTest::newRow("sem linhas novas") << Linhas{} << 2.0 << QStringList{} << QStringList{};
 }
 
+// Lines 1 and 2 were logged by an earlier run; the new ones (ids from 10)
+// get their rows, each with its own time, and a second run adds nothing.
 void TstConsumoEstoque::consumo()
 {
     QFETCH(Linhas, novas);
     QFETCH(double, embalagem);
-    QFETCH(QString, estoque);
     QFETCH(QStringList, itens);
     QFETCH(QStringList, ingredientes);
+    linha(1, 1, 16, 800);
+    linha(2, 1, 16, 900);
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    const QStringList antes = logItens();
+    QCOMPARE(antes, (QStringList{"1 800 1 1.000 45.00", "2 900 1 1.000 45.00"}));
+    QCOMPARE(logIngredientes().size(), 2);
+
     QVERIFY(m_db->exec(QStringLiteral("update consumivel set embalagem=%1 where id_consumivel=2")
                            .arg(embalagem)));
-    // A line consumed by an earlier run (its mark is 900) and one at the mark itself.
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into relatorio_itens (horaitem, id_preco, qtde, preco) values (900,1,1,45)"),
-        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
-                       " values (1,1,800,1,1,45),(1,1,900,1,1,45)")}));
-    for (int i = 0; i < novas.size(); ++i) {
-        QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora,"
-                                          " qtde, fracao, preco) values (2,1,%1,%2,%3,45)")
-                               .arg(1000 + i).arg(novas.at(i).first).arg(novas.at(i).second)));
+    for (int i = 0; i < novas.size(); ++i)
+        linha(10 + i, 2, 16, 1000 + i, novas.at(i).first, novas.at(i).second);
+
+    for (int vez = 0; vez < 2; ++vez) {
+        QVERIFY(calcularConsumoEstoque(nullptr));
+        QCOMPARE(estoques(), QStringLiteral("1=10.000 3=5.000"));
+        QCOMPARE(logItens(), antes + itens);
+        QCOMPARE(logIngredientes().mid(2), ingredientes);
     }
+}
 
-    calcularConsumoEstoque(nullptr);
-    QCOMPARE(estoques(), estoque);
-    const QString logItens = QStringLiteral(
-        "select concat_ws(' ',horaitem,id_preco,qtde,preco) from relatorio_itens"
-        " where horaitem>900 order by id_controleitens");
-    const QString logIngredientes = QStringLiteral(
-        "select concat_ws(' ',hora,id_consumivel,qtde_item,preco) from relatorio_ingredientes"
-        " order by id_relingredientes");
-    QCOMPARE(textosConsulta(logItens), itens);
-    QCOMPARE(textosConsulta(logIngredientes), ingredientes);
+void TstConsumoEstoque::estadoDoPedido_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("entrega");
+    QTest::addColumn<bool>("registrado");
+    QTest::newRow("finalizado") << 16 << QString() << true;
+    QTest::newRow("cancelado depois de gravado") << 32 << QString() << true;
+    QTest::newRow("na cozinha") << 2 << QString() << true;
+    QTest::newRow("aguardando aceite") << 128 << QString() << false;
+    QTest::newRow("agendado") << 1024 << QString() << false;
+    QTest::newRow("agendado pela integração") << 4096 << QString() << false;
+    QTest::newRow("devolução") << 16 << QStringLiteral("Devolução") << false;
+}
 
-    // A second run finds nothing newer than its own mark.
-    calcularConsumoEstoque(nullptr);
-    QCOMPARE(estoques(), estoque);
-    QCOMPARE(textosConsulta(logItens), itens);
-    QCOMPARE(textosConsulta(logIngredientes), ingredientes);
+// What the log counts follows what the stock lost: a cancelled order's
+// stock was not put back; a waiting order's was not taken yet; a return put
+// it back.
+void TstConsumoEstoque::estadoDoPedido()
+{
+    QFETCH(int, status);
+    QFETCH(QString, entrega);
+    QFETCH(bool, registrado);
+    linha(1, 1, status, 1000, 1, 1, entrega);
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), registrado ? 1 : 0);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), registrado ? 1 : 0);
+}
+
+// An order waiting for acceptance holds the mark back: once accepted (days
+// and runs later), its line is logged, and the lines after it only once.
+void TstConsumoEstoque::pedidoEmEsperaAceitoDepois()
+{
+    linha(1, 1, 16, 1000);
+    linha(2, 2, 128, 1001);
+    linha(3, 3, 16, 1002);
+    for (int vez = 0; vez < 3; ++vez) {
+        QVERIFY(calcularConsumoEstoque(nullptr));
+        linha(10 + vez, 10 + vez, 16, 1100 + vez);
+    }
+    QCOMPARE(marca(), QStringLiteral("1"));
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set status=16 where id_pedido=2")));
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    QCOMPARE(textosConsulta(QStringLiteral("select id_pedidodetalhe from relatorio_itens"
+                                           " order by id_pedidodetalhe")),
+             (QStringList{"1", "2", "3", "10", "11", "12"}));
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), 6);
+    QCOMPARE(marca(), QStringLiteral("12"));
+}
+
+// A sale whose transaction was still open while a run read (its line's id is
+// below lines already logged) is logged by the next run, once.
+void TstConsumoEstoque::linhaGravadaDepoisDaLeitura()
+{
+    linha(10, 1, 16, 1000);
+    linha(20, 2, 16, 1001);
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    linha(30, 3, 16, 1002);
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    linha(25, 4, 16, 999);
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    QVERIFY(calcularConsumoEstoque(nullptr));
+    QCOMPARE(logItens(), (QStringList{"10 1000 1 1.000 45.00", "20 1001 1 1.000 45.00",
+                                      "25 999 1 1.000 45.00", "30 1002 1 1.000 45.00"}));
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), 4);
 }
 
 void TstConsumoEstoque::falhaDesfazTudo_data()
 {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("momento");
-    QTest::newRow("estoque do ingrediente") << "estoque" << "before update";
     QTest::newRow("registro de itens") << "relatorio_itens" << "before insert";
     QTest::newRow("registro de ingredientes") << "relatorio_ingredientes" << "before insert";
+    QTest::newRow("marca do dia") << "config" << "before update";
 }
 
 void TstConsumoEstoque::falhaDesfazTudo()
 {
     QFETCH(QString, tabela);
     QFETCH(QString, momento);
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde,"
-                                      " fracao, preco) values (1,1,1000,1,1,45),(1,1,1001,1,1,45)")));
-    GatilhosFalha gatilhos(*m_db);
-    // The stock trigger fails the consumable's row only: the item's row is written first.
-    QVERIFY(tabela == QLatin1String("estoque")
-                ? gatilhos.criar(tabela, momento, QStringLiteral("NEW.id_estoque = 3"))
-                : gatilhos.criar(tabela, momento));
+    linha(1, 1, 16, 1000);
+    linha(2, 1, 16, 1001);
+    const QDate dia(2026, 3, 10);
+    {
+        GatilhosFalha gatilhos(*m_db);
+        QVERIFY(gatilhos.criar(tabela, momento));
+        ConsumoEstoque consumo;
+        QCOMPARE(consumo.executarDia(dia), ConsumoEstoque::Falhou);
+        QVERIFY(!consumo.erro().isEmpty());
+        QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 0);
+        QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), 0);
+        QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 0);
+        QString valor;
+        QueryUtility::LerConfig(TagConfig::diaConsumoEstoque, &valor);
+        QCOMPARE(valor, QString());
+    }
+    // The next try, with the fault gone, logs the day.
     ConsumoEstoque consumo;
-    QVERIFY(consumo.ler());
-    QVERIFY(!consumo.gravar());
+    QCOMPARE(consumo.executarDia(dia), ConsumoEstoque::Feito);
+    QCOMPARE(consumo.itens(), 2);
+    QCOMPARE(consumo.ingredientes(), 2);
     QCOMPARE(estoques(), QStringLiteral("1=10.000 3=5.000"));
-    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 0);
-    QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), 0);
-    QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 0);
-}
-
-// Another station sells between the reading and the writing: its sale stays.
-void TstConsumoEstoque::vendaEmOutraEstacaoMantida()
-{
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde,"
-                                      " fracao, preco) values (1,1,1000,2,1,45)")));
-    const QString outra = m_db->abrirOutraConexao(QStringLiteral("outra estação"));
-    QVERIFY(!outra.isEmpty());
-    ConsumoEstoque consumo;
-    QVERIFY(consumo.ler());
-    QSqlQuery venda(QSqlDatabase::database(outra));
-    QVERIFY(venda.exec(QStringLiteral("update estoque set quant=quant-3 where id_estoque=1")));
-    QVERIFY(consumo.gravar());
-    QCOMPARE(estoques(), QStringLiteral("1=5.000 3=4.600"));
 }
 
 // A sale saving on this station holds a transaction: the run writes nothing
-// and leaves that transaction alone; the next run consumes the lines.
+// and leaves that transaction alone; the next run logs the lines.
 void TstConsumoEstoque::transacaoAbertaEspera()
 {
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde,"
-                                      " fracao, preco) values (1,1,1000,1,1,45)")));
+    linha(1, 1, 16, 1000);
     QSqlDatabase db = QSqlDatabase::database();
     QVERIFY(db.transaction());
     QVERIFY(m_db->exec(QStringLiteral("update estoque set quant=7 where id_estoque=1")));
-    calcularConsumoEstoque(nullptr);
+    ConsumoEstoque consumo;
+    QCOMPARE(consumo.executarDia(QDate(2026, 3, 10)), ConsumoEstoque::Adiado);
     QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 1);
     QVERIFY(db.rollback());
-    QCOMPARE(estoques(), QStringLiteral("1=10.000 3=5.000"));
     QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 0);
-    calcularConsumoEstoque(nullptr);
-    QCOMPARE(estoques(), QStringLiteral("1=9.000 3=4.800"));
+    QCOMPARE(consumo.executarDia(QDate(2026, 3, 10)), ConsumoEstoque::Feito);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 1);
+}
+
+// The day's run once per day, whichever station asks: the day is in the
+// settings row, written with the log.
+void TstConsumoEstoque::umaVezPorDia()
+{
+    linha(1, 1, 16, 1000);
+    ConsumoEstoque consumo;
+    QCOMPARE(consumo.executarDia(QDate(2026, 3, 10)), ConsumoEstoque::Feito);
+    linha(2, 2, 16, 1001);
+    QCOMPARE(consumo.executarDia(QDate(2026, 3, 10)), ConsumoEstoque::JaFeito);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 1);
+    QCOMPARE(consumo.executarDia(QDate(2026, 3, 11)), ConsumoEstoque::Feito);
+    QCOMPARE(consumo.itens(), 1);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 2);
+    QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=78")), 1);
+    QCOMPARE(m_db->valor(QStringLiteral("select valor from config where tag=78")).toString(),
+             QStringLiteral("2026-03-11"));
 }
 
 QTEST_MAIN(TstConsumoEstoque)

@@ -1,0 +1,115 @@
+#include "data/tarefadiaria.h"
+
+#include "data/registro.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+bool falhou(const QSqlQuery &query, QString *erro)
+{
+    if (erro)
+        *erro = query.lastError().text();
+    return false;
+}
+
+// Locks the job's row (the first one, as LerConfig reads it); its id and value.
+bool travar(int tag, int *id, QString *valor, QString *erro)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_config, valor from config where tag=:tag"
+                                 " order by id_config limit 1 for update"));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    if (!query.exec())
+        return falhou(query, erro);
+    if (!query.next()) {
+        if (erro)
+            *erro = QStringLiteral("linha %1 de config ausente").arg(tag);
+        return false;
+    }
+    *id = query.value(0).toInt();
+    *valor = query.value(1).toString();
+    return true;
+}
+
+} // namespace
+
+bool TarefaDiaria::garantirLinha(int tag, QString *erro)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("insert into config (tag, valor) select :tag, '' from dual"
+                                 " where not exists (select 1 from config where tag=:tag2)"));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    query.bindValue(QStringLiteral(":tag2"), tag);
+    return query.exec() || falhou(query, erro);
+}
+
+bool TarefaDiaria::lerTravado(int tag, QString *valor, QString *erro)
+{
+    int id = 0;
+    return travar(tag, &id, valor, erro);
+}
+
+QString TarefaDiaria::textoDia(const QDate &dia)
+{
+    return dia.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+TarefaDiaria::Resultado TarefaDiaria::marcar(int tag, const QDate &dia, QString *erro,
+                                             QString *anterior)
+{
+    int id = 0;
+    QString valor;
+    if (!travar(tag, &id, &valor, erro))
+        return Falhou;
+    if (anterior)
+        *anterior = valor;
+    if (valor == textoDia(dia))
+        return JaFeito;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update config set valor=:dia where id_config=:id"));
+    query.bindValue(QStringLiteral(":dia"), textoDia(dia));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec()) {
+        falhou(query, erro);
+        return Falhou;
+    }
+    return Reservado;
+}
+
+TarefaDiaria::Resultado TarefaDiaria::reservar(int tag, const QDate &dia, QString *anterior,
+                                               QString *erro)
+{
+    if (!garantirLinha(tag, erro))
+        return Falhou;
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        if (erro)
+            *erro = db.lastError().text();
+        return Falhou;
+    }
+    Resultado r = marcar(tag, dia, erro, anterior);
+    if (r == Reservado && !db.commit()) {
+        if (erro)
+            *erro = db.lastError().text();
+        r = Falhou;
+    }
+    if (r != Reservado)
+        db.rollback();
+    return r;
+}
+
+bool TarefaDiaria::devolver(int tag, const QDate &dia, const QString &anterior)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update config set valor=:anterior where tag=:tag and valor=:dia"));
+    query.bindValue(QStringLiteral(":anterior"), anterior);
+    query.bindValue(QStringLiteral(":tag"), tag);
+    query.bindValue(QStringLiteral(":dia"), textoDia(dia));
+    if (query.exec())
+        return true;
+    qCWarning(lcDados) << "tarefa diária" << tag << query.lastError().text();
+    return false;
+}

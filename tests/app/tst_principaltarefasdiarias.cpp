@@ -1,0 +1,288 @@
+#include "app/estadoprincipal.h"
+#include "app/principal.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/configtags.h"
+#include "data/queryutility_config.h"
+#include "support/estoquefixture.h"
+#include "support/linhasconsulta.h"
+#include "support/modaldriver.h"
+#include "support/servidorhttp.h"
+#include "support/servidortelegram.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kCaixa = QStringLiteral("caixa-diario");
+const QString kOutroCaixa = QStringLiteral("caixa-diario-2");
+// A few seconds before midnight.
+const QDateTime kNoite(QDate(2025, 3, 10), QTime(23, 59, 40));
+
+} // namespace
+
+// The store's daily jobs on the cashier's tasks tick: the low-stock alert to
+// the managers and the consumption log, once a day for the whole store.
+// Store: flour (stock row 2, category Insumos) below its optimum; the large
+// calabresa (entry 1, stock 10) takes 0.2 of grated mozzarella (stock 5).
+class TstPrincipalTarefasDiarias : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void alertaUmaVezPorDia();
+    void alertaSoLigado_data();
+    void alertaSoLigado();
+    void alertaQueFalhaTentaDeNovo();
+    void consumoUmaVezPorLinha();
+    void soParaOCaixa();
+
+private:
+    // The cashier's main window on `estacao`, its timers stopped, with a bot.
+    std::unique_ptr<Principal> caixa(const QString &estacao = kCaixa);
+    void venda(int pedido, int status, qint64 hora, int qtde = 1);
+    QStringList alertas();
+
+    TestDatabase *m_db = nullptr;
+    QTemporaryDir *m_pasta = nullptr;
+    QString m_pastaOriginal;
+    ServidorTelegram *m_api = nullptr;
+    std::unique_ptr<ServidorHttp> m_online;
+};
+
+void TstPrincipalTarefasDiarias::initTestCase()
+{
+    m_db = new TestDatabase;
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    m_pastaOriginal = QDir::currentPath();
+    m_pasta = new QTemporaryDir;
+    QVERIFY(m_pasta->isValid());
+    QVERIFY(QDir::setCurrent(m_pasta->path()));
+    m_api = new ServidorTelegram;
+    QVERIFY(m_api->ok());
+    m_api->definirAmbiente();
+}
+
+void TstPrincipalTarefasDiarias::cleanupTestCase()
+{
+    delete m_api;
+    QDir::setCurrent(m_pastaOriginal);
+    delete m_pasta;
+    delete m_db;
+    Estacao::definirNomeHost(QString());
+}
+
+void TstPrincipalTarefasDiarias::init()
+{
+    QString erro;
+    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
+    QVERIFY2(carregarConsumiveisFicticios(&erro), qPrintable(erro));
+    QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{
+        "delete from config", "delete from pedido", "delete from pedido_detalhe",
+        "delete from relatorio_itens", "delete from relatorio_ingredientes",
+        "insert into config (tag, valor) values (31, '2'), (32, '4'), (40, '9')",
+        "update consumivel set embalagem=2 where id_consumivel=2",
+        "insert into estoque (id_estoque, id_preco, quant) values (3,9,5)",
+        "insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (2,2,0.2)",
+        "insert into relacaoconsumiveis (id_preco, id_quantingr) values (1,2)"}));
+    Estacao::definirNomeHost(kCaixa);
+    Relogio::fixar(kNoite);
+    gIdUsuario = 3;
+    gPedirUsuario = false;
+    gTipoUsuario = 4;
+    gIdPizzaria = 0;
+    gPrimeiroSpooler = false;
+    gTokenTelegram.clear();
+    m_api->limpar();
+    // The online service answers nothing useful: its work is tested apart.
+    m_online.reset(new ServidorHttp);
+    QVERIFY(m_online->ok());
+    qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
+}
+
+void TstPrincipalTarefasDiarias::cleanup()
+{
+    qunsetenv("PDV_ONLINE_URL");
+    m_online.reset();
+    Relogio::liberar();
+    gTipoUsuario = 1;
+    gTokenTelegram.clear();
+}
+
+std::unique_ptr<Principal> TstPrincipalTarefasDiarias::caixa(const QString &estacao)
+{
+    Estacao::definirNomeHost(estacao);
+    ModalDriver driver;
+    std::unique_ptr<Principal> p(new Principal);
+    EstadoPrincipal(*p).timerSpooler().stop();
+    EstadoPrincipal(*p).timerTarefas().stop();
+    EstadoPrincipal(*p).timerTx().stop();
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
+    // The start-up reads the store's token from its row (none here).
+    gTokenTelegram = QStringLiteral("tok");
+    EstadoPrincipal(*p).criarBot();
+    return p;
+}
+
+void TstPrincipalTarefasDiarias::venda(int pedido, int status, qint64 hora, int qtde)
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, horario) values (%1,%2,%3)")
+            .arg(pedido).arg(status).arg(hora),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
+                       " values (%1,1,%2,%3,1,45)").arg(pedido).arg(hora).arg(qtde)}));
+}
+
+// "chat: first line of the date" of every alert message sent so far.
+QStringList TstPrincipalTarefasDiarias::alertas()
+{
+    QStringList r;
+    for (const ServidorTelegram::Mensagem &m : m_api->mensagens())
+        r << m.chatId + QLatin1String(": ") + m.texto.section(QLatin1Char('\n'), 1, 1);
+    return r;
+}
+
+void TstPrincipalTarefasDiarias::alertaUmaVezPorDia()
+{
+    const QStringList dia10{"111: Data: 10/03/2025", "222: Data: 10/03/2025", "555: Data: 10/03/2025"};
+    const QStringList dia11{"111: Data: 11/03/2025", "222: Data: 11/03/2025", "555: Data: 11/03/2025"};
+    {
+        auto p = caixa();
+        // The start-up's tick: the day had not run.
+        EstadoPrincipal(*p).tasksTimeout();
+        QCOMPARE(alertas(), dia10);
+        QVERIFY(m_api->mensagens().first().texto.contains(QStringLiteral("1-Farinha de trigo 24")));
+        Relogio::avancar(10);
+        EstadoPrincipal(*p).tasksTimeout();
+        QCOMPARE(alertas(), dia10);
+    }
+    {
+        // A restart, then a second cashier station: the day already ran.
+        auto p = caixa();
+        EstadoPrincipal(*p).tasksTimeout();
+        auto outro = caixa(kOutroCaixa);
+        EstadoPrincipal(*outro).tasksTimeout();
+        QCOMPARE(alertas(), dia10);
+
+        // Midnight: the first tick of the new day, on whichever station comes first.
+        Relogio::avancar(15);
+        EstadoPrincipal(*outro).tasksTimeout();
+        EstadoPrincipal(*p).tasksTimeout();
+        EstadoPrincipal(*outro).tasksTimeout();
+        QCOMPARE(alertas(), dia10 + dia11);
+    }
+    QCOMPARE(m_db->valor("select valor from config where tag=77").toString(),
+             QStringLiteral("2025-03-11"));
+}
+
+void TstPrincipalTarefasDiarias::alertaSoLigado_data()
+{
+    QTest::addColumn<QString>("tag31");
+    QTest::addColumn<QString>("tag32");
+    QTest::newRow("alerta desligado") << "0" << "4";
+    QTest::newRow("sem categoria") << "2" << "0";
+    QTest::newRow("sem ajustes") << "" << "";
+}
+
+// Off, nothing goes; switched on later that day, that day's alert goes.
+void TstPrincipalTarefasDiarias::alertaSoLigado()
+{
+    QFETCH(QString, tag31);
+    QFETCH(QString, tag32);
+    QVERIFY(m_db->exec(QStringLiteral("delete from config where tag in (31, 32)")));
+    if (!tag31.isEmpty())
+        QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (31, '%1'), (32, '%2')")
+                               .arg(tag31, tag32)));
+    auto p = caixa();
+    EstadoPrincipal(*p).tasksTimeout();
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 0);
+
+    QueryUtility::GravarConfig(TagConfig::alertaEstoqueTelegram, QStringLiteral("2"));
+    QueryUtility::GravarConfig(TagConfig::tipoAlertaEstoque, QStringLiteral("4"));
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 3);
+}
+
+// Telegram refuses every message: the day is not marked, and the next tick
+// sends it once.
+void TstPrincipalTarefasDiarias::alertaQueFalhaTentaDeNovo()
+{
+    for (int i = 0; i < 3; ++i)
+        m_api->responder(QStringLiteral("sendMessage"), 502, QByteArray("{\"ok\":false}"));
+    auto p = caixa();
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 3);
+    QCOMPARE(m_db->valor("select valor from config where tag=77").toString(), QString());
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 6);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 6);
+    QCOMPARE(m_db->valor("select valor from config where tag=77").toString(),
+             QStringLiteral("2025-03-10"));
+}
+
+// Each order line once in the log, whatever the restarts and stations, and
+// stock as the sales left it.
+void TstPrincipalTarefasDiarias::consumoUmaVezPorLinha()
+{
+    const qint64 noite = kNoite.toSecsSinceEpoch();
+    venda(1, 16, noite - 3600);
+    venda(2, 32, noite - 1800, 2);   // cancelled after its save
+    auto p = caixa();
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_db->contar("relatorio_itens"), 2);
+
+    // Sold after the day's run: the next day's run logs it.
+    venda(3, 16, noite + 5);
+    Relogio::avancar(10);
+    EstadoPrincipal(*p).tasksTimeout();
+    {
+        auto outro = caixa(kOutroCaixa);
+        EstadoPrincipal(*outro).tasksTimeout();
+    }
+    QCOMPARE(m_db->contar("relatorio_itens"), 2);
+
+    Relogio::avancar(15);   // 00:00:05
+    p = caixa();
+    EstadoPrincipal(*p).tasksTimeout();
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(textosConsulta("select concat_ws(' ', d.id_pedido, r.horaitem - d.hora, r.qtde, r.preco)"
+                            " from relatorio_itens r inner join pedido_detalhe d"
+                            " on d.id_pedidodetalhe=r.id_pedidodetalhe order by d.id_pedido"),
+             (QStringList{"1 0 1.000 45.00", "2 0 2.000 90.00", "3 0 1.000 45.00"}));
+    QCOMPARE(textosConsulta("select concat_ws(' ', qtde_item, preco) from relatorio_ingredientes"
+                            " order by id_pedidodetalhe"),
+             (QStringList{"0.200 3.00", "0.400 6.00", "0.200 3.00"}));
+    QCOMPARE(textosConsulta("select concat(id_estoque, '=', quant) from estoque"
+                            " where id_estoque in (1, 3) order by id_estoque"),
+             (QStringList{"1=10.000", "3=5.000"}));
+    QCOMPARE(m_db->valor("select valor from config where tag=78").toString(),
+             QStringLiteral("2025-03-11"));
+}
+
+// Another role's window runs no daily job.
+void TstPrincipalTarefasDiarias::soParaOCaixa()
+{
+    venda(1, 16, kNoite.toSecsSinceEpoch() - 60);
+    gTipoUsuario = 6;
+    auto p = caixa();
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 0);
+    QCOMPARE(m_db->contar("relatorio_itens"), 0);
+}
+
+QTEST_MAIN(TstPrincipalTarefasDiarias)
+#include "tst_principaltarefasdiarias.moc"
