@@ -212,7 +212,7 @@ void Principal::tarefasDiarias(const QDate &hoje)
         ConsumoEstoque consumo;
         switch (consumo.executarDia(hoje)) {
         case ConsumoEstoque::Feito:
-            qCInfo(lcApp) << "consumo do dia" << hoje << ":" << consumo.itens() << "linhas,"
+            qCInfo(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens() << "linhas,"
                           << consumo.ingredientes() << "ingredientes";
             diaConsumo = hoje;
             break;
@@ -222,7 +222,7 @@ void Principal::tarefasDiarias(const QDate &hoje)
         case ConsumoEstoque::Adiado:
             break;
         case ConsumoEstoque::Falhou:
-            qCWarning(lcApp) << "consumo do dia" << hoje << "não registrado (tenta no próximo tick):"
+            qCWarning(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << "não registrado (tenta no próximo tick):"
                              << consumo.erro();
             break;
         }
@@ -240,7 +240,7 @@ bool Principal::alertaDoDia(const QDate &hoje)
     if (!bot) {
         // The bot comes with the first spooler tick; without a token it never does.
         if (gTokenTelegram.isEmpty()) {
-            qCWarning(lcApp) << "alerta de estoque de" << hoje << "não enviado: sem token do Telegram";
+            qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "não enviado: sem token do Telegram";
             return true;
         }
         return false;
@@ -251,7 +251,7 @@ bool Principal::alertaDoDia(const QDate &hoje)
     case TarefaDiaria::JaFeito:
         return true;
     case TarefaDiaria::Falhou:
-        qCWarning(lcApp) << "alerta de estoque de" << hoje << "(tenta no próximo tick):" << erro;
+        qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "(tenta no próximo tick):" << erro;
         return false;
     case TarefaDiaria::Reservado:
         break;
@@ -261,7 +261,7 @@ bool Principal::alertaDoDia(const QDate &hoje)
     if (EnviarAlertaEstoque())
         return true;
     TarefaDiaria::devolver(TagConfig::diaAlertaEstoque, hoje, anterior);
-    qCWarning(lcApp) << "alerta de estoque de" << hoje << "não enviado (tenta no próximo tick)";
+    qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "não enviado (tenta no próximo tick)";
     return false;
 }
 

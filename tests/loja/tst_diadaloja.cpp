@@ -799,14 +799,13 @@ void TstDiaDaLoja::consumoDoDia()
         r.sort();
         return r;
     };
-    const QStringList itens = linhas("tableView_itensmenu", {1, 3, 4, 5});
-    for (const QString &esperado : {QStringLiteral("Parmegiana Único 2.000 96.00"),
-                                    QStringLiteral("Refrigerante Único 5.000 35.00"),
-                                    QStringLiteral("Portuguesa Broto 1.000 32.00"),
-                                    QStringLiteral("Borda Catupiry Grande 1.000 6.00")})
-        QVERIFY2(itens.contains(esperado), qPrintable(itens.join(QLatin1Char('\n'))));
+    // The half-and-half pizza counts half of each flavour.
+    QCOMPARE(linhas("tableView_itensmenu", {1, 3, 4, 5}),
+             (QStringList{"Borda Catupiry Grande 1 6", "Calabresa Grande 0.5 20",
+                          "Mussarela Grande 0.5 25", "Parmegiana Único 2 96", "Portuguesa Broto 1 32",
+                          "Refrigerante Único 5 35"}));
     QCOMPARE(linhas("tableView_ingredientes", {0, 1, 4}),
-             (QStringList{"Arroz 0.500 10.00", "Filé 2.000 24.00"}));
+             (QStringList{"Arroz 0.5 10", "Filé 2 24"}));
 }
 
 QTEST_MAIN(TstDiaDaLoja)
