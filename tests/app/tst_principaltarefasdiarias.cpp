@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
+#include "support/estacaoteste.h"
 #include "support/estoquefixture.h"
 #include "support/linhasconsulta.h"
 #include "support/modaldriver.h"
@@ -12,8 +13,6 @@
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -53,39 +52,33 @@ private:
     void venda(int pedido, int status, qint64 hora, int qtde = 1);
     QStringList alertas();
 
-    TestDatabase *m_db = nullptr;
-    QTemporaryDir *m_pasta = nullptr;
-    QString m_pastaOriginal;
-    ServidorTelegram *m_api = nullptr;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<EstacaoTeste> m_estacao;
+    std::unique_ptr<ServidorTelegram> m_api;
     std::unique_ptr<ServidorHttp> m_online;
 };
 
 void TstPrincipalTarefasDiarias::initTestCase()
 {
-    m_db = new TestDatabase;
+    m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    m_pastaOriginal = QDir::currentPath();
-    m_pasta = new QTemporaryDir;
-    QVERIFY(m_pasta->isValid());
-    QVERIFY(QDir::setCurrent(m_pasta->path()));
-    m_api = new ServidorTelegram;
+    m_estacao.reset(new EstacaoTeste(*m_db, kCaixa));
+    QVERIFY(m_estacao->ok());
+    m_api.reset(new ServidorTelegram);
     QVERIFY(m_api->ok());
     m_api->definirAmbiente();
 }
 
 void TstPrincipalTarefasDiarias::cleanupTestCase()
 {
-    delete m_api;
-    QDir::setCurrent(m_pastaOriginal);
-    delete m_pasta;
-    delete m_db;
-    Estacao::definirNomeHost(QString());
+    m_api.reset();
+    m_estacao.reset();
+    m_db.reset();
 }
 
 void TstPrincipalTarefasDiarias::init()
 {
     QString erro;
-    QVERIFY2(m_db->apontarConfigConf(&erro), qPrintable(erro));
     QVERIFY2(carregarConsumiveisFicticios(&erro), qPrintable(erro));
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
