@@ -72,13 +72,13 @@ int inseridas(const QString &sql)
 
 void casosTarefas(QVector<Caso> &casos, const Contexto &contexto)
 {
-    // The last line before the busy last day: read once (a scan of the
-    // lines), at the first call.
+    // The line before the first of the busy last day: read once (a scan of
+    // the lines), at the first call.
     auto marca = std::make_shared<qint64>(-1);
     auto lerMarca = [marca, contexto]() {
         if (*marca < 0)
-            *marca = valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0) from pedido_detalhe"
-                                          " where hora<%1").arg(contexto.hoje)).toLongLong();
+            *marca = valor(QStringLiteral("select coalesce(min(id_pedidodetalhe), 1) - 1 from pedido_detalhe"
+                                          " where hora>=%1").arg(contexto.hoje)).toLongLong();
         return *marca;
     };
     const QDate dia = QDateTime::fromSecsSinceEpoch(contexto.fim).date();
