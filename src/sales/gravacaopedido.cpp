@@ -416,7 +416,10 @@ bool GravacaoPedido::apagarCart()
 void GravacaoPedido::filaImpressao(bool gaveta)
 {
     const DadosVenda &d = m_dados;
-    const int prt = m_inicio.impressoras.value(0), prt2 = m_inicio.impressoras.value(1);
+    const int prt = m_inicio.impressoras.value(0);
+    // The second printer of the sectors adds their tickets on another printer;
+    // the same printer in both places prints them once.
+    const int prt2 = m_inicio.impressoras.value(1) != prt ? m_inicio.impressoras.value(1) : 0;
     QList<QueryUtility::TrabalhoImpressao> trabalhos;
     auto trabalho = [&](int idImpressora, int tipo, int numMesa, qint64 comanda) {
         QueryUtility::TrabalhoImpressao t;

@@ -107,6 +107,7 @@ private slots:
     void crediario();
     void mesaComPedidoAberto();
     void mesaSemNumero();
+    void vias_data();
     void vias();
     void falhasDesfazemTudo_data();
     void falhasDesfazemTudo();
@@ -508,16 +509,37 @@ void TstGravacaoPedido::mesaSemNumero()
              idMesa);
 }
 
+// The receipt, then the sectors' tickets on each of the two printers; one
+// printer in both places prints them once per copy.
+void TstGravacaoPedido::vias_data()
+{
+    QTest::addColumn<int>("vias");
+    QTest::addColumn<QString>("segunda");
+    QTest::addColumn<QStringList>("trabalhos");
+    QTest::newRow("duas impressoras") << 2 << "cozinha:caixa-1"
+                                      << QStringList{"1:0", "1:7", "1:32768", "2:32768"};
+    QTest::newRow("a mesma nas duas") << 2 << "balcao:caixa-1" << QStringList{"1:0", "1:7", "1:32768"};
+    QTest::newRow("sem a segunda") << 2 << "" << QStringList{"1:0", "1:7", "1:32768"};
+    QTest::newRow("três vias, a mesma nas duas")
+        << 3 << "balcao:caixa-1" << QStringList{"1:0", "1:7", "1:32768", "1:32768"};
+    QTest::newRow("uma via") << 1 << "cozinha:caixa-1" << QStringList{"1:0", "1:7"};
+}
+
 void TstGravacaoPedido::vias()
 {
-    gNumVias = 2;
+    QFETCH(int, vias);
+    QFETCH(QString, segunda);
+    QFETCH(QStringList, trabalhos);
+    gNumVias = vias;
     pizza();
-    QCOMPARE(int(gravar(balcao())), 0);
+    DadosVenda d = balcao();
+    d.prt2 = segunda;
+    QCOMPARE(int(gravar(d)), 0);
     QSqlQuery q("select id_prt, tipo from fila_impressao order by id_prt, tipo");
     QStringList jobs;
     while (q.next())
         jobs << QString("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
-    QCOMPARE(jobs, (QStringList{"1:0", "1:7", "1:32768", "2:32768"}));
+    QCOMPARE(jobs, trabalhos);
 }
 
 void TstGravacaoPedido::falhasDesfazemTudo_data()
