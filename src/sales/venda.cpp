@@ -126,18 +126,7 @@ Venda::Venda(Login *login, QWidget *parent)
     AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
 
     // 18-19. Printers and the routing of each print place on this station.
-    QueryUtility::LerImpressoras(login, modelImpressoras);
-    temImpressora = existeTextoModelo(gHostName, modelImpressoras);
-    prtAtendimento = montarComboImpressoras(1, modelImpressoras, ui->comboBox_impressoras_2);
-    prtDelivery = montarComboImpressoras(7, modelImpressoras, ui->comboBox_impressoras_pedidos);
-    prtDiarios = montarComboImpressoras(6, modelImpressoras, ui->comboBox_impressora_final);
-    prtCarne = montarComboImpressoras(12, modelImpressoras, ui->comboBox_parcelas);
-    prtConsignado = montarComboImpressoras(16, modelImpressoras, ui->comboBox_prtconsig);
-    prtAberto = montarComboImpressoras(17, modelImpressoras, ui->comboBox_prtAberto);
-    prtAtendimentoComanda = montarComboImpressoras(20, modelImpressoras, ui->comboBox_impressoras_3);
-    prtDeliveryComanda =
-        montarComboImpressoras(19, modelImpressoras, ui->comboBox_impressora_pedidos_2);
-    prtDiariosComanda = montarComboImpressoras(21, modelImpressoras, ui->comboBox_impressora_final2);
+    montarImpressoras();
 
     modelUsuarios->setQuery(
         QStringLiteral("select * from usuario where ativo=1 order by username asc"),
@@ -365,19 +354,7 @@ void Venda::finalizarConstrucao()
     ui->lineEdit_filtrar_2->setFocusPolicy(Qt::StrongFocus);
     ui->lineEdit_filtrar_2->setFocus();
 
-    if (gTipoUsuario != 4 && gTipoUsuario != 64)
-        QMessageBox::critical(this, QStringLiteral("Vendas"),
-                              gTipoLoja == 0
-                                  ? QStringLiteral("Você não está logado como CAIXA/GARÇOM!")
-                                  : QStringLiteral("Você não está logado como CAIXA!"));
-
-    verificarImpressoras();
-
-    QString itens;
-    if (itensSemImpressao(itens))
-        QMessageBox::critical(this, QStringLiteral("Configuração de impressão"),
-                              QStringLiteral("Existem itens não configurados para impressão:\n%1")
-                                  .arg(itens));
+    avisosDeAbertura();
 
     // Window managers leave a dialog without maximise button at the form's
     // size (clipping it on a small screen): it gets the button, and the
@@ -402,23 +379,47 @@ void Venda::finalizarConstrucao()
     ui->tabWidget_impressoras->setCurrentIndex(0);
 }
 
-// 37.4. The first printer path of this station without ":" is wrongly set.
-void Venda::verificarImpressoras()
+// 37.2-37.5. Who is logged in and how printing is set up. A cashier or a
+// waiter gets a box per problem; anyone else, who is not meant to sell here,
+// gets one notice that says it all.
+void Venda::avisosDeAbertura()
 {
+    QStringList configuracao;
+    if (impressorasMalConfiguradas())
+        configuracao << QStringLiteral("Existem impressoras não configuradas corretamente!");
+    QString itens;
+    if (itensSemImpressao(itens))
+        configuracao << QStringLiteral("Existem itens não configurados para impressão:\n%1").arg(itens);
+
+    if (gTipoUsuario == 4 || gTipoUsuario == 64) {
+        for (const QString &texto : qAsConst(configuracao))
+            QMessageBox::critical(this, QStringLiteral("Configuração de impressão"), texto);
+        return;
+    }
+    QStringList aviso{gTipoLoja == 0 ? QStringLiteral("Você não está logado como CAIXA/GARÇOM!")
+                                     : QStringLiteral("Você não está logado como CAIXA!"),
+                      QStringLiteral("Com este usuário as vendas pagas não entram em nenhum caixa "
+                                     "e esta estação não imprime a fila de impressão.\nPara vender, "
+                                     "use \"Trocar Usuário\" e entre como caixa.")};
+    aviso << configuracao;
+    QMessageBox::critical(this, QStringLiteral("Vendas"), aviso.join(QStringLiteral("\n\n")));
+}
+
+// 37.4. A printer path of this station without ":" is wrongly set (food service).
+bool Venda::impressorasMalConfiguradas()
+{
+    if (gTipoLoja != 0)
+        return false;
     QSqlQuery query(QSqlDatabase::database());
     query.prepare(QStringLiteral("select path from impressoras where (hostname=:hostname)"));
     query.bindValue(QStringLiteral(":hostname"), gHostName);
     if (!query.exec())
-        return;
+        return false;
     while (query.next()) {
-        if (!query.value(0).toString().contains(QLatin1Char(':'))) {
-            if (gTipoLoja == 0)
-                QMessageBox::critical(this, QStringLiteral("Configuração de impressão"),
-                                      QStringLiteral("Existem impressoras não configuradas "
-                                                     "corretamente!"));
-            break;
-        }
+        if (!query.value(0).toString().contains(QLatin1Char(':')))
+            return true;
     }
+    return false;
 }
 
 void Venda::setBot(Telegram::Bot *bot)

@@ -76,7 +76,8 @@ private:
     void montarCombosPagamento();
     void verificarSat();
     void finalizarConstrucao();
-    void verificarImpressoras();
+    void avisosDeAbertura();
+    bool impressorasMalConfiguradas();
 
     // Layout by kind of store, and styles (venda_layout.cpp).
     void layoutVarejo();
@@ -174,8 +175,8 @@ private slots:
     void on_checkBox_imprimircupom_clicked();
 private:
     class Servicos;   // the save's calls, answered through the seams below
-    // Once per screen, after a sale: the store has printers but none prints
-    // this station's sales.
+    // After a sale, once per choice of printers: the store has printers but
+    // none prints this station's sales.
     void avisarSemImpressora();
     bool semImpressoraAvisado = false;
 
@@ -387,6 +388,9 @@ private slots:
     void on_pushButton_caixa_clicked(bool checked);
 private:
     void alterarTempoEspera(bool entrega);
+    // The station's printers and the printer routed to each place, read
+    // again into the panel's combos.
+    void montarImpressoras();
     EnderecoImpressora rotearImpressora(int lugar, QComboBox *combo);
     bool localizarBibliotecaSat();
     void iFood_ligarLoja(bool abrir);
@@ -414,6 +418,9 @@ public:
     // build; the main window hands them over before the run.
     void setTelasAplicacao(std::function<void()> estabelecimento,
                            std::function<void()> usuarios);
+    // What the station runs by role follows a user switched in on the panel;
+    // the main window hands its routine over before the run.
+    void setTrocaUsuario(std::function<void()> aoTrocar);
 private slots:
     void on_pushButton_historico_clicked();
     void on_pushButton_alterarcardapio_clicked();
@@ -441,6 +448,7 @@ private:
     void relerEstadoSat();
     std::function<void()> telaEstabelecimento;
     std::function<void()> telaUsuarios;
+    std::function<void()> aoTrocarUsuario;
 protected:
     // The catalogue builder (venda_navegacao.cpp).
     virtual void abrirCardapio(int idLoja);

@@ -49,6 +49,11 @@ void Venda::setTelasAplicacao(std::function<void()> estabelecimento,
     telaUsuarios = std::move(usuarios);
 }
 
+void Venda::setTrocaUsuario(std::function<void()> aoTrocar)
+{
+    aoTrocarUsuario = std::move(aoTrocar);
+}
+
 void Venda::on_pushButton_historico_clicked()
 {
     Historico tela;
@@ -133,9 +138,12 @@ void Venda::on_pushButton_impressoras_clicked()
 {
     if (!verificarPermissao(kGerencia, 0, this))
         return;
-    Impressoras tela;
-    tela.IniciarTela(login);
-    executar(tela);
+    {
+        Impressoras tela;
+        tela.IniciarTela(login);
+        executar(tela);
+    }
+    montarImpressoras();
 }
 
 void Venda::on_pushButton_usuarios_clicked()
@@ -148,15 +156,20 @@ void Venda::on_pushButton_usuarios_clicked()
         qCWarning(lcVendas) << "sem tela de usuários: a janela principal não a entregou";
 }
 
-// The labels follow whoever is logged in now, switched or not.
+// The labels follow whoever is logged in now, switched or not; a new user
+// also takes over what the station runs by role.
 void Venda::on_pushButton_trocarusuario_clicked()
 {
+    const int usuario = gIdUsuario;
+    const int funcao = gTipoUsuario;
     {
         SenhaUsuario tela;
         executar(tela);
     }
     habilitaImpressoras();
     ShowUser(ui->label_userid, ui->label_funcao);
+    if ((gIdUsuario != usuario || gTipoUsuario != funcao) && aoTrocarUsuario)
+        aoTrocarUsuario();
 }
 
 void Venda::on_pushButton_analisevendas_clicked()

@@ -227,11 +227,31 @@ void Venda::on_checkBox_som_clicked(bool checked)
     gAlarme = checked;
 }
 
+// At the opening and whenever the printers may have changed under the open
+// screen (its "Impressoras" button): the next sale prints where they say.
+void Venda::montarImpressoras()
+{
+    QueryUtility::LerImpressoras(login, modelImpressoras);
+    temImpressora = existeTextoModelo(gHostName, modelImpressoras);
+    prtAtendimento = montarComboImpressoras(1, modelImpressoras, ui->comboBox_impressoras_2);
+    prtDelivery = montarComboImpressoras(7, modelImpressoras, ui->comboBox_impressoras_pedidos);
+    prtDiarios = montarComboImpressoras(6, modelImpressoras, ui->comboBox_impressora_final);
+    prtCarne = montarComboImpressoras(12, modelImpressoras, ui->comboBox_parcelas);
+    prtConsignado = montarComboImpressoras(16, modelImpressoras, ui->comboBox_prtconsig);
+    prtAberto = montarComboImpressoras(17, modelImpressoras, ui->comboBox_prtAberto);
+    prtAtendimentoComanda = montarComboImpressoras(20, modelImpressoras, ui->comboBox_impressoras_3);
+    prtDeliveryComanda =
+        montarComboImpressoras(19, modelImpressoras, ui->comboBox_impressora_pedidos_2);
+    prtDiariosComanda = montarComboImpressoras(21, modelImpressoras, ui->comboBox_impressora_final2);
+    semImpressoraAvisado = false;
+}
+
 // Printer combos: the place is routed for this station, then the combo is
 // filled again and its address kept.
 EnderecoImpressora Venda::rotearImpressora(int lugar, QComboBox *combo)
 {
     QueryUtility::GravarImpressoraCombo(login, lugar, combo, gHostName);
+    semImpressoraAvisado = false;
     return montarComboImpressoras(lugar, modelImpressoras, combo);
 }
 

@@ -566,11 +566,19 @@ void TstVenda::avisos_data()
         << QStringList{"Por favor, atualize sua definição de mesas antes de iniciar as operações"};
     QTest::newRow("varejo não confere mesas") << 1 << 4 << 1 << 0 << "lpt1:1" << QStringList()
                                               << QStringList();
+    const QString comoCaixa = QStringLiteral(
+        "\n\nCom este usuário as vendas pagas não entram em nenhum caixa e esta estação não "
+        "imprime a fila de impressão.\nPara vender, use \"Trocar Usuário\" e entre como caixa.");
     QTest::newRow("caixa e gerente") << 0 << 6 << 2 << 0 << "lpt1:1" << QStringList{"Vendas"}
-                                     << QStringList{"Você não está logado como CAIXA/GARÇOM!"};
+                                     << QStringList{"Você não está logado como CAIXA/GARÇOM!" + comoCaixa};
     QTest::newRow("caixa e gerente no varejo")
         << 1 << 6 << 2 << 0 << "lpt1:1" << QStringList{"Vendas"}
-        << QStringList{"Você não está logado como CAIXA!"};
+        << QStringList{"Você não está logado como CAIXA!" + comoCaixa};
+    // Not the cashier: one notice says it all.
+    QTest::newRow("admin, impressora sem setor")
+        << 0 << 1 << 2 << 0 << "lpt1" << QStringList{"Vendas"}
+        << QStringList{"Você não está logado como CAIXA/GARÇOM!" + comoCaixa
+                       + "\n\nExistem impressoras não configuradas corretamente!"};
     QTest::newRow("impressora sem setor")
         << 0 << 4 << 2 << 0 << "lpt1" << QStringList{"Configuração de impressão"}
         << QStringList{"Existem impressoras não configuradas corretamente!"};
