@@ -76,6 +76,9 @@ public:
     void NovoUsuario();
     // Asks for a user when none is logged in; true when one is afterwards.
     bool garantirUsuario();
+    // A user switch counts as a login: the buttons, the print manager and the
+    // background work follow the role of whoever is logged in now.
+    void aplicarTrocaUsuario();
     // The online-service account is for ADMIN or GERENTE (or their password).
     bool permitirContaOnline();
 private slots:
@@ -131,6 +134,8 @@ private slots:
     void on_pushButton_venda_clicked();
 private:
     void abrirTelaVenda();
+    // While the sales screen runs over this window.
+    bool telaVendaAberta = false;
 public:
     // The reduced counter screen. The form has no button of this name, so it
     // is a plain method: nothing on the main window opens the screen.

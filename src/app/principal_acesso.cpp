@@ -4,6 +4,7 @@
 
 #include "app/abrirtela.h"
 #include "core/globais.h"
+#include "core/relogio.h"
 #include "widgets/password.h"
 #include "widgets/senhausuario.h"
 
@@ -37,8 +38,9 @@ struct Regra {
 };
 
 const Regra kRegras[] = {
-    {&Ui_Principal::pushButton_venda, {Mantem, Mantem, Mantem, Desliga}},
-    {&Ui_Principal::pushButton_ligar, {Mantem, Mantem, Mantem, Desliga}},
+    // Whoever may sell gets them back after a courier or the kitchen.
+    {&Ui_Principal::pushButton_venda, {Liga, Liga, Liga, Desliga}},
+    {&Ui_Principal::pushButton_ligar, {Liga, Liga, Liga, Desliga}},
     {&Ui_Principal::pushButton, {Liga, Desliga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_configloja, {Liga, Desliga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_modopag, {Liga, Desliga, Desliga, Desliga}},
@@ -156,6 +158,9 @@ void Principal::Acesso()
                 (ui->*r.botao)->setEnabled(r.efeito[coluna] == Liga);
         }
         ajustarCadastroCliente(ui, coluna <= 1);
+        // The built-in administrator never sells.
+        if (gSemUsuarios)
+            ui->pushButton_venda->setEnabled(false);
         return;
     }
 
@@ -190,14 +195,38 @@ void Principal::NovoUsuario()
     // Cleared first: the spooler tick calls this again while the prompt is open.
     gPedirUsuario = false;
     pedirUsuario();
+    aplicarTrocaUsuario();
+}
+
+void Principal::aplicarTrocaUsuario()
+{
     Acesso();
+    // Inside the sales screen the switch opens no screen over it: the first
+    // tick's opening is spent, its bot made here.
+    if (telaVendaAberta && gPrimeiroSpooler) {
+        gPrimeiroSpooler = false;
+        if (gTipoUsuario == 4 && !gTokenTelegram.isEmpty())
+            criarBotTelegram();
+    }
+    if (gTipoUsuario == 4) {
+        // What waited in the queue goes out at the first tick, whatever the
+        // print trigger.
+        gUltimoPrint = Relogio::agora();
+        gImprimir = true;
+    } else {
+        timerSpooler.stop();
+        timerTarefas.stop();
+    }
+    startTasks();
 }
 
 bool Principal::garantirUsuario()
 {
     if (gIdUsuario == 0) {
         pedirUsuario();
-        mostrarUsuario();
+        // Whoever comes in here logs in as by a switch.
+        if (gIdUsuario != 0)
+            aplicarTrocaUsuario();
     }
     return gIdUsuario != 0;
 }

@@ -149,8 +149,12 @@ void Principal::on_pushButton_vales_clicked()
 void Principal::on_pushButton_venda_clicked()
 {
     qCDebug(lcApp, "aqui");
-    if (!garantirUsuario())
+    // From here on a user who logs in gets this sales screen, not another.
+    telaVendaAberta = true;
+    if (!garantirUsuario()) {
+        telaVendaAberta = false;
         return;
+    }
     // Hidden as a plain widget: QDialog::hide would end this window's own
     // modal run (the whole session), so that once the sales screen closed
     // the program would go on with no window at all.
@@ -161,10 +165,14 @@ void Principal::on_pushButton_venda_clicked()
             t.setIdPizzaria(&gIdPizzaria);
             t.setTelasAplicacao([this] { on_pushButton_configloja_clicked(); },
                                 [this] { on_pushButton_clicked(); });
+            t.setTrocaUsuario([this] { aplicarTrocaUsuario(); });
         },
         &login);
+    telaVendaAberta = false;
     // However the sales screen was closed (Escape, the window's close
-    // request), the main window comes back; "Fechar Sistema" quits instead.
+    // request), the main window comes back, on screen even where it started
+    // minimised (a cashier's session); "Fechar Sistema" quits instead.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();

@@ -32,8 +32,8 @@ struct Linha {
     const char *estados;
 };
 const Linha kTabela[] = {
-    {"pushButton_venda", "===-"},
-    {"pushButton_ligar", "===-"},
+    {"pushButton_venda", "+++-"},
+    {"pushButton_ligar", "+++-"},
     {"pushButton", "+---"},
     {"pushButton_configloja", "+---"},
     {"pushButton_modopag", "+---"},
@@ -396,7 +396,8 @@ void TstAcesso::trocaAdminEntregadorAdmin()
     conferir(*p, 16, true, 1);
 
     // Back to the administrator: what the courier turned off and the
-    // administrator leaves alone stays off.
+    // administrator leaves alone stays off; the sale and the item switch
+    // come back.
     entrar(driver, QStringLiteral("Admin"), QStringLiteral("ana"), QStringLiteral("segredo"));
     QTest::mouseClick(botao(*p, "pushButton_trocarusuario"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -404,6 +405,8 @@ void TstAcesso::trocaAdminEntregadorAdmin()
     QCOMPARE(gTipoUsuario, 1);
     conferir(*p, 1, false, 1);
     QVERIFY(botao(*p, "pushButton_configloja")->isEnabled());
+    QVERIFY(botao(*p, "pushButton_venda")->isEnabled());
+    QVERIFY(botao(*p, "pushButton_ligar")->isEnabled());
 }
 
 // A cancelled switch locks every button until someone logs in; the next user

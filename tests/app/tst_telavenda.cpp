@@ -14,8 +14,10 @@
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +33,21 @@ struct Visto {
     bool principalVisivel = true;
     Telegram::Bot *bot = nullptr;
 };
+
+// Answers the user prompt: the role of value `funcao`, the user and the password.
+void entrar(QWidget *w, int funcao, const QString &usuario, const QString &senha)
+{
+    auto *funcoes = w->findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
+    const int f = funcoes->findData(funcao);
+    funcoes->setCurrentIndex(f);
+    emit funcoes->activated(f);
+    auto *lista = w->findChild<QComboBox *>(QStringLiteral("comboBox_usuario"));
+    const int i = lista->findText(usuario);
+    lista->setCurrentIndex(i);
+    emit lista->activated(i);
+    w->findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"))->setText(senha);
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+}
 
 void fecharVenda(QWidget *w, Principal *p, Visto *visto)
 {
@@ -57,9 +74,18 @@ private slots:
     void primeiroTickDoCaixa();
     void vendaFechadaVoltaAPrincipal_data();
     void vendaFechadaVoltaAPrincipal();
+    void trocaParaCaixaImprime();
+    void trocaNoPainelParaCaixaImprime();
+    void trocaParaAdminParaImpressao();
 
 private:
     std::unique_ptr<Principal> construir();
+    // A job of this station's printer waiting in the queue, as a sale made
+    // while nobody printed leaves it; its bytes go to the capture folder.
+    void trabalhoNaFila();
+    bool impresso();
+
+    QTemporaryDir m_captura;
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<EstacaoTeste> m_estacao;
@@ -73,6 +99,26 @@ void TstTelaVenda::initTestCase()
     QVERIFY(m_estacao->ok());
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
+    QVERIFY(m_captura.isValid());
+    qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(m_captura.path()));
+}
+
+void TstTelaVenda::trabalhoNaFila()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "delete from fila_impressao", "delete from impressoras",
+        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
+        " fabricante) values (70, 'balcao', 'Balcao', '" + kEstacao + "', 'usb070:1', 6)",
+        "insert into fila_impressao (id_prt, pedido, arquivo, tipo, nummesa, comanda, texto)"
+        " values (70, 0, '', 11, 0, 0, 'aguardando o caixa')"}));
+    QFile::remove(m_captura.filePath(QStringLiteral("usb070")));
+}
+
+bool TstTelaVenda::impresso()
+{
+    QFile arquivo(m_captura.filePath(QStringLiteral("usb070")));
+    return m_db->contar(QStringLiteral("fila_impressao")) == 0 && arquivo.open(QIODevice::ReadOnly)
+           && arquivo.readAll().contains("aguardando o caixa");
 }
 
 void TstTelaVenda::init()
@@ -89,6 +135,7 @@ void TstTelaVenda::init()
 
 void TstTelaVenda::cleanupTestCase()
 {
+    qunsetenv("PDV_PASTA_CAPTURA");
     m_estacao.reset();
     m_db.reset();
 }
@@ -113,17 +160,7 @@ void TstTelaVenda::botaoPedeUsuarioEAbreVenda()
     ModalDriver driver;
     driver.responderDialogo([&visto](QWidget *w) {
         visto.classes << QString::fromLatin1(w->metaObject()->className());
-        auto *funcao = w->findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
-        const int caixa = funcao->findData(4);
-        funcao->setCurrentIndex(caixa);
-        emit funcao->activated(caixa);
-        auto *lista = w->findChild<QComboBox *>(QStringLiteral("comboBox_usuario"));
-        const int i = lista->findText(QStringLiteral("caio"));
-        lista->setCurrentIndex(i);
-        emit lista->activated(i);
-        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"))->setText(QStringLiteral("caixa"));
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
-                          Qt::LeftButton);
+        entrar(w, 4, QStringLiteral("caio"), QStringLiteral("caixa"));
     });
     driver.responderDialogo([&](QWidget *w) { fecharVenda(w, p.get(), &visto); });
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda")),
@@ -222,7 +259,8 @@ void TstTelaVenda::vendaFechadaVoltaAPrincipal()
                               Qt::LeftButton);
             // Back from the sales screen, still inside the window's run.
             QTimer::singleShot(0, p.get(), [&] {
-                voltou = p->isVisible();
+                // A cashier's window starts minimised; it comes back on screen.
+                voltou = p->isVisible() && !p->isMinimized();
                 p->reject();
             });
         });
@@ -241,6 +279,94 @@ void TstTelaVenda::vendaFechadaVoltaAPrincipal()
     QVERIFY(vendaAberta);
     QVERIFY(!visivelDurante);
     QVERIFY(voltou);
+}
+
+// Under the administrator nothing prints; the cashier switched in on the
+// main window prints what waited at the first tick, and that tick opens the
+// sales screen as at a cashier's login.
+void TstTelaVenda::trocaParaCaixaImprime()
+{
+    trabalhoNaFila();
+    gIdUsuario = 1;
+    gUsername = QStringLiteral("ana");
+    gTipoUsuario = 1;
+    auto p = construir();
+    EstadoPrincipal estado(*p);
+    QVERIFY(!estado.timerSpooler().isActive());
+    gPrimeiroSpooler = true;
+
+    Visto visto;
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) { entrar(w, 4, QStringLiteral("caio"), QStringLiteral("caixa")); });
+    driver.responderDialogo([&](QWidget *w) { fecharVenda(w, p.get(), &visto); });
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_trocarusuario")),
+                      Qt::LeftButton);
+    QCOMPARE(gTipoUsuario, 4);
+    QVERIFY(estado.timerSpooler().isActive());
+    QVERIFY(estado.timerTarefas().isActive());
+    QVERIFY2(driver.aguardar(10000) && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(visto.classes, QStringList{"Venda"});
+    QTRY_VERIFY(impresso());
+    QVERIFY(p->isVisible() && !p->isMinimized());
+    QVERIFY(!p->findChild<QPushButton *>(QStringLiteral("pushButton_configloja"))->isEnabled());
+}
+
+// "F1 - Venda" under the administrator opens with one notice; the cashier
+// switched in on the sales panel prints at once, with no second sales
+// screen; closed, the main window is back with the cashier's buttons.
+void TstTelaVenda::trocaNoPainelParaCaixaImprime()
+{
+    trabalhoNaFila();
+    gIdUsuario = 1;
+    gUsername = QStringLiteral("ana");
+    gTipoUsuario = 1;
+    auto p = construir();
+    EstadoPrincipal estado(*p);
+    gPrimeiroSpooler = true;
+
+    bool impressoNaVenda = false;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responderDialogo([&](QWidget *venda) {
+        QTimer::singleShot(0, venda, [&, venda] {
+            QTest::mouseClick(venda->findChild<QPushButton *>(QStringLiteral("pushButton_trocarusuario")),
+                              Qt::LeftButton);
+            impressoNaVenda = QTest::qWaitFor([this] { return impresso(); }, 10000);
+            venda->close();
+        });
+    });
+    driver.responderDialogo([](QWidget *w) { entrar(w, 4, QStringLiteral("caio"), QStringLiteral("caixa")); });
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda")), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().first(), QStringLiteral("Vendas"));
+    QVERIFY(driver.textos().first().startsWith(QStringLiteral("Você não está logado como CAIXA/GARÇOM!\n\n")));
+    QCOMPARE(driver.registros().size(), 3);   // the notice, the sales screen, the prompt
+    QVERIFY(impressoNaVenda);
+    QVERIFY(!gPrimeiroSpooler);
+    QVERIFY(estado.timerSpooler().isActive());
+    QVERIFY(p->isVisible() && !p->isMinimized());
+    QVERIFY(!p->findChild<QPushButton *>(QStringLiteral("pushButton_configloja"))->isEnabled());
+    QVERIFY(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda"))->isEnabled());
+}
+
+// The cashier's station stops its print and tasks ticks when the
+// administrator takes over, as a first login of the administrator has none.
+void TstTelaVenda::trocaParaAdminParaImpressao()
+{
+    auto p = construir();
+    EstadoPrincipal estado(*p);
+    p->aplicarTrocaUsuario();
+    QVERIFY(estado.timerSpooler().isActive());
+
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) { entrar(w, 1, QStringLiteral("ana"), QStringLiteral("segredo")); });
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_trocarusuario")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(gTipoUsuario, 1);
+    QVERIFY(!estado.timerSpooler().isActive());
+    QVERIFY(!estado.timerTarefas().isActive());
+    QVERIFY(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda"))->isEnabled());
 }
 
 QTEST_MAIN(TstTelaVenda)
