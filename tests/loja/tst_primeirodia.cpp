@@ -6,6 +6,7 @@
 // and the requests the online and postal-code stand-ins received.
 
 #include "app/estabelecimento.h"
+#include "app/principal.h"
 #include "app/userinfo.h"
 #include "cash/caixa.h"
 #include "board/configmesas.h"
@@ -27,6 +28,7 @@
 #include "printing/impressoras.h"
 #include "sales/venda.h"
 #include "support/dialogosteste.h"
+#include "support/estacaoteste.h"
 #include "support/filho.h"
 #include "support/impressorateste.h"
 #include "support/lojateste.h"
@@ -134,6 +136,7 @@ private slots:
     void apagarItemDoPedido();
     void desligarItem();
     void vendaNoBalcao();
+    void trocaParaOCaixa();
     void ruaDigitadaSemInternet();
 
 private:
@@ -147,12 +150,16 @@ private:
     // The sales screen as the station opens it; its printer combo routes
     // the finished sales.
     std::unique_ptr<Venda> abrirVenda();
+    // A large pizza, half calabresa and half mussarela, sold at the counter
+    // and paid with 100 in cash; the bill's total and change as shown.
+    void venderPizzaNoBalcao(Venda *v, QString *total, QString *troco);
 
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_captura;
     std::unique_ptr<CapturaImpressora> m_balcao;
     std::unique_ptr<ServidorHttp> m_online;
     std::unique_ptr<ServidorHttp> m_ceps;
+    QString m_senhaAdmin;
 
     // What the steps leave for the next ones.
     int m_cliente = 0;
@@ -166,8 +173,8 @@ void TstPrimeiroDia::initTestCase()
     Relogio::fixar(momento(10));
     m_db.reset(new TestDatabase(TestDatabase::Vazio));
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QString senhaAdmin, erro;
-    QVERIFY2(criarLojaNova(*m_db, &senhaAdmin, &erro), qPrintable(erro));
+    QString erro;
+    QVERIFY2(criarLojaNova(*m_db, &m_senhaAdmin, &erro), qPrintable(erro));
     // The street register a store loads from its supplier.
     QVERIFY2(carregarRuasFicticias(&erro), qPrintable(erro));
 
