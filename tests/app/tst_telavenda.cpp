@@ -80,9 +80,10 @@ private slots:
 
 private:
     std::unique_ptr<Principal> construir();
-    // A job of this station's printer waiting in the queue, as a sale made
-    // while nobody printed leaves it; its bytes go to the capture folder.
-    void trabalhoNaFila();
+    // The administrator's window, before its first tick, with a job of this
+    // station's printer waiting in the queue as a sale made while nobody
+    // printed leaves it; its bytes go to the capture folder.
+    std::unique_ptr<Principal> construirComJobNaFila();
     bool impresso();
 
     QTemporaryDir m_captura;
@@ -103,15 +104,23 @@ void TstTelaVenda::initTestCase()
     qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(m_captura.path()));
 }
 
-void TstTelaVenda::trabalhoNaFila()
+std::unique_ptr<Principal> TstTelaVenda::construirComJobNaFila()
 {
-    QVERIFY(m_db->exec(QStringList{
-        "delete from fila_impressao", "delete from impressoras",
-        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
-        " fabricante) values (70, 'balcao', 'Balcao', '" + kEstacao + "', 'usb070:1', 6)",
-        "insert into fila_impressao (id_prt, pedido, arquivo, tipo, nummesa, comanda, texto)"
-        " values (70, 0, '', 11, 0, 0, 'aguardando o caixa')"}));
+    [this] {
+        QVERIFY(m_db->exec(QStringList{
+            "delete from fila_impressao", "delete from impressoras",
+            "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
+            " fabricante) values (70, 'balcao', 'Balcao', '" + kEstacao + "', 'usb070:1', 6)",
+            "insert into fila_impressao (id_prt, pedido, arquivo, tipo, nummesa, comanda, texto)"
+            " values (70, 0, '', 11, 0, 0, 'aguardando o caixa')"}));
+    }();
     QFile::remove(m_captura.filePath(QStringLiteral("usb070")));
+    gIdUsuario = 1;
+    gUsername = QStringLiteral("ana");
+    gTipoUsuario = 1;
+    auto p = construir();
+    gPrimeiroSpooler = true;
+    return p;
 }
 
 bool TstTelaVenda::impresso()
@@ -286,14 +295,9 @@ void TstTelaVenda::vendaFechadaVoltaAPrincipal()
 // sales screen as at a cashier's login.
 void TstTelaVenda::trocaParaCaixaImprime()
 {
-    trabalhoNaFila();
-    gIdUsuario = 1;
-    gUsername = QStringLiteral("ana");
-    gTipoUsuario = 1;
-    auto p = construir();
+    auto p = construirComJobNaFila();
     EstadoPrincipal estado(*p);
     QVERIFY(!estado.timerSpooler().isActive());
-    gPrimeiroSpooler = true;
 
     Visto visto;
     ModalDriver driver;
@@ -316,13 +320,8 @@ void TstTelaVenda::trocaParaCaixaImprime()
 // screen; closed, the main window is back with the cashier's buttons.
 void TstTelaVenda::trocaNoPainelParaCaixaImprime()
 {
-    trabalhoNaFila();
-    gIdUsuario = 1;
-    gUsername = QStringLiteral("ana");
-    gTipoUsuario = 1;
-    auto p = construir();
+    auto p = construirComJobNaFila();
     EstadoPrincipal estado(*p);
-    gPrimeiroSpooler = true;
 
     bool impressoNaVenda = false;
     ModalDriver driver;
