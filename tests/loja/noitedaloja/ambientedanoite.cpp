@@ -178,6 +178,9 @@ bool AmbienteDaNoite::montar(QString *erro)
                               m_pasta.filePath(QStringLiteral("cupons")), LojaDaNoite::tokenOnline(*m_broker));
     if (QTest::currentTestFailed())
         return falha(QStringLiteral("configuração da noite não entrou pelas telas"));
+    // Switching back to the cashier started the ticks, as a login does.
+    EstadoPrincipal(*m_principal).timerSpooler().stop();
+    EstadoPrincipal(*m_principal).timerTarefas().stop();
     LojaDaNoite::sessao();
     m_principal->startReceiver();
     CadeiaBroker *cadeia = EstadoPrincipal(*m_principal).cadeiaRx();
