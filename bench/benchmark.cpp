@@ -280,7 +280,7 @@ int main(int argc, char **argv)
     const Bench::Contexto contexto{hoje, fim, anoAtras, caixa, abertura};
     Bench::casosVendas(casos, contexto);
     Bench::casosPrecos(casos, contexto);
-    Bench::casosRelatorios(casos, contexto);
+    Bench::casosAnalise(casos, contexto);
     Bench::casosTarefas(casos, contexto);
 
     saida << QStringLiteral("Banco ") << args.at(1) << " (" << tamanho << "): "

@@ -57,7 +57,7 @@ extern const QString colunasCardapioSecao;
 // Groups of cases kept in files of their own.
 void casosVendas(QVector<Caso> &casos, const Contexto &contexto);
 void casosPrecos(QVector<Caso> &casos, const Contexto &contexto);
-void casosRelatorios(QVector<Caso> &casos, const Contexto &contexto);
+void casosAnalise(QVector<Caso> &casos, const Contexto &contexto);
 void casosTarefas(QVector<Caso> &casos, const Contexto &contexto);
 
 }

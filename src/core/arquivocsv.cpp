@@ -20,9 +20,26 @@ QString textoLivre(QString texto, QChar separador)
     return texto.replace(QLatin1Char('"'), QLatin1String("\"\""));
 }
 
+QString celula(const QString &texto, QChar separador)
+{
+    for (const QChar c : texto)
+        if (c == separador || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return entreAspas(texto);
+    return texto;
+}
+
 QString linha(const QStringList &campos, const Formato &formato)
 {
     return campos.join(formato.separador);
+}
+
+QString linhaDeCelulas(const QStringList &celulas, const Formato &formato)
+{
+    QStringList escapadas;
+    escapadas.reserve(celulas.size());
+    for (const QString &c : celulas)
+        escapadas << celula(c, formato.separador);
+    return linha(escapadas, formato);
 }
 
 bool gravar(const QString &caminho, const QStringList &linhas, const Formato &formato, QString *erro)

@@ -22,8 +22,14 @@ QString entreAspas(const QString &texto);
 // A free text left unquoted: the separator and line breaks become blanks and
 // each quote is doubled, so the readers' quote rule gives the text back.
 QString textoLivre(QString texto, QChar separador = QLatin1Char(';'));
+// A cell as spreadsheets read it back: between double quotes (each quote
+// inside doubled) when it holds the separator, a quote or a line break;
+// otherwise as it is.
+QString celula(const QString &texto, QChar separador = QLatin1Char(';'));
 // The fields of one row joined by the separator.
 QString linha(const QStringList &campos, const Formato &formato = Formato());
+// The cells of one row, each through `celula`, joined by the separator.
+QString linhaDeCelulas(const QStringList &celulas, const Formato &formato = Formato());
 // Writes the rows, each followed by the line end, in the format's encoding.
 // False (with *erro) when the encoding is unknown or the file cannot be
 // written; a file already there is then left as it was.

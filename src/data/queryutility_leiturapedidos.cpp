@@ -1,3 +1,4 @@
+#include "data/queryutility_analise.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/registro.h"
@@ -207,7 +208,9 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
             " coalesce(sum(case when %1 then 1 else 0 end),0),"
             " coalesce(sum(case when %1 then pedido.total else 0 end),0),"
             " coalesce(sum(case when %1 then 0 else coalesce(mesa.num_pessoas,0) end),0),"
-            " coalesce(sum(case when %1 then 0 else pedido.total end),0)")
+            " coalesce(sum(case when %1 then 0 else pedido.total end),0),"
+            " coalesce(sum(case when pedido.id_endereco>0 then 1 else 0 end),0),"
+            " coalesce(sum(case when pedido.id_endereco>0 then pedido.total else 0 end),0)")
             .arg(semMesa)
         + f.tabelasECondicao;
 
@@ -230,6 +233,8 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
     t.valoresSemMesa = query.value(7).toDouble();
     t.pessoasMesa = query.value(8).toInt();
     t.valoresMesa = query.value(9).toDouble();
+    t.pedidosFone = query.value(10).toInt();
+    t.valoresFone = query.value(11).toDouble();
     return t;
 }
 
@@ -399,9 +404,10 @@ bool QueryUtility::LerItensPedidoDesde(qint64 hora, QSqlQueryModel *model)
 void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &categoria,
                                     QSqlQueryModel *model)
 {
-    // The period's lines are summed per menu entry and price first, so the
-    // period narrows the work (the price as part of the key costs the server
-    // less than the smallest and largest price of each entry); the menu tables
+    // The lines of the period's sold orders are summed per menu entry and
+    // price first, so the period narrows the work (the price as part of the
+    // key costs the server less than the smallest and largest price of each
+    // entry); the menu tables
     // join the sums, in that order (each by its key, at most once per entry
     // sold). Size and price belong to the item's lines: one size shows it with
     // its price, several show "Vários" with the average unit value (as does
@@ -419,7 +425,8 @@ void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &ca
         " sum(pedido_detalhe.qtde/pedido_detalhe.fracao) as soma,"
         " sum(pedido_detalhe.valorItem) as result from pedido"
         " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
-        " where pedido.horario>=:ini and pedido.horario<=:fim"
+        " where pedido.horario>=:ini and pedido.horario<=:fim and ")
+        + condicaoPedidoVendido() + QStringLiteral(
         " group by pedido_detalhe.id_cardapio, pedido_detalhe.preco) v"
         " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"
         " inner join menu on cardapio.id_menu=menu.id_menu"

@@ -36,6 +36,9 @@ namespace QueryUtility {
         double valoresSemMesa = 0;
         int pessoasMesa = 0;
         double valoresMesa = 0;
+        // Phone orders: those with a delivery address.
+        int pedidosFone = 0;
+        double valoresFone = 0;
     };
     TotaisPedidos LerTotaisPedidos(int status, const QString &entrada,
                                           const QString &caixa, const QString &entrega,

@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configsistema.h"
+#include "data/queryutility_analise.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_usuarios.h"
 #include "reports/registro.h"
@@ -12,9 +13,6 @@
 
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -46,16 +44,10 @@ AnaliseVendas::AnaliseVendas(Login *, QWidget *parent)
     dataFinal = QDateTime(hoje, QTime(23, 59, 59));
     mostrarDatas();
 
-    // The screen's queries run on the session's connection (the default one).
-    const QSqlDatabase db = QSqlDatabase::database();
-    queryDiario = new QSqlQuery(db);
-    queryUsuarios = new QSqlQuery(db);
     for (QSqlQueryModel **m :
          {&modelDiario, &modelUsuarios, &modelModosPagamento, &modelTipos, &modelFaturamento,
-          &modelFaturamentoCartao, &modelPagamentosDia, &modelFechamentos, &modelSat,
-          &modelItensVendidos, &modelMediaFone, &modelMediaMesa, &modelMediaComanda,
-          &modelMediaGeral, &modelRetiradas, &modelNaoVendidos, &modelUltimoAno,
-          &modelAlteracoes})
+          &modelFaturamentoCartao, &modelFechamentos, &modelSat, &modelItensVendidos,
+          &modelRetiradas, &modelNaoVendidos, &modelUltimoAno, &modelAlteracoes})
         *m = new QSqlQueryModel(this);
     proxyNaoVendidos = new QSortFilterProxyModel(this);
     proxyUltimoAno = new QSortFilterProxyModel(this);
@@ -102,8 +94,6 @@ AnaliseVendas::AnaliseVendas(Login *, QWidget *parent)
 
 AnaliseVendas::~AnaliseVendas()
 {
-    delete queryDiario;
-    delete queryUsuarios;
     delete ui;
 }
 
@@ -132,9 +122,7 @@ void AnaliseVendas::preencherCombos()
     ui->comboBox_status->addItem(QStringLiteral("Cancelados"), 32);
     filtroStatus = ui->comboBox_status->currentData().toInt();
 
-    queryUsuarios->exec(QStringLiteral("select * from usuario"));
-    modelUsuarios->setQuery(*queryUsuarios);
-    qCDebug(lcRelatorios) << queryUsuarios->lastError().text();
+    QueryUtility::LerUsuariosAnalise(modelUsuarios);
 
     ui->comboBox_entrega->addItem(QStringLiteral("Entrega"), QString());
     ui->comboBox_entrega->addItem(QStringLiteral("Balcão"), QStringLiteral("Balcão"));
@@ -147,7 +135,7 @@ void AnaliseVendas::preencherCombos()
     // stay: their past orders are in the period.
     for (int i = 0; i < modelUsuarios->rowCount(); ++i) {
         const QString nome = modelUsuarios->index(i, 1).data().toString();
-        const int papel = modelUsuarios->index(i, 6).data().toInt();
+        const int papel = modelUsuarios->index(i, 2).data().toInt();
         if (papel & Caixa) {
             ui->comboBox_caixa->addItem(nome, nome);
             ui->comboBox_caixaDiario->addItem(nome, nome);
@@ -225,8 +213,8 @@ void AnaliseVendas::on_comboBox_mesas_activated(const QString &)
 // next visit to the tab.
 void AnaliseVendas::on_comboBox_caixaDiario_activated(const QString &)
 {
-    leFechamentoCaixa(dataInicial, dataFinal, ui->comboBox_caixaDiario->currentData().toString(),
-                      modelFechamentos);
+    QueryUtility::LerFechamentosAnalise(periodo(), ui->comboBox_caixaDiario->currentData().toString(),
+                                        modelFechamentos);
 }
 
 void AnaliseVendas::on_pushButton_dataInicial_clicked()

@@ -2,6 +2,8 @@
 #define ANALISEVENDAS_H
 
 #include "core/qjsontablemodel.h"
+#include "data/queryutility_analise.h"
+#include "reports/textosanalise.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,7 +12,6 @@
 
 class Login;
 class QSortFilterProxyModel;
-class QSqlQuery;
 class QSqlQueryModel;
 
 namespace Telegram {
@@ -69,22 +70,8 @@ public slots:
     void RelatorioDiario();
     void TotalDiario();
 protected:
-    void lerPedidosPeriodo(qint64 inicio, qint64 fim, const QString &caixa, const QString &entrega,
-                           const QString &entrada, int pagto, int status);
-    void lerMediaGeral(qint64 inicio, qint64 final, QSqlQueryModel *model);
-    double lerTotalDespesas(const QDateTime &inicio, const QDateTime &fim);
-    void lerMediaComanda(int comanda, qint64 inicio, qint64 final, QSqlQueryModel *model);
-    bool lerRetiradas(qint64 inicio, qint64 fim, QSqlQueryModel *model);
-    void lerMediaFone(qint64 inicio, qint64 final, QSqlQueryModel *model);
-    double lerTotalContasPagas(const QDateTime &inicio, const QDateTime &fim);
-    void leFechamentoCaixa(const QDateTime &inicio, const QDateTime &final, const QString &filtro,
-                           QSqlQueryModel *model);
-    double lerTotalPix(const QDateTime &inicio, const QDateTime &final, const QString &filtro);
-    void lesat(const QDateTime &inicio, const QDateTime &final, QSqlQueryModel *model);
-    int contarPedidos(qint64 inicio, qint64 fim);
-    void lerTotaisPeriodo(qint64 inicio, qint64 fim, double *entrega, double *desconto,
-                          double *total);
-    void MediaMesa(int comanda, qint64 inicio, qint64 final, QSqlQueryModel *model);
+    // The period of every figure, file and text of the screen.
+    QueryUtility::PeriodoAnalise periodo() const;
     // Averages of the period by kind of service, and the withdrawals.
     void mediasDoPeriodo();
     void prepararTabelas();
@@ -108,9 +95,6 @@ protected:
 private slots:
     void on_pushButton_csvitens_clicked();
     void on_pushButton_csvdiario_clicked();
-protected:
-    QString textoCsvItens();
-    QString textoCsvDiario() const;
 
     // Reports sent by Telegram (analisevendas_telegram.cpp).
 private slots:
@@ -129,8 +113,6 @@ protected:
     // State shared by the routines of every file.
 protected:
     Ui::AnaliseVendas *ui;
-    QSqlQuery *queryDiario = nullptr;
-    QSqlQuery *queryUsuarios = nullptr;
 
     // Period and filters.
     QDateTime dataInicial;
@@ -149,15 +131,10 @@ protected:
     QSqlQueryModel *modelTipos = nullptr;
     QSqlQueryModel *modelFaturamento = nullptr;
     QSqlQueryModel *modelFaturamentoCartao = nullptr;
-    QSqlQueryModel *modelPagamentosDia = nullptr;
     QSqlQueryModel *modelFechamentos = nullptr;
     QSqlQueryModel *modelSat = nullptr;
     QJsonTableModel *modelDiaSemana = nullptr;
     QSqlQueryModel *modelItensVendidos = nullptr;
-    QSqlQueryModel *modelMediaFone = nullptr;
-    QSqlQueryModel *modelMediaMesa = nullptr;
-    QSqlQueryModel *modelMediaComanda = nullptr;
-    QSqlQueryModel *modelMediaGeral = nullptr;
     QSqlQueryModel *modelRetiradas = nullptr;
     QSqlQueryModel *modelNaoVendidos = nullptr;
     QSqlQueryModel *modelUltimoAno = nullptr;
@@ -182,9 +159,9 @@ protected:
     double totalItens = 0;
     double contasPagas = 0;
     double totalDespesas = 0;
-    // Per weekday, Monday first: {total, average} and the number of days.
-    double resumoDiaSemana[7][2] = {};
-    int diasDiaSemana[7] = {};
+    // The daily results and the averages by kind of service of the period.
+    ResumoDiario resumo;
+    QueryUtility::MediasAnalise medias;
 
     // Telegram and report text.
     Telegram::Bot *bot = nullptr;

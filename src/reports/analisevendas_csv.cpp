@@ -4,48 +4,10 @@
 #include "reports/analisevendas.h"
 #include "ui_analisevendas.h"
 
-#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "reports/gravacaocsv.h"
 
 #include <QSqlQueryModel>
-
-QString AnaliseVendas::textoCsvItens()
-{
-    QString texto = tituloItens();
-    for (int i = 0; i < modelItensVendidos->rowCount(); ++i) {
-        const double v = modelItensVendidos->index(i, 5).data().toDouble();
-        const double p = totalItens > 0 ? v / totalItens * 100 : 0;
-        const QChar sep = QLatin1Char(';');
-        texto += QString::number(i + 1).rightJustified(3) + sep
-                 + modelItensVendidos->index(i, 0).data().toString().leftJustified(50) + sep
-                 + modelItensVendidos->index(i, 1).data().toString().leftJustified(15) + sep
-                 + modelItensVendidos->index(i, 2).data().toString().leftJustified(15) + sep
-                 + modelItensVendidos->index(i, 3).data().toString().rightJustified(3) + sep
-                 + QStringLiteral("R$") + dinheiro(v).rightJustified(8) + sep + dinheiro(p)
-                 + QStringLiteral("%\n");
-    }
-    return texto;
-}
-
-QString AnaliseVendas::textoCsvDiario() const
-{
-    const bool vestuario = gTipoLoja == 1;
-    QString texto = QStringLiteral("Resultado de vendas\n");
-    texto += QStringLiteral("Período: %1 até %2\n\n")
-                 .arg(dataInicial.toString(QStringLiteral("dd/MM")),
-                      dataFinal.toString(QStringLiteral("dd/MM")));
-    texto += vestuario ? QStringLiteral("Data;Dinheiro;Cartão;Carnê;Total\n")
-                       : QStringLiteral("Data;Cartão;Dinheiro;Pix;Total\n");
-    texto += QStringLiteral("\nTotal das vendas no período\n");
-    texto += QStringLiteral("Total Dinheiro: R$; %1\n").arg(dinheiro(totalDinheiro));
-    texto += QStringLiteral("Total Cartão: R$; %1\n").arg(dinheiro(totalCartao));
-    if (vestuario)
-        texto += QStringLiteral("Total Carnê: R$; %1\n").arg(dinheiro(totalCarne));
-    texto += QStringLiteral("Total (Período): R$; %1\n\n").arg(dinheiro(totalVendas));
-    texto += QStringLiteral("Total S@T: R$; %1\n").arg(dinheiro(totalSat));
-    return texto;
-}
 
 // The category typed by staff never leads the file out of the chosen folder;
 // an empty list still gives the title block.
@@ -60,14 +22,21 @@ void AnaliseVendas::on_pushButton_csvitens_clicked()
                      dataFinal.toString(QStringLiteral("ddMM")));
         },
         [this] {
-            textoRelatorio = textoCsvItens();
-            return textoRelatorio;
+            return linhasCsvItens(itensVendidos(modelItensVendidos), dataInicial.date(),
+                                  dataFinal.date());
         });
 }
 
 void AnaliseVendas::on_pushButton_csvdiario_clicked()
 {
-    const QString texto = textoCsvDiario();
+    TotaisCsvDiario totais;
+    totais.dinheiro = totalDinheiro;
+    totais.cartao = totalCartao;
+    totais.carne = totalCarne;
+    totais.vendas = totalVendas;
+    totais.sat = totalSat;
+    totais.vestuario = gTipoLoja == 1;
+    const QList<QStringList> linhas = linhasCsvDiario(totais, dataInicial.date(), dataFinal.date());
     GravacaoCsv::gravarEmPasta(
         this, QStringLiteral("Procurando diretório para gravar diarios.csv"),
         [this](const QString &pasta) {
@@ -75,5 +44,5 @@ void AnaliseVendas::on_pushButton_csvdiario_clicked()
                 .arg(pasta, dataInicial.toString(QStringLiteral("ddMM")),
                      dataFinal.toString(QStringLiteral("ddMM")));
         },
-        [texto] { return texto; });
+        [linhas] { return linhas; });
 }

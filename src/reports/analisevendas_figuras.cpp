@@ -11,10 +11,8 @@
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_sat.h"
-#include "reports/registro.h"
 #include "widgets/delegates.h"
 
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +44,11 @@ void titulos(QSqlQueryModel *model, const QStringList &nomes)
 
 } // namespace
 
+QueryUtility::PeriodoAnalise AnaliseVendas::periodo() const
+{
+    return QueryUtility::periodoAnalise(dataInicial.date(), dataFinal.date());
+}
+
 // Views and their delegates, set once: the models are refilled in place.
 void AnaliseVendas::prepararTabelas()
 {
@@ -76,12 +79,11 @@ void AnaliseVendas::RelatorioDiario()
         QMessageBox::information(this, QStringLiteral("Relatório de Faturamento"),
                                  QStringLiteral("Erro na seleção de datas!"));
     }
-    const qint64 inicio = dataInicial.toSecsSinceEpoch();
-    const qint64 fim = dataFinal.toSecsSinceEpoch();
+    const QueryUtility::PeriodoAnalise p = periodo();
 
-    descontoIfood = QueryUtility::lerDescIFOOD(inicio, fim);
+    descontoIfood = QueryUtility::lerDescIFOOD(p.inicio, p.fim);
 
-    QueryUtility::LerFaturamentoModoPagto(inicio, fim, modelFaturamento);
+    QueryUtility::LerFaturamentoModoPagto(p.inicio, p.fim, modelFaturamento);
     titulos(modelFaturamento, {QStringLiteral("Pagto"), QStringLiteral("Total (R$)")});
     double faturamento = 0;
     pagtoOnline = 0;
@@ -97,36 +99,40 @@ void AnaliseVendas::RelatorioDiario()
     ui->label_totalifood->setText(reaisOitoDuas(totalIfood));
     ui->label_totalfaturamento->setText(QStringLiteral("R$") + dinheiro(faturamento));
 
-    QueryUtility::LerFaturamentoByCartao(inicio, fim, modelFaturamentoCartao);
+    QueryUtility::LerFaturamentoByCartao(p.inicio, p.fim, modelFaturamentoCartao);
     titulos(modelFaturamentoCartao, {QStringLiteral("Bandeira"), QStringLiteral("Total (R$)"),
                                      QStringLiteral("Taxa (%)"), QStringLiteral("Líquido (R$)")});
 
-    lerTotaisPeriodo(inicio, fim, &totalEntregas, &totalDescontos, &totalVendas);
+    const QueryUtility::TotaisAnalise totais = QueryUtility::LerTotaisAnalise(p);
+    totalEntregas = totais.entregas;
+    totalDescontos = totais.descontos;
+    totalVendas = totais.total;
 
     // Paid bills and expenses of this period, so that the billing result never
     // subtracts another period's.
-    contasPagas = lerTotalContasPagas(dataInicial, dataFinal);
-    totalDespesas = lerTotalDespesas(dataInicial, dataFinal);
+    contasPagas = QueryUtility::LerContasPagasAnalise(p);
+    totalDespesas = QueryUtility::LerDespesasAnalise(p);
     ui->label_contaspagas->setText(QStringLiteral("R$ ") + dinheiro(contasPagas));
     ui->label_despesas->setText(QStringLiteral("R$ ") + dinheiro(totalDespesas));
 
-    lerPedidosPeriodo(inicio, fim, filtroCaixa, filtroEntrega, filtroEntrada, filtroPagamento,
-                      filtroStatus);
-    double selecao = 0;
-    totalDescontoSelecao = 0;
-    totalEntregaSelecao = 0;
-    for (int i = 0; i < modelDiario->rowCount(); ++i) {
-        selecao += valor(modelDiario, i, 5);
-        totalDescontoSelecao += valor(modelDiario, i, 3);
-        totalEntregaSelecao += valor(modelDiario, i, 4);
-    }
+    QueryUtility::FiltroAnalise filtro;
+    filtro.caixa = filtroCaixa;
+    filtro.entrega = filtroEntrega;
+    filtro.entrada = filtroEntrada;
+    filtro.pagamento = filtroPagamento;
+    filtro.status = filtroStatus;
+    QueryUtility::LerPedidosAnalise(p, filtro, modelDiario);
+    const QueryUtility::SomasSelecao somas = QueryUtility::LerSomasPedidosAnalise(p, filtro);
+    const double selecao = somas.total;
+    totalDescontoSelecao = somas.descontos;
+    totalEntregaSelecao = somas.entregas;
     const double percentual = totalVendas > 0 ? selecao / totalVendas * 100 : 0;
 
     ui->label_total_desconto->setText(oitoDuas(totalDescontos));
     ui->label_total_entregas->setText(oitoDuas(totalEntregas));
     ui->label_total_desconto_sel->setText(oitoDuas(totalDescontoSelecao));
     ui->label_total_entrega_sel->setText(oitoDuas(totalEntregaSelecao));
-    ui->label_qtde_diario->setText(QStringLiteral("%1").arg(contarPedidos(inicio, fim)));
+    ui->label_qtde_diario->setText(QString::number(totais.pedidos));
     ui->label_total_selecao->setText(oitoDuas(selecao));
     ui->label_total_diario->setText(oitoDuas(totalVendas));
     ui->label_perc_selecao->setText(dinheiro(percentual) + QLatin1Char('%'));
@@ -154,84 +160,42 @@ void AnaliseVendas::RelatorioDiario()
             w->hide();
     }
 
+    // The averages and withdrawals of the "Faturamento" tab follow the period.
+    mediasDoPeriodo();
     on_pushButton_atualizaritens_clicked();
 }
 
 void AnaliseVendas::TotalDiario()
 {
+    const QueryUtility::PeriodoAnalise p = periodo();
     const QString caixa = ui->comboBox_caixaDiario->currentData().toString();
-    leFechamentoCaixa(dataInicial, dataFinal, caixa, modelFechamentos);
+    QueryUtility::LerFechamentosAnalise(p, caixa, modelFechamentos);
 
-    lesat(dataInicial, dataFinal, modelSat);
+    QueryUtility::LerSatAnalise(p, modelSat);
     ui->tableView_sat->setVisible(modelSat->rowCount() > 0);
+    totalSat = QueryUtility::lerFaturaSat(p.inicio, p.fim);
+    const double totalPix = QueryUtility::LerPixAnalise(p, caixa);
 
-    totalSat = 0;
-    totalCarne = 0;
-    totalCartao = 0;
-    totalDinheiro = 0;
+    QVector<QueryUtility::PagamentoDia> pagamentos;
+    QueryUtility::LerPagamentosPorDia(p, &pagamentos);
+    resumo = resumirDiario(pagamentos, dataInicial.date(), dataFinal.date());
+    totalCartao = resumo.cartao;
+    totalCarne = resumo.carne;
+    totalDinheiro = resumo.dinheiro;
     // After this routine totalVendas is the card, cash and carnê payments of
     // the period (after RelatorioDiario it is the orders' total).
-    totalVendas = 0;
-
-    const double totalPix = lerTotalPix(dataInicial, dataFinal, caixa);
-
-    for (int d = 0; d < 7; ++d) {
-        resumoDiaSemana[d][0] = 0;
-        resumoDiaSemana[d][1] = 0;
-        diasDiaSemana[d] = 0;
-    }
-
-    QDateTime dia = dataInicial;
-    do {
-        const qint64 inicioDia = QDateTime(dia.date(), QTime(0, 0, 0)).toSecsSinceEpoch();
-        const qint64 fimDia = QDateTime(dia.date(), QTime(23, 59, 59)).toSecsSinceEpoch();
-        QueryUtility::LerFaturamentoModoPagto(inicioDia, fimDia, modelPagamentosDia);
-        totalSat += QueryUtility::lerFaturaSat(inicioDia, fimDia);
-        const int w = dia.date().dayOfWeek() - 1;
-        ++diasDiaSemana[w];
-        double cartao = 0;
-        double carne = 0;
-        double dinheiro = 0;
-        for (int i = 0; i < modelPagamentosDia->rowCount(); ++i) {
-            const double v = valor(modelPagamentosDia, i, 1);
-            resumoDiaSemana[w][0] += v;
-            switch (modelPagamentosDia->index(i, 0).data().toInt()) {
-            case 2:
-                cartao = v;
-                totalCartao += v;
-                break;
-            case 128:
-                carne = v;
-                totalCarne += v;
-                break;
-            case 1:
-                dinheiro = v;
-                totalDinheiro += v;
-                break;
-            default:
-                break;
-            }
-        }
-        totalVendas += cartao + dinheiro + carne;
-        dia = dia.addDays(1);
-    } while (dia < dataFinal);
+    totalVendas = resumo.vendas();
 
     QJsonArray semana;
     for (int n = 1; n <= 7; ++n) {
-        double *par = resumoDiaSemana[n - 1];
-        const int dias = diasDiaSemana[n - 1];
-        par[1] = dias > 0 ? par[0] / dias : 0;
         QJsonObject o;
         o.insert(QStringLiteral("dia"), nomeDiaSemana(n));
-        o.insert(QStringLiteral("total"), dinheiro(par[0]));
-        o.insert(QStringLiteral("media"), dinheiro(par[1]));
-        o.insert(QStringLiteral("dias"), dias);
+        o.insert(QStringLiteral("total"), dinheiro(resumo.semana[n - 1]));
+        o.insert(QStringLiteral("media"), dinheiro(resumo.mediaSemana(n - 1)));
+        o.insert(QStringLiteral("dias"), resumo.dias[n - 1]);
         semana.append(o);
-        qCDebug(lcRelatorios) << semana;
     }
-    const QJsonDocument documento(semana);
-    qCDebug(lcRelatorios) << documento;
-    modelDiaSemana->loadDocument(documento);
+    modelDiaSemana->loadDocument(QJsonDocument(semana));
 
     ui->label_totalSat->setText(QStringLiteral("Total S@T R$") + dinheiro(totalSat));
     ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + dinheiro(totalCartao));
@@ -243,50 +207,24 @@ void AnaliseVendas::TotalDiario()
     ui->pushButton_diariotelegram->setEnabled(true);
 }
 
-// Tab "Resultado do intervalo": withdrawals, then the averages by kind of
-// service, shown on the "Faturamento" tab.
+// Withdrawals and the averages by kind of service of the period, shown on
+// the "Faturamento" tab.
 void AnaliseVendas::mediasDoPeriodo()
 {
-    const qint64 inicio = dataInicial.toSecsSinceEpoch();
-    const qint64 fim = dataFinal.toSecsSinceEpoch();
-
-    lerRetiradas(inicio, fim, modelRetiradas);
+    const QueryUtility::PeriodoAnalise p = periodo();
+    QueryUtility::LerRetiradasAnalise(p, modelRetiradas);
     mostraRetiradas();
 
-    lerMediaFone(inicio, fim, modelMediaFone);
-    for (int i = 0; i < modelMediaFone->rowCount(); ++i) {
-        ui->label_ticketmediofone->setText(QStringLiteral("R$") + dinheiro(valor(modelMediaFone, i, 0)));
-        ui->label_numpedidosfone->setText(
-            QStringLiteral("(%1 pedidos)").arg(modelMediaFone->index(i, 1).data().toLongLong()));
-    }
-
-    qint64 pessoas = 0;
-    MediaMesa(primeiraComanda, inicio, fim, modelMediaMesa);
-    for (int i = 0; i < modelMediaMesa->rowCount(); ++i) {
-        const qint64 quantidade = modelMediaMesa->index(i, 0).data().toLongLong();
-        const qint64 pessoasMesa = modelMediaMesa->index(i, 2).data().toLongLong();
-        const double media = pessoasMesa > 0 ? valor(modelMediaMesa, i, 1) / pessoasMesa : 0;
-        ui->label_ticketmediomesa->setText(QStringLiteral("R$") + dinheiro(media));
-        ui->label_numpedidosmesa->setText(QStringLiteral("(%1 ocorrências)").arg(quantidade));
-        ui->label_numpessoasmesa->setText(QStringLiteral("(%1 pessoas)").arg(pessoasMesa));
-        pessoas += pessoasMesa;
-    }
-
-    lerMediaComanda(primeiraComanda, inicio, fim, modelMediaComanda);
-    for (int i = 0; i < modelMediaComanda->rowCount(); ++i) {
-        const qint64 quantidade = modelMediaComanda->index(i, 0).data().toLongLong();
-        const double media = quantidade > 0 ? valor(modelMediaComanda, i, 1) / quantidade : 0;
-        ui->label_ticketmediocomanda->setText(QStringLiteral("R$") + dinheiro(media));
-        ui->label_numpedidoscomanda->setText(QStringLiteral("(%1 ocorrências)").arg(quantidade));
-        pessoas += quantidade;
-    }
-
-    lerMediaGeral(inicio, fim, modelMediaGeral);
-    for (int i = 0; i < modelMediaGeral->rowCount(); ++i) {
-        ui->label_media->setText(QStringLiteral("R$") + dinheiro(valor(modelMediaGeral, i, 0)));
-        ui->label_numpedidos->setText(
-            QStringLiteral("(%1 pedidos)").arg(modelMediaGeral->index(i, 1).data().toLongLong()));
-    }
-
-    ui->label_pessoas->setText(QString::number(pessoas));
+    medias = QueryUtility::LerMediasAnalise(p, primeiraComanda);
+    const auto reais = [](double v) { return QStringLiteral("R$") + dinheiro(v); };
+    ui->label_ticketmediofone->setText(reais(medias.mediaFone()));
+    ui->label_numpedidosfone->setText(QStringLiteral("(%1 pedidos)").arg(medias.fone));
+    ui->label_ticketmediomesa->setText(reais(medias.mediaMesa()));
+    ui->label_numpedidosmesa->setText(QStringLiteral("(%1 ocorrências)").arg(medias.mesa));
+    ui->label_numpessoasmesa->setText(QStringLiteral("(%1 pessoas)").arg(medias.pessoasMesa));
+    ui->label_ticketmediocomanda->setText(reais(medias.mediaComanda()));
+    ui->label_numpedidoscomanda->setText(QStringLiteral("(%1 ocorrências)").arg(medias.comanda));
+    ui->label_media->setText(reais(medias.mediaGeral()));
+    ui->label_numpedidos->setText(QStringLiteral("(%1 pedidos)").arg(medias.geral));
+    ui->label_pessoas->setText(QString::number(medias.pessoas()));
 }

@@ -6,7 +6,7 @@
 
 #include "core/dinheiro.h"
 #include "core/relogio.h"
-#include "data/leituramodelo.h"
+#include "data/queryutility_analise.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "reports/curvaabc.h"
 #include "reports/registro.h"
@@ -14,8 +14,6 @@
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableWidgetItem>
 
@@ -81,8 +79,8 @@ void AnaliseVendas::on_pushButton_atualizaritens_clicked()
 {
     const QString tipo = ui->comboBox_tipo->currentData().toString();
     modelItensVendidos->clear();
-    QueryUtility::LerItensVendidos(dataInicial.toSecsSinceEpoch(), dataFinal.toSecsSinceEpoch(), tipo,
-                                   modelItensVendidos);
+    const QueryUtility::PeriodoAnalise p = periodo();
+    QueryUtility::LerItensVendidos(p.inicio, p.fim, tipo, modelItensVendidos);
 
     QVector<double> valores;
     totalItens = 0;
@@ -150,60 +148,19 @@ void AnaliseVendas::mostraRetiradas()
     ui->tableView_retiradas->setModel(modelRetiradas);
 }
 
-// Changes of the period's days, from their first to their last second; a
-// chosen cashier narrows the list to that login name.
+// Changes of the period; a chosen cashier narrows the list to that login name.
 void AnaliseVendas::alteracoesMesas()
 {
-    const QString caixa = ui->comboBox_mesas->currentData().toString();
-    QString sql = QStringLiteral(
-        "SELECT dataHora as Data, userEntrada as Entrada, userCaixa as Caixa, quantOrg as Qtde, "
-        "quantFinal as Nova, saldo as Saldo, item as Item, format(precoUnit,2) as 'Preço (R$)', "
-        "format(valorAlt,2) as 'Total (R$)' from alteracao where dataHora>=:inicio and "
-        "dataHora<=:final");
-    if (!caixa.isEmpty())
-        sql += QStringLiteral(" and userCaixa = :caixa");
-    QSqlQuery query;
-    query.prepare(sql);
-    query.bindValue(QStringLiteral(":inicio"), dataInicial.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
-    query.bindValue(QStringLiteral(":final"), dataFinal.toString(QStringLiteral("yyyy-MM-dd 23:59:59")));
-    if (!caixa.isEmpty())
-        query.bindValue(QStringLiteral(":caixa"), caixa);
-    if (!query.exec())
-        qCDebug(lcRelatorios) << "lerAlteracoes" << query.lastError().text();
-    else
-        modelAlteracoes->setQuery(query);
+    QueryUtility::LerAlteracoesAnalise(periodo(), ui->comboBox_mesas->currentData().toString(),
+                                       modelAlteracoes);
     ui->tableView_alteracoes->setModel(modelAlteracoes);
 }
 
+// Never sold, and sold in the twelve months up to now (not the period).
 void AnaliseVendas::naoVendidos()
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT item.item_nome as Item ,menu.itemmenu as Menu,preco.preco as 'Preço (R$)' from "
-        "cardapio LEFT JOIN relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco LEFT "
-        "JOIN preco ON cardapio.id_preco=preco.id_preco left JOIN item on "
-        "preco.id_item=item.id_item LEFT JOIN menu on cardapio.id_menu=menu.id_menu where "
-        "relatorio_itens.id_preco IS NULL and menu.tipomenu!=8 ORDER by preco.preco DESC, "
-        "menu.tipomenu ASC LIMIT 200"));
-    if (!query.exec())
-        qCDebug(lcRelatorios) << "lerNaoVendidos" << query.lastError().text();
-    else
-        modelNaoVendidos->setQuery(query);
+    QueryUtility::LerNaoVendidos(modelNaoVendidos);
     ui->tableView_naoVendidos->resizeColumnsToContents();
-
-    QSqlQuery ano;
-    ano.prepare(QStringLiteral(
-        "SELECT item.item_nome as 'Item', menu.itemmenu as 'Menu', SUM(pedido_detalhe.qtde) AS "
-        "Qtde, sum(pedido_detalhe.preco*pedido_detalhe.qtde) as 'Total (R$)' from pedido_detalhe "
-        "INNER JOIN cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio inner join preco "
-        "on cardapio.id_preco=preco.id_preco INNER JOIN item on preco.id_item=item.id_item INNER "
-        "JOIN menu on cardapio.id_menu=menu.id_menu where pedido_detalhe.preco>0 and "
-        "pedido_detalhe.hora>=:data GROUP by preco.id_preco ORDER BY pedido_detalhe.preco * "
-        "sum(pedido_detalhe.qtde) desc "));
-    ano.bindValue(QStringLiteral(":data"), Relogio::agora().addYears(-1).toSecsSinceEpoch());
-    if (!ano.exec())
-        qCDebug(lcRelatorios) << "lerVendas" << ano.lastError().text();
-    else
-        modelUltimoAno->setQuery(ano);
+    QueryUtility::LerVendasDesde(Relogio::agora().addYears(-1).toSecsSinceEpoch(), modelUltimoAno);
     ui->tableView_ultimoAno->resizeColumnsToContents();
 }

@@ -170,28 +170,20 @@ QString AnaliseVendas::textoFaturamento()
         t += celula(modelFaturamentoCartao, i, 0).leftJustified(20) + QLatin1Char(' ')
             + reais(valorCelula(modelFaturamentoCartao, i, 1)) + QLatin1Char('\n');
     t += QStringLiteral("\nInformações\n");
-    for (int i = 0; i < modelMediaFone->rowCount(); ++i)
-        t += QStringLiteral("Ticket Médio (fone): %1 (%2 pedidos)\n")
-                 .arg(reais(valorCelula(modelMediaFone, i, 0)), celula(modelMediaFone, i, 1));
-    qint64 pessoas = 0;
-    for (int i = 0; i < modelMediaMesa->rowCount(); ++i) {
-        const qint64 n = modelMediaMesa->index(i, 2).data().toLongLong();
-        const double media = n > 0 ? valorCelula(modelMediaMesa, i, 1) / n : 0;
-        t += QStringLiteral("Ticket Médio (mesa): %1 (%2 pessoas em %3 ocorrências)\n")
-                 .arg(reais(media), QString::number(n), celula(modelMediaMesa, i, 0));
-        pessoas += n;
-    }
-    for (int i = 0; i < modelMediaComanda->rowCount(); ++i) {
-        const qint64 n = modelMediaComanda->index(i, 0).data().toLongLong();
-        const double media = n > 0 ? valorCelula(modelMediaComanda, i, 1) / n : 0;
-        t += QStringLiteral("Ticket Médio (comanda): %1 (%2 ocorrências)\n")
-                 .arg(reais(media), celula(modelMediaComanda, i, 0));
-        pessoas += n;
-    }
-    for (int i = 0; i < modelMediaGeral->rowCount(); ++i)
-        t += QStringLiteral("Média Geral: %1 (%2 ocorrências)\n")
-                 .arg(reais(valorCelula(modelMediaGeral, i, 0)), celula(modelMediaGeral, i, 1));
-    t += QStringLiteral("Total Pessoas: %1\n").arg(pessoas);
+    t += QStringLiteral("Ticket Médio (fone): %1 (%2 pedidos)\n")
+             .arg(reais(medias.mediaFone()))
+             .arg(medias.fone);
+    t += QStringLiteral("Ticket Médio (mesa): %1 (%2 pessoas em %3 ocorrências)\n")
+             .arg(reais(medias.mediaMesa()))
+             .arg(medias.pessoasMesa)
+             .arg(medias.mesa);
+    t += QStringLiteral("Ticket Médio (comanda): %1 (%2 ocorrências)\n")
+             .arg(reais(medias.mediaComanda()))
+             .arg(medias.comanda);
+    t += QStringLiteral("Média Geral: %1 (%2 ocorrências)\n")
+             .arg(reais(medias.mediaGeral()))
+             .arg(medias.geral);
+    t += QStringLiteral("Total Pessoas: %1\n").arg(medias.pessoas());
     return t;
 }
 

@@ -11,20 +11,11 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Gravar CSV");
 
-// Lines of a text that ends each line with "\n".
-QStringList linhasDoTexto(const QString &texto)
-{
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
 } // namespace
 
 bool GravacaoCsv::gravarEmPasta(QWidget *pai, const QString &legenda,
                                 const std::function<QString(const QString &)> &nome,
-                                const std::function<QString()> &texto)
+                                const std::function<QList<QStringList>()> &linhas)
 {
     const QString pasta = escolherPasta(pai, legenda, QDir::currentPath());
     if (pasta.isEmpty())
@@ -39,7 +30,10 @@ bool GravacaoCsv::gravarEmPasta(QWidget *pai, const QString &legenda,
     // UTF-8 without a byte-order mark, "\n" line ends, replaced only once whole.
     ArquivoCsv::Formato formato;
     formato.fimDeLinha = "\n";
-    if (!ArquivoCsv::gravar(nome(QDir::toNativeSeparators(pasta)), linhasDoTexto(texto()), formato)) {
+    QStringList texto;
+    for (const QStringList &celulas : linhas())
+        texto << ArquivoCsv::linhaDeCelulas(celulas, formato);
+    if (!ArquivoCsv::gravar(nome(QDir::toNativeSeparators(pasta)), texto, formato)) {
         QMessageBox::critical(pai, kTitulo, QStringLiteral("Erro na gravação do arquivo!"));
         return false;
     }

@@ -39,7 +39,7 @@ void Relatorios::on_pushButton_csvmenu_clicked()
             return QStringLiteral("%1/consumoitemmenu_%2_%3.csv")
                 .arg(pasta, inicio.toString(kDiaMes), fim.toString(kDiaMes));
         },
-        [this] { return textoCsvItensConsumo(modelItens, inicio, fim); });
+        [this] { return linhasCsvItensConsumo(modelItens, inicio, fim); });
 }
 
 void Relatorios::on_pushButton_csvingred_clicked()
@@ -50,7 +50,7 @@ void Relatorios::on_pushButton_csvingred_clicked()
             return QStringLiteral("%1/consumoingredientes_%2_%3.csv")
                 .arg(pasta, inicio.toString(kDiaMes), fim.toString(kDiaMes));
         },
-        [this] { return textoCsvIngredientesConsumo(modelIngredientes, inicio, fim); });
+        [this] { return linhasCsvIngredientesConsumo(modelIngredientes, inicio, fim); });
 }
 
 void Relatorios::on_pushButton_celularmenu_clicked()

@@ -46,33 +46,40 @@ QString preenchidoComZeros(const QString &valor, int largura)
     return valor.rightJustified(largura, QLatin1Char('0'));
 }
 
-QString textoCsvItensConsumo(const QSqlQueryModel *m, const QDateTime &inicio, const QDateTime &fim)
+QList<QStringList> linhasCsvItensConsumo(const QSqlQueryModel *m, const QDateTime &inicio,
+                                         const QDateTime &fim)
 {
+    QList<QStringList> linhas;
     if (m->rowCount() == 0)
-        return QString();
-    QString t = QStringLiteral("Relatório de itens vendidos no período\n") + periodo(inicio, fim)
-        + QStringLiteral("Item;Ocorrências;Nome;Tipo;Tamanho;Vendidos;Total(R$);Preço Unit.(R$)\n");
+        return linhas;
+    linhas << QStringList{QStringLiteral("Relatório de itens vendidos no período")}
+           << QStringList{periodo(inicio, fim).trimmed()}
+           << QStringList{QStringLiteral("Item"), QStringLiteral("Ocorrências"), QStringLiteral("Nome"),
+                          QStringLiteral("Tipo"), QStringLiteral("Tamanho"), QStringLiteral("Vendidos"),
+                          QStringLiteral("Total(R$)"), QStringLiteral("Preço Unit.(R$)")};
     for (int i = 0; i < m->rowCount(); ++i)
-        t += QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8\n")
-                 .arg(QString::number(i + 1), celula(m, i, 0), celula(m, i, 1), celula(m, i, 2),
-                      celula(m, i, 3), celula(m, i, 4), decimais(valor(m, i, 5), 2),
-                      decimais(valor(m, i, 6), 2));
-    return t;
+        linhas << QStringList{QString::number(i + 1), celula(m, i, 0), celula(m, i, 1), celula(m, i, 2),
+                              celula(m, i, 3), celula(m, i, 4), decimais(valor(m, i, 5), 2),
+                              decimais(valor(m, i, 6), 2)};
+    return linhas;
 }
 
-QString textoCsvIngredientesConsumo(const QSqlQueryModel *m, const QDateTime &inicio,
-                                    const QDateTime &fim)
+QList<QStringList> linhasCsvIngredientesConsumo(const QSqlQueryModel *m, const QDateTime &inicio,
+                                                const QDateTime &fim)
 {
+    QList<QStringList> linhas;
     if (m->rowCount() == 0)
-        return QString();
-    QString t = QStringLiteral("Relatório de Ingredientes consumidos no período\n") + periodo(inicio, fim)
-        + QStringLiteral("Item;Nome;Quant;Embalagem;Unidade;Total(R$);Custo Embalagem(R$)\n");
+        return linhas;
+    linhas << QStringList{QStringLiteral("Relatório de Ingredientes consumidos no período")}
+           << QStringList{periodo(inicio, fim).trimmed()}
+           << QStringList{QStringLiteral("Item"), QStringLiteral("Nome"), QStringLiteral("Quant"),
+                          QStringLiteral("Embalagem"), QStringLiteral("Unidade"),
+                          QStringLiteral("Total(R$)"), QStringLiteral("Custo Embalagem(R$)")};
     for (int i = 0; i < m->rowCount(); ++i)
-        t += QStringLiteral("%1;%2;%3;%4;%5;%6;%7\n")
-                 .arg(QString::number(i + 1), celula(m, i, 0), decimais(valor(m, i, 1), 2),
-                      celula(m, i, 2), celula(m, i, 3), decimais(valor(m, i, 4), 2),
-                      decimais(valor(m, i, 5), 2));
-    return t;
+        linhas << QStringList{QString::number(i + 1), celula(m, i, 0), decimais(valor(m, i, 1), 2),
+                              celula(m, i, 2), celula(m, i, 3), decimais(valor(m, i, 4), 2),
+                              decimais(valor(m, i, 5), 2)};
+    return linhas;
 }
 
 void montarTextoItensConsumo(const QSqlQueryModel *m, const QDateTime &inicio, const QDateTime &fim,
@@ -121,24 +128,26 @@ bool enviarRelatorioIngredientes(Login *login, const QDateTime &inicio, const QD
     return envio.falhas() == 0;
 }
 
-void enviarRelatorioRetiradas(Login *login, const QDateTime &inicio, const QDateTime &fim,
+bool enviarRelatorioRetiradas(Login *login, const QDateTime &inicio, const QDateTime &fim,
                               Telegram::Bot *bot, qint64 chatId)
 {
     QSqlQueryModel m;
     QueryUtility::RelatorioRetirada(login, segundos(inicio), segundos(fim), &m);
-    if (m.rowCount() == 0)
-        return;
-    QString t = QStringLiteral("Relatório de Retirada(s) no período\n") + periodo(inicio, fim)
-        + QStringLiteral("Data|Descrição|Valor (R$)|Nome\n");
+    if (m.rowCount() == 0 || chatId == 0 || !bot)
+        return false;
+    // Telegram chat ids exceed 32 bits. Only the length cuts this text.
+    Telegram::EnvioEmPartes envio(bot, QString::number(chatId));
+    envio.acrescentar(QStringLiteral("Relatório de Retirada(s) no período\n") + periodo(inicio, fim)
+                      + QStringLiteral("Data|Descrição|Valor (R$)|Nome\n"));
     for (int i = 0; i < m.rowCount(); ++i)
-        t += QStringLiteral("%1|%2|%3|%4\n")
-                 .arg(QDateTime::fromSecsSinceEpoch(m.index(i, 0).data().toLongLong())
-                          .toString(QStringLiteral("dd/MM/yy hh:mm")),
-                      celula(&m, i, 1), preenchidoComZeros(decimais(valor(&m, i, 2), 2), 6),
-                      celula(&m, i, 3));
-    if (chatId == 0 || !bot)
-        return;
-    // Telegram chat ids exceed 32 bits.
-    if (!bot->sendMessage(QVariant(chatId), t, false, false, -1, Telegram::GenericReply()))
-        qCWarning(lcRelatorios) << "retiradas não enviadas:" << m.rowCount() << "linhas";
+        envio.acrescentar(QStringLiteral("%1|%2|%3|%4\n")
+                              .arg(QDateTime::fromSecsSinceEpoch(m.index(i, 0).data().toLongLong())
+                                       .toString(QStringLiteral("dd/MM/yy hh:mm")),
+                                   celula(&m, i, 1),
+                                   preenchidoComZeros(decimais(valor(&m, i, 2), 2), 6),
+                                   celula(&m, i, 3)));
+    envio.enviar();
+    if (envio.falhas() > 0)
+        qCWarning(lcRelatorios) << "retiradas:" << envio.falhas() << "partes não enviadas";
+    return envio.falhas() == 0;
 }

@@ -323,7 +323,7 @@ void Venda::on_pushButton_atualfinalizados_clicked()
     ui->label_finaltaxaservico->setText(textoTotalDiarios(t.servicos));
     ui->label_couvert->setText(textoTotalDiarios(totaisFinalizados[4]));
     ui->label_total->setText(textoTotalDiarios(totaisFinalizados[2]));
-    const double ticketFone = t.pedidosSemMesa > 0 ? t.valoresSemMesa / t.pedidosSemMesa : 0;
+    const double ticketFone = t.pedidosFone > 0 ? t.valoresFone / t.pedidosFone : 0;
     // Tables without a people count show their value undivided.
     const double ticketMesa = t.pessoasMesa > 0 ? t.valoresMesa / t.pessoasMesa : t.valoresMesa;
     ui->label_ticketMedioFone->setText(textoTotalDiarios(ticketFone));

@@ -1,5 +1,6 @@
 #include "stock/alertaestoque.h"
 
+#include "messaging/envioempartes.h"
 #include "stock/registro.h"
 
 #include <QSqlError>
@@ -8,20 +9,22 @@
 QStringList textosAlertaEstoque(const QList<LinhaAlertaEstoque> &linhas, const QDate &dia)
 {
     QStringList partes;
-    QString texto = QStringLiteral("Itens com quantidade abaixo do programado\n")
-                    + dia.toString(QStringLiteral("'Data: 'dd/MM/yyyy'\n'"))
-                    + QStringLiteral("Item|quant|limite\n");
-    int contagem = 0;
+    if (linhas.isEmpty())
+        return partes;
+    // The shared cutting (rows and Telegram's length); the alert's rows count
+    // from 1, so each piece holds 30 of them.
+    Telegram::EnvioEmPartes envio([&partes](const QString &parte) {
+        partes << parte;
+        return true;
+    });
+    envio.acrescentar(QStringLiteral("Itens com quantidade abaixo do programado\n")
+                      + dia.toString(QStringLiteral("'Data: 'dd/MM/yyyy'\n'"))
+                      + QStringLiteral("Item|quant|limite\n"));
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaAlertaEstoque &l = linhas.at(i);
-        texto += QStringLiteral("%1-%2 %3 %4\n").arg(i + 1).arg(l.item, l.quant, l.qopt);
-        ++contagem;
-        if (contagem == 30 || i == linhas.size() - 1) {
-            partes << texto;
-            texto.clear();
-            contagem = 0;
-        }
+        envio.linha(i + 1, QStringLiteral("%1-%2 %3 %4\n").arg(i + 1).arg(l.item, l.quant, l.qopt));
     }
+    envio.enviar();
     return partes;
 }
 

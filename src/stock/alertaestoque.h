@@ -16,7 +16,8 @@ struct LinhaAlertaEstoque
 
 // The alert's texts for one manager: the first piece opens with the title,
 // "Data: dd/MM/yyyy" and the column line; each piece holds at most 30
-// numbered lines, the numbering running on across pieces. No rows, no piece.
+// numbered lines, the numbering running on across pieces, and stays under
+// Telegram's length limit. No rows, no piece.
 QStringList textosAlertaEstoque(const QList<LinhaAlertaEstoque> &linhas, const QDate &dia);
 
 // The rows of category `idTipo` below their optimum (a failed read gives none).

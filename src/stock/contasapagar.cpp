@@ -4,7 +4,6 @@
 #include "stock/contasapagar.h"
 #include "ui_contasapagar.h"
 
-#include "core/arquivocsv.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
@@ -236,27 +235,26 @@ void ContasaPagar::on_pushButton_datapagas_clicked()
 
 void ContasaPagar::on_pushButton_csv_clicked()
 {
-    const auto texto = [this] {
-        QString csv;
+    const auto linhas = [this] {
+        QList<QStringList> csv;
         if (modelPagas->rowCount() == 0)
             return csv;
         const QDate inicio = inicioPagas.date();
-        csv += QStringLiteral("Relatório de contas pagas no período\n");
-        csv += QStringLiteral("De %1 a %2\n").arg(inicio.toString(QStringLiteral("dd/MM/yy")),
-                                                 inicio.addMonths(1).toString(QStringLiteral("dd/MM/yy")));
-        csv += QStringLiteral("Data;Descrição;Valor(R$);Pagamento;\n");
+        csv << QStringList{QStringLiteral("Relatório de contas pagas no período")}
+            << QStringList{QStringLiteral("De %1 a %2").arg(inicio.toString(QStringLiteral("dd/MM/yy")),
+                                                           inicio.addMonths(1).toString(QStringLiteral("dd/MM/yy")))}
+            << QStringList{QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Valor(R$)"),
+                           QStringLiteral("Pagamento"), QString()};
         // In the order read, not the view's.
-        for (int r = 0; r < modelPagas->rowCount(); ++r) {
-            const QStringList campos = {
+        for (int r = 0; r < modelPagas->rowCount(); ++r)
+            csv << QStringList{
                 modelPagas->index(r, 0).data().toDate().toString(QStringLiteral("yyyy-MM-dd")),
-                campoCsvContas(modelPagas->index(r, 1).data().toString()),
+                modelPagas->index(r, 1).data().toString(),
                 QString::number(modelPagas->index(r, kColunaValorPaga).data().toDouble(), 'g', 6),
                 QString(), QString()};
-            csv += ArquivoCsv::linha(campos) + QLatin1Char('\n');
-        }
         return csv;
     };
     GravacaoCsv::gravarEmPasta(
         this, QStringLiteral("Procurando diretório para gravar contaspagas.csv"),
-        [](const QString &pasta) { return QStringLiteral("%1/contaspagas.csv").arg(pasta); }, texto);
+        [](const QString &pasta) { return QStringLiteral("%1/contaspagas.csv").arg(pasta); }, linhas);
 }

@@ -1,6 +1,5 @@
 #include "stock/contasapagar_vencimento.h"
 
-#include "core/arquivocsv.h"
 
 #include <QDateTime>
 
@@ -39,12 +38,4 @@ int periodoDoTexto(const QString &texto)
 qint64 inicioDoDia(const QDate &dia)
 {
     return dia.startOfDay().toSecsSinceEpoch();
-}
-
-QString campoCsvContas(const QString &texto)
-{
-    if (texto.contains(QLatin1Char(';')) || texto.contains(QLatin1Char('"'))
-        || texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r')))
-        return ArquivoCsv::entreAspas(texto);
-    return texto;
 }

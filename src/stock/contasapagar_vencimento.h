@@ -20,8 +20,4 @@ int periodoDoTexto(const QString &texto);
 // Local midnight that starts the day, in epoch seconds (how `contasapagar.data` keeps a day).
 qint64 inicioDoDia(const QDate &dia);
 
-// A CSV field of the paid list: left as it is unless it holds the separator, a
-// quote or a line break, then quoted with each quote doubled.
-QString campoCsvContas(const QString &texto);
-
 #endif

@@ -28,11 +28,14 @@ void TstArquivoCsv::campos_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("aspas");
     QTest::addColumn<QString>("livre");
-    QTest::newRow("simples") << "Pizza" << "\"Pizza\"" << "Pizza";
-    QTest::newRow("vazio") << "" << "\"\"" << "";
-    QTest::newRow("aspas") << "8\" \"G\"" << "\"8\"\" \"\"G\"\"\"" << "8\"\" \"\"G\"\"";
-    QTest::newRow("separador") << "a;b" << "\"a;b\"" << "a b";
-    QTest::newRow("quebras") << "a\r\nb" << "\"a\r\nb\"" << "a  b";
+    QTest::addColumn<QString>("celula");   // quoted only when it must be
+    QTest::newRow("simples") << "Pizza" << "\"Pizza\"" << "Pizza" << "Pizza";
+    QTest::newRow("vazio") << "" << "\"\"" << "" << "";
+    QTest::newRow("aspas") << "8\" \"G\"" << "\"8\"\" \"\"G\"\"\"" << "8\"\" \"\"G\"\""
+                           << "\"8\"\" \"\"G\"\"\"";
+    QTest::newRow("separador") << "a;b" << "\"a;b\"" << "a b" << "\"a;b\"";
+    QTest::newRow("quebras") << "a\r\nb" << "\"a\r\nb\"" << "a  b" << "\"a\r\nb\"";
+    QTest::newRow("vírgula") << "a, b" << "\"a, b\"" << "a, b" << "a, b";
 }
 
 void TstArquivoCsv::campos()
@@ -40,8 +43,12 @@ void TstArquivoCsv::campos()
     QFETCH(QString, texto);
     QFETCH(QString, aspas);
     QFETCH(QString, livre);
+    QFETCH(QString, celula);
     QCOMPARE(ArquivoCsv::entreAspas(texto), aspas);
     QCOMPARE(ArquivoCsv::textoLivre(texto), livre);
+    QCOMPARE(ArquivoCsv::celula(texto), celula);
+    // A row of such cells keeps its width.
+    QCOMPARE(ArquivoCsv::linhaDeCelulas({texto, texto}), celula + QLatin1Char(';') + celula);
 }
 
 // The three files the program writes today, byte for byte.

@@ -839,23 +839,26 @@ void TstNoiteDaLoja::fechamentoDoDia()
     QFile csv(m_pasta.filePath(QStringLiteral("itensvendidos__1003_1003.csv")));
     QVERIFY2(csv.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(csv.fileName()));
     const QStringList linhas = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
-    QVERIFY(linhas.contains(QStringLiteral("Item;Nome;Qtde;Total(R$);%")));
+    // The items count what was billed: the evening's cancelled orders are in neither.
+    QVERIFY(linhas.contains(QStringLiteral("Faturamento: R$207.00")));
+    QVERIFY(linhas.contains(QStringLiteral("Item;Nome;Tipo;Tamanho;Qtde;Total(R$);%")));
     QStringList itens;
+    qint64 centavos = 0;
     // Each item's value is what its units sell at, whatever channel sold them.
     const QHash<QString, double> precos{{QStringLiteral("Parmegiana"), 48.0},
                                         {QStringLiteral("Refrigerante"), 7.0}};
     for (const QString &l : linhas) {
-        if (l.count(QLatin1Char(';')) < 5)
+        const QStringList c = l.split(QLatin1Char(';'));
+        if (c.size() != 7 || c.first() == QLatin1String("Item"))
             continue;
-        const QString nome = l.section(QLatin1Char(';'), 1, 1).trimmed();
+        const QString nome = c.at(1);
         itens << nome;
-        const double qtde = l.section(QLatin1Char(';'), 4, 4).trimmed().toDouble();
-        QString valor = l.section(QLatin1Char(';'), 5, 5).trimmed();
-        QVERIFY2(valor.startsWith(QLatin1String("R$")), qPrintable(l));
-        valor = valor.mid(2).trimmed();
+        const double qtde = c.at(4).toDouble();
         QVERIFY2(qtde > 0, qPrintable(l));
-        QCOMPARE(valor, QString::number(qtde * precos.value(nome), 'f', 2));
+        QCOMPARE(c.at(5), QString::number(qtde * precos.value(nome), 'f', 2));
+        centavos += qRound64(c.at(5).toDouble() * 100);
     }
+    QCOMPARE(centavos, 20700);
     QCOMPARE(itens, (QStringList{"Parmegiana", "Refrigerante"}));
 
     // The night's billing report to the manager's chat.

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -34,7 +35,10 @@ public:
     using AnaliseVendas::modelDiaSemana;
     using AnaliseVendas::modelDiario;
     using AnaliseVendas::modelFaturamentoCartao;
+    using AnaliseVendas::modelAlteracoes;
     using AnaliseVendas::modelFechamentos;
+    using AnaliseVendas::modelRetiradas;
+    using AnaliseVendas::modelSat;
     using AnaliseVendas::totalDinheiro;
     using AnaliseVendas::totalVendas;
 };
@@ -83,6 +87,8 @@ private slots:
     void listaPedidos_data();
     void listaPedidos();
     void ultimoMinuto();
+    void bordasDoPeriodo_data();
+    void bordasDoPeriodo();
     void faturamento();
     void medias_data();
     void medias();
@@ -225,6 +231,62 @@ void TstAnaliseVendasFiguras::ultimoMinuto()
     QCOMPARE(t->modelDiario->rowCount(), 2);
     QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDiaPedidos.addDays(1)));
     QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("1"));
+}
+
+void TstAnaliseVendasFiguras::bordasDoPeriodo_data()
+{
+    QTest::addColumn<QDateTime>("instante");
+    QTest::addColumn<int>("n");
+    QTest::newRow("primeiro segundo") << QDateTime(kDiaPedidos, QTime(0, 0, 0)) << 1;
+    QTest::newRow("último segundo") << QDateTime(kDiaPedidos, QTime(23, 59, 59)) << 1;
+    QTest::newRow("segundo antes") << QDateTime(kDiaPedidos.addDays(-1), QTime(23, 59, 59)) << 0;
+    QTest::newRow("segundo depois") << QDateTime(kDiaPedidos.addDays(1), QTime(0, 0, 0)) << 0;
+}
+
+// One period rule for every figure of the screen: an order with its line,
+// payment and coupon, a cash session opened, a withdrawal and a table change,
+// all at one instant, are in every figure or in none.
+void TstAnaliseVendasFiguras::bordasDoPeriodo()
+{
+    QFETCH(QDateTime, instante);
+    QFETCH(int, n);
+    const qint64 h = instante.toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        "insert ignore into tipo (id_tipo, tipo) values (90,'Borda')",
+        "insert ignore into tamanho (id_tamanho, tamanho) values (90,'U')",
+        "insert ignore into menu (id_menu, itemmenu, tipomenu) values (90,'Bordas',1)",
+        "insert ignore into item (id_item, id_tipo, item_nome) values (90,90,'Borda')",
+        "insert ignore into preco (id_preco, id_item, id_tamanho, preco) values (90,90,90,10)",
+        "insert ignore into cardapio (id_cardapio, id_menu, id_preco) values (90,90,90)",
+        "delete from pedido_detalhe", "delete from alteracao",
+        QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (70,10,16,%1)").arg(h),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao,"
+                       " valorItem) values (70,90,%1,1,10,1,10)").arg(h),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values (70,10,1,%1)").arg(h),
+        QStringLiteral("insert into sat_venda (pedido, timestamp, status) values (70,%1,1)").arg(h),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao,"
+                       " venda_dinheiro, vendapix) values (1,%1,%1,0,10,2)").arg(h),
+        QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) values (1,5,%1,0,'troco')")
+            .arg(h),
+        QStringLiteral("insert into alteracao (userCaixa, userEntrada, quantOrg, quantFinal, saldo, idPreco,"
+                       " item, precoUnit, valorAlt, dataHora) values ('ana','ana',2,1,-1,90,'Borda',10,-10,'%1')")
+            .arg(instante.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))}));
+    auto t = abrir(kDiaPedidos);
+    const QString dez = QString::number(10 * n) + QStringLiteral(".00");
+    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QString::number(n));
+    QCOMPARE(t->modelDiario->rowCount(), n);
+    QCOMPARE(textoDe(t.get(), "label_numpedidos"), QStringLiteral("(%1 pedidos)").arg(n));
+    QCOMPARE(textoDe(t.get(), "label_totalfaturamento"), QStringLiteral("R$") + dez);
+    QCOMPARE(filho<QTableWidget>(t.get(), "tableWidget_itensvendidos")->rowCount(), n);
+    QCOMPARE(t->modelRetiradas->rowCount(), n);
+    clicarAba(t.get(), "tabWidget", 1);
+    QCOMPARE(t->totalVendas, 10.0 * n);
+    QCOMPARE(t->modelFechamentos->rowCount(), n);
+    QCOMPARE(t->modelSat->rowCount(), n);
+    QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$") + dez);
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$%1.00").arg(2 * n));
+    clicarAba(t.get(), "tabWidget", 5);
+    QCOMPARE(t->modelAlteracoes->rowCount(), n);
 }
 
 // Billing by kind and brand, the iFood figures, and the result after paid

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -91,13 +92,16 @@ private slots:
     void retiradas();
     void csvItens();
     void csvItensFalhas();
+    void csvNomeComSeparador();
+    void somenteVendidos_data();
+    void somenteVendidos();
     void csvDiario_data();
     void csvDiario();
     void csvNaoGravado();
 
 private:
     std::unique_ptr<Tela> abrir();
-    void vender(const QList<double> &valores, const QDate &dia);
+    void vender(const QList<double> &valores, const QDate &dia, int status = 16);
 
     std::unique_ptr<TestDatabase> m_db;
 };
@@ -157,13 +161,13 @@ std::unique_ptr<Tela> TstAnaliseVendasItens::abrir()
 }
 
 // One order of the day with a line of item i+1 worth each value.
-void TstAnaliseVendasItens::vender(const QList<double> &valores, const QDate &dia)
+void TstAnaliseVendasItens::vender(const QList<double> &valores, const QDate &dia, int status)
 {
     static int pedido = 0;
     ++pedido;
     const qint64 h = segundos(dia, QTime(12, 0));
-    QStringList sql{QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (%1,0,16,%2)")
-                        .arg(pedido).arg(h)};
+    QStringList sql{QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (%1,0,%2,%3)")
+                        .arg(pedido).arg(status).arg(h)};
     for (int i = 0; i < valores.size(); ++i) {
         sql << QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, "
                               "fracao, valorItem) values (%1,%2,%3,1,%4,1,%4)")
@@ -380,7 +384,8 @@ void TstAnaliseVendasItens::retiradas()
              QStringLiteral("25.50"));
 }
 
-// The items file: name from the category and period, title block, padded rows.
+// The items file: name from the category and period, title block, a header
+// as wide as the rows.
 void TstAnaliseVendasItens::csvItens()
 {
     vender({50, 25}, QDate(2026, 3, 1));
@@ -405,11 +410,9 @@ void TstAnaliseVendasItens::csvItens()
         m_db->valor("select sum(qtde/fracao) from pedido_detalhe where id_cardapio=1").toString();
     const QString esperado =
         QStringLiteral("Relatório de itens vendidos no período\nDe 01/03/26 a 31/03/26\n"
-                       "Faturamento: R$75.00\n\nItem;Nome;Qtde;Total(R$);%\n")
-        + "  1;" + QStringLiteral("Item 01").leftJustified(50) + ";Pizza          ;G              ;"
-        + qtde.rightJustified(3) + ";R$   50.00;66.67%\n"
-        + "  2;" + QStringLiteral("Item 02").leftJustified(50) + ";Pizza          ;G              ;"
-        + qtde.rightJustified(3) + ";R$   25.00;33.33%\n";
+                       "Faturamento: R$75.00\n\nItem;Nome;Tipo;Tamanho;Qtde;Total(R$);%\n")
+        + "1;Item 01;Pizza;G;" + qtde + ";50.00;66.67\n"
+        + "2;Item 02;Pizza;G;" + qtde + ";25.00;33.33\n";
     QCOMPARE(lerArquivo(pasta.filePath("itensvendidos_Pizza_0103_3103.csv")), esperado);
     QCOMPARE(lerArquivo(pasta.filePath("itensvendidos__0103_3103.csv")), esperado);
 }
@@ -451,8 +454,66 @@ void TstAnaliseVendasItens::csvItensFalhas()
         QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList());
         QCOMPARE(lerArquivo(QDir(dentro).filePath("itensvendidos___x___1003_1003.csv")),
                  QStringLiteral("Relatório de itens vendidos no período\nDe 10/03/26 a 10/03/26\n"
-                                "Faturamento: R$0.00\n\nItem;Nome;Qtde;Total(R$);%\n"));
+                                "Faturamento: R$0.00\n\nItem;Nome;Tipo;Tamanho;Qtde;Total(R$);%\n"));
     }
+}
+
+// A name with the separator and quotes stays one cell: every row of the file
+// is as wide as its header.
+void TstAnaliseVendasItens::csvNomeComSeparador()
+{
+    QVERIFY(m_db->exec("update item set item_nome='Pizza \"Especial\"; grande' where id_item=1"));
+    const auto voltar = qScopeGuard([this] {
+        QVERIFY(m_db->exec("update item set item_nome='Item 01' where id_item=1"));
+    });
+    vender({50, 25}, kDia);
+    auto t = abrir();
+    QTemporaryDir pasta;
+    EscolhaRoteiro roteiro({pasta.path()});
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    filho<QPushButton>(t.get(), "pushButton_csvitens")->click();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    const QStringList linhas = lerArquivo(pasta.filePath("itensvendidos__1003_1003.csv")).split('\n');
+    QCOMPARE(linhas.at(4), QStringLiteral("Item;Nome;Tipo;Tamanho;Qtde;Total(R$);%"));
+    QVERIFY2(linhas.at(5).startsWith(QStringLiteral("1;\"Pizza \"\"Especial\"\"; grande\";Pizza;G;")),
+             qPrintable(linhas.at(5)));
+    QVERIFY2(linhas.at(5).endsWith(QStringLiteral(";50.00;66.67")), qPrintable(linhas.at(5)));
+    QVERIFY2(linhas.at(6).startsWith(QStringLiteral("2;Item 02;Pizza;G;")), qPrintable(linhas.at(6)));
+}
+
+// What counts as sold: cancelled orders (by the store or a marketplace) and
+// orders still waiting to be accepted stay out of the items, the ABC curve,
+// its file and the twelve months, as their payments are out of the billing.
+void TstAnaliseVendasItens::somenteVendidos_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("conta");
+    QTest::newRow("FINALIZADO") << 16 << true;
+    QTest::newRow("ENTRADA") << 1 << true;
+    QTest::newRow("SAIU PARA ENTREGA") << 8 << true;
+    QTest::newRow("AGENDAMENTO") << 1024 << true;
+    QTest::newRow("CANCELADO") << 32 << false;
+    QTest::newRow("CANC IFOOD") << 32384 << false;
+    QTest::newRow("CANC. REQ.") << 8192 << false;
+    QTest::newRow("INTEGRAÇÂO") << 128 << false;
+    QTest::newRow("INTEGR AGEND") << 4096 << false;
+}
+
+void TstAnaliseVendasItens::somenteVendidos()
+{
+    QFETCH(int, status);
+    QFETCH(bool, conta);
+    vender({40}, kDia);
+    vender({0, 60}, kDia, status);
+    auto t = abrir();
+    auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
+    QCOMPARE(tabela->rowCount(), conta ? 2 : 1);
+    QCOMPARE(tabela->item(0, 0)->text(), conta ? QStringLiteral("Item 02") : QStringLiteral("Item 01"));
+    QCOMPARE(t->textoRelatorio.section('\n', 2, 2),
+             conta ? QStringLiteral("Faturamento: R$100.00") : QStringLiteral("Faturamento: R$40.00"));
+    clicarAba(t.get(), "tabWidget", 4);
+    QCOMPARE(t->modelUltimoAno->rowCount(), conta ? 2 : 1);
 }
 
 void TstAnaliseVendasItens::csvDiario_data()
@@ -462,13 +523,13 @@ void TstAnaliseVendasItens::csvDiario_data()
     QTest::newRow("alimentação")
         << 0
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Cartão;Dinheiro;Pix;Total\n\n"
-           "Total das vendas no período\nTotal Dinheiro: R$; 15.00\nTotal Cartão: R$; 20.00\n"
-           "Total (Período): R$; 47.00\n\nTotal S@T: R$; 0.00\n";
+           "Total das vendas no período\nTotal Dinheiro: R$;15.00\nTotal Cartão: R$;20.00\n"
+           "Total (Período): R$;47.00\n\nTotal S@T: R$;0.00\n";
     QTest::newRow("vestuário")
         << 1
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Dinheiro;Cartão;Carnê;Total\n\n"
-           "Total das vendas no período\nTotal Dinheiro: R$; 15.00\nTotal Cartão: R$; 20.00\n"
-           "Total Carnê: R$; 12.00\nTotal (Período): R$; 47.00\n\nTotal S@T: R$; 0.00\n";
+           "Total das vendas no período\nTotal Dinheiro: R$;15.00\nTotal Cartão: R$;20.00\n"
+           "Total Carnê: R$;12.00\nTotal (Período): R$;47.00\n\nTotal S@T: R$;0.00\n";
 }
 
 // The daily file, once the daily results were computed.

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -97,6 +98,7 @@ private slots:
     void hostRecusadoSemGravado();
     void gravacaoRecusada();
     void arquivosCsv();
+    void arquivosCsvComSeparador();
     void arquivosVazios();
     void textoItens_data();
     void textoItens();
@@ -104,6 +106,7 @@ private slots:
     void textoIngredientes();
     void semBotOuSemChat();
     void botoesDuranteEnvio();
+    void retiradasLongas();
     void retiradas();
 
 private:
@@ -372,6 +375,32 @@ void TstRelatorios::arquivosCsv()
                             "1;Item 03;250.00;1000;G;3.13;12.50\n"));
 }
 
+// A name with the separator and quotes stays one cell in both files.
+void TstRelatorios::arquivosCsvComSeparador()
+{
+    QVERIFY(m_db->exec("update item set item_nome='Pizza \"G\"; dupla' where id_item in (1,3)"));
+    const auto voltar = qScopeGuard([this] {
+        QVERIFY(m_db->exec("update item set item_nome=concat('Item 0', id_item) where id_item in (1,3)"));
+    });
+    const QDate de(2026, 3, 1);
+    venderItem(1, instante(de, QTime(10, 0)), 2, 5.5);
+    consumir(3, instante(de, QTime(10, 0)), 250, 3.125);
+    auto t = abrir();
+    escolherPeriodo(t.get(), de, de);
+    QTemporaryDir pasta;
+    gravarOsDois(t.get(), pasta.path());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(QString::fromUtf8(lerArquivo(pasta.filePath("consumoitemmenu_0103_0103.csv"))),
+             QStringLiteral("Relatório de itens vendidos no período\nDe 01/03/26 a 01/03/26\n"
+                            "Item;Ocorrências;Nome;Tipo;Tamanho;Vendidos;Total(R$);Preço Unit.(R$)\n"
+                            "1;1;\"Pizza \"\"G\"\"; dupla\";Pizza;G;2;5.50;12.50\n"));
+    QCOMPARE(QString::fromUtf8(lerArquivo(pasta.filePath("consumoingredientes_0103_0103.csv"))),
+             QStringLiteral("Relatório de Ingredientes consumidos no período\nDe 01/03/26 a 01/03/26\n"
+                            "Item;Nome;Quant;Embalagem;Unidade;Total(R$);Custo Embalagem(R$)\n"
+                            "1;\"Pizza \"\"G\"\"; dupla\";250.00;1000;G;3.13;12.50\n"));
+}
+
 void TstRelatorios::arquivosVazios()
 {
     auto t = abrir();
@@ -511,6 +540,36 @@ void TstRelatorios::botoesDuranteEnvio()
     QVERIFY(filho<QPushButton>(t.get(), "pushButton_celularingred")->isEnabled());
 }
 
+// A report of 5,000 characters goes in two pieces under Telegram's limit,
+// cut between rows; a refused piece is a failure.
+void TstRelatorios::retiradasLongas()
+{
+    const qint64 h = instante(kHoje, QTime(10, 5));
+    QStringList sql;
+    const QString descricao = QStringLiteral("troco para o caixa da noite").leftJustified(45, QLatin1Char('.'));
+    for (int i = 0; i < 69; ++i)
+        sql << QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) values (1,2.5,%1,0,'%2')")
+                   .arg(h + i).arg(descricao);
+    QVERIFY(m_db->exec(sql));
+    QVERIFY(enviarRelatorioRetiradas(nullptr, QDateTime(kHoje, QTime(0, 0)),
+                                     QDateTime(kHoje, QTime(23, 59, 59)), m_bot.get(), 42));
+    const QList<ServidorTelegram::Mensagem> m = m_api->mensagens();
+    QCOMPARE(m.size(), 2);
+    const QString inteiro = m.at(0).texto + m.at(1).texto;
+    QVERIFY2(inteiro.size() > 5000 && inteiro.size() < 5200, qPrintable(QString::number(inteiro.size())));
+    QVERIFY(inteiro.startsWith(QStringLiteral("Relatório de Retirada(s) no período\n")));
+    QCOMPARE(inteiro.count(QStringLiteral("|002.50|Ana\n")), 69);
+    for (const ServidorTelegram::Mensagem &parte : m) {
+        QVERIFY(parte.texto.size() < 4096);
+        QVERIFY(parte.texto.endsWith(QLatin1Char('\n')));
+    }
+    QVERIFY(m.at(1).texto.startsWith(QStringLiteral("20/04/26 ")));
+
+    m_api->responder("sendMessage", 400, R"({"ok":false,"description":"Bad Request"})");
+    QVERIFY(!enviarRelatorioRetiradas(nullptr, QDateTime(kHoje, QTime(0, 0)),
+                                      QDateTime(kHoje, QTime(23, 59, 59)), m_bot.get(), 42));
+}
+
 // One message to a chat id beyond 32 bits.
 void TstRelatorios::retiradas()
 {
@@ -519,8 +578,8 @@ void TstRelatorios::retiradas()
         QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) values (1,2.5,%1,0,'troco')").arg(h),
         QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) values (1,120,%1,0,'gás')").arg(h + 60)}));
     const qint64 chat = 5000000001LL;
-    enviarRelatorioRetiradas(nullptr, QDateTime(kHoje, QTime(0, 0)), QDateTime(kHoje, QTime(23, 59, 59)),
-                             m_bot.get(), chat);
+    QVERIFY(enviarRelatorioRetiradas(nullptr, QDateTime(kHoje, QTime(0, 0)),
+                                     QDateTime(kHoje, QTime(23, 59, 59)), m_bot.get(), chat));
     const QList<ServidorTelegram::Mensagem> m = m_api->mensagens();
     QCOMPARE(m.size(), 1);
     QCOMPARE(m.first().chatId, QStringLiteral("5000000001"));
@@ -528,8 +587,8 @@ void TstRelatorios::retiradas()
              QStringLiteral("Relatório de Retirada(s) no período\nDe 20/04/26 a 20/04/26\n"
                             "Data|Descrição|Valor (R$)|Nome\n"
                             "20/04/26 10:05|troco|002.50|Ana\n20/04/26 10:06|gás|120.00|Ana\n"));
-    enviarRelatorioRetiradas(nullptr, QDateTime(kHoje, QTime(0, 0)), QDateTime(kHoje, QTime(23, 59, 59)),
-                             m_bot.get(), 0);
+    QVERIFY(!enviarRelatorioRetiradas(nullptr, QDateTime(kHoje, QTime(0, 0)),
+                                      QDateTime(kHoje, QTime(23, 59, 59)), m_bot.get(), 0));
     QCOMPARE(m_api->mensagens().size(), 1);
 }
 

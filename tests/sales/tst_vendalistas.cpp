@@ -285,8 +285,9 @@ void TstVendaListas::diarios()
     QCOMPARE(textoDe(v.get(), "label_finaltotalpedidos"), QStringLiteral("R$1411.00"));
     QCOMPARE(textoDe(v.get(), "label_finaltaxaservico"), QStringLiteral("R$8.00"));
     QCOMPARE(textoDe(v.get(), "label_couvert"), QStringLiteral("R$6.00"));
-    // (20.50 + 1234.50 + 30 + 40) / 4 orders without a table.
-    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"), QStringLiteral("R$331.25"));
+    // Phone orders only, those with an address: (1234.50 + 40) / 2; the
+    // counter sales stay out.
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"), QStringLiteral("R$637.25"));
     QCOMPARE(textoDe(v.get(), "label_ticketMedioMesa"), ticketMesa);
     QCOMPARE(lista->model()->headerData(8, Qt::Horizontal).toString(),
              QStringLiteral("Horário do\nPedido"));
@@ -359,8 +360,8 @@ void TstVendaListas::limiteDaLista()
     QTableView *lista = filho<QTableView>(v.get(), "tableView_finalizados");
     QCOMPARE(lista->model()->rowCount(), 500);
     QCOMPARE(textoDe(v.get(), "label_finaltotalvalor"), QStringLiteral("R$1920.00"));
-    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"),
-             QStringLiteral("R$%1").arg((1325.0 + 515) / 519, 0, 'f', 2));
+    // The counter sales leave the phone average as it was.
+    QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"), QStringLiteral("R$637.25"));
 }
 
 void TstVendaListas::detalhe()

@@ -8,8 +8,6 @@ class TstContasaPagarVencimento : public QObject
 private slots:
     void proximoVencimento_data();
     void proximoVencimento();
-    void campoCsv_data();
-    void campoCsv();
 };
 
 void TstContasaPagarVencimento::proximoVencimento_data()
@@ -34,24 +32,6 @@ void TstContasaPagarVencimento::proximoVencimento()
     QFETCH(int, periodo);
     QFETCH(QDate, proximo);
     QCOMPARE(::proximoVencimento(vencimento, periodo), proximo);
-}
-
-void TstContasaPagarVencimento::campoCsv_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("campo");
-    QTest::newRow("simples") << "Luz" << "Luz";
-    QTest::newRow("ponto e vírgula") << "Gás; água" << "\"Gás; água\"";
-    QTest::newRow("aspas") << "Lote \"A\"" << "\"Lote \"\"A\"\"\"";
-    QTest::newRow("quebra de linha") << "a\nb" << "\"a\nb\"";
-    QTest::newRow("vazio") << "" << "";
-}
-
-void TstContasaPagarVencimento::campoCsv()
-{
-    QFETCH(QString, texto);
-    QFETCH(QString, campo);
-    QCOMPARE(campoCsvContas(texto), campo);
 }
 
 QTEST_APPLESS_MAIN(TstContasaPagarVencimento)

@@ -1,0 +1,162 @@
+#include "caso.h"
+
+#include "data/queryutility_analise.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_pagamentos.h"
+#include "reports/analisevendas.h"
+
+#include <QSqlQueryModel>
+
+#include <memory>
+
+// The sales analysis over the generated year, each figure against the plain
+// statements that answer the same question: the screen's two figure routines
+// as it runs them for a year, and the lists it reads.
+namespace Bench {
+
+namespace {
+
+class AnaliseAno : public AnaliseVendas
+{
+public:
+    AnaliseAno(qint64 inicio, qint64 fim) : AnaliseVendas(nullptr)
+    {
+        dataInicial = QDateTime::fromSecsSinceEpoch(inicio);
+        dataFinal = QDateTime::fromSecsSinceEpoch(fim);
+    }
+    int diario()
+    {
+        RelatorioDiario();
+        return modelDiario->rowCount();
+    }
+    int dias()
+    {
+        TotalDiario();
+        int n = 0;
+        for (int d : resumo.dias)
+            n += d;
+        return n;   // days of the period
+    }
+    int itens()
+    {
+        on_pushButton_atualizaritens_clicked();
+        return modelItensVendidos->rowCount();
+    }
+};
+
+const QString kVendido = QStringLiteral(" and pedido.status in (1,2,4,8,16,64,256,512,1024)");
+
+} // namespace
+
+void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
+{
+    // Built at the first call (its constructor reads today's figures), untimed.
+    auto tela = std::make_shared<std::unique_ptr<AnaliseAno>>();
+    const QueryUtility::PeriodoAnalise p = QueryUtility::periodoAnalise(
+        QDateTime::fromSecsSinceEpoch(contexto.anoAtras).date(),
+        QDateTime::fromSecsSinceEpoch(contexto.fim).date());
+    auto preparar = [tela, p]() {
+        if (!*tela)
+            tela->reset(new AnaliseAno(p.inicio, p.fim));
+    };
+    const QString periodo = QStringLiteral(" between %1 and %2").arg(p.inicio).arg(p.fim);
+
+    // The day-by-day results: payments by day and kind, the SAT sales, the sessions.
+    Caso dias{QStringLiteral("Análise de Vendas: TotalDiario, um ano"),
+              [tela]() { return (*tela)->dias(); }, QString()};
+    dias.antes = preparar;
+    dias.puro = [periodo]() {
+        int linhas = executarPuro(QStringLiteral(
+            "select from_unixtime(data,'%Y-%m-%d'), modopagto, sum(valor) from formapagto"
+            " where data") + periodo + QStringLiteral(" group by 1, 2"));
+        linhas += executarPuro(QStringLiteral(
+            "select sum(pedido.total) from sat_venda inner join pedido on"
+            " sat_venda.pedido=pedido.id_pedido where sat_venda.timestamp") + periodo);
+        linhas += executarPuro(QStringLiteral(
+            "select timestamp, desconto, entrega, servico, total from sat_venda left join pedido"
+            " on sat_venda.pedido=pedido.id_pedido where timestamp") + periodo);
+        linhas += executarPuro(QStringLiteral(
+            "select from_unixtime(hor_abertura,'%d/%m/%Y'), sum(venda_cartao), sum(venda_dinheiro),"
+            " sum(vendapix) from fechamentocaixa where hor_abertura") + periodo
+            + QStringLiteral(" group by 1"));
+        return linhas;
+    };
+    casos << dias;
+
+    // The period's orders with their sums, the billing and averages, the items.
+    Caso diario{QStringLiteral("Análise de Vendas: RelatorioDiario, um ano"),
+                [tela]() { return (*tela)->diario(); }, QString()};
+    diario.antes = preparar;
+    diario.puro = [periodo]() {
+        int linhas = executarPuro(QStringLiteral(
+            "select user_caixa, user_entrada, user_entrega, desconto, entrega, total, pagamento,"
+            " horario from pedido where horario") + periodo);
+        linhas += executarPuro(QStringLiteral(
+            "select count(*), sum(entrega), sum(desconto), sum(total), sum(ifoodvalor),"
+            " sum(case when id_endereco>0 then total-desconto end) from pedido where horario")
+            + periodo);
+        linhas += executarPuro(QStringLiteral(
+            "select modopagto, id_bandeira, sum(valor) from formapagto where data") + periodo
+            + QStringLiteral(" group by modopagto, id_bandeira"));
+        linhas += executarPuro(QStringLiteral(
+            "select sum(d.qtde/d.fracao), sum(d.valorItem) from pedido join pedido_detalhe d"
+            " on d.id_pedido=pedido.id_pedido where pedido.horario") + periodo);
+        return linhas;
+    };
+    casos << diario;
+
+    // Billing: payments by kind and by card brand, and the averages by service.
+    Caso faturamento{QStringLiteral("Análise de Vendas: faturamento, um ano"),
+                     [p]() {
+                         QSqlQueryModel modos, cartoes;
+                         QueryUtility::LerFaturamentoModoPagto(p.inicio, p.fim, &modos);
+                         QueryUtility::LerFaturamentoByCartao(p.inicio, p.fim, &cartoes);
+                         const QueryUtility::MediasAnalise m = QueryUtility::LerMediasAnalise(p, 300);
+                         return esvaziar(modos) + esvaziar(cartoes) + (m.lido ? 1 : 0);
+                     },
+                     QString()};
+    faturamento.puro = [periodo]() {
+        int linhas = executarPuro(QStringLiteral(
+            "select modopagto, id_bandeira, sum(valor) from formapagto where data") + periodo
+            + QStringLiteral(" group by modopagto, id_bandeira"));
+        linhas += executarPuro(QStringLiteral(
+            "select id_endereco>0, id_mesa>0, count(*), sum(total-desconto) from pedido"
+            " where horario") + periodo + QStringLiteral(" group by 1, 2"));
+        return linhas;
+    };
+    casos << faturamento;
+
+    // The ABC curve: the items of sold orders, against a bare scan of the lines.
+    Caso curva{QStringLiteral("Análise de Vendas: curva ABC, um ano"),
+               [tela]() { return (*tela)->itens(); }, QString()};
+    curva.antes = preparar;
+    curva.sql = QStringLiteral("select sum(d.qtde/d.fracao), sum(d.valorItem) from pedido"
+                               " join pedido_detalhe d on d.id_pedido=pedido.id_pedido"
+                               " where pedido.horario") + periodo + kVendido;
+    casos << curva;
+
+    Caso doze{QStringLiteral("Análise de Vendas: doze meses"),
+              [p]() {
+                  QSqlQueryModel m;
+                  QueryUtility::LerVendasDesde(p.inicio, &m);
+                  return esvaziar(m);
+              },
+              QStringLiteral("select d.id_cardapio, sum(d.qtde), sum(d.preco*d.qtde) from pedido"
+                             " join pedido_detalhe d on d.id_pedido=pedido.id_pedido"
+                             " where pedido.horario>=%1 and d.preco>0").arg(p.inicio)
+                  + kVendido + QStringLiteral(" group by d.id_cardapio")};
+    casos << doze;
+
+    Caso naoVendidos{QStringLiteral("Análise de Vendas: itens não vendidos"),
+                     []() {
+                         QSqlQueryModel m;
+                         QueryUtility::LerNaoVendidos(&m);
+                         return esvaziar(m);
+                     },
+                     QStringLiteral("select cardapio.id_preco from cardapio left join relatorio_itens"
+                                    " on relatorio_itens.id_preco=cardapio.id_preco"
+                                    " where relatorio_itens.id_preco is null limit 200")};
+    casos << naoVendidos;
+}
+
+}

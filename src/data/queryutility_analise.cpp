@@ -1,0 +1,392 @@
+#include "data/queryutility_analise.h"
+
+#include "data/leituramodelo.h"
+#include "data/queryutility_apoio.h"
+
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace {
+
+const QString kDiaSemana = QStringLiteral(
+    "case from_unixtime(%1,'%w') when 0 then 'Domingo' when 1 then 'Segunda'"
+    " when 2 then 'Terça' when 3 then 'Quarta' when 4 then 'Quinta' when 5 then 'Sexta'"
+    " when 6 then 'Sábado' end as 'Dia da Semana'");
+
+void vincularPeriodo(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p)
+{
+    query.bindValue(QStringLiteral(":ini"), p.inicio);
+    query.bindValue(QStringLiteral(":fim"), p.fim);
+}
+
+// The period's days as "yyyy-MM-dd", for the tables kept by date.
+QString diaLocal(qint64 segundos)
+{
+    return QDateTime::fromSecsSinceEpoch(segundos).date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+double soma(QSqlQuery &query, const char *tag)
+{
+    return ApoioConsulta::primeiroValor(query, tag).toDouble();
+}
+
+double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, const char *tag)
+{
+    if (p.fim < p.inicio)
+        return 0;
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":ini"), diaLocal(p.inicio));
+    query.bindValue(QStringLiteral(":fim"), diaLocal(p.fim));
+    return soma(query, tag);
+}
+
+QString filtroCaixaSessao(const QString &caixa)
+{
+    return caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa");
+}
+
+} // namespace
+
+QueryUtility::PeriodoAnalise QueryUtility::periodoAnalise(const QDate &primeiro, const QDate &ultimo)
+{
+    PeriodoAnalise p;
+    p.inicio = QDateTime(primeiro, QTime(0, 0, 0)).toSecsSinceEpoch();
+    p.fim = ultimo < primeiro ? p.inicio - 1 : QDateTime(ultimo, QTime(23, 59, 59)).toSecsSinceEpoch();
+    return p;
+}
+
+QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
+{
+    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
+}
+
+namespace {
+
+// The filters of the order list after "where"; the iFood cancellation
+// (32384) shares bits with other statuses: the "Cancelados" choice (32)
+// takes it, the others never do.
+QString condicaoPedidos(const QueryUtility::FiltroAnalise &f)
+{
+    QString sql = QStringLiteral(
+        "horario between :ini and :fim and (pagamento & :pagto or pagamento=0)"
+        " and ((status <> 32384 and status & :status) or (status = 32384 and :cancelados))");
+    if (!f.caixa.isEmpty())
+        sql += QStringLiteral(" and user_caixa = :caixa");
+    if (!f.entrega.isEmpty())
+        sql += QStringLiteral(" and user_entrega = :entrega");
+    if (!f.entrada.isEmpty())
+        sql += QStringLiteral(" and user_entrada = :entrada");
+    return sql;
+}
+
+void vincularPedidos(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p,
+                     const QueryUtility::FiltroAnalise &f)
+{
+    vincularPeriodo(query, p);
+    query.bindValue(QStringLiteral(":pagto"), f.pagamento);
+    query.bindValue(QStringLiteral(":status"), f.status);
+    query.bindValue(QStringLiteral(":cancelados"), (f.status & 32) ? 1 : 0);
+    if (!f.caixa.isEmpty())
+        query.bindValue(QStringLiteral(":caixa"), f.caixa);
+    if (!f.entrega.isEmpty())
+        query.bindValue(QStringLiteral(":entrega"), f.entrega);
+    if (!f.entrada.isEmpty())
+        query.bindValue(QStringLiteral(":entrada"), f.entrada);
+}
+
+} // namespace
+
+void QueryUtility::LerPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f,
+                                     QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+                      "select user_caixa, user_entrada, user_entrega, desconto, entrega, total,"
+                      " pagamento, horario from pedido where ")
+                  + condicaoPedidos(f) + QStringLiteral(" order by horario"));
+    vincularPedidos(query, p, f);
+    executarSempreNoModelo(query, model);
+    ApoioConsulta::registrarFalha(query, "LerPedidosAnalise");
+}
+
+QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAnalise &p,
+                                                                const FiltroAnalise &f)
+{
+    SomasSelecao s;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select coalesce(sum(total),0), coalesce(sum(desconto),0),"
+                                 " coalesce(sum(entrega),0) from pedido where ")
+                  + condicaoPedidos(f));
+    vincularPedidos(query, p, f);
+    if (!query.exec() || !query.next()) {
+        ApoioConsulta::registrarFalha(query, "LerSomasPedidosAnalise");
+        return s;
+    }
+    s.total = query.value(0).toDouble();
+    s.descontos = query.value(1).toDouble();
+    s.entregas = query.value(2).toDouble();
+    return s;
+}
+
+QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise &p)
+{
+    TotaisAnalise t;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select count(*), coalesce(sum(entrega),0), coalesce(sum(desconto),0),"
+        " coalesce(sum(total),0) from pedido where horario between :ini and :fim"));
+    vincularPeriodo(query, p);
+    if (!query.exec() || !query.next()) {
+        ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
+        return t;
+    }
+    t.pedidos = query.value(0).toInt();
+    t.entregas = query.value(1).toDouble();
+    t.descontos = query.value(2).toDouble();
+    t.total = query.value(3).toDouble();
+    return t;
+}
+
+QueryUtility::MediasAnalise QueryUtility::LerMediasAnalise(const PeriodoAnalise &p,
+                                                           int primeiraComanda)
+{
+    // Kinds of service: an address makes a phone order; otherwise a table
+    // number below the first comanda a table, anything else a comanda.
+    const QString fone = QStringLiteral("pedido.id_endereco>0");
+    const QString mesa = QStringLiteral(
+        "pedido.id_endereco=0 and pedido.id_mesa>0 and mesa.num_mesa<:comanda");
+    const QString comanda = QStringLiteral(
+        "pedido.id_endereco=0 and (pedido.id_mesa=0 or mesa.num_mesa>=:comanda)");
+    const QString liquido = QStringLiteral("(pedido.total-pedido.desconto)");
+    const auto conta = [](const QString &c) {
+        return QStringLiteral("coalesce(sum(case when %1 then 1 else 0 end),0)").arg(c);
+    };
+    const auto valor = [&liquido](const QString &c) {
+        return QStringLiteral("coalesce(sum(case when %1 then %2 else 0 end),0)").arg(c, liquido);
+    };
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select ") + conta(fone) + QLatin1Char(',') + valor(fone)
+                  + QLatin1Char(',') + conta(mesa) + QLatin1Char(',') + valor(mesa)
+                  + QStringLiteral(", coalesce(sum(case when ") + mesa
+                  + QStringLiteral(" then mesa.num_pessoas else 0 end),0),") + conta(comanda)
+                  + QLatin1Char(',') + valor(comanda) + QStringLiteral(", count(*), coalesce(sum(")
+                  + liquido
+                  + QStringLiteral("),0) from pedido left join mesa on pedido.id_mesa=mesa.id_mesa"
+                                   " where pedido.horario between :ini and :fim and ")
+                  + condicaoPedidoVendido());
+    vincularPeriodo(query, p);
+    query.bindValue(QStringLiteral(":comanda"), primeiraComanda);
+    MediasAnalise m;
+    if (!query.exec() || !query.next()) {
+        ApoioConsulta::registrarFalha(query, "LerMediasAnalise");
+        return m;
+    }
+    m.lido = true;
+    m.fone = query.value(0).toInt();
+    m.valorFone = query.value(1).toDouble();
+    m.mesa = query.value(2).toInt();
+    m.valorMesa = query.value(3).toDouble();
+    m.pessoasMesa = query.value(4).toLongLong();
+    m.comanda = query.value(5).toInt();
+    m.valorComanda = query.value(6).toDouble();
+    m.geral = query.value(7).toInt();
+    m.valorGeral = query.value(8).toDouble();
+    return m;
+}
+
+bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas)
+{
+    linhas->clear();
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "select from_unixtime(data,'%Y-%m-%d') as dia, modopagto, sum(valor) from formapagto"
+        " where data between :ini and :fim group by dia, modopagto order by dia, modopagto"));
+    vincularPeriodo(query, p);
+    if (!query.exec()) {
+        ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
+        return false;
+    }
+    while (query.next())
+        linhas->append({QDate::fromString(query.value(0).toString(), Qt::ISODate),
+                        query.value(1).toInt(), query.value(2).toDouble()});
+    return true;
+}
+
+void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa,
+                                         QSqlQueryModel *model)
+{
+    const QString dia = kDiaSemana.arg(QStringLiteral("hor_abertura"));
+    QString sql;
+    if (caixa.isEmpty()) {
+        sql = QStringLiteral(
+                  "select from_unixtime(hor_abertura,'%d/%m/%Y') as Data, %1,"
+                  " format(sum(venda_cartao),2) as 'Venda Cartão (R$)',"
+                  " format(sum(venda_dinheiro),2) as 'Venda Dinheiro (R$)',"
+                  " format(sum(vendapix),2) as 'Venda Pix (R$)',"
+                  " format(sum(venda_cartao)+sum(venda_dinheiro)+sum(vendapix),2) as 'Total (R$)'"
+                  " from fechamentocaixa where hor_abertura between :ini and :fim"
+                  " group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
+                  .arg(dia);
+    } else {
+        sql = QStringLiteral(
+                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1, nome as Caixa,"
+                  " format(venda_cartao,2) as 'Venda Cartão (R$)',"
+                  " format(venda_dinheiro,2) as 'Venda Dinheiro (R$)',"
+                  " format(vendapix,2) as 'Venda Pix (R$)',"
+                  " format(venda_cartao+venda_dinheiro+vendapix,2) as 'Total (R$)'"
+                  " from fechamentocaixa left join usuario"
+                  " on fechamentocaixa.id_usuario = usuario.id_usuario"
+                  " where hor_abertura between :ini and :fim%2 order by hor_abertura")
+                  .arg(dia, filtroCaixaSessao(caixa));
+    }
+    QSqlQuery query;
+    query.prepare(sql);
+    vincularPeriodo(query, p);
+    if (!caixa.isEmpty())
+        query.bindValue(QStringLiteral(":caixa"), caixa);
+    executarSempreNoModelo(query, model);
+    ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
+}
+
+// The PIX sales of the sessions listed, summed from the stored amounts (the
+// list's column is text formatted by the database).
+double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+                      "select sum(vendapix) from fechamentocaixa left join usuario"
+                      " on fechamentocaixa.id_usuario = usuario.id_usuario"
+                      " where hor_abertura between :ini and :fim")
+                  + filtroCaixaSessao(caixa));
+    vincularPeriodo(query, p);
+    if (!caixa.isEmpty())
+        query.bindValue(QStringLiteral(":caixa"), caixa);
+    return soma(query, "LerPixAnalise");
+}
+
+void QueryUtility::LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+                      "select from_unixtime(timestamp, '%d/%m/%Y %H:%i') as Data, %1,"
+                      " desconto as 'Desconto (R$)', entrega as 'Entrega (R$)',"
+                      " servico as 'Serviço (R$)', total as 'Valor (R$)',"
+                      " (entrega + total - desconto - servico) as 'Total SAT (R$)'"
+                      " from sat_venda left join pedido on sat_venda.pedido = pedido.id_pedido"
+                      " where timestamp between :ini and :fim order by timestamp")
+                      .arg(kDiaSemana.arg(QStringLiteral("timestamp"))));
+    vincularPeriodo(query, p);
+    executarSempreNoModelo(query, model);
+    ApoioConsulta::registrarFalha(query, "lesat ");
+}
+
+bool QueryUtility::LerRetiradasAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select retirada.data, usuario.nome, retirada.valor, retirada.descricao from retirada"
+        " left join usuario on retirada.id_user=usuario.id_usuario"
+        " where retirada.data between :ini and :fim order by retirada.data"));
+    vincularPeriodo(query, p);
+    if (!query.exec()) {
+        ApoioConsulta::registrarFalha(query, "lerRetiradas");
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+double QueryUtility::LerContasPagasAnalise(const PeriodoAnalise &p)
+{
+    return somaPorDia(QStringLiteral("select sum(valor) from contaspagas where data between :ini and :fim"),
+                      p, "lerTotalContasPagas");
+}
+
+double QueryUtility::LerDespesasAnalise(const PeriodoAnalise &p)
+{
+    return somaPorDia(QStringLiteral("select sum(valor) from despesas where dia between :ini and :fim"),
+                      p, "lerTotalDespesas");
+}
+
+bool QueryUtility::LerAlteracoesAnalise(const PeriodoAnalise &p, const QString &caixa,
+                                        QSqlQueryModel *model)
+{
+    QString sql = QStringLiteral(
+        "select dataHora as Data, userEntrada as Entrada, userCaixa as Caixa, quantOrg as Qtde,"
+        " quantFinal as Nova, saldo as Saldo, item as Item, format(precoUnit,2) as 'Preço (R$)',"
+        " format(valorAlt,2) as 'Total (R$)' from alteracao"
+        " where dataHora between :ini and :fim");
+    if (!caixa.isEmpty())
+        sql += QStringLiteral(" and userCaixa = :caixa");
+    // The change times are the station's local date and time.
+    const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QSqlQuery query;
+    query.prepare(sql);
+    query.bindValue(QStringLiteral(":ini"), QDateTime::fromSecsSinceEpoch(p.inicio).toString(formato));
+    query.bindValue(QStringLiteral(":fim"), QDateTime::fromSecsSinceEpoch(p.fim).toString(formato));
+    if (!caixa.isEmpty())
+        query.bindValue(QStringLiteral(":caixa"), caixa);
+    if (!query.exec()) {
+        ApoioConsulta::registrarFalha(query, "lerAlteracoes");
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+bool QueryUtility::LerUsuariosAnalise(QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_usuario, username, tipo from usuario order by id_usuario"));
+    return executarNoModelo(query, model, false, "LerUsuariosAnalise");
+}
+
+bool QueryUtility::LerNaoVendidos(QSqlQueryModel *model)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select item.item_nome as Item, menu.itemmenu as Menu, preco.preco as 'Preço (R$)'"
+        " from cardapio left join relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco"
+        " left join preco on cardapio.id_preco=preco.id_preco"
+        " left join item on preco.id_item=item.id_item"
+        " left join menu on cardapio.id_menu=menu.id_menu"
+        " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
+        " order by preco.preco desc, menu.tipomenu asc limit 200"));
+    if (!query.exec()) {
+        ApoioConsulta::registrarFalha(query, "lerNaoVendidos");
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
+
+bool QueryUtility::LerVendasDesde(qint64 desde, QSqlQueryModel *model)
+{
+    // The lines of sold orders summed per catalogue entry first; the menu
+    // tables join the sums.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+                      "select straight_join item.item_nome as 'Item', menu.itemmenu as 'Menu',"
+                      " sum(v.qtde) as Qtde, sum(v.valor) as 'Total (R$)' from"
+                      " (select pedido_detalhe.id_cardapio, sum(pedido_detalhe.qtde) as qtde,"
+                      " sum(pedido_detalhe.preco*pedido_detalhe.qtde) as valor from pedido"
+                      " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
+                      " where pedido.horario>=:desde and pedido_detalhe.preco>0 and ")
+                  + condicaoPedidoVendido()
+                  + QStringLiteral(
+                      " group by pedido_detalhe.id_cardapio) v"
+                      " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"
+                      " inner join preco on cardapio.id_preco=preco.id_preco"
+                      " inner join item on preco.id_item=item.id_item"
+                      " inner join menu on cardapio.id_menu=menu.id_menu"
+                      " group by preco.id_preco order by sum(v.valor) desc"));
+    query.bindValue(QStringLiteral(":desde"), desde);
+    if (!query.exec()) {
+        ApoioConsulta::registrarFalha(query, "lerVendas");
+        return false;
+    }
+    model->setQuery(query);
+    return true;
+}
