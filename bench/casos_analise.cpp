@@ -4,6 +4,7 @@
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_pagamentos.h"
 #include "reports/analisevendas.h"
+#include "reports/textosanalise.h"
 
 #include <QSqlQueryModel>
 
@@ -61,8 +62,22 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
     };
     const QString periodo = QStringLiteral(" between %1 and %2").arg(p.inicio).arg(p.fim);
 
-    // The day-by-day results: payments by day and kind, the SAT sales, the sessions.
-    Caso dias{QStringLiteral("Análise de Vendas: TotalDiario, um ano"),
+    // The daily totals: the payments by day and kind, summed by weekday.
+    Caso totais{QStringLiteral("Análise de Vendas: totais diários, um ano"),
+                 [p]() {
+                     QVector<QueryUtility::PagamentoDia> linhas;
+                     QueryUtility::LerPagamentosPorDia(p, &linhas);
+                     const ResumoDiario r = resumirDiario(
+                         linhas, QDateTime::fromSecsSinceEpoch(p.inicio).date(),
+                         QDateTime::fromSecsSinceEpoch(p.fim).date());
+                     return linhas.size() + (r.vendas() > 0 ? 0 : 1);
+                 },
+                 QStringLiteral("select from_unixtime(data,'%Y-%m-%d'), modopagto, sum(valor)"
+                                " from formapagto where data") + periodo + QStringLiteral(" group by 1, 2")};
+    casos << totais;
+
+    // The daily results tab: those totals, the SAT sales and the sessions.
+    Caso dias{QStringLiteral("Análise de Vendas: TotalDiario (resultados diários), um ano"),
               [tela]() { return (*tela)->dias(); }, QString()};
     dias.antes = preparar;
     dias.puro = [periodo]() {
@@ -83,8 +98,9 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
     };
     casos << dias;
 
-    // The period's orders with their sums, the billing and averages, the items.
-    Caso diario{QStringLiteral("Análise de Vendas: RelatorioDiario, um ano"),
+    // The first tab: the period's orders with their sums, the billing and
+    // averages, the items. A year lists every one of its orders.
+    Caso diario{QStringLiteral("Análise de Vendas: RelatorioDiario (lista do ano), um ano"),
                 [tela]() { return (*tela)->diario(); }, QString()};
     diario.antes = preparar;
     diario.puro = [periodo]() {
@@ -117,11 +133,14 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                      QString()};
     faturamento.puro = [periodo]() {
         int linhas = executarPuro(QStringLiteral(
-            "select modopagto, id_bandeira, sum(valor) from formapagto where data") + periodo
-            + QStringLiteral(" group by modopagto, id_bandeira"));
+            "select modopagto, sum(valor) from formapagto where data") + periodo
+            + QStringLiteral(" group by modopagto"));
+        linhas += executarPuro(QStringLiteral(
+            "select id_bandeira, sum(valor) from formapagto where modopagto>1 and id_bandeira>0"
+            " and data") + periodo + QStringLiteral(" group by id_bandeira"));
         linhas += executarPuro(QStringLiteral(
             "select id_endereco>0, id_mesa>0, count(*), sum(total-desconto) from pedido"
-            " where horario") + periodo + QStringLiteral(" group by 1, 2"));
+            " where horario") + periodo + kVendido + QStringLiteral(" group by 1, 2"));
         return linhas;
     };
     casos << faturamento;
@@ -153,9 +172,13 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                          QueryUtility::LerNaoVendidos(&m);
                          return esvaziar(m);
                      },
-                     QStringLiteral("select cardapio.id_preco from cardapio left join relatorio_itens"
-                                    " on relatorio_itens.id_preco=cardapio.id_preco"
-                                    " where relatorio_itens.id_preco is null limit 200")};
+                     QStringLiteral("select item.item_nome, menu.itemmenu, preco.preco from cardapio"
+                                    " left join relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco"
+                                    " join preco on cardapio.id_preco=preco.id_preco"
+                                    " join item on preco.id_item=item.id_item"
+                                    " join menu on cardapio.id_menu=menu.id_menu"
+                                    " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
+                                    " order by preco.preco desc limit 200")};
     casos << naoVendidos;
 }
 

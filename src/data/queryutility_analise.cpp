@@ -151,30 +151,29 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
 QueryUtility::MediasAnalise QueryUtility::LerMediasAnalise(const PeriodoAnalise &p,
                                                            int primeiraComanda)
 {
-    // Kinds of service: an address makes a phone order; otherwise a table
-    // number below the first comanda a table, anything else a comanda.
-    const QString fone = QStringLiteral("pedido.id_endereco>0");
-    const QString mesa = QStringLiteral(
-        "pedido.id_endereco=0 and pedido.id_mesa>0 and mesa.num_mesa<:comanda");
-    const QString comanda = QStringLiteral(
-        "pedido.id_endereco=0 and (pedido.id_mesa=0 or mesa.num_mesa>=:comanda)");
-    const QString liquido = QStringLiteral("(pedido.total-pedido.desconto)");
-    const auto conta = [](const QString &c) {
-        return QStringLiteral("coalesce(sum(case when %1 then 1 else 0 end),0)").arg(c);
-    };
-    const auto valor = [&liquido](const QString &c) {
-        return QStringLiteral("coalesce(sum(case when %1 then %2 else 0 end),0)").arg(c, liquido);
-    };
+    // The sold orders summed per table occupancy and kind first (a table's
+    // people count once per order on it), then the kinds of service: an
+    // address makes a phone order; otherwise a table number below the first
+    // comanda a table, anything else a comanda.
     QSqlQuery query;
-    query.prepare(QStringLiteral("select ") + conta(fone) + QLatin1Char(',') + valor(fone)
-                  + QLatin1Char(',') + conta(mesa) + QLatin1Char(',') + valor(mesa)
-                  + QStringLiteral(", coalesce(sum(case when ") + mesa
-                  + QStringLiteral(" then mesa.num_pessoas else 0 end),0),") + conta(comanda)
-                  + QLatin1Char(',') + valor(comanda) + QStringLiteral(", count(*), coalesce(sum(")
-                  + liquido
-                  + QStringLiteral("),0) from pedido left join mesa on pedido.id_mesa=mesa.id_mesa"
-                                   " where pedido.horario between :ini and :fim and ")
-                  + condicaoPedidoVendido());
+    query.prepare(QStringLiteral(
+                      "select"
+                      " coalesce(sum(case when v.fone then v.n end),0),"
+                      " coalesce(sum(case when v.fone then v.valor end),0),"
+                      " coalesce(sum(case when %1 then v.n end),0),"
+                      " coalesce(sum(case when %1 then v.valor end),0),"
+                      " coalesce(sum(case when %1 then v.n*mesa.num_pessoas end),0),"
+                      " coalesce(sum(case when %2 then v.n end),0),"
+                      " coalesce(sum(case when %2 then v.valor end),0),"
+                      " coalesce(sum(v.n),0), coalesce(sum(v.valor),0) from"
+                      " (select pedido.id_mesa, pedido.id_endereco>0 as fone, count(*) as n,"
+                      " sum(pedido.total-pedido.desconto) as valor from pedido"
+                      " where pedido.horario between :ini and :fim and %3"
+                      " group by pedido.id_mesa, fone) v"
+                      " left join mesa on v.id_mesa>0 and v.id_mesa=mesa.id_mesa")
+                      .arg(QStringLiteral("not v.fone and v.id_mesa>0 and mesa.num_mesa<:comanda"),
+                           QStringLiteral("not v.fone and (v.id_mesa=0 or mesa.num_mesa>=:comanda)"),
+                           condicaoPedidoVendido()));
     vincularPeriodo(query, p);
     query.bindValue(QStringLiteral(":comanda"), primeiraComanda);
     MediasAnalise m;
