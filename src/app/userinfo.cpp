@@ -389,7 +389,7 @@ void Userinfo::on_tableView_entregadores_clicked(QModelIndex index)
 void Userinfo::on_pushButton_ok_clicked()
 {
     bool numero = false;
-    const double diaria = trocarVirgula(ui->lineEdit_diaria->text()).toDouble(&numero);
+    const double diaria = lerDinheiro(ui->lineEdit_diaria->text(), &numero);
     if (!numero || (idDiaria == 0 && idEntregador == 0))
         return;
     QSqlQuery query(banco());

@@ -261,7 +261,7 @@ void Preco::on_tableView_precos_activated(const QModelIndex &)
 void Preco::on_pushButton_inserir_clicked()
 {
     bool valido = false;
-    const QString textoPreco = validarNumero(&valido, ui->lineEdit_preco->text().trimmed());
+    const double preco = lerDinheiro(ui->lineEdit_preco->text(), &valido);
     const QString cod = ui->lineEdit_id->text();
     const bool fracionada = ui->checkBox_vendafrac->isChecked();
     const int validade = ui->lineEdit_validade->text().toInt();
@@ -274,9 +274,7 @@ void Preco::on_pushButton_inserir_clicked()
         QMessageBox::critical(this, kTituloInserir, QStringLiteral("Item com esse ID e tamanho já existente"));
         return;
     }
-    bool numero = false;
-    const double preco = textoPreco.toDouble(&numero);
-    if (!valido || !numero) {
+    if (!valido) {
         QMessageBox::critical(this, kTituloInserir, QStringLiteral("Valor inválido"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "ifood/ifoodedititem.h"
 #include "ui_ifoodedititem.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/xmljson.h"
 #include "data/queryutility_cardapio.h"
@@ -19,11 +20,6 @@ namespace {
 // Domingo to Sábado, as the boxes are listed.
 const char *const kDias[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY",
                              "THURSDAY", "FRIDAY", "SATURDAY"};
-
-QString duasCasas(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 } // namespace
 
@@ -83,10 +79,10 @@ void IfoodEditItem::MostrarItem(const QString &codigo, const QString &nome, cons
         Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     const QJsonObject objPreco = preco.toObject();
-    ui->lineEdit_precoPreco_2->setText(duasCasas(objPreco.value(QLatin1String("value")).toDouble(0)));
+    ui->lineEdit_precoPreco_2->setText(dinheiro(objPreco.value(QLatin1String("value")).toDouble(0)));
     if (lerJsonBool(QStringLiteral("promotional"), preco)) {
         ui->lineEdit_precoOriginal_2->setText(
-            duasCasas(objPreco.value(QLatin1String("originalValue")).toDouble(0)));
+            dinheiro(objPreco.value(QLatin1String("originalValue")).toDouble(0)));
         ui->checkBox_promocaoPreco_2->setChecked(true);
     }
 
@@ -114,7 +110,7 @@ void IfoodEditItem::on_comboBox_filtroItem_activated(int indice)
     ui->lineEdit_nomeItem_2->setText(itensLocais->index(indice, 0).data().toString());
     ui->lineEdit_descricaoItem_2->setText(itensLocais->index(indice, 1).data().toString());
     ui->lineEdit_id_2->setText(itensLocais->index(indice, 2).data().toString());
-    ui->lineEdit_precoPreco_2->setText(duasCasas(itensLocais->index(indice, 4).data().toDouble()));
+    ui->lineEdit_precoPreco_2->setText(dinheiro(itensLocais->index(indice, 4).data().toDouble()));
     for (QCheckBox *caixa : caixasDias())
         caixa->setChecked(true);
 }

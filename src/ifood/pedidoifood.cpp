@@ -1,5 +1,6 @@
 #include "ifood/pedidoifood.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "data/queryutility_cardapio.h"
 #include "ifood/registro.h"
@@ -162,7 +163,7 @@ Pagamento pagamento(const QJsonArray &metodos, double valor)
             p.modo = kModoCartao;
         } else {
             p.texto += QStringLiteral(" Troco p/ R$%1,00 (R$%2)")
-                           .arg(troco, QString::number(numero(troco) - valor, 'f', 2));
+                           .arg(troco, dinheiro(numero(troco) - valor));
             p.modo = kModoDinheiro;
         }
         if (metodo.value(QLatin1String("prepaid")).toBool(false)) {

@@ -1,6 +1,7 @@
 #include "orders/precovariavel.h"
 #include "ui_precovariavel.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_cart.h"
@@ -31,11 +32,9 @@ void PrecoVariavel::on_pushButton_ok_clicked()
 {
     const int quantidade = ui->spinBox_quant->value();
     bool valido = false;
-    const QString texto = validarNumero(&valido, ui->lineEdit_preco->text().trimmed());
-    bool numero = false;
-    const double preco = texto.toDouble(&numero);
+    const double preco = lerDinheiro(ui->lineEdit_preco->text(), &valido);
     // Refused silently, as the field shows what is wrong: empty, not a number, negative.
-    if (!valido || texto.isEmpty() || !numero || preco < 0)
+    if (!valido || preco < 0)
         return;
     if (!QueryUtility::InsertCart(gIdUsuario, idCardapio, quantidade, ui->lineEdit_obs->text(),
                                   double(preco), gHostName, false)) {

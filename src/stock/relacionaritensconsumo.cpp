@@ -4,6 +4,7 @@
 #include "stock/relacionaritensconsumo.h"
 #include "ui_relacionaritensconsumo.h"
 
+#include "core/dinheiro.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_estoque.h"
 #include "stock/custoreceita.h"
@@ -141,7 +142,7 @@ void RelacionarItensConsumo::AtualizarTabelaIngredientes(QSortFilterProxyModel *
         QList<QStandardItem *> linha;
         linha << new QStandardItem(valor(4).toString()) << new QStandardItem(valor(5).toString())
               << new QStandardItem(valor(6).toString()) << new QStandardItem(valor(7).toString())
-              << new QStandardItem(QString::number(custo, 'f', 2));
+              << new QStandardItem(dinheiro(custo));
         tabelaRelacao->appendRow(linha);
     }
     proxy->setDynamicSortFilter(true);

@@ -580,6 +580,7 @@ void TstUserinfo::diaria_data()
     QTest::addColumn<double>("gravada");   // fee stored afterwards
     QTest::newRow("vírgula") << "30,5" << 30.5;
     QTest::newRow("ponto") << "30.5" << 30.5;
+    QTest::newRow("milhar") << "1.030,50" << 1030.5;
     QTest::newRow("não é número") << "abc" << 25.0;
     QTest::newRow("vazio") << "" << 25.0;
 }

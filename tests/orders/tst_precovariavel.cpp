@@ -73,6 +73,8 @@ void TstPrecoVariavel::precoAceito_data()
     QTest::newRow("vírgula") << "12,50" << "12.50";
     QTest::newRow("ponto") << "12.50" << "12.50";
     QTest::newRow("zero digitado") << "0" << "0.00";
+    QTest::newRow("milhar") << "1.234,56" << "1234.56";
+    QTest::newRow("com R$") << "R$ 10" << "10.00";
 }
 
 void TstPrecoVariavel::precoAceito()
@@ -98,8 +100,9 @@ void TstPrecoVariavel::precoAceito()
 void TstPrecoVariavel::precoRecusado_data()
 {
     QTest::addColumn<QString>("preco");
-    QTest::newRow("dois pontos") << "1.234,56";
-    QTest::newRow("letra") << "R$ 10";
+    QTest::newRow("dois pontos") << "1.234.56";
+    QTest::newRow("milhar torto") << "12.34,56";
+    QTest::newRow("letra") << "10 reais";
     QTest::newRow("vazio") << "";
     QTest::newRow("negativo") << "-3";
     QTest::newRow("não é número") << "1-2";
