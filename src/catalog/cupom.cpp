@@ -230,7 +230,7 @@ void Cupom::on_pushButton_clicked()
     // The mode follows what the cleared form shows: a fixed amount.
     modo = 2;
     valor = 0.0;
-    ui->pushButton_minValor->setText(QStringLiteral("R$0.00"));
+    ui->pushButton_minValor->setText(dinheiro(0, QStringLiteral("R$")));
     quant = 0.0;
     ui->pushButton_quantCupom->setText(QStringLiteral("0"));
     ui->checkBox_ilimitado->setChecked(false);

@@ -224,7 +224,7 @@ void Promocao::on_pushButton_gravar_clicked()
     fimPromo = hojeFim();
     mostrarData(ui->pushButton_ini, QStringLiteral("Data Inicial: "), inicioPromo);
     mostrarData(ui->pushButton_fim, QStringLiteral("Data Final: "), fimPromo);
-    ui->pushButton_preco->setText(QStringLiteral("R$ 0.00"));
+    ui->pushButton_preco->setText(dinheiro(0, QStringLiteral("R$ ")));
     for (QCheckBox *c : caixas)
         c->setChecked(false);
     ui->spinBox->setValue(0);

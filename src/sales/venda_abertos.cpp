@@ -104,7 +104,7 @@ void Venda::on_tableView_cliente_clicked(const QModelIndex &index)
     ui->label_totalPedidosAbertos->setText(
         QStringLiteral("Total(Conta) R$")
         + dinheiro(modelContas->index(linha, cTotal).data().toDouble()));
-    ui->label_totalSelecao->setText(QStringLiteral("Seleção (Total líquido) R$0,00"));
+    ui->label_totalSelecao->setText(QStringLiteral("Seleção (Total líquido) R$") + dinheiro(0));
 }
 
 void Venda::on_tableView_pedabertos_activated(const QModelIndex &)

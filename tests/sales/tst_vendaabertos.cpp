@@ -216,7 +216,7 @@ void TstVendaAbertos::pedidosDoCliente()
                  cabecalhos.at(c));
     QCOMPARE(pedidos(v.get())->model(), v->modelPedidosAberto);
     QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
-    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total líquido) R$0,00"));
+    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total líquido) R$0.00"));
 
     clicarCliente(v.get(), QStringLiteral("Beto Souza"));
     QCOMPARE(linhas(v->modelPedidosAberto),
