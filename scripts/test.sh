@@ -75,10 +75,7 @@ pdv_build "$BUILD" || exit 1
 
 echo "== Testes (${SECONDS} s)"
 cd "$BUILD" || exit 1
-# Two tests per core: most of a test's time is spent waiting (timers, the
-# servers, the broker's command-line tool), so one per core leaves the
-# machine two-thirds idle.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"${PDV_TEST_JOBS:-$(( 2 * $(nproc) ))}" --timeout 900
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"${PDV_TEST_JOBS:-$(nproc)}" --timeout 900
 STATUS=$?
 if [ "${PDV_BENCH_SMOKE:-1}" = 1 ] && [ -x "$PDV_ROOT/scripts/bench.sh" ] && [ "$STATUS" = 0 ]; then
     PDV_BENCH_SIZE=smoke "$PDV_ROOT/scripts/bench.sh" --no-install || STATUS=1
