@@ -1,5 +1,6 @@
 #include "core/dinheiro.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -9,6 +10,71 @@ QString dinheiro(double valor, const QString &simbolo)
     // Rounded to the cent first: 2.675 shows 2.68 as the database keeps it,
     // and a tiny negative rest shows 0.00, not -0.00.
     return simbolo + QString::number(arredondarCentavos(valor), 'f', 2);
+}
+
+namespace {
+
+qint64 potenciaDez(int casas)
+{
+    qint64 fator = 1;
+    for (int i = 0; i < casas; ++i)
+        fator *= 10;
+    return fator;
+}
+
+// Rounded half away from zero to `casas` decimals; what rounds to zero has no sign.
+qint64 arredondado(double valor, int casas)
+{
+    return std::llround(valor * double(potenciaDez(casas)));
+}
+
+// An integer kept scaled to `casas` decimals as text: digits, a point, no grouping.
+QString pontoFixo(qint64 numero, int casas)
+{
+    const qint64 fator = potenciaDez(casas);
+    const qint64 absoluto = numero < 0 ? -numero : numero;
+    QString texto = QString::number(absoluto / fator);
+    if (casas > 0)
+        texto += QLatin1Char('.')
+                 + QStringLiteral("%1").arg(absoluto % fator, casas, 10, QLatin1Char('0'));
+    return numero < 0 ? QLatin1Char('-') + texto : texto;
+}
+
+} // namespace
+
+QString dinheiroLocal(double valor, const QLocale &local)
+{
+    return local.toString(arredondarCentavos(valor), 'f', 2);
+}
+
+QString decimalCsv(double valor, int casas)
+{
+    return pontoFixo(arredondado(valor, casas), casas);
+}
+
+QString valorCsvCurto(double valor)
+{
+    QString texto = decimalCsv(valor, 2);
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    return texto;
+}
+
+QString valorOnline(double valor)
+{
+    return pontoFixo(centavos(valor), 2);
+}
+
+double valorIfood(double valor)
+{
+    return arredondarCentavos(valor);
+}
+
+QString decimalCfe(qint64 escalado, int casas)
+{
+    return pontoFixo(escalado, casas);
 }
 
 double lerDinheiro(const QString &texto, bool *valido)

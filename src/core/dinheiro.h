@@ -7,9 +7,29 @@
 #include <QString>
 #include <QtGlobal>
 
+class QLocale;
+
 // "1234.50": rounded to the cent, two decimals and a point, no grouping;
 // `simbolo` ("R$ ", "R$") goes in front where the text shows one.
 QString dinheiro(double valor, const QString &simbolo = QString());
+// The same amount in the locale a list's view gives its cells ("1.234,50" in
+// Brazilian Portuguese): the money columns of tables.
+QString dinheiroLocal(double valor, const QLocale &local);
+
+// Numbers as files and peers take them, one routine per format: a change to
+// what the screens show never reaches a stored file or a peer.
+// CSV files: rounded to `casas` decimals, a point, no grouping ("1234.50").
+QString decimalCsv(double valor, int casas = 2);
+// The paid bills' CSV: the amount to the cent without trailing zeros
+// ("12.5", "12", "12345.67").
+QString valorCsvCurto(double valor);
+// The online service's JSON: an amount as text, "1234.50".
+QString valorOnline(double valor);
+// iFood's JSON: an amount as a number, rounded to the cent.
+double valorIfood(double valor);
+// CF-e XML: a number kept scaled to `casas` decimals as fixed-point text
+// (1050 at 2 places is "10.50", -5 is "-0.05", 25000 at 4 is "2.5000").
+QString decimalCfe(qint64 escalado, int casas);
 
 // A typed amount, rounded to the cent: "1.234,50" and "1234,5" (a comma for
 // the decimals, points only between thousands), "1234.50" (a point for the

@@ -1,5 +1,8 @@
 #include "core/dinheiro.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -9,6 +12,9 @@ class TstDinheiro : public QObject
 private slots:
     void texto_data();
     void texto();
+    void formatos_data();
+    void formatos();
+    void ifood();
     void leitura_data();
     void leitura();
     void somas_data();
@@ -37,6 +43,75 @@ void TstDinheiro::texto()
     QFETCH(QString, simbolo);
     QFETCH(QString, texto);
     QCOMPARE(dinheiro(valor, simbolo), texto);
+}
+
+// The files' and peers' forms. "cfe" takes the number already scaled; a
+// locale name formats as a list's money column.
+void TstDinheiro::formatos_data()
+{
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("csv") << "csv" << 1234.5 << 2 << "1234.50";
+    QTest::newRow("csv milhões") << "csv" << 12345678.9 << 2 << "12345678.90";
+    QTest::newRow("csv meio centavo") << "csv" << 2.675 << 2 << "2.68";
+    QTest::newRow("csv negativo") << "csv" << -3.5 << 2 << "-3.50";
+    QTest::newRow("csv resto negativo") << "csv" << -0.001 << 2 << "0.00";
+    QTest::newRow("csv uma casa") << "csv" << 2.45 << 1 << "2.5";
+    QTest::newRow("csv sem casas") << "csv" << 7.5 << 0 << "8";
+    QTest::newRow("curto meio") << "curto" << 12.5 << 2 << "12.5";
+    QTest::newRow("curto inteiro") << "curto" << 12.0 << 2 << "12";
+    QTest::newRow("curto zero") << "curto" << 0.0 << 2 << "0";
+    QTest::newRow("curto dezenas") << "curto" << 100.0 << 2 << "100";
+    // Six significant digits would drop the cents.
+    QTest::newRow("curto com centavos") << "curto" << 12345.67 << 2 << "12345.67";
+    QTest::newRow("curto milhão") << "curto" << 1000000.0 << 2 << "1000000";
+    QTest::newRow("curto negativo") << "curto" << -0.1 << 2 << "-0.1";
+    QTest::newRow("curto terceira casa") << "curto" << 0.125 << 2 << "0.13";
+    QTest::newRow("online") << "online" << 1234.5 << 2 << "1234.50";
+    QTest::newRow("online soma de décimos") << "online" << 0.1 + 0.2 << 2 << "0.30";
+    QTest::newRow("online resto negativo") << "online" << -0.001 << 2 << "0.00";
+    QTest::newRow("cfe centavos") << "cfe" << 1050.0 << 2 << "10.50";
+    QTest::newRow("cfe negativo") << "cfe" << -5.0 << 2 << "-0.05";
+    QTest::newRow("cfe quatro casas") << "cfe" << 25000.0 << 4 << "2.5000";
+    QTest::newRow("cfe zero") << "cfe" << 0.0 << 2 << "0.00";
+    QTest::newRow("cfe sem casas") << "cfe" << 7.0 << 0 << "7";
+    QTest::newRow("lista pt_BR") << "pt_BR" << 1234.5 << 2 << "1.234,50";
+    QTest::newRow("lista pt_BR meio centavo") << "pt_BR" << 2.675 << 2 << "2,68";
+    QTest::newRow("lista pt_BR resto negativo") << "pt_BR" << -0.001 << 2 << "0,00";
+    QTest::newRow("lista C") << "C" << 1234.5 << 2 << "1234.50";
+}
+
+void TstDinheiro::formatos()
+{
+    QFETCH(QString, formato);
+    QFETCH(double, valor);
+    QFETCH(int, casas);
+    QFETCH(QString, texto);
+    QString obtido;
+    if (formato == QLatin1String("csv"))
+        obtido = decimalCsv(valor, casas);
+    else if (formato == QLatin1String("curto"))
+        obtido = valorCsvCurto(valor);
+    else if (formato == QLatin1String("online"))
+        obtido = valorOnline(valor);
+    else if (formato == QLatin1String("cfe"))
+        obtido = decimalCfe(qint64(valor), casas);
+    else
+        obtido = dinheiroLocal(valor, QLocale(formato));
+    QCOMPARE(obtido, texto);
+}
+
+// iFood takes amounts as JSON numbers, rounded to the cent.
+void TstDinheiro::ifood()
+{
+    QCOMPARE(valorIfood(12.345), 12.35);
+    QCOMPARE(valorIfood(0.1 + 0.2), 0.3);
+    const QJsonObject corpo{{QStringLiteral("price"), valorIfood(12.5)},
+                            {QStringLiteral("value"), valorIfood(19.999)}};
+    QCOMPARE(QJsonDocument(corpo).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"price":12.5,"value":20})"));
 }
 
 void TstDinheiro::leitura_data()
