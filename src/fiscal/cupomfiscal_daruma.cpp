@@ -3,6 +3,7 @@
 
 #include "fiscal/cupomfiscal.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
@@ -153,11 +154,11 @@ int CupomFiscal::emitirDaruma()
         QueryUtility::LerSatItembyPreco(m_sessao, valor(modeloItens, linha.linha, CIdPreco).toInt(),
                                         &classificacao);
         const QAbstractItemModel *k = &classificacao;
-        const QString quantidade = decimal(linha.quantidade, 4);
+        const QString quantidade = decimalCfe(linha.quantidade, 4);
         impostos(passo, k, quantidade);
         passo(aCFVenderCompleto_SAT_Daruma(
                   valor(k, 0, KPercIcms).toString(), valor(modeloItens, linha.linha, CQtde).toString(),
-                  decimal(linha.unitarioCentavos(), 2), QStringLiteral("D$"),
+                  decimalCfe(linha.unitarioCentavos(), 2), QStringLiteral("D$"),
                   QStringLiteral("0,00"), valor(modeloItens, linha.linha, CCodigo).toString(),
                   somenteNumeros(valor(k, 0, KNcm).toString()),
                   valor(k, 0, KCfop).toString().rightJustified(4, QLatin1Char('0')),
@@ -165,10 +166,10 @@ int CupomFiscal::emitirDaruma()
               "vendercompleto");
         const qint64 imposto = linha.impostoCentavos(valor(k, 0, KFederal), valor(k, 0, KEstadual),
                                                      valor(k, 0, KMunicipal));
-        passo(aCFValorLeiImposto_SAT_Daruma(decimal(imposto, 2)), "leidoimposto");
+        passo(aCFValorLeiImposto_SAT_Daruma(decimalCfe(imposto, 2)), "leidoimposto");
     }
 
-    passo(aCFTotalizar_SAT_Daruma("D$", decimal(
+    passo(aCFTotalizar_SAT_Daruma("D$", decimalCfe(
                                             centavos(valor(modeloPedidoSat, 0, 1)), 2)),
           "totalizar");
     QString forma = QStringLiteral("Dinheiro");
@@ -185,7 +186,7 @@ int CupomFiscal::emitirDaruma()
         break;
     }
     passo(aCFEfetuarPagamento_SAT_Daruma(
-              forma, decimal(centavos(valor(modeloPedidoSat, 0, 0)), 2),
+              forma, decimalCfe(centavos(valor(modeloPedidoSat, 0, 0)), 2),
               codigoPagamento),
           "efetuarpagamento");
 

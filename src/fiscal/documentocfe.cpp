@@ -3,6 +3,7 @@
 
 #include "fiscal/documentocfe.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/xmljson.h"
 #include "data/configtags.h"
@@ -133,10 +134,10 @@ void DocumentoCfe::total(QDomDocument &doc, QDomElement &infCFe, Leiaute leiaute
         QDomElement d = criarElemento(doc, t, QStringLiteral("DescAcrEntr"), QString());
         criarElemento(doc, d, ajuste > 0 ? QStringLiteral("vAcresSubtot")
                                          : QStringLiteral("vDescSubtot"),
-                      decimal(ajuste > 0 ? ajuste : -ajuste, 2));
+                      decimalCfe(ajuste > 0 ? ajuste : -ajuste, 2));
     }
     elementoComTexto(doc, t, QStringLiteral("vCFeLei12741"),
-                     decimal(m_totais.impostosCentavos(), 2));
+                     decimalCfe(m_totais.impostosCentavos(), 2));
     // Layout 0.07 pays the item sum, the discount apart.
     m_valorPago = m_totais.itens + (leiaute == Leiaute::V008 ? ajuste : 0);
 }
@@ -159,7 +160,7 @@ void DocumentoCfe::pagamento(QDomDocument &doc, QDomElement &infCFe)
     QDomElement pgto = elementoSemTexto(doc, infCFe, QStringLiteral("pgto"));
     QDomElement mp = elementoSemTexto(doc, pgto, QStringLiteral("MP"));
     elementoComTexto(doc, mp, QStringLiteral("cMP"), zeros(codigo, 2));
-    elementoComTexto(doc, mp, QStringLiteral("vMP"), decimal(m_valorPago, 2));
+    elementoComTexto(doc, mp, QStringLiteral("vMP"), decimalCfe(m_valorPago, 2));
     if (credenciadora != 0)
         elementoComTexto(doc, mp, QStringLiteral("cAdmC"), zeros(credenciadora, 3));
 }

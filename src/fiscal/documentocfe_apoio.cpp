@@ -1,5 +1,6 @@
 #include "fiscal/documentocfe_apoio.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "core/xmljson.h"
 #include "fiscal/documentocfe.h"
@@ -31,18 +32,6 @@ qint64 dividir(qint64 a, qint64 b)
 {
     const qint64 meio = b / 2;
     return a >= 0 ? (a + meio) / b : -((-a + meio) / b);
-}
-
-QString decimal(qint64 valor, int casas)
-{
-    qint64 fator = 1;
-    for (int i = 0; i < casas; ++i)
-        fator *= 10;
-    const qint64 absoluto = valor < 0 ? -valor : valor;
-    QString texto = QString::number(absoluto / fator);
-    if (casas > 0)
-        texto += QLatin1Char('.') + zeros(absoluto % fator, casas);
-    return valor < 0 ? QLatin1Char('-') + texto : texto;
 }
 
 QString zeros(qint64 codigo, int casas)
@@ -91,8 +80,8 @@ void grupoProduto(QDomDocument &doc, QDomElement &det, const QAbstractItemModel 
     const int cfop = valor(k, 0, KCfop).toString().toInt(&cfopOk, 10);
     criarElemento(doc, prod, QStringLiteral("CFOP"), zeros(cfopOk ? cfop : 0, 4));
     criarElemento(doc, prod, QStringLiteral("uCom"), QStringLiteral("un"));
-    criarElemento(doc, prod, QStringLiteral("qCom"), decimal(quantidade, 4));
-    criarElemento(doc, prod, QStringLiteral("vUnCom"), decimal(unitario, 2));
+    criarElemento(doc, prod, QStringLiteral("qCom"), decimalCfe(quantidade, 4));
+    criarElemento(doc, prod, QStringLiteral("vUnCom"), decimalCfe(unitario, 2));
     criarElemento(doc, prod, QStringLiteral("indRegra"), QStringLiteral("A"));
 }
 
@@ -114,7 +103,7 @@ void grupoIcms(QDomDocument &doc, QDomElement &imposto, const QAbstractItemModel
         criarElemento(doc, g, QStringLiteral("CST"), zeros(cst, 2));
         if (tributada) {
             const qint64 p = casasICMS00 == 4 ? percentual : dividir(percentual, 100);
-            criarElemento(doc, g, QStringLiteral("pICMS"), decimal(p, casasICMS00 == 4 ? 4 : 2));
+            criarElemento(doc, g, QStringLiteral("pICMS"), decimalCfe(p, casasICMS00 == 4 ? 4 : 2));
         }
     }
     if (csosn == 102 || csosn == 300 || csosn == 400 || csosn == 500) {
@@ -125,7 +114,7 @@ void grupoIcms(QDomDocument &doc, QDomElement &imposto, const QAbstractItemModel
         QDomElement g = elementoSemTexto(doc, icms, QStringLiteral("ICMSSN900"));
         elementoComTexto(doc, g, QStringLiteral("Orig"), origem);
         elementoComTexto(doc, g, QStringLiteral("CSOSN"), QString::number(csosn));
-        elementoComTexto(doc, g, QStringLiteral("pICMS"), decimal(percentual, 4));
+        elementoComTexto(doc, g, QStringLiteral("pICMS"), decimalCfe(percentual, 4));
     }
 }
 
@@ -168,12 +157,12 @@ void grupoContribuicao(QDomDocument &doc, QDomElement &imposto, const Contribuic
     if (comCst)
         elementoComTexto(doc, g, QStringLiteral("CST"), zeros(cst, 2));
     if (forma == Aliquota) {
-        elementoComTexto(doc, g, QStringLiteral("vBC"), decimal(base, 2));
-        elementoComTexto(doc, g, QLatin1String(c.aliquota), decimal(percentual, 4));
+        elementoComTexto(doc, g, QStringLiteral("vBC"), decimalCfe(base, 2));
+        elementoComTexto(doc, g, QLatin1String(c.aliquota), decimalCfe(percentual, 4));
     } else if (forma == Quantidade) {
-        elementoComTexto(doc, g, QStringLiteral("qBCProd"), decimal(quantidade, 4));
+        elementoComTexto(doc, g, QStringLiteral("qBCProd"), decimalCfe(quantidade, 4));
         elementoComTexto(doc, g, QStringLiteral("vAliqProd"),
-                         decimal(escala(valor(k, 0, c.valorUnidade), 10000), 4));
+                         decimalCfe(escala(valor(k, 0, c.valorUnidade), 10000), 4));
     }
 }
 
@@ -203,14 +192,14 @@ QString notaImpostos(const TotaisCupom &t)
     const qint64 total = t.impostosCentavos();
     // Each part's share; 0.00 without taxes (not 0/0).
     const auto parte = [total](qint64 centavos) {
-        return total == 0 ? decimal(0, 2)
+        return total == 0 ? decimalCfe(0, 2)
                           : numeroTexto(double(centavos) * 100.0 / double(total), 2);
     };
     return QStringLiteral("Trib. aprox. R$: %1 Federal (%2 %),R$ %3 Estadual (%4 %), R$ %5 "
                           "Municipal (%6 %)")
-        .arg(decimal(t.federalCentavos(), 2), parte(t.federalCentavos()),
-             decimal(t.estadualCentavos(), 2), parte(t.estadualCentavos()),
-             decimal(t.municipalCentavos(), 2), parte(t.municipalCentavos()));
+        .arg(decimalCfe(t.federalCentavos(), 2), parte(t.federalCentavos()),
+             decimalCfe(t.estadualCentavos(), 2), parte(t.estadualCentavos()),
+             decimalCfe(t.municipalCentavos(), 2), parte(t.municipalCentavos()));
 }
 
 void grupoInfAdic(QDomDocument &doc, QDomElement &infCFe, const TotaisCupom &totais)

@@ -29,8 +29,6 @@ qint64 escala(const QVariant &numero, int fator);
 inline qint64 centavos(const QVariant &numero) { return escala(numero, 100); }
 // a / b rounded half away from zero (b > 0).
 qint64 dividir(qint64 a, qint64 b);
-// Fixed-point text: 1050 with 2 places is "10.50".
-QString decimal(qint64 valor, int casas);
 // A code left-padded with zeros ("3" to 2 places is "03").
 QString zeros(qint64 codigo, int casas);
 

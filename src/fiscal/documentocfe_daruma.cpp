@@ -3,6 +3,7 @@
 
 #include "fiscal/documentocfe.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/documentocfe_apoio.h"
@@ -135,7 +136,7 @@ QString DocumentoCfe::itensDaruma(int idPedido)
         QueryUtility::LerSatItembyPreco(m_login, valor(linhas, linha.linha, CIdPreco).toInt(),
                                         &classificacao);
         const QAbstractItemModel *k = &classificacao;
-        const QString quantidade = decimal(linha.quantidade, 4);
+        const QString quantidade = decimalCfe(linha.quantidade, 4);
 
         Topo prod(QStringLiteral("prod"));
         prod.texto(prod.raiz(), QStringLiteral("cProd"), valor(linhas, linha.linha, CCodigo).toString());
@@ -145,7 +146,7 @@ QString DocumentoCfe::itensDaruma(int idPedido)
         prod.texto(prod.raiz(), QStringLiteral("CFOP"), zeros(cfopOk ? cfop : 0, 4));
         prod.texto(prod.raiz(), QStringLiteral("uCom"), QStringLiteral("un"));
         prod.texto(prod.raiz(), QStringLiteral("qCom"), quantidade);
-        prod.texto(prod.raiz(), QStringLiteral("vUnCom"), decimal(linha.unitarioCentavos(), 2));
+        prod.texto(prod.raiz(), QStringLiteral("vUnCom"), decimalCfe(linha.unitarioCentavos(), 2));
         prod.texto(prod.raiz(), QStringLiteral("indRegra"), QStringLiteral("A"));
         texto += prod.toString();
 
@@ -153,9 +154,9 @@ QString DocumentoCfe::itensDaruma(int idPedido)
                                                      valor(k, 0, KMunicipal));
         impostos += imposto;
         Topo imp(QStringLiteral("imposto"));
-        imp.texto(imp.raiz(), QStringLiteral("vItem12741"), decimal(imposto, 2));
+        imp.texto(imp.raiz(), QStringLiteral("vItem12741"), decimalCfe(imposto, 2));
         icms(imp, imp.raiz(), k);
-        const QString base = decimal(centavos(valor(linhas, linha.linha, CPreco)), 2);
+        const QString base = decimalCfe(centavos(valor(linhas, linha.linha, CPreco)), 2);
         contribuicao(imp, imp.raiz(), kPis, k, base, quantidade);
         qCDebug(lcSat) << "cst cofins " << valor(k, 0, KCstCofins).toInt();
         contribuicao(imp, imp.raiz(), kCofins, k, base, quantidade);
@@ -165,14 +166,14 @@ QString DocumentoCfe::itensDaruma(int idPedido)
     Topo total(QStringLiteral("total"));
     const qint64 desconto = centavos(valor(pedido, 0, 1));
     if (desconto > 0)
-        total.texto(total.raiz(), QStringLiteral("DescAcrEntr"), decimal(desconto, 2));
-    total.texto(total.raiz(), QStringLiteral("vCFeLei12741"), decimal(impostos, 2));
+        total.texto(total.raiz(), QStringLiteral("DescAcrEntr"), decimalCfe(desconto, 2));
+    total.texto(total.raiz(), QStringLiteral("vCFeLei12741"), decimalCfe(impostos, 2));
     texto += total.toString();
 
     Topo pgto(QStringLiteral("pgto"));
     QDomElement mp = pgto.filho(pgto.raiz(), QStringLiteral("MP"));
     pgto.texto(mp, QStringLiteral("cMP"), zeros(valor(pedido, 0, 3).toInt(), 2));
-    pgto.texto(mp, QStringLiteral("vMP"), decimal(centavos(valor(pedido, 0, 0)), 2));
+    pgto.texto(mp, QStringLiteral("vMP"), decimalCfe(centavos(valor(pedido, 0, 0)), 2));
     const int operadora = valor(pedido, 0, 4).toInt();
     if (operadora != 0)
         pgto.texto(mp, QStringLiteral("cAdmC"), zeros(operadora, 3));

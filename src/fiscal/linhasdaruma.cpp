@@ -1,5 +1,6 @@
 #include "fiscal/linhasdaruma.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
 #include "fiscal/documentocfe.h"
@@ -71,5 +72,5 @@ QVector<LinhaDaruma> linhasDaruma(const QAbstractItemModel *itens)
 
 QString quatroCasas(const QVariant &numero)
 {
-    return decimal(escala(numero, 10000), 4);
+    return decimalCfe(escala(numero, 10000), 4);
 }

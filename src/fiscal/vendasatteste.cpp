@@ -1,5 +1,6 @@
 #include "fiscal/vendasatteste.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "core/xmljson.h"
@@ -150,17 +151,17 @@ QString montarXmlVendaSat(Login *login, int semDeclaracao, int, const QString &d
     const qint64 desconto = centavos(valor(modeloPedido, 0, 1));
     if (desconto > 0) {
         QDomElement d = criarElemento(doc, total, QStringLiteral("DescAcrEntr"), QString());
-        criarElemento(doc, d, QStringLiteral("vDescSubtot"), decimal(desconto, 2));
+        criarElemento(doc, d, QStringLiteral("vDescSubtot"), decimalCfe(desconto, 2));
     }
     elementoComTexto(doc, total, QStringLiteral("vCFeLei12741"),
-                     decimal(totais.impostosCentavos(), 2));
+                     decimalCfe(totais.impostosCentavos(), 2));
 
     QDomElement pgto = elementoSemTexto(doc, infCFe, QStringLiteral("pgto"));
     QDomElement mp = elementoSemTexto(doc, pgto, QStringLiteral("MP"));
     elementoComTexto(doc, mp, QStringLiteral("cMP"), zeros(valor(modeloPedido, 0, 3).toInt(), 2));
     const qint64 totalPedido = centavos(valor(modeloPedido, 0, 0));
-    elementoComTexto(doc, mp, QStringLiteral("vMP"), decimal(totalPedido, 2));
-    qCDebug(lcSat) << "total " << decimal(totais.itens, 2) << decimal(totalPedido, 2);
+    elementoComTexto(doc, mp, QStringLiteral("vMP"), decimalCfe(totalPedido, 2));
+    qCDebug(lcSat) << "total " << decimalCfe(totais.itens, 2) << decimalCfe(totalPedido, 2);
     const int credenciadora = valor(modeloPedido, 0, 4).toInt();
     if (credenciadora != 0)
         elementoComTexto(doc, mp, QStringLiteral("cAdmC"), zeros(credenciadora, 3));

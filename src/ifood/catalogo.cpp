@@ -1,5 +1,6 @@
 #include "ifood/catalogo.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/xmljson.h"
@@ -13,8 +14,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
-
-#include <cmath>
 
 using namespace TransporteIfood;
 
@@ -50,11 +49,6 @@ bool multipart(const char *nome, const QByteArray &metodo, const QString &url, c
     const int erro = iFood_networkMultipart(metodo, url, token, sku, imagem, &resposta);
     qCDebug(lcIfood) << nome << "error " << erro << "response_data" << textoLog(resposta);
     return erro != 0;
-}
-
-double centavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0;
 }
 
 // Every merchant of the account gets the body; true when every PATCH went.
@@ -297,7 +291,7 @@ bool iFood_postPrice2(const QString &merchantId, const QString &codigo, double p
     QJsonObject corpo;
     corpo.insert(QStringLiteral("merchantIds"), QJsonArray{merchantId});
     corpo.insert(QStringLiteral("externalCode"), codigo);
-    corpo.insert(QStringLiteral("price"), centavos(preco));
+    corpo.insert(QStringLiteral("price"), valorIfood(preco));
     corpo.insert(QStringLiteral("startDate"), inicioTexto);
     return networkPatch(urlIfood(ApiIfood::Pos, QStringLiteral("v1.0/skus/%1/prices"), {codigo}), token,
                         QJsonDocument(corpo))

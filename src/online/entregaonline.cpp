@@ -52,7 +52,7 @@ bool updateTaxa(int idPizzaria, const QString &bairro, double valor)
     if (!ApiOnline::lojaConhecida(idPizzaria, "updateTaxa"))
         return false;
     QJsonObject corpo;
-    corpo.insert(QStringLiteral("valor"), dinheiro(valor));
+    corpo.insert(QStringLiteral("valor"), valorOnline(valor));
     corpo.insert(QStringLiteral("idPizzaria"), idPizzaria);
     corpo.insert(QStringLiteral("bairro"), bairro);
     const bool ok = ApiOnline::statusVerdadeiro(

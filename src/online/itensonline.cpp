@@ -38,7 +38,7 @@ bool updatePriceByPdv(int idLoja, const QString &codigo, double preco)
         return false;
     QJsonObject corpo;
     corpo.insert(QStringLiteral("id"), codigo);
-    corpo.insert(QStringLiteral("preco"), dinheiro(double(preco)));
+    corpo.insert(QStringLiteral("preco"), valorOnline(double(preco)));
     corpo.insert(QStringLiteral("id_pizzaria"), idLoja);
     return statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/itens/pricebypdv")));
 }
@@ -49,8 +49,8 @@ bool updatePricePromo(int idLoja, const QString &codigo, double preco, double pr
         return false;
     QJsonObject corpo;
     corpo.insert(QStringLiteral("id"), codigo);
-    corpo.insert(QStringLiteral("preco"), dinheiro(double(preco)));
-    corpo.insert(QStringLiteral("promo"), dinheiro(double(promocao)));
+    corpo.insert(QStringLiteral("preco"), valorOnline(double(preco)));
+    corpo.insert(QStringLiteral("promo"), valorOnline(double(promocao)));
     return statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/itens/pricepromo/%1").arg(idLoja)));
 }
 
@@ -86,7 +86,7 @@ bool updateHappyHour(int idLoja, const QString &codigo, qint64 inicio, qint64 fi
         return false;
     QJsonObject corpo;
     corpo.insert(QStringLiteral("id"), codigo);
-    corpo.insert(QStringLiteral("preco"), dinheiro(double(preco)));
+    corpo.insert(QStringLiteral("preco"), valorOnline(double(preco)));
     corpo.insert(QStringLiteral("start"), double(inicio));
     corpo.insert(QStringLiteral("end"), double(fim));
     corpo.insert(QStringLiteral("diasemana"), diaSemana);
@@ -99,7 +99,7 @@ bool updatePriceHH(int idLoja, const QString &codigo, double preco)
         return false;
     QJsonObject corpo;
     corpo.insert(QStringLiteral("id"), codigo);
-    corpo.insert(QStringLiteral("preco"), dinheiro(double(preco)));
+    corpo.insert(QStringLiteral("preco"), valorOnline(double(preco)));
     return statusVerdadeiro(apiNetworkPut(corpo, QStringLiteral("/itens/pricehh/%1").arg(idLoja)));
 }
 
@@ -152,7 +152,7 @@ bool insertItem(int idLoja, const QString &codigo, const ItemOnline &item)
     corpo.insert(QStringLiteral("descricao"), item.descricao);
     corpo.insert(QStringLiteral("tipo"), item.tipo);
     corpo.insert(QStringLiteral("tamanho"), item.tamanho);
-    corpo.insert(QStringLiteral("preco"), dinheiro(item.preco));
+    corpo.insert(QStringLiteral("preco"), valorOnline(item.preco));
     corpo.insert(QStringLiteral("menu"), item.menu);
     corpo.insert(QStringLiteral("mask_cardapio"), item.mascara);
     corpo.insert(QStringLiteral("semana"), item.semana);
