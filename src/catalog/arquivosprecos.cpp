@@ -63,8 +63,8 @@ QString linhaPrecoCsv(const PrecoLista &p)
 {
     using namespace ArquivoCsv;
     return linha({QString::number(p.idPreco), entreAspas(p.codigo), textoLivre(p.item),
-                  textoLivre(p.descricao), textoLivre(p.tipo), textoLivre(p.tamanho), dinheiro(p.preco),
-                  dinheiro(p.precoOnline)});
+                  textoLivre(p.descricao), textoLivre(p.tipo), textoLivre(p.tamanho), decimalCsv(p.preco),
+                  decimalCsv(p.precoOnline)});
 }
 
 QString linhaTxItens(const PrecoLista &p)

@@ -257,8 +257,8 @@ void Entrega::on_pushButton_exportacsv_clicked()
     for (int r = 0; r < modelBairrosAtivos->rowCount(); ++r) {
         auto c = [this, r](int coluna) { return modelBairrosAtivos->index(r, coluna).data(); };
         linhas << ArquivoCsv::linha({c(0).toString(), ArquivoCsv::entreAspas(c(3).toString()), c(4).toString(),
-                                     dinheiro(c(5).toDouble()), dinheiro(c(6).toDouble()),
-                                     dinheiro(c(7).toDouble()), dinheiro(c(8).toDouble())});
+                                     decimalCsv(c(5).toDouble()), decimalCsv(c(6).toDouble()),
+                                     decimalCsv(c(7).toDouble()), decimalCsv(c(8).toDouble())});
     }
     gravarPrecoEntrega(linhas);
 }
@@ -269,7 +269,7 @@ void Entrega::on_pushButton_exportarcsvruas_clicked()
     for (int r = 0; r < modelRuasAtivas->rowCount(); ++r) {
         auto c = [this, r](int coluna) { return modelRuasAtivas->index(r, coluna).data(); };
         linhas << ArquivoCsv::linha({c(0).toString(), ArquivoCsv::entreAspas(c(1).toString()), c(2).toString(),
-                                     c(3).toString(), dinheiro(c(4).toDouble()), dinheiro(c(7).toDouble())});
+                                     c(3).toString(), decimalCsv(c(4).toDouble()), decimalCsv(c(7).toDouble())});
     }
     gravarPrecoEntrega(linhas);
 }

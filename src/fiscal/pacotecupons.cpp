@@ -76,7 +76,7 @@ QString linhaRelatorio(qint64 timestamp, double total, double desconto, const QS
 {
     const qint64 centavosTotal = centavos(total);
     const qint64 centavosDesconto = centavos(desconto);
-    auto valor = [](qint64 c) { return dinheiro(deCentavos(c)); };
+    auto valor = [](qint64 c) { return decimalCsv(deCentavos(c)); };
     return QStringList{QDateTime::fromSecsSinceEpoch(timestamp).toString(QStringLiteral("dd/MM/yyyy")),
                        valor(centavosTotal), valor(centavosDesconto),
                        valor(centavosTotal - centavosDesconto), nome}

@@ -1,6 +1,7 @@
 #include "reports/textosconsumo.h"
 
 #include "core/dinheiro.h"
+#include "core/texto.h"
 #include "data/queryutility_consumo.h"
 #include "data/queryutility_pessoal.h"
 #include "messaging/envioempartes.h"
@@ -21,11 +22,6 @@ QString celula(const QSqlQueryModel *m, int linha, int coluna)
 double valor(const QSqlQueryModel *m, int linha, int coluna)
 {
     return m->index(linha, coluna).data().toDouble();
-}
-
-QString decimais(double v, int casas)
-{
-    return QString::number(v, 'f', casas);
 }
 
 QString periodo(const QDateTime &inicio, const QDateTime &fim)
@@ -59,8 +55,8 @@ QList<QStringList> linhasCsvItensConsumo(const QSqlQueryModel *m, const QDateTim
                           QStringLiteral("Total(R$)"), QStringLiteral("Preço Unit.(R$)")};
     for (int i = 0; i < m->rowCount(); ++i)
         linhas << QStringList{QString::number(i + 1), celula(m, i, 0), celula(m, i, 1), celula(m, i, 2),
-                              celula(m, i, 3), celula(m, i, 4), decimais(valor(m, i, 5), 2),
-                              decimais(valor(m, i, 6), 2)};
+                              celula(m, i, 3), celula(m, i, 4), decimalCsv(valor(m, i, 5)),
+                              decimalCsv(valor(m, i, 6))};
     return linhas;
 }
 
@@ -76,9 +72,9 @@ QList<QStringList> linhasCsvIngredientesConsumo(const QSqlQueryModel *m, const Q
                           QStringLiteral("Embalagem"), QStringLiteral("Unidade"),
                           QStringLiteral("Total(R$)"), QStringLiteral("Custo Embalagem(R$)")};
     for (int i = 0; i < m->rowCount(); ++i)
-        linhas << QStringList{QString::number(i + 1), celula(m, i, 0), decimais(valor(m, i, 1), 2),
-                              celula(m, i, 2), celula(m, i, 3), decimais(valor(m, i, 4), 2),
-                              decimais(valor(m, i, 5), 2)};
+        linhas << QStringList{QString::number(i + 1), celula(m, i, 0), decimalCsv(valor(m, i, 1)),
+                              celula(m, i, 2), celula(m, i, 3), decimalCsv(valor(m, i, 4)),
+                              decimalCsv(valor(m, i, 5))};
     return linhas;
 }
 
@@ -94,8 +90,8 @@ void montarTextoItensConsumo(const QSqlQueryModel *m, const QDateTime &inicio, c
                            .arg(preenchidoComZeros(QString::number(i + 1), 2),
                                 preenchidoComZeros(celula(m, i, 0), 2),
                                 preenchidoComZeros(celula(m, i, 4), 3),
-                                preenchidoComZeros(decimais(valor(m, i, 5), 2), 7),
-                                preenchidoComZeros(decimais(valor(m, i, 6), 2), 5),
+                                preenchidoComZeros(dinheiro(valor(m, i, 5)), 7),
+                                preenchidoComZeros(dinheiro(valor(m, i, 6)), 5),
                                 celula(m, i, 1), celula(m, i, 2), celula(m, i, 3)));
 }
 
@@ -115,10 +111,10 @@ bool enviarRelatorioIngredientes(Login *login, const QDateTime &inicio, const QD
         total += valor(&m, i, 4);
         envio.linha(i, QStringLiteral("%1|%2|%3|%4|%5|%6|%7\n")
                            .arg(preenchidoComZeros(QString::number(i + 1), 2),
-                                preenchidoComZeros(decimais(valor(&m, i, 1), 2), 6),
-                                preenchidoComZeros(decimais(valor(&m, i, 4), 2), 6),
-                                preenchidoComZeros(decimais(valor(&m, i, 2), 1), 4),
-                                preenchidoComZeros(decimais(valor(&m, i, 5), 2), 6),
+                                preenchidoComZeros(numeroTexto(valor(&m, i, 1), 2), 6),
+                                preenchidoComZeros(dinheiro(valor(&m, i, 4)), 6),
+                                preenchidoComZeros(numeroTexto(valor(&m, i, 2), 1), 4),
+                                preenchidoComZeros(dinheiro(valor(&m, i, 5)), 6),
                                 celula(&m, i, 0), celula(&m, i, 3)));
     }
     // When the rows closed a piece the total goes as a message of its own.
@@ -144,7 +140,7 @@ bool enviarRelatorioRetiradas(Login *login, const QDateTime &inicio, const QDate
                               .arg(QDateTime::fromSecsSinceEpoch(m.index(i, 0).data().toLongLong())
                                        .toString(QStringLiteral("dd/MM/yy hh:mm")),
                                    celula(&m, i, 1),
-                                   preenchidoComZeros(decimais(valor(&m, i, 2), 2), 6),
+                                   preenchidoComZeros(dinheiro(valor(&m, i, 2)), 6),
                                    celula(&m, i, 3)));
     envio.enviar();
     if (envio.falhas() > 0)

@@ -4,6 +4,7 @@
 #include "stock/contasapagar.h"
 #include "ui_contasapagar.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
@@ -250,7 +251,7 @@ void ContasaPagar::on_pushButton_csv_clicked()
             csv << QStringList{
                 modelPagas->index(r, 0).data().toDate().toString(QStringLiteral("yyyy-MM-dd")),
                 modelPagas->index(r, 1).data().toString(),
-                QString::number(modelPagas->index(r, kColunaValorPaga).data().toDouble(), 'g', 6),
+                valorCsvCurto(modelPagas->index(r, kColunaValorPaga).data().toDouble()),
                 QString(), QString()};
         return csv;
     };

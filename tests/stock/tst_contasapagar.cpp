@@ -528,7 +528,7 @@ void TstContasaPagar::periodoPagasECsv()
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into contaspagas (data, observacao, valor) values ('2024-01-30', 'Antes', 1), "
         "('2024-02-10', 'Luz', 12.5), ('2024-01-31', 'Gás; água', 1234.5), ('2024-02-29', 'Fim', 3), "
-        "('2024-03-01', 'Depois', 4)")));
+        "('2024-02-20', 'Reforma', 12345.67), ('2024-03-01', 'Depois', 4)")));
     ContasaPagar t;
     abrir(t);
     filho<QTabWidget>(&t, "tabWidget")->setCurrentIndex(1);
@@ -541,7 +541,7 @@ void TstContasaPagar::periodoPagasECsv()
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     }
     QCOMPARE(filho<QPushButton>(&t, "pushButton_datapagas")->text(), QStringLiteral("A partir de 31/01/2024"));
-    QCOMPARE(pagas->model()->rowCount(), 3);
+    QCOMPARE(pagas->model()->rowCount(), 4);
 
     QTemporaryDir pasta;
     QVERIFY(pasta.isValid());
@@ -561,6 +561,8 @@ void TstContasaPagar::periodoPagasECsv()
                             "Data;Descrição;Valor(R$);Pagamento;\n"
                             "2024-01-31;\"Gás; água\";1234.5;;\n"
                             "2024-02-10;Luz;12.5;;\n"
+                            // Every cent, past six significant digits.
+                            "2024-02-20;Reforma;12345.67;;\n"
                             "2024-02-29;Fim;3;;\n"));
 }
 
