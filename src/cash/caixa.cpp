@@ -59,9 +59,9 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
 
     if (idFechamento != 0) {
         const QSqlRecord linha = modelFechamento->record(0);
-        totalCartao = dinheiro(linha.value(QStringLiteral("total_cartao")).toDouble());
-        totalDinheiro = dinheiro(linha.value(QStringLiteral("total_dinheiro")).toDouble());
-        totalPix = dinheiro(linha.value(QStringLiteral("totalpix")).toDouble());
+        totalCartao = arredondarCentavos(linha.value(QStringLiteral("total_cartao")).toDouble());
+        totalDinheiro = arredondarCentavos(linha.value(QStringLiteral("total_dinheiro")).toDouble());
+        totalPix = arredondarCentavos(linha.value(QStringLiteral("totalpix")).toDouble());
     } else if (gTipoUsuario == kTipoCaixa) {
         if (QueryUtility::GravarFechamentoCaixa(0, gIdUsuario, valorAbertura, 0, 0, 0, 0,
                                                 inicioCaixa, 0, 0)) {
@@ -168,9 +168,9 @@ FigurasCaixa Caixa::figuras() const
     f.descontos = totalDescontos;
     f.trocoEntregadores = trocoEntregadores;
     f.ticketEntregadores = ticketEntregadores;
-    f.contadoDinheiro = totalDinheiro.toDouble();
-    f.contadoCartao = totalCartao.toDouble();
-    f.contadoPix = totalPix.toDouble();
+    f.contadoDinheiro = totalDinheiro;
+    f.contadoCartao = totalCartao;
+    f.contadoPix = totalPix;
     return f;
 }
 

@@ -53,7 +53,7 @@ private:
     // Saves the counted amounts; no button of its own (plain method, so Qt
     // looks for no widget by its name).
     void on_pushButton_atualizar_clicked();
-    void contar(QString *membro, QPushButton *botao);
+    void contar(double *membro, QPushButton *botao);
 
     // Screens opened from here (caixa_telas.cpp).
 private slots:
@@ -89,9 +89,10 @@ private:
     double ticketEntregadores = 0;
     double vendaPix = 0;
     int idFechamento = 0;
-    QString totalCartao;
-    QString totalDinheiro;
-    QString totalPix;
+    // Counted amounts; their buttons only show them.
+    double totalCartao = 0;
+    double totalDinheiro = 0;
+    double totalPix = 0;
     int inicioCaixa = 0;
     double totalRetiradas = 0;
     double totalPagamentos = 0;

@@ -6,7 +6,6 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "core/texto.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pessoal.h"
 #include "widgets/keypad.h"
@@ -19,15 +18,15 @@ const int kRetiradasCaixa = 3;
 }
 
 // Keypad on the counted amount; the row is saved even when the keypad was closed.
-void Caixa::contar(QString *membro, QPushButton *botao)
+void Caixa::contar(double *membro, QPushButton *botao)
 {
-    double valor = membro->isEmpty() ? 0 : membro->toDouble();
+    double valor = *membro;
     Keypad teclado;
     teclado.setValor(&valor);
     teclado.setModal(true);
     teclado.exec();
-    *membro = dinheiro(valor);
-    botao->setText(*membro);
+    *membro = arredondarCentavos(valor);
+    botao->setText(dinheiro(*membro));
     on_pushButton_atualizar_clicked();
 }
 
@@ -48,23 +47,9 @@ void Caixa::on_pushButton_totalPix_clicked()
 
 void Caixa::on_pushButton_atualizar_clicked()
 {
-    bool valido = false;
-    const QString cartao = validarNumero(&valido, ui->pushButton_totalcartao->text());
-    bool dinheiroValido = false;
-    const QString dinheiro = validarNumero(&dinheiroValido, ui->pushButton_totaldinheiro->text());
-    if (!valido || !dinheiroValido) {
-        QMessageBox::information(this, QStringLiteral("Caixa"),
-                                 QStringLiteral("Erro na digitação de dados!"));
-        return;
-    }
-    totalCartao = cartao;
-    totalDinheiro = dinheiro;
-
-    if (!QueryUtility::GravarFechamentoCaixa(idFechamento, gIdUsuario, valorAbertura,
-                                             totalCartao.toDouble(), vendaCartao,
-                                             totalDinheiro.toDouble(), vendaDinheiro,
-                                             Relogio::agoraSegundos(), totalPix.toDouble(),
-                                             vendaPix)) {
+    if (!QueryUtility::GravarFechamentoCaixa(idFechamento, gIdUsuario, valorAbertura, totalCartao,
+                                             vendaCartao, totalDinheiro, vendaDinheiro,
+                                             Relogio::agoraSegundos(), totalPix, vendaPix)) {
         QMessageBox::information(this, QStringLiteral("Caixa"),
                                  QStringLiteral("Erro na gravação de dados!"));
         return;

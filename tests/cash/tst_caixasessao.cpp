@@ -48,7 +48,7 @@ private slots:
     void saldoDinheiro_data();
     void saldoDinheiro();
     void contadoGuardado();
-    void contadoRecusado();
+    void contadoSoPeloNumero();
     void semSerCaixa();
     void variasSessoes();
     void pedidosAbertos();
@@ -302,19 +302,27 @@ void TstCaixaSessao::contadoGuardado()
     QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 150.0);
 }
 
-void TstCaixaSessao::contadoRecusado()
+void TstCaixaSessao::contadoSoPeloNumero()
 {
     auto t = abrir();
-    // Another amount is saved while the card button holds a text that is no number.
-    filho<QPushButton>(t.get(), "pushButton_totalcartao")->setText(QStringLiteral("1a"));
+    {
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad("80.5"));
+        QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totalcartao"), Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
+    // Another amount is saved while the card button shows a text that is no
+    // number: the counted card amount is kept as it was counted.
+    auto *cartao = filho<QPushButton>(t.get(), "pushButton_totalcartao");
+    cartao->setText(QStringLiteral("1a"));
     ModalDriver driver;
     driver.responderDialogo(digitarKeypad("10"));
-    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_totaldinheiro"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos().last(), QStringLiteral("Caixa"));
-    QCOMPARE(driver.textos().last(), QStringLiteral("Erro na digitação de dados!"));
-    QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 0.0);
+    QCOMPARE(driver.registros().size(), 1);   // the keypad, no message
+    QCOMPARE(m_db->valor("select total_dinheiro from fechamentocaixa").toDouble(), 10.0);
+    QCOMPARE(m_db->valor("select total_cartao from fechamentocaixa").toDouble(), 80.5);
+    QCOMPARE(cartao->text(), QStringLiteral("80.50"));
 }
 
 void TstCaixaSessao::semSerCaixa()
