@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "core/sistema.h"
+#include "core/texto.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
@@ -108,7 +109,7 @@ void Estabelecimento::mostrarLoja()
     auto celula = [this](int coluna) { return modelLoja->index(0, coluna).data(); };
 
     configLoja = celula(colConfig).toInt();
-    ui->lineEdit_taxaservico->setText(QString::number(celula(colTaxaServico).toDouble(), 'f', 2));
+    ui->lineEdit_taxaservico->setText(numeroTexto(celula(colTaxaServico).toDouble(), 2));
     if (configLoja & LojaConfig::entregaPercentual)
         ui->radioButton_entregaperc->setChecked(true);
     else

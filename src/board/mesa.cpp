@@ -156,7 +156,7 @@ void Mesa::LimparDados()
     ui->label_horario->setText(horaMinuto(aberturaTela));
     ui->spinBox_pessoas->setValue(1);
     ui->label_permanencia->clear();
-    ui->label_despesas->setText(QStringLiteral("R$0,00"));
+    ui->label_despesas->setText(dinheiro(0, QStringLiteral("R$")));
     idMesa = 0;
     idPedido = 0;
     numMesa = 0;

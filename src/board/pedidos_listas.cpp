@@ -118,9 +118,9 @@ void Pedidos::mostrapedidos(QSqlQueryModel *model, QTableView *view, QString lis
     totalDescontos = descontos.total();
     totalCancelados = cancelados.total();
 
-    ui->label_descontos->setText(QString::asprintf("R$ %8.2f", totalDescontos));
-    ui->label_vendas->setText(QString::asprintf("R$ %8.2f", totalVendas));
-    ui->label_entregas->setText(QString::asprintf("R$ %8.2f", totalEntregas));
+    ui->label_descontos->setText(dinheiro(totalDescontos, QStringLiteral("R$ ")));
+    ui->label_vendas->setText(dinheiro(totalVendas, QStringLiteral("R$ ")));
+    ui->label_entregas->setText(dinheiro(totalEntregas, QStringLiteral("R$ ")));
     ui->label_total->setText(
         dinheiro(deCentavos(vendas.emCentavos() + entregas.emCentavos() - descontos.emCentavos()), QStringLiteral("R$ ")));
     ui->label_vendascanceladas->setText(dinheiro(totalCancelados, QStringLiteral("R$ ")));

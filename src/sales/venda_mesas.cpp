@@ -185,8 +185,7 @@ void Venda::on_tableView_mesas_doubleClicked(const QModelIndex &index)
 bool Venda::conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens)
 {
     const double soma = centavos(calculaTotalPedido(itens)) / 100.0;
-    qCDebug(lcVendas) << "conferirTotalMesa" << QString::number(double(total), 'f', 2)
-                      << QString::number(soma, 'f', 2);
+    qCDebug(lcVendas) << "conferirTotalMesa" << dinheiro(total) << dinheiro(soma);
     if (centavos(total) == centavos(soma))
         return false;
     QSqlQuery query;

@@ -1,6 +1,7 @@
 #include "stock/mostrarestoque.h"
 #include "ui_mostrarestoque.h"
 
+#include "core/texto.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "stock/registro.h"
@@ -20,11 +21,6 @@ namespace {
 
 const int kLimiteEstoque = 200;
 const QString kTituloAtualizar = QStringLiteral("Atualizar Itens");
-
-QString duasCasas(double valor)
-{
-    return QString::number(valor, 'f', 2);
-}
 
 // A quantity typed with a decimal point; "2,5" is not one.
 bool lerQuantidade(const QString &texto, double *valor)
@@ -144,11 +140,11 @@ void MostrarEstoque::on_tableView_estoque_clicked(const QModelIndex &index)
     if (fatorEmbalagem == 0.0)
         fatorEmbalagem = 1.0;
     ui->label_item->setText(valor(3).toString());
-    ui->lineEdit_qmin->setText(duasCasas(valor(6).toDouble() / fatorEmbalagem));
-    ui->lineEdit_qopt->setText(duasCasas(valor(7).toDouble() / fatorEmbalagem));
-    ui->lineEdit_quant->setText(duasCasas(valor(8).toDouble() / fatorEmbalagem));
+    ui->lineEdit_qmin->setText(numeroTexto(valor(6).toDouble() / fatorEmbalagem, 2));
+    ui->lineEdit_qopt->setText(numeroTexto(valor(7).toDouble() / fatorEmbalagem, 2));
+    ui->lineEdit_quant->setText(numeroTexto(valor(8).toDouble() / fatorEmbalagem, 2));
     ui->label_embalagem->setText(QStringLiteral("Embalagem: %1 %2")
-                                     .arg(duasCasas(fatorEmbalagem), valor(5).toString()));
+                                     .arg(numeroTexto(fatorEmbalagem, 2), valor(5).toString()));
     linhaEscolhida = linha;
     idEstoque = valor(0).toInt();
 }

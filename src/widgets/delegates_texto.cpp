@@ -1,5 +1,6 @@
 #include "delegates.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -21,7 +22,7 @@ QString textoValor(const QVariant &value, const QLocale &locale, const QString &
 {
     if (value.toString().isEmpty())
         return vazio;
-    return locale.toString(numeroValor(value), 'f', 2).rightJustified(10, QLatin1Char(' '));
+    return dinheiroLocal(numeroValor(value), locale).rightJustified(10, QLatin1Char(' '));
 }
 
 // Epoch seconds as a local date-time. Read in 64 bits so dates past 2038 still show.

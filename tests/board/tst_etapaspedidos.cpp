@@ -329,7 +329,7 @@ void TstEtapasPedidos::totaisVazios()
     ModalDriver driver;
     Pedidos t(nullptr);
     for (const char *nome : {"label_vendas", "label_entregas", "label_descontos"})
-        QCOMPARE(textoDe(&t, nome), QStringLiteral("R$     0.00"));
+        QCOMPARE(textoDe(&t, nome), QStringLiteral("R$ 0.00"));
     QCOMPARE(textoDe(&t, "label_total"), QStringLiteral("R$ 0.00"));
     QCOMPARE(textoDe(&t, "label_vendascanceladas"), QStringLiteral("R$ 0.00"));
     for (const char *nome : {"tableView_pedidos", "tableView_preparo", "tableView_entrega",
@@ -341,16 +341,16 @@ void TstEtapasPedidos::totais()
 {
     auto t = abrir();
     // Finalizados: sales 40 + 25.5, fees 5 + 0, discounts 1 + 0.5.
-    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$    65.50"));
-    QCOMPARE(textoDe(t.get(), "label_entregas"), QStringLiteral("R$     5.00"));
-    QCOMPARE(textoDe(t.get(), "label_descontos"), QStringLiteral("R$     1.50"));
+    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$ 65.50"));
+    QCOMPARE(textoDe(t.get(), "label_entregas"), QStringLiteral("R$ 5.00"));
+    QCOMPARE(textoDe(t.get(), "label_descontos"), QStringLiteral("R$ 1.50"));
     QCOMPARE(textoDe(t.get(), "label_total"), QStringLiteral("R$ 69.00"));
     QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 12.00"));
 
     // Any refresh recomputes both from the database.
     QVERIFY(m_db->exec(QStringLiteral("update pedido set status=32 where id_pedido=1601")));
     t->atualizarLista(16);
-    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$    25.50"));
+    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$ 25.50"));
     QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 12.00"));
     t->atualizarLista(32);
     QCOMPARE(textoDe(t.get(), "label_vendascanceladas"), QStringLiteral("R$ 52.00"));
@@ -655,7 +655,7 @@ void TstEtapasPedidos::finalizar()
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=802").toInt(), 32);
     QCOMPARE(lista(t.get(), "tableView_final")->model()->rowCount(), 0);
     QCOMPARE(lista(t.get(), "tableView_acerto")->model()->rowCount(), 3);
-    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$    87.50"));
+    QCOMPARE(textoDe(t.get(), "label_vendas"), QStringLiteral("R$ 87.50"));
 }
 
 void TstEtapasPedidos::cancelar_data()

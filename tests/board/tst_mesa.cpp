@@ -261,7 +261,7 @@ void TstMesa::sessaoAberta()
     escolher(filho<QComboBox>(&tela, "comboBox_mesa"), 0);
     QCOMPARE(textoDe(&tela, "label_horario"), QStringLiteral("20:17"));
     QCOMPARE(textoDe(&tela, "label_permanencia"), QString());
-    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0,00"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0.00"));
     QCOMPARE(filho<QSpinBox>(&tela, "spinBox_pessoas")->value(), 1);
     QVERIFY(!filho<QPushButton>(&tela, "pushButton_imprimir")->isEnabled());
     QCOMPARE(tela.getIdMesa(), 0);
@@ -294,7 +294,7 @@ void TstMesa::emFechamento()
     QCOMPARE(driver.titulos(), QStringList{"Fechamento de Conta"});
     QCOMPARE(driver.textos(), QStringList{aviso});
     QCOMPARE(lista->currentIndex(), 0);
-    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0,00"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0.00"));
     QVERIFY(!filho<QPushButton>(&tela, "pushButton_imprimir")->isEnabled());
     QCOMPARE(tela.getIdMesa(), 0);
     QCOMPARE(tela.getNumMesa(), 0);
@@ -353,7 +353,7 @@ void TstMesa::numeroZero()
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_mesa")->currentIndex(), 0);
     QCOMPARE(filho<QComboBox>(&tela, "comboBox_comanda")->currentIndex(), 0);
     QCOMPARE(textoDe(&tela, "label_horario"), QStringLiteral("20:17"));
-    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0,00"));
+    QCOMPARE(textoDe(&tela, "label_despesas"), QStringLiteral("R$0.00"));
     QCOMPARE(filho<QSpinBox>(&tela, "spinBox_pessoas")->value(), 1);
     QCOMPARE(tela.getIdMesa(), 0);
     QCOMPARE(tela.getNumMesa(), 0);
