@@ -3,7 +3,7 @@
 
 #include "core/qjsontablemodel.h"
 #include "data/queryutility_analise.h"
-#include "reports/textosanalise.h"
+#include "reports/figurasanalise.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -88,8 +88,6 @@ public slots:
     void naoVendidos();
 protected:
     void prepararListas();
-    // Title, period, billing and header of the items text.
-    QString tituloItens() const;
 
     // CSV files (analisevendas_csv.cpp).
 private slots:
@@ -107,8 +105,6 @@ private:
     class EnvioEmCurso;
     bool podeEnviar(const QString &titulo, const QString &semTelegram);
     void concluirEnvio(const Telegram::EnvioEmPartes &envio, const QString &titulo, bool anunciar);
-protected:
-    QString textoFaturamento();
 
     // State shared by the routines of every file.
 protected:
@@ -143,27 +139,13 @@ protected:
     QSortFilterProxyModel *proxyUltimoAno = nullptr;
     QJsonTableModel::Header headerDiaSemana;
 
-    // Figures kept between routines (money in double: a year's sums keep their cents).
-    double totalEntregas = 0;
-    double totalDescontos = 0;
-    double totalVendas = 0;
-    double totalDescontoSelecao = 0;
-    double totalEntregaSelecao = 0;
-    double descontoIfood = 0;
-    double pagtoOnline = 0;
-    double totalIfood = 0;
-    double totalDinheiro = 0;
-    double totalCartao = 0;
-    double totalCarne = 0;
-    double totalSat = 0;
-    double totalItens = 0;
-    double contasPagas = 0;
-    double totalDespesas = 0;
-    // The daily results and the averages by kind of service of the period.
+    // The figures shown: the billing of the period (orders list and "Faturamento"),
+    // the daily results ("Resultados diários") and the averages by kind of service.
+    FigurasFaturamento faturamento;
     ResumoDiario resumo;
     QueryUtility::MediasAnalise medias;
 
-    // Telegram and report text.
+    // Telegram, and the items report text of the items list.
     Telegram::Bot *bot = nullptr;
     QString textoRelatorio;
 };

@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "reports/gravacaocsv.h"
+#include "reports/textosanalise.h"
 
 #include <QSqlQueryModel>
 
@@ -29,14 +30,8 @@ void AnaliseVendas::on_pushButton_csvitens_clicked()
 
 void AnaliseVendas::on_pushButton_csvdiario_clicked()
 {
-    TotaisCsvDiario totais;
-    totais.dinheiro = totalDinheiro;
-    totais.cartao = totalCartao;
-    totais.carne = totalCarne;
-    totais.vendas = totalVendas;
-    totais.sat = totalSat;
-    totais.vestuario = gTipoLoja == 1;
-    const QList<QStringList> linhas = linhasCsvDiario(totais, dataInicial.date(), dataFinal.date());
+    const QList<QStringList> linhas =
+        linhasCsvDiario(resumo, dataInicial.date(), dataFinal.date(), gTipoLoja == 1);
     GravacaoCsv::gravarEmPasta(
         this, QStringLiteral("Procurando diretório para gravar diarios.csv"),
         [this](const QString &pasta) {

@@ -8,9 +8,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
-#include "data/queryutility_leiturapedidos.h"
-#include "data/queryutility_pagamentos.h"
-#include "data/queryutility_sat.h"
+#include "reports/textosanalise.h"
 #include "widgets/delegates.h"
 
 #include <QJsonArray>
@@ -21,19 +19,15 @@
 
 namespace {
 
-QString oitoDuas(double valor)
+// Figures of the orders list line up in columns of 8.
+QString emColuna(double valor)
 {
-    return QString::asprintf("%8.2f", valor);
+    return dinheiroEmColuna(valor, 8);
 }
 
-QString reaisOitoDuas(double valor)
+QString reaisEmColuna(double valor)
 {
-    return QStringLiteral("R$ ") + oitoDuas(valor);
-}
-
-double valor(const QSqlQueryModel *model, int linha, int coluna)
-{
-    return model->index(linha, coluna).data().toDouble();
+    return QStringLiteral("R$ ") + emColuna(valor);
 }
 
 void titulos(QSqlQueryModel *model, const QStringList &nomes)
@@ -80,68 +74,39 @@ void AnaliseVendas::RelatorioDiario()
                                  QStringLiteral("Erro na seleção de datas!"));
     }
     const QueryUtility::PeriodoAnalise p = periodo();
-
-    descontoIfood = QueryUtility::lerDescIFOOD(p.inicio, p.fim);
-
-    QueryUtility::LerFaturamentoModoPagto(p.inicio, p.fim, modelFaturamento);
-    titulos(modelFaturamento, {QStringLiteral("Pagto"), QStringLiteral("Total (R$)")});
-    double faturamento = 0;
-    pagtoOnline = 0;
-    for (int i = 0; i < modelFaturamento->rowCount(); ++i) {
-        const double v = valor(modelFaturamento, i, 1);
-        faturamento += v;
-        if (modelFaturamento->index(i, 0).data().toInt() == 32)
-            pagtoOnline += v;
-    }
-    totalIfood = descontoIfood + pagtoOnline;
-    ui->label_pagtoifood->setText(reaisOitoDuas(pagtoOnline));
-    ui->label_descontoifood->setText(reaisOitoDuas(descontoIfood));
-    ui->label_totalifood->setText(reaisOitoDuas(totalIfood));
-    ui->label_totalfaturamento->setText(QStringLiteral("R$") + dinheiro(faturamento));
-
-    QueryUtility::LerFaturamentoByCartao(p.inicio, p.fim, modelFaturamentoCartao);
-    titulos(modelFaturamentoCartao, {QStringLiteral("Bandeira"), QStringLiteral("Total (R$)"),
-                                     QStringLiteral("Taxa (%)"), QStringLiteral("Líquido (R$)")});
-
-    const QueryUtility::TotaisAnalise totais = QueryUtility::LerTotaisAnalise(p);
-    totalEntregas = totais.entregas;
-    totalDescontos = totais.descontos;
-    totalVendas = totais.total;
-
-    // Paid bills and expenses of this period, so that the billing result never
-    // subtracts another period's.
-    contasPagas = QueryUtility::LerContasPagasAnalise(p);
-    totalDespesas = QueryUtility::LerDespesasAnalise(p);
-    ui->label_contaspagas->setText(QStringLiteral("R$ ") + dinheiro(contasPagas));
-    ui->label_despesas->setText(QStringLiteral("R$ ") + dinheiro(totalDespesas));
-
     QueryUtility::FiltroAnalise filtro;
     filtro.caixa = filtroCaixa;
     filtro.entrega = filtroEntrega;
     filtro.entrada = filtroEntrada;
     filtro.pagamento = filtroPagamento;
     filtro.status = filtroStatus;
-    QueryUtility::LerPedidosAnalise(p, filtro, modelDiario);
-    const QueryUtility::SomasSelecao somas = QueryUtility::LerSomasPedidosAnalise(p, filtro);
-    const double selecao = somas.total;
-    totalDescontoSelecao = somas.descontos;
-    totalEntregaSelecao = somas.entregas;
-    const double percentual = totalVendas > 0 ? selecao / totalVendas * 100 : 0;
+    faturamento = lerFigurasFaturamento(p, filtro, modelFaturamento, modelFaturamentoCartao);
+    const FigurasFaturamento &f = faturamento;
 
-    ui->label_total_desconto->setText(oitoDuas(totalDescontos));
-    ui->label_total_entregas->setText(oitoDuas(totalEntregas));
-    ui->label_total_desconto_sel->setText(oitoDuas(totalDescontoSelecao));
-    ui->label_total_entrega_sel->setText(oitoDuas(totalEntregaSelecao));
-    ui->label_qtde_diario->setText(QString::number(totais.pedidos));
-    ui->label_total_selecao->setText(oitoDuas(selecao));
-    ui->label_total_diario->setText(oitoDuas(totalVendas));
-    ui->label_perc_selecao->setText(dinheiro(percentual) + QLatin1Char('%'));
-    ui->label_totalvendas->setText(reaisOitoDuas(totalVendas));
-    ui->label_totaldesconto->setText(reaisOitoDuas(totalDescontoSelecao));
-    ui->label_totalentregas->setText(reaisOitoDuas(totalEntregas));
-    ui->label_ifood->setText(reaisOitoDuas(descontoIfood));
-    ui->label_faturamento->setText(
-        reaisOitoDuas(faturamento + descontoIfood - contasPagas - totalDespesas));
+    titulos(modelFaturamento, {QStringLiteral("Pagto"), QStringLiteral("Total (R$)")});
+    ui->label_pagtoifood->setText(reaisEmColuna(f.pagtoOnline()));
+    ui->label_descontoifood->setText(reaisEmColuna(f.descontoIfood));
+    ui->label_totalifood->setText(reaisEmColuna(f.totalIfood()));
+    ui->label_totalfaturamento->setText(dinheiro(f.faturamento(), QStringLiteral("R$")));
+    titulos(modelFaturamentoCartao, {QStringLiteral("Bandeira"), QStringLiteral("Total (R$)"),
+                                     QStringLiteral("Taxa (%)"), QStringLiteral("Líquido (R$)")});
+    ui->label_contaspagas->setText(dinheiro(f.contasPagas, QStringLiteral("R$ ")));
+    ui->label_despesas->setText(dinheiro(f.despesas, QStringLiteral("R$ ")));
+
+    QueryUtility::LerPedidosAnalise(p, filtro, modelDiario);
+    ui->label_total_desconto->setText(emColuna(f.periodo.descontos));
+    ui->label_total_entregas->setText(emColuna(f.periodo.entregas));
+    ui->label_total_desconto_sel->setText(emColuna(f.selecao.descontos));
+    ui->label_total_entrega_sel->setText(emColuna(f.selecao.entregas));
+    ui->label_qtde_diario->setText(QString::number(f.periodo.pedidos));
+    ui->label_total_selecao->setText(emColuna(f.selecao.total));
+    ui->label_total_diario->setText(emColuna(f.periodo.total));
+    ui->label_perc_selecao->setText(dinheiro(f.percentualSelecao()) + QLatin1Char('%'));
+    ui->label_totalvendas->setText(reaisEmColuna(f.periodo.total));
+    ui->label_totaldesconto->setText(reaisEmColuna(f.selecao.descontos));
+    ui->label_totalentregas->setText(reaisEmColuna(f.periodo.entregas));
+    ui->label_ifood->setText(reaisEmColuna(f.descontoIfood));
+    ui->label_faturamento->setText(reaisEmColuna(f.resultado()));
 
     titulos(modelDiario, {QStringLiteral("Caixa"), QStringLiteral("Entrada"),
                           QStringLiteral("Entrega"), QStringLiteral("Desconto\n(R$)"),
@@ -170,21 +135,9 @@ void AnaliseVendas::TotalDiario()
     const QueryUtility::PeriodoAnalise p = periodo();
     const QString caixa = ui->comboBox_caixaDiario->currentData().toString();
     QueryUtility::LerFechamentosAnalise(p, caixa, modelFechamentos);
-
     QueryUtility::LerSatAnalise(p, modelSat);
     ui->tableView_sat->setVisible(modelSat->rowCount() > 0);
-    totalSat = QueryUtility::lerFaturaSat(p.inicio, p.fim);
-    const double totalPix = QueryUtility::LerPixAnalise(p, caixa);
-
-    QVector<QueryUtility::PagamentoDia> pagamentos;
-    QueryUtility::LerPagamentosPorDia(p, &pagamentos);
-    resumo = resumirDiario(pagamentos, dataInicial.date(), dataFinal.date());
-    totalCartao = resumo.cartao;
-    totalCarne = resumo.carne;
-    totalDinheiro = resumo.dinheiro;
-    // After this routine totalVendas is the card, cash and carnê payments of
-    // the period (after RelatorioDiario it is the orders' total).
-    totalVendas = resumo.vendas();
+    resumo = lerResumoDiario(dataInicial.date(), dataFinal.date(), caixa);
 
     QJsonArray semana;
     for (int n = 1; n <= 7; ++n) {
@@ -197,10 +150,10 @@ void AnaliseVendas::TotalDiario()
     }
     modelDiaSemana->loadDocument(QJsonDocument(semana));
 
-    ui->label_totalSat->setText(QStringLiteral("Total S@T R$") + dinheiro(totalSat));
-    ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + dinheiro(totalCartao));
-    ui->label_totalDinheiro->setText(QStringLiteral("Total Dinheiro R$") + dinheiro(totalDinheiro));
-    ui->label_pixDiario->setText(QStringLiteral("Total PIX R$") + dinheiro(totalPix));
+    ui->label_totalSat->setText(QStringLiteral("Total S@T R$") + dinheiro(resumo.sat));
+    ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + dinheiro(resumo.cartao));
+    ui->label_totalDinheiro->setText(QStringLiteral("Total Dinheiro R$") + dinheiro(resumo.dinheiro));
+    ui->label_pixDiario->setText(QStringLiteral("Total PIX R$") + dinheiro(resumo.pix));
 
     // The daily file and report show these figures.
     ui->pushButton_csvdiario->setEnabled(true);

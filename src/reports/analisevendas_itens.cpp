@@ -8,8 +8,8 @@
 #include "core/relogio.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_leiturapedidos.h"
-#include "reports/curvaabc.h"
 #include "reports/registro.h"
+#include "reports/textosanalise.h"
 #include "widgets/delegates.h"
 
 #include <QHeaderView>
@@ -36,20 +36,10 @@ QColor corDaClasse(QChar classe)
 // "R$" and the amount, right-justified to 10 (a longer text stays whole).
 QString totalDaClasse(double valor)
 {
-    return QStringLiteral("R$") + dinheiro(valor).rightJustified(10, QLatin1Char(' '));
+    return QStringLiteral("R$") + dinheiroEmColuna(valor, 10);
 }
 
 } // namespace
-
-// Title, period, billing and header of the items text (screen and file).
-QString AnaliseVendas::tituloItens() const
-{
-    return QStringLiteral("Relatório de itens vendidos no período\n")
-        + QStringLiteral("De %1 a %2\n").arg(dataInicial.toString(QStringLiteral("dd/MM/yy")),
-                                             dataFinal.toString(QStringLiteral("dd/MM/yy")))
-        + QStringLiteral("Faturamento: R$%1\n\n").arg(dinheiro(totalItens))
-        + QStringLiteral("Item;Nome;Qtde;Total(R$);%\n");
-}
 
 // The lists' views and delegates, set once.
 void AnaliseVendas::prepararListas()
@@ -81,33 +71,19 @@ void AnaliseVendas::on_pushButton_atualizaritens_clicked()
     modelItensVendidos->clear();
     const QueryUtility::PeriodoAnalise p = periodo();
     QueryUtility::LerItensVendidos(p.inicio, p.fim, tipo, modelItensVendidos);
-
-    QVector<double> valores;
-    totalItens = 0;
-    for (int i = 0; i < modelItensVendidos->rowCount(); ++i) {
-        valores << modelItensVendidos->index(i, 5).data().toDouble();
-        totalItens += valores.last();
-    }
+    const QVector<ItemVendido> itens = itensVendidos(modelItensVendidos);
+    if (!itens.isEmpty())
+        textoRelatorio = textoRelatorioItens(itens, dataInicial.date(), dataFinal.date());
 
     QTableWidget *tabela = ui->tableWidget_itensvendidos;
     tabela->setRowCount(0);
-    int quantidade[3] = {0, 0, 0};
-    double soma[3] = {0, 0, 0};
-    if (!valores.isEmpty()) {
-        textoRelatorio = tituloItens();
-    }
-
-    const QVector<LinhaAbc> curva = curvaAbc(valores);
-    for (int i = 0; i < curva.size(); ++i) {
-        const LinhaAbc &linha = curva.at(i);
-        const double v = valores.at(i);
-        const QString nome = modelItensVendidos->index(i, 0).data().toString();
-        const QString qtde = modelItensVendidos->index(i, 3).data().toString();
+    const CurvaItens curva = curvaItens(itens);
+    for (int i = 0; i < itens.size(); ++i) {
+        const ItemVendido &it = itens.at(i);
+        const LinhaAbc &linha = curva.linhas.at(i);
         tabela->insertRow(i);
         tabela->setColumnCount(7);
-        const QStringList celulas = {nome, modelItensVendidos->index(i, 1).data().toString(),
-                                     modelItensVendidos->index(i, 2).data().toString(), qtde,
-                                     dinheiro(v),
+        const QStringList celulas = {it.item, it.tipo, it.tamanho, it.qtde, dinheiro(it.valor),
                                      dinheiro(linha.percentual), QString(linha.classe)};
         for (int c = 0; c < celulas.size(); ++c) {
             auto *item = new QTableWidgetItem(celulas.at(c));
@@ -115,22 +91,15 @@ void AnaliseVendas::on_pushButton_atualizaritens_clicked()
                 item->setBackground(corDaClasse(linha.classe));
             tabela->setItem(i, c, item);
         }
-        textoRelatorio += QStringLiteral("%1;%2;%3;%4;%5\n")
-                              .arg(i + 1)
-                              .arg(nome, qtde, dinheiro(v),
-                                   dinheiro(linha.percentual));
-        const int k = linha.classe.unicode() - 'A';
-        ++quantidade[k];
-        soma[k] += v;
     }
 
     // A period without sales shows zeroes, not the previous period's curve.
-    ui->label_curvaA->setText(QStringLiteral("80%->%1 itens").arg(quantidade[0]));
-    ui->label_curvaB->setText(QStringLiteral("15%->%1 itens").arg(quantidade[1]));
-    ui->label_curvaC->setText(QStringLiteral("5%->%1 itens").arg(quantidade[2]));
-    ui->label_totalA->setText(totalDaClasse(soma[0]));
-    ui->label_totalB->setText(totalDaClasse(soma[1]));
-    ui->label_totalC->setText(totalDaClasse(soma[2]));
+    ui->label_curvaA->setText(QStringLiteral("80%->%1 itens").arg(curva.quantidade[0]));
+    ui->label_curvaB->setText(QStringLiteral("15%->%1 itens").arg(curva.quantidade[1]));
+    ui->label_curvaC->setText(QStringLiteral("5%->%1 itens").arg(curva.quantidade[2]));
+    ui->label_totalA->setText(totalDaClasse(curva.soma[0]));
+    ui->label_totalB->setText(totalDaClasse(curva.soma[1]));
+    ui->label_totalC->setText(totalDaClasse(curva.soma[2]));
 
     if (tabela->columnCount() < 7)
         tabela->setColumnCount(7);

@@ -1,52 +1,56 @@
 #ifndef TEXTOSANALISE_H
 #define TEXTOSANALISE_H
 
-// The sales analysis's figures and files built from rows, without the screen:
-// the weekday summary of the daily payments and the rows of its CSV files.
+// The sales analysis's texts and files built from its figures and rows,
+// without the screen: the reports sent by Telegram, the items report text and
+// the rows of its CSV files. Money goes through `dinheiro()`.
 
-#include "data/queryutility_analise.h"
+#include "reports/figurasanalise.h"
 
 #include <QDate>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVector>
 
-class QSqlQueryModel;
+// The amount right-justified to `largura` characters (a longer text stays
+// whole), for figures that line up in a column.
+QString dinheiroEmColuna(double valor, int largura);
 
-// The daily results of a period: the payments by kind and by weekday (Monday
-// first) and how many days of each weekday the period holds.
-struct ResumoDiario {
-    double dinheiro = 0, cartao = 0, carne = 0;
-    double semana[7] = {};
-    int dias[7] = {};
-    // Card, cash and carnê: the period's sales.
-    double vendas() const { return dinheiro + cartao + carne; }
-    double mediaSemana(int d) const { return dias[d] > 0 ? semana[d] / dias[d] : 0; }
+// A report sent in parts: the title block, then one text per row (the sender
+// cuts the message after every 30 rows).
+struct TextoEmLinhas {
+    QString titulo;
+    QStringList linhas;
 };
-// The weekday total takes every kind of payment; the kinds only cash (1),
-// card (2) and carnê (128).
-ResumoDiario resumirDiario(const QVector<QueryUtility::PagamentoDia> &pagamentos,
-                           const QDate &primeiro, const QDate &ultimo);
 
-// One row of the items sold, as the items statement gives it.
-struct ItemVendido {
-    QString item, tipo, tamanho, qtde;
-    double valor = 0;
-};
-// Columns 0 to 3 and 5 of the items statement.
-QVector<ItemVendido> itensVendidos(const QSqlQueryModel *model);
-double totalItensVendidos(const QVector<ItemVendido> &itens);
+// The daily results summary (one message).
+QString textoResultadoDiario(const ResumoDiario &r, const QDate &inicio, const QDate &fim, bool vestuario);
+
+// The items sold with their ABC letter, largest value first.
+TextoEmLinhas textoItensTelegram(const QVector<ItemVendido> &itens, const QDate &inicio,
+                                 const QDate &fim);
+// The items report the screen keeps for the items list: title block, header
+// and one line per item with its share.
+QString textoRelatorioItens(const QVector<ItemVendido> &itens, const QDate &inicio, const QDate &fim);
+
+// The billing summary with the averages by kind of service (one message).
+QString textoFaturamento(const FigurasFaturamento &f, const QueryUtility::MediasAnalise &medias,
+                         const QDate &inicio, const QDate &fim);
+// The period's withdrawals, sent after the billing summary; no title when
+// there are none.
+TextoEmLinhas textoRetiradas(const QVector<RetiradaCaixa> &retiradas);
+
+// The items sold in the last twelve months, and the items never sold.
+TextoEmLinhas textoUltimoAno(const QVector<VendaItem> &vendas);
+TextoEmLinhas textoNaoVendidos(const QVector<ItemNaoVendido> &itens);
 
 // Rows of the items file: title block, then a header and one row per item of
 // the same seven columns.
 QList<QStringList> linhasCsvItens(const QVector<ItemVendido> &itens, const QDate &inicio,
                                   const QDate &fim);
-
-// Figures of the daily file.
-struct TotaisCsvDiario {
-    double dinheiro = 0, cartao = 0, carne = 0, vendas = 0, sat = 0;
-    bool vestuario = false;
-};
-QList<QStringList> linhasCsvDiario(const TotaisCsvDiario &t, const QDate &inicio, const QDate &fim);
+// Rows of the daily file: the title block and the period's totals.
+QList<QStringList> linhasCsvDiario(const ResumoDiario &r, const QDate &inicio, const QDate &fim,
+                                   bool vestuario);
 
 #endif

@@ -39,8 +39,7 @@ public:
     using AnaliseVendas::modelFechamentos;
     using AnaliseVendas::modelRetiradas;
     using AnaliseVendas::modelSat;
-    using AnaliseVendas::totalDinheiro;
-    using AnaliseVendas::totalVendas;
+    using AnaliseVendas::resumo;
 };
 
 qint64 segundos(const QDate &dia, const QTime &hora)
@@ -280,7 +279,7 @@ void TstAnaliseVendasFiguras::bordasDoPeriodo()
     QCOMPARE(filho<QTableWidget>(t.get(), "tableWidget_itensvendidos")->rowCount(), n);
     QCOMPARE(t->modelRetiradas->rowCount(), n);
     clicarAba(t.get(), "tabWidget", 1);
-    QCOMPARE(t->totalVendas, 10.0 * n);
+    QCOMPARE(t->resumo.vendas(), 10.0 * n);
     QCOMPARE(t->modelFechamentos->rowCount(), n);
     QCOMPARE(t->modelSat->rowCount(), n);
     QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$") + dez);
@@ -417,7 +416,7 @@ void TstAnaliseVendasFiguras::diarios()
     QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$20.00"));
     QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
     QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.75"));
-    QCOMPARE(t->totalVendas, 47.0);
+    QCOMPARE(t->resumo.vendas(), 47.0);
     QVERIFY(filho<QTableView>(t.get(), "tableView_sat")->isHidden());
 
     QSqlQueryModel *sessoes = t->modelFechamentos;
