@@ -73,10 +73,14 @@ void Comanda::mostrarItens()
 void Comanda::on_pushButton_clicked()
 {
     const int tipo = TipoImpressao::Comanda | TipoImpressao::PorSetor;
+    const int id1 = QueryUtility::LerIdImpressora(login, prtComanda1);
+    const int id2 = QueryUtility::LerIdImpressora(login, prtComanda2);
     int enviados = 0;
-    for (const QString &prt : {prtComanda1, prtComanda2}) {
+    for (int id : impressorasSetores(id1, id2)) {
         // Each printer queued for gets its own notice: they may sit on different stations.
-        if (inserirFilaImpressao(login, idPedido, prt, tipo, numMesa, numComanda, QString())) {
+        const QString &prt = id == id1 ? prtComanda1 : prtComanda2;
+        if (QueryUtility::InsertFilaImpressao(login, id, idPedido, QString(), tipo, numMesa,
+                                              numComanda, QString())) {
             avisarServidorImpressao(prt);
             ++enviados;
         }

@@ -13,6 +13,7 @@
 #include "orders/registro.h"
 #include "core/servicosweb.h"
 #include "orders/textospedido.h"
+#include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 
 #include <QDateTime>
@@ -187,11 +188,14 @@ void ShowOrder::on_pushButton_prtComanda_clicked()
             QStringLiteral("Pedidos Agendados não podem ser impressos antes do horário de preparo!"));
         return;
     }
-    // Both jobs or neither; the stations hear of them once they are in.
+    // Every job or none; the stations hear of them once they are in.
+    const QList<int> setores = impressorasSetores(id1, id2);
     QSqlDatabase db = QSqlDatabase::database();
     const int tipo = TipoImpressao::Pedido | TipoImpressao::PorSetor;
     bool ok = db.transaction();
-    ok = ok && enfileirar(id1, tipo) && enfileirar(id2, tipo) && db.commit();
+    for (int id : setores)
+        ok = ok && enfileirar(id, tipo);
+    ok = ok && db.commit();
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
@@ -199,7 +203,8 @@ void ShowOrder::on_pushButton_prtComanda_clicked()
         return;
     }
     avisarServidorImpressao(prt);
-    avisarServidorImpressao(prt2);
+    if (setores.size() > 1)
+        avisarServidorImpressao(prt2);
 }
 
 // ---- Fiscal coupon, returns and map ----

@@ -11,3 +11,12 @@ bool inserirFilaImpressao(Login *login, int pedido, const EnderecoImpressora &en
     return QueryUtility::InsertFilaImpressao(login, idImpressora, pedido, QString(), tipo, numMesa,
                                              static_cast<int>(comanda), texto);
 }
+
+QList<int> impressorasSetores(int primeira, int segunda)
+{
+    QList<int> ids;
+    for (int id : {primeira, segunda})
+        if (id != 0 && !ids.contains(id))
+            ids << id;
+    return ids;
+}

@@ -3,6 +3,8 @@
 
 #include "data/tiposimpressao.h"
 
+#include <QList>
+
 class Login;
 
 // Columns of the jobs model (QueryUtility::LerFilaImpressao) that renderers read.
@@ -28,5 +30,10 @@ enum : int {
 // True when a job was queued.
 bool inserirFilaImpressao(Login *login, int pedido, const EnderecoImpressora &endereco, int tipo,
                           int numMesa, qint64 comanda, const QString &texto);
+
+// The printers that get the sectors' tickets of a place with two printers (ids,
+// 0 for none): the first, then the second when it is another printer, so the
+// same printer in both places prints each sector's ticket once.
+QList<int> impressorasSetores(int primeira, int segunda);
 
 #endif

@@ -11,6 +11,7 @@
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
 #include "orders/pedidosmesa.h"
+#include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "sales/baixavenda.h"
 #include "sales/registro.h"
@@ -417,9 +418,7 @@ void GravacaoPedido::filaImpressao(bool gaveta)
 {
     const DadosVenda &d = m_dados;
     const int prt = m_inicio.impressoras.value(0);
-    // The second printer of the sectors adds their tickets on another printer;
-    // the same printer in both places prints them once.
-    const int prt2 = m_inicio.impressoras.value(1) != prt ? m_inicio.impressoras.value(1) : 0;
+    const QList<int> setores = impressorasSetores(prt, m_inicio.impressoras.value(1));
     QList<QueryUtility::TrabalhoImpressao> trabalhos;
     auto trabalho = [&](int idImpressora, int tipo, int numMesa, qint64 comanda) {
         QueryUtility::TrabalhoImpressao t;
@@ -437,13 +436,12 @@ void GravacaoPedido::filaImpressao(bool gaveta)
             if (via == 1) {
                 trabalho(prt, TipoImpressao::Pedido, 0, 0);
             } else {
-                trabalho(prt, TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0);
-                trabalho(prt2, TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0);
+                for (int id : setores)
+                    trabalho(id, TipoImpressao::Pedido | TipoImpressao::PorSetor, 0, 0);
             }
         } else if (via > 1) {
-            const int tipo = TipoImpressao::Comanda | TipoImpressao::PorSetor;
-            trabalho(prt, tipo, d.numMesa, m_agora);
-            trabalho(prt2, tipo, d.numMesa, m_agora);
+            for (int id : setores)
+                trabalho(id, TipoImpressao::Comanda | TipoImpressao::PorSetor, d.numMesa, m_agora);
         }
     }
     QueryUtility::InsertFilaImpressaoLote(trabalhos);

@@ -162,20 +162,22 @@ void TstComanda::iniciarTela()
 }
 
 // Comanda tickets on this station's two comanda printers, each printer's
-// station told in trigger mode 3.
+// station told in trigger mode 3; one printer in both places prints once.
 void TstComanda::imprimir_data()
 {
-    QTest::addColumn<bool>("lugar15");
-    QTest::addColumn<bool>("lugar18");
-    QTest::newRow("as duas") << true << true;
-    QTest::newRow("só a primeira") << true << false;
-    QTest::newRow("nenhuma") << false << false;
+    QTest::addColumn<int>("lugar15");   // printer routed there, 0 none
+    QTest::addColumn<int>("lugar18");
+    QTest::newRow("as duas") << 1 << 2;
+    QTest::newRow("só a primeira") << 1 << 0;
+    QTest::newRow("só a segunda") << 0 << 2;
+    QTest::newRow("a mesma nas duas") << 1 << 1;
+    QTest::newRow("nenhuma") << 0 << 0;
 }
 
 void TstComanda::imprimir()
 {
-    QFETCH(bool, lugar15);
-    QFETCH(bool, lugar18);
+    QFETCH(int, lugar15);
+    QFETCH(int, lugar18);
     QTcpServer cozinha;
     QTcpServer bar;
     QVERIFY(cozinha.listen(QHostAddress::LocalHost, 0));
@@ -188,14 +190,13 @@ void TstComanda::imprimir()
                        " ('st1', '127.0.0.1', '%1'), ('st2', '127.0.0.1', '%2')")
             .arg(cozinha.serverPort())
             .arg(bar.serverPort())}));
-    if (lugar15)
-        QVERIFY(m_db->exec(QStringLiteral(
-            "insert into lugar_prt (cod_botao, hostname, id_impressora) values (15, '%1', 1)")
-                               .arg(kHost)));
-    if (lugar18)
-        QVERIFY(m_db->exec(QStringLiteral(
-            "insert into lugar_prt (cod_botao, hostname, id_impressora) values (18, '%1', 2)")
-                               .arg(kHost)));
+    for (auto lugar : {qMakePair(15, lugar15), qMakePair(18, lugar18)})
+        if (lugar.second != 0)
+            QVERIFY(m_db->exec(QStringLiteral("insert into lugar_prt (cod_botao, hostname,"
+                                              " id_impressora) values (%1, '%2', %3)")
+                                   .arg(lugar.first)
+                                   .arg(kHost)
+                                   .arg(lugar.second)));
     gModoSpooler = ModoSpooler::Servidor;
 
     Comanda tela;
@@ -205,17 +206,24 @@ void TstComanda::imprimir()
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Impressão"});
-    QCOMPARE(driver.textos(), QStringList{lugar15 ? "Dados enviados para as impressoras!"
-                                                  : "Nenhuma impressora de comanda definida nesta estação!"});
+    const bool alguma = lugar15 != 0 || lugar18 != 0;
+    QCOMPARE(driver.textos(), QStringList{alguma ? "Dados enviados para as impressoras!"
+                                                 : "Nenhuma impressora de comanda definida nesta estação!"});
 
-    const int esperados = int(lugar15) + int(lugar18);
-    QCOMPARE(m_db->contar(QStringLiteral("fila_impressao")), esperados);
-    QCOMPARE(m_db->contar(QStringLiteral("fila_impressao"),
-                          QStringLiteral("tipo=32772 and pedido=10 and nummesa=7 and comanda=101")),
-             esperados);
+    QStringList esperados;
+    for (int id : {1, 2})
+        if (lugar15 == id || lugar18 == id)
+            esperados << QString::number(id);
+    QStringList trabalhos;
+    QSqlQuery fila(QStringLiteral("select id_prt from fila_impressao where tipo=32772 and pedido=10"
+                                  " and nummesa=7 and comanda=101 order by id_prt"));
+    while (fila.next())
+        trabalhos << fila.value(0).toString();
+    QCOMPARE(trabalhos, esperados);
+    QCOMPARE(m_db->contar(QStringLiteral("fila_impressao")), esperados.size());
     const QByteArray aviso = (kHost + QStringLiteral(":print")).toUtf8();
     for (QTcpServer *servidor : {&cozinha, &bar}) {
-        if (servidor == &cozinha ? !lugar15 : !lugar18)
+        if (!esperados.contains(servidor == &cozinha ? "1" : "2"))
             continue;
         QTRY_VERIFY(servidor->hasPendingConnections());
         QTcpSocket *conexao = servidor->nextPendingConnection();

@@ -272,6 +272,9 @@ void TstShowOrder::imprimirComanda_data()
     QTest::addColumn<int>("jobs");
 
     QTest::newRow("duas impressoras") << "balcao:" + kHost << "cozinha:" + kHost << 2;
+    // One printer in both places: each sector's ticket once.
+    QTest::newRow("a mesma nas duas") << "balcao:" + kHost << "balcao:" + kHost << 1;
+    QTest::newRow("a mesma, outro host") << "cozinha:" + kHost << "cozinha:cozinha-host" << 1;
     QTest::newRow("só a primeira") << "balcao:" + kHost << "" << 0;
     QTest::newRow("só a segunda") << "" << "cozinha:" + kHost << 0;
     QTest::newRow("segunda sem cadastro") << "balcao:" + kHost << "sumiu:" + kHost << 0;
@@ -296,9 +299,10 @@ void TstShowOrder::imprimirComanda()
     if (jobs == 0)
         QCOMPARE(driver.textos(), QStringList{"Favor Selecionar Impressora!"});
     else
-        QCOMPARE(m_db->contar(QStringLiteral("fila_impressao"),
-                              QStringLiteral("id_prt in (select id_impressora from impressoras)")),
-                 2);
+        QCOMPARE(m_db->valor(QStringLiteral("select count(distinct id_prt) from fila_impressao"
+                                            " where id_prt in (select id_impressora from impressoras)"))
+                     .toInt(),
+                 jobs);
 }
 
 void TstShowOrder::avisoServidor_data()

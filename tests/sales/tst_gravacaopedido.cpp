@@ -513,26 +513,35 @@ void TstGravacaoPedido::mesaSemNumero()
 // printer in both places prints them once per copy.
 void TstGravacaoPedido::vias_data()
 {
+    QTest::addColumn<int>("tela");
     QTest::addColumn<int>("vias");
     QTest::addColumn<QString>("segunda");
     QTest::addColumn<QStringList>("trabalhos");
-    QTest::newRow("duas impressoras") << 2 << "cozinha:caixa-1"
+    QTest::newRow("duas impressoras") << 1 << 2 << "cozinha:caixa-1"
                                       << QStringList{"1:0", "1:7", "1:32768", "2:32768"};
-    QTest::newRow("a mesma nas duas") << 2 << "balcao:caixa-1" << QStringList{"1:0", "1:7", "1:32768"};
-    QTest::newRow("sem a segunda") << 2 << "" << QStringList{"1:0", "1:7", "1:32768"};
+    QTest::newRow("a mesma nas duas") << 1 << 2 << "balcao:caixa-1"
+                                      << QStringList{"1:0", "1:7", "1:32768"};
+    QTest::newRow("sem a segunda") << 1 << 2 << "" << QStringList{"1:0", "1:7", "1:32768"};
     QTest::newRow("três vias, a mesma nas duas")
-        << 3 << "balcao:caixa-1" << QStringList{"1:0", "1:7", "1:32768", "1:32768"};
-    QTest::newRow("uma via") << 1 << "cozinha:caixa-1" << QStringList{"1:0", "1:7"};
+        << 1 << 3 << "balcao:caixa-1" << QStringList{"1:0", "1:7", "1:32768", "1:32768"};
+    QTest::newRow("uma via") << 1 << 1 << "cozinha:caixa-1" << QStringList{"1:0", "1:7"};
+    QTest::newRow("mesa, duas impressoras")
+        << 2 << 2 << "cozinha:caixa-1" << QStringList{"1:7", "1:32772", "2:32772"};
+    QTest::newRow("mesa, a mesma nas duas")
+        << 2 << 2 << "balcao:caixa-1" << QStringList{"1:7", "1:32772"};
 }
 
 void TstGravacaoPedido::vias()
 {
+    QFETCH(int, tela);
     QFETCH(int, vias);
     QFETCH(QString, segunda);
     QFETCH(QStringList, trabalhos);
     gNumVias = vias;
     pizza();
     DadosVenda d = balcao();
+    d.tela = tela;
+    d.numMesa = tela == 2 ? 3 : 0;
     d.prt2 = segunda;
     QCOMPARE(int(gravar(d)), 0);
     QSqlQuery q("select id_prt, tipo from fila_impressao order by id_prt, tipo");
