@@ -42,16 +42,27 @@ double valorDe(const QSqlQueryModel *model, int linha, int coluna)
 
 bool Pedidos::LerFechamentosCaixa(QSqlQueryModel *model, int aprovado, qint64 horario)
 {
+    // An open session has its sales written only when the cashier counts: its
+    // sales so far are summed from its payments.
+    auto vendas = [](int tipo, const char *coluna) {
+        return QStringLiteral("if(fechamentocaixa.horario=fechamentocaixa.hor_abertura, "
+                              "coalesce((%1), 0), %2)")
+            .arg(QueryUtility::somaVendasCaixaSql(tipo, QStringLiteral("fechamentocaixa.id_usuario"),
+                                                  QStringLiteral("fechamentocaixa.hor_abertura")),
+                 QLatin1String(coluna));
+    };
+    const QString pix = vendas(2, "vendapix");
     // The PIX columns as the database writes them, then as numbers for the figures.
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select usuario.nome, fechamentocaixa.horario, abertura, total_cartao, venda_cartao, "
-        "total_dinheiro, venda_dinheiro, usuario.id_usuario, id_fechacaixa, id_gerente, "
-        "user_gerente, hor_abertura, format(totalpix, 2), format(vendapix, 2), "
-        "round(totalpix, 2), round(vendapix, 2) "
+        "select usuario.nome, fechamentocaixa.horario, abertura, total_cartao, %1, "
+        "total_dinheiro, %2, usuario.id_usuario, id_fechacaixa, id_gerente, "
+        "user_gerente, hor_abertura, format(totalpix, 2), format(%3, 2), "
+        "round(totalpix, 2), round(%3, 2) "
         "from fechamentocaixa inner join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "where aprovado=:aprovado and fechamentocaixa.horario>:horario "
-        "order by fechamentocaixa.horario desc limit 100"));
+        "order by fechamentocaixa.horario desc limit 100")
+                      .arg(vendas(3, "venda_cartao"), vendas(1, "venda_dinheiro"), pix));
     query.bindValue(QStringLiteral(":aprovado"), aprovado);
     query.bindValue(QStringLiteral(":horario"), horario);
     return executarNoModelo(query, model, false, "FechamentoCaixa");
@@ -191,15 +202,8 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
     figuras.recebPix = valorDe(m, r, RecebPixValor);
     figuras.vendaPix = valorDe(m, r, VendaPixValor);
     figuras.vendaOnline = 0;
-    // An open session has its sales written only when the cashier counts:
-    // they are read from its payments, up to now.
+    // An open session's row holds its sales so far, as the list shows them.
     const bool aberta = horarioFechamento == aberturaFechamento;
-    if (aberta) {
-        const int desde = int(inicioFechamento);
-        figuras.vendaDinheiro = QueryUtility::LerTotalCaixa(1, idCaixa, desde);
-        figuras.vendaPix = QueryUtility::LerTotalCaixa(2, idCaixa, desde);
-        figuras.vendaCartao = QueryUtility::LerTotalCaixa(3, idCaixa, desde);
-    }
 
     const QString nome = m->index(r, Nome).data().toString();
     ui->label_usuario->setText(aberta ? nome + QStringLiteral(" (caixa aberto)") : nome);

@@ -213,35 +213,44 @@ double QueryUtility::LerAberturaCaixa(int idUsuario)
     return primeiroValor(query, nullptr).toDouble();
 }
 
-double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
+QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const QString &desde)
 {
     // The session's payments alone, through the (id_caixa, data) index: the
     // cash row of the cashier adds nothing to these sums.
-    static const QString kPorBandeira = QStringLiteral(
-        "select sum(valor) from formapagto "
-        "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
-        "where formapagto.id_caixa=:user and formapagto.data>=:horario and ");
-    QString sql;
+    QString condicao;
     switch (tipo) {
-    case 0:
+    case 1:
+        condicao = QStringLiteral("formapagto.modopagto=1");
+        break;
+    case 2:
+        condicao = QStringLiteral("bandeira_cartaocredito.codigo='PIX'");
+        break;
+    case 3:
+        // Any existing brand but PIX; a brand without a code is a card too.
+        condicao = QStringLiteral("bandeira_cartaocredito.id_bandeira is not null "
+                                  "and coalesce(bandeira_cartaocredito.codigo,'')!='PIX'");
+        break;
+    default:
+        return QString();
+    }
+    return QStringLiteral(
+               "select sum(valor) from formapagto "
+               "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
+               "where formapagto.id_caixa=%1 and formapagto.data>=%2 and %3")
+        .arg(caixa, desde, condicao);
+}
+
+double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
+{
+    QString sql;
+    if (tipo == 0)
         sql = QStringLiteral(
             "select sum(valor) from formapagto "
             "where formapagto.id_caixa=:user and formapagto.data>=:horario "
             "group by formapagto.modopagto ");
-        break;
-    case 1:
-        sql = kPorBandeira + QStringLiteral("formapagto.modopagto=1 ");
-        break;
-    case 2:
-        sql = kPorBandeira + QStringLiteral("bandeira_cartaocredito.codigo='PIX' ");
-        break;
-    case 3:
-        // Any existing brand but PIX; a brand without a code is a card too.
-        sql = kPorBandeira + QStringLiteral(
-            "bandeira_cartaocredito.id_bandeira is not null "
-            "and coalesce(bandeira_cartaocredito.codigo,'')!='PIX' ");
-        break;
-    default:
+    else
+        sql = somaVendasCaixaSql(tipo, QStringLiteral(":user"), QStringLiteral(":horario"));
+    if (sql.isEmpty()) {
         qCDebug(lcDados) << "LerTotalCaixa: tipo desconhecido" << tipo;
         return 0;
     }

@@ -41,6 +41,10 @@ namespace QueryUtility {
     // Sum received by the cashier since `desde`: type 1 cash, 2 PIX, 3 card
     // (any brand but PIX), 0 the first payment kind; other types give 0.
     double LerTotalCaixa(int tipo, int idUsuario, int desde);
+    // The statement of LerTotalCaixa for types 1 to 3 (empty for others), with
+    // the cashier and the start given as SQL: bound names, or another
+    // statement's columns when it is a subquery.
+    QString somaVendasCaixaSql(int tipo, const QString &caixa, const QString &desde);
     void LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);

@@ -616,6 +616,16 @@ void TstQuadroPedidos::sessaoAberta()
     clicar(t.get(), "pushButton_atualizar");
     QTableView *sessoes = tabela(t.get(), "tableView_fechamentodecaixa");
     QCOMPARE(celula(sessoes, 1, 8).toInt(), 2);
+    // The list's row holds the same sales so far: card, cash (two sales), PIX
+    // as text and as a number; the signed session keeps what its count wrote.
+    QCOMPARE(celula(sessoes, 1, 4).toDouble(), 30.0);
+    QCOMPARE(celula(sessoes, 1, 6).toDouble(), 65.5);
+    QCOMPARE(celula(sessoes, 1, 13).toString(), QStringLiteral("12.00"));
+    QCOMPARE(celula(sessoes, 1, 15).toDouble(), 12.0);
+    QCOMPARE(celula(sessoes, 1, 5).toDouble(), 80.0);
+    QCOMPARE(celula(sessoes, 0, 4).toDouble(), 210.0);
+    QCOMPARE(celula(sessoes, 0, 6).toDouble(), 350.0);
+    QCOMPARE(celula(sessoes, 0, 13).toString(), QStringLiteral("1,000.00"));
     clicar(sessoes, 1);
     const QList<QPair<const char *, QString>> esperados = {
         {"label_usuario", "Eva Dona (caixa aberto)"},
