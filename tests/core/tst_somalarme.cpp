@@ -3,8 +3,10 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class TstSomAlarme : public QObject
 {
@@ -13,6 +15,7 @@ private slots:
     void wavValido();
     void caminhoGravaUmaVez();
     void somDaLojaTemPreferencia();
+    void tocadorCarrega();
 };
 
 // A player reads the header: sizes and format must match the samples.
@@ -87,6 +90,26 @@ void TstSomAlarme::somDaLojaTemPreferencia()
     QCOMPARE(SomAlarme::caminho(cache.path()), QDir::current().absoluteFilePath(QStringLiteral("sound/fone.mp3")));
     QVERIFY(!QFile::exists(cache.filePath(QStringLiteral("alarme.wav"))));
     QDir::setCurrent(antes);
+}
+
+// The chime loads in the player the program uses: a decoder the scripts did not
+// install shows here as an error. Loading needs no sound device.
+void TstSomAlarme::tocadorCarrega()
+{
+    QTemporaryDir trabalho, cache;
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(trabalho.path()));
+    const QString arquivo = SomAlarme::caminho(cache.path());
+    QDir::setCurrent(antes);
+    QVERIFY(!arquivo.isEmpty());
+    QMediaPlayer tocador;
+    tocador.setMedia(QUrl::fromLocalFile(arquivo));
+    QTRY_VERIFY_WITH_TIMEOUT(tocador.mediaStatus() == QMediaPlayer::LoadedMedia
+                                 || tocador.error() != QMediaPlayer::NoError,
+                             20000);
+    QVERIFY2(tocador.error() == QMediaPlayer::NoError, qPrintable(tocador.errorString()));
+    // 180 ms, 60 ms of silence, 260 ms.
+    QTRY_COMPARE(tocador.duration(), qint64(500));
 }
 
 QTEST_GUILESS_MAIN(TstSomAlarme)
