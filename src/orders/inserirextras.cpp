@@ -95,14 +95,12 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
     InsertItemTableWidget(ids, quantidades, observacoes, ui->tableWidget_item);
 
     if (precosDoCart) {
-        ui->label_precodesconto->setText(
-            desconto > 0 ? QString::number((100 - desconto) * precoBase / 100, 'g', 6)
-                         : dinheiro(precoCart));
+        mostrarPrecoDesconto(desconto > 0 ? (100 - desconto) * precoBase / 100 : precoCart);
     } else {
         desconto = 0;
         const QTableWidgetItem *preco = ui->tableWidget_item->item(0, ColunaItem::precoUnitario);
         precoBase = preco ? preco->text().toDouble() : 0;
-        ui->label_precodesconto->setText(dinheiro(precoBase));
+        mostrarPrecoDesconto(precoBase);
     }
 
     // The groups of every chosen entry, first seen first.

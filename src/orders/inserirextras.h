@@ -95,6 +95,7 @@ private:
 
     // inserirextras_desconto.cpp
     bool descontoPermitido();
+    void mostrarPrecoDesconto(double preco);
 
     // inserirextras_confirmar.cpp
     QString gravarLinhas(int *nivel);
@@ -142,6 +143,7 @@ private:
     double precoBase = 0;
     double precoCart = 0;
     double desconto = 0;
+    double precoDesconto = 0;     // the price label_precodesconto shows, to the cent
     bool tamanhoHabilitado = false;
 };
 

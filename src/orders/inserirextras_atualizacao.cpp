@@ -75,7 +75,7 @@ void InserirExtras::AplicaPromocaoQuantidade(int quantidade, QTableWidget *tabel
         if (!emPromocao)
             precoAntesPromocao = preco->text();
         emPromocao = true;
-        preco->setText(QString::number(precoPromocional, 'g', 6));
+        preco->setText(dinheiro(precoPromocional));
         selo->setStyleSheet(QLatin1String(SeloExtras::amarelo));
         selo->show();
     } else {

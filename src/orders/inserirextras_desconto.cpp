@@ -34,12 +34,17 @@ bool InserirExtras::descontoPermitido()
     return false;
 }
 
+void InserirExtras::mostrarPrecoDesconto(double preco)
+{
+    precoDesconto = arredondarCentavos(preco);
+    ui->label_precodesconto->setText(dinheiro(precoDesconto));
+}
+
 void InserirExtras::AtualizaPromocao()
 {
     ui->lcdNumber_desconto->display(double(desconto));
-    const double preco = desconto > 0 ? (100 - desconto) * precoBase / 100
-                                     : ui->label_precodesconto->text().toDouble();
-    ui->label_precodesconto->setText(dinheiro(preco));
+    const double preco = desconto > 0 ? (100 - desconto) * precoBase / 100 : precoDesconto;
+    mostrarPrecoDesconto(preco);
     QTableWidget *tabela = ui->tableWidget_item;
     if (tabela->rowCount() == 0)
         return;
@@ -72,7 +77,7 @@ void InserirExtras::on_pushButton_alterarprecodesconto_clicked()
 {
     if (!descontoPermitido())
         return;
-    double preco = ui->label_precodesconto->text().toDouble();
+    double preco = precoDesconto;
     Keypad teclado(this);
     teclado.setModal(true);
     teclado.setValor(&preco);
@@ -82,14 +87,14 @@ void InserirExtras::on_pushButton_alterarprecodesconto_clicked()
         return;
     }
     desconto = 0;
-    ui->label_precodesconto->setText(dinheiro(preco));
+    mostrarPrecoDesconto(preco);
     AtualizaPromocao();
 }
 
 void InserirExtras::on_pushButton_limpardesconto_clicked()
 {
     desconto = 0;
-    ui->label_precodesconto->setText(dinheiro(precoBase));
+    mostrarPrecoDesconto(precoBase);
     ui->lcdNumber_desconto->display(0);
     AtualizaPromocao();
 }

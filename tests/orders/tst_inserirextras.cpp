@@ -66,6 +66,7 @@ private slots:
     void editarGrupoDoCart();
     void roupasSemAbaExtras();
     void descontoPedeSenha();
+    void descontoDoCartEmCentavos();
     void descontoAplicado_data();
     void descontoAplicado();
     void comidaSemAbaDesconto();
@@ -240,7 +241,7 @@ void TstInserirExtras::promocaoPorQuantidade()
     QTRY_COMPARE(t.celula(0, 10), QStringLiteral("30.00"));
     QVERIFY(!selo->isVisible());
     t.definir(0, 0, QStringLiteral("3"));
-    QTRY_COMPARE(t.celula(0, 6), QStringLiteral("27"));
+    QTRY_COMPARE(t.celula(0, 6), QStringLiteral("27.00"));
     QTRY_COMPARE(t.celula(0, 10), QStringLiteral("81.00"));
     QVERIFY(selo->isVisible());
     t.definir(0, 0, QStringLiteral("2"));
@@ -331,6 +332,30 @@ void TstInserirExtras::descontoPedeSenha()
     QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
     QCOMPARE(t.texto("label_precodesconto"), QStringLiteral("30.00"));
     QCOMPARE(t.celula(0, 6), QStringLiteral("30.00"));
+}
+
+// A cart line edited with its discount shows the price to the cent, and the
+// price change starts from that price.
+void TstInserirExtras::descontoDoCartEmCentavos()
+{
+    gTipoLoja = 1;
+    QVERIFY(m_db->exec(QStringLiteral("update preco set preco=33.33 where id_preco=%1").arg(m_c.precoCalabresa)));
+    const qint64 hora = Relogio::agoraSegundos() - 60;
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac, desconto)"
+        " values (1, %1, 1, '', %2, 30, 'OUTRA', 1, 10)").arg(m_c.calabresa).arg(hora)));
+    TelaExtras t;
+    t.editar(m_login, hora);
+    QCOMPARE(t.texto("label_precodesconto"), QStringLiteral("30.00"));   // 29.997
+
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    QTest::mouseClick(filho<QPushButton>(t.tela(), "pushButton_alterarprecodesconto"), Qt::LeftButton);
+    QVERIFY(driver.aguardar());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(t.texto("label_precodesconto"), QStringLiteral("30.00"));
+    QCOMPARE(t.celula(0, 6), QStringLiteral("30.00"));
+    QCOMPARE(t.celula(0, 10), QStringLiteral("30.00"));
 }
 
 void TstInserirExtras::descontoAplicado_data()
