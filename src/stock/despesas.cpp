@@ -3,6 +3,7 @@
 
 #include "core/dinheiro.h"
 #include "core/relogio.h"
+#include "core/texto.h"
 #include "widgets/calendario.h"
 #include "widgets/keypad.h"
 #include "widgets/telas.h"
@@ -103,7 +104,7 @@ void Despesas::on_tableView_itens_doubleClicked(const QModelIndex &index)
     idItem = modelItens->index(index.row(), 0).data().toInt();
     const QString descricao = modelItens->index(index.row(), 1).data().toString();
     alterarValor(&quant, this);
-    textoItem = QStringLiteral("%1 qtde: %2").arg(descricao).arg(quant, 0, 'f', 2);
+    textoItem = QStringLiteral("%1 qtde: %2").arg(descricao, numeroTexto(quant, 2));
     mostrarItem();
 }
 
@@ -163,7 +164,7 @@ void Despesas::on_tableView_despesas_doubleClicked(const QModelIndex &index)
     QString texto = modelDespesas->index(linha, 4).data().toString();
     valor = arredondarCentavos(texto.remove(QLatin1Char(',')).toDouble());
     alterarValor(&quant, this);
-    textoItem = QStringLiteral("%1 qtde: %2").arg(descricao).arg(quant, 0, 'f', 2);
+    textoItem = QStringLiteral("%1 qtde: %2").arg(descricao, numeroTexto(quant, 2));
     mostrarItem();
     ui->pushButton_preco->setText(QStringLiteral("R$") + dinheiro(valor));
 }
