@@ -13,6 +13,7 @@
 
 namespace {
 
+// A quantity in its shortest form ("2", "1.5").
 QString formaCurta(double valor)
 {
     return QString::number(valor, 'g', 6);
@@ -109,7 +110,7 @@ bool InsertItemTableWidget(const QList<int> &ids, const QList<int> &quantidades,
         const int quantidade = quantidades.value(i, 1);
         definir(tabela, linha, ColunaItem::quantidade, QString::number(quantidade));
         definir(tabela, linha, ColunaItem::valor,
-                formaCurta(quantidade * numero(tabela, linha, ColunaItem::precoUnitario)));
+                dinheiro(quantidade * numero(tabela, linha, ColunaItem::precoUnitario)));
         somenteSelecionavel(tabela, linha, ColunaItem::precoUnitario);
         somenteSelecionavel(tabela, linha, ColunaItem::codigo);
         definir(tabela, linha, ColunaItem::obs, observacoes.value(i));
@@ -149,13 +150,13 @@ bool AddItemTableWidget(const QList<int> &ids, QSqlQueryModel *modelo, QTableWid
                 definir(tabela, linha, campo + 1, modelo->index(linhaModelo, campo).data().toString());
             definir(tabela, linha, ColunaItem::obs, QString());
             definir(tabela, linha, ColunaItem::valor,
-                    formaCurta(numero(tabela, linha, ColunaItem::precoUnitario)));
+                    dinheiro(numero(tabela, linha, ColunaItem::precoUnitario)));
             adicionou = true;
         } else {
             const double quantidade = numero(tabela, igual, ColunaItem::quantidade) + 1;
             definir(tabela, igual, ColunaItem::quantidade, formaCurta(quantidade));
             definir(tabela, igual, ColunaItem::valor,
-                    formaCurta(quantidade * numero(tabela, igual, ColunaItem::precoUnitario)));
+                    dinheiro(quantidade * numero(tabela, igual, ColunaItem::precoUnitario)));
             adicionou = false;
         }
     }

@@ -67,7 +67,7 @@ void TstTabelaItem::saboresEmTabelaVazia()
     QCOMPARE(celula(t, 0, 3), QStringLiteral("CALABRESA"));
     QCOMPARE(celula(t, 0, 6), QStringLiteral("30.00"));
     QCOMPARE(celula(t, 1, 6), QStringLiteral("40.00"));
-    QCOMPARE(celula(t, 1, 10), QStringLiteral("40"));
+    QCOMPARE(celula(t, 1, 10), QStringLiteral("40.00"));
     QCOMPARE(celula(t, 0, 8), QStringLiteral("1"));
     QCOMPARE(celula(t, 0, 7), QString::number(m_c.pizzas));
     QCOMPARE(t.item(0, 6)->flags(), Qt::ItemFlags(Qt::ItemIsSelectable));
@@ -83,7 +83,7 @@ void TstTabelaItem::promocaoDoHorario()
     InsertItemTableWidget({m_c.marguerita}, {2}, {QStringLiteral("sem cebola")}, &t);
     QCOMPARE(celula(t, 0, 6), QStringLiteral("28.00"));
     QCOMPARE(celula(t, 0, 0), QStringLiteral("2"));
-    QCOMPARE(celula(t, 0, 10), QStringLiteral("56"));
+    QCOMPARE(celula(t, 0, 10), QStringLiteral("56.00"));
     QCOMPARE(celula(t, 0, 11), QStringLiteral("sem cebola"));
 
     // Out of the happy hour's window: the catalogue price.
@@ -103,7 +103,7 @@ void TstTabelaItem::entradaInexistenteNaoDesalinha()
     QCOMPARE(t.rowCount(), 2);
     QCOMPARE(celula(t, 1, 3), QStringLiteral("CATUPIRY"));
     QCOMPARE(celula(t, 1, 0), QStringLiteral("2"));
-    QCOMPARE(celula(t, 1, 10), QStringLiteral("10"));
+    QCOMPARE(celula(t, 1, 10), QStringLiteral("10.00"));
     QCOMPARE(celula(t, 1, 11), QStringLiteral("c"));
 }
 
@@ -120,7 +120,7 @@ void TstTabelaItem::adicionarSomaNaMesmaLinha()
     QCOMPARE(t.rowCount(), 2);
     QCOMPARE(celula(t, 1, 0), QStringLiteral("2"));
     QCOMPARE(celula(t, 1, 6).toDouble(), 5.0);
-    QCOMPARE(celula(t, 1, 10), QStringLiteral("10"));
+    QCOMPARE(celula(t, 1, 10), QStringLiteral("10.00"));
     QCOMPARE(celula(t, 1, 7), QString::number(m_c.bordas));
     QCOMPARE(celula(t, 1, 8), QStringLiteral("2"));
     QCOMPARE(celula(t, 1, 11), QString());
