@@ -5,7 +5,6 @@
 #include "catalog/registro.h"
 #include "core/arquivocsv.h"
 #include "core/dinheiro.h"
-#include "core/texto.h"
 #include "data/queryutility_catalogo.h"
 
 #include <algorithm>
@@ -125,9 +124,7 @@ Alteracoes comparar(const QList<QStringList> &linhas, const QList<PrecoLista> &l
         }
         bool idOk = false, precoOk = false;
         const int id = l.at(0).trimmed().toInt(&idOk);
-        const QString textoPreco = l.at(6).trimmed();
-        const double preco = (textoPreco.contains(QLatin1Char(',')) ? trocarVirgula(textoPreco) : textoPreco)
-                                 .toDouble(&precoOk);
+        const double preco = lerDinheiro(l.at(6), &precoOk);
         if (!idOk || !precoOk) {
             a.ignoradas << i + 1;
             continue;

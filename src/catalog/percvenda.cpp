@@ -1,7 +1,7 @@
 #include "catalog/percvenda.h"
 
 #include "catalog/registro.h"
-#include "core/texto.h"
+#include "core/dinheiro.h"
 #include "widgets/janela.h"
 
 #include <QHeaderView>
@@ -93,10 +93,8 @@ void PercVenda::on_pushButton_ok_clicked()
     if (texto.endsWith(QLatin1Char('%')))
         texto.chop(1);
     bool valido = false;
-    const QString normalizado = validarNumero(&valido, texto.trimmed());
-    bool numero = false;
-    const double perc = normalizado.toDouble(&numero);
-    if (!valido || !numero) {
+    const double perc = lerDecimal(texto, &valido);
+    if (!valido) {
         QMessageBox::information(this, kTitulo, QStringLiteral("Favor digitar um valor para essa faixa!"));
         return;
     }

@@ -79,6 +79,11 @@ QString decimalCfe(qint64 escalado, int casas)
 
 double lerDinheiro(const QString &texto, bool *valido)
 {
+    return arredondarCentavos(lerDecimal(texto, valido));
+}
+
+double lerDecimal(const QString &texto, bool *valido)
+{
     static const QRegularExpression virgula(
         QStringLiteral("^-?(\\d+|\\d{1,3}(\\.\\d{3})+),\\d+$"));
     static const QRegularExpression ponto(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
@@ -97,7 +102,19 @@ double lerDinheiro(const QString &texto, bool *valido)
     ok = ok && std::isfinite(valor);
     if (valido)
         *valido = ok;
-    return ok ? arredondarCentavos(valor) : 0.0;
+    return ok ? valor : 0.0;
+}
+
+double lerDecimalNfe(const QString &texto, bool *valido)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    QString limpo = texto.trimmed();
+    bool ok = decimal.match(limpo).hasMatch();
+    const double valor = ok ? limpo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0.0;
+    ok = ok && std::isfinite(valor);
+    if (valido)
+        *valido = ok;
+    return ok ? valor : 0.0;
 }
 
 qint64 centavos(double valor)

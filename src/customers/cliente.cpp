@@ -4,7 +4,6 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
-#include "core/texto.h"
 #include "customers/registro.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
@@ -28,10 +27,11 @@
 
 namespace {
 
-// Config tags 55 and 65 as numbers, also when written with a decimal comma.
+// Config tags 55 and 65 as numbers, also when written with a decimal comma;
+// 0 when not a number.
 double lerConfigDecimal(int tag)
 {
-    return trocarVirgula(lerConfigTexto(tag).trimmed()).toDouble();
+    return lerDecimal(lerConfigTexto(tag));
 }
 
 } // namespace

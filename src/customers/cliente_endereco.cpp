@@ -335,9 +335,15 @@ void Cliente::on_tableView_enderecos_doubleClicked(const QModelIndex &)
 
 bool Cliente::updateKm(int logNu, const QString &km)
 {
+    bool numero = false;
+    const double distancia = lerDecimal(km, &numero);
+    if (!numero) {
+        qCWarning(lcClientes) << "updateKm: distância inválida";
+        return false;
+    }
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrega_ruas set valor=:km where log_nu_sequencial=:lognu"));
-    query.bindValue(QStringLiteral(":km"), trocarVirgula(km).toDouble());
+    query.bindValue(QStringLiteral(":km"), distancia);
     query.bindValue(QStringLiteral(":lognu"), logNu);
     if (!query.exec()) {
         qCWarning(lcClientes) << "updateKm" << query.lastError().text();

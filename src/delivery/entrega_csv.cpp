@@ -8,7 +8,6 @@
 
 #include "core/arquivocsv.h"
 #include "core/dinheiro.h"
-#include "core/texto.h"
 #include "delivery/registro.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
@@ -18,8 +17,6 @@
 #include <QMessageBox>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
-
-#include <cmath>
 
 namespace {
 
@@ -33,10 +30,12 @@ QString campo(const QStandardItemModel *planilha, int linha, int coluna)
     return item ? item->text() : QString();
 }
 
+// The sheets are edited by hand: their numbers read as typed amounts
+// ("12.50", "12,5", "1.234,50").
 bool numero(const QString &texto)
 {
     bool ok = false;
-    texto.toDouble(&ok);
+    lerDinheiro(texto, &ok);
     return ok;
 }
 
@@ -44,8 +43,8 @@ bool numero(const QString &texto)
 bool mesmoValor(const QString &texto, const QVariant &valor)
 {
     bool ok = false;
-    const double lido = texto.toDouble(&ok);
-    return ok && std::llround(lido * 100.0) == std::llround(valor.toDouble() * 100.0);
+    const double lido = lerDinheiro(texto, &ok);
+    return ok && centavos(lido) == centavos(valor.toDouble());
 }
 
 // The row of `model` whose first column is `id`; -1 when none is.
@@ -313,15 +312,15 @@ void Entrega::on_pushButton_importacsv_clicked()
         const int linha = linhaDoId(modelBairrosAtivos, campo(p, l, 0).toInt(nullptr, 10));
         if (linha < 0)
             continue;
-        const QString valor = trocarVirgula(campo(p, l, 3));
-        const QString reduzido = trocarVirgula(campo(p, l, 6));
+        const QString valor = campo(p, l, 3);
+        const QString reduzido = campo(p, l, 6);
         if (mesmoValor(valor, modelBairrosAtivos->index(linha, 5).data())
             && mesmoValor(reduzido, modelBairrosAtivos->index(linha, 8).data()))
             continue;
         ids << modelBairrosAtivos->index(linha, 0).data();
         valores << valor;
-        percentuais << trocarVirgula(campo(p, l, 4));
-        extras << trocarVirgula(campo(p, l, 5));
+        percentuais << campo(p, l, 4);
+        extras << campo(p, l, 5);
         reduzidos << reduzido;
     }
     const bool ok = atualizaPrecosBairros(ids, valores, percentuais, extras, reduzidos);
@@ -350,8 +349,8 @@ void Entrega::on_pushButton_importarcsvruas_clicked()
         const int linha = linhaDoId(modelRuasAtivas, campo(p, l, 0).toInt(nullptr, 10));
         if (linha < 0)
             continue;
-        const QString km = trocarVirgula(campo(p, l, 4));
-        const QString reduzido = trocarVirgula(campo(p, l, 5));
+        const QString km = campo(p, l, 4);
+        const QString reduzido = campo(p, l, 5);
         if (mesmoValor(km, modelRuasAtivas->index(linha, 4).data())
             && mesmoValor(reduzido, modelRuasAtivas->index(linha, 7).data()))
             continue;

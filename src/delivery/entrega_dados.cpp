@@ -26,7 +26,7 @@ struct Coluna {
 };
 
 // Keys and statuses as integers, money as a decimal text rounded to cents
-// (also from a text with a decimal comma). False for anything else.
+// (a text as a typed amount reads). False for anything else.
 bool converter(const QVariant &valor, Tipo tipo, QVariant *saida)
 {
     bool ok = false;
@@ -37,7 +37,7 @@ bool converter(const QVariant &valor, Tipo tipo, QVariant *saida)
     }
     double numero = 0;
     if (valor.userType() == QMetaType::QString)
-        numero = valor.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        numero = lerDinheiro(valor.toString(), &ok);
     else
         numero = valor.toDouble(&ok);
     if (!ok || !std::isfinite(numero))

@@ -7,7 +7,6 @@
 
 #include "core/dinheiro.h"
 #include "core/globais.h"
-#include "core/texto.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_ruas.h"
@@ -341,20 +340,16 @@ void Entrega::on_pushButton_gravar_clicked()
         return;
     }
 
-    QStringList valores;
+    // An empty field or "1-2" is refused, not taken as 0.
+    QList<double> valores;
     for (QLineEdit *campo : {ui->lineEdit_valor, ui->lineEdit_percentual, ui->lineEdit_extra}) {
         bool valido = false;
-        const QString texto = validarNumero(&valido, campo->text().trimmed());
-        // What passes must also be a number: an empty field or "1-2" would
-        // otherwise reach the table as 0 or be refused there.
-        bool numero = false;
-        texto.toDouble(&numero);
-        if (!valido || !numero) {
+        valores << lerDinheiro(campo->text(), &valido);
+        if (!valido) {
             QMessageBox::information(this, QStringLiteral("Taxa de Entrega"),
                                      QStringLiteral("Erro na digitação de valores!!!"));
             return;
         }
-        valores << texto;
     }
 
     queryEntrega.prepare(QStringLiteral("update entrega set valor=:valor, percentual=:percentual, extra=:extra"
@@ -383,7 +378,7 @@ void Entrega::on_pushButton_gravar_clicked()
     // The row is saved; the online service only follows it.
     if (gIdPizzaria == 0)
         return;
-    if (updateTaxa(gIdPizzaria, bairro, valores.at(0).toDouble()))
+    if (updateTaxa(gIdPizzaria, bairro, valores.at(0)))
         QMessageBox::information(this, QStringLiteral("Atualizar Dados"), QStringLiteral("Taxa online atualizada!"));
     else
         QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na atualização do site online!"));

@@ -285,13 +285,14 @@ void InserirRuas::on_pushButton_clicked()
     const QString nomeRua = ui->lineEdit_rua->text();
     const QString cep = ui->lineEdit_cep->text();
     const QString tipo = ui->comboBox_tipolog->currentText();
-    bool valido = false;
-    const QString taxaTexto = validarNumero(&valido, ui->lineEdit_taxaentrega->text()).trimmed();
+    const QString taxaTexto = ui->lineEdit_taxaentrega->text().trimmed();
+    bool valido = taxaTexto.isEmpty();
+    const double taxaValor = valido ? 0.0 : lerDinheiro(taxaTexto, &valido);
     if (!valido) {
         avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro de digitação no valor!"));
         return;
     }
-    const QString taxa = dinheiro(taxaTexto.toDouble());
+    const QString taxa = dinheiro(taxaValor);
     // A fee is needed only for a new street of a neighbourhood without a fee row.
     if (taxaTexto.isEmpty() && ruaAtual == 0 && LerBairroEntrega(bairroAtual) == 0) {
         avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro de digitação no valor!"));

@@ -1,7 +1,7 @@
 #include "delivery/precoentrega.h"
 #include "ui_precoentrega.h"
 
-#include "core/texto.h"
+#include "core/dinheiro.h"
 #include "data/conexao.h"
 #include "data/configconf.h"
 #include "delivery/registro.h"
@@ -111,10 +111,19 @@ void PrecoEntrega::on_pushButton_gravar_clicked()
         return;
     }
     const QString texto = ui->lineEdit_procurabairro->text();
-    // The masks leave blanks where no digit was typed.
+    // The masks leave blanks where no digit was typed: "5." and ".5" are 5
+    // and 0.5, a field left empty is 0.
     bool ok = true;
     auto numero = [&ok](const QLineEdit *campo) {
-        return validarNumero(&ok, campo->text().remove(QLatin1Char(' '))).toDouble();
+        QString texto = campo->text().remove(QLatin1Char(' '));
+        if (texto.startsWith(QLatin1Char('.')))
+            texto.prepend(QLatin1Char('0'));
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.append(QLatin1Char('0'));
+        bool valido = false;
+        const double valor = lerDinheiro(texto.isEmpty() ? QStringLiteral("0") : texto, &valido);
+        ok = ok && valido;
+        return valor;
     };
     const double valor = numero(ui->lineEdit_valor);
     const double percentual = numero(ui->lineEdit_percentual);

@@ -4,7 +4,7 @@
 #include "fiscal/satconfig.h"
 #include "ui_satconfig.h"
 
-#include "core/texto.h"
+#include "core/dinheiro.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/registro.h"
 #include "widgets/delegates.h"
@@ -175,11 +175,10 @@ void SatConfig::on_comboBox_cstcofins_activated(int)
 // the box titled with the field's group, when it is not a number.
 bool SatConfig::lerNumero(QLineEdit *campo, const QString &grupo, double *valor)
 {
+    const QString texto = campo->text().trimmed();
     bool valido = true;
-    const QString texto = validarNumero(&valido, campo->text().trimmed());
-    bool ok = true;
-    *valor = texto.isEmpty() ? 0.0 : texto.toDouble(&ok);
-    if (valido && ok)
+    *valor = texto.isEmpty() ? 0.0 : lerDecimal(texto, &valido);
+    if (valido)
         return true;
     QMessageBox::critical(this, grupo, QStringLiteral("Valor inválido!"), QMessageBox::Ok);
     return false;

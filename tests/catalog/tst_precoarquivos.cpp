@@ -406,11 +406,20 @@ void TstPrecoArquivos::reimportar_data()
     QTest::addColumn<int>("atualizados");
     QTest::addColumn<bool>("ignorada");     // line 1 of the list is left out and listed
     QTest::addColumn<QString>("banco");     // id:code:price of lines 1 and 3 afterwards
+    QTest::addColumn<QString>("lista");     // line 1's price as the list shows it afterwards
     const QString original = QStringLiteral("1:10:45.00,3:11:1234.50");
-    QTest::newRow("sem mudança") << "" << "" << 0 << false << original;
-    QTest::newRow("um preço") << "" << "Grande;45.00>Grande;13.00" << 1 << false << "1:10:13.00,3:11:1234.50";
-    QTest::newRow("código de outra linha") << "" << "\n1;\"10\">\n1;\"11\"" << 0 << true << original;
-    QTest::newRow("linha fora da lista") << "Coca" << "Grande;45.00>Grande;13.00" << 0 << false << original;
+    QTest::newRow("sem mudança") << "" << "" << 0 << false << original << "45.00";
+    QTest::newRow("um preço") << "" << "Grande;45.00>Grande;13.00" << 1 << false << "1:10:13.00,3:11:1234.50"
+                              << "13.00";
+    QTest::newRow("preço com milhar") << "" << "Grande;45.00>Grande;1.345,50" << 1 << false
+                                      << "1:10:1345.50,3:11:1234.50" << "1,345.50";
+    QTest::newRow("preço com vírgula") << "" << "Grande;45.00>Grande;13,5" << 1 << false
+                                       << "1:10:13.50,3:11:1234.50" << "13.50";
+    QTest::newRow("preço com letra") << "" << "Grande;45.00>Grande;13a" << 0 << true << original << "45.00";
+    QTest::newRow("código de outra linha") << "" << "\n1;\"10\">\n1;\"11\"" << 0 << true << original
+                                           << "45.00";
+    QTest::newRow("linha fora da lista") << "Coca" << "Grande;45.00>Grande;13.00" << 0 << false << original
+                                         << "45.00";
 }
 
 void TstPrecoArquivos::reimportar()
@@ -420,6 +429,7 @@ void TstPrecoArquivos::reimportar()
     QFETCH(int, atualizados);
     QFETCH(bool, ignorada);
     QFETCH(QString, banco);
+    QFETCH(QString, lista);
     auto p = abrir();
     m_escolha->responder(m_dir.path());
     ModalDriver driver;
@@ -474,7 +484,7 @@ void TstPrecoArquivos::reimportar()
         auto *view = precos(*p);
         for (int r = 0; r < view->model()->rowCount(); ++r) {
             if (view->model()->index(r, Preco::ColIdPreco).data().toInt() == 1)
-                QCOMPARE(view->model()->index(r, Preco::ColPrecoTexto).data().toString(), QStringLiteral("13.00"));
+                QCOMPARE(view->model()->index(r, Preco::ColPrecoTexto).data().toString(), lista);
         }
     }
 }

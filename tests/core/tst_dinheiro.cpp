@@ -17,6 +17,10 @@ private slots:
     void ifood();
     void leitura_data();
     void leitura();
+    void decimal_data();
+    void decimal();
+    void decimalNfe_data();
+    void decimalNfe();
     void somas_data();
     void somas();
     void comparacao();
@@ -152,6 +156,56 @@ void TstDinheiro::leitura()
     QFETCH(double, valor);
     bool ok = !valido;
     QCOMPARE(lerDinheiro(texto, &ok), valor);
+    QCOMPARE(ok, valido);
+    // A typed decimal takes and refuses the same texts.
+    ok = !valido;
+    QCOMPARE(arredondarCentavos(lerDecimal(texto, &ok)), valor);
+    QCOMPARE(ok, valido);
+}
+
+// What lerDecimal keeps that an amount rounds away.
+void TstDinheiro::decimal_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("três casas com vírgula") << "2,375" << 2.375;
+    QTest::newRow("três casas com ponto") << "0.125" << 0.125;
+    QTest::newRow("milhar e quatro casas") << "1.234,5678" << 1234.5678;
+    QTest::newRow("negativo") << "-0,005" << -0.005;
+}
+
+void TstDinheiro::decimal()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, valor);
+    bool ok = false;
+    QCOMPARE(lerDecimal(texto, &ok), valor);
+    QVERIFY(ok);
+}
+
+void TstDinheiro::decimalNfe_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("ponto") << "1.6500" << true << 1.65;
+    QTest::newRow("vírgula") << "7,6" << true << 7.6;
+    QTest::newRow("inteiro com brancos") << " 12 " << true << 12.0;
+    QTest::newRow("negativo") << "-0.01" << true << -0.01;
+    QTest::newRow("vazio") << "" << false << 0.0;
+    QTest::newRow("milhar") << "1.234,50" << false << 0.0;
+    QTest::newRow("grupo com vírgula") << "1,234.50" << false << 0.0;
+    QTest::newRow("expoente") << "1e3" << false << 0.0;
+    QTest::newRow("letras") << "abc" << false << 0.0;
+}
+
+void TstDinheiro::decimalNfe()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valido);
+    QFETCH(double, valor);
+    bool ok = !valido;
+    QCOMPARE(lerDecimalNfe(texto, &ok), valor);
     QCOMPARE(ok, valido);
 }
 

@@ -114,6 +114,8 @@ private slots:
     void ruaDoCondominio_data();
     void ruaDoCondominio();
     void correcaoKm();
+    void distanciaDigitada_data();
+    void distanciaDigitada();
 
     // Fees, distance lookups, coordinates and map
     void ruaSemDistancia_data();

@@ -73,6 +73,7 @@ private slots:
     void bairroRenomeia();
     void bairroNovoEFaixa();
     void taxaPorRua();
+    void taxaPorBairro_data();
     void taxaPorBairro();
     void falhaDesfaz();
     void recusas_data();
@@ -423,19 +424,30 @@ void TstInserirRuas::taxaPorRua()
     QCOMPARE(db->contar("entrega_ruas", QStringLiteral("log_nu_sequencial=%1").arg(numero)), 1);
 }
 
+void TstInserirRuas::taxaPorBairro_data()
+{
+    QTest::addColumn<QString>("taxa");
+    QTest::addColumn<QString>("gravada");
+    QTest::newRow("vírgula") << "6,5" << "6.50";
+    QTest::newRow("ponto") << "6.50" << "6.50";
+    QTest::newRow("milhar") << "1.234,50" << "1234.50";
+}
+
 void TstInserirRuas::taxaPorBairro()
 {
+    QFETCH(QString, taxa);
+    QFETCH(QString, gravada);
     QVERIFY(definirTaxaPorBairro(true));
     QVERIFY(db->exec("delete from entrega where bai_nu_sequencial=7001"));
     auto t = abrir();
     auto *bairros = filho<QTableView>(t.get(), "tableView_bairro");
     clicar(bairros, 0, QStringLiteral("Centro"), 0);
     filho<QLineEdit>(t.get(), "lineEdit_rua")->setText(QStringLiteral("Primeira"));
-    filho<QLineEdit>(t.get(), "lineEdit_taxaentrega")->setText(QStringLiteral("6,5"));
+    filho<QLineEdit>(t.get(), "lineEdit_taxaentrega")->setText(taxa);
     gravarRua(t.get());
     QCOMPARE(db->valor("select concat_ws('|', loc_nu_sequencial, valor, ativo) from entrega where"
                        " bai_nu_sequencial=7001").toString(),
-             QStringLiteral("9001|6.50|1"));
+             QStringLiteral("9001|%1|1").arg(gravada));
 
     // A second street of Centro reached through the street table adds no second row.
     clicar(filho<QTableView>(t.get(), "tableView_ruas"), 1, QStringLiteral("Primeira"), 2);
@@ -490,6 +502,9 @@ void TstInserirRuas::recusas_data()
     QTest::newRow("dois pontos") << true << "7.5.0" << "Inserir/Editar Rua" << "Erro de digitação no valor!";
     QTest::newRow("letra") << true << "7a" << "Inserir/Editar Rua" << "Erro de digitação no valor!";
     QTest::newRow("sem taxa") << true << "" << "Inserir/Editar Rua" << "Erro de digitação no valor!";
+    QTest::newRow("só o sinal") << true << "-" << "Inserir/Editar Rua" << "Erro de digitação no valor!";
+    QTest::newRow("milhar com vírgula") << true << "1,234.50" << "Inserir/Editar Rua"
+                                        << "Erro de digitação no valor!";
 }
 
 void TstInserirRuas::recusas()

@@ -46,6 +46,7 @@ private slots:
     void init();
 
     void listaEProcura();
+    void gravar_data();
     void gravar();
     void gravarSemBairro();
     void conexaoDaSessao();
@@ -85,8 +86,25 @@ void TstPrecoEntrega::listaEProcura()
     QCOMPARE(bairros(lista), QStringList{"Jardim das Flores"});
 }
 
+void TstPrecoEntrega::gravar_data()
+{
+    // Typed into the masked fields ("000.00", "00", "000.00").
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("percentual");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("com centavos") << "7.50" << "10" << "1.00" << "7.50|10.00|1.00";
+    QTest::newRow("sem centavos") << "5" << "3" << "12" << "5.00|3.00|12.00";
+    QTest::newRow("só centavos") << ".5" << "" << ".05" << "0.50|0.00|0.05";
+    QTest::newRow("vazios") << "" << "" << "" << "0.00|0.00|0.00";
+}
+
 void TstPrecoEntrega::gravar()
 {
+    QFETCH(QString, valor);
+    QFETCH(QString, percentual);
+    QFETCH(QString, extra);
+    QFETCH(QString, gravado);
     PrecoEntrega tela;
     tela.show();
     auto *lista = filho<QTableView>(&tela, "tableView_entrega");
@@ -101,17 +119,15 @@ void TstPrecoEntrega::gravar()
         e->setCursorPosition(0);
         QTest::keyClicks(e, texto);
     };
-    digitar("lineEdit_valor", QStringLiteral("7.50"));
-    digitar("lineEdit_percentual", QStringLiteral("10"));
-    digitar("lineEdit_extra", QStringLiteral("1.00"));
+    digitar("lineEdit_valor", valor);
+    digitar("lineEdit_percentual", percentual);
+    digitar("lineEdit_extra", extra);
     // The list comes back with the text now in the search box.
     filho<QLineEdit>(&tela, "lineEdit_procurabairro")->setText(QStringLiteral("Cent"));
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_gravar"), Qt::LeftButton);
-    QSqlQuery q(QStringLiteral("select valor, percentual, extra from entrega where bai_nu_sequencial=7001"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toDouble(), 7.5);
-    QCOMPARE(q.value(1).toDouble(), 10.0);
-    QCOMPARE(q.value(2).toDouble(), 1.0);
+    QCOMPARE(db->valor(QStringLiteral("select concat_ws('|', valor, percentual, extra) from entrega"
+                                      " where bai_nu_sequencial=7001")).toString(),
+             gravado);
     QCOMPARE(db->valor(QStringLiteral("select valor from entrega where bai_nu_sequencial=7003")).toDouble(), 9.0);
     QCOMPARE(filho<QLabel>(&tela, "label_bairro")->text(), QString());
     QCOMPARE(bairros(lista), QStringList{"Centro"});

@@ -51,6 +51,7 @@ private slots:
     void filtros();
     void gravarSemEscolhas();
     void gravarClassificacao();
+    void valorInvalido_data();
     void valorInvalido();
     void analiseCombo_data();
     void analiseCombo();
@@ -272,14 +273,24 @@ void TstSatItens::gravarClassificacao()
 }
 
 // A rate that is not a number is never stored as 0.
+void TstSatItens::valorInvalido_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("letras") << "abc";
+    QTest::newRow("dois pontos") << "1.6.5";
+    QTest::newRow("milhar com vírgula") << "1,234.5";
+    QTest::newRow("só o sinal") << "-";
+}
+
 void TstSatItens::valorInvalido()
 {
+    QFETCH(QString, texto);
     carregar(2);
     escolher("comboBox_icms", "00");
     escolher("comboBox_origem", "0");
     escolher("comboBox_piscst", "01");
     escolher("comboBox_cstcofins", "01");
-    w<QLineEdit>("lineEdit_aliqpercpis")->setText("abc");
+    w<QLineEdit>("lineEdit_aliqpercpis")->setText(texto);
     QCOMPARE(clicar("pushButton_gravar", {""}), QStringList{"PIS: Valor inválido!"});
     QCOMPARE(m_sat->db().contar("sat_item"), 0);
     QCOMPARE(w<QLabel>("label_produto")->text(), QString("Mussarela"));
