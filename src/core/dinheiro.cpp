@@ -105,7 +105,7 @@ double lerDecimal(const QString &texto, bool *valido)
     return ok ? valor : 0.0;
 }
 
-double lerDecimalNfe(const QString &texto, bool *valido)
+double lerDecimalArquivo(const QString &texto, bool *valido)
 {
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
     QString limpo = texto.trimmed();

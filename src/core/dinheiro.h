@@ -41,9 +41,10 @@ double lerDinheiro(const QString &texto, bool *valido = nullptr);
 // A decimal typed by the user (a distance, a percentage, a rate): the forms
 // lerDinheiro takes, not rounded to the cent ("2,375" gives 2.375).
 double lerDecimal(const QString &texto, bool *valido = nullptr);
-// A decimal of an NF-e XML file ("1.65"); a comma in place of the point
-// ("1,65") reads too. Anything else gives 0 with *valido false.
-double lerDecimalNfe(const QString &texto, bool *valido = nullptr);
+// A decimal of a data file (an NF-e XML, the IBPT table): "1.65", or a comma
+// in place of the point ("1,65"); no thousands. Anything else gives 0 with
+// *valido false.
+double lerDecimalArquivo(const QString &texto, bool *valido = nullptr);
 
 // The amount in whole cents, rounded to the nearest (half away from zero).
 qint64 centavos(double valor);

@@ -1,32 +1,14 @@
 #include "data/queryutility_entradas.h"
 #include "data/registro.h"
 
+#include "core/dinheiro.h"
 #include "data/filtrosql.h"
 #include "data/quantidadeestoque.h"
 
 #include <QDebug>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-
-namespace {
-
-// Fiscal rates and values as they come from an invoice ("1.65"), or typed with a
-// decimal comma ("1,65"); anything else is 0.
-double decimalFiscal(const QString &texto)
-{
-    QString limpo = texto.trimmed();
-    bool ok = false;
-    double valor = QLocale::c().toDouble(limpo, &ok);
-    if (!ok && !limpo.contains(QLatin1Char('.'))) {
-        limpo.replace(QLatin1Char(','), QLatin1Char('.'));
-        valor = QLocale::c().toDouble(limpo, &ok);
-    }
-    return ok ? valor : 0.0;
-}
-
-} // namespace
 
 QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFiscal,
                                     const QString &cean, const QString &descricao, double custo,
@@ -50,11 +32,11 @@ QString QueryUtility::GravarEntrada(int id, qint64 data, const QString &notaFisc
         query.bindValue(QStringLiteral(":csosn"), csosn.toInt());
         query.bindValue(QStringLiteral(":orig"), orig.toInt());
         query.bindValue(QStringLiteral(":piscst"), pisCst.toInt());
-        query.bindValue(QStringLiteral(":pisvaliq"), decimalFiscal(pisValor));
-        query.bindValue(QStringLiteral(":pisperc"), decimalFiscal(pisPerc));
+        query.bindValue(QStringLiteral(":pisvaliq"), lerDecimalArquivo(pisValor));
+        query.bindValue(QStringLiteral(":pisperc"), lerDecimalArquivo(pisPerc));
         query.bindValue(QStringLiteral(":cofinscst"), cofinsCst.toInt());
-        query.bindValue(QStringLiteral(":cofinsvaliq"), decimalFiscal(cofinsValor));
-        query.bindValue(QStringLiteral(":cofinsperc"), decimalFiscal(cofinsPerc));
+        query.bindValue(QStringLiteral(":cofinsvaliq"), lerDecimalArquivo(cofinsValor));
+        query.bindValue(QStringLiteral(":cofinsperc"), lerDecimalArquivo(cofinsPerc));
         query.bindValue(QStringLiteral(":qtde_ins"), 0);
         query.bindValue(QStringLiteral(":cnpj_emitente"),
                         cnpjEmitente.isEmpty() ? QVariant(QVariant::String) : QVariant(cnpjEmitente));

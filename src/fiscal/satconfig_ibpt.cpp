@@ -4,6 +4,7 @@
 #include "fiscal/satconfig.h"
 #include "ui_satconfig.h"
 
+#include "core/dinheiro.h"
 #include "data/leituramodelo.h"
 #include "fiscal/enviocuponsmes.h"
 #include "fiscal/registro.h"
@@ -42,15 +43,11 @@ QVariant inteiro(const QString &texto)
     return ok ? valor : 0;
 }
 
-// A rate of the file: a comma reads as the decimal point; anything that still
-// is not a number is stored as 0, as the readers of the table take it.
-QVariant taxa(QString texto)
+// A rate of the file; anything that is not a number is stored as 0, as the
+// readers of the table take it.
+QVariant taxa(const QString &texto)
 {
-    texto = texto.trimmed();
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valor = texto.toDouble(&ok);
-    return ok ? valor : 0.0;
+    return lerDecimalArquivo(texto);
 }
 
 } // namespace

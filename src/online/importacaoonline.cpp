@@ -1,5 +1,6 @@
 #include "online/importacaoonline.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_cardapio.h"
@@ -56,6 +57,13 @@ double decimal(const QString &t)
 double decimal(const QJsonObject &o, const char *chave)
 {
     return decimal(texto(o, chave));
+}
+
+// The change the customer typed on the site ("50", "50,00"): read as a typed
+// amount; anything else reads 0.
+double troco(const QJsonObject &pedido)
+{
+    return lerDinheiro(texto(pedido, "troco_txt"));
 }
 
 qint64 centavos(double valor)
@@ -151,7 +159,7 @@ int Importacao::gravarCabecalho(const QJsonObject &pedido, const QJsonObject &us
         QStringLiteral("PRATOLIVRE"), vazio, vazio, vazio, 0, decimal(pedido, "desconto"),
         decimal(pedido, "taxa_entrega"), decimal(pedido, "valor"),
         inteiro64(pedido, "data"), inteiro64(pedido, "data_limite"), 128, pagamento,
-        decimal(texto(pedido, "troco_txt").replace(QLatin1Char(','), QLatin1Char('.'))), 0,
+        troco(pedido), 0,
         vazio, vazio, 0, 0, gIdUsuario, 0, 0, 1, textoEndereco(usuario, texto(pedido, "info_final")),
         0, QStringLiteral("Pratolivre"), texto(usuario, "cpf"), idTexto, QJsonDocument(usuario));
 }
@@ -160,10 +168,9 @@ bool Importacao::gravarPagamento(int idPedido, const QJsonObject &pedido)
 {
     const qint64 valor = centavos(decimal(pedido, "valor")) - centavos(decimal(pedido, "desconto"))
         + centavos(decimal(pedido, "taxa_entrega"));
-    const double troco = decimal(texto(pedido, "troco_txt").replace(QLatin1Char(','), QLatin1Char('.')));
     const int modo = inteiro(pedido, "modo_pag") == 1 ? 1 : 2;
     return QueryUtility::GravaFormaPagto(
-        m_login, idPedido, 1, {double(valor) / 100.0}, {troco}, {modo},
+        m_login, idPedido, 1, {double(valor) / 100.0}, {troco(pedido)}, {modo},
         {QueryUtility::LerBandeirabyCodigo(texto(pedido, "codcartao"))}, {gIdUsuario},
         {Relogio::agoraSegundos()});
 }

@@ -1,22 +1,17 @@
 #include "stock/entrada_xml_nota.h"
 
+#include "core/dinheiro.h"
 #include "core/texto.h"
 #include "core/xmljson.h"
 #include "data/queryutility_entradas.h"
 #include "stock/registro.h"
 
 #include <QDomDocument>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-double numeroXml(const QString &texto)
-{
-    return QLocale::c().toDouble(texto.trimmed());
-}
 
 QDomElement primeiro(const QDomElement &escopo, const char *tag)
 {
@@ -112,7 +107,7 @@ NotaXmlEntrada::Gravacao NotaXmlEntrada::gravar(const NotaXml &nota, qint64 data
         const ItemNotaXml &i = nota.itens.at(n);
         qCDebug(lcEstoque) << "Leitura de XML: item" << n << i.cProd << i.qCom << i.vUnCom;
         const QString erro = QueryUtility::GravarEntrada(
-            0, data, nota.numero, i.cProd, i.xProd, numeroXml(i.vUnCom), numeroXml(i.qCom), i.ncm,
+            0, data, nota.numero, i.cProd, i.xProd, lerDecimalArquivo(i.vUnCom), lerDecimalArquivo(i.qCom), i.ncm,
             i.cfop, i.csosn, i.orig, i.pisCst, i.pisPerc, i.pisValor, i.cofinsCst, i.cofinsPerc,
             i.cofinsValor, nota.emitente);
         if (!erro.isEmpty()) {

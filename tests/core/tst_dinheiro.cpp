@@ -19,8 +19,8 @@ private slots:
     void leitura();
     void decimal_data();
     void decimal();
-    void decimalNfe_data();
-    void decimalNfe();
+    void decimalArquivo_data();
+    void decimalArquivo();
     void somas_data();
     void somas();
     void comparacao();
@@ -183,7 +183,7 @@ void TstDinheiro::decimal()
     QVERIFY(ok);
 }
 
-void TstDinheiro::decimalNfe_data()
+void TstDinheiro::decimalArquivo_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("valido");
@@ -199,13 +199,13 @@ void TstDinheiro::decimalNfe_data()
     QTest::newRow("letras") << "abc" << false << 0.0;
 }
 
-void TstDinheiro::decimalNfe()
+void TstDinheiro::decimalArquivo()
 {
     QFETCH(QString, texto);
     QFETCH(bool, valido);
     QFETCH(double, valor);
     bool ok = !valido;
-    QCOMPARE(lerDecimalNfe(texto, &ok), valor);
+    QCOMPARE(lerDecimalArquivo(texto, &ok), valor);
     QCOMPARE(ok, valido);
 }
 

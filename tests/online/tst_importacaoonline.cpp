@@ -184,6 +184,10 @@ void TstImportacaoOnline::pagamento_data()
     QTest::newRow("mesa \"0\"") << "mesa" << QJsonValue("0") << "10.00|1|0.00" << "10.00|1|0.00";
     QTest::newRow("troco com vírgula") << "troco_txt" << QJsonValue("10,5") << "10.00|1|10.50"
                                        << "10.00|1|10.50";
+    QTest::newRow("troco com milhar") << "troco_txt" << QJsonValue("1.050,00") << "10.00|1|1050.00"
+                                      << "10.00|1|1050.00";
+    QTest::newRow("troco por extenso") << "troco_txt" << QJsonValue("50 reais") << "10.00|1|0.00"
+                                       << "10.00|1|0.00";
     QTest::newRow("valor com vírgula") << "valor" << QJsonValue("10,5") << "0.00|1|0.00" << "0.00|1|0.00";
     QTest::newRow("valor em número") << "valor" << QJsonValue(10.5) << "10.50|1|0.00" << "10.50|1|0.00";
     QTest::newRow("modo 3") << "modo_pag" << QJsonValue(3) << "10.00|2|0.00" << "10.00|2|0.00";
