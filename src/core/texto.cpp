@@ -41,15 +41,10 @@ QString normalizarUsuario(const QString &texto)
     return removerAcentos(texto.toLower()).simplified().remove(QLatin1Char(' '));
 }
 
-QString trocarVirgula(const QString &texto)
-{
-    QString resultado = texto;
-    return resultado.replace(QLatin1Char(','), QLatin1Char('.'));
-}
-
 QString validarNumero(bool *valido, const QString &texto)
 {
-    const QString resultado = trocarVirgula(texto);
+    QString resultado = texto;
+    resultado.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = resultado.count(QLatin1Char('.')) <= 1;
     for (const QChar c : resultado) {
         if (c.isLetter())
@@ -58,15 +53,6 @@ QString validarNumero(bool *valido, const QString &texto)
     if (valido)
         *valido = ok;
     return resultado;
-}
-
-double textoParaFloat(const QString &texto)
-{
-    QString limpo = texto;
-    limpo.remove(QLatin1Char(','));
-    bool ok = false;
-    const double valor = limpo.toDouble(&ok);
-    return ok ? valor : 0.0;
 }
 
 QString numeroTexto(double valor, int decimais)

@@ -14,12 +14,10 @@ bool textosIguais(const QString &a, const QString &b);
 // A login name as accounts store it: lower case, no accents, no blanks.
 QString normalizarUsuario(const QString &texto);
 
-// Numbers and decimal texts.
-QString trocarVirgula(const QString &texto);
-// Decimal comma becomes a point; *valido is false when the text holds a
-// letter or more than one point.
+// Numbers and decimal texts (typed amounts: lerDinheiro in dinheiro.h).
+// Digits of a code (a barcode, a CEP, an RG) with any comma made a point;
+// *valido is false when the text holds a letter or more than one point.
 QString validarNumero(bool *valido, const QString &texto);
-double textoParaFloat(const QString &texto);            // 0 when not a number
 QString numeroTexto(double valor, int decimais);
 QString valorTexto(double valor);                     // dinheiro(valor)
 // inteiro != 0: up to the next whole number; 0: up to the next half.

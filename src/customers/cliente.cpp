@@ -25,25 +25,14 @@
 
 #include <cmath>
 
-namespace {
-
-// Config tags 55 and 65 as numbers, also when written with a decimal comma;
-// 0 when not a number.
-double lerConfigDecimal(int tag)
-{
-    return lerDecimal(lerConfigTexto(tag));
-}
-
-} // namespace
-
 Cliente::Cliente(Login *login, QWidget *parent)
     : QDialog(parent, Qt::WindowFlags()), login(login), ui(new Ui::Cliente)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::WindowFlags());
 
-    precoKm = lerConfigDecimal(TagConfig::precoKm);
-    kmMinimo = lerConfigDecimal(TagConfig::kmMinimo);
+    precoKm = lerConfigFloat(TagConfig::precoKm);
+    kmMinimo = lerConfigFloat(TagConfig::kmMinimo);
     arredondamento = lerConfigInt(TagConfig::arredondamento);
 
     QueryUtility::GravarAuditoria(QStringLiteral("Cliente"), false);

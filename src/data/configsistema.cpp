@@ -1,6 +1,8 @@
 #include "configsistema.h"
 #include "data/registro.h"
 
+#include "core/dinheiro.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,7 +42,8 @@ int lerConfigInt(int tag)
 
 double lerConfigFloat(int tag)
 {
-    return valorConfig(tag).toDouble();
+    // Older rows were written as typed, some with a decimal comma.
+    return lerDecimal(valorConfig(tag));
 }
 
 QString lerConfigTexto(int tag)

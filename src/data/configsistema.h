@@ -7,7 +7,7 @@
 
 QString lerHoraAbertura();
 int lerConfigInt(int tag);
-double lerConfigFloat(int tag);
+double lerConfigFloat(int tag);      // "1.5" or "1,5"; 0 when not a number
 QString lerConfigTexto(int tag);
 void lerConfigComanda(int *primeiro, int *quantidade);
 

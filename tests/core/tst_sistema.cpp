@@ -154,13 +154,16 @@ void TstSistema::configuracoes()
         QStringLiteral("insert into config (tag, valor) values (3, '2.75')"),
         QStringLiteral("insert into config (tag, valor) values (4, '')"),
         QStringLiteral("insert into config (tag, valor) values (5, 'primeiro')"),
-        QStringLiteral("insert into config (tag, valor) values (5, 'segundo')")}));
+        QStringLiteral("insert into config (tag, valor) values (5, 'segundo')"),
+        QStringLiteral("insert into config (tag, valor) values (6, '1,5')")}));
     QCOMPARE(lerConfigInt(1), 45);
     QCOMPARE(lerConfigInt(2), 0);
     QCOMPARE(lerConfigInt(4), 0);
     QCOMPARE(lerConfigInt(99), 0);
     QCOMPARE(lerConfigFloat(3), 2.75);
     QCOMPARE(lerConfigFloat(99), 0.0);
+    QCOMPARE(lerConfigFloat(6), 1.5);
+    QCOMPARE(lerConfigFloat(2), 0.0);
     QCOMPARE(lerConfigTexto(2), QStringLiteral("abc"));
     QCOMPARE(lerConfigTexto(99), QString());
     QCOMPARE(lerConfigTexto(5), QStringLiteral("primeiro"));

@@ -12,8 +12,6 @@ private slots:
     void comparacao();
     void numeroDigitado_data();
     void numeroDigitado();
-    void textoParaNumero_data();
-    void textoParaNumero();
     void textosDeValor();
     void arredondamento_data();
     void arredondamento();
@@ -104,25 +102,6 @@ void TstTexto::numeroDigitado()
     bool ok = !valido;
     QCOMPARE(validarNumero(&ok, texto), esperado);
     QCOMPARE(ok, valido);
-    QCOMPARE(trocarVirgula(texto), esperado);
-}
-
-void TstTexto::textoParaNumero_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<double>("esperado");
-    QTest::newRow("milhar com virgula") << "1,250.75" << 1250.75;
-    QTest::newRow("virgula decimal some") << "12,50" << 1250.0;
-    QTest::newRow("ponto") << "3.5" << 3.5;
-    QTest::newRow("nao numero") << "abc" << 0.0;
-    QTest::newRow("vazio") << "" << 0.0;
-}
-
-void TstTexto::textoParaNumero()
-{
-    QFETCH(QString, texto);
-    QFETCH(double, esperado);
-    QCOMPARE(textoParaFloat(texto), esperado);
 }
 
 void TstTexto::textosDeValor()
