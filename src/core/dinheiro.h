@@ -37,7 +37,6 @@ QString decimalCfe(qint64 escalado, int casas);
 // "1,250.00") gives 0 with *valido false.
 double lerDinheiro(const QString &texto, bool *valido = nullptr);
 
-// Other numbers read as lerDinheiro reads amounts.
 // A decimal typed by the user (a distance, a percentage, a rate): the forms
 // lerDinheiro takes, not rounded to the cent ("2,375" gives 2.375).
 double lerDecimal(const QString &texto, bool *valido = nullptr);
