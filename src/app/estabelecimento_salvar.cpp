@@ -81,6 +81,11 @@ void Estabelecimento::on_pushButton_salvar_clicked()
     // The session follows the store only once the save is in.
     gQtdeMesas = ui->spinBox_mesas->value();
     gLojaConfig = configLoja;
+    // The ticket header reads these: the next receipt shows what was saved.
+    gLojaNome = ui->lineEdit_nomeloja->text();
+    gLojaEndereco = QStringLiteral("%1,%2").arg(ui->lineEdit_nomerua->text(), ui->lineEdit_numero->text());
+    gLojaFone = ui->textEdit_fone->toPlainText();
+    gLojaCnpj = ui->lineEdit_cnpj->text().trimmed();
     if (inserir)
         lerLoja();   // a further save updates the row just inserted
 

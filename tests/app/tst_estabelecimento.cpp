@@ -332,6 +332,14 @@ void TstEstabelecimento::lojaNovaSalvaComOsPadroes()
     auto tela = abrir();
     QWidget *t = tela.get();
     preencher(t, "lineEdit_nomeloja", QStringLiteral("Pizzaria Nova"));
+    preencher(t, "lineEdit_nomerua", QStringLiteral("Rua das Flores"));
+    preencher(t, "lineEdit_numero", QStringLiteral("10"));
+    preencher(t, "lineEdit_cnpj", QStringLiteral("12345678000190"));
+    filho<QTextEdit>(t, "textEdit_fone")->setPlainText(QStringLiteral("(11) 3333-4444"));
+    gLojaNome.clear();
+    gLojaEndereco.clear();
+    gLojaFone.clear();
+    gLojaCnpj.clear();
     // No map token: nothing said of maps.
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
@@ -345,6 +353,11 @@ void TstEstabelecimento::lojaNovaSalvaComOsPadroes()
     QCOMPARE(db->valor(QStringLiteral("select numvias from loja")).toInt(), 1);
     QCOMPARE(gNumVias, 1);
     QVERIFY(db->valor(QStringLiteral("select config from loja")).toInt() & LojaConfig::tamanhoCozinha);
+    // The ticket header of the very next sale, without a restart.
+    QCOMPARE(gLojaNome, QStringLiteral("Pizzaria Nova"));
+    QCOMPARE(gLojaEndereco, QStringLiteral("Rua das Flores,10"));
+    QCOMPARE(gLojaFone, QStringLiteral("(11) 3333-4444"));
+    QCOMPARE(gLojaCnpj, QStringLiteral("12345678000190"));
 }
 
 // The map's settings are checked only for a store that has a map token and
