@@ -9,6 +9,7 @@
 
 class Login;
 class QKeyEvent;
+class QLineEdit;
 class QSqlQuery;
 class QSqlQueryModel;
 
@@ -105,7 +106,13 @@ private:
     void mudarBit(int bit, bool ligar);
 
     // Save.
-    bool gravarLoja(const QString &hora, double couvert);
+    struct Taxas {
+        double couvert = 0;
+        double servico = 0;
+        double extraCondominio = 0;
+    };
+    bool lerTaxaDigitada(QLineEdit *campo, const QString &titulo, const QString &erro, double *valor);
+    bool gravarLoja(const QString &hora, const Taxas &taxas);
     bool gravarTagsLoja(const QString &comanda);
     void lerLoja();
     void mostrarFalhaSalvar(const QString &erro);

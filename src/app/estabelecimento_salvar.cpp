@@ -5,6 +5,7 @@
 #include "app/registro.h"
 #include "ui_estabelecimento.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "data/configtags.h"
@@ -41,14 +42,21 @@ void Estabelecimento::on_pushButton_salvar_clicked()
                               QStringLiteral("Erro na config de Comanda!"));
         return;
     }
+    Taxas taxas;
     bool numero = false;
-    const double couvert = ui->lineEdit_couvert->text().toDouble(&numero);
+    taxas.couvert = ui->lineEdit_couvert->text().toDouble(&numero);
     if (!numero) {
         irParaCampo(ui->lineEdit_couvert);
         QMessageBox::critical(this, QStringLiteral("Valor Couvert"),
                               QStringLiteral("Erro no valor do Couvert"));
         return;
     }
+    if (!lerTaxaDigitada(ui->lineEdit_taxaservico, QStringLiteral("Taxa Serviço"),
+                         QStringLiteral("Erro no valor da Taxa de Serviço"), &taxas.servico)
+        || !lerTaxaDigitada(ui->lineEdit_taxaextracondo, QStringLiteral("Taxa Extra Condomínio"),
+                            QStringLiteral("Erro no valor da Taxa Extra Condomínio"),
+                            &taxas.extraCondominio))
+        return;
     // A store without a map token does not use the map (the fee by
     // neighbourhood needs none); a token without the store's coordinates
     // cannot measure a distance.
@@ -64,7 +72,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
         return;
     }
     const bool inserir = modelLoja->rowCount() < 1;
-    bool ok = gravarLoja(hora, couvert);
+    bool ok = gravarLoja(hora, taxas);
     QString erro = ok ? QString() : queryLoja->lastError().text();
     if (ok)
         ok = gravarTagsLoja(comanda);
@@ -95,12 +103,27 @@ void Estabelecimento::on_pushButton_salvar_clicked()
         qCDebug(lcApp) << "defmesa" << queryLoja->lastError().text();
 
     gCouvertLigado = ui->checkBox_couvert->isChecked();
-    gValorCouvert = static_cast<double>(couvert);
+    gValorCouvert = taxas.couvert;
     QMessageBox::information(this, QStringLiteral("Editar"),
                              QStringLiteral("Dados alterados com sucesso!"));
 }
 
-bool Estabelecimento::gravarLoja(const QString &hora, double couvert)
+// An empty field is 0; "10,5" and "10.5" are read alike; other text is refused
+// rather than saved as 0.
+bool Estabelecimento::lerTaxaDigitada(QLineEdit *campo, const QString &titulo, const QString &erro,
+                                      double *valor)
+{
+    const QString texto = campo->text().trimmed();
+    bool valido = true;
+    *valor = texto.isEmpty() ? 0.0 : lerDecimal(texto, &valido);
+    if (valido)
+        return true;
+    irParaCampo(campo);
+    QMessageBox::critical(this, titulo, erro);
+    return false;
+}
+
+bool Estabelecimento::gravarLoja(const QString &hora, const Taxas &taxas)
 {
     if (modelLoja->rowCount() > 0) {
         queryLoja->prepare(QStringLiteral(
@@ -143,14 +166,12 @@ bool Estabelecimento::gravarLoja(const QString &hora, double couvert)
     queryLoja->bindValue(QStringLiteral(":imprimecupom"),
                          ui->checkBox_imprimircupomfiscal->isChecked() ? 1 : 0);
     queryLoja->bindValue(QStringLiteral(":numvias"), gNumVias);
-    queryLoja->bindValue(QStringLiteral(":taxaextra"),
-                         ui->lineEdit_taxaextracondo->text().toDouble());
-    queryLoja->bindValue(QStringLiteral(":taxaservico"),
-                         ui->lineEdit_taxaservico->text().toDouble());
+    queryLoja->bindValue(QStringLiteral(":taxaextra"), taxas.extraCondominio);
+    queryLoja->bindValue(QStringLiteral(":taxaservico"), taxas.servico);
     queryLoja->bindValue(QStringLiteral(":coord"),
                          ui->lineEdit_coord->text().remove(QRegularExpression(QStringLiteral("\\s"))));
     queryLoja->bindValue(QStringLiteral(":ligacouvert"), ui->checkBox_couvert->isChecked() ? 1 : 0);
-    queryLoja->bindValue(QStringLiteral(":valcouvert"), couvert);
+    queryLoja->bindValue(QStringLiteral(":valcouvert"), taxas.couvert);
     return queryLoja->exec();
 }
 

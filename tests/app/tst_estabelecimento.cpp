@@ -90,6 +90,8 @@ private slots:
 
     void validacaoSalvar_data();
     void validacaoSalvar();
+    void taxasDigitadas_data();
+    void taxasDigitadas();
     void salvarAtualizaLojaETags();
     void primeiroSalvarInsereTudo();
     void lojaNovaSalvaComOsPadroes();
@@ -211,6 +213,49 @@ void TstEstabelecimento::validacaoSalvar()
     QCOMPARE(db->valor(QStringLiteral("select nome from loja")).toString(),
              aceito ? QStringLiteral("Loja Nova") : QStringLiteral("Loja Velha"));
     QCOMPARE(tag(TagConfig::configComanda), aceito ? base + QStringLiteral(":50") : QStringLiteral("11:50"));
+}
+
+void TstEstabelecimento::taxasDigitadas_data()
+{
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("condominio");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<double>("servicoGravado");
+    QTest::addColumn<double>("condominioGravado");
+
+    const QString editar = QStringLiteral("Editar");
+    QTest::newRow("vírgula") << "10,5" << "3,50" << editar << 10.5 << 3.5;
+    QTest::newRow("ponto") << "10.5" << "3.50" << editar << 10.5 << 3.5;
+    QTest::newRow("vazios") << "" << " " << editar << 0.0 << 0.0;
+    // Refused, the stored values stay.
+    QTest::newRow("serviço com letras") << "dez" << "3" << QStringLiteral("Taxa Serviço") << 8.0 << 2.0;
+    QTest::newRow("condomínio com letras") << "10" << "3 reais" << QStringLiteral("Taxa Extra Condomínio")
+                                           << 8.0 << 2.0;
+}
+
+// What is typed is what is saved: "10,5" was stored as 0 without a word.
+void TstEstabelecimento::taxasDigitadas()
+{
+    QFETCH(QString, servico);
+    QFETCH(QString, condominio);
+    QFETCH(QString, titulo);
+    QFETCH(double, servicoGravado);
+    QFETCH(double, condominioGravado);
+    lojaPadrao();
+    QVERIFY(db->exec(QStringLiteral("update loja set taxa_servico=8, taxaextra_condo=2")));
+    auto tela = abrir();
+    preencher(tela.get(), "lineEdit_comanda", QStringLiteral("11"));
+    preencher(tela.get(), "lineEdit_couvert", QStringLiteral("0"));
+    preencher(tela.get(), "lineEdit_taxaservico", servico);
+    preencher(tela.get(), "lineEdit_taxaextracondo", condominio);
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(tela.get(), "pushButton_salvar");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{titulo});
+    QCOMPARE(db->valor(QStringLiteral("select taxa_servico from loja")).toDouble(), servicoGravado);
+    QCOMPARE(db->valor(QStringLiteral("select taxaextra_condo from loja")).toDouble(), condominioGravado);
 }
 
 void TstEstabelecimento::salvarAtualizaLojaETags()
