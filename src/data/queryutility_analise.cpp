@@ -106,8 +106,8 @@ void QueryUtility::LerPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalis
                       " pagamento, horario from pedido where ")
                   + condicaoPedidos(f) + QStringLiteral(" order by horario"));
     vincularPedidos(query, p, f);
-    executarSempreNoModelo(query, model);
-    ApoioConsulta::registrarFalha(query, "LerPedidosAnalise");
+    if (!executarSempreNoModelo(query, model))
+        ApoioConsulta::registrarFalha(query, "LerPedidosAnalise");
 }
 
 QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAnalise &p,
@@ -245,8 +245,8 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
     vincularPeriodo(query, p);
     if (!caixa.isEmpty())
         query.bindValue(QStringLiteral(":caixa"), caixa);
-    executarSempreNoModelo(query, model);
-    ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
+    if (!executarSempreNoModelo(query, model))
+        ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
 }
 
 // The PIX sales of the sessions listed, summed from the stored amounts (the
@@ -277,8 +277,8 @@ void QueryUtility::LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)
                       " where timestamp between :ini and :fim order by timestamp")
                       .arg(kDiaSemana.arg(QStringLiteral("timestamp"))));
     vincularPeriodo(query, p);
-    executarSempreNoModelo(query, model);
-    ApoioConsulta::registrarFalha(query, "lesat ");
+    if (!executarSempreNoModelo(query, model))
+        ApoioConsulta::registrarFalha(query, "lesat ");
 }
 
 bool QueryUtility::LerRetiradasAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)
@@ -289,12 +289,7 @@ bool QueryUtility::LerRetiradasAnalise(const PeriodoAnalise &p, QSqlQueryModel *
         " left join usuario on retirada.id_user=usuario.id_usuario"
         " where retirada.data between :ini and :fim order by retirada.data"));
     vincularPeriodo(query, p);
-    if (!query.exec()) {
-        ApoioConsulta::registrarFalha(query, "lerRetiradas");
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "lerRetiradas");
 }
 
 double QueryUtility::LerContasPagasAnalise(const PeriodoAnalise &p)
@@ -327,12 +322,7 @@ bool QueryUtility::LerAlteracoesAnalise(const PeriodoAnalise &p, const QString &
     query.bindValue(QStringLiteral(":fim"), QDateTime::fromSecsSinceEpoch(p.fim).toString(formato));
     if (!caixa.isEmpty())
         query.bindValue(QStringLiteral(":caixa"), caixa);
-    if (!query.exec()) {
-        ApoioConsulta::registrarFalha(query, "lerAlteracoes");
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "lerAlteracoes");
 }
 
 bool QueryUtility::LerUsuariosAnalise(QSqlQueryModel *model)
@@ -353,12 +343,7 @@ bool QueryUtility::LerNaoVendidos(QSqlQueryModel *model)
         " left join menu on cardapio.id_menu=menu.id_menu"
         " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
         " order by preco.preco desc, menu.tipomenu asc limit 200"));
-    if (!query.exec()) {
-        ApoioConsulta::registrarFalha(query, "lerNaoVendidos");
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "lerNaoVendidos");
 }
 
 bool QueryUtility::LerVendasDesde(qint64 desde, QSqlQueryModel *model)
@@ -382,10 +367,5 @@ bool QueryUtility::LerVendasDesde(qint64 desde, QSqlQueryModel *model)
                       " inner join menu on cardapio.id_menu=menu.id_menu"
                       " group by preco.id_preco order by sum(v.valor) desc"));
     query.bindValue(QStringLiteral(":desde"), desde);
-    if (!query.exec()) {
-        ApoioConsulta::registrarFalha(query, "lerVendas");
-        return false;
-    }
-    model->setQuery(query);
-    return true;
+    return executarNoModelo(query, model, false, "lerVendas");
 }
