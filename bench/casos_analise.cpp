@@ -45,7 +45,7 @@ public:
     }
 };
 
-const QString kVendido = QStringLiteral(" and pedido.status in (1,2,4,8,16,64,256,512,1024)");
+const QString kVendido = QStringLiteral(" and ") + QueryUtility::condicaoPedidoVendido();
 
 } // namespace
 
