@@ -25,12 +25,6 @@ namespace {
 const QString kPastaEnvio = QStringLiteral("Pasta de Envio");
 constexpr int kTempoSmtp = 30000;
 
-void lerTudo(QSqlQueryModel &model)
-{
-    while (model.canFetchMore())
-        model.fetchMore();
-}
-
 } // namespace
 
 EnvioCuponsMes::EnvioCuponsMes(QWidget *pai) : m_pai(pai)
@@ -52,7 +46,11 @@ bool EnvioCuponsMes::lerArquivos(qint64 inicio, qint64 fim, QSqlQueryModel *arqu
         " on sat_venda.pedido=pedido.id_pedido where timestamp>=:ini and timestamp<:fim"));
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
-    return executarNoModelo(query, arquivos, false, "");
+    if (!executarNoModelo(query, arquivos, false, ""))
+        return false;
+    while (arquivos->canFetchMore())
+        arquivos->fetchMore();
+    return true;
 }
 
 bool EnvioCuponsMes::prepararPastaMes(const QString &pasta)
@@ -94,7 +92,6 @@ bool EnvioCuponsMes::enviar(const QDateTime &agora)
 
     QSqlQueryModel cupons;
     lerArquivos(inicioDoMes(mesAnterior), inicioDoMes(agora.date()), &cupons);
-    lerTudo(cupons);
 
     QStringList linhas = PacoteCupons::cabecalhoRelatorio(mes, gLojaNome);
     QStringList nomes;

@@ -42,8 +42,8 @@ public:
     // The month folder made or found; a folder that cannot be made is said.
     bool prepararPastaMes(const QString &pasta);
 
-    // The coupons of a period: nomearquivo, timestamp, total, desconto,
-    // pagamento (Unix seconds, from `inicio` to before `fim`).
+    // The coupons of a period, every row fetched: nomearquivo, timestamp,
+    // total, desconto, pagamento (Unix seconds, from `inicio` to before `fim`).
     static bool lerArquivos(qint64 inicio, qint64 fim, QSqlQueryModel *arquivos);
     // Unix seconds of the first moment of the month of `data`, local time.
     static qint64 inicioDoMes(const QDate &data);

@@ -40,12 +40,6 @@ bool mesmaPasta(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-void lerTudo(QSqlQueryModel &model)
-{
-    while (model.canFetchMore())
-        model.fetchMore();
-}
-
 } // namespace
 
 bool SatConfig::TestaPermissaoEscritaFolder(QString diretorio)
@@ -176,7 +170,6 @@ void SatConfig::on_pushButton_copiarcupons_clicked()
     // Nothing is touched for a month without coupons.
     QSqlQueryModel cupons;
     EnvioCuponsMes::lerArquivos(inicioPeriodo, fimPeriodo, &cupons);
-    lerTudo(cupons);
     if (cupons.rowCount() == 0) {
         QMessageBox::information(this, titulo,
                                  QStringLiteral("Nenhum cupom fiscal no mês escolhido!"));
