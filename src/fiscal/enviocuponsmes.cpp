@@ -73,7 +73,6 @@ QString EnvioCuponsMes::textoFaltando() const
 bool EnvioCuponsMes::enviar(const QDateTime &agora)
 {
     const QString titulo = QStringLiteral("Envio de Cupons");
-    QueryUtility::LerConfig(TagConfig::pastaEnvioCfe, &m_pastaEnvio);
     if (m_pastaEnvio.isEmpty() || m_emailContador.isEmpty()) {
         QMessageBox::critical(m_pai, titulo,
                               QStringLiteral("ERRO! Verifique pasta para gravação e endereço de "
