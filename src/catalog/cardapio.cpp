@@ -97,12 +97,7 @@ Cardapio::~Cardapio()
 
 QString Cardapio::numeroEstoque(double valor)
 {
-    QString texto = QString::number(valor, 'f', 3);
-    while (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    if (texto.endsWith(QLatin1Char('.')))
-        texto.chop(1);
-    return texto;
+    return semZerosFinais(QString::number(valor, 'f', 3));
 }
 
 void Cardapio::ConectarBanco(int idLoja)

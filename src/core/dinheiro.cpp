@@ -1,5 +1,7 @@
 #include "core/dinheiro.h"
 
+#include "core/texto.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -54,12 +56,7 @@ QString decimalCsv(double valor, int casas)
 
 QString valorCsvCurto(double valor)
 {
-    QString texto = decimalCsv(valor, 2);
-    while (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    if (texto.endsWith(QLatin1Char('.')))
-        texto.chop(1);
-    return texto;
+    return semZerosFinais(decimalCsv(valor, 2));
 }
 
 QString valorOnline(double valor)

@@ -60,6 +60,17 @@ QString numeroTexto(double valor, int decimais)
     return QString::number(valor, 'f', decimais);
 }
 
+QString semZerosFinais(QString numero)
+{
+    if (!numero.contains(QLatin1Char('.')))
+        return numero;
+    while (numero.endsWith(QLatin1Char('0')))
+        numero.chop(1);
+    if (numero.endsWith(QLatin1Char('.')))
+        numero.chop(1);
+    return numero;
+}
+
 QString valorTexto(double valor)
 {
     return dinheiro(valor);

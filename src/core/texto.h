@@ -19,6 +19,10 @@ QString normalizarUsuario(const QString &texto);
 // *valido is false when the text holds a letter or more than one point.
 QString validarNumero(bool *valido, const QString &texto);
 QString numeroTexto(double valor, int decimais);
+// A number's text with its decimals' trailing zeros dropped, and the point
+// when none is left ("12.50" is "12.5", "12.000" is "12"); a text without a
+// point is left as it is.
+QString semZerosFinais(QString numero);
 QString valorTexto(double valor);                     // dinheiro(valor)
 // inteiro != 0: up to the next whole number; 0: up to the next half.
 double arredondarAcima(int inteiro, double valor);

@@ -13,6 +13,8 @@ private slots:
     void numeroDigitado_data();
     void numeroDigitado();
     void textosDeValor();
+    void semZeros_data();
+    void semZeros();
     void arredondamento_data();
     void arredondamento();
     void arredondamentoMeio_data();
@@ -110,6 +112,26 @@ void TstTexto::textosDeValor()
     QCOMPARE(valorTexto(0.1), QStringLiteral("0.10"));
     QCOMPARE(numeroTexto(2.5, 3), QStringLiteral("2.500"));
     QCOMPARE(numeroTexto(1234.5678, 1), QStringLiteral("1234.6"));
+}
+
+void TstTexto::semZeros_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("um zero") << "12.50" << "12.5";
+    QTest::newRow("só zeros") << "12.000" << "12";
+    QTest::newRow("dezenas com casas") << "100.00" << "100";
+    QTest::newRow("sem zeros") << "0.125" << "0.125";
+    QTest::newRow("negativo") << "-0.10" << "-0.1";
+    // The integer's own zeros stay.
+    QTest::newRow("sem ponto") << "100" << "100";
+}
+
+void TstTexto::semZeros()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, esperado);
+    QCOMPARE(semZerosFinais(numero), esperado);
 }
 
 void TstTexto::arredondamento_data()
