@@ -44,7 +44,7 @@ bool mesmoValor(const QString &texto, const QVariant &valor)
 {
     bool ok = false;
     const double lido = lerDinheiro(texto, &ok);
-    return ok && centavos(lido) == centavos(valor.toDouble());
+    return ok && ::mesmoValor(lido, valor.toDouble());
 }
 
 // The row of `model` whose first column is `id`; -1 when none is.
