@@ -66,11 +66,6 @@ double troco(const QJsonObject &pedido)
     return lerDinheiro(texto(pedido, "troco_txt"));
 }
 
-qint64 centavos(double valor)
-{
-    return qRound64(valor * 100.0);
-}
-
 // The order's address text: thirteen ":"-separated fields, the service's
 // final remark as a fourteenth when there is one.
 QString textoEndereco(const QJsonObject &usuario, const QString &infoFinal)
