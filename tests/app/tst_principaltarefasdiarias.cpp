@@ -79,16 +79,12 @@ void TstPrincipalTarefasDiarias::cleanupTestCase()
 void TstPrincipalTarefasDiarias::init()
 {
     QString erro;
-    QVERIFY2(carregarConsumiveisFicticios(&erro), qPrintable(erro));
+    QVERIFY2(carregarReceitaCalabresa(&erro), qPrintable(erro));
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
         "delete from config", "delete from pedido", "delete from pedido_detalhe",
         "delete from relatorio_itens", "delete from relatorio_ingredientes",
-        "insert into config (tag, valor) values (31, '2'), (32, '4'), (40, '9')",
-        "update consumivel set embalagem=2 where id_consumivel=2",
-        "insert into estoque (id_estoque, id_preco, quant) values (3,9,5)",
-        "insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (2,2,0.2)",
-        "insert into relacaoconsumiveis (id_preco, id_quantingr) values (1,2)"}));
+        "insert into config (tag, valor) values (31, '2'), (32, '4'), (40, '9')"}));
     Estacao::definirNomeHost(kCaixa);
     Relogio::fixar(kNoite);
     gIdUsuario = 3;

@@ -76,17 +76,13 @@ void TstConsumoEstoque::initTestCase()
 void TstConsumoEstoque::init()
 {
     QString erro;
-    QVERIFY2(carregarConsumiveisFicticios(&erro), qPrintable(erro));
+    QVERIFY2(carregarReceitaCalabresa(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from pedido"),
         QStringLiteral("delete from pedido_detalhe"),
         QStringLiteral("delete from relatorio_itens"),
         QStringLiteral("delete from relatorio_ingredientes"),
-        QStringLiteral("delete from config where tag in (78, 79)"),
-        QStringLiteral("update consumivel set embalagem=2 where id_consumivel=2"),
-        QStringLiteral("insert into estoque (id_estoque, id_preco, quant) values (3,9,5)"),
-        QStringLiteral("insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (2,2,0.2)"),
-        QStringLiteral("insert into relacaoconsumiveis (id_preco, id_quantingr) values (1,2)")}));
+        QStringLiteral("delete from config where tag in (78, 79)")}));
 }
 
 void TstConsumoEstoque::linha(int linha, int pedido, int status, qint64 hora, int qtde, int fracao,

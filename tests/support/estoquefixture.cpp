@@ -54,3 +54,15 @@ bool carregarConsumiveisFicticios(QString *erro)
          QStringLiteral("insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (1,2,0.25)")},
         erro);
 }
+
+bool carregarReceitaCalabresa(QString *erro)
+{
+    if (!carregarConsumiveisFicticios(erro))
+        return false;
+    return executarSqls(
+        {QStringLiteral("update consumivel set embalagem=2 where id_consumivel=2"),
+         QStringLiteral("insert into estoque (id_estoque, id_preco, quant) values (3,9,5)"),
+         QStringLiteral("insert into quant_ingrediente (id_quantingr, id_consumivel, quant) values (2,2,0.2)"),
+         QStringLiteral("insert into relacaoconsumiveis (id_preco, id_quantingr) values (1,2)")},
+        erro);
+}

@@ -43,4 +43,9 @@ bool carregarEstoqueFicticio(QString *erro = nullptr);
 //   quant_ingrediente 1: consumable 2, 0.25
 bool carregarConsumiveisFicticios(QString *erro = nullptr);
 
+// The store of carregarConsumiveisFicticios plus one recipe: the calabresa of
+// price line 1 takes 0.2 of grated mozzarella (consumable 2, now in packages
+// of 2, stock row 3 with 5).
+bool carregarReceitaCalabresa(QString *erro = nullptr);
+
 #endif
