@@ -9,13 +9,12 @@
 #include "support/estacaoteste.h"
 #include "sales/venda.h"
 #include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,21 +32,6 @@ struct Visto {
     bool principalVisivel = true;
     Telegram::Bot *bot = nullptr;
 };
-
-// Answers the user prompt: the role of value `funcao`, the user and the password.
-void entrar(QWidget *w, int funcao, const QString &usuario, const QString &senha)
-{
-    auto *funcoes = w->findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
-    const int f = funcoes->findData(funcao);
-    funcoes->setCurrentIndex(f);
-    emit funcoes->activated(f);
-    auto *lista = w->findChild<QComboBox *>(QStringLiteral("comboBox_usuario"));
-    const int i = lista->findText(usuario);
-    lista->setCurrentIndex(i);
-    emit lista->activated(i);
-    w->findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"))->setText(senha);
-    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
-}
 
 void fecharVenda(QWidget *w, Principal *p, Visto *visto)
 {
@@ -169,7 +153,7 @@ void TstTelaVenda::botaoPedeUsuarioEAbreVenda()
     ModalDriver driver;
     driver.responderDialogo([&visto](QWidget *w) {
         visto.classes << QString::fromLatin1(w->metaObject()->className());
-        entrar(w, 4, QStringLiteral("caio"), QStringLiteral("caixa"));
+        entrarComo(4, QStringLiteral("caio"), QStringLiteral("caixa"))(w);
     });
     driver.responderDialogo([&](QWidget *w) { fecharVenda(w, p.get(), &visto); });
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda")),
@@ -301,7 +285,7 @@ void TstTelaVenda::trocaParaCaixaImprime()
 
     Visto visto;
     ModalDriver driver;
-    driver.responderDialogo([](QWidget *w) { entrar(w, 4, QStringLiteral("caio"), QStringLiteral("caixa")); });
+    driver.responderDialogo(entrarComo(4, QStringLiteral("caio"), QStringLiteral("caixa")));
     driver.responderDialogo([&](QWidget *w) { fecharVenda(w, p.get(), &visto); });
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_trocarusuario")),
                       Qt::LeftButton);
@@ -334,7 +318,7 @@ void TstTelaVenda::trocaNoPainelParaCaixaImprime()
             venda->close();
         });
     });
-    driver.responderDialogo([](QWidget *w) { entrar(w, 4, QStringLiteral("caio"), QStringLiteral("caixa")); });
+    driver.responderDialogo(entrarComo(4, QStringLiteral("caio"), QStringLiteral("caixa")));
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_venda")), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().first(), QStringLiteral("Vendas"));
@@ -358,7 +342,7 @@ void TstTelaVenda::trocaParaAdminParaImpressao()
     QVERIFY(estado.timerSpooler().isActive());
 
     ModalDriver driver;
-    driver.responderDialogo([](QWidget *w) { entrar(w, 1, QStringLiteral("ana"), QStringLiteral("segredo")); });
+    driver.responderDialogo(entrarComo(1, QStringLiteral("ana"), QStringLiteral("segredo")));
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_trocarusuario")),
                       Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));

@@ -65,6 +65,22 @@ std::function<void(QWidget *)> digitarSenha(const QString &usuario, const QStrin
     };
 }
 
+std::function<void(QWidget *)> entrarComo(int funcao, const QString &usuario, const QString &senha)
+{
+    return [=](QWidget *w) {
+        auto *funcoes = w->findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
+        const int f = funcoes->findData(funcao);
+        funcoes->setCurrentIndex(f);
+        emit funcoes->activated(f);
+        auto *usuarios = w->findChild<QComboBox *>(QStringLiteral("comboBox_usuario"));
+        const int u = usuarios->findText(usuario);
+        usuarios->setCurrentIndex(u);
+        emit usuarios->activated(u);
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"))->setText(senha);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+    };
+}
+
 std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs)
 {
     return [=](QWidget *w) {

@@ -17,6 +17,9 @@ std::function<void(QWidget *)> digitarKeypad(const QString &valor);
 std::function<void(QWidget *)> fecharDialogo();
 // Picks `usuario` in a PassWord dialog (when given), types `senha`, presses Ok.
 std::function<void(QWidget *)> digitarSenha(const QString &usuario, const QString &senha);
+// Answers the user prompt (SenhaUsuario): the role of value `funcao`, the
+// user `usuario` and `senha`, then Ok.
+std::function<void(QWidget *)> entrarComo(int funcao, const QString &usuario, const QString &senha);
 // Sets the quantity (a negative one: left as shown) and note of an order line
 // dialog (AlteraItem) and presses Ok.
 std::function<void(QWidget *)> alterarItem(int qtde, const QString &obs);
