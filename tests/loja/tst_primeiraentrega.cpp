@@ -147,20 +147,18 @@ void TstPrimeiraEntrega::cleanupTestCase()
 
 void TstPrimeiraEntrega::sessaoDoAdmin()
 {
-    m_loja.sessaoDoCaixa();
+    sessaoDoCaixa();
     gIdUsuario = LojaDoDia::Admin;
     gUsername = QStringLiteral("admin");
     gNomeUsuario = QStringLiteral("Administrador");
     gTipoUsuario = 1;
-    gLojaConfig = m_db->valor("select config from loja").toInt();
-    QueryUtility::LerConfig(TagConfig::mensagemTicket, &gMensagemTicket);
 }
 
 void TstPrimeiraEntrega::sessaoDoCaixa()
 {
-    sessaoDoAdmin();
     m_loja.sessaoDoCaixa();
     gLojaConfig = m_db->valor("select config from loja").toInt();
+    QueryUtility::LerConfig(TagConfig::mensagemTicket, &gMensagemTicket);
 }
 
 // The store has no street register and no map token.
