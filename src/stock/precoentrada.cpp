@@ -1,5 +1,6 @@
 #include "stock/precoentrada.h"
 
+#include "core/texto.h"
 #include <QtGlobal>
 
 #include <cmath>
@@ -20,11 +21,7 @@ double quantidadeEntrada(double quant)
 
 QString textoQuantidade(double quant)
 {
-    QString texto = QString::number(quantidadeEntrada(quant), 'f', 3);
-    while (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    if (texto.endsWith(QLatin1Char('.')))
-        texto.chop(1);
+    QString texto = semZerosFinais(QString::number(quantidadeEntrada(quant), 'f', 3));
     if (texto == QLatin1String("-0"))
         texto = QStringLiteral("0");
     return texto;
