@@ -44,11 +44,42 @@ void Conexao::fecharPadrao()
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
-bool Conexao::transacaoPerdida()
+namespace {
+DriverReconexao *driverPadrao()
 {
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-    auto *driver = qobject_cast<DriverReconexao *>(db.driver());
+    return qobject_cast<DriverReconexao *>(db.driver());
+}
+} // namespace
+
+bool Conexao::transacaoPerdida()
+{
+    DriverReconexao *driver = driverPadrao();
     return driver && driver->ultimaTransacaoPerdida();
+}
+
+bool Conexao::transacaoEmConflito()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->erroConflito().isValid();
+}
+
+QString Conexao::mensagemFalhaGravacao(const QString &padrao)
+{
+    DriverReconexao *driver = driverPadrao();
+    if (!driver)
+        return padrao;
+    if (driver->ultimaTransacaoPerdida())
+        return mensagemTransacaoPerdida();
+    const QSqlError conflito = driver->erroConflito();
+    if (DriverReconexao::erroDeImpasse(conflito))
+        return QStringLiteral("Outra estação gravava os mesmos dados ao mesmo tempo (deadlock no "
+                              "banco de dados). A operação não foi gravada: tente de novo.");
+    if (conflito.isValid())
+        return QStringLiteral("Outra estação está usando os mesmos dados e o banco de dados não "
+                              "os liberou a tempo (tempo de espera de bloqueio esgotado). A "
+                              "operação não foi gravada: tente de novo.");
+    return padrao;
 }
 
 bool Conexao::emTransacao()

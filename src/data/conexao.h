@@ -25,6 +25,13 @@ void fecharPadrao();
 bool transacaoPerdida();
 // What the user is told then.
 QString mensagemTransacaoPerdida();
+// True when the default connection's last transaction met a lock conflict
+// with another station (a deadlock, or a lock wait that ran out), until the
+// next transaction begins.
+bool transacaoEmConflito();
+// What the user is told of a save that failed: the lost connection, the lock
+// conflict, or `padrao` for any other failure.
+QString mensagemFalhaGravacao(const QString &padrao);
 // Whether the default connection is inside a transaction (the server tells; a
 // server that cannot answer counts as inside one, so that nobody commits a
 // caller's transaction with a new START TRANSACTION).

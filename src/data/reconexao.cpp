@@ -154,6 +154,10 @@ private:
             setLastError(DriverReconexao::erroPerda());
             return false;
         }
+        if (m_driver->transacaoDesfeita()) {
+            setLastError(m_driver->erroConflito());
+            return false;
+        }
         return true;
     }
 
@@ -246,6 +250,8 @@ private:
                 m_driver->tratarPerda();
             setLastError(DriverReconexao::erroPerda());
         } else {
+            if (m_driver && DriverReconexao::erroDeConflito(erro))
+                m_driver->conflito(erro);
             setLastError(erro);
         }
         setActive(false);
@@ -333,6 +339,28 @@ QSqlError DriverReconexao::erroPerda()
                      QString(), QSqlError::ConnectionError, QStringLiteral("2013"));
 }
 
+bool DriverReconexao::erroDeImpasse(const QSqlError &erro)
+{
+    return erro.isValid() && erro.nativeErrorCode() == QLatin1String("1213");
+}
+
+bool DriverReconexao::erroDeConflito(const QSqlError &erro)
+{
+    // 1205: lock wait timeout
+    return erroDeImpasse(erro) || (erro.isValid() && erro.nativeErrorCode() == QLatin1String("1205"));
+}
+
+void DriverReconexao::conflito(const QSqlError &erro)
+{
+    if (!m_emTransacao)
+        return;
+    m_erroConflito = erro;
+    if (erroDeImpasse(erro) && !m_desfeita) {
+        qCWarning(lcDados) << "transação desfeita pelo servidor: deadlock";
+        m_desfeita = true;
+    }
+}
+
 bool DriverReconexao::hasFeature(DriverFeature f) const
 {
     // The driver underneath answers only while open; a lost connection must
@@ -373,6 +401,7 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
     m_perdida = false;
     m_emTransacao = false;
     m_transacaoPerdida = false;
+    m_desfeita = false;
     if (!m_interna.open()) {
         setLastError(m_interna.lastError());
         setOpenError(true);
@@ -393,6 +422,7 @@ void DriverReconexao::close()
     m_emTransacao = false;
     m_transacaoPerdida = false;
     m_perdida = false;
+    m_desfeita = false;
     setOpen(false);
     setOpenError(false);
 }
@@ -465,16 +495,25 @@ bool DriverReconexao::beginTransaction()
     m_emTransacao = true;
     m_transacaoPerdida = false;
     m_ultimaPerdida = false;
+    m_desfeita = false;
+    m_erroConflito = QSqlError();
     return true;
 }
 
 bool DriverReconexao::commitTransaction()
 {
     const bool perdida = m_transacaoPerdida;
+    const bool desfeita = m_desfeita;
     m_emTransacao = false;
     m_transacaoPerdida = false;
+    m_desfeita = false;
     if (perdida) {
         setLastError(erroPerda());
+        return false;
+    }
+    // A commit now would end nothing: the work is already gone.
+    if (desfeita) {
+        setLastError(m_erroConflito);
         return false;
     }
     if (m_interna.commit())
@@ -496,6 +535,7 @@ bool DriverReconexao::rollbackTransaction()
     const bool perdida = m_transacaoPerdida;
     m_emTransacao = false;
     m_transacaoPerdida = false;
+    m_desfeita = false;
     // The server discarded the work of a dropped connection already.
     if (perdida)
         return true;

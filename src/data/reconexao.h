@@ -28,6 +28,11 @@ public:
     static bool erroDeConexao(const QSqlError &erro);
     // The error the statements get while the connection is lost.
     static QSqlError erroPerda();
+    // True for a lock conflict with another session: a deadlock (the server
+    // has undone the whole transaction) or a lock wait that ran out (only the
+    // statement was undone).
+    static bool erroDeConflito(const QSqlError &erro);
+    static bool erroDeImpasse(const QSqlError &erro);
 
     bool hasFeature(DriverFeature f) const override;
     bool open(const QString &db, const QString &user, const QString &password,
@@ -57,6 +62,15 @@ public:
     bool transacaoPerdida() const { return m_transacaoPerdida; }
     // The last transaction begun was lost with the connection (until the next begins).
     bool ultimaTransacaoPerdida() const { return m_ultimaPerdida; }
+    // A statement of the open transaction met a lock conflict. After a
+    // deadlock the server has undone the transaction and would run the next
+    // statements each on its own: they and the commit are refused until the
+    // caller rolls back.
+    void conflito(const QSqlError &erro);
+    bool transacaoDesfeita() const { return m_desfeita; }
+    // The conflict met by the last transaction begun (until the next begins);
+    // invalid when none.
+    QSqlError erroConflito() const { return m_erroConflito; }
     // The connection dropped under a statement: inside a transaction marks it
     // lost; outside, reopens it. True when the statement may run again.
     bool tratarPerda();
@@ -88,6 +102,8 @@ private:
     bool m_emTransacao = false;
     bool m_transacaoPerdida = false;
     bool m_ultimaPerdida = false;
+    bool m_desfeita = false;
+    QSqlError m_erroConflito;
     QDateTime m_ultimaTentativa;
     PreparadasConexao m_preparadas;   // after m_interna: gone before it
 };

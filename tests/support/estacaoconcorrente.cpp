@@ -1,0 +1,105 @@
+#include "estacaoconcorrente.h"
+
+#include "testdatabase.h"
+
+#include <QDeadlineTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const int kLimiteMs = 20000;
+}
+
+EstacaoConcorrente::EstacaoConcorrente(const TestDatabase &db, const QString &segurar,
+                                       const QString &pedir)
+    : m_banco(db.nome()), m_segurar(segurar), m_pedir(pedir),
+      m_nomeConexao(QStringLiteral("concorrente_%1").arg(quintptr(this)))
+{
+}
+
+EstacaoConcorrente::~EstacaoConcorrente()
+{
+    m_soltar.release();
+    wait();
+}
+
+bool EstacaoConcorrente::iniciar(qlonglong conexao)
+{
+    m_conexao = conexao;
+    start();
+    if (!m_pronto.tryAcquire(1, kLimiteMs))
+        return false;
+    return m_erro.isEmpty();
+}
+
+bool EstacaoConcorrente::terminar()
+{
+    m_soltar.release();
+    if (!wait(kLimiteMs)) {
+        m_erro = QStringLiteral("a outra estação não terminou");
+        return false;
+    }
+    return m_erro.isEmpty();
+}
+
+bool EstacaoConcorrente::executar(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(m_nomeConexao));
+    if (q.exec(sql))
+        return true;
+    m_erro = QStringLiteral("%1: %2").arg(sql, q.lastError().text());
+    return false;
+}
+
+bool EstacaoConcorrente::esperarBloqueio()
+{
+    QSqlQuery q(QSqlDatabase::database(m_nomeConexao));
+    const QString sql = QStringLiteral("select count(*) from information_schema.innodb_trx"
+                                       " where trx_mysql_thread_id=%1 and trx_state='LOCK WAIT'")
+                            .arg(m_conexao);
+    QDeadlineTimer limite(kLimiteMs);
+    while (!limite.hasExpired()) {
+        if (q.exec(sql) && q.next() && q.value(0).toInt() > 0)
+            return true;
+        // The server refreshes that list only when it was last read more than
+        // 0.1 s before: asked more often, it never changes.
+        QThread::msleep(150);
+    }
+    m_erro = QStringLiteral("a estação não chegou a esperar pelo bloqueio");
+    return false;
+}
+
+void EstacaoConcorrente::run()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_nomeConexao);
+        db.setHostName(TestDatabase::host());
+        db.setPort(TestDatabase::porta());
+        db.setUserName(TestDatabase::usuario());
+        db.setPassword(TestDatabase::senha());
+        db.setDatabaseName(m_banco);
+        bool segurando = false;
+        if (!db.open()) {
+            m_erro = db.lastError().text();
+        } else {
+            // Thousands of rows written: the heavier transaction of any deadlock.
+            segurando = executar(QStringLiteral("create table if not exists peso_concorrente"
+                                                " (n int) engine=InnoDB"))
+                        && db.transaction()
+                        && executar(QStringLiteral("insert into peso_concorrente"
+                                                   " select seq from seq_1_to_5000"))
+                        && executar(m_segurar);
+        }
+        m_pronto.release();
+        if (segurando) {
+            if (m_pedir.isEmpty())
+                m_soltar.acquire();
+            else if (esperarBloqueio() && executar(m_pedir))
+                m_atendido.storeRelease(1);
+            db.rollback();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_nomeConexao);
+}
