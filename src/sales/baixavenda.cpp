@@ -209,8 +209,11 @@ BaixaEstoqueVenda::Resultado BaixaEstoqueVenda::baixar()
                                                " inner join estoque on estoque.id_estoque=v.e"
                                                " set preco.ativo=0 where estoque.quant<=0")
                                     .arg(pares(paresFora, "p", "e"));
-        if (!fora.exec(sqlFora))
-            qCDebug(lcVendas) << "baixa de estoque: item esgotado" << fora.lastError().text();
+        if (!fora.exec(sqlFora)) {
+            m_erro = fora.lastError().text();
+            qCWarning(lcVendas) << "baixa de estoque: item esgotado" << m_erro;
+            return ErroBanco;
+        }
     }
     return Baixado;
 }

@@ -126,42 +126,40 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
         return Falhou;
     }
 
-    const bool ok = gravarPedido() && [this] {
-        if (m_dados.tela == 0 || m_dados.tela == 1)
-            gravarCashback();
-        return true;
-    }() && gravarParcelas() && gravarPagamentos() && gravarLinhas() && baixarEstoque()
-                    && apagarCart();
-    bool pronto = ok;
-    if (pronto) {
-        if (d.tela == 2)
-            m_servicos->aplicarPromocao(m_idPedido);
-        if (gSatAtivo != 0 && !d.contaAberto && d.tela != 2) {
-            if (m_servicos->emitirCupom(m_idPedido, d))
-                m_cupomEmitido = true;
-            else
-                pronto = falhar(CupomNaoIniciado);
-        }
+    // Every write is checked: after a failed one nothing more runs, and the
+    // whole sale is undone.
+    bool pronto = gravarPedido() && gravarCashback() && gravarParcelas() && gravarPagamentos()
+                  && gravarLinhas() && baixarEstoque() && apagarCart();
+    if (pronto && d.tela == 2 && !m_servicos->aplicarPromocao(m_idPedido))
+        pronto = falhar(ErroBanco);
+    if (pronto && gSatAtivo != 0 && !d.contaAberto && d.tela != 2) {
+        if (m_servicos->emitirCupom(m_idPedido, d))
+            m_cupomEmitido = true;
+        else
+            pronto = falhar(CupomNaoIniciado);
     }
-    if (pronto)
-        filaImpressao(d.temImpressora);
+    if (pronto && !filaImpressao(d.temImpressora))
+        pronto = falhar(ErroBanco);
+    // A transaction the server undid (deadlock) fails here too.
+    bool commitFalhou = false;
+    if (pronto && !db.commit()) {
+        qCWarning(lcVendas) << "FinalizarVenda: commit" << db.lastError().text();
+        commitFalhou = true;
+        pronto = falhar(ErroBanco);
+    }
 
     if (!pronto) {
         qCDebug(lcVendas) << "FinalizarVenda: desfeito" << m_falha << m_itensEmFalta.size();
         db.rollback();
-        // After the rollback, or the audit line would go with it.
+        // After the rollback, or the audit lines would go with it.
         if (!m_auditoria.isEmpty())
             QueryUtility::GravarAuditoria(m_auditoria);
-        return Falhou;
-    }
-    if (!db.commit()) {
-        qCWarning(lcVendas) << "FinalizarVenda: commit" << db.lastError().text();
-        db.rollback();
         if (m_cupomEmitido)
             QueryUtility::GravarAuditoria(
-                QStringLiteral("FinalizarVenda: commit falhou, pedido %1 com cupom emitido")
+                QStringLiteral("FinalizarVenda: %1, pedido %2 com cupom emitido")
+                    .arg(commitFalhou ? QStringLiteral("commit falhou")
+                                      : QStringLiteral("venda desfeita"))
                     .arg(m_idPedido));
-        m_falha = ErroBanco;
         return Falhou;
     }
 
@@ -277,13 +275,15 @@ bool GravacaoPedido::gravarPedido()
     return true;
 }
 
-// Cashback: older credits of the sale's customers are spent, the order earns
-// its share. Its results do not stop the save.
-void GravacaoPedido::gravarCashback()
+// Cashback of a counter or phone sale: older credits of the sale's customers
+// are spent, the order earns its share.
+bool GravacaoPedido::gravarCashback()
 {
+    if (m_dados.tela != 0 && m_dados.tela != 1)
+        return true;
     const QString ativo = m_inicio.cashback;
     if (ativo.trimmed().toInt() == 0)
-        return;   // off: nothing to spend or earn
+        return true;   // off: nothing to spend or earn
     const QString dias = configTexto(74);
     const double percentual = configTexto(75).toDouble();
     QList<int> clientes;
@@ -291,9 +291,11 @@ void GravacaoPedido::gravarCashback()
         clientes << m_dados.idCliente;
     else
         clientes = QueryUtility::LerClienteCash(0, ativo);
-    QueryUtility::UpdateCashbackUso(dias, clientes, ativo);
-    QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100, clientes, ativo);
-    QueryUtility::apagarEntradaCash(0, ativo);
+    return (QueryUtility::UpdateCashbackUso(dias, clientes, ativo)
+            && QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100,
+                                            clientes, ativo)
+            && QueryUtility::apagarEntradaCash(0, ativo))
+           || falhar(ErroBanco);
 }
 
 bool GravacaoPedido::gravarParcelas()
@@ -414,7 +416,7 @@ bool GravacaoPedido::apagarCart()
 }
 
 // The print jobs of the sale (their printers were read before the save), in one statement.
-void GravacaoPedido::filaImpressao(bool gaveta)
+bool GravacaoPedido::filaImpressao(bool gaveta)
 {
     const DadosVenda &d = m_dados;
     const int prt = m_inicio.impressoras.value(0);
@@ -444,6 +446,6 @@ void GravacaoPedido::filaImpressao(bool gaveta)
                 trabalho(id, TipoImpressao::Comanda | TipoImpressao::PorSetor, d.numMesa, m_agora);
         }
     }
-    QueryUtility::InsertFilaImpressaoLote(trabalhos);
+    return QueryUtility::InsertFilaImpressaoLote(trabalhos);
 }
 

@@ -77,8 +77,8 @@ class ServicosGravacao
 {
 public:
     virtual ~ServicosGravacao() = default;
-    // Quantity promotions of a table order (result ignored).
-    virtual void aplicarPromocao(int idPedido) = 0;
+    // Quantity promotions of a table order; false when its write failed.
+    virtual bool aplicarPromocao(int idPedido) = 0;
     // Starts the fiscal coupon; false when the emission did not start.
     virtual bool emitirCupom(int idPedido, const DadosVenda &dados) = 0;
 };
@@ -119,13 +119,13 @@ private:
     // pay nothing now.
     bool semPagamentos() const;
     bool gravarPedido();
-    void gravarCashback();
+    bool gravarCashback();
     bool gravarParcelas();
     bool gravarPagamentos();
     bool gravarLinhas();
     bool baixarEstoque();
     bool apagarCart();
-    void filaImpressao(bool gaveta);
+    bool filaImpressao(bool gaveta);
     bool falhar(Falha falha);
 
     Login *m_login;

@@ -89,7 +89,7 @@ public:
     void montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela);
     void calculaTotalCarrinho();
     void cart_apagaitem(const QModelIndexList &selecao);
-    void aplicaPromocaoQuantidade(int idPedido);
+    bool aplicaPromocaoQuantidade(int idPedido);
     void lerEntregaGratis();
     bool itensSemImpressao(QString &itens);
 

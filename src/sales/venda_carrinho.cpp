@@ -176,12 +176,13 @@ void Venda::cart_apagaitem(const QModelIndexList &selecao)
     QueryUtility::LerCart(gHostName, modelCart);
 }
 
-void Venda::aplicaPromocaoQuantidade(int idPedido)
+// False when a statement failed (the caller's transaction is then undone).
+bool Venda::aplicaPromocaoQuantidade(int idPedido)
 {
     QSqlQueryModel promocoes;
     QueryUtility::lerPromocao(&promocoes);
     if (promocoes.rowCount() == 0)
-        return;
+        return true;
     QVector<PromocaoQuantidade> regras;
     for (int i = 0; i < promocoes.rowCount(); ++i) {
         PromocaoQuantidade p;
@@ -204,7 +205,7 @@ void Venda::aplicaPromocaoQuantidade(int idPedido)
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (!query.exec()) {
         qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << query.lastError().text();
-        return;
+        return false;
     }
     QVector<LinhaPromocao> linhas;
     while (query.next()) {
@@ -217,13 +218,15 @@ void Venda::aplicaPromocaoQuantidade(int idPedido)
     bool aplicou = false;
     const double voucher = descontoPromocoes(linhas, regras, Relogio::agora().time(), &aplicou);
     if (!aplicou)
-        return;
+        return true;
     QSqlQuery update;
     update.prepare(QStringLiteral("update pedido set voucher=:total where id_pedido=:id"));
     update.bindValue(QStringLiteral(":total"), static_cast<double>(voucher));
     update.bindValue(QStringLiteral(":id"), idPedido);
-    if (!update.exec())
-        qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << update.lastError().text();
+    if (update.exec())
+        return true;
+    qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << update.lastError().text();
+    return false;
 }
 
 void Venda::lerEntregaGratis()

@@ -40,7 +40,7 @@ class Venda::Servicos : public ServicosGravacao
 {
 public:
     explicit Servicos(Venda *venda) : v(venda) {}
-    void aplicarPromocao(int idPedido) override { v->aplicaPromocaoQuantidade(idPedido); }
+    bool aplicarPromocao(int idPedido) override { return v->aplicaPromocaoQuantidade(idPedido); }
     bool emitirCupom(int idPedido, const DadosVenda &dados) override
     {
         return v->emitirNotaFiscal(idPedido, dados.valorItens, dados.prt, dados.imprimirCupom,
@@ -135,9 +135,8 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
             break;
         case GravacaoPedido::ErroBanco:
             QMessageBox::critical(this, QStringLiteral("Vendas"),
-                                  Conexao::transacaoPerdida()
-                                      ? Conexao::mensagemTransacaoPerdida()
-                                      : QStringLiteral("Erro na gravação de dados!"));
+                                  Conexao::mensagemFalhaGravacao(
+                                      QStringLiteral("Erro na gravação de dados!")));
             break;
         default:
             break;   // the fiscal code has shown its own message

@@ -100,10 +100,7 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
     for (int i : qAsConst(linhas))
         ok = ok && QueryUtility::UpdateDetalhe(i, modelItensMesa, qtde, obs);
     ok = ok && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa();
-    if (ok) {
-        aplicaPromocaoQuantidade(idPedidoMesa);
-        ok = db.commit();
-    }
+    ok = ok && aplicaPromocaoQuantidade(idPedidoMesa) && db.commit();
     if (!ok) {
         qCDebug(lcVendas) << "alterar item da mesa: desfeito, pedido" << idPedidoMesa
                           << db.lastError().text();

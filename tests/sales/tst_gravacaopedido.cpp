@@ -1,14 +1,13 @@
-// The order save against the database: what each kind of sale writes, and
-// that every failure leaves nothing behind.
+// The order save against the database: what each kind of sale writes (its
+// failures: tst_gravacaopedidofalhas).
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/conexao.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
 #include "payments/textosfechamento.h"
 #include "sales/gravacaopedido.h"
-#include "support/cardapiovenda.h"
+#include "support/gravacaopedidoteste.h"
 #include "support/testdatabase.h"
 
 #include <QSqlQuery>
@@ -16,76 +15,9 @@
 #include <QSqlQueryModel>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
-namespace {
-
-const QString kEstacao = QStringLiteral("caixa-1");
-const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
-
-// The other parts of the system as the test scripts them.
-class ServicosTeste : public ServicosGravacao
-{
-public:
-    QList<int> promocoes;
-    bool cupom = true;
-    int cupons = 0;
-    std::function<void()> aoEmitir;
-
-    void aplicarPromocao(int idPedido) override { promocoes << idPedido; }
-    bool emitirCupom(int, const DadosVenda &) override
-    {
-        ++cupons;
-        if (aoEmitir)
-            aoEmitir();
-        return cupom;
-    }
-};
-
-// The cart of this station and user, as the screen hands it over.
-QVector<LinhaVenda> lerCarrinho()
-{
-    QSqlQueryModel m;
-    QueryUtility::LerCart(gHostName, &m);
-    QVector<LinhaVenda> linhas;
-    for (int i = 0; i < m.rowCount(); ++i) {
-        auto c = [&](int col) { return m.index(i, col).data(); };
-        LinhaVenda l;
-        l.idCart = c(0).toInt();
-        l.idCardapio = c(1).toInt();
-        l.tipomenu = c(2).toInt();
-        l.hora = c(3).toLongLong();
-        l.qde = c(4).toDouble();
-        l.nome = c(5).toString();
-        l.obs = c(8).toString();
-        l.preco = c(9).toDouble();
-        linhas << l;
-    }
-    return linhas;
-}
-
-DadosVenda balcao()
-{
-    DadosVenda d;
-    d.tela = 1;
-    d.prt = QStringLiteral("balcao:caixa-1");
-    d.prt2 = QStringLiteral("cozinha:caixa-1");
-    d.temImpressora = true;
-    d.modoPagto = 1;
-    d.valorItens = 58;
-    d.valorTotal = 58;
-    d.numformapagto = 1;
-    d.formapagtoValor = {58.0};
-    d.formapagtoTroco = {100.0};
-    d.formapagtoModo = {1};
-    d.formapagtoBandeira = {0};
-    d.formapagtoIdCaixa = {3};
-    d.formapagtoData = {kAgora.toSecsSinceEpoch()};
-    return d;
-}
-
-} // namespace
+using namespace GravacaoTeste;
 
 class TstGravacaoPedido : public QObject
 {
@@ -109,10 +41,7 @@ private slots:
     void mesaSemNumero();
     void vias_data();
     void vias();
-    void falhasDesfazemTudo_data();
-    void falhasDesfazemTudo();
     void cupomIniciadoGrava();
-    void conexaoPerdidaDesfazTudo();
     void itemPesado();
     void receita_data();
     void receita();
@@ -122,7 +51,6 @@ private slots:
     void fracoes();
 
 private:
-    // A half-and-half pizza (40/50) with one border (4 x 2), hora 1000.
     void pizza();
     GravacaoPedido::Resultado gravar(DadosVenda d, ServicosTeste *s = nullptr,
                                      int *idPedido = nullptr);
@@ -136,52 +64,22 @@ void TstGravacaoPedido::initTestCase()
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(carregarCardapioVenda(&erro), qPrintable(erro));
-    QVERIFY(m_db->exec(
-        "insert into impressoras (id_impressora, nome_sistema, printer_name, hostname, path,"
-        " fabricante) values (1, 'balcao', 'Balcao', 'caixa-1', 'lpt1:1', 6),"
-        " (2, 'cozinha', 'Cozinha', 'cozinha-pc', 'lpt2:6', 6)"));
-    // The cashier's open session, where the sales' money is counted.
-    QVERIFY(m_db->exec("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
-                       " values (3, 1, 1, 0)"));
+    QVERIFY2(iniciarBanco(*m_db, &erro), qPrintable(erro));
 }
 
 void TstGravacaoPedido::init()
 {
-    QVERIFY(m_db->exec(QStringList{
-        "delete from cart", "delete from pedido", "delete from pedido_detalhe",
-        "delete from formapagto", "delete from parcelamento", "delete from fila_impressao",
-        "delete from auditoria", "delete from estoque", "delete from cashback",
-        "delete from mesa", "delete from config where tag in (6, 73, 74, 75)",
-        "delete from consumivel", "delete from quant_ingrediente", "delete from relacaoconsumiveis",
-        "drop trigger if exists recusa_detalhe"}));
-    Relogio::fixar(kAgora);
-    gHostName = kEstacao;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gTipoUsuario = 4;
-    gControleCozinha = QStringLiteral("0");
-    gTempoEntrega = 40;
-    gTempoBalcao = 15;
-    gNumVias = 1;
-    gSatAtivo = 0;
-    gAuditoria = true;
-    gModoSpooler = 0;
+    QVERIFY(iniciarVenda(*m_db));
 }
 
 void TstGravacaoPedido::cleanup()
 {
-    Relogio::liberar();
-    gAuditoria = false;
+    encerrarVenda();
 }
 
 void TstGravacaoPedido::pizza()
 {
-    QVERIFY(m_db->exec(
-        "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
-        " values (3, 1, 1, 'sem cebola', 1000, 40, 'caixa-1', 1),"
-        " (3, 2, 1, '', 1000, 50, 'caixa-1', 1), (3, 4, 2, '', 1000, 4, 'caixa-1', 1),"
-        " (7, 5, 1, '', 1001, 6, 'caixa-1', 1)"));
+    QVERIFY(GravacaoTeste::pizza(*m_db));
 }
 
 GravacaoPedido::Resultado TstGravacaoPedido::gravar(DadosVenda d, ServicosTeste *s, int *idPedido)
@@ -197,9 +95,7 @@ GravacaoPedido::Resultado TstGravacaoPedido::gravar(DadosVenda d, ServicosTeste 
 
 int TstGravacaoPedido::contarTudo()
 {
-    return m_db->contar("pedido") + m_db->contar("pedido_detalhe") + m_db->contar("formapagto")
-           + m_db->contar("parcelamento") + m_db->contar("fila_impressao")
-           + m_db->contar("cashback");
+    return GravacaoTeste::contarTudo(*m_db);
 }
 
 void TstGravacaoPedido::recusasAntesDeGravar_data()
@@ -549,86 +445,6 @@ void TstGravacaoPedido::vias()
     while (q.next())
         jobs << QString("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
     QCOMPARE(jobs, trabalhos);
-}
-
-void TstGravacaoPedido::falhasDesfazemTudo_data()
-{
-    QTest::addColumn<QString>("caso");
-    QTest::addColumn<int>("falha");
-    QTest::newRow("estoque baixo") << "estoque" << int(GravacaoPedido::Ingredientes);
-    QTest::newRow("linha recusada") << "linha" << int(GravacaoPedido::ErroBanco);
-    QTest::newRow("cupom não iniciado") << "cupom" << int(GravacaoPedido::CupomNaoIniciado);
-}
-
-void TstGravacaoPedido::falhasDesfazemTudo()
-{
-    QFETCH(QString, caso);
-    QFETCH(int, falha);
-    QVERIFY(m_db->exec("insert into estoque (id_preco, qmin, qopt, quant, controle) values"
-                       " (4, 0, 0, 5, 1)"));
-    if (caso == "estoque")
-        QVERIFY(m_db->exec("update estoque set quant=1"));
-    if (caso == "linha")
-        QVERIFY(m_db->exec("create trigger recusa_detalhe before insert on pedido_detalhe"
-                           " for each row if new.id_cardapio = 4 then signal sqlstate '45000'"
-                           " set message_text = 'recusado'; end if"));
-    ServicosTeste s;
-    if (caso == "cupom") {
-        gSatAtivo = 1;
-        s.cupom = false;
-    }
-    pizza();
-    DadosVenda d = balcao();
-    d.temImpressora = true;
-    d.linhas = lerCarrinho();
-    GravacaoPedido g(nullptr, d, &s);
-    QCOMPARE(int(g.gravar()), 4);
-    gSatAtivo = 0;
-    QCOMPARE(int(g.falha()), falha);
-    QCOMPARE(contarTudo(), 0);
-    QCOMPARE(m_db->contar("cart"), 4);
-    QCOMPARE(m_db->valor("select quant from estoque").toDouble(), caso == "estoque" ? 1.0 : 5.0);
-    if (caso == "estoque")
-        QCOMPARE(g.itensEmFalta(), QStringList{"Borda Catupiry"});
-    if (caso == "linha")
-        QCOMPARE(m_db->contar("auditoria",
-                              "descricao like 'Erro na gravacao de pedido_detalhe:%recusado%'"),
-                 1);
-}
-
-// The server drops the station's connection in the middle of the save: the
-// rest of it does not run elsewhere, nothing of it stays, and the caller can
-// tell the user why.
-void TstGravacaoPedido::conexaoPerdidaDesfazTudo()
-{
-    const QString outra = m_db->abrirOutraConexao(QStringLiteral("dba"));
-    QVERIFY(!outra.isEmpty());
-    QVERIFY(m_db->exec("insert into estoque (id_preco, qmin, qopt, quant, controle) values"
-                       " (4, 0, 0, 5, 1)"));
-    pizza();
-    ServicosTeste s;
-    s.aoEmitir = [&] {
-        const qlonglong id = m_db->valor("select connection_id()").toLongLong();
-        QSqlQuery kill(QSqlDatabase::database(outra));
-        QVERIFY(kill.exec(QString("kill %1").arg(id)));
-        QVERIFY(QTest::qWaitFor([&] {
-            QSqlQuery lista(QSqlDatabase::database(outra));
-            lista.exec(QString("select count(*) from information_schema.processlist where id=%1").arg(id));
-            return lista.next() && lista.value(0).toInt() == 0;
-        }, 10000));
-    };
-    gSatAtivo = 1;
-    DadosVenda d = balcao();
-    d.linhas = lerCarrinho();
-    GravacaoPedido g(nullptr, d, &s);
-    QCOMPARE(int(g.gravar()), 4);
-    gSatAtivo = 0;
-    QCOMPARE(s.cupons, 1);
-    QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
-    QVERIFY(Conexao::transacaoPerdida());
-    QCOMPARE(contarTudo(), 0);
-    QCOMPARE(m_db->contar("cart"), 4);
-    QCOMPARE(m_db->valor("select quant from estoque").toDouble(), 5.0);
 }
 
 // A coupon that started is enough: the order is saved.

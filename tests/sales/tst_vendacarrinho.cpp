@@ -10,6 +10,7 @@
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/vendateste.h"
@@ -237,9 +238,11 @@ void TstVendaCarrinho::promocaoNoPedido_data()
     QTest::addColumn<int>("quantidade");
     QTest::addColumn<QTime>("hora");
     QTest::addColumn<double>("voucher");
-    QTest::newRow("cinco na janela") << 5 << QTime(12, 0) << 18.0;
-    QTest::newRow("duas") << 2 << QTime(12, 0) << 1.5;
-    QTest::newRow("fora da hora") << 5 << QTime(20, 0) << 1.5;
+    QTest::addColumn<bool>("recusada");   // the order's update refused
+    QTest::newRow("cinco na janela") << 5 << QTime(12, 0) << 18.0 << false;
+    QTest::newRow("duas") << 2 << QTime(12, 0) << 1.5 << false;
+    QTest::newRow("fora da hora") << 5 << QTime(20, 0) << 1.5 << false;
+    QTest::newRow("gravação recusada") << 5 << QTime(12, 0) << 1.5 << true;
 }
 
 void TstVendaCarrinho::promocaoNoPedido()
@@ -247,6 +250,7 @@ void TstVendaCarrinho::promocaoNoPedido()
     QFETCH(int, quantidade);
     QFETCH(QTime, hora);
     QFETCH(double, voucher);
+    QFETCH(bool, recusada);
     // A second size that shares the product code 105 and has no promotion.
     QVERIFY(m_db->exec(QStringList{
         "insert into tamanho (id_tamanho, tamanho) values (2, 'Pequena')",
@@ -265,7 +269,12 @@ void TstVendaCarrinho::promocaoNoPedido()
             .arg(quantidade)}));
     Relogio::fixar(QDateTime(kAgora.date(), hora));
     auto v = abrir();
-    v->aplicaPromocaoQuantidade(70);
+    GatilhosFalha gatilhos(*m_db);
+    if (recusada)
+        QVERIFY(gatilhos.criar("pedido", "before update"));
+    // Told, so the save around it is undone.
+    QCOMPARE(v->aplicaPromocaoQuantidade(70), !recusada);
+    gatilhos.desfazer();
     QCOMPARE(m_db->valor("select voucher from pedido where id_pedido=70").toDouble(), voucher);
     QVERIFY(m_db->exec(QStringList{"delete from cardapio where id_cardapio=8",
                                    "delete from preco where id_preco=8",

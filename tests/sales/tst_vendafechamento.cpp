@@ -6,7 +6,9 @@
 #include "data/queryutility_cart.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
+#include "support/estacaoconcorrente.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/vendateste.h"
@@ -71,6 +73,8 @@ private slots:
     void recusas();
     void pagamentoUnico();
     void pagamentoDividido();
+    void gravacaoRecusada_data();
+    void gravacaoRecusada();
     void contaNaoFechada();
     void carrinhoVazio();
     void dialogoDeFechamento();
@@ -248,6 +252,57 @@ void TstVendaFechamento::pagamentoDividido()
 }
 
 // A bill left open saves nothing, and the tax number typed there is kept.
+void TstVendaFechamento::gravacaoRecusada_data()
+{
+    QTest::addColumn<bool>("conflito");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("pagamento recusado") << false << "Erro na gravação de dados!";
+    QTest::newRow("carrinho em uso por outra estação") << true << "tempo de espera";
+}
+
+// A save the database refuses, or that another station holds up: the cashier
+// is told why in the save's box, the cart stays on the screen and the next
+// try saves it.
+void TstVendaFechamento::gravacaoRecusada()
+{
+    QFETCH(bool, conflito);
+    QFETCH(QString, mensagem);
+    auto v = abrir();
+    escolherModo(v.get(), "Balcão");
+    item();
+    v->carregarCarrinho();
+    v->fechamento = cartao(0);
+    GatilhosFalha gatilhos(*m_db);
+    std::unique_ptr<EstacaoConcorrente> outra;
+    if (conflito) {
+        QVERIFY(m_db->exec("set session innodb_lock_wait_timeout=0"));
+        outra.reset(new EstacaoConcorrente(*m_db, "select id_cart from cart for update"));
+        QVERIFY2(outra->iniciar(m_db->valor("select connection_id()").toLongLong()),
+                 qPrintable(outra->erro()));
+    } else {
+        QVERIFY(gatilhos.criar("formapagto", "before insert"));
+    }
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    enviar(v.get());
+    if (outra)
+        QVERIFY2(outra->terminar(), qPrintable(outra->erro()));
+    QVERIFY(m_db->exec("set session innodb_lock_wait_timeout=default"));
+    gatilhos.desfazer();
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Vendas"});
+    QVERIFY2(driver.textos().value(0).contains(mensagem), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 0);
+    QCOMPARE(m_db->contar("cart"), 1);
+    QCOMPARE(v->grade()->rowCount(), 1);
+
+    ModalDriver depois;
+    enviar(v.get());
+    QVERIFY2(depois.ok(), qPrintable(depois.relatorio()));
+    QCOMPARE(m_db->contar("pedido", "id_mesa=0"), 1);
+    QCOMPARE(m_db->contar("cart"), 0);
+}
+
 void TstVendaFechamento::contaNaoFechada()
 {
     auto v = abrir();
