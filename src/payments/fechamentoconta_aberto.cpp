@@ -68,11 +68,11 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     }
 
     QSqlDatabase db = QSqlDatabase::database();
-    db.transaction();
     const bool ok =
-        QueryUtility::UpdatePedidoCliente(idPedido, desconto, servico - servicoDispensado, valor,
-                                          64, 16, gIdUsuario, gUsername, voucher, idCliente,
-                                          idEndereco)
+        db.transaction()
+        && QueryUtility::UpdatePedidoCliente(idPedido, desconto, servico - servicoDispensado,
+                                             valor, 64, 16, gIdUsuario, gUsername, voucher,
+                                             idCliente, idEndereco)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
         && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && db.commit();
@@ -153,14 +153,16 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
     }
     if (tipoFechamento == TipoFechamento::Mesa) {
         QSqlDatabase db = QSqlDatabase::database();
-        db.transaction();
-        const bool ok = QueryUtility::UpdatePedido(idPedido, desconto, 0, valor, 0, 1, 0,
-                                                   QString(), voucher, 0)
-                        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)
-                        && atualizaCashBack();
+        bool ok = db.transaction()
+                  && QueryUtility::UpdatePedido(idPedido, desconto, 0, valor, 0, 1, 0, QString(),
+                                                voucher, 0)
+                  && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)
+                  && atualizaCashBack();
         if (ok) {
+            bool filaFalhou = false;
             inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::ContaMesa, numMesa, 0,
-                                 QString());
+                                 QString(), &filaFalhou);
+            ok = !filaFalhou;
         }
         if (!ok || !db.commit()) {
             db.rollback();

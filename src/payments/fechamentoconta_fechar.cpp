@@ -29,6 +29,16 @@ void desfazer()
 {
     sessao().rollback();
 }
+
+// A closing whose transaction did not begin writes nothing: each statement
+// would be saved on its own.
+bool iniciar()
+{
+    if (sessao().transaction())
+        return true;
+    qCWarning(lcPagamentos) << "fechamento: transação recusada" << sessao().lastError().text();
+    return false;
+}
 } // namespace
 
 void FechamentoConta::encerrar()
@@ -119,7 +129,10 @@ void FechamentoConta::on_pushButton_fecharconta_clicked()
 void FechamentoConta::fecharMesa()
 {
     QSqlDatabase db = sessao();
-    db.transaction();
+    if (!iniciar()) {
+        encerrar();
+        return;
+    }
     const int pagamento =
         antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
     const bool ok =
@@ -159,7 +172,10 @@ void FechamentoConta::fecharMesa()
 void FechamentoConta::fecharConsignado()
 {
     QSqlDatabase db = sessao();
-    db.transaction();
+    if (!iniciar()) {
+        encerrar();
+        return;
+    }
     const int status = numParcelas < 2 ? 16 : 256;
     if (modoPagto == 0)
         modoPagto = 128;
@@ -213,8 +229,10 @@ void FechamentoConta::fecharConsignado()
         encerrar();
         return;
     }
-    inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Pedido, 0, 0, QString());
-    if (!db.commit()) {
+    bool filaFalhou = false;
+    inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Pedido, 0, 0, QString(),
+                         &filaFalhou);
+    if (filaFalhou || !db.commit()) {
         desfazer();
         encerrar();
         return;
@@ -232,13 +250,16 @@ void FechamentoConta::fecharParcela()
 {
     const qint64 horaPagamento = Relogio::agoraSegundos();
     QSqlDatabase db = sessao();
-    db.transaction();
     auto falhou = [this]() {
         QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
                               QStringLiteral("Erro no pagamento de Carnê"));
         desfazer();
         encerrar();
     };
+    if (!iniciar()) {
+        falhou();
+        return;
+    }
     if (!QueryUtility::UpdateParcela(idParcela, 1, totalPagar, modoPagto, gIdUsuario)) {
         falhou();
         return;
@@ -253,9 +274,10 @@ void FechamentoConta::fecharParcela()
         falhou();
         return;
     }
+    bool filaFalhou = false;
     inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
-                         horaPagamento, QString());
-    if (!db.commit()) {
+                         horaPagamento, QString(), &filaFalhou);
+    if (filaFalhou || !db.commit()) {
         falhou();
         return;
     }
@@ -271,20 +293,19 @@ void FechamentoConta::fecharParcelas()
     namespace C = ColunaFechamento::Parcelas;
     const qint64 horaPagamento = Relogio::agoraSegundos();
     QSqlDatabase db = sessao();
-    db.transaction();
-    bool ok = true;
-    for (const QModelIndex &indice : qAsConst(linhas)) {
-        const int r = indice.row();
+    bool ok = iniciar();
+    for (int k = 0; ok && k < linhas.size(); ++k) {
+        const int r = linhas.at(k).row();
         valor = modelLista->index(r, C::Valor).data().toDouble();
         idPedido = modelLista->index(r, C::IdPedido).data().toInt();
         idParcela = modelLista->index(r, C::IdParcela).data().toInt();
         const double pago = valor * (100 + percentual) / 100;
-        if (!QueryUtility::UpdateParcela(idParcela, 1, pago, modoPagto, gIdUsuario)) {
-            ok = false;
-            break;
-        }
-        inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
-                             horaPagamento, QString());
+        ok = QueryUtility::UpdateParcela(idParcela, 1, pago, modoPagto, gIdUsuario);
+        bool filaFalhou = false;
+        if (ok)
+            inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
+                                 horaPagamento, QString(), &filaFalhou);
+        ok = ok && !filaFalhou;
     }
     if (ok) {
         if (modoPagto != 16) {
@@ -312,10 +333,12 @@ void FechamentoConta::fecharContas()
 {
     namespace C = ColunaFechamento::Contas;
     QSqlDatabase db = sessao();
-    db.transaction();
-    bool ok = true;
+    const bool iniciada = iniciar();
+    bool ok = iniciada;
     int anterior = 0;
     for (const QModelIndex &indice : qAsConst(linhas)) {
+        if (!iniciada)
+            break;
         const int pedido = modelLista->index(indice.row(), C::IdPedido).data().toInt();
         if (pedido != anterior) {
             idPedido = pedido;
@@ -331,9 +354,10 @@ void FechamentoConta::fecharContas()
                                           formapagto_idcaixa, formapagto_data);
     if (ok) {
         const QByteArray recibo = textoReciboContas(gLojaNome, valor, Relogio::agora().date());
+        bool filaFalhou = false;
         inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::TextoLivre, numMesa, 0,
-                             QString::fromUtf8(recibo));
-        ok = db.commit();
+                             QString::fromUtf8(recibo), &filaFalhou);
+        ok = !filaFalhou && db.commit();
     }
     if (!ok) {
         desfazer();

@@ -27,9 +27,11 @@ enum : int {
 // Queues a print job (kind `tipo`, TipoImpressao with or without PorSetor) for the
 // printer of `endereco`; an address whose system name finds no printer queues
 // nothing. Callers follow it with avisarServidorImpressao on the same address.
-// True when a job was queued.
+// True when a job was queued. *falhou, when given, is set when the printer was
+// found but its job was not written (a caller's transaction must not commit).
 bool inserirFilaImpressao(Login *login, int pedido, const EnderecoImpressora &endereco, int tipo,
-                          int numMesa, qint64 comanda, const QString &texto);
+                          int numMesa, qint64 comanda, const QString &texto,
+                          bool *falhou = nullptr);
 
 // The printers that get the sectors' tickets of a place with two printers (ids,
 // 0 for none): the first, then the second when it is another printer, so the

@@ -4,6 +4,7 @@
 #include "support/entregafixture.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/ruasfixture.h"
@@ -68,6 +69,7 @@ private slots:
     void mostrarParcial();
     void mostrarParcialSemPagamento();
 
+    void imprimirConta_data();
     void imprimirConta();
     void imprimirContaCpf_data();
     void imprimirContaCpf();
@@ -280,8 +282,16 @@ void TstFechamentoAberto::mostrarParcialSemPagamento()
 
 // ---- F12 ---------------------------------------------------------------------------------
 
+void TstFechamentoAberto::imprimirConta_data()
+{
+    QTest::addColumn<bool>("recusada");   // the bill's print job refused
+    QTest::newRow("impressa") << false;
+    QTest::newRow("trabalho de impressão recusado") << true;
+}
+
 void TstFechamentoAberto::imprimirConta()
 {
+    QFETCH(bool, recusada);
     QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
     QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
     QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
@@ -303,22 +313,32 @@ void TstFechamentoAberto::imprimirConta()
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
     d.show();
+    GatilhosFalha gatilhos(*m_db);
+    ModalDriver driver;
+    if (recusada) {
+        QVERIFY(gatilhos.criar("fila_impressao", "before insert"));
+        driver.responder(QMessageBox::Ok);
+    }
     clicarBotao(&d, "pushButton_imprimirrecibo");
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), recusada ? QStringList{"Erro na gravação de dados!!!"} : QStringList());
     QVERIFY(!d.getContaFechada());
+    // Refused, the bill's figures and the cashback are as they were.
     QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', status, pagamento, servico,"
                                         " id_caixa) from pedido where id_pedido=%1").arg(m_idPedido))
                  .toString(),
-             QStringLiteral("1|0|0.00|0"));
+             recusada ? QStringLiteral("2|4|9.00|5") : QStringLiteral("1|0|0.00|0"));
     QCOMPARE(m_db->contar("fila_impressao", QStringLiteral("tipo=3 and pedido=%1 and nummesa=7")
                                                 .arg(m_idPedido)),
-             1);
-    QCOMPARE(m_db->contar("mesa", "block=1"), 1);
+             recusada ? 0 : 1);
+    QCOMPARE(m_db->contar("mesa", "block=1"), recusada ? 0 : 1);
     QCOMPARE(m_db->contar("cashback", QStringLiteral("idCliente=1 and idPedido=%1 and valor=8.00")
                                           .arg(m_idPedido)),
-             1);
-    QCOMPARE(m_db->contar("clienteCash", QStringLiteral("hostname='%1'").arg(kHost)), 0);
-    QCOMPARE(m_db->contar("clienteCash"), 1);
+             recusada ? 0 : 1);
+    QCOMPARE(m_db->contar("clienteCash", QStringLiteral("hostname='%1'").arg(kHost)),
+             recusada ? 1 : 0);
+    QCOMPARE(m_db->contar("clienteCash"), recusada ? 2 : 1);
     QTRY_VERIFY(servidor.hasPendingConnections());
     QTcpSocket *socket = servidor.nextPendingConnection();
     QTRY_VERIFY(socket->bytesAvailable() >= 12);

@@ -57,15 +57,18 @@ private slots:
     void consignadoCarne();
     void consignadoDinheiro();
     void consignadoPlanoComEntrada();
+    void consignadoFilaRecusada();
     void textoDoCarne();
 
     void parcela();
+    void parcelaFalha_data();
     void parcelaFalha();
     void variasParcelas_data();
     void variasParcelas();
 
     void contas();
-    void contasFalhaNoMeio();
+    void contasFalha_data();
+    void contasFalha();
 
     void vendas_data();
     void vendas();
@@ -439,6 +442,31 @@ void TstFechamentoFechar::consignadoPlanoComEntrada()
              Relogio::agoraSegundos());
 }
 
+// The order ticket refused: the account stays as it was and the dialog open.
+void TstFechamentoFechar::consignadoFilaRecusada()
+{
+    gTipoLoja = 1;
+    QVERIFY(m_db->exec("insert into pedido (id_pedido, id_cliente, total, status, horario) values"
+                       " (2003, 1, 300, 64, 1000)"));
+    m_modelo.reset(modeloFixo({{2003, 1000, 0, 300.0, 0.0, 1}}));
+    FechamentoTeste d;
+    d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
+    d.show();
+    clicarBotao(&d, "radioButton_semEntrada");
+    filho<QSpinBox>(&d, "spinBox_parcelas")->setValue(3);
+    gatilho(QStringLiteral("fila_impressao"), QStringLiteral("before insert"));
+    ModalDriver driver;
+    fechar(&d);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(!fechamentoAgendado(&d));
+    QVERIFY(d.isVisible());
+    QCOMPARE(m_db->valor("select concat(status, '|', pagamento) from pedido where id_pedido=2003")
+                 .toString(),
+             QStringLiteral("64|0"));
+    QCOMPARE(contar("parcelamento"), 0);
+    QCOMPARE(contar("fila_impressao"), 0);
+}
+
 void TstFechamentoFechar::textoDoCarne()
 {
     QVERIFY(m_db->exec(QStringList{
@@ -504,8 +532,16 @@ void TstFechamentoFechar::parcela()
              1);
 }
 
+void TstFechamentoFechar::parcelaFalha_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("pagamento") << "formapagto";
+    QTest::newRow("recibo na fila de impressão") << "fila_impressao";
+}
+
 void TstFechamentoFechar::parcelaFalha()
 {
+    QFETCH(QString, tabela);
     QVERIFY(m_db->exec(QStringList{
         "insert into pedido (id_pedido, id_cliente, total, status) values (3002, 1, 150, 256)",
         "insert into parcelamento (id_parcela, id_cliente, id_pedido, parcela, data, pago,"
@@ -516,7 +552,7 @@ void TstFechamentoFechar::parcelaFalha()
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Parcela, 0, 0, QString(), false);
     d.show();
     escolherFormaPagamento(&d, 4);
-    gatilho(QStringLiteral("formapagto"), QStringLiteral("before insert"));
+    gatilho(tabela, QStringLiteral("before insert"));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     fechar(&d);
@@ -525,19 +561,22 @@ void TstFechamentoFechar::parcelaFalha()
     QVERIFY(!fechamentoAgendado(&d));
     QVERIFY(d.isVisible());
     QCOMPARE(contar("parcelamento", "pago=0"), 1);
+    QCOMPARE(contar("formapagto"), 0);
     QCOMPARE(contar("fila_impressao"), 0);
 }
 
 void TstFechamentoFechar::variasParcelas_data()
 {
-    QTest::addColumn<bool>("falha");
-    QTest::newRow("pagas") << false;
-    QTest::newRow("falha") << true;
+    QTest::addColumn<QString>("recusada");   // the table whose insert is refused
+    QTest::newRow("pagas") << "";
+    QTest::newRow("falha") << "formapagto";
+    QTest::newRow("recibo na fila de impressão recusado") << "fila_impressao";
 }
 
 void TstFechamentoFechar::variasParcelas()
 {
-    QFETCH(bool, falha);
+    QFETCH(QString, recusada);
+    const bool falha = !recusada.isEmpty();
     QVERIFY(m_db->exec(QStringList{
         "insert into pedido (id_pedido, id_cliente, total, status) values (4001, 1, 90, 256)",
         "insert into parcelamento (id_parcela, id_cliente, id_pedido, parcela, data, pago,"
@@ -551,7 +590,7 @@ void TstFechamentoFechar::variasParcelas()
     d.show();
     escolherFormaPagamento(&d, 4);
     if (falha)
-        gatilho(QStringLiteral("formapagto"), QStringLiteral("before insert"));
+        gatilho(recusada, QStringLiteral("before insert"));
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     fechar(&d);
@@ -607,13 +646,24 @@ void TstFechamentoFechar::contas()
     QCOMPARE(socket->readAll(), QByteArray("CAIXA1:print"));
 }
 
-void TstFechamentoFechar::contasFalhaNoMeio()
+void TstFechamentoFechar::contasFalha_data()
 {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("momento");
+    QTest::addColumn<QString>("condicao");
+    QTest::newRow("pedido do meio") << "pedido" << "before update" << "new.id_pedido=5102";
+    QTest::newRow("recibo na fila de impressão") << "fila_impressao" << "before insert" << "";
+}
+
+void TstFechamentoFechar::contasFalha()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, momento);
+    QFETCH(QString, condicao);
     QVERIFY(m_db->exec(
         "insert into pedido (id_pedido, id_cliente, total, status, pagamento) values"
         " (5101, 1, 40, 16, 64), (5102, 1, 25, 16, 64), (5103, 1, 10, 16, 64)"));
-    gatilho(QStringLiteral("pedido"), QStringLiteral("before update"),
-            QStringLiteral("new.id_pedido=5102"));
+    gatilho(tabela, momento, condicao);
     m_modelo.reset(modeloFixo({{5101, 40.0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0},
                                {5102, 25.0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0},
                                {5103, 10.0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0}}));
