@@ -141,9 +141,10 @@ bool Principal::PL_Receiver()
     QueryUtility::GravarAuditoria(QStringLiteral("PL_Receiver"));
     if (!login.db.transaction())
         return false;
-    if (InserirPratolivrOrderJson(&login, gIdPizzaria, resposta)) {
+    // A failed commit (the server undid the transaction) leaves the orders
+    // open on the service for the next check.
+    if (InserirPratolivrOrderJson(&login, gIdPizzaria, resposta) && login.db.commit()) {
         qCDebug(lcApp, "inseriu certo");
-        login.db.commit();
     } else {
         qCDebug(lcApp, "inseriu errado");
         login.db.rollback();
