@@ -18,7 +18,7 @@ namespace Bench {
 class SemServicos : public ServicosGravacao
 {
 public:
-    void aplicarPromocao(int) override {}
+    bool aplicarPromocao(int) override { return true; }
     bool emitirCupom(int, const DadosVenda &) override { return true; }
 };
 
