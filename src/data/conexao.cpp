@@ -94,3 +94,27 @@ QString Conexao::mensagemTransacaoPerdida()
 {
     return DriverReconexao::erroPerda().text();
 }
+
+bool Conexao::falhaPorPerda()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->ultimaFalhaPerda();
+}
+
+QString Conexao::textoErroGravacao(const QString &texto)
+{
+    return falhaPorPerda() ? mensagemTransacaoPerdida() : texto;
+}
+
+QString Conexao::textoErroLeitura(const QString &oque)
+{
+    return (falhaPorPerda() ? QStringLiteral("A conexão com o banco de dados foi perdida.")
+                            : QStringLiteral("Erro na leitura de dados!"))
+           + QStringLiteral("\nNão foi possível ler %1.").arg(oque);
+}
+
+bool Conexao::responde()
+{
+    QSqlQuery query;
+    return query.exec(QStringLiteral("select 1"));
+}

@@ -32,6 +32,19 @@ bool transacaoEmConflito();
 // What the user is told of a save that failed: the lost connection, the lock
 // conflict, or `padrao` for any other failure.
 QString mensagemFalhaGravacao(const QString &padrao);
+// True when the default connection's last failure (a statement, a begin or a
+// commit since the last transaction began) came from the connection to the
+// server being lost.
+bool falhaPorPerda();
+// The text of a failed save's message box: the lost-connection sentence when
+// the connection was lost, else `texto`.
+QString textoErroGravacao(const QString &texto = QStringLiteral("Erro na gravação de dados!"));
+// The text of a failed read's message box; `oque` names what was not read
+// ("os usuários").
+QString textoErroLeitura(const QString &oque);
+// Whether the server answers the default connection now. A lost connection
+// is reopened here (tried at most every few seconds).
+bool responde();
 // Whether the default connection is inside a transaction (the server tells; a
 // server that cannot answer counts as inside one, so that nobody commits a
 // caller's transaction with a new START TRANSACTION).

@@ -24,10 +24,14 @@ inline void registrarFalha(const QSqlQuery &query, const char *tag)
         qCDebug(lcDados) << query.lastError().text();
 }
 
-// First column of the first row; an invalid value when there is no row or the query failed.
-inline QVariant primeiroValor(QSqlQuery &query, const char *tag)
+// First column of the first row; an invalid value when there is no row or the
+// query failed (*ok, when given, tells which).
+inline QVariant primeiroValor(QSqlQuery &query, const char *tag, bool *ok = nullptr)
 {
-    if (!query.exec()) {
+    const bool executou = query.exec();
+    if (ok)
+        *ok = executou;
+    if (!executou) {
         registrarFalha(query, tag);
         return QVariant();
     }

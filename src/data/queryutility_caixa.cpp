@@ -63,16 +63,21 @@ QString QueryUtility::leCaixaAberto(int idUsuario)
     return QStringLiteral("leCaixaAberto: erro de query!");
 }
 
-int QueryUtility::LerFechamentoAberto(int idUsuario, QSqlQueryModel *model)
-{
-    bool falhou = false;
-    return fechamentoAbertoNoModelo(idUsuario, model, &falhou);
-}
-
-int QueryUtility::LerUltimoFechamento(int idUsuario, QSqlQueryModel *model)
+int QueryUtility::LerFechamentoAberto(int idUsuario, QSqlQueryModel *model, bool *ok)
 {
     bool falhou = false;
     const int id = fechamentoAbertoNoModelo(idUsuario, model, &falhou);
+    if (ok)
+        *ok = !falhou;
+    return id;
+}
+
+int QueryUtility::LerUltimoFechamento(int idUsuario, QSqlQueryModel *model, bool *ok)
+{
+    bool falhou = false;
+    const int id = fechamentoAbertoNoModelo(idUsuario, model, &falhou);
+    if (ok)
+        *ok = !falhou;
     if (id != 0 || falhou)
         return id;
 
@@ -81,8 +86,12 @@ int QueryUtility::LerUltimoFechamento(int idUsuario, QSqlQueryModel *model)
     query.prepare(QStringLiteral(
         "select * from fechamentocaixa where id_usuario=:id order by horario desc limit 1"));
     query.bindValue(QStringLiteral(":id"), idUsuario);
-    if (query.exec() && model)
+    if (!query.exec()) {
+        if (ok)
+            *ok = false;
+    } else if (model) {
         model->setQuery(query);
+    }
     return 0;
 }
 
@@ -204,13 +213,13 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
     return executarNoModelo(query, model, false, nullptr);
 }
 
-double QueryUtility::LerAberturaCaixa(int idUsuario)
+double QueryUtility::LerAberturaCaixa(int idUsuario, bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select caixa.valor_abertura from caixa where caixa.id_usuario=:user"));
     query.bindValue(QStringLiteral(":user"), idUsuario);
-    return primeiroValor(query, nullptr).toDouble();
+    return primeiroValor(query, nullptr, ok).toDouble();
 }
 
 QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const QString &desde)
@@ -240,8 +249,10 @@ QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const Q
         .arg(caixa, desde, condicao);
 }
 
-double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
+double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok)
 {
+    if (ok)
+        *ok = true;
     QString sql;
     if (tipo == 0)
         sql = QStringLiteral(
@@ -258,7 +269,7 @@ double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde)
     query.prepare(sql);
     query.bindValue(QStringLiteral(":user"), idUsuario);
     query.bindValue(QStringLiteral(":horario"), desde);
-    return primeiroValor(query, "").toDouble();
+    return primeiroValor(query, "", ok).toDouble();
 }
 
 void QueryUtility::LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde)
@@ -310,7 +321,7 @@ void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int de
         idUsuario, model, desde);
 }
 
-double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate)
+double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate, bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -319,5 +330,5 @@ double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate
     query.bindValue(QStringLiteral(":horario"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
-    return primeiroValor(query, "").toDouble();
+    return primeiroValor(query, "", ok).toDouble();
 }

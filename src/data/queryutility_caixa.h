@@ -12,10 +12,12 @@ namespace QueryUtility {
     int VerificarCaixaAberto(int idUsuario);
     QString leCaixaAberto(int idUsuario);
     // Id of the cashier's open session (0 when none), its row in the model.
-    int LerFechamentoAberto(int idUsuario, QSqlQueryModel *model);
+    // *ok, when given, is false when the query failed (the result is then 0
+    // too, and the model as it was).
+    int LerFechamentoAberto(int idUsuario, QSqlQueryModel *model, bool *ok = nullptr);
     // As LerFechamentoAberto; with no open session the model gets the newest one
     // (by horario) and the result is 0.
-    int LerUltimoFechamento(int idUsuario, QSqlQueryModel *model);
+    int LerUltimoFechamento(int idUsuario, QSqlQueryModel *model, bool *ok = nullptr);
     bool LerFechamentosCaixa(int id, QSqlQueryModel *model);
     // idFechamento 0 inserts a new open session starting at `horario`; otherwise
     // updates the amounts of that session.
@@ -36,11 +38,11 @@ namespace QueryUtility {
     bool LerPagamentosFechamento(int idUsuario, int idFechamento, QSqlQueryModel *model,
                                         qint64 inicio, qint64 fim);
 
-    // Amounts of a session.
-    double LerAberturaCaixa(int idUsuario);
+    // Amounts of a session; 0 with *ok (when given) false when the query failed.
+    double LerAberturaCaixa(int idUsuario, bool *ok = nullptr);
     // Sum received by the cashier since `desde`: type 1 cash, 2 PIX, 3 card
     // (any brand but PIX), 0 the first payment kind; other types give 0.
-    double LerTotalCaixa(int tipo, int idUsuario, int desde);
+    double LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok = nullptr);
     // The statement of LerTotalCaixa for types 1 to 3 (empty for others), with
     // the cashier and the start given as SQL: bound names, or another
     // statement's columns when it is a subquery.
@@ -51,7 +53,8 @@ namespace QueryUtility {
     void LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     // From `desde` up to `ate` (both included; no end by default).
     double LerSomaVoucherCaixa(int idUsuario, qint64 desde,
-                              qint64 ate = std::numeric_limits<qint32>::max());
+                              qint64 ate = std::numeric_limits<qint32>::max(),
+                              bool *ok = nullptr);
 
 } // namespace QueryUtility
 

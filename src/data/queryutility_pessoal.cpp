@@ -46,7 +46,8 @@ bool QueryUtility::LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, 
     return executarNoModelo(query, model, false, "LerRetirada");
 }
 
-double QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo, qint64 ate)
+double QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo, qint64 ate,
+                                             bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -56,7 +57,7 @@ double QueryUtility::LerSomaRetiradasUsuario(int idUsuario, int desde, int modo,
     query.bindValue(QStringLiteral(":data"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":modo"), modo);
-    return primeiroValor(query, nullptr).toDouble();
+    return primeiroValor(query, nullptr, ok).toDouble();
 }
 
 double QueryUtility::LerSomaRetiradas(int desde, int modo)
@@ -116,7 +117,7 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "");
 }
 
-double QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate)
+double QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate, bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -125,5 +126,5 @@ double QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate)
     query.bindValue(QStringLiteral(":id"), idCaixa);
     query.bindValue(QStringLiteral(":data"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
-    return primeiroValor(query, nullptr).toDouble();
+    return primeiroValor(query, nullptr, ok).toDouble();
 }

@@ -12,9 +12,11 @@ namespace QueryUtility {
     bool inserirRetirada(int idUsuario, const QString &descricao, double valor, int modo);
     bool DeleteRetirada(int idRetirada);
     bool LerRetirada(int idUsuario, int desde, QSqlQueryModel *model, int modo);
-    // Sums of a cash session: from `desde` up to `ate` (both included; no end by default).
+    // Sums of a cash session: from `desde` up to `ate` (both included; no end by
+    // default); 0 with *ok (when given) false when the query failed.
     double LerSomaRetiradasUsuario(int idUsuario, int desde, int modo,
-                                  qint64 ate = std::numeric_limits<qint32>::max());
+                                  qint64 ate = std::numeric_limits<qint32>::max(),
+                                  bool *ok = nullptr);
     double LerSomaRetiradas(int desde, int modo);
     bool RelatorioRetirada(Login *, int de, int ate, QSqlQueryModel *model);
 
@@ -25,7 +27,8 @@ namespace QueryUtility {
     bool LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model);
     bool LerPagtoEntregador(int idPagamento, QSqlQueryModel *model);
     double LerSomaPagtoEntregador(int idCaixa, int desde,
-                                 qint64 ate = std::numeric_limits<qint32>::max());
+                                 qint64 ate = std::numeric_limits<qint32>::max(),
+                                 bool *ok = nullptr);
 
 } // namespace QueryUtility
 

@@ -151,10 +151,13 @@ private:
     bool podeExecutar()
     {
         if (!m_driver || m_driver->transacaoPerdida() || !m_driver->garantirAberta()) {
+            if (m_driver)
+                m_driver->registrarFalha(true);
             setLastError(DriverReconexao::erroPerda());
             return false;
         }
         if (m_driver->transacaoDesfeita()) {
+            m_driver->registrarFalha(false);
             setLastError(m_driver->erroConflito());
             return false;
         }
@@ -245,7 +248,8 @@ private:
     void falhou()
     {
         const QSqlError erro = m_query.lastError();
-        if (DriverReconexao::erroDeConexao(erro)) {
+        const bool perda = DriverReconexao::erroDeConexao(erro);
+        if (perda) {
             if (m_driver)
                 m_driver->tratarPerda();
             setLastError(DriverReconexao::erroPerda());
@@ -254,6 +258,8 @@ private:
                 m_driver->conflito(erro);
             setLastError(erro);
         }
+        if (m_driver)
+            m_driver->registrarFalha(perda);
         setActive(false);
     }
 
@@ -481,6 +487,7 @@ bool DriverReconexao::tratarPerda()
 bool DriverReconexao::beginTransaction()
 {
     if (!garantirAberta()) {
+        m_falhaPerda = true;
         setLastError(erroPerda());
         return false;
     }
@@ -489,9 +496,11 @@ bool DriverReconexao::beginTransaction()
         ok = m_interna.transaction();
     if (!ok) {
         const QSqlError erro = m_interna.lastError();
-        setLastError(erroDeConexao(erro) ? erroPerda() : erro);
+        m_falhaPerda = erroDeConexao(erro);
+        setLastError(m_falhaPerda ? erroPerda() : erro);
         return false;
     }
+    m_falhaPerda = false;
     m_emTransacao = true;
     m_transacaoPerdida = false;
     m_ultimaPerdida = false;
@@ -508,18 +517,21 @@ bool DriverReconexao::commitTransaction()
     m_transacaoPerdida = false;
     m_desfeita = false;
     if (perdida) {
+        m_falhaPerda = true;
         setLastError(erroPerda());
         return false;
     }
     // A commit now would end nothing: the work is already gone.
     if (desfeita) {
+        m_falhaPerda = false;
         setLastError(m_erroConflito);
         return false;
     }
     if (m_interna.commit())
         return true;
     const QSqlError erro = m_interna.lastError();
-    if (erroDeConexao(erro)) {
+    m_falhaPerda = erroDeConexao(erro);
+    if (m_falhaPerda) {
         m_perdida = true;
         m_ultimaPerdida = true;
         m_ultimaTentativa = QDateTime();

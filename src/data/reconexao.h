@@ -71,6 +71,10 @@ public:
     // The conflict met by the last transaction begun (until the next begins);
     // invalid when none.
     QSqlError erroConflito() const { return m_erroConflito; }
+    // The last statement, begin or commit that failed, failed because the
+    // connection was lost (cleared when a transaction begins).
+    bool ultimaFalhaPerda() const { return m_falhaPerda; }
+    void registrarFalha(bool perda) { m_falhaPerda = perda; }
     // The connection dropped under a statement: inside a transaction marks it
     // lost; outside, reopens it. True when the statement may run again.
     bool tratarPerda();
@@ -104,6 +108,7 @@ private:
     bool m_ultimaPerdida = false;
     bool m_desfeita = false;
     QSqlError m_erroConflito;
+    bool m_falhaPerda = false;
     QDateTime m_ultimaTentativa;
     PreparadasConexao m_preparadas;   // after m_interna: gone before it
 };

@@ -1,6 +1,7 @@
 #include "servidormariadb.h"
 
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
@@ -147,4 +148,34 @@ bool ServidorMariaDB::sql(const QString &comandos)
                      QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("mysqld.sock")),
                      QStringLiteral("-uroot")},
                     comandos.toUtf8(), 60000);
+}
+
+bool ServidorMariaDB::copiar(const ParametrosConexao &origem)
+{
+    QProcess dump;
+    QProcess carga;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("MYSQL_PWD"), origem.senha);
+    dump.setProcessEnvironment(ambiente);
+    dump.setStandardOutputProcess(&carga);
+    carga.setProcessChannelMode(QProcess::MergedChannels);
+    carga.start(programa(QStringLiteral("mariadb")),
+                {QStringLiteral("--no-defaults"),
+                 QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("mysqld.sock")),
+                 QStringLiteral("-uroot"), QStringLiteral("pdv")});
+    dump.start(programa(QStringLiteral("mariadb-dump")),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + origem.host,
+                QStringLiteral("--port=%1").arg(origem.porta), QStringLiteral("--user=") + origem.usuario,
+                QStringLiteral("--single-transaction"), origem.banco});
+    const bool ok = dump.waitForFinished(120000) && dump.exitCode() == 0
+                    && carga.waitForFinished(120000) && carga.exitCode() == 0;
+    if (!ok) {
+        m_erro = QStringLiteral("cópia do banco: ") + QString::fromLocal8Bit(dump.readAllStandardError())
+                 + QString::fromLocal8Bit(carga.readAll());
+        dump.kill();
+        carga.kill();
+        dump.waitForFinished(5000);
+        carga.waitForFinished(5000);
+    }
+    return ok;
 }

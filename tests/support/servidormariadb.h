@@ -31,6 +31,9 @@ public:
     ParametrosConexao parametros() const;
     // Runs SQL as the server's root, through its socket.
     bool sql(const QString &comandos);
+    // Copies a database of another server (tables, rows and triggers) into
+    // this one's database.
+    bool copiar(const ParametrosConexao &origem);
 
 private:
     bool executar(const QString &programa, const QStringList &args, const QByteArray &entrada,
