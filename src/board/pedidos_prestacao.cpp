@@ -37,7 +37,9 @@ void Pedidos::on_tableView_caixasemanal_doubleClicked(const QModelIndex &index)
     tela->setDados(login, valor(IdUsuario).toInt(), valor(IdFechamento).toInt(),
                    valor(HorAbertura).toLongLong(), valor(Horario).toLongLong(),
                    valor(VendaDinheiro).toDouble(), valor(VendaCartao).toDouble());
-    tela->setModal(true);
-    tela->exec();
+    if (tela->pronta()) {
+        tela->setModal(true);
+        tela->exec();
+    }
     delete tela;
 }

@@ -5,6 +5,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pessoal.h"
 #include "widgets/delegates.h"
@@ -15,6 +16,10 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace {
 const int kTipoCaixa = 4;           // a cashier is exactly CAIXA here
@@ -37,12 +42,16 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
             b->setEnabled(false);
     }
 
-    inicioCaixa = lerInicioCaixa();
     modelFechamento = new QSqlQueryModel;
-    idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento);
-    valorAbertura = QueryUtility::LerAberturaCaixa(gIdUsuario);
-
-    if (modelFechamento->rowCount() > 1) {
+    modelEntregadores = new QSqlQueryModel;
+    // Nothing is opened or written unless the session was read: a failed read
+    // is no "no open session".
+    bool inicioLido = false;
+    bool sessaoLida = false;
+    inicioCaixa = lerInicioCaixa(&inicioLido);
+    if (inicioLido)
+        idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento, &sessaoLida);
+    if (sessaoLida && modelFechamento->rowCount() > 1) {
         // Two stations opened a session at once: a manager sorts them out first.
         QMessageBox::information(this, QStringLiteral("Abertura de Caixa"),
                                  QStringLiteral("Existem vários horários de caixa abertos.\n"
@@ -56,6 +65,10 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         qCWarning(lcCaixa) << "sessões abertas" << modelFechamento->rowCount() << "usuário"
                            << gIdUsuario;
     }
+    if (!sessaoLida || !lerFiguras()) {
+        avisarFalhaLeitura(QStringLiteral("Nenhum caixa foi aberto."));
+        return;
+    }
 
     if (idFechamento != 0) {
         const QSqlRecord linha = modelFechamento->record(0);
@@ -63,22 +76,24 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         totalDinheiro = arredondarCentavos(linha.value(QStringLiteral("total_dinheiro")).toDouble());
         totalPix = arredondarCentavos(linha.value(QStringLiteral("totalpix")).toDouble());
     } else if (gTipoUsuario == kTipoCaixa) {
-        if (QueryUtility::GravarFechamentoCaixa(0, gIdUsuario, valorAbertura, 0, 0, 0, 0,
-                                                inicioCaixa, 0, 0)) {
-            idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento);
-            // This opening started the session.
-            setWindowTitle(QStringLiteral("Abertura de Caixa"));
-        } else
+        if (!QueryUtility::GravarFechamentoCaixa(0, gIdUsuario, valorAbertura, 0, 0, 0, 0,
+                                                 inicioCaixa, 0, 0)) {
             qCWarning(lcCaixa) << "nova sessão não gravada, usuário" << gIdUsuario;
+            QMessageBox::critical(this, QStringLiteral("Abertura de Caixa"),
+                                  Conexao::textoErroGravacao());
+            return;
+        }
+        idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento, &sessaoLida);
+        if (!sessaoLida || idFechamento == 0) {
+            avisarFalhaLeitura();
+            return;
+        }
+        // This opening started the session.
+        setWindowTitle(QStringLiteral("Abertura de Caixa"));
     }
-
-    totalRetiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa, kRetiradasCaixa);
-    totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
-    totalVouchers = QueryUtility::LerSomaVoucherCaixa(gIdUsuario, inicioCaixa);
+    telaPronta = true;
 
     qCDebug(lcCaixa) << "LerValorEntrega" << inicioCaixa;
-    modelEntregadores = new QSqlQueryModel;
-    lerTransferencias();
     MostraCaixa();
     avisarPedidosAbertos();
 
@@ -106,14 +121,15 @@ void Caixa::setDados(Telegram::Bot *b, const QString &prt)
 
 // The session starts where the newest one ended: at its start while it is
 // unsigned, one second after its sign-off once signed, now when there is none.
-int Caixa::lerInicioCaixa()
+int Caixa::lerInicioCaixa(bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select horario,hor_abertura from fechamentocaixa  where fechamentocaixa.id_usuario=:id "
         "order by id_fechacaixa desc limit 1 "));
     query.bindValue(QStringLiteral(":id"), gIdUsuario);
-    if (!query.exec()) {
+    *ok = query.exec();
+    if (!*ok) {
         qCWarning(lcCaixa) << "início do caixa" << query.lastError().text();
         return 0;
     }
@@ -123,7 +139,7 @@ int Caixa::lerInicioCaixa()
     return int(horario == query.value(1).toLongLong() ? horario : horario + 1);
 }
 
-void Caixa::lerTransferencias()
+bool Caixa::lerTransferencias()
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -133,10 +149,56 @@ void Caixa::lerTransferencias()
         "group by usuario.nome order by total asc"));
     query.bindValue(QStringLiteral(":horario"), inicioCaixa);
     query.bindValue(QStringLiteral(":idcaixa"), gIdUsuario);
-    if (!query.exec())
+    if (!query.exec()) {
         qCWarning(lcCaixa) << "transferências" << query.lastError().text();
-    else
-        modelEntregadores->setQuery(query);
+        return false;
+    }
+    modelEntregadores->setQuery(query);
+    return true;
+}
+
+bool Caixa::lerFiguras()
+{
+    const qint64 semFim = std::numeric_limits<qint32>::max();
+    bool ok[7] = {};
+    const double abertura = QueryUtility::LerAberturaCaixa(gIdUsuario, &ok[0]);
+    const double retiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa,
+                                                                   kRetiradasCaixa, semFim, &ok[1]);
+    const double pagamentos =
+        QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa, semFim, &ok[2]);
+    const double vouchers =
+        QueryUtility::LerSomaVoucherCaixa(gIdUsuario, inicioCaixa, semFim, &ok[3]);
+    const double especie = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa, &ok[4]);
+    const double pix = QueryUtility::LerTotalCaixa(2, gIdUsuario, inicioCaixa, &ok[5]);
+    const double cartao = QueryUtility::LerTotalCaixa(3, gIdUsuario, inicioCaixa, &ok[6]);
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !lerTransferencias())
+        return false;
+    valorAbertura = abertura;
+    totalRetiradas = retiradas;
+    totalPagamentos = pagamentos;
+    totalVouchers = vouchers;
+    vendaDinheiro = especie;
+    vendaPix = pix;
+    vendaCartao = cartao;
+    return true;
+}
+
+void Caixa::atualizarFiguras()
+{
+    if (lerFiguras()) {
+        MostraCaixa();
+        return;
+    }
+    avisarFalhaLeitura();
+    reject();
+}
+
+void Caixa::avisarFalhaLeitura(const QString &complemento)
+{
+    QString texto = Conexao::textoErroLeitura(QStringLiteral("o caixa"));
+    if (!complemento.isEmpty())
+        texto += QLatin1Char('\n') + complemento;
+    QMessageBox::critical(this, QStringLiteral("Caixa"), texto);
 }
 
 void Caixa::avisarPedidosAbertos()
@@ -189,9 +251,6 @@ void Caixa::MostraCaixa()
         trocoEntregadores -= modelEntregadores->index(r, 1).data().toDouble();
         ticketEntregadores -= modelEntregadores->index(r, 2).data().toDouble();
     }
-    vendaDinheiro = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa);
-    vendaPix = QueryUtility::LerTotalCaixa(2, gIdUsuario, inicioCaixa);
-    vendaCartao = QueryUtility::LerTotalCaixa(3, gIdUsuario, inicioCaixa);
 
     modelEntregadores->setHeaderData(0, Qt::Horizontal, QStringLiteral("Entregador"));
     modelEntregadores->setHeaderData(1, Qt::Horizontal, QStringLiteral("Troco (R$)"));

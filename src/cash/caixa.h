@@ -33,13 +33,21 @@ public:
     ~Caixa() override;
 
     void setDados(Telegram::Bot *bot, const QString &impressora);
+    // False when the session could not be read or opened (the user was told):
+    // the screen is not to be run then.
+    bool pronta() const { return telaPronta; }
 
     // Construction and figures (caixa.cpp).
 private slots:
     void MostraCaixa();
 private:
-    int lerInicioCaixa();
-    void lerTransferencias();
+    int lerInicioCaixa(bool *ok);
+    bool lerTransferencias();
+    // Reads every figure of the session; false (figures untouched) when a read failed.
+    bool lerFiguras();
+    // The figures read again after a change; the screen closes when they cannot be read.
+    void atualizarFiguras();
+    void avisarFalhaLeitura(const QString &complemento = QString());
     void avisarPedidosAbertos();
     FigurasCaixa figuras() const;
     void mostrarSaldo(QLabel *label, double valor);
@@ -89,6 +97,7 @@ private:
     double ticketEntregadores = 0;
     double vendaPix = 0;
     int idFechamento = 0;
+    bool telaPronta = false;
     // Counted amounts; their buttons only show them.
     double totalCartao = 0;
     double totalDinheiro = 0;

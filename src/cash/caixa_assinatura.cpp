@@ -5,6 +5,7 @@
 
 #include "cash/registro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_config.h"
@@ -27,7 +28,7 @@ void Caixa::on_pushButton_assinaCaixa_clicked()
     // A session that was never stored cannot be signed either.
     if (idFechamento == 0
         || !QueryUtility::UpdateFechamentoGerente(idFechamento, gIdUsuario, gUsername)) {
-        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
         return;
     }
     if (!gTokenTelegram.isEmpty()) {

@@ -11,8 +11,6 @@
 #include "core/globais.h"
 #include "delivery/pagtoentregador.h"
 #include "reports/vendascategoria.h"
-#include "data/queryutility_caixa.h"
-#include "data/queryutility_pessoal.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -22,7 +20,6 @@
 namespace {
 
 const int kGerente = 3;   // ADMIN or GERENTE
-const int kRetiradasCaixa = 3;
 
 template <typename Tela>
 void executar(Tela &tela)
@@ -54,8 +51,7 @@ void Caixa::on_pushButton_troco_clicked()
         AberturaCaixa tela(conexao);
         executar(tela);
     }
-    valorAbertura = QueryUtility::LerAberturaCaixa(gIdUsuario);
-    MostraCaixa();
+    atualizarFiguras();
 }
 
 void Caixa::on_pushButton_retirada_clicked()
@@ -67,8 +63,7 @@ void Caixa::on_pushButton_retirada_clicked()
         tela.setDados(conexao, inicioCaixa, gIdUsuario, impressora);
         executar(tela);
     }
-    totalRetiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa, kRetiradasCaixa);
-    MostraCaixa();
+    atualizarFiguras();
 }
 
 void Caixa::on_pushButton_pagtoentregador_clicked()
@@ -78,8 +73,7 @@ void Caixa::on_pushButton_pagtoentregador_clicked()
         tela.LerValorEntrega(conexao, inicioCaixa);
         executar(tela);
     }
-    totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
-    MostraCaixa();
+    atualizarFiguras();
 }
 
 void Caixa::on_pushButton_pagtogarcom_clicked()
@@ -89,8 +83,7 @@ void Caixa::on_pushButton_pagtogarcom_clicked()
         tela.setDados(conexao, inicioCaixa);
         executar(tela);
     }
-    totalPagamentos = QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa);
-    MostraCaixa();
+    atualizarFiguras();
 }
 
 void Caixa::on_pushButton_detalhes_clicked()
@@ -103,7 +96,8 @@ void Caixa::on_pushButton_detalhes_clicked()
                   linha.value(QStringLiteral("horario")).toLongLong(),
                   linha.value(QStringLiteral("total_dinheiro")).toDouble(),
                   linha.value(QStringLiteral("total_cartao")).toDouble());
-    executar(tela);
+    if (tela.pronta())
+        executar(tela);
 }
 
 void Caixa::on_pushButton_vendas_clicked()

@@ -6,16 +6,12 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_caixa.h"
-#include "data/queryutility_pessoal.h"
 #include "widgets/keypad.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
-
-namespace {
-const int kRetiradasCaixa = 3;
-}
 
 // Keypad on the counted amount; the row is saved even when the keypad was closed.
 void Caixa::contar(double *membro, QPushButton *botao)
@@ -50,11 +46,13 @@ void Caixa::on_pushButton_atualizar_clicked()
     if (!QueryUtility::GravarFechamentoCaixa(idFechamento, gIdUsuario, valorAbertura, totalCartao,
                                              vendaCartao, totalDinheiro, vendaDinheiro,
                                              Relogio::agoraSegundos(), totalPix, vendaPix)) {
-        QMessageBox::information(this, QStringLiteral("Caixa"),
-                                 QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::information(this, QStringLiteral("Caixa"), Conexao::textoErroGravacao());
         return;
     }
-    idFechamento = QueryUtility::LerUltimoFechamento(gIdUsuario, modelFechamento);
-    totalRetiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa, kRetiradasCaixa);
-    MostraCaixa();
+    // A failed read keeps the session in hand: 0 would open another at the next save.
+    bool lido = false;
+    const int id = QueryUtility::LerUltimoFechamento(gIdUsuario, modelFechamento, &lido);
+    if (lido)
+        idFechamento = id;
+    atualizarFiguras();
 }

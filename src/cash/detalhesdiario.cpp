@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
@@ -14,6 +15,7 @@
 #include "widgets/janela.h"
 
 #include <QDateTime>
+#include <QMessageBox>
 #include <QSqlQueryModel>
 
 namespace {
@@ -43,8 +45,14 @@ void DetalhesDiario::setDados(Login *c, int usuario, int fechamento, qint64 aber
     idFechamento = fechamento;
     if (!modelPagamentos)
         modelPagamentos = new QSqlQueryModel;
-    QueryUtility::LerPagamentosFechamento(idUsuario, idFechamento, modelPagamentos, abertura,
-                                          horaFechamento);
+    pagamentosLidos = QueryUtility::LerPagamentosFechamento(idUsuario, idFechamento,
+                                                            modelPagamentos, abertura,
+                                                            horaFechamento);
+    if (!pagamentosLidos) {
+        QMessageBox::critical(this, QStringLiteral("Detalhes de Fechamento"),
+                              Conexao::textoErroLeitura(QStringLiteral("os pagamentos do caixa")));
+        return;
+    }
 
     ui->label_abertura->setText(
         QStringLiteral("Abertura:%1").arg(QDateTime::fromSecsSinceEpoch(abertura).toString(kFormatoData)));

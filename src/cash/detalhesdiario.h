@@ -23,6 +23,9 @@ public:
 
     void setDados(Login *conexao, int idUsuario, int idFechamento, qint64 abertura,
                   qint64 fechamento, double dinheiro, double cartao);
+    // False when the payments could not be read (the user was told): the
+    // screen is not to be run then.
+    bool pronta() const { return pagamentosLidos; }
 
 private slots:
     void on_pushButton_ok_clicked();
@@ -37,6 +40,7 @@ private:
     QSqlQueryModel *modelImpressoras = nullptr;
     int idFechamento = 0;
     int idUsuario = 0;
+    bool pagamentosLidos = false;
     Login *conexao = nullptr;
     QString impressora;
 };

@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_pessoal.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
@@ -71,7 +72,7 @@ void Retirada::on_pushButton_nova_clicked()
     if (!QueryUtility::inserirRetirada(idUsuario, descricao, valor, kModoCaixa)) {
         // Nothing recorded: no receipt, and the description stays for another try.
         QMessageBox::critical(this, QStringLiteral("Retirada"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     LerRetiradas();

@@ -7,6 +7,7 @@
 #include "core/relogio.h"
 #include "core/sistema.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/queryutility_usuarios.h"
 #include "widgets/delegates.h"
@@ -126,6 +127,6 @@ void TransferenciaRecursos::on_pushButton_clicked()
     if (ui->comboBox_operacao->currentData().toInt() == 2)
         valor = -valor;
     if (!GravaTransf(gIdUsuario, ui->comboBox_entregador->currentData().toInt(), valor))
-        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
     AtualizaTela();
 }

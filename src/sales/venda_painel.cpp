@@ -310,6 +310,8 @@ void Venda::on_pushButton_caixa_clicked(bool checked)
     QueryUtility::GravarAuditoria(
         QStringLiteral("on_pushButton_caixa_clicked - mostrando tela abertura caixa"));
     Caixa caixa(login);
+    if (!caixa.pronta())
+        return;
     caixa.setDados(bot, prtAtendimento);
     caixa.setModal(true);
     caixa.exec();
