@@ -223,7 +223,8 @@ void Confeccao::InserirItens(int tela, int maxSelecao, QTableView *tableView,
         dialogo.setDados(tela, id_cliente, id_endereco);
         int opcoes = 0;
         dialogo.IniciarTela(&opcoes, ids, quantidades, observacoes, grupos, extras, false);
-        dialogo.exec();
+        if (dialogo.pronta())
+            dialogo.exec();
     }
     tableWidget_selecao->clearContents();
     tableWidget_selecao->setRowCount(0);
@@ -246,7 +247,8 @@ void Confeccao::on_tableWidget_carrinho_2_doubleClicked(const QModelIndex &index
         int opcoes = 0;
         dialogo.EditarItem(carrinho->index(linha, CHora).data().toLongLong(), &opcoes, grupos,
                            extras);
-        dialogo.exec();
+        if (dialogo.pronta())
+            dialogo.exec();
     }
     ui->tableWidget_carrinho_2->clearContents();
     ui->tableWidget_carrinho_2->setRowCount(0);

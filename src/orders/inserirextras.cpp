@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/configtags.h"
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
@@ -13,6 +14,8 @@
 #include "orders/tabelaitem.h"
 #include "widgets/delegates.h"
 
+#include <QMessageBox>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -70,11 +73,14 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
     this->modelExtras = modelExtras ? modelExtras : new QSqlQueryModel(this);
     this->modelGrupos->clear();
 
+    // An entry, its stock or its option groups not read would show a smaller
+    // item, with fewer or no choices: the dialog is not run then.
+    bool lido = true;
     // The last entry's stock row and quantity promotion stand for the item.
     if (!modelEstoque)
         modelEstoque = new QSqlQueryModel(this);
     for (int id : ids) {
-        QueryUtility::LerEstoqueCardapio(id, modelEstoque);
+        lido = QueryUtility::LerEstoqueCardapio(id, modelEstoque) && lido;
         quantPromocao = QueryUtility::LerQuantPromo(id);
         if (quantPromocao > 0)
             precoPromocional = QueryUtility::LerPrecoPromocao(id);
@@ -92,7 +98,7 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
     QFont fonte = ui->tableWidget_item->font();
     fonte.setPointSize(fonteLista.toInt());
     ui->tableWidget_item->setFont(fonte);
-    InsertItemTableWidget(ids, quantidades, observacoes, ui->tableWidget_item);
+    lido = InsertItemTableWidget(ids, quantidades, observacoes, ui->tableWidget_item) && lido;
 
     if (precosDoCart) {
         mostrarPrecoDesconto(desconto > 0 ? (100 - desconto) * precoBase / 100 : precoCart);
@@ -107,7 +113,10 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
     const QList<int> pedidos = editar ? principais : ids;
     for (int id : pedidos) {
         this->modelGrupos->clear();
-        QueryUtility::LerSubmenus(id, this->modelGrupos);
+        if (!QueryUtility::LerSubmenus(id, this->modelGrupos)) {
+            lido = false;
+            continue;
+        }
         for (int r = 0; r < this->modelGrupos->rowCount(); ++r) {
             const QSqlRecord g = this->modelGrupos->record(r);
             const QString nome = g.value(0).toString();
@@ -124,7 +133,12 @@ void InserirExtras::IniciarTela(int *opcoes, const QList<int> &ids, const QList<
         }
         ui->comboBox_extras->setCurrentIndex(0);
     }
+    if (!lido) {
+        avisarFalhaLeitura(QStringLiteral("o item"));
+        return;
+    }
 
+    itemLido = true;
     MostraItensAdicionais();
     if (gTipoLoja == 1)
         AtualizaPromocao();
@@ -135,6 +149,10 @@ void InserirExtras::EditarItem(qint64 hora, int *opcoes, QSqlQueryModel *modelGr
 {
     QSqlQueryModel linhas;
     QueryUtility::LerCartHora(gIdUsuario, int(hora), &linhas);
+    if (linhas.lastError().isValid()) {
+        avisarFalhaLeitura(QStringLiteral("o item do carrinho"));
+        return;
+    }
     QList<int> ids;
     QList<int> quantidades;
     QStringList observacoes;
@@ -163,10 +181,14 @@ void InserirExtras::on_comboBox_extras_activated(int)
 void InserirExtras::MostraItensAdicionais()
 {
     const int idMenu = ui->comboBox_extras->currentData().toInt();
-    if (idMenu != 0)
-        QueryUtility::LeCardapio(idMenu, filtro, QString(), QString(), modelExtras, 1, 100);
-    else
+    if (idMenu == 0) {
         modelExtras->clear();
+    } else if (!QueryUtility::LeCardapio(idMenu, filtro, QString(), QString(), modelExtras, 1,
+                                         100)) {
+        // Never another group's add-ons under this one's name.
+        modelExtras->clear();
+        avisarFalhaLeitura(QStringLiteral("os adicionais"));
+    }
 
     if (modelExtras->rowCount() > 0) {
         minimoGrupo = modelExtras->index(0, 10).data().toInt();
@@ -196,6 +218,13 @@ void InserirExtras::MostraItensAdicionais()
 
     ui->label_minsel->setText(QString::number(minimoGrupo));
     ui->label_maxsel->setText(QString::number(*opcoes));
+}
+
+// While setting up, the dialog is then not run (pronta()).
+void InserirExtras::avisarFalhaLeitura(const QString &oque)
+{
+    itemLido = false;
+    QMessageBox::critical(this, QStringLiteral("Itens"), Conexao::textoErroLeitura(oque));
 }
 
 void InserirExtras::on_pushButton_cancelar_clicked()

@@ -42,6 +42,9 @@ public:
                      QSqlQueryModel *modelExtras, bool editar);
     void EditarItem(qint64 hora, int *opcoes, QSqlQueryModel *modelGrupos,
                     QSqlQueryModel *modelExtras);
+    // False when the item could not be read (the user was told): the dialog
+    // is not to be run then.
+    bool pronta() const { return itemLido; }
 
     // inserirextras_limites.cpp
     // The first option group of the item (in the order of comboBox_extras)
@@ -100,6 +103,9 @@ private:
     // inserirextras_confirmar.cpp
     QString gravarLinhas(int *nivel);
 
+    // inserirextras.cpp
+    void avisarFalhaLeitura(const QString &oque);
+
     Ui::InserirExtras *ui;
     Login *login;
 
@@ -118,6 +124,7 @@ private:
     QString senhaDesconto;
     QString filtro;
     QTimer timer;
+    bool itemLido = false;
 
     // Edit of cart lines
     QVariantList linhasSubstituir;

@@ -90,9 +90,12 @@ bool InsertItemTableWidget(const QList<int> &ids, const QList<int> &quantidades,
                            const QStringList &observacoes, QTableWidget *tabela)
 {
     qCDebug(lcPedidos) << "InsertItemTableWidget " << ids.size();
+    bool lidas = true;
     for (int i = 0; i < ids.size(); ++i) {
         QSqlQueryModel modelo;
-        if (!QueryUtility::LerCardapiobyId(ids.at(i), &modelo) || modelo.rowCount() == 0) {
+        const bool lida = QueryUtility::LerCardapiobyId(ids.at(i), &modelo);
+        lidas = lidas && lida;
+        if (!lida || modelo.rowCount() == 0) {
             qCWarning(lcPedidos) << "InsertItemTableWidget: entrada" << ids.at(i) << "não lida";
             continue;
         }
@@ -117,7 +120,7 @@ bool InsertItemTableWidget(const QList<int> &ids, const QList<int> &quantidades,
     }
     formatar(tabela);
     tabela->resizeColumnsToContents();
-    return true;
+    return lidas;
 }
 
 bool AddItemTableWidget(const QList<int> &ids, QSqlQueryModel *modelo, QTableWidget *tabela)

@@ -21,7 +21,8 @@ enum : int {
 // Fills an empty table with the entries, one quantity and one observation per
 // entry, position by position. An entry that cannot be read, or does not
 // exist, adds no row, and its quantity and observation are skipped with it.
-// A price under an active happy hour is the promotional one. Always true.
+// A price under an active happy hour is the promotional one. False when an
+// entry could not be read (a failed query, not a missing entry).
 bool InsertItemTableWidget(const QList<int> &ids, const QList<int> &quantidades,
                            const QStringList &observacoes, QTableWidget *tabela);
 

@@ -144,7 +144,8 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
         }
         extras.IniciarTela(&opcoes, sabores, quantidades, notas, modelAdicionais, modelSelecao,
                            false);
-        extras.exec();
+        if (extras.pronta())
+            extras.exec();
         atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                           label_valor);
         ui->label_sabores_2->setText(QStringLiteral("[escolha(s)]"));
@@ -350,7 +351,8 @@ void Venda::on_tableWidget_carrinho_2_doubleClicked(const QModelIndex &index)
         extras.setDados(tela, idCliente, idEndereco);
         int opcoes = 0;
         extras.EditarItem(horaItemCarrinho, &opcoes, modelAdicionais, modelSelecao);
-        extras.exec();
+        if (extras.pronta())
+            extras.exec();
     }
     ui->tableWidget_carrinho_2->clearContents();
     ui->tableWidget_carrinho_2->setRowCount(0);

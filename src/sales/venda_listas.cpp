@@ -8,6 +8,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "orders/itenspedido.h"
@@ -286,6 +287,18 @@ void Venda::on_pushButton_atualfinalizados_clicked()
                              fimDia, modelFinalizados, false);
     const QueryUtility::TotaisPedidos t = QueryUtility::LerTotaisPedidos(
         kTodosStatus, entrada, caixa, entregador, filtro, pagto, inicioDia, fimDia, false);
+    if (modelFinalizados->lastError().isValid() || !t.lido) {
+        // An empty list and zero totals would read as a day without sales.
+        modelFinalizados->clear();
+        for (QLabel *l : {ui->label_finaltotaldesconto, ui->label_finaltotalentrega,
+                          ui->label_finaltotalvalor, ui->label_finaltotalpedidos,
+                          ui->label_finaltaxaservico, ui->label_couvert, ui->label_total,
+                          ui->label_ticketMedioFone, ui->label_ticketMedioMesa})
+            l->clear();
+        QMessageBox::critical(this, QStringLiteral("Diários"),
+                              Conexao::textoErroLeitura(QStringLiteral("os pedidos")));
+        return;
+    }
     totaisFinalizados[0] = t.descontos;
     totaisFinalizados[1] = t.entregas;
     totaisFinalizados[2] = t.valores;
@@ -562,7 +575,7 @@ void Venda::ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView
     }
     if (falhou)
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
     if (agendado)
         QMessageBox::information(
             this, QStringLiteral("Imprimir Pedido"),

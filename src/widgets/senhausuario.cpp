@@ -3,8 +3,10 @@
 
 #include "core/globais.h"
 #include "janela.h"
+#include "data/conexao.h"
 #include "data/queryutility_usuarios.h"
 
+#include <QMessageBox>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -83,10 +85,16 @@ void SenhaUsuario::on_comboBox_usuario_activated(int)
 void SenhaUsuario::on_comboBox_funcao_activated(int index)
 {
     gTipoUsuarioTroca = index;
-    if (!QueryUtility::LerUsuarios(ui->comboBox_funcao->currentData().toInt(), modelo, 1))
+    const bool lidos =
+        QueryUtility::LerUsuarios(ui->comboBox_funcao->currentData().toInt(), modelo, 1);
+    if (!lidos)
         modelo->clear();   // never the previous role's users
     ui->comboBox_usuario->clear();
     for (int row = 0; row < modelo->rowCount(); ++row)
         ui->comboBox_usuario->addItem(modelo->record(row).value(QStringLiteral("username")).toString());
     on_comboBox_usuario_activated(0);
+    // An empty list from a failed read must not pass for a role without users.
+    if (!lidos)
+        QMessageBox::critical(this, QStringLiteral("Trocar Usuário"),
+                              Conexao::textoErroLeitura(QStringLiteral("os usuários")));
 }
