@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -356,7 +357,9 @@ private:
     void mostrarEstadoIfood(const QDateTime &agora);
     void decidirBotoesCardapio();
     void pesquisarAoDigitar();
+    void mostrarEstadoBanco();
     int minutoVerificado = -1;   // minute of the hour seen by the previous tick
+    QElapsedTimer verificacaoBanco;   // since the database was last asked
     bool lembreteAberto = false;   // the uptime reminder is on screen
     QString filtroAnterior;        // filter text at the previous tick
     QString filtroPesquisado;      // filter text of the last search

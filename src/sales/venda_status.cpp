@@ -8,6 +8,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
 #include "ifood/catalogo.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const QString kAvailable = QStringLiteral("AVAILABLE");
+const qint64 kIntervaloBancoMs = 3000;
 
 QString estiloLabel(const char *fundo, const char *texto)
 {
@@ -110,11 +112,30 @@ void Venda::SearchItem()
         ui->label_errotcpserver->setStyleSheet(estiloLabel("red", "blue"));
     }
 
+    mostrarEstadoBanco();
+
     // 11.
     if (!minutoRegistrado)
         minutoVerificado = minuto;
 
     pesquisarAoDigitar();
+}
+
+// The station's database connection, asked every few seconds: a lost one is
+// reopened by the asking, so the alarm turns green again once the server is back.
+void Venda::mostrarEstadoBanco()
+{
+    if (verificacaoBanco.isValid() && !verificacaoBanco.hasExpired(kIntervaloBancoMs))
+        return;
+    verificacaoBanco.start();
+    QLabel *label = ui->label_bancodados;
+    if (Conexao::responde()) {
+        label->setText(QStringLiteral("Banco de Dados Ok"));
+        label->setStyleSheet(estiloLabel("green", "black"));
+    } else {
+        label->setText(QStringLiteral("Sem conexão com o Banco de Dados!!!"));
+        label->setStyleSheet(estiloLabel("red", "blue"));
+    }
 }
 
 // 5. The error label; the lost-connection box comes once per loss.
