@@ -7,6 +7,7 @@
 
 #include "core/globais.h"
 #include "core/sistema.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 
@@ -230,7 +231,7 @@ bool Estabelecimento::gravarOpcao(int tag, const QString &valor)
     qCWarning(lcApp) << "Estabelecimento: config tag" << tag << "not written";
     mostrarOpcao(tag, true);
     QMessageBox::critical(this, QStringLiteral("Configuração"),
-                          QStringLiteral("Erro na gravação de dados!"));
+                          Conexao::textoErroGravacao());
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/segredo.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 
@@ -195,5 +196,5 @@ bool Estabelecimento::gravarTagsLoja(const QString &comanda)
 void Estabelecimento::mostrarFalhaSalvar(const QString &erro)
 {
     QMessageBox::critical(this, QStringLiteral("error::"),
-                          erro.isEmpty() ? QStringLiteral("Erro na gravação de dados!") : erro);
+                          erro.isEmpty() ? Conexao::textoErroGravacao() : erro);
 }

@@ -4,6 +4,7 @@
 #include "board/configcomanda.h"
 #include "board/registro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/queryutility_mesas.h"
@@ -140,7 +141,7 @@ void ConfigMesas::on_pushButton_ok_clicked()
     on_pushButton_limpar_clicked();
     if (falhou)
         QMessageBox::critical(this, QStringLiteral("Atualizar Mesas"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
 }
 
 void ConfigMesas::on_pushButton_online_clicked()

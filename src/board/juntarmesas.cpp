@@ -2,6 +2,7 @@
 #include "ui_juntarmesas.h"
 
 #include "board/juncaomesas.h"
+#include "data/conexao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
 #include "widgets/janela.h"
@@ -107,7 +108,7 @@ void JuntarMesas::juntar(int linhaOrigem, int linhaDestino)
         QMessageBox::warning(this, titulo, QStringLiteral("Mesas não podem ser juntadas!"));
         break;
     case ResultadoJuncao::Falhou:
-        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
         break;
     }
     lerItens();

@@ -7,6 +7,7 @@
 #include "board/registro.h"
 #include "core/dinheiro.h"
 #include "core/sistema.h"
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_caixa.h"
@@ -300,7 +301,7 @@ void Pedidos::on_pushButton_assinatura_clicked()
     if (!query.exec()) {
         qCWarning(lcPainel) << "aprovação da sessão" << idFechamento << "falhou"
                             << query.lastError().text();
-        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
     } else {
         QueryUtility::GravarAuditoria(QStringLiteral("Caixa aprovado: fechamento %1 por %2 (id %3)")
                                           .arg(idFechamento)

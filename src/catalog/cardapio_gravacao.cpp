@@ -8,6 +8,7 @@
 #include "catalog/gravacaoproduto.h"
 #include "catalog/registro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_catalogo.h"
 #include "online/itensonline.h"
@@ -26,7 +27,6 @@ namespace {
 
 const QString kTituloNovo = QStringLiteral("Inserir Novo Item");
 const QString kTituloItem = QStringLiteral("Item");
-const QString kErroGravacao = QStringLiteral("Erro na gravação de dados!");
 const QString kEmUso = QStringLiteral("Existem pedidos com este item: desative-o em vez de apagar!");
 
 // The model rows behind a view's selection, each once, in selection order.
@@ -150,15 +150,18 @@ void Cardapio::on_pushButton_novo_clicked()
             if (r.etapa == ResultadoProduto::CodigoExistente)
                 textos << QStringLiteral("ID existente!!!");
             else if (r.etapa == ResultadoProduto::Item)
-                textos << QStringLiteral("Erro na inserção de item!") << kErroGravacao;
+                textos << QStringLiteral("Erro na inserção de item!")
+                       << Conexao::textoErroGravacao();
             else if (r.etapa == ResultadoProduto::Preco)
-                textos << QStringLiteral("Erro na inserção de preço!") << kErroGravacao;
+                textos << QStringLiteral("Erro na inserção de preço!")
+                       << Conexao::textoErroGravacao();
             else if (r.etapa == ResultadoProduto::Cardapio)
-                textos << QStringLiteral("Erro na inserção de cardápio!") << kErroGravacao;
+                textos << QStringLiteral("Erro na inserção de cardápio!")
+                       << Conexao::textoErroGravacao();
             else
-                textos << kErroGravacao;
+                textos << Conexao::textoErroGravacao();
         } else {
-            textos << kErroGravacao;
+            textos << Conexao::textoErroGravacao();
         }
         for (const QString &t : textos)
             QMessageBox::critical(this, kTituloNovo, t);

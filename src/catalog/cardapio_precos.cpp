@@ -10,6 +10,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "ifood/catalogo.h"
 #include "ifood/token.h"
@@ -98,7 +99,8 @@ void Cardapio::alterarPreco(bool saveData)
         return;
     if (!modoCopia
         && !atualizarPreco(idPreco, precoBalcao, precoPromocao, promoLigada, precoPLivre, flagPLivre)) {
-        QMessageBox::critical(this, QStringLiteral("Gravação de Preço"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Gravação de Preço"),
+                              Conexao::textoErroGravacao());
         return;
     }
     FiltrarPreco();
@@ -125,7 +127,8 @@ void Cardapio::updateOnline()
     if (modoCopia)
         return;
     if (!atualizarPreco(idPreco, precoBalcao, precoPromocao, promoLigada, precoPLivre, flagPLivre)) {
-        QMessageBox::critical(this, QStringLiteral("Gravação de Preço"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Gravação de Preço"),
+                              Conexao::textoErroGravacao());
         return;
     }
     if (idLojaOnline != 0 && !codigo.isEmpty()) {
@@ -198,7 +201,7 @@ void Cardapio::on_pushButton_alterarprecoonline_clicked()
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "preço iFood" << idPreco << query.lastError().text();
-        QMessageBox::critical(this, kTituloIfood, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTituloIfood, Conexao::textoErroGravacao());
         return;
     }
     FiltrarPreco();

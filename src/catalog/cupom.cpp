@@ -4,6 +4,7 @@
 #include "catalog/registro.h"
 #include "core/dinheiro.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "widgets/calendario.h"
 #include "widgets/delegates.h"
 #include "widgets/keypad.h"
@@ -293,7 +294,7 @@ void Cupom::on_pushButton_ok_clicked()
     }
     if (!gravarCupom(idCupom, ui->lineEdit_tag->text().toUpper(), ui->comboBox_pagamento->currentData().toInt(),
                      semana, modo, valor, int(quant), validade)) {
-        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
     ui->tableView_cupons->setModel(model);

@@ -4,6 +4,7 @@
 #include "catalog/arquivosprecos.h"
 #include "catalog/registro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/janela.h"
 #include "widgets/telas.h"
@@ -72,7 +73,7 @@ void ImportarPreco::on_pushButton_importarcsv_clicked()
                 PL_AlteraPreco(&dbOnline, &a.lojas, &a.codigos, &a.precos);
         } else {
             atualizados = 0;
-            QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+            QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
         }
     }
     if (!a.ignoradas.isEmpty()) {

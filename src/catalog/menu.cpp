@@ -2,6 +2,7 @@
 #include "ui_menu.h"
 
 #include "catalog/registro.h"
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "widgets/calendario.h"
 #include "widgets/janela.h"
@@ -179,7 +180,7 @@ void Menu::on_pushButton_novo_clicked()
     const bool ok = query.exec();
     if (!ok) {
         qCWarning(lcCardapio) << "Menu: gravar seção" << idMenu << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Menus"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Menus"), Conexao::textoErroGravacao());
     }
     lerMenus();
     MostraMenu();
@@ -229,7 +230,7 @@ void Menu::on_pushButton_apagar_clicked()
         query.bindValue(QStringLiteral(":id_menu"), ids);
         if (!query.execBatch()) {
             qCWarning(lcCardapio) << "Menu: apagar seções" << query.lastError().text();
-            QMessageBox::critical(this, QStringLiteral("Menus"), QStringLiteral("Erro na gravação de dados!"));
+            QMessageBox::critical(this, QStringLiteral("Menus"), Conexao::textoErroGravacao());
         }
     }
     lerMenus();

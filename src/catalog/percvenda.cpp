@@ -2,6 +2,7 @@
 
 #include "catalog/registro.h"
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "widgets/janela.h"
 
 #include <QHeaderView>
@@ -111,7 +112,7 @@ void PercVenda::on_pushButton_ok_clicked()
     query.bindValue(QStringLiteral(":perc"), perc);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "PercVenda: gravar faixa" << idFaixa << query.lastError().text();
-        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
     idFaixa = 0;

@@ -5,6 +5,7 @@
 #include "catalog/importacaoprecos.h"
 #include "catalog/importarpreco.h"
 #include "core/arquivocsv.h"
+#include "data/conexao.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 
@@ -127,7 +128,7 @@ void Preco::on_pushButton_importar_clicked()
         return;
     case ImportacaoPrecos::FalhaTransacao:
         QMessageBox::critical(this, QStringLiteral("Erro na gravação de Dados"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     case ImportacaoPrecos::FalhaLinha:
         QMessageBox::critical(this, QStringLiteral("Erro na gravação de Dados"),

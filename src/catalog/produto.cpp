@@ -3,6 +3,7 @@
 
 #include "catalog/apagarcatalogo.h"
 #include "catalog/registro.h"
+#include "data/conexao.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_auditoria.h"
@@ -19,7 +20,6 @@
 #include <QSqlRecord>
 
 namespace {
-const QString kErroGravacao = QStringLiteral("Erro na gravação de dados!");
 const QString kBotaoApagar = QStringLiteral("QPushButton{ background-color: red }");
 
 // True when some row of `tabela` has `coluna` = id; a failed read counts as used.
@@ -158,7 +158,7 @@ void Produto::on_pushButton_inserirtipo_clicked()
     query.bindValue(QStringLiteral(":tipostr"), nome);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "Produto: gravar tipo" << idTipo << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Cadastrar Tipo"), kErroGravacao);
+        QMessageBox::critical(this, QStringLiteral("Cadastrar Tipo"), Conexao::textoErroGravacao());
         return;
     }
     QueryUtility::LerTipos(modelTipos);
@@ -234,7 +234,8 @@ void Produto::on_pushButton_instamanho_clicked()
     query.bindValue(QStringLiteral(":codpdv"), codigo.isNull() ? QStringLiteral("") : codigo);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "Produto: gravar tamanho" << idTamanho << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Cadastro de Tamanho"), kErroGravacao);
+        QMessageBox::critical(this, QStringLiteral("Cadastro de Tamanho"),
+                              Conexao::textoErroGravacao());
         return;
     }
     lerTamanhos();
@@ -313,7 +314,7 @@ void Produto::on_pushButton_novoitem_clicked()
     query.bindValue(QStringLiteral(":idtipo"), tipo);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "Produto: gravar item" << idItem << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Cadastrar Item"), kErroGravacao);
+        QMessageBox::critical(this, QStringLiteral("Cadastrar Item"), Conexao::textoErroGravacao());
         return;
     }
     AtualizarTela();

@@ -8,6 +8,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
@@ -145,7 +146,7 @@ void Promocao::on_pushButton_inserir_clicked()
             ui->lineEdit_descricao->clear();
         } else {
             qCWarning(lcCardapio) << "feriado: gravar" << query.lastError().text();
-            QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!"));
+            QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
         }
     } else {
         QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na atualização do site online!"));

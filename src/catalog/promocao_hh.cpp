@@ -9,6 +9,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
 #include "online/itensonline.h"
@@ -259,7 +260,7 @@ void Promocao::on_pushButton_gravar_hh_clicked()
     aguardar(true);
     if (!gravarHH(idPreco, idPromocao, inicioHH, fimHH, dias)) {
         aguardar(false);
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
         return;
     }
     showHH();
@@ -308,7 +309,8 @@ void Promocao::on_tableView_hh_doubleClicked(const QModelIndex &index)
     if (!query.exec()) {
         aguardar(false);
         qCWarning(lcCardapio) << "happy hour: preço" << idPreco << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!!!"));
+        QMessageBox::critical(this, QStringLiteral("Erro"),
+                              Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         return;
     }
     showHH();
@@ -367,7 +369,7 @@ void Promocao::on_pushButton_colarHH_clicked()
         qCWarning(lcCardapio) << "copiarPromo" << erro;
         aguardar(false);
         showHH();
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
         return;
     }
     bool confirmados = true;
@@ -412,7 +414,7 @@ void Promocao::on_pushButton_apagarHH_clicked()
         qCWarning(lcCardapio) << "apagar happy hour" << erro;
         aguardar(false);
         showHH();
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
         return;
     }
     bool confirmados = true;

@@ -5,6 +5,7 @@
 
 #include "catalog/registro.h"
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/filtrosql.h"
 #include "data/leituramodelo.h"
 #include "widgets/delegates.h"
@@ -211,7 +212,7 @@ void Promocao::on_pushButton_gravar_clicked()
         return;
     }
     if (!gravarPromo(idPreco, idPromocao, inicioPromo, fimPromo, dias, minimo, precoPromo)) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
         return;
     }
     showPromocao();

@@ -2,6 +2,7 @@
 #include "ui_submenu.h"
 
 #include "catalog/registro.h"
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_cardapio.h"
 #include "widgets/janela.h"
@@ -230,7 +231,7 @@ void Submenu::on_comboBox_tamanho_activated(const QString &)
 void Submenu::erroGravacao(const QSqlQuery &query, const char *operacao)
 {
     qCWarning(lcCardapio) << "Submenu:" << operacao << query.lastError().text();
-    QMessageBox::critical(this, QStringLiteral("SubMenu"), QStringLiteral("Erro na gravação de dados!"));
+    QMessageBox::critical(this, QStringLiteral("SubMenu"), Conexao::textoErroGravacao());
 }
 
 void Submenu::on_pushButton_inserirsubmenu_clicked()
@@ -310,7 +311,7 @@ void Submenu::on_pushButton_atualizar_clicked()
     const QString texto = ui->lineEdit_max->text().trimmed();
     const int max = texto.toInt(&numero);
     if (!numero || max < 0) {
-        QMessageBox::critical(this, QStringLiteral("SubMenu"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("SubMenu"), Conexao::textoErroGravacao());
         return;
     }
     QSqlQuery query;

@@ -3,6 +3,7 @@
 
 #include "core/relogio.h"
 #include "customers/registro.h"
+#include "data/conexao.h"
 #include "data/queryutility_pagamentos.h"
 #include "widgets/delegates.h"
 #include "widgets/password.h"
@@ -144,7 +145,7 @@ void AnaliseCredito::on_tableView_listaclientes_doubleClicked(const QModelIndex 
         return;
     if (!inserirJudicial(idCliente)) {
         QMessageBox::critical(this, QStringLiteral("Cobrança Judicial"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     lerAtraso(QString());
@@ -164,7 +165,7 @@ void AnaliseCredito::on_tableView_judicial_doubleClicked(const QModelIndex &inde
         return;
     if (!apagarJudicial(idCliente)) {
         QMessageBox::critical(this, QStringLiteral("Cobrança Judicial"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     lerJudicial(modelJudicial);

@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "customers/registro.h"
+#include "data/conexao.h"
 #include "data/queryutility_clientes.h"
 #include "widgets/delegates.h"
 #include "widgets/password.h"
@@ -116,7 +117,7 @@ void BloqueioClientes::on_pushButton_bloquear_clicked()
         return;
     }
     if (!bloquearCliente(idEscolhido, gIdUsuario, ui->lineEdit_motivo->text())) {
-        QMessageBox::critical(this, QStringLiteral("Bloquear"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Bloquear"), Conexao::textoErroGravacao());
         return;
     }
     on_pushButton_buscar_clicked();
@@ -161,7 +162,7 @@ void BloqueioClientes::on_tableView_bloqueados_doubleClicked(const QModelIndex &
     query.bindValue(QStringLiteral(":id"), idCliente);
     if (!query.exec()) {
         qCWarning(lcClientes) << "desbloquear" << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Apagar"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Apagar"), Conexao::textoErroGravacao());
     }
     on_pushButton_buscar_clicked();
 }

@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "customers/contaantiga.h"
 #include "customers/registro.h"
+#include "data/conexao.h"
 #include "data/queryutility_pagamentos.h"
 #include "payments/textosfechamento.h"
 #include "widgets/telas.h"
@@ -56,7 +57,7 @@ void CadastroCliente::on_pushButton_ok_clicked()
     const int idPedido = gravarContaAntiga(conta);
     if (idPedido == 0) {
         QMessageBox::critical(this, QStringLiteral("Cadastro de conta antiga"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     AtualizarDados();
@@ -103,7 +104,7 @@ void CadastroCliente::on_pushButton_apagar_clicked()
     AtualizarDados();
     if (!ok)
         QMessageBox::critical(this, QStringLiteral("Apagar"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
     else
         qCDebug(lcClientes) << "venda" << pedidoClicado << "parcelas apagadas" << parcelas.size();
 }

@@ -6,6 +6,7 @@
 #include "core/sistema.h"
 #include "core/texto.h"
 #include "customers/registro.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_enderecos.h"
 #include "data/queryutility_ruas.h"
@@ -326,7 +327,7 @@ void Cliente::on_tableView_enderecos_doubleClicked(const QModelIndex &)
     if (texto.isEmpty())
         return;
     if (!updateKm(logNu, texto)) {
-        QMessageBox::critical(this, QStringLiteral("Alterar Km"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Alterar Km"), Conexao::textoErroGravacao());
         return;
     }
     procuraendereco.clear();

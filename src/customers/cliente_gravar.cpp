@@ -5,6 +5,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "customers/gravacaocliente.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_clientes.h"
 #include "widgets/telas.h"
@@ -107,7 +108,7 @@ void Cliente::on_pushButton_gravar_clicked()
     const ResultadoGravacao r = gravarClienteEndereco(d);
     if (!r.ok) {
         if (r.falhaCliente)
-            recusar(gravarDados, QStringLiteral("Erro na gravação de dados!"));
+            recusar(gravarDados, Conexao::textoErroGravacao());
         else
             recusar(QStringLiteral("error::"), r.erro);
         return;

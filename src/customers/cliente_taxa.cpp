@@ -6,6 +6,7 @@
 #include "core/xmljson.h"
 #include "customers/registro.h"
 #include "customers/taxaentrega.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_enderecos.h"
 #include "online/entregaonline.h"
@@ -159,8 +160,9 @@ void Cliente::taxaEnderecoSalvo(const QString &kmEndereco, const QString &coordE
     if (!recusado && encontrada > 0) {
         kmDigitado = encontrada;
         if (!QueryUtility::UpdateEnderecoKm(idEnd, encontrada))
-            QMessageBox::critical(this, QStringLiteral("Google Maps"),
-                                  QStringLiteral("Erro na gravação de dados"));
+            QMessageBox::critical(
+                this, QStringLiteral("Google Maps"),
+                Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados")));
     }
     taxaEntrega = regraDistancia(encontrada);
 }

@@ -1,6 +1,7 @@
 #include "delivery/condominio.h"
 #include "ui_condominio.h"
 
+#include "data/conexao.h"
 #include "delivery/registro.h"
 #include "widgets/delegates.h"
 #include "widgets/telas.h"
@@ -166,7 +167,7 @@ void Condominio::on_pushButton_gravar_clicked()
     if (!queryCondominio.exec()) {
         // The typed values stay for another try.
         qCDebug(lcEntrega) << "gravar condomínio" << idCondominio << queryCondominio.lastError().text();
-        QMessageBox::information(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
     qCDebug(lcEntrega) << "condomínio gravado" << idCondominio;
@@ -190,7 +191,7 @@ void Condominio::on_pushButton_apagar_clicked()
     queryCondominio.bindValue(QStringLiteral(":id_condominio"), idCondominio);
     if (!queryCondominio.exec()) {
         qCDebug(lcEntrega) << "apagar condomínio" << idCondominio << queryCondominio.lastError().text();
-        QMessageBox::information(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
     qCDebug(lcEntrega) << "condomínio apagado" << idCondominio;

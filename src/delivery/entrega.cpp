@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/sistema.h"
+#include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
@@ -105,7 +106,7 @@ void Entrega::on_pushButton_percred_clicked()
     const int novo = int(std::trunc(std::fmin(lido, 1.0e6)));
     if (!QueryUtility::GravarConfig(TagConfig::percTaxaReduzida, QString::number(novo))) {
         qCWarning(lcEntrega) << "percentual da taxa reduzida não gravado";
-        QMessageBox::critical(this, QStringLiteral("Taxa Reduzida"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Taxa Reduzida"), Conexao::textoErroGravacao());
         return;
     }
     percReducao = novo;

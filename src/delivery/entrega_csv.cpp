@@ -8,6 +8,7 @@
 
 #include "core/arquivocsv.h"
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "delivery/registro.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
@@ -331,7 +332,8 @@ void Entrega::on_pushButton_importacsv_clicked()
     if (ok)
         QMessageBox::information(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Valores de Entrega Atualizados!"));
     else
-        QMessageBox::critical(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Preços de Entrega"),
+                              Conexao::textoErroGravacao());
 }
 
 void Entrega::on_pushButton_importarcsvruas_clicked()
@@ -366,7 +368,8 @@ void Entrega::on_pushButton_importarcsvruas_clicked()
     if (ok)
         QMessageBox::information(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Valores de Entrega Atualizados!"));
     else
-        QMessageBox::critical(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Preços de Entrega"),
+                              Conexao::textoErroGravacao());
 }
 
 // ---------------------------------------------------------------------------

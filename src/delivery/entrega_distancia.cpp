@@ -8,6 +8,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/xmljson.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
@@ -33,7 +34,7 @@ const int kAbaConfiguracao = 6;
 
 void erroGravacao(QWidget *pai, const QString &titulo)
 {
-    QMessageBox::critical(pai, titulo, QStringLiteral("Erro na gravação de dados!"));
+    QMessageBox::critical(pai, titulo, Conexao::textoErroGravacao());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "delivery/registro.h"
 #include "online/entregaonline.h"
 #include "widgets/keypad.h"
@@ -42,7 +43,7 @@ QList<int> linhasSelecionadas(QTableView *tabela, QSortFilterProxyModel *proxy =
 
 void erroGravacao(QWidget *pai, const QString &titulo)
 {
-    QMessageBox::critical(pai, titulo, QStringLiteral("Erro na gravação de dados!"));
+    QMessageBox::critical(pai, titulo, Conexao::textoErroGravacao());
 }
 
 } // namespace

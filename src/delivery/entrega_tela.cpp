@@ -7,6 +7,7 @@
 
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_ruas.h"
@@ -360,7 +361,8 @@ void Entrega::on_pushButton_gravar_clicked()
     queryEntrega.bindValue(QStringLiteral(":id_entrega"), idEntrega);
     if (!queryEntrega.exec()) {
         qCWarning(lcEntrega) << "taxa do bairro" << idEntrega << queryEntrega.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Inserir Valor de Entrega"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Inserir Valor de Entrega"),
+                              Conexao::textoErroGravacao());
         return;
     }
 

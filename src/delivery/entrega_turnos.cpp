@@ -4,6 +4,7 @@
 #include "delivery/entrega.h"
 #include "ui_entrega.h"
 
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "delivery/registro.h"
@@ -181,7 +182,7 @@ void Entrega::on_pushButton_salvar_clicked()
     if (!ok) {
         qCWarning(lcEntrega) << "turnos não gravados" << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Turnos"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Turnos"), Conexao::textoErroGravacao());
         return;
     }
     qCDebug(lcEntrega) << "turnos" << turnos << "taxas" << taxas;

@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_ruas.h"
@@ -263,7 +264,7 @@ void InserirRuas::on_pushButton_bairro_clicked()
         // A number taken inside the undone transaction does not exist.
         bairroAtual = antes;
         mostrarNumeros();
-        avisar(QStringLiteral("Inserir/Editar Bairros"), QStringLiteral("Erro na gravação de dados!"));
+        avisar(QStringLiteral("Inserir/Editar Bairros"), Conexao::textoErroGravacao());
         return;
     }
 
@@ -351,7 +352,7 @@ void InserirRuas::on_pushButton_clicked()
         ruaAtual = ruaAntes;
         ruaNova = ruaNovaAntes;
         mostrarNumeros();
-        avisar(QStringLiteral("Inserir/Editar Rua"), QStringLiteral("Erro na gravação de dados!"));
+        avisar(QStringLiteral("Inserir/Editar Rua"), Conexao::textoErroGravacao());
         return;
     }
     qCDebug(lcEntrega) << "rua gravada" << ruaAtual << "nova" << ruaNova;

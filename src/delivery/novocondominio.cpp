@@ -2,6 +2,7 @@
 #include "ui_novocondominio.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_enderecos.h"
@@ -36,8 +37,6 @@ private:
     QTimer &m_timer;
     bool m_ativo;
 };
-
-const QString kErroGravacao = QStringLiteral("Erro na gravação de dados!");
 
 } // namespace
 
@@ -283,7 +282,8 @@ void NovoCondominio::on_pushButton_gravar_clicked()
 
     const int id = GravaCondo(0, nome, logNu, numero, valor, extra, perc);
     if (id == 0) {
-        QMessageBox::information(this, QStringLiteral("Cadastrar Novo Condomínio"), kErroGravacao);
+        QMessageBox::information(this, QStringLiteral("Cadastrar Novo Condomínio"),
+                                 Conexao::textoErroGravacao());
         return;
     }
     qCDebug(lcEntrega) << "condomínio novo" << id;
@@ -353,7 +353,7 @@ void NovoCondominio::on_pushButton_editruacondo_clicked()
         return;
     }
     if (!GravaRuaCondominio(idRuaCondominio, idCondominio, rua)) {
-        QMessageBox::information(this, QStringLiteral("Nova rua"), kErroGravacao);
+        QMessageBox::information(this, QStringLiteral("Nova rua"), Conexao::textoErroGravacao());
         return;
     }
     lerRuasCondominio();
@@ -368,7 +368,7 @@ void NovoCondominio::on_pushButton_apagar_clicked()
         return;
     if (!QueryUtility::DeleteIdTable(idRuaCondominio, QStringLiteral("rua_condominio"),
                                      QStringLiteral("id_ruacondo"))) {
-        QMessageBox::information(this, QStringLiteral("Apagar Rua"), kErroGravacao);
+        QMessageBox::information(this, QStringLiteral("Apagar Rua"), Conexao::textoErroGravacao());
         return;
     }
     lerRuasCondominio();

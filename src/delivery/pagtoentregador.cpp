@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
@@ -253,7 +254,7 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
         return;
     const int id = gravarPagamento(idEntregador, double(acerto.aPagar) / 100);
     if (id == 0) {
-        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
     lerPagamentos();

@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "core/sistema.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "fiscal/enviocuponsmes.h"
@@ -130,7 +131,7 @@ void SatConfig::on_pushButton_2_clicked()
         return;
     }
     if (!QueryUtility::GravarConfig(TagConfig::emailContador, email)) {
-        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
         return;
     }
     emailContador = email;

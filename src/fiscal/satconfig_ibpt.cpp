@@ -5,6 +5,7 @@
 #include "ui_satconfig.h"
 
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "fiscal/enviocuponsmes.h"
 #include "fiscal/registro.h"
@@ -149,7 +150,7 @@ void SatConfig::on_pushButton_importar_clicked()
     QSqlDatabase banco = QSqlDatabase::database();
     auto falhou = [&] {
         banco.rollback();
-        QMessageBox::information(this, kTituloImportar, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::information(this, kTituloImportar, Conexao::textoErroGravacao());
     };
     if (!banco.transaction()) {
         falhou();

@@ -5,6 +5,7 @@
 #include "ui_satconfig.h"
 
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/registro.h"
 #include "widgets/delegates.h"
@@ -25,8 +26,6 @@ enum Coluna {
     ValiqPis = 15, CstCofins = 16, PercCofins = 17, ValiqCofins = 18, TribFed = 19,
     TribEst = 20, TribMun = 21,
 };
-
-const QString kErroGravacao = QStringLiteral("Erro na gravação de dados!");
 
 int codigo(QComboBox *combo)
 {
@@ -224,7 +223,8 @@ void SatConfig::on_pushButton_gravar_clicked()
                                      codigo(ui->comboBox_piscst), ppis, vpis,
                                      codigo(ui->comboBox_cstcofins), pcofins, vcofins, federal,
                                      estadual, municipal))
-        QMessageBox::critical(this, QStringLiteral("SAT Config"), kErroGravacao, QMessageBox::Ok);
+        QMessageBox::critical(this, QStringLiteral("SAT Config"),
+                              Conexao::textoErroGravacao(), QMessageBox::Ok);
     AtualizarTela();
     LimparTela();
     linhaEditada = -1;
@@ -252,7 +252,8 @@ bool SatConfig::gravarEmTransacao(const std::function<bool()> &escrever)
     if (banco.transaction() && escrever() && banco.commit())
         return true;
     banco.rollback();
-    QMessageBox::critical(this, QStringLiteral("SAT Config"), kErroGravacao, QMessageBox::Ok);
+    QMessageBox::critical(this, QStringLiteral("SAT Config"),
+                          Conexao::textoErroGravacao(), QMessageBox::Ok);
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "core/segredo.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_sat.h"
@@ -19,7 +20,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("SAT Config");
-const QString kErroGravacao = QStringLiteral("Erro na gravação de dados!");
 
 // Checks `marcar` (when given) and leaves `outro` unchecked, or neither.
 void marcarPar(QRadioButton *marcar, QRadioButton *a, QRadioButton *b)
@@ -77,7 +77,7 @@ bool SatConfig::atualizarAtivo(int ativo)
         return false;
     }
     if (!QueryUtility::UpdateSatConfigAtivo(idSatConfig, ativo)) {
-        QMessageBox::information(this, kTitulo, kErroGravacao);
+        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
         return false;
     }
     return true;
@@ -116,7 +116,7 @@ void SatConfig::on_pushButton_gravarsat_clicked()
     if (!QueryUtility::GravarSatConfig(sessao, idSatConfig, regime, rateio, cnpj, assinatura,
                                        codigo, gHostName)) {
         qCWarning(lcSat) << "sat_config não gravada, linha" << idSatConfig;
-        QMessageBox::information(this, kTitulo, kErroGravacao);
+        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
     QMessageBox::information(this, QStringLiteral("Cardápio"),
@@ -140,7 +140,7 @@ bool SatConfig::gravarAjuste(int tag, const QString &valor)
 {
     if (QueryUtility::GravarConfig(tag, valor))
         return true;
-    QMessageBox::information(this, kTitulo, kErroGravacao);
+    QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
     marcarAjustes();
     return false;
 }

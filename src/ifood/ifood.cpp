@@ -5,6 +5,7 @@
 
 #include "core/globais.h"
 #include "core/segredo.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_integracao.h"
@@ -137,7 +138,7 @@ void iFood::on_pushButton_salvar_clicked()
     if (!gravarLinha(&erro)) {
         qCWarning(lcIfood) << "iFood: configuração não gravada" << erro;
         QMessageBox::critical(this, QStringLiteral("Configuração iFood"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
     }
 }
 

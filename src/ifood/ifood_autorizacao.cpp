@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "ifood/registro.h"
 #include "ifood/token.h"
 #include "ifood/transporte.h"
@@ -73,7 +74,8 @@ void iFood::on_pushButton_token_clicked()
         QMessageBox::information(this, QStringLiteral("Token"),
                                  QStringLiteral("Dados Gravados com sucesso!"));
     } else {
-        QMessageBox::critical(this, QStringLiteral("Token"),
-                              QStringLiteral("Erro na gravação de dados!!!"));
+        QMessageBox::critical(
+            this, QStringLiteral("Token"),
+            Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
     }
 }

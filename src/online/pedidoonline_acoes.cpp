@@ -7,6 +7,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
 #include "ifood/token.h"
@@ -122,7 +123,7 @@ void PedidoOnline::confirmarIfood()
     bool lido = false;
     const QStringList faltas = verificarEstoqueOnline(pedido.id, &lido);
     if (!lido) {
-        QMessageBox::critical(this, kTituloConfirmar, kErroGravacao);
+        QMessageBox::critical(this, kTituloConfirmar, Conexao::textoErroGravacao(kErroGravacao));
         return;
     }
     if (!faltas.isEmpty()) {
@@ -202,7 +203,7 @@ bool PedidoOnline::gravarConfirmacao(int novoStatus, const QString &mesa, int *i
     case ResultadoConfirmacao::FalhaGravacao:
         break;
     }
-    QMessageBox::critical(this, kTituloConfirmar, kErroGravacao);
+    QMessageBox::critical(this, kTituloConfirmar, Conexao::textoErroGravacao(kErroGravacao));
     return false;
 }
 
@@ -309,7 +310,7 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     c.idUsuario = gIdUsuario;
     if (gravarCancelamentoOnline(c))
         return true;
-    QMessageBox::critical(this, kTituloCancelar, kErroGravacao);
+    QMessageBox::critical(this, kTituloCancelar, Conexao::textoErroGravacao(kErroGravacao));
     return false;
 }
 

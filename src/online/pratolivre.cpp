@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/segredo.h"
+#include "data/conexao.h"
 #include "data/queryutility_apoio.h"
 #include "data/queryutility_integracao.h"
 #include "online/registro.h"
@@ -85,7 +86,7 @@ void Pratolivre::on_pushButton_gravar_clicked()
                          ui->checkBox_ativo->isChecked(),
                          ui->comboBox_hostname->currentData().toString())) {
         QMessageBox::critical(this, QStringLiteral("Pratolivre"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     QMessageBox::information(this, QStringLiteral("Pratolivre"),
@@ -142,7 +143,7 @@ void Pratolivre::on_pushButton_apagar_clicked()
         return;
     if (!apagarPratolivre(idPratolivre)) {
         QMessageBox::critical(this, QStringLiteral("Pratolivre"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     // The row is gone: the next "Gravar" inserts a new one.

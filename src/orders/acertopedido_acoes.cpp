@@ -4,6 +4,7 @@
 #include "ui_acertopedido.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
@@ -88,7 +89,7 @@ void AcertoPedido::on_pushButton_alterapagto_clicked()
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     IniciarTela();
@@ -146,7 +147,7 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         for (const QString &falha : qAsConst(falhasFinalizacao))
             QueryUtility::GravarAuditoria(falha, false);
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 QStringLiteral("Erro na gravação de dados!"));
+                                 Conexao::textoErroGravacao());
         IniciarTela();
         return;
     }
@@ -154,7 +155,7 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         qCWarning(lcPedidos) << "acerto: commit" << db.lastError().text();
         db.rollback();
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 QStringLiteral("Erro na gravação de dados!"));
+                                 Conexao::textoErroGravacao());
         IniciarTela();
         return;
     }

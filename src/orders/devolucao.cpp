@@ -1,6 +1,7 @@
 #include "orders/devolucao.h"
 #include "ui_devolucao.h"
 
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "orders/gravacaodevolucao.h"
 #include "widgets/delegates.h"
@@ -132,8 +133,9 @@ void Devolucao::on_pushButton_troca_clicked()
     dados.idPreco = modelCardapio->data(modelCardapio->index(linhaSelecionada, cIdPreco)).toInt();
     dados.pecas = ui->spinBox_troca->value();
     if (gravarDevolucao(dados) == 0) {
-        QMessageBox::information(this, QStringLiteral("Devolução de item"),
-                                 QStringLiteral("Erro na gravação de dados"));
+        QMessageBox::information(
+            this, QStringLiteral("Devolução de item"),
+            Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados")));
         return;
     }
     ui->comboBox_menu->setCurrentIndex(0);

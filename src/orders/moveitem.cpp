@@ -2,6 +2,7 @@
 #include "ui_moveitem.h"
 
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pedidos.h"
@@ -196,7 +197,8 @@ void MoveItem::mover(bool daEsquerda, int linha)
     if (!ok) {
         db.rollback();
         relerListas();
-        QMessageBox::information(this, kTitulo, QStringLiteral("Erro na gravação de dados!!!"));
+        QMessageBox::information(
+            this, kTitulo, Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         return;
     }
     qCInfo(lcPedidos) << "itens movidos" << origem.pedido << destino.pedido;

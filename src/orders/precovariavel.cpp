@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_cart.h"
 #include "orders/registro.h"
 #include "widgets/janela.h"
@@ -40,7 +41,7 @@ void PrecoVariavel::on_pushButton_ok_clicked()
                                   double(preco), gHostName, false)) {
         qCWarning(lcPedidos) << "PrecoVariavel InsertCart" << idCardapio;
         QMessageBox::critical(this, QStringLiteral("Inserir Item"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
     }
     close();
 }

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
@@ -168,7 +169,7 @@ void ShowOrder::on_pushButton_prtPedido_clicked()
     }
     if (!ImprimirPedido(prt, index.row(), model, TipoImpressao::Pedido))
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
 }
 
 void ShowOrder::on_pushButton_prtComanda_clicked()
@@ -199,7 +200,7 @@ void ShowOrder::on_pushButton_prtComanda_clicked()
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     avisarServidorImpressao(prt);

@@ -3,6 +3,7 @@
 #include "orders/showorder.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_usuarios.h"
 #include "fiscal/cupomfiscal.h"
@@ -120,7 +121,7 @@ bool ShowOrder::CancelarPedido(int idAdmin, const QString &nomeAdmin)
                                               + erroAuditoria,
                                           false);
         QMessageBox::information(this, QStringLiteral("Cancelar"),
-                                 QStringLiteral("Erro na gravação de dados!"));
+                                 Conexao::textoErroGravacao());
         return false;
     };
     auto semPermissao = [&] {

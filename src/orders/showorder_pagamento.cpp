@@ -2,6 +2,7 @@
 
 #include "orders/showorder.h"
 
+#include "data/conexao.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
 #include "orders/registro.h"
@@ -51,7 +52,7 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     qCInfo(lcPedidos) << "pagamento alterado" << idPedido << p.numPagamentos;

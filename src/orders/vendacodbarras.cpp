@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
 #include "orders/registro.h"
@@ -100,7 +101,7 @@ void VendaCodBarras::on_pushButton_ok_clicked()
                                   false)) {
         qCWarning(lcPedidos) << "VendaCodBarras: linha não gravada, entrada"
                              << item.index(0, 0).data().toInt();
-        avisar(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        avisar(this, titulo, Conexao::textoErroGravacao());
     }
     lerCart();
     MostrarCart();
@@ -119,7 +120,7 @@ void VendaCodBarras::on_pushButton_apagar_clicked()
     const bool apagou = QueryUtility::DeleteIdTable(linhaEscolhida, QStringLiteral("cart"),
                                                     QStringLiteral("id_cart"));
     if (!apagou)
-        avisar(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        avisar(this, titulo, Conexao::textoErroGravacao());
     lerCart();
     MostrarCart();
     CalculaTotal();

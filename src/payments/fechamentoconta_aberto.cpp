@@ -6,6 +6,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "customers/cliente.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_mesas.h"
@@ -80,7 +81,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         contaAberto = false;
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Erro"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     contaAberto = true;
@@ -119,7 +120,7 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
                                        formapagto_modo, formapagto_bandeira, formapagto_idcaixa,
                                        formapagto_data)) {
         QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     agendarFechamento();
@@ -166,8 +167,9 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
         }
         if (!ok || !db.commit()) {
             db.rollback();
-            QMessageBox::critical(this, QStringLiteral("Impressão"),
-                                  QStringLiteral("Erro na gravação de dados!!!"));
+            QMessageBox::critical(
+                this, QStringLiteral("Impressão"),
+                Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         }
     }
     enviaPrintAmqp(impressora);

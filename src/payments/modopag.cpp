@@ -1,6 +1,7 @@
 #include "payments/modopag.h"
 #include "ui_modopag.h"
 
+#include "data/conexao.h"
 #include "data/queryutility_usuarios.h"
 #include "payments/codigosifood.h"
 #include "payments/registro.h"
@@ -118,7 +119,7 @@ void ModoPag::on_pushButton_novo_clicked()
     query.bindValue(QStringLiteral(":mask"), mascara);
     if (!query.exec()) {
         qCWarning(lcPagamentos) << "gravar modo" << query.lastError().text();
-        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
         return;
     }
     ShowModos();
@@ -180,7 +181,7 @@ void ModoPag::on_pushButton_inativar_clicked()
 void ModoPag::on_pushButton_ativar_clicked()
 {
     if (!AtivarModos(1, ui->listView_modopaginativo, modelModosInativos)) {
-        QMessageBox::critical(this, QStringLiteral("Erro!"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Erro!"), Conexao::textoErroGravacao());
         return;
     }
     ShowModos();

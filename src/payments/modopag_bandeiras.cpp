@@ -6,6 +6,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_usuarios.h"
 #include "payments/registro.h"
 #include "widgets/delegates.h"
@@ -22,7 +23,7 @@ enum { ColId = 0, ColNome = 1, ColAtivo = 2, ColPosicao = 3, ColCodigo = 4, ColT
 
 void ModoPag::erroGravacao()
 {
-    QMessageBox::critical(this, QStringLiteral("Erro!"), QStringLiteral("Erro na gravação de dados!"));
+    QMessageBox::critical(this, QStringLiteral("Erro!"), Conexao::textoErroGravacao());
 }
 
 void ModoPag::ShowBandeiras()

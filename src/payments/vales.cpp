@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_pessoal.h"
 #include "data/queryutility_usuarios.h"
@@ -178,7 +179,7 @@ void Vales::on_pushButton_valor_clicked()
     }
     const int idVale = GravarAdiantamento(idUsuario, gIdUsuario, valorVale, 0, int(agora));
     if (idVale == 0) {
-        QMessageBox::critical(this, QStringLiteral("Vale"), QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, QStringLiteral("Vale"), Conexao::textoErroGravacao());
         lerVales();
         return;
     }

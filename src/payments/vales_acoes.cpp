@@ -6,6 +6,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_usuarios.h"
 #include "data/tiposimpressao.h"
@@ -68,8 +69,9 @@ void Vales::on_pushButton_salario_clicked()
         }
         // A salary needs a staff member: the row would belong to nobody.
         if (idUsuario == 0 || GravarSalario(idSalario, idUsuario, novo) != 0) {
-            QMessageBox::critical(this, QStringLiteral("Salário"),
-                                  QStringLiteral("Erro na gravação de dados!!!"));
+            QMessageBox::critical(
+                this, QStringLiteral("Salário"),
+                Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         } else {
             QueryUtility::LerUsuariosSalario(modelUsuarios, 1);
             salarioColaborador = novo;

@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_vouchers.h"
 #include "payments/registro.h"
@@ -51,7 +52,7 @@ void Voucher::setDados(Login *c, const QString &nome)
 
 void Voucher::erroGravacao()
 {
-    QMessageBox::critical(this, QStringLiteral("Voucher"), QStringLiteral("Erro na gravação de dados!"));
+    QMessageBox::critical(this, QStringLiteral("Voucher"), Conexao::textoErroGravacao());
 }
 
 void Voucher::on_pushButton_procura_clicked()

@@ -1,6 +1,7 @@
 #include "configprt.h"
 #include "ui_configprt.h"
 
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "data/tiposimpressao.h"
 #include "printing/prtnamedelegate.h"
@@ -160,7 +161,7 @@ void ConfigPrt::gravado(bool ok)
         QMessageBox::information(this, kTituloCardapio, QStringLiteral("Itens gravados com sucesso!"));
     } else {
         qCWarning(lcImpressao) << "falha ao gravar setores dos itens";
-        QMessageBox::critical(this, kTituloCardapio, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTituloCardapio, Conexao::textoErroGravacao());
     }
 }
 

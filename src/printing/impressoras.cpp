@@ -2,6 +2,7 @@
 #include "ui_impressoras.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "data/tiposimpressao.h"
 #include "printing/impressorassistema.h"
@@ -22,7 +23,6 @@ enum ColunaImpressora {
 
 const QString kTituloAtualizar = QStringLiteral("Atualizar Impressoras");
 const QString kTituloApagar = QStringLiteral("Apagar Impressora");
-const QString kErroGravacao = QStringLiteral("Erro na gravação de dados!");
 
 } // namespace
 
@@ -196,7 +196,7 @@ void Impressoras::on_pushButton_salvar_clicked()
     }
     if (!ok) {
         qCWarning(lcImpressao) << "falha ao gravar impressora" << m_impressoraSelecionada;
-        QMessageBox::critical(this, kTituloAtualizar, kErroGravacao);
+        QMessageBox::critical(this, kTituloAtualizar, Conexao::textoErroGravacao());
     }
     m_linhaSelecionada = -1;
     limparSetores();
@@ -258,7 +258,7 @@ void Impressoras::on_pushButton_detectar_2_clicked()
     impressorasMudaram();
     if (!ok) {
         qCWarning(lcImpressao) << "falha ao apagar impressora" << m_impressoraSelecionada;
-        QMessageBox::critical(this, kTituloApagar, kErroGravacao);
+        QMessageBox::critical(this, kTituloApagar, Conexao::textoErroGravacao());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/sistema.h"
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "widgets/telas.h"
 
@@ -95,7 +96,7 @@ void Impressoras::on_pushButton_gravar_clicked()
     query.bindValue(QStringLiteral(":porta"), porta);
     if (!query.exec()) {
         QMessageBox::critical(this, QStringLiteral("Cadastrar Servidores"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     atualizaServers();

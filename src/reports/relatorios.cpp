@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_consumo.h"
@@ -167,7 +168,7 @@ void Relatorios::on_checkBox_diario_clicked()
     if (QueryUtility::GravarConfig(TagConfig::relatorioDiario, QString::number(diario)))
         return;
     QMessageBox::critical(this, QStringLiteral("Relatório Diário"),
-                          QStringLiteral("Erro na gravação de dados!"));
+                          Conexao::textoErroGravacao());
     QString valor;
     QueryUtility::LerConfig(TagConfig::relatorioDiario, &valor);
     diario = valor.toInt();
@@ -184,7 +185,7 @@ void Relatorios::on_comboBox_host_activated(const QString &texto)
     gHostEstoque = texto;
     if (!QueryUtility::GravarConfig(TagConfig::hostEstoque, texto)) {
         QMessageBox::critical(this, QStringLiteral("Alterar Host"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         mostrarHostGravado();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
 #include "printing/relatoriosimpressao.h"
@@ -89,7 +90,7 @@ bool VendasCategoria::imprimirRelatorioCategoria(const QString &prt, int modo, i
     }
     if (!QueryUtility::InsertFilaImpressao(conexao, idImpressora, idSessao, QString(), modo, 0, 0,
                                            QString())) {
-        QMessageBox::critical(this, titulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
         return false;
     }
     avisarServidorImpressao(prt);

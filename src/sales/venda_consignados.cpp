@@ -5,6 +5,7 @@
 #include "ui_venda.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_enderecos.h"
@@ -144,7 +145,7 @@ void Venda::concluirConsignado(bool ok, int idPedido)
     }
     mostrarItensConsignados(idPedido);
     if (!ok)
-        QMessageBox::critical(this, kTituloApagar, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTituloApagar, Conexao::textoErroGravacao());
     AtualizaConsignados(idCliente);
 }
 

@@ -8,6 +8,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/cupomfiscal.h"
@@ -135,7 +136,7 @@ void Venda::on_pushButton_entrega_2_clicked()
     if (!db.transaction()) {
         qCWarning(lcVendas) << "despacho: transação" << db.lastError().text();
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 QStringLiteral("Erro na gravação de dados!"));
+                                 Conexao::textoErroGravacao());
         combo->setCurrentIndex(0);
         return;
     }
@@ -259,7 +260,7 @@ void Venda::on_pushButton_entrega_2_clicked()
     if (!gravado) {
         db.rollback();
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 QStringLiteral("Erro na gravação de dados!"));
+                                 Conexao::textoErroGravacao());
         combo->setCurrentIndex(0);
         return;
     }
@@ -332,9 +333,8 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
         QMessageBox::information(this, QStringLiteral("Cancelar"), texto);
         return false;
     };
-    const QString erroGravacao = QStringLiteral("Erro na gravação de dados!");
     if (!db.transaction())
-        return falhar(erroGravacao);
+        return falhar(Conexao::textoErroGravacao());
 
     // The cashier rule on the row as it is now, locked until the end.
     QSqlQuery caixa;
@@ -342,7 +342,7 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
     caixa.bindValue(QStringLiteral(":id"), idPedido);
     if (!caixa.exec() || !caixa.next()) {
         qCWarning(lcVendas) << "CancelarPedido" << idPedido << caixa.lastError().text();
-        return falhar(erroGravacao);
+        return falhar(Conexao::textoErroGravacao());
     }
     const int idCaixa = caixa.value(0).toInt();
     if (idCaixa != 0 && idCaixa != gIdUsuario)
@@ -357,7 +357,7 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
                                         QStringLiteral("id_pedido"))
         || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("parcelamento"),
                                         QStringLiteral("id_pedido")))
-        return falhar(erroGravacao);
+        return falhar(Conexao::textoErroGravacao());
 
     QSqlQuery update;
     update.prepare(QStringLiteral("update pedido set status=:status, user_admin=:admin,"
@@ -370,11 +370,11 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
         QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:")
                                           + update.lastError().text(),
                                       false);
-        return falhar(erroGravacao);
+        return falhar(Conexao::textoErroGravacao());
     }
     if (!db.commit()) {
         qCWarning(lcVendas) << "CancelarPedido: commit" << db.lastError().text();
-        return falhar(erroGravacao);
+        return falhar(Conexao::textoErroGravacao());
     }
     qCInfo(lcVendas) << "pedido cancelado" << idPedido;
 

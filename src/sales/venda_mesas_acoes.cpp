@@ -6,6 +6,7 @@
 
 #include "board/comanda.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -106,7 +107,7 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
                           << db.lastError().text();
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
 

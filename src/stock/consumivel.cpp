@@ -1,6 +1,7 @@
 #include "stock/consumivel.h"
 #include "ui_consumivel.h"
 
+#include "data/conexao.h"
 #include "data/quantidadeestoque.h"
 #include "data/queryutility.h"
 #include "stock/registro.h"
@@ -96,7 +97,7 @@ void Consumivel::lerConsumiveis()
 void Consumivel::falhaGravacao()
 {
     QMessageBox::critical(this, QStringLiteral("Ingredientes"),
-                          QStringLiteral("Erro na gravação de dados!"));
+                          Conexao::textoErroGravacao());
 }
 
 // ">>": the selected products that are not consumables yet, whether the

@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "widgets/calendario.h"
 #include "widgets/keypad.h"
 #include "widgets/telas.h"
@@ -62,7 +63,7 @@ void Despesas::showReport()
 
 void Despesas::erroGravacao()
 {
-    QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na gravação de dados!"));
+    QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
 }
 
 void Despesas::on_pushButton_filtrar_clicked()

@@ -4,6 +4,7 @@
 #include "stock/entrada.h"
 #include "ui_entrada.h"
 
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_entradas.h"
 #include "data/queryutility_estoque.h"
@@ -251,7 +252,7 @@ void Entrada::on_pushButton_ajuste_3_clicked()
                                          QStringLiteral("entrada"))) {
         qCDebug(lcEstoque) << "Apagar entradas: falhou para" << ids.size() << "células";
         QMessageBox::critical(this, QStringLiteral("Apagar Itens"),
-                              QStringLiteral("Erro na gravação de dados!"));
+                              Conexao::textoErroGravacao());
         return;
     }
     mostrarNotaFiscal(filtroNF);

@@ -1,6 +1,7 @@
 #include "stock/fornecedor.h"
 #include "ui_fornecedor.h"
 
+#include "data/conexao.h"
 #include "stock/registro.h"
 #include "widgets/janela.h"
 
@@ -121,7 +122,7 @@ void Fornecedor::on_pushButton_clicked()
     }
     qCDebug(lcEstoque) << "gravar fornecedor" << queryGravar->lastError().text();
     if (!ok) {
-        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
         return;
     }
 

@@ -2,6 +2,7 @@
 #include "ui_mostrarestoque.h"
 
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility.h"
 #include "stock/registro.h"
@@ -171,7 +172,7 @@ void MostrarEstoque::on_pushButton_atualizar_clicked()
         || !db.commit()) {
         qCDebug(lcEstoque) << "MostrarEstoque: atualização desfeita" << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(this, kTituloAtualizar, QStringLiteral("Erro na gravação de dados!"));
+        QMessageBox::critical(this, kTituloAtualizar, Conexao::textoErroGravacao());
         return;
     }
     on_pushButton_limpar_clicked();

@@ -1,6 +1,7 @@
 #include "stock/tamanhounidade.h"
 #include "ui_tamanhounidade.h"
 
+#include "data/conexao.h"
 #include "data/queryutility.h"
 #include "stock/registro.h"
 #include "widgets/janela.h"
@@ -62,7 +63,7 @@ void TamanhoUnidade::on_tableView_unidades_clicked(const QModelIndex &index)
 void TamanhoUnidade::falhaGravacao()
 {
     QMessageBox::critical(this, QStringLiteral("Cadastrar Unidades"),
-                          QStringLiteral("Erro na gravação de dados!"));
+                          Conexao::textoErroGravacao());
 }
 
 void TamanhoUnidade::on_pushButton_ok_clicked()
