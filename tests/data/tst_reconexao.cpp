@@ -93,6 +93,7 @@ private slots:
     void leituraDepoisDaQueda();
     void transacaoPerdidaNaoGravaNada();
     void depoisDaTransacaoPerdidaVolta();
+    void causaDaUltimaFalha();
     void errosComunsNaoReconectam();
     void reinicioDoServidor();
 
@@ -225,6 +226,44 @@ void TstReconexao::transacaoPerdidaNaoGravaNada()
     db.rollback();
     QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t where id=10")), 0);
     QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 0);
+}
+
+// What a failed save's box says follows the last failure: the lost
+// connection's sentence only while that failure was the loss.
+void TstReconexao::causaDaUltimaFalha()
+{
+    const QString generico = QStringLiteral("Erro na gravação de dados!");
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QVERIFY(derrubarConexao());
+    QSqlQuery q;
+    QVERIFY(!q.exec(QStringLiteral("insert into pedido_t values (14, 1)")));
+    QVERIFY(db.rollback());
+    // Statements that succeed after it (an audit line, say) leave it told.
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (15, 1)")));
+    QVERIFY(Conexao::falhaPorPerda());
+    QCOMPARE(Conexao::textoErroGravacao(), DriverReconexao::erroPerda().text());
+    QVERIFY(Conexao::textoErroLeitura(QStringLiteral("os pedidos"))
+                .startsWith(QStringLiteral("A conexão com o banco de dados foi perdida.")));
+
+    // A later failure of another kind is told as what it is.
+    QVERIFY(!q.exec(QStringLiteral("insert into pedido_t values (15, 1)")));
+    QVERIFY(!Conexao::falhaPorPerda());
+    QCOMPARE(Conexao::textoErroGravacao(), generico);
+    QCOMPARE(Conexao::textoErroLeitura(QStringLiteral("os pedidos")),
+             QStringLiteral("Erro na leitura de dados!\nNão foi possível ler os pedidos."));
+
+    // A commit lost with the connection; the next transaction starts clean.
+    QVERIFY(db.transaction());
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (16, 1)")));
+    QVERIFY(derrubarConexao());
+    QVERIFY(!db.commit());
+    QVERIFY(Conexao::falhaPorPerda());
+    db.rollback();
+    QVERIFY(db.transaction());
+    QVERIFY(!Conexao::falhaPorPerda());
+    QCOMPARE(Conexao::textoErroGravacao(), generico);
+    QVERIFY(db.rollback());
 }
 
 void TstReconexao::depoisDaTransacaoPerdidaVolta()
