@@ -231,7 +231,7 @@ bool Estabelecimento::gravarOpcao(int tag, const QString &valor)
     qCWarning(lcApp) << "Estabelecimento: config tag" << tag << "not written";
     mostrarOpcao(tag, true);
     QMessageBox::critical(this, QStringLiteral("Configuração"),
-                          Conexao::textoErroGravacao());
+                          Conexao::mensagemFalhaGravacao());
     return false;
 }
 

@@ -196,5 +196,5 @@ bool Estabelecimento::gravarTagsLoja(const QString &comanda)
 void Estabelecimento::mostrarFalhaSalvar(const QString &erro)
 {
     QMessageBox::critical(this, QStringLiteral("error::"),
-                          erro.isEmpty() ? Conexao::textoErroGravacao() : erro);
+                          erro.isEmpty() ? Conexao::mensagemFalhaGravacao() : erro);
 }

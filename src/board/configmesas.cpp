@@ -141,7 +141,7 @@ void ConfigMesas::on_pushButton_ok_clicked()
     on_pushButton_limpar_clicked();
     if (falhou)
         QMessageBox::critical(this, QStringLiteral("Atualizar Mesas"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
 }
 
 void ConfigMesas::on_pushButton_online_clicked()

@@ -108,7 +108,7 @@ void JuntarMesas::juntar(int linhaOrigem, int linhaDestino)
         QMessageBox::warning(this, titulo, QStringLiteral("Mesas não podem ser juntadas!"));
         break;
     case ResultadoJuncao::Falhou:
-        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         break;
     }
     lerItens();

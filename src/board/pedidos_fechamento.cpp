@@ -301,7 +301,7 @@ void Pedidos::on_pushButton_assinatura_clicked()
     if (!query.exec()) {
         qCWarning(lcPainel) << "aprovação da sessão" << idFechamento << "falhou"
                             << query.lastError().text();
-        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
     } else {
         QueryUtility::GravarAuditoria(QStringLiteral("Caixa aprovado: fechamento %1 por %2 (id %3)")
                                           .arg(idFechamento)

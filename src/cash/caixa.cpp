@@ -80,7 +80,7 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
                                                  inicioCaixa, 0, 0)) {
             qCWarning(lcCaixa) << "nova sessão não gravada, usuário" << gIdUsuario;
             QMessageBox::critical(this, QStringLiteral("Abertura de Caixa"),
-                                  Conexao::textoErroGravacao());
+                                  Conexao::mensagemFalhaGravacao());
             return;
         }
         idFechamento = QueryUtility::LerFechamentoAberto(gIdUsuario, modelFechamento, &sessaoLida);

@@ -28,7 +28,7 @@ void Caixa::on_pushButton_assinaCaixa_clicked()
     // A session that was never stored cannot be signed either.
     if (idFechamento == 0
         || !QueryUtility::UpdateFechamentoGerente(idFechamento, gIdUsuario, gUsername)) {
-        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     if (!gTokenTelegram.isEmpty()) {

@@ -46,7 +46,7 @@ void Caixa::on_pushButton_atualizar_clicked()
     if (!QueryUtility::GravarFechamentoCaixa(idFechamento, gIdUsuario, valorAbertura, totalCartao,
                                              vendaCartao, totalDinheiro, vendaDinheiro,
                                              Relogio::agoraSegundos(), totalPix, vendaPix)) {
-        QMessageBox::information(this, QStringLiteral("Caixa"), Conexao::textoErroGravacao());
+        QMessageBox::information(this, QStringLiteral("Caixa"), Conexao::mensagemFalhaGravacao());
         return;
     }
     // A failed read keeps the session in hand: 0 would open another at the next save.

@@ -72,7 +72,7 @@ void Retirada::on_pushButton_nova_clicked()
     if (!QueryUtility::inserirRetirada(idUsuario, descricao, valor, kModoCaixa)) {
         // Nothing recorded: no receipt, and the description stays for another try.
         QMessageBox::critical(this, QStringLiteral("Retirada"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     LerRetiradas();

@@ -127,6 +127,6 @@ void TransferenciaRecursos::on_pushButton_clicked()
     if (ui->comboBox_operacao->currentData().toInt() == 2)
         valor = -valor;
     if (!GravaTransf(gIdUsuario, ui->comboBox_entregador->currentData().toInt(), valor))
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
     AtualizaTela();
 }

@@ -151,17 +151,17 @@ void Cardapio::on_pushButton_novo_clicked()
                 textos << QStringLiteral("ID existente!!!");
             else if (r.etapa == ResultadoProduto::Item)
                 textos << QStringLiteral("Erro na inserção de item!")
-                       << Conexao::textoErroGravacao();
+                       << Conexao::mensagemFalhaGravacao();
             else if (r.etapa == ResultadoProduto::Preco)
                 textos << QStringLiteral("Erro na inserção de preço!")
-                       << Conexao::textoErroGravacao();
+                       << Conexao::mensagemFalhaGravacao();
             else if (r.etapa == ResultadoProduto::Cardapio)
                 textos << QStringLiteral("Erro na inserção de cardápio!")
-                       << Conexao::textoErroGravacao();
+                       << Conexao::mensagemFalhaGravacao();
             else
-                textos << Conexao::textoErroGravacao();
+                textos << Conexao::mensagemFalhaGravacao();
         } else {
-            textos << Conexao::textoErroGravacao();
+            textos << Conexao::mensagemFalhaGravacao();
         }
         for (const QString &t : textos)
             QMessageBox::critical(this, kTituloNovo, t);

@@ -100,7 +100,7 @@ void Cardapio::alterarPreco(bool saveData)
     if (!modoCopia
         && !atualizarPreco(idPreco, precoBalcao, precoPromocao, promoLigada, precoPLivre, flagPLivre)) {
         QMessageBox::critical(this, QStringLiteral("Gravação de Preço"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     FiltrarPreco();
@@ -128,7 +128,7 @@ void Cardapio::updateOnline()
         return;
     if (!atualizarPreco(idPreco, precoBalcao, precoPromocao, promoLigada, precoPLivre, flagPLivre)) {
         QMessageBox::critical(this, QStringLiteral("Gravação de Preço"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     if (idLojaOnline != 0 && !codigo.isEmpty()) {
@@ -201,7 +201,7 @@ void Cardapio::on_pushButton_alterarprecoonline_clicked()
     query.bindValue(QStringLiteral(":id_preco"), idPreco);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "preço iFood" << idPreco << query.lastError().text();
-        QMessageBox::critical(this, kTituloIfood, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTituloIfood, Conexao::mensagemFalhaGravacao());
         return;
     }
     FiltrarPreco();

@@ -294,7 +294,7 @@ void Cupom::on_pushButton_ok_clicked()
     }
     if (!gravarCupom(idCupom, ui->lineEdit_tag->text().toUpper(), ui->comboBox_pagamento->currentData().toInt(),
                      semana, modo, valor, int(quant), validade)) {
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     ui->tableView_cupons->setModel(model);

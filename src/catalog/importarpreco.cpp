@@ -73,7 +73,7 @@ void ImportarPreco::on_pushButton_importarcsv_clicked()
                 PL_AlteraPreco(&dbOnline, &a.lojas, &a.codigos, &a.precos);
         } else {
             atualizados = 0;
-            QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
+            QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         }
     }
     if (!a.ignoradas.isEmpty()) {

@@ -180,7 +180,7 @@ void Menu::on_pushButton_novo_clicked()
     const bool ok = query.exec();
     if (!ok) {
         qCWarning(lcCardapio) << "Menu: gravar seção" << idMenu << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Menus"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Menus"), Conexao::mensagemFalhaGravacao());
     }
     lerMenus();
     MostraMenu();
@@ -230,7 +230,7 @@ void Menu::on_pushButton_apagar_clicked()
         query.bindValue(QStringLiteral(":id_menu"), ids);
         if (!query.execBatch()) {
             qCWarning(lcCardapio) << "Menu: apagar seções" << query.lastError().text();
-            QMessageBox::critical(this, QStringLiteral("Menus"), Conexao::textoErroGravacao());
+            QMessageBox::critical(this, QStringLiteral("Menus"), Conexao::mensagemFalhaGravacao());
         }
     }
     lerMenus();

@@ -112,7 +112,7 @@ void PercVenda::on_pushButton_ok_clicked()
     query.bindValue(QStringLiteral(":perc"), perc);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "PercVenda: gravar faixa" << idFaixa << query.lastError().text();
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     idFaixa = 0;

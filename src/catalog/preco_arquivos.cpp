@@ -128,7 +128,7 @@ void Preco::on_pushButton_importar_clicked()
         return;
     case ImportacaoPrecos::FalhaTransacao:
         QMessageBox::critical(this, QStringLiteral("Erro na gravação de Dados"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     case ImportacaoPrecos::FalhaLinha:
         QMessageBox::critical(this, QStringLiteral("Erro na gravação de Dados"),

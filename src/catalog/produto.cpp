@@ -158,7 +158,8 @@ void Produto::on_pushButton_inserirtipo_clicked()
     query.bindValue(QStringLiteral(":tipostr"), nome);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "Produto: gravar tipo" << idTipo << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Cadastrar Tipo"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Cadastrar Tipo"),
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     QueryUtility::LerTipos(modelTipos);
@@ -235,7 +236,7 @@ void Produto::on_pushButton_instamanho_clicked()
     if (!query.exec()) {
         qCWarning(lcCardapio) << "Produto: gravar tamanho" << idTamanho << query.lastError().text();
         QMessageBox::critical(this, QStringLiteral("Cadastro de Tamanho"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     lerTamanhos();
@@ -314,7 +315,8 @@ void Produto::on_pushButton_novoitem_clicked()
     query.bindValue(QStringLiteral(":idtipo"), tipo);
     if (!query.exec()) {
         qCWarning(lcCardapio) << "Produto: gravar item" << idItem << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Cadastrar Item"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Cadastrar Item"),
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     AtualizarTela();

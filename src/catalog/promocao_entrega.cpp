@@ -146,7 +146,7 @@ void Promocao::on_pushButton_inserir_clicked()
             ui->lineEdit_descricao->clear();
         } else {
             qCWarning(lcCardapio) << "feriado: gravar" << query.lastError().text();
-            QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
+            QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::mensagemFalhaGravacao());
         }
     } else {
         QMessageBox::critical(this, QStringLiteral("Erro"), QStringLiteral("Erro na atualização do site online!"));

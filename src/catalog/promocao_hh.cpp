@@ -260,7 +260,7 @@ void Promocao::on_pushButton_gravar_hh_clicked()
     aguardar(true);
     if (!gravarHH(idPreco, idPromocao, inicioHH, fimHH, dias)) {
         aguardar(false);
-        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::mensagemFalhaGravacao());
         return;
     }
     showHH();
@@ -309,8 +309,9 @@ void Promocao::on_tableView_hh_doubleClicked(const QModelIndex &index)
     if (!query.exec()) {
         aguardar(false);
         qCWarning(lcCardapio) << "happy hour: preço" << idPreco << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Erro"),
-                              Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+        QMessageBox::critical(
+            this, QStringLiteral("Erro"),
+            Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         return;
     }
     showHH();
@@ -369,7 +370,7 @@ void Promocao::on_pushButton_colarHH_clicked()
         qCWarning(lcCardapio) << "copiarPromo" << erro;
         aguardar(false);
         showHH();
-        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::mensagemFalhaGravacao());
         return;
     }
     bool confirmados = true;
@@ -414,7 +415,7 @@ void Promocao::on_pushButton_apagarHH_clicked()
         qCWarning(lcCardapio) << "apagar happy hour" << erro;
         aguardar(false);
         showHH();
-        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::mensagemFalhaGravacao());
         return;
     }
     bool confirmados = true;

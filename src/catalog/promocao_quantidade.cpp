@@ -212,7 +212,7 @@ void Promocao::on_pushButton_gravar_clicked()
         return;
     }
     if (!gravarPromo(idPreco, idPromocao, inicioPromo, fimPromo, dias, minimo, precoPromo)) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::mensagemFalhaGravacao());
         return;
     }
     showPromocao();

@@ -231,7 +231,7 @@ void Submenu::on_comboBox_tamanho_activated(const QString &)
 void Submenu::erroGravacao(const QSqlQuery &query, const char *operacao)
 {
     qCWarning(lcCardapio) << "Submenu:" << operacao << query.lastError().text();
-    QMessageBox::critical(this, QStringLiteral("SubMenu"), Conexao::textoErroGravacao());
+    QMessageBox::critical(this, QStringLiteral("SubMenu"), Conexao::mensagemFalhaGravacao());
 }
 
 void Submenu::on_pushButton_inserirsubmenu_clicked()
@@ -311,7 +311,7 @@ void Submenu::on_pushButton_atualizar_clicked()
     const QString texto = ui->lineEdit_max->text().trimmed();
     const int max = texto.toInt(&numero);
     if (!numero || max < 0) {
-        QMessageBox::critical(this, QStringLiteral("SubMenu"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("SubMenu"), Conexao::mensagemFalhaGravacao());
         return;
     }
     QSqlQuery query;

@@ -145,7 +145,7 @@ void AnaliseCredito::on_tableView_listaclientes_doubleClicked(const QModelIndex 
         return;
     if (!inserirJudicial(idCliente)) {
         QMessageBox::critical(this, QStringLiteral("Cobrança Judicial"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     lerAtraso(QString());
@@ -165,7 +165,7 @@ void AnaliseCredito::on_tableView_judicial_doubleClicked(const QModelIndex &inde
         return;
     if (!apagarJudicial(idCliente)) {
         QMessageBox::critical(this, QStringLiteral("Cobrança Judicial"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     lerJudicial(modelJudicial);

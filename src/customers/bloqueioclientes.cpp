@@ -117,7 +117,7 @@ void BloqueioClientes::on_pushButton_bloquear_clicked()
         return;
     }
     if (!bloquearCliente(idEscolhido, gIdUsuario, ui->lineEdit_motivo->text())) {
-        QMessageBox::critical(this, QStringLiteral("Bloquear"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Bloquear"), Conexao::mensagemFalhaGravacao());
         return;
     }
     on_pushButton_buscar_clicked();
@@ -162,7 +162,7 @@ void BloqueioClientes::on_tableView_bloqueados_doubleClicked(const QModelIndex &
     query.bindValue(QStringLiteral(":id"), idCliente);
     if (!query.exec()) {
         qCWarning(lcClientes) << "desbloquear" << query.lastError().text();
-        QMessageBox::critical(this, QStringLiteral("Apagar"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Apagar"), Conexao::mensagemFalhaGravacao());
     }
     on_pushButton_buscar_clicked();
 }

@@ -57,7 +57,7 @@ void CadastroCliente::on_pushButton_ok_clicked()
     const int idPedido = gravarContaAntiga(conta);
     if (idPedido == 0) {
         QMessageBox::critical(this, QStringLiteral("Cadastro de conta antiga"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     AtualizarDados();
@@ -104,7 +104,7 @@ void CadastroCliente::on_pushButton_apagar_clicked()
     AtualizarDados();
     if (!ok)
         QMessageBox::critical(this, QStringLiteral("Apagar"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
     else
         qCDebug(lcClientes) << "venda" << pedidoClicado << "parcelas apagadas" << parcelas.size();
 }

@@ -327,7 +327,7 @@ void Cliente::on_tableView_enderecos_doubleClicked(const QModelIndex &)
     if (texto.isEmpty())
         return;
     if (!updateKm(logNu, texto)) {
-        QMessageBox::critical(this, QStringLiteral("Alterar Km"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Alterar Km"), Conexao::mensagemFalhaGravacao());
         return;
     }
     procuraendereco.clear();

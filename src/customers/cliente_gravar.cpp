@@ -108,7 +108,7 @@ void Cliente::on_pushButton_gravar_clicked()
     const ResultadoGravacao r = gravarClienteEndereco(d);
     if (!r.ok) {
         if (r.falhaCliente)
-            recusar(gravarDados, Conexao::textoErroGravacao());
+            recusar(gravarDados, Conexao::mensagemFalhaGravacao());
         else
             recusar(QStringLiteral("error::"), r.erro);
         return;

@@ -162,7 +162,7 @@ void Cliente::taxaEnderecoSalvo(const QString &kmEndereco, const QString &coordE
         if (!QueryUtility::UpdateEnderecoKm(idEnd, encontrada))
             QMessageBox::critical(
                 this, QStringLiteral("Google Maps"),
-                Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados")));
+                Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados")));
     }
     taxaEntrega = regraDistancia(encontrada);
 }

@@ -69,7 +69,7 @@ QString Conexao::mensagemFalhaGravacao(const QString &padrao)
     DriverReconexao *driver = driverPadrao();
     if (!driver)
         return padrao;
-    if (driver->ultimaTransacaoPerdida())
+    if (driver->ultimaTransacaoPerdida() || driver->ultimaFalhaPerda())
         return mensagemTransacaoPerdida();
     const QSqlError conflito = driver->erroConflito();
     if (DriverReconexao::erroDeImpasse(conflito))
@@ -99,11 +99,6 @@ bool Conexao::falhaPorPerda()
 {
     DriverReconexao *driver = driverPadrao();
     return driver && driver->ultimaFalhaPerda();
-}
-
-QString Conexao::textoErroGravacao(const QString &texto)
-{
-    return falhaPorPerda() ? mensagemTransacaoPerdida() : texto;
 }
 
 QString Conexao::textoErroLeitura(const QString &oque)

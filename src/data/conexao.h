@@ -29,16 +29,14 @@ QString mensagemTransacaoPerdida();
 // with another station (a deadlock, or a lock wait that ran out), until the
 // next transaction begins.
 bool transacaoEmConflito();
-// What the user is told of a save that failed: the lost connection, the lock
+// What the user is told of a save that failed: the lost connection (the
+// transaction lost with it, or the last failure of the connection), the lock
 // conflict, or `padrao` for any other failure.
-QString mensagemFalhaGravacao(const QString &padrao);
+QString mensagemFalhaGravacao(const QString &padrao = QStringLiteral("Erro na gravação de dados!"));
 // True when the default connection's last failure (a statement, a begin or a
 // commit since the last transaction began) came from the connection to the
 // server being lost.
 bool falhaPorPerda();
-// The text of a failed save's message box: the lost-connection sentence when
-// the connection was lost, else `texto`.
-QString textoErroGravacao(const QString &texto = QStringLiteral("Erro na gravação de dados!"));
 // The text of a failed read's message box; `oque` names what was not read
 // ("os usuários").
 QString textoErroLeitura(const QString &oque);

@@ -167,7 +167,7 @@ void Condominio::on_pushButton_gravar_clicked()
     if (!queryCondominio.exec()) {
         // The typed values stay for another try.
         qCDebug(lcEntrega) << "gravar condomínio" << idCondominio << queryCondominio.lastError().text();
-        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::information(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     qCDebug(lcEntrega) << "condomínio gravado" << idCondominio;
@@ -191,7 +191,7 @@ void Condominio::on_pushButton_apagar_clicked()
     queryCondominio.bindValue(QStringLiteral(":id_condominio"), idCondominio);
     if (!queryCondominio.exec()) {
         qCDebug(lcEntrega) << "apagar condomínio" << idCondominio << queryCondominio.lastError().text();
-        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::information(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     qCDebug(lcEntrega) << "condomínio apagado" << idCondominio;

@@ -106,7 +106,8 @@ void Entrega::on_pushButton_percred_clicked()
     const int novo = int(std::trunc(std::fmin(lido, 1.0e6)));
     if (!QueryUtility::GravarConfig(TagConfig::percTaxaReduzida, QString::number(novo))) {
         qCWarning(lcEntrega) << "percentual da taxa reduzida não gravado";
-        QMessageBox::critical(this, QStringLiteral("Taxa Reduzida"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Taxa Reduzida"),
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     percReducao = novo;

@@ -333,7 +333,7 @@ void Entrega::on_pushButton_importacsv_clicked()
         QMessageBox::information(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Valores de Entrega Atualizados!"));
     else
         QMessageBox::critical(this, QStringLiteral("Preços de Entrega"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
 }
 
 void Entrega::on_pushButton_importarcsvruas_clicked()
@@ -369,7 +369,7 @@ void Entrega::on_pushButton_importarcsvruas_clicked()
         QMessageBox::information(this, QStringLiteral("Preços de Entrega"), QStringLiteral("Valores de Entrega Atualizados!"));
     else
         QMessageBox::critical(this, QStringLiteral("Preços de Entrega"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
 }
 
 // ---------------------------------------------------------------------------

@@ -34,7 +34,7 @@ const int kAbaConfiguracao = 6;
 
 void erroGravacao(QWidget *pai, const QString &titulo)
 {
-    QMessageBox::critical(pai, titulo, Conexao::textoErroGravacao());
+    QMessageBox::critical(pai, titulo, Conexao::mensagemFalhaGravacao());
 }
 
 } // namespace

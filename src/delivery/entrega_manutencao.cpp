@@ -43,7 +43,7 @@ QList<int> linhasSelecionadas(QTableView *tabela, QSortFilterProxyModel *proxy =
 
 void erroGravacao(QWidget *pai, const QString &titulo)
 {
-    QMessageBox::critical(pai, titulo, Conexao::textoErroGravacao());
+    QMessageBox::critical(pai, titulo, Conexao::mensagemFalhaGravacao());
 }
 
 } // namespace

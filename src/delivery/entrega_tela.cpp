@@ -362,7 +362,7 @@ void Entrega::on_pushButton_gravar_clicked()
     if (!queryEntrega.exec()) {
         qCWarning(lcEntrega) << "taxa do bairro" << idEntrega << queryEntrega.lastError().text();
         QMessageBox::critical(this, QStringLiteral("Inserir Valor de Entrega"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
 

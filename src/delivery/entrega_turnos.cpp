@@ -182,7 +182,7 @@ void Entrega::on_pushButton_salvar_clicked()
     if (!ok) {
         qCWarning(lcEntrega) << "turnos não gravados" << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Turnos"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Turnos"), Conexao::mensagemFalhaGravacao());
         return;
     }
     qCDebug(lcEntrega) << "turnos" << turnos << "taxas" << taxas;

@@ -264,7 +264,7 @@ void InserirRuas::on_pushButton_bairro_clicked()
         // A number taken inside the undone transaction does not exist.
         bairroAtual = antes;
         mostrarNumeros();
-        avisar(QStringLiteral("Inserir/Editar Bairros"), Conexao::textoErroGravacao());
+        avisar(QStringLiteral("Inserir/Editar Bairros"), Conexao::mensagemFalhaGravacao());
         return;
     }
 
@@ -352,7 +352,7 @@ void InserirRuas::on_pushButton_clicked()
         ruaAtual = ruaAntes;
         ruaNova = ruaNovaAntes;
         mostrarNumeros();
-        avisar(QStringLiteral("Inserir/Editar Rua"), Conexao::textoErroGravacao());
+        avisar(QStringLiteral("Inserir/Editar Rua"), Conexao::mensagemFalhaGravacao());
         return;
     }
     qCDebug(lcEntrega) << "rua gravada" << ruaAtual << "nova" << ruaNova;

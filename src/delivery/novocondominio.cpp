@@ -283,7 +283,7 @@ void NovoCondominio::on_pushButton_gravar_clicked()
     const int id = GravaCondo(0, nome, logNu, numero, valor, extra, perc);
     if (id == 0) {
         QMessageBox::information(this, QStringLiteral("Cadastrar Novo Condomínio"),
-                                 Conexao::textoErroGravacao());
+                                 Conexao::mensagemFalhaGravacao());
         return;
     }
     qCDebug(lcEntrega) << "condomínio novo" << id;
@@ -353,7 +353,8 @@ void NovoCondominio::on_pushButton_editruacondo_clicked()
         return;
     }
     if (!GravaRuaCondominio(idRuaCondominio, idCondominio, rua)) {
-        QMessageBox::information(this, QStringLiteral("Nova rua"), Conexao::textoErroGravacao());
+        QMessageBox::information(this, QStringLiteral("Nova rua"),
+                                 Conexao::mensagemFalhaGravacao());
         return;
     }
     lerRuasCondominio();
@@ -368,7 +369,8 @@ void NovoCondominio::on_pushButton_apagar_clicked()
         return;
     if (!QueryUtility::DeleteIdTable(idRuaCondominio, QStringLiteral("rua_condominio"),
                                      QStringLiteral("id_ruacondo"))) {
-        QMessageBox::information(this, QStringLiteral("Apagar Rua"), Conexao::textoErroGravacao());
+        QMessageBox::information(this, QStringLiteral("Apagar Rua"),
+                                 Conexao::mensagemFalhaGravacao());
         return;
     }
     lerRuasCondominio();

@@ -254,7 +254,7 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
         return;
     const int id = gravarPagamento(idEntregador, double(acerto.aPagar) / 100);
     if (id == 0) {
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     lerPagamentos();

@@ -138,7 +138,7 @@ void PrecoEntrega::on_pushButton_gravar_clicked()
     if (!ok || !query.exec()) {
         qCWarning(lcEntrega) << "PrecoEntrega: gravar" << idEntrega << query.lastError().text();
         QMessageBox::critical(this, QStringLiteral("Inserir Valor de Entrega"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     for (QLabel *l : {ui->label_bairro, ui->label_cidade})

@@ -131,7 +131,7 @@ void SatConfig::on_pushButton_2_clicked()
         return;
     }
     if (!QueryUtility::GravarConfig(TagConfig::emailContador, email)) {
-        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     emailContador = email;

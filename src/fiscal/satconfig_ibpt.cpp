@@ -150,7 +150,7 @@ void SatConfig::on_pushButton_importar_clicked()
     QSqlDatabase banco = QSqlDatabase::database();
     auto falhou = [&] {
         banco.rollback();
-        QMessageBox::information(this, kTituloImportar, Conexao::textoErroGravacao());
+        QMessageBox::information(this, kTituloImportar, Conexao::mensagemFalhaGravacao());
     };
     if (!banco.transaction()) {
         falhou();

@@ -224,7 +224,7 @@ void SatConfig::on_pushButton_gravar_clicked()
                                      codigo(ui->comboBox_cstcofins), pcofins, vcofins, federal,
                                      estadual, municipal))
         QMessageBox::critical(this, QStringLiteral("SAT Config"),
-                              Conexao::textoErroGravacao(), QMessageBox::Ok);
+                              Conexao::mensagemFalhaGravacao(), QMessageBox::Ok);
     AtualizarTela();
     LimparTela();
     linhaEditada = -1;
@@ -253,7 +253,7 @@ bool SatConfig::gravarEmTransacao(const std::function<bool()> &escrever)
         return true;
     banco.rollback();
     QMessageBox::critical(this, QStringLiteral("SAT Config"),
-                          Conexao::textoErroGravacao(), QMessageBox::Ok);
+                          Conexao::mensagemFalhaGravacao(), QMessageBox::Ok);
     return false;
 }
 

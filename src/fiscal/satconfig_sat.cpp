@@ -77,7 +77,7 @@ bool SatConfig::atualizarAtivo(int ativo)
         return false;
     }
     if (!QueryUtility::UpdateSatConfigAtivo(idSatConfig, ativo)) {
-        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::information(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return false;
     }
     return true;
@@ -116,7 +116,7 @@ void SatConfig::on_pushButton_gravarsat_clicked()
     if (!QueryUtility::GravarSatConfig(sessao, idSatConfig, regime, rateio, cnpj, assinatura,
                                        codigo, gHostName)) {
         qCWarning(lcSat) << "sat_config não gravada, linha" << idSatConfig;
-        QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::information(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     QMessageBox::information(this, QStringLiteral("Cardápio"),
@@ -140,7 +140,7 @@ bool SatConfig::gravarAjuste(int tag, const QString &valor)
 {
     if (QueryUtility::GravarConfig(tag, valor))
         return true;
-    QMessageBox::information(this, kTitulo, Conexao::textoErroGravacao());
+    QMessageBox::information(this, kTitulo, Conexao::mensagemFalhaGravacao());
     marcarAjustes();
     return false;
 }

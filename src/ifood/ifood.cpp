@@ -138,7 +138,7 @@ void iFood::on_pushButton_salvar_clicked()
     if (!gravarLinha(&erro)) {
         qCWarning(lcIfood) << "iFood: configuração não gravada" << erro;
         QMessageBox::critical(this, QStringLiteral("Configuração iFood"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
     }
 }
 

@@ -76,6 +76,6 @@ void iFood::on_pushButton_token_clicked()
     } else {
         QMessageBox::critical(
             this, QStringLiteral("Token"),
-            Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+            Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
     }
 }

@@ -123,7 +123,8 @@ void PedidoOnline::confirmarIfood()
     bool lido = false;
     const QStringList faltas = verificarEstoqueOnline(pedido.id, &lido);
     if (!lido) {
-        QMessageBox::critical(this, kTituloConfirmar, Conexao::textoErroGravacao(kErroGravacao));
+        QMessageBox::critical(this, kTituloConfirmar,
+                              Conexao::mensagemFalhaGravacao(kErroGravacao));
         return;
     }
     if (!faltas.isEmpty()) {
@@ -203,7 +204,7 @@ bool PedidoOnline::gravarConfirmacao(int novoStatus, const QString &mesa, int *i
     case ResultadoConfirmacao::FalhaGravacao:
         break;
     }
-    QMessageBox::critical(this, kTituloConfirmar, Conexao::textoErroGravacao(kErroGravacao));
+    QMessageBox::critical(this, kTituloConfirmar, Conexao::mensagemFalhaGravacao(kErroGravacao));
     return false;
 }
 
@@ -310,7 +311,7 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     c.idUsuario = gIdUsuario;
     if (gravarCancelamentoOnline(c))
         return true;
-    QMessageBox::critical(this, kTituloCancelar, Conexao::textoErroGravacao(kErroGravacao));
+    QMessageBox::critical(this, kTituloCancelar, Conexao::mensagemFalhaGravacao(kErroGravacao));
     return false;
 }
 

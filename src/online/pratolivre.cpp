@@ -86,7 +86,7 @@ void Pratolivre::on_pushButton_gravar_clicked()
                          ui->checkBox_ativo->isChecked(),
                          ui->comboBox_hostname->currentData().toString())) {
         QMessageBox::critical(this, QStringLiteral("Pratolivre"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     QMessageBox::information(this, QStringLiteral("Pratolivre"),
@@ -143,7 +143,7 @@ void Pratolivre::on_pushButton_apagar_clicked()
         return;
     if (!apagarPratolivre(idPratolivre)) {
         QMessageBox::critical(this, QStringLiteral("Pratolivre"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     // The row is gone: the next "Gravar" inserts a new one.

@@ -89,7 +89,7 @@ void AcertoPedido::on_pushButton_alterapagto_clicked()
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     IniciarTela();
@@ -147,7 +147,7 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         for (const QString &falha : qAsConst(falhasFinalizacao))
             QueryUtility::GravarAuditoria(falha, false);
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 Conexao::textoErroGravacao());
+                                 Conexao::mensagemFalhaGravacao());
         IniciarTela();
         return;
     }
@@ -155,7 +155,7 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         qCWarning(lcPedidos) << "acerto: commit" << db.lastError().text();
         db.rollback();
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 Conexao::textoErroGravacao());
+                                 Conexao::mensagemFalhaGravacao());
         IniciarTela();
         return;
     }

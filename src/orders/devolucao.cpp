@@ -135,7 +135,7 @@ void Devolucao::on_pushButton_troca_clicked()
     if (gravarDevolucao(dados) == 0) {
         QMessageBox::information(
             this, QStringLiteral("Devolução de item"),
-            Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados")));
+            Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados")));
         return;
     }
     ui->comboBox_menu->setCurrentIndex(0);

@@ -198,7 +198,8 @@ void MoveItem::mover(bool daEsquerda, int linha)
         db.rollback();
         relerListas();
         QMessageBox::information(
-            this, kTitulo, Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+            this, kTitulo,
+            Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         return;
     }
     qCInfo(lcPedidos) << "itens movidos" << origem.pedido << destino.pedido;

@@ -41,7 +41,7 @@ void PrecoVariavel::on_pushButton_ok_clicked()
                                   double(preco), gHostName, false)) {
         qCWarning(lcPedidos) << "PrecoVariavel InsertCart" << idCardapio;
         QMessageBox::critical(this, QStringLiteral("Inserir Item"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
     }
     close();
 }

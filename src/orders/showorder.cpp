@@ -169,7 +169,7 @@ void ShowOrder::on_pushButton_prtPedido_clicked()
     }
     if (!ImprimirPedido(prt, index.row(), model, TipoImpressao::Pedido))
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
 }
 
 void ShowOrder::on_pushButton_prtComanda_clicked()
@@ -200,7 +200,7 @@ void ShowOrder::on_pushButton_prtComanda_clicked()
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     avisarServidorImpressao(prt);

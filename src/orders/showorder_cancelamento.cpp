@@ -121,7 +121,7 @@ bool ShowOrder::CancelarPedido(int idAdmin, const QString &nomeAdmin)
                                               + erroAuditoria,
                                           false);
         QMessageBox::information(this, QStringLiteral("Cancelar"),
-                                 Conexao::textoErroGravacao());
+                                 Conexao::mensagemFalhaGravacao());
         return false;
     };
     auto semPermissao = [&] {

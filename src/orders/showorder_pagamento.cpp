@@ -52,7 +52,7 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
     if (!ok) {
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     qCInfo(lcPedidos) << "pagamento alterado" << idPedido << p.numPagamentos;

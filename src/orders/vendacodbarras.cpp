@@ -101,7 +101,7 @@ void VendaCodBarras::on_pushButton_ok_clicked()
                                   false)) {
         qCWarning(lcPedidos) << "VendaCodBarras: linha não gravada, entrada"
                              << item.index(0, 0).data().toInt();
-        avisar(this, titulo, Conexao::textoErroGravacao());
+        avisar(this, titulo, Conexao::mensagemFalhaGravacao());
     }
     lerCart();
     MostrarCart();
@@ -120,7 +120,7 @@ void VendaCodBarras::on_pushButton_apagar_clicked()
     const bool apagou = QueryUtility::DeleteIdTable(linhaEscolhida, QStringLiteral("cart"),
                                                     QStringLiteral("id_cart"));
     if (!apagou)
-        avisar(this, titulo, Conexao::textoErroGravacao());
+        avisar(this, titulo, Conexao::mensagemFalhaGravacao());
     lerCart();
     MostrarCart();
     CalculaTotal();

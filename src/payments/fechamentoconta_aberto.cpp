@@ -81,7 +81,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         contaAberto = false;
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Erro"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     contaAberto = true;
@@ -120,7 +120,7 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
                                        formapagto_modo, formapagto_bandeira, formapagto_idcaixa,
                                        formapagto_data)) {
         QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     agendarFechamento();
@@ -169,7 +169,7 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
             db.rollback();
             QMessageBox::critical(
                 this, QStringLiteral("Impressão"),
-                Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+                Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         }
     }
     enviaPrintAmqp(impressora);

@@ -119,7 +119,7 @@ void ModoPag::on_pushButton_novo_clicked()
     query.bindValue(QStringLiteral(":mask"), mascara);
     if (!query.exec()) {
         qCWarning(lcPagamentos) << "gravar modo" << query.lastError().text();
-        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     ShowModos();
@@ -181,7 +181,7 @@ void ModoPag::on_pushButton_inativar_clicked()
 void ModoPag::on_pushButton_ativar_clicked()
 {
     if (!AtivarModos(1, ui->listView_modopaginativo, modelModosInativos)) {
-        QMessageBox::critical(this, QStringLiteral("Erro!"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Erro!"), Conexao::mensagemFalhaGravacao());
         return;
     }
     ShowModos();

@@ -23,7 +23,7 @@ enum { ColId = 0, ColNome = 1, ColAtivo = 2, ColPosicao = 3, ColCodigo = 4, ColT
 
 void ModoPag::erroGravacao()
 {
-    QMessageBox::critical(this, QStringLiteral("Erro!"), Conexao::textoErroGravacao());
+    QMessageBox::critical(this, QStringLiteral("Erro!"), Conexao::mensagemFalhaGravacao());
 }
 
 void ModoPag::ShowBandeiras()

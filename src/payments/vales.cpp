@@ -179,7 +179,7 @@ void Vales::on_pushButton_valor_clicked()
     }
     const int idVale = GravarAdiantamento(idUsuario, gIdUsuario, valorVale, 0, int(agora));
     if (idVale == 0) {
-        QMessageBox::critical(this, QStringLiteral("Vale"), Conexao::textoErroGravacao());
+        QMessageBox::critical(this, QStringLiteral("Vale"), Conexao::mensagemFalhaGravacao());
         lerVales();
         return;
     }

@@ -71,7 +71,7 @@ void Vales::on_pushButton_salario_clicked()
         if (idUsuario == 0 || GravarSalario(idSalario, idUsuario, novo) != 0) {
             QMessageBox::critical(
                 this, QStringLiteral("Salário"),
-                Conexao::textoErroGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+                Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         } else {
             QueryUtility::LerUsuariosSalario(modelUsuarios, 1);
             salarioColaborador = novo;

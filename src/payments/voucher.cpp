@@ -52,7 +52,7 @@ void Voucher::setDados(Login *c, const QString &nome)
 
 void Voucher::erroGravacao()
 {
-    QMessageBox::critical(this, QStringLiteral("Voucher"), Conexao::textoErroGravacao());
+    QMessageBox::critical(this, QStringLiteral("Voucher"), Conexao::mensagemFalhaGravacao());
 }
 
 void Voucher::on_pushButton_procura_clicked()

@@ -161,7 +161,7 @@ void ConfigPrt::gravado(bool ok)
         QMessageBox::information(this, kTituloCardapio, QStringLiteral("Itens gravados com sucesso!"));
     } else {
         qCWarning(lcImpressao) << "falha ao gravar setores dos itens";
-        QMessageBox::critical(this, kTituloCardapio, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTituloCardapio, Conexao::mensagemFalhaGravacao());
     }
 }
 

@@ -196,7 +196,7 @@ void Impressoras::on_pushButton_salvar_clicked()
     }
     if (!ok) {
         qCWarning(lcImpressao) << "falha ao gravar impressora" << m_impressoraSelecionada;
-        QMessageBox::critical(this, kTituloAtualizar, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTituloAtualizar, Conexao::mensagemFalhaGravacao());
     }
     m_linhaSelecionada = -1;
     limparSetores();
@@ -258,7 +258,7 @@ void Impressoras::on_pushButton_detectar_2_clicked()
     impressorasMudaram();
     if (!ok) {
         qCWarning(lcImpressao) << "falha ao apagar impressora" << m_impressoraSelecionada;
-        QMessageBox::critical(this, kTituloApagar, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTituloApagar, Conexao::mensagemFalhaGravacao());
     }
 }
 

@@ -96,7 +96,7 @@ void Impressoras::on_pushButton_gravar_clicked()
     query.bindValue(QStringLiteral(":porta"), porta);
     if (!query.exec()) {
         QMessageBox::critical(this, QStringLiteral("Cadastrar Servidores"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     atualizaServers();

@@ -168,7 +168,7 @@ void Relatorios::on_checkBox_diario_clicked()
     if (QueryUtility::GravarConfig(TagConfig::relatorioDiario, QString::number(diario)))
         return;
     QMessageBox::critical(this, QStringLiteral("Relatório Diário"),
-                          Conexao::textoErroGravacao());
+                          Conexao::mensagemFalhaGravacao());
     QString valor;
     QueryUtility::LerConfig(TagConfig::relatorioDiario, &valor);
     diario = valor.toInt();
@@ -185,7 +185,7 @@ void Relatorios::on_comboBox_host_activated(const QString &texto)
     gHostEstoque = texto;
     if (!QueryUtility::GravarConfig(TagConfig::hostEstoque, texto)) {
         QMessageBox::critical(this, QStringLiteral("Alterar Host"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         mostrarHostGravado();
     }
 }

@@ -90,7 +90,7 @@ bool VendasCategoria::imprimirRelatorioCategoria(const QString &prt, int modo, i
     }
     if (!QueryUtility::InsertFilaImpressao(conexao, idImpressora, idSessao, QString(), modo, 0, 0,
                                            QString())) {
-        QMessageBox::critical(this, titulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return false;
     }
     avisarServidorImpressao(prt);

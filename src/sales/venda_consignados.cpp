@@ -145,7 +145,7 @@ void Venda::concluirConsignado(bool ok, int idPedido)
     }
     mostrarItensConsignados(idPedido);
     if (!ok)
-        QMessageBox::critical(this, kTituloApagar, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTituloApagar, Conexao::mensagemFalhaGravacao());
     AtualizaConsignados(idCliente);
 }
 

@@ -136,7 +136,7 @@ void Venda::on_pushButton_entrega_2_clicked()
     if (!db.transaction()) {
         qCWarning(lcVendas) << "despacho: transação" << db.lastError().text();
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 Conexao::textoErroGravacao());
+                                 Conexao::mensagemFalhaGravacao());
         combo->setCurrentIndex(0);
         return;
     }
@@ -260,7 +260,7 @@ void Venda::on_pushButton_entrega_2_clicked()
     if (!gravado) {
         db.rollback();
         QMessageBox::information(this, QStringLiteral("Entrega"),
-                                 Conexao::textoErroGravacao());
+                                 Conexao::mensagemFalhaGravacao());
         combo->setCurrentIndex(0);
         return;
     }
@@ -334,7 +334,7 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
         return false;
     };
     if (!db.transaction())
-        return falhar(Conexao::textoErroGravacao());
+        return falhar(Conexao::mensagemFalhaGravacao());
 
     // The cashier rule on the row as it is now, locked until the end.
     QSqlQuery caixa;
@@ -342,7 +342,7 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
     caixa.bindValue(QStringLiteral(":id"), idPedido);
     if (!caixa.exec() || !caixa.next()) {
         qCWarning(lcVendas) << "CancelarPedido" << idPedido << caixa.lastError().text();
-        return falhar(Conexao::textoErroGravacao());
+        return falhar(Conexao::mensagemFalhaGravacao());
     }
     const int idCaixa = caixa.value(0).toInt();
     if (idCaixa != 0 && idCaixa != gIdUsuario)
@@ -357,7 +357,7 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
                                         QStringLiteral("id_pedido"))
         || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("parcelamento"),
                                         QStringLiteral("id_pedido")))
-        return falhar(Conexao::textoErroGravacao());
+        return falhar(Conexao::mensagemFalhaGravacao());
 
     QSqlQuery update;
     update.prepare(QStringLiteral("update pedido set status=:status, user_admin=:admin,"
@@ -370,11 +370,11 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
         QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:")
                                           + update.lastError().text(),
                                       false);
-        return falhar(Conexao::textoErroGravacao());
+        return falhar(Conexao::mensagemFalhaGravacao());
     }
     if (!db.commit()) {
         qCWarning(lcVendas) << "CancelarPedido: commit" << db.lastError().text();
-        return falhar(Conexao::textoErroGravacao());
+        return falhar(Conexao::mensagemFalhaGravacao());
     }
     qCInfo(lcVendas) << "pedido cancelado" << idPedido;
 

@@ -575,7 +575,7 @@ void Venda::ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView
     }
     if (falhou)
         QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
     if (agendado)
         QMessageBox::information(
             this, QStringLiteral("Imprimir Pedido"),

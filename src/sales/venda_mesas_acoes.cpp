@@ -107,7 +107,7 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
                           << db.lastError().text();
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
 

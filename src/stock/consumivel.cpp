@@ -97,7 +97,7 @@ void Consumivel::lerConsumiveis()
 void Consumivel::falhaGravacao()
 {
     QMessageBox::critical(this, QStringLiteral("Ingredientes"),
-                          Conexao::textoErroGravacao());
+                          Conexao::mensagemFalhaGravacao());
 }
 
 // ">>": the selected products that are not consumables yet, whether the

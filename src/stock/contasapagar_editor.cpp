@@ -67,7 +67,7 @@ void ContasaPagar::on_tableView_contas_doubleClicked(const QModelIndex &index)
         ok = db.commit();
     if (!ok) {
         db.rollback();
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao(kErroGravacao));
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao(kErroGravacao));
     }
     lerContas30Dias();
     MostrarCadastroContas();
@@ -169,7 +169,7 @@ void ContasaPagar::on_pushButton_gravar_clicked()
     query.bindValue(QStringLiteral(":modo"), ui->checkBox_boleto->isChecked() ? 1 : 0);
     if (!query.exec()) {
         qCWarning(lcEstoque) << "gravarConta" << idConta << query.lastError().text();
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao(kErroGravacao));
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao(kErroGravacao));
         return;
     }
     lerCadastro();

@@ -63,7 +63,7 @@ void Despesas::showReport()
 
 void Despesas::erroGravacao()
 {
-    QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::textoErroGravacao());
+    QMessageBox::critical(this, QStringLiteral("Erro"), Conexao::mensagemFalhaGravacao());
 }
 
 void Despesas::on_pushButton_filtrar_clicked()

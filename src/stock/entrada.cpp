@@ -252,7 +252,7 @@ void Entrada::on_pushButton_ajuste_3_clicked()
                                          QStringLiteral("entrada"))) {
         qCDebug(lcEstoque) << "Apagar entradas: falhou para" << ids.size() << "células";
         QMessageBox::critical(this, QStringLiteral("Apagar Itens"),
-                              Conexao::textoErroGravacao());
+                              Conexao::mensagemFalhaGravacao());
         return;
     }
     mostrarNotaFiscal(filtroNF);

@@ -122,7 +122,7 @@ void Fornecedor::on_pushButton_clicked()
     }
     qCDebug(lcEstoque) << "gravar fornecedor" << queryGravar->lastError().text();
     if (!ok) {
-        QMessageBox::critical(this, kTitulo, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
 

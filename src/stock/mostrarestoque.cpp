@@ -172,7 +172,7 @@ void MostrarEstoque::on_pushButton_atualizar_clicked()
         || !db.commit()) {
         qCDebug(lcEstoque) << "MostrarEstoque: atualização desfeita" << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(this, kTituloAtualizar, Conexao::textoErroGravacao());
+        QMessageBox::critical(this, kTituloAtualizar, Conexao::mensagemFalhaGravacao());
         return;
     }
     on_pushButton_limpar_clicked();

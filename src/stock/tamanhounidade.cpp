@@ -63,7 +63,7 @@ void TamanhoUnidade::on_tableView_unidades_clicked(const QModelIndex &index)
 void TamanhoUnidade::falhaGravacao()
 {
     QMessageBox::critical(this, QStringLiteral("Cadastrar Unidades"),
-                          Conexao::textoErroGravacao());
+                          Conexao::mensagemFalhaGravacao());
 }
 
 void TamanhoUnidade::on_pushButton_ok_clicked()

@@ -230,6 +230,8 @@ void TstReconexao::transacaoPerdidaNaoGravaNada()
 
 // What a failed save's box says follows the last failure: the lost
 // connection's sentence only while that failure was the loss.
+// What a failed save's or read's box says follows the connection's last
+// failure: the lost connection's sentence only while that failure was the loss.
 void TstReconexao::causaDaUltimaFalha()
 {
     const QString generico = QStringLiteral("Erro na gravação de dados!");
@@ -242,14 +244,16 @@ void TstReconexao::causaDaUltimaFalha()
     // Statements that succeed after it (an audit line, say) leave it told.
     QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (15, 1)")));
     QVERIFY(Conexao::falhaPorPerda());
-    QCOMPARE(Conexao::textoErroGravacao(), DriverReconexao::erroPerda().text());
+    QCOMPARE(Conexao::mensagemFalhaGravacao(), DriverReconexao::erroPerda().text());
     QVERIFY(Conexao::textoErroLeitura(QStringLiteral("os pedidos"))
                 .startsWith(QStringLiteral("A conexão com o banco de dados foi perdida.")));
 
     // A later failure of another kind is told as what it is.
+    QVERIFY(db.transaction());
     QVERIFY(!q.exec(QStringLiteral("insert into pedido_t values (15, 1)")));
+    QVERIFY(db.rollback());
     QVERIFY(!Conexao::falhaPorPerda());
-    QCOMPARE(Conexao::textoErroGravacao(), generico);
+    QCOMPARE(Conexao::mensagemFalhaGravacao(), generico);
     QCOMPARE(Conexao::textoErroLeitura(QStringLiteral("os pedidos")),
              QStringLiteral("Erro na leitura de dados!\nNão foi possível ler os pedidos."));
 
@@ -259,10 +263,11 @@ void TstReconexao::causaDaUltimaFalha()
     QVERIFY(derrubarConexao());
     QVERIFY(!db.commit());
     QVERIFY(Conexao::falhaPorPerda());
+    QCOMPARE(Conexao::mensagemFalhaGravacao(), DriverReconexao::erroPerda().text());
     db.rollback();
     QVERIFY(db.transaction());
     QVERIFY(!Conexao::falhaPorPerda());
-    QCOMPARE(Conexao::textoErroGravacao(), generico);
+    QCOMPARE(Conexao::mensagemFalhaGravacao(), generico);
     QVERIFY(db.rollback());
 }
 
