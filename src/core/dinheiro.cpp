@@ -74,32 +74,57 @@ QString decimalCfe(qint64 escalado, int casas)
     return pontoFixo(escalado, casas);
 }
 
-double lerDinheiro(const QString &texto, bool *valido)
-{
-    return arredondarCentavos(lerDecimal(texto, valido));
-}
+namespace {
 
-double lerDecimal(const QString &texto, bool *valido)
+// A typed decimal in the forms lerDecimal takes; *casas gets the number of
+// digits typed after the decimal separator.
+double lerDigitado(const QString &texto, bool *valido, int *casas)
 {
     static const QRegularExpression virgula(
-        QStringLiteral("^-?(\\d+|\\d{1,3}(\\.\\d{3})+),\\d+$"));
-    static const QRegularExpression ponto(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+        QStringLiteral("^-?(\\d+|\\d{1,3}(\\.\\d{3})+),(\\d+)$"));
+    static const QRegularExpression ponto(QStringLiteral("^-?\\d+(\\.(\\d+))?$"));
     QString limpo = texto.trimmed();
     if (limpo.startsWith(QLatin1String("R$")))
         limpo = limpo.mid(2).trimmed();
     bool ok = false;
-    if (virgula.match(limpo).hasMatch()) {
+    *casas = 0;
+    const QRegularExpressionMatch comVirgula = virgula.match(limpo);
+    if (comVirgula.hasMatch()) {
+        *casas = comVirgula.capturedLength(3);
         limpo.remove(QLatin1Char('.'));
         limpo.replace(QLatin1Char(','), QLatin1Char('.'));
         ok = true;
     } else {
-        ok = ponto.match(limpo).hasMatch();
+        const QRegularExpressionMatch comPonto = ponto.match(limpo);
+        ok = comPonto.hasMatch();
+        *casas = ok ? comPonto.capturedLength(2) : 0;
     }
     const double valor = ok ? limpo.toDouble(&ok) : 0.0;
     ok = ok && std::isfinite(valor);
     if (valido)
         *valido = ok;
     return ok ? valor : 0.0;
+}
+
+} // namespace
+
+double lerDinheiro(const QString &texto, bool *valido)
+{
+    // "1.500" is one thousand five hundred to some and 1,50 to others, and
+    // "12,345" has no cent to round to: neither is read.
+    int casas = 0;
+    bool ok = false;
+    const double valor = lerDigitado(texto, &ok, &casas);
+    ok = ok && casas <= 2;
+    if (valido)
+        *valido = ok;
+    return ok ? arredondarCentavos(valor) : 0.0;
+}
+
+double lerDecimal(const QString &texto, bool *valido)
+{
+    int casas = 0;
+    return lerDigitado(texto, valido, &casas);
 }
 
 double lerDecimalArquivo(const QString &texto, bool *valido)

@@ -31,14 +31,15 @@ double valorIfood(double valor);
 // (1050 at 2 places is "10.50", -5 is "-0.05", 25000 at 4 is "2.5000").
 QString decimalCfe(qint64 escalado, int casas);
 
-// A typed amount, rounded to the cent: "1.234,50" and "1234,5" (a comma for
-// the decimals, points only between thousands), "1234.50" (a point for the
-// decimals), "12", "-3", " R$ 12,50 ". Anything else ("", "12a", "1.2.3",
-// "1,250.00") gives 0 with *valido false.
+// A typed amount: "1.234,50" and "1234,5" (a comma for the decimals, points
+// only between thousands), "1234.50" (a point for the decimals), "12", "-3",
+// " R$ 12,50 ". At most two decimals: "1.500" and "12,345" are refused, as is
+// anything else ("", "12a", "1.2.3", "1,250.00"): 0 with *valido false.
 double lerDinheiro(const QString &texto, bool *valido = nullptr);
 
-// A decimal typed by the user (a distance, a percentage, a rate): the forms
-// lerDinheiro takes, not rounded to the cent ("2,375" gives 2.375).
+// A decimal typed by the user (a distance, a percentage, a rate, a quantity):
+// the forms lerDinheiro takes with any number of decimals, not rounded
+// ("2,375" gives 2.375, "1.500" gives 1.5).
 double lerDecimal(const QString &texto, bool *valido = nullptr);
 // A decimal of a data file (an NF-e XML, the IBPT table): "1.65", or a comma
 // in place of the point ("1,65"); no thousands. Anything else gives 0 with

@@ -31,12 +31,19 @@ QString campo(const QStandardItemModel *planilha, int linha, int coluna)
     return item ? item->text() : QString();
 }
 
-// The sheets are edited by hand: their numbers read as typed amounts
-// ("12.50", "12,5", "1.234,50").
+// The sheets are edited by hand: their amounts read as typed amounts
+// ("12.50", "12,5", "1.234,50"), their percentages as typed decimals.
 bool numero(const QString &texto)
 {
     bool ok = false;
     lerDinheiro(texto, &ok);
+    return ok;
+}
+
+bool percentual(const QString &texto)
+{
+    bool ok = false;
+    lerDecimal(texto, &ok);
     return ok;
 }
 
@@ -101,7 +108,7 @@ bool Entrega::ChecarItensCSV()
         {0, [](const QString &t) { return !t.isEmpty(); }, "Bairro não encontrado", "Erro de nome de bairro linha: %1"},
         {1, [](const QString &t) { return !t.isEmpty(); }, "Cidade não encontrado", "Erro de nome de cidade linha: %1"},
         {2, numero, "Valor de entrega incorreto", "Erro de valor na linha: %1"},
-        {3, numero, "Valor de % incorreto", "Erro de % na linha: %1"},
+        {3, percentual, "Valor de % incorreto", "Erro de % na linha: %1"},
         {4, numero, "Valor Extra incorreto", "Erro de valor extra na linha: %1"},
     };
     for (int r = 0; r < modelCsv->rowCount(); ++r) {

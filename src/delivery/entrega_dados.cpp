@@ -17,7 +17,7 @@
 
 namespace {
 
-enum class Tipo { Inteiro, Dinheiro };
+enum class Tipo { Inteiro, Dinheiro, Percentual };
 
 struct Coluna {
     const char *marcador;
@@ -25,8 +25,9 @@ struct Coluna {
     Tipo tipo;
 };
 
-// Keys and statuses as integers, money as a decimal text rounded to cents
-// (a text as a typed amount reads). False for anything else.
+// Keys and statuses as integers, money and percentages as a decimal text
+// rounded to two places (a text as a typed amount or a typed decimal reads).
+// False for anything else.
 bool converter(const QVariant &valor, Tipo tipo, QVariant *saida)
 {
     bool ok = false;
@@ -37,7 +38,8 @@ bool converter(const QVariant &valor, Tipo tipo, QVariant *saida)
     }
     double numero = 0;
     if (valor.userType() == QMetaType::QString)
-        numero = lerDinheiro(valor.toString(), &ok);
+        numero = tipo == Tipo::Dinheiro ? lerDinheiro(valor.toString(), &ok)
+                                        : lerDecimal(valor.toString(), &ok);
     else
         numero = valor.toDouble(&ok);
     if (!ok || !std::isfinite(numero))
@@ -126,7 +128,7 @@ bool Entrega::atualizaPrecosBairros(const QVariantList &ids, const QVariantList 
                                        " valorred=:reduz where id_entrega=:id"),
                         {{":id", &ids, Tipo::Inteiro},
                          {":valor", &valores, Tipo::Dinheiro},
-                         {":perc", &percentuais, Tipo::Dinheiro},
+                         {":perc", &percentuais, Tipo::Percentual},
                          {":extra", &extras, Tipo::Dinheiro},
                          {":reduz", &reduzidos, Tipo::Dinheiro}},
                         "atualizaPrecosBairros");
@@ -150,7 +152,7 @@ bool Entrega::atualizaTaxasBairros(const QVariantList &ids, const QVariantList &
                                        " where id_entrega=:id "),
                         {{":id", &ids, Tipo::Inteiro},
                          {":valor", &valores, Tipo::Dinheiro},
-                         {":percentual", &percentuais, Tipo::Dinheiro},
+                         {":percentual", &percentuais, Tipo::Percentual},
                          {":extra", &extras, Tipo::Dinheiro}},
                         "atualizaTaxasBairros", erro);
 }

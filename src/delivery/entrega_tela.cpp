@@ -341,11 +341,13 @@ void Entrega::on_pushButton_gravar_clicked()
         return;
     }
 
-    // An empty field or "1-2" is refused, not taken as 0.
+    // An empty field or "1-2" is refused, not taken as 0. The percentage is
+    // a rate, not an amount: any decimals, kept to the column's two.
     QList<double> valores;
     for (QLineEdit *campo : {ui->lineEdit_valor, ui->lineEdit_percentual, ui->lineEdit_extra}) {
         bool valido = false;
-        valores << lerDinheiro(campo->text(), &valido);
+        valores << (campo == ui->lineEdit_percentual ? arredondarCentavos(lerDecimal(campo->text(), &valido))
+                                                     : lerDinheiro(campo->text(), &valido));
         if (!valido) {
             QMessageBox::information(this, QStringLiteral("Taxa de Entrega"),
                                      QStringLiteral("Erro na digitação de valores!!!"));

@@ -101,6 +101,8 @@ private slots:
     void recusas_data();
     void recusas();
     void inserir();
+    void valoresDigitados_data();
+    void valoresDigitados();
     void alterarPrecoGrande();
     void proprioCodigoSemVerificacao();
     void recusadoPeloBanco();
@@ -239,6 +241,13 @@ void TstPreco::recusas_data()
     QTest::newRow("dois pontos") << "Pizza Mussarela" << "Broto" << "77" << "1.2.3" << false
                                  << "Valor inválido";
     QTest::newRow("vazio") << "Pizza Mussarela" << "Broto" << "77" << "" << false << "Valor inválido";
+    // Three decimals are no amount: one thousand five hundred, or 1,50?
+    QTest::newRow("milhar sem centavos") << "Pizza Mussarela" << "Broto" << "77" << "1.500" << false
+                                         << "Valor inválido";
+    QTest::newRow("três casas com vírgula") << "Pizza Mussarela" << "Broto" << "77" << "12,345" << false
+                                            << "Valor inválido";
+    QTest::newRow("três casas com ponto") << "Pizza Mussarela" << "Broto" << "77" << "9.999" << false
+                                          << "Valor inválido";
     QTest::newRow("sem item") << "" << "Broto" << "77" << "5" << false << "Favor selecionar um item";
 }
 
@@ -294,12 +303,42 @@ void TstPreco::inserir()
     QCOMPARE(filho<QLabel>(p.get(), "label_item")->text(), QStringLiteral("[ Selecione um item ]"));
     QCOMPARE(precos(*p)->model()->rowCount(), 7);
 
-    // Same item, another code: a second line; a price with many decimals is rounded.
+    // Same item, another code: a second line.
     campo(*p, "lineEdit_id")->setText(QStringLiteral("13"));
-    campo(*p, "lineEdit_preco")->setText(QStringLiteral("9.999"));
+    campo(*p, "lineEdit_preco")->setText(QStringLiteral("9.99"));
     clicar(*p, "pushButton_inserir");
     QCOMPARE(m_db->contar(QStringLiteral("preco"), QStringLiteral("id_item=2")), 3);
-    QCOMPARE(m_db->valor(QStringLiteral("select preco from preco where id='13'")).toDouble(), 10.0);
+    QCOMPARE(m_db->valor(QStringLiteral("select preco from preco where id='13'")).toString(),
+             QStringLiteral("9.99"));
+}
+
+// The forms of a typed amount the price takes, as written.
+void TstPreco::valoresDigitados_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("milhar com ponto e centavos") << "1.500,00" << "1500.00";
+    QTest::newRow("milhar sem ponto") << "1500" << "1500.00";
+    QTest::newRow("centavos com ponto") << "1500.00" << "1500.00";
+    QTest::newRow("centavos com vírgula") << "12,34" << "12.34";
+    QTest::newRow("uma casa") << "12,5" << "12.50";
+}
+
+void TstPreco::valoresDigitados()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    auto p = abrir();
+    clicarItem(*p, QStringLiteral("Pizza Mussarela"));
+    escolherTamanho(*p, QStringLiteral("Broto"));
+    campo(*p, "lineEdit_id")->setText(QStringLiteral("11"));
+    campo(*p, "lineEdit_preco")->setText(digitado);
+    ModalDriver driver;
+    clicar(*p, "pushButton_inserir");
+    QVERIFY2(driver.ok() && driver.caixasDeMensagem() == 0, qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(preco) from preco where id='11' and id_tamanho=2"))
+                 .toString(),
+             gravado);
 }
 
 void TstPreco::alterarPrecoGrande()

@@ -17,6 +17,8 @@ private slots:
     void ifood();
     void leitura_data();
     void leitura();
+    void tresCasas_data();
+    void tresCasas();
     void decimal_data();
     void decimal();
     void decimalArquivo_data();
@@ -133,7 +135,11 @@ void TstDinheiro::leitura_data()
     QTest::newRow("com R$ e milhar") << "R$1.234,50" << true << 1234.5;
     QTest::newRow("negativo") << "-3" << true << -3.0;
     QTest::newRow("negativo com milhar") << "-1.234,50" << true << -1234.5;
-    QTest::newRow("terceira casa") << "0,125" << true << 0.13;
+    QTest::newRow("milhar com centavos") << "1.500,00" << true << 1500.0;
+    QTest::newRow("milhar sem ponto") << "1500" << true << 1500.0;
+    QTest::newRow("milhar sem ponto, centavos com ponto") << "1500.00" << true << 1500.0;
+    QTest::newRow("duas casas") << "12,34" << true << 12.34;
+    QTest::newRow("uma casa com ponto") << "12.3" << true << 12.3;
     QTest::newRow("vazio") << "" << false << 0.0;
     QTest::newRow("brancos") << "   " << false << 0.0;
     QTest::newRow("só R$") << "R$" << false << 0.0;
@@ -161,6 +167,33 @@ void TstDinheiro::leitura()
     ok = !valido;
     QCOMPARE(arredondarCentavos(lerDecimal(texto, &ok)), valor);
     QCOMPARE(ok, valido);
+}
+
+// Three decimals are no amount: "1.500" may mean one thousand five hundred
+// or 1,50, and "12,345" has no cent to round to. A decimal (a distance, a
+// rate) takes them.
+void TstDinheiro::tresCasas_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("comoDecimal");
+    QTest::newRow("milhar com ponto") << "1.500" << 1.5;
+    QTest::newRow("milhar qualquer") << "1.234" << 1.234;
+    QTest::newRow("vírgula") << "12,345" << 12.345;
+    QTest::newRow("terceira casa") << "0,125" << 0.125;
+    QTest::newRow("milhar e três casas") << "1.500,000" << 1500.0;
+    QTest::newRow("com R$") << "R$ 12.999" << 12.999;
+    QTest::newRow("negativo") << "-2,505" << -2.505;
+}
+
+void TstDinheiro::tresCasas()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, comoDecimal);
+    bool ok = true;
+    QCOMPARE(lerDinheiro(texto, &ok), 0.0);
+    QVERIFY(!ok);
+    QCOMPARE(lerDecimal(texto, &ok), comoDecimal);
+    QVERIFY(ok);
 }
 
 // What lerDecimal keeps that an amount rounds away.
