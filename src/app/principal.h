@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QSerialPort>
+#include <QSet>
 #include <QTimer>
 
 class CadeiaBroker;
@@ -162,11 +163,14 @@ public slots:
 
     // The daily low-stock alert (principal_alertas.cpp).
 public:
-    // Sends it now; false when there was something to send and nothing went.
+    // Sends it now to every manager; false when some manager did not get it.
     bool EnviarAlertaEstoque();
 private:
     // The watched category; 0 when the alert is off or has none.
     static int categoriaAlertaEstoque();
+    // Sends it to the managers (usuario ids) not in *atendidos; each one whose
+    // every piece went joins it. True when every manager with a chat has it.
+    bool alertaAosGerentes(QSet<int> *atendidos);
 
     // Timers and background tasks (principal_tarefas.cpp).
 public slots:

@@ -24,9 +24,14 @@ int Principal::categoriaAlertaEstoque()
 
 // The managers' chats get the rows of the watched category below their
 // optimum, at most 30 lines a message. Without a bot (no token, or before the
-// first spooler tick) nothing is sent. False when nothing reached anybody
-// although there was something to send.
+// first spooler tick) nothing is sent.
 bool Principal::EnviarAlertaEstoque()
+{
+    QSet<int> atendidos;
+    return alertaAosGerentes(&atendidos);
+}
+
+bool Principal::alertaAosGerentes(QSet<int> *atendidos)
 {
     if (!bot)
         return false;
@@ -39,22 +44,26 @@ bool Principal::EnviarAlertaEstoque()
     if (linhas.isEmpty())
         return true;
     const QStringList partes = textosAlertaEstoque(linhas, Relogio::agora().date());
-    int falhas = 0;
-    int enviadas = 0;
+    int semAlerta = 0;
     for (int r = 0; r < usuarios.rowCount(); ++r) {
+        const int id = usuarios.index(r, 0).data().toInt();
         const QString chat = usuarios.index(r, 4).data().toString();
-        if (chat.isEmpty())
+        if (chat.isEmpty() || atendidos->contains(id))
             continue;
+        int falhas = 0;
         for (const QString &parte : partes) {
             Telegram::EnvioEmPartes envio(bot, chat);
             envio.acrescentar(parte);
             envio.enviar();
             falhas += envio.falhas();
-            enviadas += envio.enviadas();
+        }
+        if (falhas == 0) {
+            atendidos->insert(id);
+        } else {
+            ++semAlerta;
+            qCWarning(lcApp) << "alerta de estoque: usuário" << id << falhas << "de" << partes.size()
+                             << "partes não enviadas";
         }
     }
-    if (falhas > 0)
-        qCWarning(lcApp) << "alerta de estoque:" << falhas << "de" << enviadas
-                         << "partes não enviadas";
-    return enviadas == 0 || falhas < enviadas;
+    return semAlerta == 0;
 }

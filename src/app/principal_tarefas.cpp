@@ -256,12 +256,16 @@ bool Principal::alertaDoDia(const QDate &hoje)
     case TarefaDiaria::Reservado:
         break;
     }
-    // The day is marked before sending (no network call inside a transaction),
-    // and given back when nothing went.
-    if (EnviarAlertaEstoque())
+    // The day is marked before sending (no network call inside a transaction).
+    // A manager the message did not reach gets it at a later tick: the row
+    // goes back with the managers served so far, who never get it twice.
+    QSet<int> atendidos = TarefaDiaria::atendidos(anterior, hoje);
+    if (alertaAosGerentes(&atendidos))
         return true;
-    TarefaDiaria::devolver(TagConfig::diaAlertaEstoque, hoje, anterior);
-    qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "não enviado (tenta no próximo tick)";
+    TarefaDiaria::devolver(TagConfig::diaAlertaEstoque, hoje,
+                           atendidos.isEmpty() ? anterior : TarefaDiaria::textoAtendidos(hoje, atendidos));
+    qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "não enviado a todos os gerentes"
+                     << "(tenta no próximo tick)";
     return false;
 }
 

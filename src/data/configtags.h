@@ -73,7 +73,7 @@ enum : int {
     cashbackDias = 74,
     cashbackPercentual = 75,
     mesExportacaoSat = 76,     // "yyyy-MM" of the last monthly coupon mailing
-    diaAlertaEstoque = 77,     // "yyyy-MM-dd" of the last daily low-stock alert
+    diaAlertaEstoque = 77,     // "yyyy-MM-dd" of the last daily low-stock alert (":3,7": those managers only)
     diaConsumoEstoque = 78,    // "yyyy-MM-dd" of the last daily consumption log run
     marcaConsumoEstoque = 79   // id_pedidodetalhe after which the consumption run reads
 };

@@ -2,9 +2,12 @@
 
 #include "data/registro.h"
 
+#include <algorithm>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -112,4 +115,29 @@ bool TarefaDiaria::devolver(int tag, const QDate &dia, const QString &anterior)
         return true;
     qCWarning(lcDados) << "tarefa diária" << tag << query.lastError().text();
     return false;
+}
+
+QString TarefaDiaria::textoAtendidos(const QDate &dia, const QSet<int> &atendidos)
+{
+    QList<int> ids = atendidos.values();
+    std::sort(ids.begin(), ids.end());
+    QStringList textos;
+    for (int id : ids)
+        textos << QString::number(id);
+    return textoDia(dia) + QLatin1Char(':') + textos.join(QLatin1Char(','));
+}
+
+QSet<int> TarefaDiaria::atendidos(const QString &valor, const QDate &dia)
+{
+    QSet<int> ids;
+    const QString prefixo = textoDia(dia) + QLatin1Char(':');
+    if (!valor.startsWith(prefixo))
+        return ids;
+    for (const QString &texto : valor.mid(prefixo.size()).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = texto.toInt(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
 }

@@ -2,6 +2,7 @@
 #define TAREFADIARIA_H
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 // The store's daily jobs (low-stock alert, consumption log): the day a job
@@ -37,6 +38,13 @@ Resultado reservar(int tag, const QDate &dia, QString *anterior, QString *erro);
 // After such a job failed: the row gets `anterior` back while it still holds
 // `dia` (the next tick tries again).
 bool devolver(int tag, const QDate &dia, const QString &anterior);
+
+// A job that serves several (the managers of the alert) and reached only some
+// gives its row back as the day and the ids served ("yyyy-MM-dd:3,7"), so the
+// next tick serves only the others; the plain day once every one was served.
+QString textoAtendidos(const QDate &dia, const QSet<int> &atendidos);
+// The ids served on `dia` by the row's value (none for another day's).
+QSet<int> atendidos(const QString &valor, const QDate &dia);
 
 } // namespace TarefaDiaria
 

@@ -13,6 +13,7 @@
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -43,6 +44,8 @@ private slots:
     void alertaSoLigado_data();
     void alertaSoLigado();
     void alertaQueFalhaTentaDeNovo();
+    void alertaRecusadaParaUmGerente_data();
+    void alertaRecusadaParaUmGerente();
     void consumoUmaVezPorLinha();
     void soParaOCaixa();
 
@@ -221,6 +224,56 @@ void TstPrincipalTarefasDiarias::alertaQueFalhaTentaDeNovo()
     QCOMPARE(m_api->requisicoes(QStringLiteral("sendMessage")).size(), 6);
     QCOMPARE(m_db->valor("select valor from config where tag=77").toString(),
              QStringLiteral("2025-03-10"));
+}
+
+void TstPrincipalTarefasDiarias::alertaRecusadaParaUmGerente_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::newRow("chat recusado") << 400
+                                   << QByteArray(R"({"ok":false,"error_code":400,"description":"Bad Request: chat not found"})");
+    QTest::newRow("Telegram fora do ar") << 502 << QByteArray("{\"ok\":false}");
+}
+
+// Bia's chat refuses the day's alert, twice: she gets it on a later tick of
+// the day, from whichever station; Ana and Eva never twice; the day is done
+// once all three have it.
+void TstPrincipalTarefasDiarias::alertaRecusadaParaUmGerente()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, corpo);
+    const QJsonObject enviada{{QStringLiteral("message_id"), 1}};
+    m_api->responderOk(QStringLiteral("sendMessage"), enviada);   // Ana
+    m_api->responder(QStringLiteral("sendMessage"), status, corpo);   // Bia
+    m_api->responderOk(QStringLiteral("sendMessage"), enviada);   // Eva
+    m_api->responder(QStringLiteral("sendMessage"), status, corpo);   // Bia again
+    const QString dia = QStringLiteral("select valor from config where tag=77");
+    const QString ana = QStringLiteral("111: Data: 10/03/2025");
+    const QString bia = QStringLiteral("222: Data: 10/03/2025");
+    const QString eva = QStringLiteral("555: Data: 10/03/2025");
+
+    auto p = caixa();
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(alertas(), (QStringList{ana, bia, eva}));
+    QVERIFY(m_db->valor(dia).toString() != QLatin1String("2025-03-10"));
+
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(alertas(), (QStringList{ana, bia, eva, bia}));
+    QVERIFY(m_db->valor(dia).toString() != QLatin1String("2025-03-10"));
+
+    // Another station (or a restart) knows only what the row keeps.
+    Relogio::avancar(5);
+    auto outro = caixa(kOutroCaixa);
+    EstadoPrincipal(*outro).tasksTimeout();
+    QCOMPARE(alertas(), (QStringList{ana, bia, eva, bia, bia}));
+    QVERIFY(m_api->mensagens().last().texto.contains(QStringLiteral("1-Farinha de trigo 24")));
+    QCOMPARE(m_db->valor(dia).toString(), QStringLiteral("2025-03-10"));
+
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    EstadoPrincipal(*outro).tasksTimeout();
+    QCOMPARE(alertas().size(), 5);
 }
 
 // Each order line once in the log, whatever the restarts and stations, and
