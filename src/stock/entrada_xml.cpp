@@ -77,15 +77,20 @@ void Entrada::on_pushButton_ajuste_2_clicked()
 
     const NotaXmlEntrada::Gravacao gravacao = NotaXmlEntrada::gravar(nota, Relogio::agoraSegundos());
     if (!gravacao.ok) {
-        if (gravacao.linha >= 0)
-            QMessageBox::critical(this, QStringLiteral("Leitura de XML"),
-                                  QStringLiteral("Erro de leitura na linha: %1").arg(gravacao.linha));
+        // The file was read: an item the database refused undoes the whole
+        // document, as a failed transaction does.
+        const QString erro = gravacao.erro.simplified();
+        QString motivo = erro;
+        if (gravacao.item > 0) {
+            const QString produto = nota.itens.value(gravacao.item - 1).xProd.trimmed();
+            motivo = produto.isEmpty()
+                         ? QStringLiteral("Item %1 recusado: %2").arg(QString::number(gravacao.item), erro)
+                         : QStringLiteral("Item %1 (%2) recusado: %3")
+                               .arg(QString::number(gravacao.item), produto, erro);
+        }
         QMessageBox::critical(this, QStringLiteral("Leitura de XML"),
-                              gravacao.linha >= 0
-                                  ? gravacao.erro
-                                  : QStringLiteral("Nota Fiscal não importada: nenhum item foi"
-                                                   " gravado.\n%1")
-                                        .arg(gravacao.erro));
+                              QStringLiteral("Nota Fiscal não importada: nenhum item foi gravado.\n%1")
+                                  .arg(motivo));
         return;
     }
     mostrarNotaFiscal(filtroNF);

@@ -114,7 +114,7 @@ NotaXmlEntrada::Gravacao NotaXmlEntrada::gravar(const NotaXml &nota, qint64 data
             db.rollback();
             qCWarning(lcEstoque) << "Leitura de XML: item" << n << erro;
             resultado.ok = false;
-            resultado.linha = n;
+            resultado.item = n + 1;
             resultado.erro = erro;
             return resultado;
         }

@@ -56,7 +56,7 @@ ImportacaoAnterior procurarAnterior(const NotaXml &nota);
 struct Gravacao
 {
     bool ok = true;
-    int linha = -1;   // position of the item refused; -1 when the transaction failed
+    int item = 0;     // number of the item refused, from 1; 0 when the transaction failed
     QString erro;     // the driver's message
 };
 

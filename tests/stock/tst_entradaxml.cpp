@@ -31,7 +31,8 @@ private slots:
     void arquivosRuins_data();
     void arquivosRuins();
     void escolhaCancelada();
-    void falhaNoSegundoItemDesfazTudo();
+    void itemRecusadoDesfazTudo_data();
+    void itemRecusadoDesfazTudo();
     void notaRepetida_data();
     void notaRepetida();
     void atualizacaoDeixaEntradasAntigasSemEmitente();
@@ -187,19 +188,32 @@ void TstEntradaXml::escolhaCancelada()
     QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
 }
 
-void TstEntradaXml::falhaNoSegundoItemDesfazTudo()
+// An item the database refuses: nothing of the document is kept, and one box
+// says so, with the item (counted from 1) and the reason on one line.
+void TstEntradaXml::itemRecusadoDesfazTudo_data()
 {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("segundo item") << "CAM12.M.AZUL" << "Item 2 (Camiseta azul M) recusado: falha";
+    QTest::newRow("terceiro item") << "LAP.01" << "Item 3 (Lápis grafite) recusado: falha";
+}
+
+void TstEntradaXml::itemRecusadoDesfazTudo()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, motivo);
     GatilhosFalha gatilhos(*m_db);
     QVERIFY(gatilhos.criar(QStringLiteral("entrada"), QStringLiteral("before insert"),
-                           QStringLiteral("NEW.cean = 'CAM12.M.AZUL'")));
+                           QStringLiteral("NEW.cean = '%1'").arg(codigo)));
     Entrada t;
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
-    driver.responder(QMessageBox::Ok);
     importar(t, gravar(QStringLiteral("nfe.xml"), NotasXml::nfe()), driver);
-    QCOMPARE(driver.titulos(), (QStringList{"Leitura de XML", "Leitura de XML"}));
-    QCOMPARE(driver.textos().first(), QStringLiteral("Erro de leitura na linha: 1"));
-    QVERIFY2(driver.textos().last().contains(QStringLiteral("falha")), qPrintable(driver.textos().last()));
+    QCOMPARE(driver.titulos(), QStringList{"Leitura de XML"});
+    const QString texto = driver.textos().value(0);
+    QVERIFY2(texto.startsWith(QStringLiteral("Nota Fiscal não importada: nenhum item foi gravado.\n") + motivo),
+             qPrintable(texto));
+    QCOMPARE(texto.count(QLatin1Char('\n')), 1);
     QCOMPARE(m_db->contar(QStringLiteral("entrada"), QStringLiteral("notafiscal=4567")), 0);
     QCOMPARE(m_db->contar(QStringLiteral("entrada")), 6);
 }
