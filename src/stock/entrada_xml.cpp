@@ -5,6 +5,7 @@
 
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "stock/entrada_xml_nota.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
@@ -78,15 +79,19 @@ void Entrada::on_pushButton_ajuste_2_clicked()
     const NotaXmlEntrada::Gravacao gravacao = NotaXmlEntrada::gravar(nota, Relogio::agoraSegundos());
     if (!gravacao.ok) {
         // The file was read: an item the database refused undoes the whole
-        // document, as a failed transaction does.
-        const QString erro = gravacao.erro.simplified();
-        QString motivo = erro;
-        if (gravacao.item > 0) {
+        // document, as a failed transaction does. A lost connection or a lock
+        // conflict is told as every save tells it.
+        QString motivo = Conexao::mensagemFalhaGravacao(QString());
+        if (motivo.isEmpty()) {
+            const QString erro = gravacao.erro.simplified();
             const QString produto = nota.itens.value(gravacao.item - 1).xProd.trimmed();
-            motivo = produto.isEmpty()
-                         ? QStringLiteral("Item %1 recusado: %2").arg(QString::number(gravacao.item), erro)
-                         : QStringLiteral("Item %1 (%2) recusado: %3")
-                               .arg(QString::number(gravacao.item), produto, erro);
+            if (gravacao.item <= 0)
+                motivo = erro;
+            else if (produto.isEmpty())
+                motivo = QStringLiteral("Item %1 recusado: %2").arg(QString::number(gravacao.item), erro);
+            else
+                motivo = QStringLiteral("Item %1 (%2) recusado: %3")
+                             .arg(QString::number(gravacao.item), produto, erro);
         }
         QMessageBox::critical(this, QStringLiteral("Leitura de XML"),
                               QStringLiteral("Nota Fiscal não importada: nenhum item foi gravado.\n%1")
