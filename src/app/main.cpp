@@ -106,5 +106,11 @@ int main(int argc, char *argv[])
     MyServer servidor;
     const bool ouvindo = servidor.iniciar();
     login.mostrarServidorTerminais(ouvindo, servidor.errorString());
+    // A station started before its server takes terminal requests once the
+    // database has given it its port.
+    QObject::connect(&login, &Login::conectado, &servidor, [&login, &servidor] {
+        if (!servidor.isListening())
+            login.mostrarServidorTerminais(servidor.iniciar(), servidor.errorString());
+    });
     return app.exec();
 }
