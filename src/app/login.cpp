@@ -165,25 +165,23 @@ bool Login::conectar(bool avisar)
     ui->pushButton_tentar->show();
     ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
     ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
-    mostrarFalha(aberto ? QSqlError() : erroAbertura);
+    const QString motivo = mostrarFalha(aberto ? QSqlError() : erroAbertura);
     if (!avisar)
         return false;
     QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"),
                              mensagemConexao(erro), QMessageBox::Ok);
-    QMessageBox::critical(
-        this, QStringLiteral("Banco de Dados"),
-        QStringLiteral("O Banco de Dados ainda não está operacional.\n"
-                       "Aguarde alguns instantes e tente novamente.\n\n"
-                       "Verifique se o servidor de banco de dados da loja (%1, porta %2) "
-                       "está ligado e na rede.\n"
-                       "O login será liberado assim que ele responder.\n\n"
-                       "Se o problema persistir, contate admin.")
-            .arg(dbhostname, port));
+    QMessageBox::critical(this, QStringLiteral("Banco de Dados"),
+                          QStringLiteral("O Banco de Dados ainda não está operacional.\n"
+                                         "Aguarde alguns instantes e tente novamente.\n\n"
+                                         "%1\n\n"
+                                         "Se o problema persistir, contate admin.")
+                              .arg(motivo));
     return false;
 }
 
-// Says where the database is and why this station is not in it.
-void Login::mostrarFalha(const QSqlError &erro)
+// Says on the window where the database is and why this station is not in
+// it; returns the same for the box.
+QString Login::mostrarFalha(const QSqlError &erro)
 {
     static const QStringList recusas = {
         QStringLiteral("1044"),   // access denied to the database
@@ -193,21 +191,30 @@ void Login::mostrarFalha(const QSqlError &erro)
     };
     const QString onde = QStringLiteral("%1, porta %2").arg(dbhostname, port);
     QString texto;
+    QString motivo;
     if (dbname.isEmpty()) {
-        texto = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1).").arg(onde);
+        motivo = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1).").arg(onde);
+        texto = motivo;
     } else if (erro.isValid() && recusas.contains(erro.nativeErrorCode())) {
-        texto = QStringLiteral("O servidor de banco de dados (%1) respondeu, mas recusou o acesso "
-                               "desta estação: confira usuário, senha e banco de \"config.conf\".")
-                    .arg(onde);
+        motivo = QStringLiteral("O servidor de banco de dados (%1) respondeu, mas recusou o acesso "
+                                "desta estação: confira usuário, senha e banco de \"config.conf\".")
+                     .arg(onde);
+        texto = motivo;
     } else {
-        const QString verifique = !enderecoDestaMaquina(dbhostname) && dbhostname != ipLocal
+        // A server station's settings name its own address; another station's
+        // always name the server's.
+        const QString verifique = servidor && !enderecoDestaMaquina(dbhostname) && dbhostname != ipLocal
                                       ? QStringLiteral("IP cadastrado diferente do IP atual")
                                       : QStringLiteral("Verifique se servidor está ON");
         texto = QStringLiteral("%1\nServidor de banco de dados inacessível (%2).").arg(verifique, onde);
+        motivo = QStringLiteral("Verifique se o servidor de banco de dados da loja (%1) está ligado "
+                                "e na rede.\nO login será liberado assim que ele responder.")
+                     .arg(onde);
     }
     texto += QStringLiteral("\nNova tentativa a cada %1 s.").arg(kIntervaloTentativasMs / 1000);
     ui->label_db->setText(texto);
     ui->label_db->setStyleSheet(QLatin1String(kVermelho));
+    return motivo;
 }
 
 // Only the window on screen keeps trying: the main window's own Login (never

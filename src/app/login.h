@@ -66,7 +66,7 @@ private:
     // Opens the default connection; the boxes of a failure only when avisar.
     bool conectar(bool avisar);
     ParametrosConexao parametros() const;
-    void mostrarFalha(const QSqlError &erro);
+    QString mostrarFalha(const QSqlError &erro);
     // Tries the server on a connection of its own, off the window's thread,
     // so that a server out of reach never freezes the window.
     void tentarConexao();

@@ -175,69 +175,75 @@ void TstLogin::conectado()
 void TstLogin::conexaoFalha_data()
 {
     QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("papel");
     QTest::addColumn<bool>("textoVazio");
 
+    const QString servidor = QStringLiteral("SERVIDOR");
     // 127.0.0.1, ::1 and the machine's own addresses are this machine, as "localhost" is.
-    QTest::newRow("senha errada em 127.0.0.1") << "senha" << false;
-    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << false;
-    QTest::newRow("desligado em ::1") << "desligado6" << false;
-    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << false;
-    QTest::newRow("localhost") << "localhost" << false;
-    QTest::newRow("outro endereço") << "outro" << false;
-    QTest::newRow("nome do banco vazio") << "semBanco" << true;
+    QTest::newRow("senha errada em 127.0.0.1") << "senha" << servidor << false;
+    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << servidor << false;
+    QTest::newRow("desligado em ::1") << "desligado6" << servidor << false;
+    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << servidor << false;
+    QTest::newRow("localhost") << "localhost" << servidor << false;
+    QTest::newRow("outro endereço") << "outro" << servidor << false;
+    // Another station's settings always name the server's address.
+    QTest::newRow("outro endereço, estação CLIENTE") << "outro" << "CLIENTE" << false;
+    QTest::newRow("nome do banco vazio") << "semBanco" << servidor << true;
 }
 
 void TstLogin::conexaoFalha()
 {
     QFETCH(QString, caso);
+    QFETCH(QString, papel);
     QFETCH(bool, textoVazio);
 
-    const QString diferente = QStringLiteral("IP cadastrado diferente do IP atual");
     const QString verifique = QStringLiteral("Verifique se servidor está ON");
     TestDatabase &db = *m_db;
     QString host = TestDatabase::host();
     int porta = TestDatabase::porta();
-    QString rotuloDb;
-    QStringList linhas = linhasTeste(db);
+    QString usuario = TestDatabase::usuario();
+    QString senha = TestDatabase::senha();
+    QString banco = db.nome();
     if (caso == QLatin1String("senha")) {
         host = QStringLiteral("127.0.0.1");
-        linhas = linhasConfig(host, porta, TestDatabase::usuario(), QStringLiteral("errada"), db.nome());
-        // The server answered: it is not out of reach.
-        rotuloDb = rotuloRecusado(host, porta);
+        senha = QStringLiteral("errada");
     } else if (caso == QLatin1String("desligado")) {
         host = lerIpLocal();
         porta = portaFechada();
-        linhas = linhasConfig(host, porta, TestDatabase::usuario(), TestDatabase::senha(), db.nome());
-        rotuloDb = rotuloInacessivel(verifique, host, porta);
     } else if (caso == QLatin1String("desligado127")) {
         host = QStringLiteral("127.0.0.1");
         porta = portaFechada();
-        linhas = linhasConfig(host, porta, TestDatabase::usuario(), TestDatabase::senha(), db.nome());
-        rotuloDb = rotuloInacessivel(verifique, host, porta);
     } else if (caso == QLatin1String("desligado6")) {
         host = QStringLiteral("::1");
         porta = portaFechada();
-        linhas = linhasConfig(host, porta, TestDatabase::usuario(), TestDatabase::senha(), db.nome());
-        rotuloDb = rotuloInacessivel(verifique, host, porta);
     } else if (caso == QLatin1String("outro")) {
         // No route: refused at once, and not an address of this machine.
         host = QStringLiteral("0.0.0.1");
         porta = portaFechada();
-        linhas = linhasConfig(host, porta, TestDatabase::usuario(), TestDatabase::senha(), db.nome());
-        rotuloDb = rotuloInacessivel(diferente, host, porta);
     } else if (caso == QLatin1String("localhost")) {
-        // Through the machine's default socket, where a server may or may not
-        // be: either way "localhost" is never another address.
         host = QStringLiteral("localhost");
-        linhas = linhasConfig(host, porta, QStringLiteral("ninguem_pdv"), QStringLiteral("x"), db.nome());
+        usuario = QStringLiteral("ninguem_pdv");
+        senha = QStringLiteral("x");
     } else if (caso == QLatin1String("semBanco")) {
-        linhas[4].clear();
-        rotuloDb = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1, porta %2)."
-                                  "\nNova tentativa a cada 5 s.")
-                       .arg(host)
-                       .arg(porta);
+        banco.clear();
     }
-    escreverConfig(linhas);
+    escreverConfig(linhasConfig(host, porta, usuario, senha, banco, papel));
+
+    // What the window says: the server answered and refused the station, or
+    // nothing answered at all.
+    QString rotuloDb = rotuloInacessivel(verifique, host, porta);
+    QString motivo = motivoInacessivel(host, porta);
+    if (caso == QLatin1String("senha")) {
+        rotuloDb = rotuloRecusado(host, porta);
+        motivo = motivoRecusado(host, porta);
+    } else if (caso == QLatin1String("outro") && papel == QLatin1String("SERVIDOR")) {
+        rotuloDb = rotuloInacessivel(QStringLiteral("IP cadastrado diferente do IP atual"), host, porta);
+    } else if (caso == QLatin1String("semBanco")) {
+        rotuloDb = rotuloSemBanco(host, porta);
+        motivo = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1, porta %2).")
+                     .arg(host)
+                     .arg(porta);
+    }
 
     gModoSpooler = 7;
     gPortaServidor = 7;
@@ -252,15 +258,20 @@ void TstLogin::conexaoFalha()
     if (!textoVazio)
         QVERIFY(driver.textos().at(0).startsWith(
             QStringLiteral("Não foi possível conectar ao banco de dados.")));
-    QCOMPARE(driver.textos().at(1), falhaBanco(host, porta));
 
     const QString texto = rotulo(login, "label_db")->text();
     if (caso == QLatin1String("localhost")) {
-        QVERIFY2(texto == rotuloInacessivel(verifique, host, porta) || texto == rotuloRecusado(host, porta),
-                 qPrintable(texto));
+        // Through the machine's default socket, where a server may or may not
+        // be: either way "localhost" is never another address.
+        const bool recusado = texto == rotuloRecusado(host, porta);
+        QVERIFY2(recusado || texto == rotuloDb, qPrintable(texto));
+        QCOMPARE(driver.textos().at(1),
+                 falhaBanco(recusado ? motivoRecusado(host, porta) : motivo));
     } else {
         QCOMPARE(texto, rotuloDb);
+        QCOMPARE(driver.textos().at(1), falhaBanco(motivo));
     }
+    QVERIFY(!driver.textos().at(1).contains(QStringLiteral("XAMPP")));
     QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVermelho);
     QCOMPARE(rotulo(login, "label_ip")->styleSheet(), kVermelho);
     QCOMPARE(rotulo(login, "label_iperror")->styleSheet(), kVermelho);

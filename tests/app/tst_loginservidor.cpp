@@ -106,7 +106,7 @@ void TstLoginServidor::esperaServidor()
     auto *tentar = login.findChild<QPushButton *>("pushButton_tentar");
     auto *sat = login.findChild<QCheckBox *>("checkBox_sat");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos().value(1), falhaBanco(p.host, p.porta));
+    QCOMPARE(driver.textos().value(1), falhaBanco(motivoInacessivel(p.host, p.porta)));
     QVERIFY(!driver.textos().value(1).contains(QStringLiteral("XAMPP")));
     const QString inacessivel =
         rotuloInacessivel(QStringLiteral("Verifique se servidor está ON"), p.host, p.porta);

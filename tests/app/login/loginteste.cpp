@@ -33,12 +33,25 @@ QStringList linhasConfig(const QString &host, int porta, const QString &usuario,
     return {host, QString::number(porta), usuario, cifra.cifrar(senha), banco, papel};
 }
 
-QString falhaBanco(const QString &host, int porta)
+QString falhaBanco(const QString &motivo)
 {
-    return QStringLiteral(
-               "O Banco de Dados ainda não está operacional.\nAguarde alguns instantes e tente novamente."
-               "\n\nVerifique se o servidor de banco de dados da loja (%1, porta %2) está ligado e na rede."
-               "\nO login será liberado assim que ele responder.\n\nSe o problema persistir, contate admin.")
+    return QStringLiteral("O Banco de Dados ainda não está operacional.\nAguarde alguns instantes e "
+                          "tente novamente.\n\n%1\n\nSe o problema persistir, contate admin.")
+        .arg(motivo);
+}
+
+QString motivoInacessivel(const QString &host, int porta)
+{
+    return QStringLiteral("Verifique se o servidor de banco de dados da loja (%1, porta %2) está ligado "
+                          "e na rede.\nO login será liberado assim que ele responder.")
+        .arg(host)
+        .arg(porta);
+}
+
+QString motivoRecusado(const QString &host, int porta)
+{
+    return QStringLiteral("O servidor de banco de dados (%1, porta %2) respondeu, mas recusou o acesso "
+                          "desta estação: confira usuário, senha e banco de \"config.conf\".")
         .arg(host)
         .arg(porta);
 }
@@ -52,8 +65,12 @@ QString rotuloInacessivel(const QString &verifique, const QString &host, int por
 
 QString rotuloRecusado(const QString &host, int porta)
 {
-    return QStringLiteral("O servidor de banco de dados (%1, porta %2) respondeu, mas recusou o acesso "
-                          "desta estação: confira usuário, senha e banco de \"config.conf\".")
+    return motivoRecusado(host, porta) + kNovaTentativa;
+}
+
+QString rotuloSemBanco(const QString &host, int porta)
+{
+    return QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1, porta %2).")
                .arg(host)
                .arg(porta)
            + kNovaTentativa;

@@ -23,12 +23,15 @@ QStringList linhasConfig(const QString &host, int porta, const QString &usuario,
                          const QString &senha, const QString &banco,
                          const QString &papel = QStringLiteral("SERVIDOR"));
 
-// The box of a station without its database, naming the store's server.
-QString falhaBanco(const QString &host, int porta);
-// label_db of a station whose server does not answer (after the first line
-// saying what to check), and of one whose server refused it.
+// The box of a station without its database, with the reason it gives.
+QString falhaBanco(const QString &motivo);
+// The reasons: the store's server does not answer; it refused the station.
+QString motivoInacessivel(const QString &host, int porta);
+QString motivoRecusado(const QString &host, int porta);
+// label_db then (for a server out of reach, after the line saying what to check).
 QString rotuloInacessivel(const QString &verifique, const QString &host, int porta);
 QString rotuloRecusado(const QString &host, int porta);
+QString rotuloSemBanco(const QString &host, int porta);
 
 QLabel *rotulo(Login &login, const char *nome);
 void digitar(QLineEdit *campo, const QString &texto);
