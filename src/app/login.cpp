@@ -19,8 +19,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QThread>
 #include <QTimer>
 #include <QtDebug>
+
+#include <memory>
 
 namespace {
 const char *kVerde = "QLabel{ background-color: green }";
@@ -77,7 +80,7 @@ Login::Login(QWidget *parent)
     servidor = conf.servidor;
     configIntegro = conf.integro;
 
-    conectar();
+    conectar(true);
     lerSat();
 
     ui->label_iperror->setText(servidor ? QStringLiteral("SERVIDOR") : QStringLiteral("CLIENTE"));
@@ -85,6 +88,10 @@ Login::Login(QWidget *parent)
 
 Login::~Login()
 {
+    if (m_tentativa) {
+        m_tentativa->wait();
+        delete m_tentativa;
+    }
     delete ui;
 }
 
@@ -93,7 +100,18 @@ void Login::setAberturaPrincipal(AberturaPrincipal abertura)
     aberturaPrincipal() = std::move(abertura);
 }
 
-void Login::conectar()
+ParametrosConexao Login::parametros() const
+{
+    ParametrosConexao p;
+    p.host = dbhostname;
+    p.porta = port.toInt();
+    p.usuario = username;
+    p.senha = password;
+    p.banco = dbname;
+    return p;
+}
+
+bool Login::conectar(bool avisar)
 {
     if (!configIntegro) {
         // Without readable settings there is nothing to connect to: one box
@@ -103,25 +121,25 @@ void Login::conectar()
         ui->label_db->setText(QStringLiteral("config.conf ausente ou danificado"));
         ui->label_db->setStyleSheet(QLatin1String(kVermelho));
         ui->pushButton_login->setEnabled(false);
+        ui->pushButton_tentar->hide();
         QMessageBox::critical(
             this, QStringLiteral("Banco de Dados"),
             QStringLiteral("O arquivo \"config.conf\" desta estação não pôde ser lido: "
                            "está ausente ou danificado.\n\n"
                            "Grave-o de novo com o botão F1-DataBase e reinicie o programa."));
-        return;
+        return false;
     }
 
-    ParametrosConexao p;
-    p.host = dbhostname;
-    p.porta = port.toInt();
-    p.usuario = username;
-    p.senha = password;
-    p.banco = dbname;
     QString erro;
-    const bool aberto = Conexao::abrirPadrao(p, &erro);
+    const bool aberto = Conexao::abrirPadrao(parametros(), &erro);
     db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 
     if (aberto && !dbname.isEmpty()) {
+        m_conectado = true;
+        if (m_tentativas)
+            m_tentativas->stop();
+        ui->pushButton_tentar->hide();
+        ui->pushButton_login->setEnabled(true);
         ui->label_iperror->setStyleSheet(QLatin1String(kVerde));
         ui->label_ip->setStyleSheet(QLatin1String(kVerde));
         ui->label_db->setText(QStringLiteral("DataBase Conectado..."));
@@ -138,25 +156,141 @@ void Login::conectar()
             }
             // With a port, the server's listen result fills the label.
         }
-        return;
+        return true;
     }
 
+    const QSqlError erroAbertura = db.isValid() ? db.lastError() : QSqlError();
     qCWarning(lcApp) << "Login: database connection failed" << erro;
-    QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"),
-                             mensagemConexao(erro), QMessageBox::Ok);
+    ui->pushButton_login->setEnabled(false);
+    ui->pushButton_tentar->show();
     ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
     ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
-    if (!enderecoDestaMaquina(dbhostname) && dbhostname != ipLocal)
-        ui->label_db->setText(QStringLiteral("IP cadastrado diferente do IP atual"));
-    else
-        ui->label_db->setText(QStringLiteral("Verifique se servidor está ON"));
-    ui->label_db->setStyleSheet(QLatin1String(kVermelho));
-    ui->pushButton_login->setEnabled(false);
+    const QString motivo = mostrarFalha(aberto ? QSqlError() : erroAbertura);
+    if (!avisar)
+        return false;
+    QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"),
+                             mensagemConexao(erro), QMessageBox::Ok);
     QMessageBox::critical(this, QStringLiteral("Banco de Dados"),
                           QStringLiteral("O Banco de Dados ainda não está operacional.\n"
                                          "Aguarde alguns instantes e tente novamente.\n\n"
-                                         "Verifique se o XAMPP já está ativado.\n\n"
-                                         "Se o problema persistir, contate admin."));
+                                         "%1\n\n"
+                                         "Se o problema persistir, contate admin.")
+                              .arg(motivo));
+    return false;
+}
+
+// Says on the window where the database is and why this station is not in
+// it; returns the same for the box.
+QString Login::mostrarFalha(const QSqlError &erro)
+{
+    static const QStringList recusas = {
+        QStringLiteral("1044"),   // access denied to the database
+        QStringLiteral("1045"),   // wrong user or password
+        QStringLiteral("1049"),   // unknown database
+        QStringLiteral("1130"),   // this host may not connect
+    };
+    const QString onde = QStringLiteral("%1, porta %2").arg(dbhostname, port);
+    QString texto;
+    QString motivo;
+    if (dbname.isEmpty()) {
+        motivo = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1).").arg(onde);
+        texto = motivo;
+    } else if (erro.isValid() && recusas.contains(erro.nativeErrorCode())) {
+        motivo = QStringLiteral("O servidor de banco de dados (%1) respondeu, mas recusou o acesso "
+                                "desta estação: confira usuário, senha e banco de \"config.conf\".")
+                     .arg(onde);
+        texto = motivo;
+    } else {
+        // A server station's settings name its own address; another station's
+        // always name the server's.
+        const QString verifique = servidor && !enderecoDestaMaquina(dbhostname) && dbhostname != ipLocal
+                                      ? QStringLiteral("IP cadastrado diferente do IP atual")
+                                      : QStringLiteral("Verifique se servidor está ON");
+        texto = QStringLiteral("%1\nServidor de banco de dados inacessível (%2).").arg(verifique, onde);
+        motivo = QStringLiteral("Verifique se o servidor de banco de dados da loja (%1) está ligado "
+                                "e na rede.\nO login será liberado assim que ele responder.")
+                     .arg(onde);
+    }
+    texto += QStringLiteral("\nNova tentativa a cada %1 s.").arg(kIntervaloTentativasMs / 1000);
+    ui->label_db->setText(texto);
+    ui->label_db->setStyleSheet(QLatin1String(kVermelho));
+    return motivo;
+}
+
+// Only the window on screen keeps trying: the main window's own Login (never
+// shown) leaves its connection to the reconnecting driver.
+void Login::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_conectado || !configIntegro)
+        return;
+    if (!m_tentativas) {
+        m_tentativas = new QTimer(this);
+        m_tentativas->setInterval(kIntervaloTentativasMs);
+        connect(m_tentativas, &QTimer::timeout, this, &Login::tentarConexao);
+    }
+    m_tentativas->start();
+}
+
+void Login::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (m_tentativas)
+        m_tentativas->stop();
+}
+
+void Login::on_pushButton_tentar_clicked()
+{
+    // The next automatic attempt counts from this one.
+    if (m_tentativas && isVisible())
+        m_tentativas->start();
+    tentarConexao();
+}
+
+void Login::tentarConexao()
+{
+    if (m_tentativa || m_conectado || !configIntegro)
+        return;
+    ui->pushButton_tentar->setEnabled(false);
+    const ParametrosConexao p = parametros();
+    const QString nome = QStringLiteral("login-tentativa-%1").arg(quintptr(this), 0, 16);
+    auto erro = std::make_shared<QSqlError>();
+    m_tentativa = QThread::create([p, nome, erro] {
+        {
+            QSqlDatabase teste = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+            Conexao::aplicarParametros(teste, p);
+            if (!teste.open())
+                *erro = teste.lastError();
+            teste.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    connect(m_tentativa, &QThread::finished, this, [this, erro] {
+        m_tentativa->wait();
+        m_tentativa->deleteLater();
+        m_tentativa = nullptr;
+        tentativaTerminou(*erro);
+    });
+    m_tentativa->start();
+}
+
+void Login::tentativaTerminou(const QSqlError &erro)
+{
+    ui->pushButton_tentar->setEnabled(true);
+    if (m_conectado)
+        return;
+    if (erro.isValid()) {
+        qCDebug(lcApp) << "Login: database still out of reach" << erro.nativeErrorCode();
+        mostrarFalha(erro);
+        return;
+    }
+    // The server answers: the station's own connection, then what a start with
+    // the database does.
+    if (!conectar(false))
+        return;
+    lerSat();
+    qCInfo(lcApp, "Login: database reached");
+    emit conectado();
 }
 
 void Login::mostrarServidorTerminais(bool ouvindo, const QString &erro)
@@ -190,8 +324,7 @@ void Login::lerSat()
     }
     if (temLinha)
         ui->checkBox_sat->setChecked(ativo);
-    else
-        ui->checkBox_sat->setEnabled(false);
+    ui->checkBox_sat->setEnabled(temLinha);
 }
 
 void Login::on_checkBox_sat_clicked(bool checked)

@@ -1,11 +1,17 @@
 #ifndef LOGIN_H
 #define LOGIN_H
 
+#include "data/conexao.h"
+
 #include <QMainWindow>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <functional>
+
+class QThread;
+class QTimer;
 
 namespace Ui {
 class Login;
@@ -38,13 +44,33 @@ public:
     static constexpr int kFalhasAntesDaEspera = 3;
     static constexpr int kEsperaMs = 5000;
 
+    // While the window is on screen without a database, a new attempt this often.
+    static constexpr int kIntervaloTentativasMs = 5000;
+
+signals:
+    // The database answered after the window had started without it: the
+    // print settings have just been read.
+    void conectado();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private slots:
     void on_pushButton_login_clicked();
     void on_checkBox_sat_clicked(bool checked);
     void on_pushButton_database_clicked();
+    void on_pushButton_tentar_clicked();
 
 private:
-    void conectar();
+    // Opens the default connection; the boxes of a failure only when avisar.
+    bool conectar(bool avisar);
+    ParametrosConexao parametros() const;
+    QString mostrarFalha(const QSqlError &erro);
+    // Tries the server on a connection of its own, off the window's thread,
+    // so that a server out of reach never freezes the window.
+    void tentarConexao();
+    void tentativaTerminou(const QSqlError &erro);
     void lerSat();
     void executarPrincipal();
     void recusarLogin(const QString &usuario, const QString &mensagem);
@@ -59,6 +85,9 @@ private:
     QString ipLocal;
     int falhasSeguidas = 0;
     bool configIntegro = false;
+    bool m_conectado = false;
+    QTimer *m_tentativas = nullptr;
+    QThread *m_tentativa = nullptr;
 };
 
 #endif

@@ -1,3 +1,4 @@
+#include "app/instanciaunica.h"
 #include "app/login.h"
 #include "app/myserver.h"
 #include "app/principal.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 #include <cstdio>
@@ -92,6 +94,10 @@ int main(int argc, char *argv[])
     definirLocalBrasil();
     instalarTraducaoQt(&app);
     instalarOcultarMarcadores(&app);
+    // A second copy in the same folder would run a second print queue.
+    InstanciaUnica instancia(QDir::currentPath());
+    if (!instancia.adquirir())
+        return 1;
     gInicioPrograma = QDateTime::currentDateTime();
     // A login runs the main window of its session until the user leaves it.
     Login::setAberturaPrincipal([] {
@@ -106,5 +112,11 @@ int main(int argc, char *argv[])
     MyServer servidor;
     const bool ouvindo = servidor.iniciar();
     login.mostrarServidorTerminais(ouvindo, servidor.errorString());
+    // A station started before its server takes terminal requests once the
+    // database has given it its port.
+    QObject::connect(&login, &Login::conectado, &servidor, [&login, &servidor] {
+        if (!servidor.isListening())
+            login.mostrarServidorTerminais(servidor.iniciar(), servidor.errorString());
+    });
     return app.exec();
 }

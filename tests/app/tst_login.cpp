@@ -1,7 +1,6 @@
 #include "app/login.h"
 #include "app/myserver.h"
 #include "widgets/traducao.h"
-#include "support/servidormariadb.h"
 #include "core/cifratexto.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -9,6 +8,7 @@
 #include "data/conexao.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "login/loginteste.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -24,31 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace LoginTeste;
+
 namespace {
-const char *kEstacao = "caixa-teste";
-const QString kVerde = QStringLiteral("QLabel{ background-color: green }");
-const QString kVermelho = QStringLiteral("QLabel{ background-color: red }");
-const QString kAmarelo = QStringLiteral("QLabel{ background-color: yellow }");
-const QString kFalhaBanco = QStringLiteral(
-    "O Banco de Dados ainda não está operacional.\nAguarde alguns instantes e tente novamente."
-    "\n\nVerifique se o XAMPP já está ativado.\n\nSe o problema persistir, contate admin.");
-
-// "config.conf" in the working folder, written line by line as the station keeps it.
-void escreverConfig(const QStringList &linhas)
-{
-    QFile f(QStringLiteral("config.conf"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-    f.write(linhas.join(QLatin1Char('\n')).toUtf8());
-}
-
-QStringList linhasConfig(const QString &host, int porta, const QString &usuario,
-                         const QString &senha, const QString &banco,
-                         const QString &papel = QStringLiteral("SERVIDOR"))
-{
-    CifraTexto cifra(CifraTexto::chavePrograma());
-    return {host, QString::number(porta), usuario, cifra.cifrar(senha), banco, papel};
-}
-
 // The lines that point config.conf at the test database.
 QStringList linhasTeste(const TestDatabase &db, const QString &papel = QStringLiteral("SERVIDOR"))
 {
@@ -74,16 +52,6 @@ int portaFechada()
     return s.serverPort();
 }
 
-QLabel *rotulo(Login &l, const char *nome) { return l.findChild<QLabel *>(nome); }
-
-void digitar(QLineEdit *campo, const QString &texto)
-{
-    campo->setFocus();
-    for (const QChar ch : texto) {
-        QTest::sendKeyEvent(QTest::Press, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 }
 
 class TstLogin : public QObject
@@ -102,7 +70,6 @@ private slots:
     void configDanificado();
     void rotuloServidorTerminais_data();
     void rotuloServidorTerminais();
-    void entrarSemServidor();
     void recusasSeguidas();
     void botoesEmPortugues();
     void papelDaEstacao_data();
@@ -208,54 +175,75 @@ void TstLogin::conectado()
 void TstLogin::conexaoFalha_data()
 {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<QString>("rotuloDb");
+    QTest::addColumn<QString>("papel");
     QTest::addColumn<bool>("textoVazio");
 
-    const QString diferente = QStringLiteral("IP cadastrado diferente do IP atual");
-    const QString verifique = QStringLiteral("Verifique se servidor está ON");
+    const QString servidor = QStringLiteral("SERVIDOR");
     // 127.0.0.1, ::1 and the machine's own addresses are this machine, as "localhost" is.
-    QTest::newRow("senha errada em 127.0.0.1") << "senha" << verifique << false;
-    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << verifique << false;
-    QTest::newRow("desligado em ::1") << "desligado6" << verifique << false;
-    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << verifique << false;
-    QTest::newRow("localhost") << "localhost" << verifique << false;
-    QTest::newRow("outro endereço") << "outro" << diferente << false;
-    QTest::newRow("nome do banco vazio") << "semBanco" << diferente << true;
+    QTest::newRow("senha errada em 127.0.0.1") << "senha" << servidor << false;
+    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << servidor << false;
+    QTest::newRow("desligado em ::1") << "desligado6" << servidor << false;
+    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << servidor << false;
+    QTest::newRow("localhost") << "localhost" << servidor << false;
+    QTest::newRow("outro endereço") << "outro" << servidor << false;
+    // Another station's settings always name the server's address.
+    QTest::newRow("outro endereço, estação CLIENTE") << "outro" << "CLIENTE" << false;
+    QTest::newRow("nome do banco vazio") << "semBanco" << servidor << true;
 }
 
 void TstLogin::conexaoFalha()
 {
     QFETCH(QString, caso);
-    QFETCH(QString, rotuloDb);
+    QFETCH(QString, papel);
     QFETCH(bool, textoVazio);
 
+    const QString verifique = QStringLiteral("Verifique se servidor está ON");
     TestDatabase &db = *m_db;
-    QStringList linhas = linhasTeste(db);
+    QString host = TestDatabase::host();
+    int porta = TestDatabase::porta();
+    QString usuario = TestDatabase::usuario();
+    QString senha = TestDatabase::senha();
+    QString banco = db.nome();
     if (caso == QLatin1String("senha")) {
-        linhas = linhasConfig(QStringLiteral("127.0.0.1"), TestDatabase::porta(),
-                              TestDatabase::usuario(), QStringLiteral("errada"), db.nome());
+        host = QStringLiteral("127.0.0.1");
+        senha = QStringLiteral("errada");
     } else if (caso == QLatin1String("desligado")) {
-        linhas = linhasConfig(lerIpLocal(), portaFechada(), TestDatabase::usuario(),
-                              TestDatabase::senha(), db.nome());
+        host = lerIpLocal();
+        porta = portaFechada();
     } else if (caso == QLatin1String("desligado127")) {
-        linhas = linhasConfig(QStringLiteral("127.0.0.1"), portaFechada(), TestDatabase::usuario(),
-                              TestDatabase::senha(), db.nome());
+        host = QStringLiteral("127.0.0.1");
+        porta = portaFechada();
     } else if (caso == QLatin1String("desligado6")) {
-        linhas = linhasConfig(QStringLiteral("::1"), portaFechada(), TestDatabase::usuario(),
-                              TestDatabase::senha(), db.nome());
+        host = QStringLiteral("::1");
+        porta = portaFechada();
     } else if (caso == QLatin1String("outro")) {
         // No route: refused at once, and not an address of this machine.
-        linhas = linhasConfig(QStringLiteral("0.0.0.1"), portaFechada(), TestDatabase::usuario(),
-                              TestDatabase::senha(), db.nome());
+        host = QStringLiteral("0.0.0.1");
+        porta = portaFechada();
     } else if (caso == QLatin1String("localhost")) {
-        linhas = linhasConfig(QStringLiteral("localhost"), TestDatabase::porta(),
-                              QStringLiteral("ninguem_pdv"), QStringLiteral("x"), db.nome());
+        host = QStringLiteral("localhost");
+        usuario = QStringLiteral("ninguem_pdv");
+        senha = QStringLiteral("x");
     } else if (caso == QLatin1String("semBanco")) {
-        if (enderecoDestaMaquina(TestDatabase::host()))
-            rotuloDb = QStringLiteral("Verifique se servidor está ON");
-        linhas[4].clear();
+        banco.clear();
     }
-    escreverConfig(linhas);
+    escreverConfig(linhasConfig(host, porta, usuario, senha, banco, papel));
+
+    // What the window says: the server answered and refused the station, or
+    // nothing answered at all.
+    QString rotuloDb = rotuloInacessivel(verifique, host, porta);
+    QString motivo = motivoInacessivel(host, porta);
+    if (caso == QLatin1String("senha")) {
+        rotuloDb = rotuloRecusado(host, porta);
+        motivo = motivoRecusado(host, porta);
+    } else if (caso == QLatin1String("outro") && papel == QLatin1String("SERVIDOR")) {
+        rotuloDb = rotuloInacessivel(QStringLiteral("IP cadastrado diferente do IP atual"), host, porta);
+    } else if (caso == QLatin1String("semBanco")) {
+        rotuloDb = rotuloSemBanco(host, porta);
+        motivo = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1, porta %2).")
+                     .arg(host)
+                     .arg(porta);
+    }
 
     gModoSpooler = 7;
     gPortaServidor = 7;
@@ -270,9 +258,20 @@ void TstLogin::conexaoFalha()
     if (!textoVazio)
         QVERIFY(driver.textos().at(0).startsWith(
             QStringLiteral("Não foi possível conectar ao banco de dados.")));
-    QCOMPARE(driver.textos().at(1), kFalhaBanco);
 
-    QCOMPARE(rotulo(login, "label_db")->text(), rotuloDb);
+    const QString texto = rotulo(login, "label_db")->text();
+    if (caso == QLatin1String("localhost")) {
+        // Through the machine's default socket, where a server may or may not
+        // be: either way "localhost" is never another address.
+        const bool recusado = texto == rotuloRecusado(host, porta);
+        QVERIFY2(recusado || texto == rotuloDb, qPrintable(texto));
+        QCOMPARE(driver.textos().at(1),
+                 falhaBanco(recusado ? motivoRecusado(host, porta) : motivo));
+    } else {
+        QCOMPARE(texto, rotuloDb);
+        QCOMPARE(driver.textos().at(1), falhaBanco(motivo));
+    }
+    QVERIFY(!driver.textos().at(1).contains(QStringLiteral("XAMPP")));
     QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVermelho);
     QCOMPARE(rotulo(login, "label_ip")->styleSheet(), kVermelho);
     QCOMPARE(rotulo(login, "label_iperror")->styleSheet(), kVermelho);
@@ -346,6 +345,9 @@ void TstLogin::configDanificado()
     QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVermelho);
     QVERIFY(!login.findChild<QPushButton *>("pushButton_login")->isEnabled());
     QVERIFY(login.findChild<QPushButton *>("pushButton_database")->isEnabled());
+    // Nothing to try again until the file is written anew.
+    login.show();
+    QVERIFY(!login.findChild<QPushButton *>("pushButton_tentar")->isVisible());
 
     QFile f(QStringLiteral("config.conf"));
     if (caso == QLatin1String("semArquivo")) {
@@ -394,40 +396,6 @@ void TstLogin::rotuloServidorTerminais()
         QCOMPARE(l->text(), QStringLiteral("Config TCP Server Ok!"));
         QCOMPARE(l->styleSheet(), kVerde);
     }
-}
-
-// The server goes down while the login window waits: the user is told that,
-// not that the account does not exist.
-void TstLogin::entrarSemServidor()
-{
-    ServidorMariaDB servidor;
-    QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
-    QVERIFY(servidor.sql(QStringLiteral(
-        "create table pdv.usuario (id_usuario int, username varchar(50), nome varchar(50),"
-        " email varchar(50), tipo int, password varchar(50), ativo int);"
-        "insert into pdv.usuario values (7, 'joao', 'João', '', 4, md5('s3nha'), 1);")));
-    const ParametrosConexao p = servidor.parametros();
-    escreverConfig(linhasConfig(p.host, p.porta, p.usuario, p.senha, p.banco));
-    ModalDriver driver;
-    Login login;
-    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("DataBase Conectado..."));
-    QVERIFY(servidor.parar());
-
-    digitar(login.findChild<QLineEdit *>("lineEdit_user"), QStringLiteral("joao"));
-    digitar(login.findChild<QLineEdit *>("lineEdit_pass"), QStringLiteral("s3nha"));
-    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(rotulo(login, "label_db")->text(),
-             QStringLiteral("Sem conexão com o banco de dados. Verifique se o servidor está ON."));
-    QCOMPARE(m_aberturas, 0);
-
-    // Back up: the same window logs in without a restart.
-    QVERIFY2(servidor.iniciar(), qPrintable(servidor.erro()));
-    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery(QStringLiteral("select 1")).next(), 15000);
-    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
-    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("Usuário e senha corretos"));
-    QCOMPARE(m_aberturas, 1);
-    QCOMPARE(gIdUsuario, 7);
 }
 
 // Every refusal leaves an audit row without the password; the third in a row

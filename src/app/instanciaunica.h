@@ -1,0 +1,30 @@
+#ifndef INSTANCIAUNICA_H
+#define INSTANCIAUNICA_H
+
+#include <QLockFile>
+#include <QString>
+
+class QWidget;
+
+// One copy of the program per working folder: a lock file there ("pdv.lock"),
+// held while the program runs. A lock left by a copy that ended without
+// letting it go (a crash, a power cut) is taken over; a lock held by a
+// running copy never is, however old.
+class InstanciaUnica
+{
+public:
+    explicit InstanciaUnica(const QString &pasta);
+
+    // True when this copy may run: it holds the lock, or the folder takes no
+    // lock file (then nothing is guarded and the copy runs). False, after a
+    // box saying so, when another copy already runs in the folder.
+    bool adquirir(QWidget *pai = nullptr);
+
+    static QString nomeArquivo() { return QStringLiteral("pdv.lock"); }
+
+private:
+    QString m_pasta;
+    QLockFile m_trava;
+};
+
+#endif
