@@ -63,7 +63,7 @@ QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
 {
-    // One look-up by the order's key per payment.
+    // A payment counts unless its order is there and not sold.
     return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
                           " and not (%2))")
         .arg(pagamento, condicaoPedidoVendido(QStringLiteral("vendido")));
