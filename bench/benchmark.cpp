@@ -232,13 +232,21 @@ int main(int argc, char **argv)
                   pisoItens(fim - 30LL * 86400)};
     casos << Caso{QStringLiteral("LerTotalCaixa, por modo"),
                   [=]() { QueryUtility::LerTotalCaixa(0, caixa, int(abertura)); return 1; },
-                  QStringLiteral("select sum(valor) from formapagto where id_caixa=%1 and data>=%2"
-                                 " group by modopagto").arg(caixa).arg(abertura)};
+                  QStringLiteral("select sum(f.valor) from %1 where f.id_caixa=%2 and f.data>=%3 and %4"
+                                 " group by f.modopagto")
+                      .arg(Bench::pagamentosContados)
+                      .arg(caixa)
+                      .arg(abertura)
+                      .arg(Bench::condicaoPagamentosContados)};
     casos << Caso{QStringLiteral("LerTotalCaixa, cartões"),
                   [=]() { QueryUtility::LerTotalCaixa(3, caixa, int(abertura)); return 1; },
-                  QStringLiteral("select sum(valor) from formapagto join bandeira_cartaocredito b"
-                                 " on formapagto.id_bandeira=b.id_bandeira where id_caixa=%1 and data>=%2"
-                                 " and coalesce(b.codigo,'')!='PIX'").arg(caixa).arg(abertura)};
+                  QStringLiteral("select sum(f.valor) from %1 join bandeira_cartaocredito b"
+                                 " on f.id_bandeira=b.id_bandeira where f.id_caixa=%2 and f.data>=%3"
+                                 " and coalesce(b.codigo,'')!='PIX' and %4")
+                      .arg(Bench::pagamentosContados)
+                      .arg(caixa)
+                      .arg(abertura)
+                      .arg(Bench::condicaoPagamentosContados)};
     casos << Caso{QStringLiteral("VerificarPedidoIntegracao"),
                   []() { return int(QueryUtility::VerificarPedidoIntegracao()); },
                   QStringLiteral("select exists(select 1 from pedido where status=128 and horario>=%1)")

@@ -1,6 +1,8 @@
 #include "caso.h"
 #include "comum.h"
 
+#include "data/queryutility_analise.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,6 +29,11 @@ const QString colunasCardapioSecao = QStringLiteral(
     " from cardapio c join preco p on c.id_preco=p.id_preco join item i on p.id_item=i.id_item"
     " join tipo t on i.id_tipo=t.id_tipo join menu m on c.id_menu=m.id_menu"
     " join tamanho tm on p.id_tamanho=tm.id_tamanho left join estoque e on e.id_preco=p.id_preco");
+
+const QString pagamentosContados =
+    QStringLiteral("formapagto f left join pedido p on p.id_pedido=f.id_pedido");
+const QString condicaoPagamentosContados =
+    QStringLiteral("(p.id_pedido is null or %1)").arg(QueryUtility::condicaoPedidoVendido(QStringLiteral("p")));
 
 QString literal(const QString &texto)
 {

@@ -54,6 +54,11 @@ extern const QString colunasListaPedidos;
 // The columns and tables of a menu section's search, as the data layer reads them.
 extern const QString colunasCardapioSecao;
 
+// The payments the money figures count, as a plain statement writes them:
+// the payment table as `f` with its order, if any, as `p`, and the condition.
+extern const QString pagamentosContados;
+extern const QString condicaoPagamentosContados;
+
 // Groups of cases kept in files of their own.
 void casosVendas(QVector<Caso> &casos, const Contexto &contexto);
 void casosPrecos(QVector<Caso> &casos, const Contexto &contexto);

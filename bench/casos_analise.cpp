@@ -63,6 +63,11 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
     const QString periodo = QStringLiteral(" between %1 and %2").arg(p.inicio).arg(p.fim);
 
     // The daily totals: the payments by day and kind, summed by weekday.
+    const QString diasPuro = QStringLiteral("select from_unixtime(f.data,'%Y-%m-%d'), f.modopagto,"
+                                            " sum(f.valor) from ")
+                             + pagamentosContados + QStringLiteral(" where f.data") + periodo
+                             + QStringLiteral(" and ") + condicaoPagamentosContados
+                             + QStringLiteral(" group by 1, 2");
     Caso totais{QStringLiteral("Análise de Vendas: totais diários, um ano"),
                  [p]() {
                      QVector<QueryUtility::PagamentoDia> linhas;
@@ -72,18 +77,15 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                          QDateTime::fromSecsSinceEpoch(p.fim).date());
                      return linhas.size() + (r.vendas() > 0 ? 0 : 1);
                  },
-                 QStringLiteral("select from_unixtime(data,'%Y-%m-%d'), modopagto, sum(valor)"
-                                " from formapagto where data") + periodo + QStringLiteral(" group by 1, 2")};
+                 diasPuro};
     casos << totais;
 
     // The daily results tab: those totals, the SAT sales and the sessions.
     Caso dias{QStringLiteral("Análise de Vendas: TotalDiario (resultados diários), um ano"),
               [tela]() { return (*tela)->dias(); }, QString()};
     dias.antes = preparar;
-    dias.puro = [periodo]() {
-        int linhas = executarPuro(QStringLiteral(
-            "select from_unixtime(data,'%Y-%m-%d'), modopagto, sum(valor) from formapagto"
-            " where data") + periodo + QStringLiteral(" group by 1, 2"));
+    dias.puro = [periodo, diasPuro]() {
+        int linhas = executarPuro(diasPuro);
         linhas += executarPuro(QStringLiteral(
             "select sum(pedido.total) from sat_venda inner join pedido on"
             " sat_venda.pedido=pedido.id_pedido where sat_venda.timestamp") + periodo);
@@ -111,9 +113,10 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
             "select count(*), sum(entrega), sum(desconto), sum(total), sum(ifoodvalor),"
             " sum(case when id_endereco>0 then total-desconto end) from pedido where horario")
             + periodo);
-        linhas += executarPuro(QStringLiteral(
-            "select modopagto, id_bandeira, sum(valor) from formapagto where data") + periodo
-            + QStringLiteral(" group by modopagto, id_bandeira"));
+        linhas += executarPuro(QStringLiteral("select f.modopagto, f.id_bandeira, sum(f.valor) from ")
+                               + pagamentosContados + QStringLiteral(" where f.data") + periodo
+                               + QStringLiteral(" and ") + condicaoPagamentosContados
+                               + QStringLiteral(" group by f.modopagto, f.id_bandeira"));
         linhas += executarPuro(QStringLiteral(
             "select sum(d.qtde/d.fracao), sum(d.valorItem) from pedido join pedido_detalhe d"
             " on d.id_pedido=pedido.id_pedido where pedido.horario") + periodo);
@@ -132,12 +135,15 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                      },
                      QString()};
     faturamento.puro = [periodo]() {
-        int linhas = executarPuro(QStringLiteral(
-            "select modopagto, sum(valor) from formapagto where data") + periodo
-            + QStringLiteral(" group by modopagto"));
-        linhas += executarPuro(QStringLiteral(
-            "select id_bandeira, sum(valor) from formapagto where modopagto>1 and id_bandeira>0"
-            " and data") + periodo + QStringLiteral(" group by id_bandeira"));
+        int linhas = executarPuro(QStringLiteral("select f.modopagto, sum(f.valor) from ")
+                                  + pagamentosContados + QStringLiteral(" where f.data") + periodo
+                                  + QStringLiteral(" and ") + condicaoPagamentosContados
+                                  + QStringLiteral(" group by f.modopagto"));
+        linhas += executarPuro(QStringLiteral("select f.id_bandeira, sum(f.valor) from ")
+                               + pagamentosContados
+                               + QStringLiteral(" where f.modopagto>1 and f.id_bandeira>0 and f.data")
+                               + periodo + QStringLiteral(" and ") + condicaoPagamentosContados
+                               + QStringLiteral(" group by f.id_bandeira"));
         linhas += executarPuro(QStringLiteral(
             "select id_endereco>0, id_mesa>0, count(*), sum(total-desconto) from pedido"
             " where horario") + periodo + kVendido + QStringLiteral(" group by 1, 2"));

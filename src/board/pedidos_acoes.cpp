@@ -8,6 +8,8 @@
 #include "board/registro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido.h"
+#include "data/conexao.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
 
@@ -194,6 +196,7 @@ void Pedidos::on_pushButton_cancela_clicked()
 {
     // Whoever typed the password answers for the cancellation.
     QString responsavel = gUsername;
+    int idResponsavel = gIdUsuario;
     if ((gTipoUsuario & kGerente) == 0) {
         PassWord senha(0, kGerente, this);
         senha.setModal(true);
@@ -204,6 +207,7 @@ void Pedidos::on_pushButton_cancela_clicked()
             return;
         }
         responsavel = senha.getUsuario();
+        idResponsavel = senha.getIdUsuario();
     }
     if (!confirmar(QStringLiteral("Cancelar Pedidos"), QStringLiteral("Cancelar Pedidos.\nConfirma?")))
         return;
@@ -213,21 +217,21 @@ void Pedidos::on_pushButton_cancela_clicked()
         return;
     }
 
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "update pedido set user_admin=:user_admin, status=:status where id_pedido=:id_pedido"));
-    query.bindValue(QStringLiteral(":user_admin"), responsavel);
-    query.bindValue(QStringLiteral(":status"), int(Cancelado));
-    query.bindValue(QStringLiteral(":id_pedido"), idPedidoAtual);
-    if (!query.exec()) {
-        qCWarning(lcPainel) << "cancelamento do pedido" << idPedidoAtual << "falhou:"
-                            << query.lastError().text();
-        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"),
-                                 QStringLiteral("Erro no Cancelamento de pedidos!"));
+    // Its payments go with it; one cancelled meanwhile elsewhere stays as it is.
+    CancelamentoPedido c;
+    c.idPedido = idPedidoAtual;
+    c.comAdmin = true;
+    c.nomeAdmin = responsavel;
+    c.idAdmin = idResponsavel;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    if (r.estado != ResultadoCancelamento::Cancelado && r.estado != ResultadoCancelamento::JaCancelado) {
+        qCWarning(lcPainel) << "cancelamento do pedido" << idPedidoAtual << "falhou:" << r.erro;
+        QMessageBox::information(
+            this, QStringLiteral("Cancelar Pedidos"),
+            Conexao::mensagemFalhaGravacao(QStringLiteral("Erro no Cancelamento de pedidos!")));
         idPedidoAtual = 0;
         return;
     }
-    qCInfo(lcPainel) << "pedido" << idPedidoAtual << "cancelado";
     for (int status : {Entrada, Cozinha, Pronto, SaiuParaEntrega, Finalizado, Cancelado})
         atualizarLista(status);
 }

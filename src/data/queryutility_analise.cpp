@@ -61,6 +61,14 @@ QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
     return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
 }
 
+QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
+{
+    // A payment counts unless its order is there and not sold.
+    return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
+                          " and not (%2))")
+        .arg(pagamento, condicaoPedidoVendido(QStringLiteral("vendido")));
+}
+
 namespace {
 
 // The filters of the order list after "where"; the iFood cancellation
@@ -201,7 +209,9 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
         "select from_unixtime(data,'%Y-%m-%d') as dia, modopagto, sum(valor) from formapagto"
-        " where data between :ini and :fim group by dia, modopagto order by dia, modopagto"));
+        " where data between :ini and :fim and ")
+        + condicaoPagamentoVendido()
+        + QStringLiteral(" group by dia, modopagto order by dia, modopagto"));
     vincularPeriodo(query, p);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");

@@ -21,9 +21,14 @@ namespace QueryUtility {
     // ENTRADA, COZINHA, PRONTO, SAIU PARA ENTREGA, FINALIZADO, CONSIGNADO,
     // CARNE, DEVOLUÇÃO or AGENDAMENTO. Cancelled ones (CANCELADO, CANC. REQ.,
     // CANC IFOOD) and those still waiting to be accepted (INTEGRAÇÂO, INTEGR
-    // AGEND) are left out, as their payments are out of the billing.
-    // The condition over the order table's alias `tabela`.
+    // AGEND) are left out. The condition over the order table's alias `tabela`.
     QString condicaoPedidoVendido(const QString &tabela = QStringLiteral("pedido"));
+    // The payments that count in the cash session's totals, the billing and
+    // the daily totals: those of sold orders, and those that belong to no
+    // order. A cancelled order's payment is removed with its cancellation; a
+    // waiting order's counts once the order is accepted. The condition over
+    // the payment table's alias `pagamento`.
+    QString condicaoPagamentoVendido(const QString &pagamento = QStringLiteral("formapagto"));
 
     // Filters of the order list; empty texts keep every order.
     struct FiltroAnalise {
@@ -67,8 +72,9 @@ namespace QueryUtility {
     };
     MediasAnalise LerMediasAnalise(const PeriodoAnalise &p, int primeiraComanda);
 
-    // Payments of the period summed by day (the server's date of
-    // formapagto.data) and payment kind, oldest day first.
+    // The payments that count (condicaoPagamentoVendido) of the period summed
+    // by day (the server's date of formapagto.data) and payment kind, oldest
+    // day first.
     struct PagamentoDia {
         QDate dia;
         int modo = 0;

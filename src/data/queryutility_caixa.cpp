@@ -1,4 +1,5 @@
 #include "data/queryutility_caixa.h"
+#include "data/queryutility_analise.h"
 #include "data/registro.h"
 #include "leituramodelo.h"
 #include "queryutility_apoio.h"
@@ -32,10 +33,10 @@ int fechamentoAbertoNoModelo(int idUsuario, QSqlQueryModel *model, bool *falhou)
 }
 
 // The payments of a cashier since a time, grouped by payment kind or one per row.
-void pagamentosDoCaixa(const char *sql, int idUsuario, QSqlQueryModel *model, int desde)
+void pagamentosDoCaixa(const QString &sql, int idUsuario, QSqlQueryModel *model, int desde)
 {
     QSqlQuery query;
-    query.prepare(QString::fromLatin1(sql));
+    query.prepare(sql);
     query.bindValue(QStringLiteral(":user"), idUsuario);
     query.bindValue(QStringLiteral(":horario"), desde);
     executarNoModelo(query, model, false, "");
@@ -204,8 +205,8 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
         "left join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
         "where formapagto.data>=:abre and formapagto.data<=:fecha "
-        "and fechamentocaixa.id_usuario=:user and fechamentocaixa.id_fechacaixa=:caixa "
-        "order by formapagto.modopagto asc"));
+        "and fechamentocaixa.id_usuario=:user and fechamentocaixa.id_fechacaixa=:caixa and %1 "
+        "order by formapagto.modopagto asc").arg(condicaoPagamentoVendido()));
     query.bindValue(QStringLiteral(":abre"), inicio);
     query.bindValue(QStringLiteral(":fecha"), fim);
     query.bindValue(QStringLiteral(":user"), idUsuario);
@@ -245,8 +246,8 @@ QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const Q
     return QStringLiteral(
                "select sum(valor) from formapagto "
                "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
-               "where formapagto.id_caixa=%1 and formapagto.data>=%2 and %3")
-        .arg(caixa, desde, condicao);
+               "where formapagto.id_caixa=%1 and formapagto.data>=%2 and %3 and %4")
+        .arg(caixa, desde, condicao, condicaoPagamentoVendido());
 }
 
 double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok)
@@ -256,9 +257,10 @@ double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok)
     QString sql;
     if (tipo == 0)
         sql = QStringLiteral(
-            "select sum(valor) from formapagto "
-            "where formapagto.id_caixa=:user and formapagto.data>=:horario "
-            "group by formapagto.modopagto ");
+                  "select sum(valor) from formapagto "
+                  "where formapagto.id_caixa=:user and formapagto.data>=:horario and %1 "
+                  "group by formapagto.modopagto ")
+                  .arg(condicaoPagamentoVendido());
     else
         sql = somaVendasCaixaSql(tipo, QStringLiteral(":user"), QStringLiteral(":horario"));
     if (sql.isEmpty()) {
@@ -275,10 +277,11 @@ double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok)
 void QueryUtility::LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde)
 {
     pagamentosDoCaixa(
-        "select caixa.valor_abertura, formapagto.modopagto, sum(valor) from formapagto "
-        "left join caixa on caixa.id_usuario=formapagto.id_caixa "
-        "where formapagto.id_caixa=:user and formapagto.data>=:horario "
-        "group by formapagto.modopagto ",
+        QStringLiteral("select caixa.valor_abertura, formapagto.modopagto, sum(valor) from formapagto "
+                       "left join caixa on caixa.id_usuario=formapagto.id_caixa "
+                       "where formapagto.id_caixa=:user and formapagto.data>=:horario and %1 "
+                       "group by formapagto.modopagto ")
+            .arg(condicaoPagamentoVendido()),
         idUsuario, model, desde);
 }
 

@@ -31,17 +31,20 @@ namespace QueryUtility {
     bool UpdateFechamentoGerente(int idFechamento, int idGerente, const QString &userGerente);
     bool LerFechamentoCaixa(int idFechamento, QSqlQueryModel *model);
     bool LerResumoFechamento(int idFechamento, QSqlQueryModel *model);
-    // The cashier's payments between `inicio` and `fim`; equal times (an open
-    // session) read up to now. Pedido, Pagamento, Valor (R$) as formatted text
-    // for display, Caixa, id_fechacaixa, Bandeira, then the same amount as a
-    // number (column 6) and the brand's codigo.
+    // The cashier's payments that count (condicaoPagamentoVendido) between
+    // `inicio` and `fim`; equal times (an open session) read up to now.
+    // Pedido, Pagamento, Valor (R$) as formatted text for display, Caixa,
+    // id_fechacaixa, Bandeira, then the same amount as a number (column 6)
+    // and the brand's codigo.
     bool LerPagamentosFechamento(int idUsuario, int idFechamento, QSqlQueryModel *model,
                                         qint64 inicio, qint64 fim);
 
     // Amounts of a session; 0 with *ok (when given) false when the query failed.
     double LerAberturaCaixa(int idUsuario, bool *ok = nullptr);
     // Sum received by the cashier since `desde`: type 1 cash, 2 PIX, 3 card
-    // (any brand but PIX), 0 the first payment kind; other types give 0.
+    // (any brand but PIX), 0 the first payment kind; other types give 0. Here
+    // and in the summary, only the payments that count
+    // (condicaoPagamentoVendido): none of an order still waiting to be accepted.
     double LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok = nullptr);
     // The statement of LerTotalCaixa for types 1 to 3 (empty for others), with
     // the cashier and the start given as SQL: bound names, or another

@@ -1,3 +1,4 @@
+#include "data/queryutility_analise.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/registro.h"
@@ -226,8 +227,9 @@ void QueryUtility::LerFaturamentoModoPagto(qint64 inicio, qint64 fim, QSqlQueryM
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select modopagto, sum(formapagto.valor) as total from formapagto"
-        " where data >= :ini and data<= :fim group by modopagto order by total desc"));
+                      "select modopagto, sum(formapagto.valor) as total from formapagto"
+                      " where data >= :ini and data<= :fim and %1 group by modopagto order by total desc")
+                      .arg(condicaoPagamentoVendido()));
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
     executarSempreNoModelo(query, model);
@@ -237,11 +239,12 @@ void QueryUtility::LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryMo
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select nomebandeira, sum(formapagto.valor) as total, taxa,"
-        " sum(formapagto.valor)*(100-taxa)/100 as liquido from formapagto"
-        " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
-        " where data >= :ini and data<= :fim and modopagto > 1 and formapagto.id_bandeira>0"
-        " group by nomebandeira order by total desc"));
+                      "select nomebandeira, sum(formapagto.valor) as total, taxa,"
+                      " sum(formapagto.valor)*(100-taxa)/100 as liquido from formapagto"
+                      " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
+                      " where data >= :ini and data<= :fim and modopagto > 1 and formapagto.id_bandeira>0"
+                      " and %1 group by nomebandeira order by total desc")
+                      .arg(condicaoPagamentoVendido()));
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
     if (!executarSempreNoModelo(query, model))

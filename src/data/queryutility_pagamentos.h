@@ -35,8 +35,10 @@ namespace QueryUtility {
     bool LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model);
     // Sum per payment kind from `dia` 00:00:00 to `dia` + `dias` 23:59:59 (by payment time).
     bool LerSomaPagamentosPeriodo(const QDate &dia, QSqlQueryModel *model, int dias);
+    // The billing: the payments that count (condicaoPagamentoVendido) by
+    // payment kind, largest first (by payment time).
     void LerFaturamentoModoPagto(qint64 inicio, qint64 fim, QSqlQueryModel *model);
-    // Gross, fee and net amount per card brand (by payment time).
+    // The same payments' gross, fee and net amount per card brand.
     void LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryModel *model);
 
     // Instalment lists. Columns: data, numparcela, cliente.nome, id_pedido, horario,

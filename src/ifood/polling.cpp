@@ -2,6 +2,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido.h"
 #include "data/conexao.h"
 #include "data/queryutility_pedidos.h"
 #include "ifood/importacaoifood.h"
@@ -186,5 +187,9 @@ bool iFood_checkPedido(const QString &idExterno)
 
 bool iFood_cancelarPedido(const QString &idExterno, int status)
 {
-    return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
+    // A cancellation request may still be denied: the order keeps its payment
+    // until then (the figures leave it out meanwhile).
+    if (status != kCancIfood)
+        return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
+    return cancelarPedidoExterno(idExterno, status);
 }

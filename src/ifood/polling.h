@@ -24,6 +24,8 @@ bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QStr
 bool iFoodAckV4(const QJsonDocument &registros, const QString &token);
 // An order with this external id taken in the last 24 hours.
 bool iFood_checkPedido(const QString &idExterno);
+// CANC IFOOD (32384) cancels the order with its payment (cancelarPedidoExterno);
+// another status (CANC. REQ.) only changes the status.
 bool iFood_cancelarPedido(const QString &idExterno, int status);
 
 // The POS API poller; whether gIfoodEstado is not 0 at the end.

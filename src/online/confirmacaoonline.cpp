@@ -1,5 +1,6 @@
 #include "online/confirmacaoonline.h"
 
+#include "data/cancelamentopedido.h"
 #include "data/queryutility_estoque.h"
 #include "data/queryutility_geral.h"
 #include "data/queryutility_mesas.h"
@@ -77,16 +78,19 @@ QStringList verificarEstoqueOnline(int idPedido, bool *ok)
 
 bool gravarCancelamentoOnline(const CancelamentoOnline &c)
 {
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!iniciar(db, "gravarCancelamentoOnline"))
-        return false;
-    bool ok = QueryUtility::UpdatePedidoStatusEntrada(c.idPedido, c.novoStatus, c.idUsuario);
-    if (ok && c.apagarPagamentos)
-        ok = QueryUtility::DeleteIdTable(c.idPedido, QStringLiteral("formapagto"),
-                                         QStringLiteral("id_pedido"))
-             && QueryUtility::DeleteIdTable(c.idPedido, QStringLiteral("transferencia"),
-                                            QStringLiteral("id_pedido"));
-    const bool gravado = concluir(db, ok, "gravarCancelamentoOnline");
+    bool gravado;
+    if (c.apagarPagamentos) {
+        CancelamentoPedido cancelamento;
+        cancelamento.idPedido = c.idPedido;
+        cancelamento.status = c.novoStatus;
+        cancelamento.idEntrada = c.idUsuario;
+        const ResultadoCancelamento::Estado estado = cancelarPedido(cancelamento).estado;
+        // Cancelled meanwhile at another station: nothing is left to write.
+        gravado = estado == ResultadoCancelamento::Cancelado
+                  || estado == ResultadoCancelamento::JaCancelado;
+    } else {
+        gravado = QueryUtility::UpdatePedidoStatusEntrada(c.idPedido, c.novoStatus, c.idUsuario);
+    }
     qCDebug(lcOnline) << "cancelamento" << c.idPedido << c.novoStatus << gravado;
     return gravado;
 }

@@ -41,10 +41,13 @@ QStringList verificarEstoqueOnline(int idPedido, bool *ok);
 struct CancelamentoOnline {
     int idPedido = 0;
     int novoStatus = 32;          // CANCELADO, or the previous status when a request is denied
-    bool apagarPagamentos = true; // its formapagto and transferencia rows
+    bool apagarPagamentos = true; // a cancellation (cancelarPedido): its money goes with it
     int idUsuario = 0;
 };
 
+// The cancellation through the one routine of every cancellation; a denied
+// request only restores the status. True also when the order was already
+// cancelled.
 bool gravarCancelamentoOnline(const CancelamentoOnline &c);
 
 // Element 13 of the order's address text (the service's final remark), or

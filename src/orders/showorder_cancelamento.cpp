@@ -3,7 +3,6 @@
 #include "orders/showorder.h"
 
 #include "core/globais.h"
-#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_usuarios.h"
 #include "fiscal/cupomfiscal.h"
@@ -11,35 +10,25 @@
 #include "ifood/token.h"
 #include "messaging/telegrambot.h"
 #include "orders/registro.h"
+#include "widgets/cancelamentotela.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
 
 #include <QDate>
 #include <QMessageBox>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
-
-#include "core/relogio.h"
 
 namespace {
 
 enum ColunaPedidos {
     pStatus = 1,
     pUserEntrada = 2,
-    pIdCaixa = 16,
     pNickname = 18,
     pCpf = 19,
     pCorrelationId = 20
 };
 
 const int kCancelado = 32;
-
-bool caixaPermite(int idCaixa)
-{
-    return idCaixa == 0 || idCaixa == gIdUsuario;
-}
 
 } // namespace
 
@@ -113,66 +102,13 @@ void ShowOrder::on_pushButton_cancelar_clicked()
 
 bool ShowOrder::CancelarPedido(int idAdmin, const QString &nomeAdmin)
 {
-    QSqlDatabase db = QSqlDatabase::database();
-    auto falhar = [&](const QString &erroAuditoria) {
-        db.rollback();
-        if (!erroAuditoria.isNull())
-            QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:")
-                                              + erroAuditoria,
-                                          false);
-        QMessageBox::information(this, QStringLiteral("Cancelar"),
-                                 Conexao::mensagemFalhaGravacao());
+    // On the row as it is now: another station may have changed it since the list was read.
+    if (!cancelarPedidoDaLoja(this, idPedido, idAdmin, nomeAdmin))
         return false;
-    };
-    auto semPermissao = [&] {
-        db.rollback();
-        QMessageBox::information(this, QStringLiteral("Cancelar"),
-                                 QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
-        return false;
-    };
-
-    if (!db.transaction())
-        return falhar(QString());
-    if (!caixaPermite(colunaLinha(pIdCaixa).toInt()))
-        return semPermissao();
-    // The row as it is now: another station may have changed it since the list was read.
-    const ValoresPedido atual = lerValoresPedido(true);
-    if (!atual.lido)
-        return falhar(QString());
-    if (atual.status == kCancelado) {
-        db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Cancelar Pedido"),
-                              QStringLiteral("Pedido já está cancelado!"));
-        return false;
-    }
-    if (!caixaPermite(atual.idCaixa))
-        return semPermissao();
-
-    const QString aviso = QStringLiteral("Pedido Cancelado:%1 Data:%2\n")
-                              .arg(idPedido)
-                              .arg(Relogio::agora().date().toString(QStringLiteral("dd/MM/yyyy")));
-    if (!QueryUtility::DeleteIdTable(idPedido, QStringLiteral("formapagto"), QStringLiteral("id_pedido"))
-        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("transferencia"),
-                                        QStringLiteral("id_pedido"))
-        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("parcelamento"),
-                                        QStringLiteral("id_pedido")))
-        return falhar(QString());
-
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "update pedido set status=:status, user_admin=:admin, id_admin=:idadmin where id_pedido=:id"));
-    query.bindValue(QStringLiteral(":status"), kCancelado);
-    query.bindValue(QStringLiteral(":admin"), nomeAdmin.isNull() ? QStringLiteral("") : nomeAdmin);
-    query.bindValue(QStringLiteral(":idadmin"), idAdmin);
-    query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!query.exec())
-        return falhar(query.lastError().text());
-    if (!db.commit())
-        return falhar(db.lastError().text());
-    qCInfo(lcPedidos) << "pedido cancelado" << idPedido;
 
     // After the commit: the device and the network never run under row locks.
     CancelarCupom();
+    const QString aviso = avisoCancelamento(idPedido);
     if (bot) {
         for (const QString &chat : contatosCancelamento())
             bot->sendMessage(chat, aviso, false, false, -1, Telegram::GenericReply());

@@ -9,7 +9,6 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/conexao.h"
-#include "data/queryutility_auditoria.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
@@ -20,6 +19,7 @@
 #include "orders/textospedido.h"
 #include "sales/registro.h"
 #include "sales/registrosentrega.h"
+#include "widgets/cancelamentotela.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
 
@@ -54,7 +54,6 @@ enum ColunaPedidos {
 
 const int kSaiuParaEntrega = 8;
 const int kEntrada = 1;
-const int kCancelado = 32;
 const int kAgendado = 1024;
 const QString kBalcao = QStringLiteral("Balcão");
 
@@ -327,56 +326,10 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
 
     const int linha = selecao.first().row();
     const int idPedido = listapedido->index(linha, pId).data().toInt();
-    QSqlDatabase db = QSqlDatabase::database();
-    auto falhar = [&](const QString &texto) {
-        db.rollback();
-        QMessageBox::information(this, QStringLiteral("Cancelar"), texto);
+    // The cashier rule on the row as it is now.
+    if (!cancelarPedidoDaLoja(this, idPedido, idAdmin, nomeAdmin))
         return false;
-    };
-    if (!db.transaction())
-        return falhar(Conexao::mensagemFalhaGravacao());
-
-    // The cashier rule on the row as it is now, locked until the end.
-    QSqlQuery caixa;
-    caixa.prepare(QStringLiteral("select id_caixa from pedido where id_pedido=:id for update"));
-    caixa.bindValue(QStringLiteral(":id"), idPedido);
-    if (!caixa.exec() || !caixa.next()) {
-        qCWarning(lcVendas) << "CancelarPedido" << idPedido << caixa.lastError().text();
-        return falhar(Conexao::mensagemFalhaGravacao());
-    }
-    const int idCaixa = caixa.value(0).toInt();
-    if (idCaixa != 0 && idCaixa != gIdUsuario)
-        return falhar(QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
-
-    const QString aviso = QStringLiteral("Pedido Cancelado:%1 Data:%2\n")
-                              .arg(idPedido)
-                              .arg(Relogio::agora().date().toString(QStringLiteral("dd/MM/yyyy")));
-    if (!QueryUtility::DeleteIdTable(idPedido, QStringLiteral("formapagto"),
-                                     QStringLiteral("id_pedido"))
-        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("transferencia"),
-                                        QStringLiteral("id_pedido"))
-        || !QueryUtility::DeleteIdTable(idPedido, QStringLiteral("parcelamento"),
-                                        QStringLiteral("id_pedido")))
-        return falhar(Conexao::mensagemFalhaGravacao());
-
-    QSqlQuery update;
-    update.prepare(QStringLiteral("update pedido set status=:status, user_admin=:admin,"
-                                  " id_admin=:idadmin where id_pedido=:id"));
-    update.bindValue(QStringLiteral(":status"), kCancelado);
-    update.bindValue(QStringLiteral(":admin"), nomeAdmin.isNull() ? QStringLiteral("") : nomeAdmin);
-    update.bindValue(QStringLiteral(":idadmin"), idAdmin);
-    update.bindValue(QStringLiteral(":id"), idPedido);
-    if (!update.exec()) {
-        QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:")
-                                          + update.lastError().text(),
-                                      false);
-        return falhar(Conexao::mensagemFalhaGravacao());
-    }
-    if (!db.commit()) {
-        qCWarning(lcVendas) << "CancelarPedido: commit" << db.lastError().text();
-        return falhar(Conexao::mensagemFalhaGravacao());
-    }
-    qCInfo(lcVendas) << "pedido cancelado" << idPedido;
+    const QString aviso = avisoCancelamento(idPedido);
 
     // After the commit: the fiscal device never runs under row locks.
     CancelarCupomFiscal(&selecao, listapedido);

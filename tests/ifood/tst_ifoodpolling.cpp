@@ -5,12 +5,15 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "ifood/polling.h"
+#include "online/confirmacaoonline.h"
 #include "support/cardapiofixture.h"
+#include "support/figurasvenda.h"
 #include "support/marketplaceifood.h"
 #include "support/testdatabase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +45,13 @@ QByteArray pedidoIfood(const QString &id)
         .toUtf8();
 }
 
+// The same order paid in cash on delivery.
+QByteArray pedidoIfoodDinheiro(const QString &id)
+{
+    return pedidoIfood(id).replace(R"({"method":"CREDIT","prepaid":true})",
+                                   R"({"method":"CASH","prepaid":false,"cash":{"changeFor":0}})");
+}
+
 } // namespace
 
 class TstIfoodPolling : public QObject
@@ -60,6 +70,7 @@ private slots:
     void importacaoRecusada();
     void canceladoPeloIfood_data();
     void canceladoPeloIfood();
+    void canceladoForaDasFiguras();
     void confirmacaoSemResposta();
     void lojaIndisponivel();
     void geracaoPos();
@@ -241,6 +252,40 @@ void TstIfoodPolling::canceladoPeloIfood()
     QCOMPARE(gIfoodEstado, 5);
     QVERIFY(gPedidoNovo);
     QCOMPARE(m_ifood->merchant.pedidosEm("POST", kAck).size(), 1);
+}
+
+// Two orders imported in cash, both waiting to be accepted: no figure counts
+// them until the store accepts them; then iFood cancels one: its payment goes,
+// and every figure (the items too) counts the other alone.
+void TstIfoodPolling::canceladoForaDasFiguras()
+{
+    gIdUsuario = 7;
+    auto restaurar = qScopeGuard([] { gIdUsuario = 0; });
+    const qint64 inicio = QDateTime(kAgora.date(), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 fim = QDateTime(kAgora.date(), QTime(23, 59, 59)).toSecsSinceEpoch();
+    m_ifood->merchant.rota("GET", kEventos, 200,
+                           listaJson({evento("e1", "PLACED", "X"), evento("e2", "PLACED", "Y")}));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodDinheiro("X"));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/Y", 200, pedidoIfoodDinheiro("Y"));
+    iFood_Pooling(nullptr, QStringLiteral("tk"));
+    QCOMPARE(m_db->contar("formapagto", "valor=6 and modopagto=1 and id_caixa=7"), 2);
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(0));
+
+    for (const char *id : {"X", "Y"}) {
+        ConfirmacaoOnline c;
+        c.idPedido = m_db->valor(QStringLiteral("select id_pedido from pedido where correlationid='%1'")
+                                     .arg(QLatin1String(id))).toInt();
+        c.idUsuario = 7;
+        QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::Gravado);
+    }
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(12));
+
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e3", "CANCELLED", "X")}));
+    iFood_Pooling(nullptr, QStringLiteral("tk"));
+    QCOMPARE(m_db->valor("select status from pedido where correlationid='X'").toInt(), 32384);
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=(select id_pedido from pedido where correlationid='X')"),
+             0);
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(6));
 }
 
 void TstIfoodPolling::confirmacaoSemResposta()

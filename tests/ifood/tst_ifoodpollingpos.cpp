@@ -5,12 +5,15 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "ifood/polling.h"
+#include "online/confirmacaoonline.h"
 #include "support/cardapiofixture.h"
+#include "support/figurasvenda.h"
 #include "support/marketplaceifood.h"
 #include "support/testdatabase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +53,7 @@ private slots:
     void colocadoJaGravado();
     void integracaoRecusada();
     void cancelamentos();
+    void cancelamentoForaDasFiguras();
     void terceiraFalha();
     void linhaDeErroLimitada();
     void soDesconhecidos();
@@ -183,6 +187,49 @@ void TstIfoodPollingPos::cancelamentos()
     const QList<ServidorHttp::Pedido> acks = m_ifood->pos.pedidosEm("POST", kAck);
     QCOMPARE(acks.size(), 1);
     QCOMPARE(MarketplaceIfood::json(acks.first()).toJson(QJsonDocument::Compact), QByteArray(R"([{"id":"c2"}])"));
+}
+
+// Two orders imported in cash and accepted by the store; the customer asks
+// to cancel one (out of the figures while iFood decides, its payment kept),
+// then iFood cancels it: its payment goes, and every figure (the items too)
+// counts the other alone.
+void TstIfoodPollingPos::cancelamentoForaDasFiguras()
+{
+    gIdUsuario = 7;
+    auto restaurar = qScopeGuard([] { gIdUsuario = 0; });
+    const qint64 inicio = QDateTime(kAgora.date(), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 fim = QDateTime(kAgora.date(), QTime(23, 59, 59)).toSecsSinceEpoch();
+    m_ifood->pos.rota("GET", kEventos, 200,
+                      listaJson({evento("e1", "PLACED", "p-10"), evento("e2", "PLACED", "p-11")}));
+    for (const QString &id : {QStringLiteral("p-10"), QStringLiteral("p-11")}) {
+        m_ifood->pos.rota("GET", "/v3.0/orders/" + id.toUtf8(), 200, pedidoPos(id));
+        m_ifood->pos.rota("POST", "/v1.0/orders/" + id.toUtf8() + "/statuses/integration", 202, "");
+    }
+    iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
+    QCOMPARE(m_db->contar("formapagto", "valor=6 and modopagto=1 and id_caixa=7"), 2);
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(0));
+    for (const QString &id : {QStringLiteral("p-10"), QStringLiteral("p-11")}) {
+        ConfirmacaoOnline c;
+        c.idPedido = m_db->valor(QStringLiteral("select id_pedido from pedido where correlationid='%1'")
+                                     .arg(id)).toInt();
+        c.idUsuario = 7;
+        QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::Gravado);
+    }
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(12));
+    const QString pagamentos =
+        QStringLiteral("id_pedido=(select id_pedido from pedido where correlationid='p-10')");
+
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c1", "CANCELLATION_REQUESTED", "p-10")}));
+    iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
+    QCOMPARE(status("p-10"), QStringLiteral("8192|1"));
+    QCOMPARE(m_db->contar("formapagto", pagamentos), 1);
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(6));
+
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c2", "CANCELLED", "p-10")}));
+    iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
+    QCOMPARE(status("p-10"), QStringLiteral("32384|8192"));
+    QCOMPARE(m_db->contar("formapagto", pagamentos), 0);
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(6));
 }
 
 void TstIfoodPollingPos::terceiraFalha()

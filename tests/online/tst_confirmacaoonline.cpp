@@ -6,6 +6,8 @@
 #include "core/relogio.h"
 #include "data/queryutility_mesas.h"
 #include "online/confirmacaoonline.h"
+#include "online/importacaoonline.h"
+#include "support/figurasvenda.h"
 #include "support/gatilhofalha.h"
 #include "support/pedidosonlinefixture.h"
 #include "support/testdatabase.h"
@@ -39,6 +41,7 @@ private slots:
     void cancelar_data();
     void cancelar();
     void cancelamentoFalha();
+    void figurasAteOAceite();
     void infoFinal_data();
     void infoFinal();
     void numeroMesa_data();
@@ -252,6 +255,41 @@ void TstConfirmacaoOnline::cancelamentoFalha()
     c.idUsuario = 3;
     QVERIFY(!gravarCancelamentoOnline(c));
     QCOMPARE(estado(), antes);
+}
+
+// Two orders of the service wait beside order 500: no figure counts them
+// until the store accepts one; the other, cancelled, leaves no payment.
+void TstConfirmacaoOnline::figurasAteOAceite()
+{
+    gIdUsuario = 3;
+    const qint64 inicio = kAgora.addDays(-2).toSecsSinceEpoch();
+    const qint64 fim = kAgora.addDays(1).toSecsSinceEpoch();
+    using D = DocumentoPedidosOnline;
+    D d;
+    d.pedido(D::cabecalho(9003, "12.00"), D::cliente()).item({"20", 5, 0, 2, "6.00"});
+    d.pedido(D::cabecalho(9004, "6.00"), D::cliente()).item({"20", 5, 0, 1, "6.00"});
+    QVERIFY(InserirPratolivrOrderJson(nullptr, 42, d.documento()));
+    const auto id = [&](int externo) {
+        return m_db->valor(QStringLiteral("select id_pedido from pedido where correlationid='%1'")
+                               .arg(externo)).toInt();
+    };
+    QCOMPARE(m_db->contar("formapagto", "id_caixa=3"), 2);
+    QCOMPARE(figurasVenda(3, inicio, fim), figurasIguais(0));
+
+    ConfirmacaoOnline c;
+    c.idPedido = id(9003);
+    c.idUsuario = 3;
+    QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::Gravado);
+    QCOMPARE(figurasVenda(3, inicio, fim), figurasIguais(12));
+
+    CancelamentoOnline cancelamento;
+    cancelamento.idPedido = id(9004);
+    cancelamento.idUsuario = 3;
+    QVERIFY(gravarCancelamentoOnline(cancelamento));
+    QCOMPARE(m_db->contar("formapagto", QStringLiteral("id_pedido=%1").arg(id(9004))), 0);
+    QCOMPARE(figurasVenda(3, inicio, fim), figurasIguais(12));
+    // Cancelled meanwhile at another station: nothing left to write, no failure.
+    QVERIFY(gravarCancelamentoOnline(cancelamento));
 }
 
 void TstConfirmacaoOnline::infoFinal_data()

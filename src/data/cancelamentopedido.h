@@ -1,0 +1,51 @@
+#ifndef CANCELAMENTOPEDIDO_H
+#define CANCELAMENTOPEDIDO_H
+
+// Cancelling an order, whoever cancels it (the store, a marketplace, the
+// online service): its payments (formapagto), courier money (transferencia)
+// and instalments (parcelamento) go with the status change, in one
+// transaction on the default connection, so the figures never count a
+// cancelled order's money. Nothing here calls the network or a device: the
+// caller tells iFood, the service or the fiscal device after the commit.
+
+#include <QString>
+
+struct CancelamentoPedido {
+    int idPedido = 0;
+    int status = 32;      // CANCELADO, or CANC IFOOD when the marketplace cancelled it
+    // The store's cancellation at a cashier's station: an order of another
+    // cashier (id_caixa neither 0 nor this one) is refused. -1: any order.
+    int idCaixa = -1;
+    // The manager who authorised it, written as user_admin and id_admin.
+    bool comAdmin = false;
+    QString nomeAdmin;
+    int idAdmin = 0;
+    // The user who cancelled an incoming online order, written as id_entrada;
+    // -1: not written.
+    int idEntrada = -1;
+};
+
+struct ResultadoCancelamento {
+    enum Estado {
+        Cancelado,
+        JaCancelado,     // CANCELADO already, or already in the status asked: nothing written
+        OutroCaixa,      // another cashier's order: nothing written
+        NaoEncontrado,
+        Falhou           // rolled back
+    };
+    Estado estado = Falhou;
+    // The driver's text when the status change or the commit failed; empty
+    // for the other failures.
+    QString erro;
+};
+
+// The order's row is locked and read first; oldstatus keeps the status it had.
+ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
+
+// An order the marketplace cancelled, found by its external id (the first
+// stored with it); one taken more than a day ago is left as it is, and that
+// is no failure. False when the id is unknown, the order was already
+// cancelled or the writes failed.
+bool cancelarPedidoExterno(const QString &correlationId, int status);
+
+#endif

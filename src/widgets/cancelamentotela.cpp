@@ -1,0 +1,45 @@
+#include "widgets/cancelamentotela.h"
+
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/conexao.h"
+#include "data/queryutility_auditoria.h"
+
+#include <QMessageBox>
+
+bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QString &nomeAdmin)
+{
+    CancelamentoPedido c;
+    c.idPedido = idPedido;
+    c.idCaixa = gIdUsuario;
+    c.comAdmin = true;
+    c.nomeAdmin = nomeAdmin;
+    c.idAdmin = idAdmin;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    switch (r.estado) {
+    case ResultadoCancelamento::Cancelado:
+        return true;
+    case ResultadoCancelamento::JaCancelado:
+        QMessageBox::critical(tela, QStringLiteral("Cancelar Pedido"),
+                              QStringLiteral("Pedido já está cancelado!"));
+        return false;
+    case ResultadoCancelamento::OutroCaixa:
+        QMessageBox::information(tela, QStringLiteral("Cancelar"),
+                                 QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
+        return false;
+    case ResultadoCancelamento::NaoEncontrado:
+    case ResultadoCancelamento::Falhou:
+        break;
+    }
+    if (!r.erro.isEmpty())
+        QueryUtility::GravarAuditoria(QStringLiteral("Cancelar Pedido-FinalizarPedido:") + r.erro, false);
+    QMessageBox::information(tela, QStringLiteral("Cancelar"), Conexao::mensagemFalhaGravacao());
+    return false;
+}
+
+QString avisoCancelamento(int idPedido)
+{
+    return QStringLiteral("Pedido Cancelado:%1 Data:%2\n")
+        .arg(idPedido)
+        .arg(Relogio::agora().date().toString(QStringLiteral("dd/MM/yyyy")));
+}

@@ -1,0 +1,19 @@
+#ifndef CANCELAMENTOTELA_H
+#define CANCELAMENTOTELA_H
+
+// The store's own cancellation of an order from a screen (the order viewer,
+// the sales screen): cancelarPedido with the cashier's rule and the
+// authorising manager, then the box of a refusal or failure.
+
+#include "data/cancelamentopedido.h"
+
+class QWidget;
+
+// True when the order was cancelled; otherwise the user was told why
+// (already cancelled, another cashier's order, a failed write, audited).
+bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QString &nomeAdmin);
+
+// The managers' Telegram notice of the order cancelled today.
+QString avisoCancelamento(int idPedido);
+
+#endif

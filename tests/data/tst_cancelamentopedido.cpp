@@ -1,0 +1,228 @@
+// The one cancellation of an order, whoever cancels it: its payments, courier
+// money and instalments go with the status change in one transaction, or
+// nothing changes.
+
+#include "core/relogio.h"
+#include "data/cancelamentopedido.h"
+#include "support/gatilhofalha.h"
+#include "support/testdatabase.h"
+
+#include <QTest>
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(21, 0));
+
+} // namespace
+
+Q_DECLARE_METATYPE(ResultadoCancelamento::Estado)
+
+class TstCancelamentoPedido : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void cancelar_data();
+    void cancelar();
+    void quemCancela_data();
+    void quemCancela();
+    void pedidoInexistente();
+    void falhaDesfazTudo_data();
+    void falhaDesfazTudo();
+    void pelaIdExterna_data();
+    void pelaIdExterna();
+
+private:
+    // Order 500 (FINALIZADO unless told, cashier 0, external id "ext-5",
+    // taken `horasAtras` ago) with a payment, a courier transfer and an instalment.
+    void pedido(int status = 16, int idCaixa = 0, int horasAtras = 1);
+    // status|oldstatus|payments|transfers|instalments of order 500.
+    QString estado();
+
+    QScopedPointer<TestDatabase> m_db;
+};
+
+void TstCancelamentoPedido::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QVERIFY(m_db->exec(QStringLiteral("insert into cliente (id_cliente, nome) values (1, 'Ana')")));
+}
+
+void TstCancelamentoPedido::init()
+{
+    Relogio::fixar(kAgora);
+    QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from formapagto",
+                                   "delete from transferencia", "delete from parcelamento"}));
+}
+
+void TstCancelamentoPedido::cleanupTestCase()
+{
+    Relogio::liberar();
+}
+
+void TstCancelamentoPedido::pedido(int status, int idCaixa, int horasAtras)
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid,"
+                       " user_admin, id_admin, id_entrada) values (500, %1, 0, %2, %3, 'ext-5', 'antes',"
+                       " 0, 0)")
+            .arg(status)
+            .arg(idCaixa)
+            .arg(kAgora.addSecs(-3600 * horasAtras).toSecsSinceEpoch()),
+        "insert into formapagto (id_pedido, valor, modopagto, id_caixa) values (500, 45, 1, 5)",
+        "insert into transferencia (id_pedido, valor) values (500, 5)",
+        "insert into parcelamento (id_pedido, id_cliente, parcela, data, pago, numparcela)"
+        " values (500, 1, 45, 1, 0, 1)"}));
+}
+
+QString TstCancelamentoPedido::estado()
+{
+    return m_db->valor("select concat_ws('|', (select concat(status, '|', oldstatus) from pedido"
+                       " where id_pedido=500), (select count(*) from formapagto where id_pedido=500),"
+                       " (select count(*) from transferencia where id_pedido=500),"
+                       " (select count(*) from parcelamento where id_pedido=500))")
+        .toString();
+}
+
+void TstCancelamentoPedido::cancelar_data()
+{
+    QTest::addColumn<int>("status");       // of the order before
+    QTest::addColumn<int>("caixaPedido");  // its id_caixa
+    QTest::addColumn<int>("caixa");        // the cashier rule (-1 none)
+    QTest::addColumn<int>("novo");
+    QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
+    QTest::addColumn<QString>("depois");
+
+    using R = ResultadoCancelamento;
+    QTest::newRow("pela loja, pedido sem caixa") << 16 << 0 << 5 << 32 << R::Cancelado << "32|16|0|0|0";
+    QTest::newRow("pela loja, pedido do caixa") << 1 << 5 << 5 << 32 << R::Cancelado << "32|1|0|0|0";
+    QTest::newRow("pela loja, pedido de outro caixa") << 16 << 3 << 5 << 32 << R::OutroCaixa
+                                                       << "16|0|1|1|1";
+    QTest::newRow("pelo marketplace, pedido de um caixa") << 1 << 3 << -1 << 32384 << R::Cancelado
+                                                          << "32384|1|0|0|0";
+    QTest::newRow("pelo marketplace, à espera de aceite") << 128 << 0 << -1 << 32384 << R::Cancelado
+                                                          << "32384|128|0|0|0";
+    QTest::newRow("pedido de cancelamento aceito") << 8192 << 0 << 5 << 32 << R::Cancelado
+                                                   << "32|8192|0|0|0";
+    QTest::newRow("cancelado pelo marketplace, fechado na loja") << 32384 << 0 << 5 << 32 << R::Cancelado
+                                                                 << "32|32384|0|0|0";
+    QTest::newRow("já cancelado") << 32 << 0 << 5 << 32 << R::JaCancelado << "32|0|1|1|1";
+    QTest::newRow("já cancelado, pelo marketplace") << 32 << 0 << -1 << 32384 << R::JaCancelado
+                                                    << "32|0|1|1|1";
+    QTest::newRow("evento repetido do marketplace") << 32384 << 0 << -1 << 32384 << R::JaCancelado
+                                                    << "32384|0|1|1|1";
+}
+
+void TstCancelamentoPedido::cancelar()
+{
+    QFETCH(int, status);
+    QFETCH(int, caixaPedido);
+    QFETCH(int, caixa);
+    QFETCH(int, novo);
+    pedido(status, caixaPedido);
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    c.idCaixa = caixa;
+    c.status = novo;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QTEST(r.estado, "resultado");
+    QVERIFY(r.erro.isEmpty());
+    QTEST(estado(), "depois");
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+void TstCancelamentoPedido::quemCancela_data()
+{
+    QTest::addColumn<bool>("comAdmin");
+    QTest::addColumn<int>("entrada");
+    QTest::addColumn<QString>("depois");   // user_admin|id_admin|id_entrada
+    QTest::newRow("gerente da loja") << true << -1 << "Bia Gerente|2|0";
+    QTest::newRow("caixa da loja online") << false << 3 << "antes|0|3";
+    QTest::newRow("marketplace") << false << -1 << "antes|0|0";
+}
+
+void TstCancelamentoPedido::quemCancela()
+{
+    QFETCH(bool, comAdmin);
+    QFETCH(int, entrada);
+    pedido();
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    c.comAdmin = comAdmin;
+    c.nomeAdmin = QStringLiteral("Bia Gerente");
+    c.idAdmin = 2;
+    c.idEntrada = entrada;
+    QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
+    QTEST(m_db->valor("select concat_ws('|', user_admin, id_admin, id_entrada) from pedido"
+                      " where id_pedido=500").toString(),
+          "depois");
+}
+
+void TstCancelamentoPedido::pedidoInexistente()
+{
+    pedido();
+    CancelamentoPedido c;
+    c.idPedido = 501;
+    QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::NaoEncontrado);
+    QCOMPARE(estado(), QStringLiteral("16|0|1|1|1"));
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+void TstCancelamentoPedido::falhaDesfazTudo_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("momento");
+    QTest::addColumn<bool>("comErro");   // the driver's text comes back (the status change failed)
+    QTest::newRow("pagamento") << "formapagto" << "before delete" << false;
+    QTest::newRow("transferência") << "transferencia" << "before delete" << false;
+    QTest::newRow("parcela") << "parcelamento" << "before delete" << false;
+    QTest::newRow("status") << "pedido" << "before update" << true;
+}
+
+void TstCancelamentoPedido::falhaDesfazTudo()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, momento);
+    QFETCH(bool, comErro);
+    pedido();
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar(tabela, momento));
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QCOMPARE(r.estado, ResultadoCancelamento::Falhou);
+    QCOMPARE(r.erro.contains(QLatin1String("falha")), comErro);
+    QCOMPARE(estado(), QStringLiteral("16|0|1|1|1"));
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+void TstCancelamentoPedido::pelaIdExterna_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("horasAtras");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("de hoje") << 1 << 1 << "ext-5" << true << "32384|1|0|0|0";
+    // Left as it is, and no failure: iFood's events of older orders are ignored.
+    QTest::newRow("de mais de um dia") << 16 << 25 << "ext-5" << true << "16|0|1|1|1";
+    QTest::newRow("desconhecido") << 1 << 1 << "ext-0" << false << "1|0|1|1|1";
+    QTest::newRow("já cancelado") << 32 << 1 << "ext-5" << false << "32|0|1|1|1";
+}
+
+void TstCancelamentoPedido::pelaIdExterna()
+{
+    QFETCH(int, status);
+    QFETCH(int, horasAtras);
+    QFETCH(QString, id);
+    pedido(status, 0, horasAtras);
+    QTEST(cancelarPedidoExterno(id, 32384), "resultado");
+    QTEST(estado(), "depois");
+}
+
+QTEST_GUILESS_MAIN(TstCancelamentoPedido)
+#include "tst_cancelamentopedido.moc"
