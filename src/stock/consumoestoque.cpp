@@ -224,7 +224,8 @@ bool ConsumoEstoque::iniciarPassagem(qint64 marca)
 
 // The lines of the range that no run logged yet and whose stock was written
 // off are chosen once, so that both logs take the same lines whatever changes
-// meanwhile.
+// meanwhile. A join to the log's line key, not a "not exists": the server may
+// answer that by reading the whole log into a temporary table, every batch.
 bool ConsumoEstoque::registrar(qint64 apos, qint64 ate)
 {
     QString erro;
@@ -232,11 +233,11 @@ bool ConsumoEstoque::registrar(qint64 apos, qint64 ate)
     if (!rodarSql(query,
                   QStringLiteral("select d.id_pedidodetalhe from pedido_detalhe d"
                                  " left join pedido p on p.id_pedido=d.id_pedido"
+                                 " left join relatorio_itens ri on ri.id_pedidodetalhe=d.id_pedidodetalhe"
                                  " where d.id_pedidodetalhe>:apos and d.id_pedidodetalhe<=:ate"
                                  " and coalesce(p.status,0) not in (%1)"
                                  " and coalesce(p.user_entrega,'')<>:devolucao"
-                                 " and not exists (select 1 from relatorio_itens ri"
-                                 " where ri.id_pedidodetalhe=d.id_pedidodetalhe)")
+                                 " and ri.id_controleitens is null")
                       .arg(QLatin1String(kEmEspera)),
                   {{QStringLiteral(":apos"), apos}, {QStringLiteral(":ate"), ate},
                    {QStringLiteral(":devolucao"), QStringLiteral("Devolução")}},
