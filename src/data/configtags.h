@@ -75,7 +75,9 @@ enum : int {
     mesExportacaoSat = 76,     // "yyyy-MM" of the last monthly coupon mailing
     diaAlertaEstoque = 77,     // "yyyy-MM-dd" of the last daily low-stock alert (":3,7": those managers only)
     diaConsumoEstoque = 78,    // "yyyy-MM-dd" of the last daily consumption log run
-    marcaConsumoEstoque = 79   // id_pedidodetalhe after which the consumption run reads
+    marcaConsumoEstoque = 79,  // id_pedidodetalhe after which the consumption run reads
+    posicaoConsumoEstoque = 80 // id_pedidodetalhe through which the consumption pass in
+                               // progress has gone; empty when none is
 };
 
 // Values that stand for a missing or empty tag (UTF-8 literals).

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -16,33 +17,23 @@ namespace {
 // waiting for acceptance, scheduled or not): their lines wait for a later run.
 const char *const kEmEspera = "128,1024,4096";
 
-// The order lines after the mark that no run logged yet, with the portions
-// each consumed (a line without flavours is one portion).
-const char *const kLinhasNovas =
-    " from pedido_detalhe d"
-    " left join pedido p on p.id_pedido=d.id_pedido"
-    " left join cardapio c on c.id_cardapio=d.id_cardapio";
-const char *const kCondicaoNovas =
-    " where d.id_pedidodetalhe>:marca"
-    " and coalesce(p.status,0) not in (%1)"
-    " and coalesce(p.user_entrega,'')<>:devolucao"
-    " and not exists (select 1 from relatorio_itens ri"
-    " where ri.id_pedidodetalhe=d.id_pedidodetalhe)";
+// The portions a line consumed (a line without flavours is one portion).
 const char *const kPorcoes = "d.qtde/coalesce(nullif(d.fracao,0),1)";
 
-QString condicaoNovas()
+// Runs the statement with its values bound (a statement without any goes as text).
+bool rodarSql(QSqlQuery &query, const QString &sql, const QList<QPair<QString, QVariant>> &valores,
+              QString *erro)
 {
-    return QString::fromLatin1(kCondicaoNovas).arg(QLatin1String(kEmEspera));
-}
-
-bool rodarSql(QSqlQuery &query, const QString &sql, qint64 marca, QString *erro)
-{
-    query.prepare(sql);
-    if (sql.contains(QLatin1String(":marca")))
-        query.bindValue(QStringLiteral(":marca"), marca);
-    if (sql.contains(QLatin1String(":devolucao")))
-        query.bindValue(QStringLiteral(":devolucao"), QStringLiteral("Devolução"));
-    if (query.exec())
+    bool ok = false;
+    if (valores.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        query.prepare(sql);
+        for (const auto &v : valores)
+            query.bindValue(v.first, v.second);
+        ok = query.exec();
+    }
+    if (ok)
         return true;
     *erro = query.lastError().text();
     return false;
@@ -54,6 +45,11 @@ bool calcularConsumoEstoque(Login *)
 {
     ConsumoEstoque consumo;
     return consumo.executar() == ConsumoEstoque::Feito;
+}
+
+ConsumoEstoque::ConsumoEstoque(int linhasPorLote)
+    : m_linhasPorLote(qMax(1, linhasPorLote))
+{
 }
 
 ConsumoEstoque::Resultado ConsumoEstoque::executarDia(const QDate &dia)
@@ -85,58 +81,124 @@ ConsumoEstoque::Resultado ConsumoEstoque::rodar(const QDate *dia)
     }
     QString erro;
     if ((dia && !TarefaDiaria::garantirLinha(TagConfig::diaConsumoEstoque, &erro))
-        || !TarefaDiaria::garantirLinha(TagConfig::marcaConsumoEstoque, &erro)) {
+        || !TarefaDiaria::garantirLinha(TagConfig::marcaConsumoEstoque, &erro)
+        || !TarefaDiaria::garantirLinha(TagConfig::posicaoConsumoEstoque, &erro)) {
         falhar(erro);
         return Falhou;
     }
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction()) {
-        falhar(db.lastError().text());
-        return Falhou;
-    }
-    Resultado r = Feito;
-    if (dia) {
-        switch (TarefaDiaria::marcar(TagConfig::diaConsumoEstoque, *dia, &erro)) {
-        case TarefaDiaria::Reservado:
+    for (bool primeiro = true;; primeiro = false) {
+        switch (lote(dia)) {
+        case Continua:
             break;
-        case TarefaDiaria::JaFeito:
-            r = JaFeito;
-            break;
-        case TarefaDiaria::Falhou:
-            falhar(erro);
-            r = Falhou;
-            break;
+        case Fim:
+            return Feito;
+        case DiaJaFeito:
+            // Another station finished the day while this one went along.
+            return primeiro ? JaFeito : Feito;
+        case Erro:
+            return Falhou;
         }
     }
-    if (r == Feito && !registrar())
-        r = Falhou;
-    if (r == Feito && !db.commit()) {
-        falhar(db.lastError().text());
-        r = Falhou;
+}
+
+// One batch in its own transaction.
+ConsumoEstoque::Lote ConsumoEstoque::lote(const QDate *dia)
+{
+    m_itensLote = 0;
+    m_ingredientesLote = 0;
+    QSqlDatabase db = QSqlDatabase::database();
+    // Read committed: the statements read order lines and orders as committed,
+    // without the shared locks that an insert ... select takes on every row it
+    // reads under repeatable read, so no sale or status change waits on a batch.
+    QSqlQuery nivel;
+    if (!nivel.exec(QStringLiteral("set transaction isolation level read committed"))) {
+        falhar(nivel.lastError().text());
+        return Erro;
     }
-    if (r != Feito) {
+    if (!db.transaction()) {
+        falhar(db.lastError().text());
+        return Erro;
+    }
+    Lote r = escreverLote(dia);
+    if ((r == Continua || r == Fim) && !db.commit()) {
+        falhar(db.lastError().text());
+        r = Erro;
+    }
+    if (r == Continua || r == Fim) {
+        m_itens += m_itensLote;
+        m_ingredientes += m_ingredientesLote;
+    } else {
         db.rollback();
-        m_itens = 0;
-        m_ingredientes = 0;
     }
     return r;
 }
 
-// In the run's transaction. The mark (the id after which lines are read) lags
-// one run behind the lines logged, so that a line whose order was saved while
-// the last run read (its id below that run's newest) is still seen; nor does
-// it pass the first line of an order still waiting.
-bool ConsumoEstoque::registrar()
+// In the batch's transaction. The settings rows are locked in one order (day,
+// mark, position), so that two stations' batches take turns.
+ConsumoEstoque::Lote ConsumoEstoque::escreverLote(const QDate *dia)
 {
+    auto erroLote = [this](const QString &erro) {
+        falhar(erro);
+        return Erro;
+    };
     QString erro;
     QString valor;
+    if (dia) {
+        if (!TarefaDiaria::lerTravado(TagConfig::diaConsumoEstoque, &valor, &erro))
+            return erroLote(erro);
+        if (valor == TarefaDiaria::textoDia(*dia))
+            return DiaJaFeito;
+    }
     if (!TarefaDiaria::lerTravado(TagConfig::marcaConsumoEstoque, &valor, &erro))
-        return falhar(erro);
+        return erroLote(erro);
     const qint64 marca = qMax<qint64>(0, valor.toLongLong());
+    if (!TarefaDiaria::lerTravado(TagConfig::posicaoConsumoEstoque, &valor, &erro))
+        return erroLote(erro);
+    qint64 apos = qMax<qint64>(0, valor.toLongLong());
+    if (valor.isEmpty()) {
+        if (!iniciarPassagem(marca))
+            return Erro;
+        apos = marca;
+    }
 
+    // The next lines by id: the batch's range.
+    QSqlQuery query;
+    if (!rodarSql(query,
+                  QStringLiteral("select count(*), coalesce(max(id_pedidodetalhe),0) from"
+                                 " (select id_pedidodetalhe from pedido_detalhe"
+                                 " where id_pedidodetalhe>:apos order by id_pedidodetalhe"
+                                 " limit %1) l").arg(m_linhasPorLote),
+                  {{QStringLiteral(":apos"), apos}}, &erro)
+        || !query.next())
+        return erroLote(erro);
+    const int linhas = query.value(0).toInt();
+    const qint64 ate = linhas > 0 ? query.value(1).toLongLong() : apos;
+    if (linhas > 0 && !registrar(apos, ate))
+        return Erro;
+
+    // A short batch reached the last line: the pass is over.
+    const bool fim = linhas < m_linhasPorLote;
+    if (!QueryUtility::GravarConfig(TagConfig::posicaoConsumoEstoque,
+                                    fim ? QString() : QString::number(ate)))
+        return erroLote(QStringLiteral("posição do consumo não gravada"));
+    if (fim && dia && TarefaDiaria::marcar(TagConfig::diaConsumoEstoque, *dia, &erro) != TarefaDiaria::Reservado)
+        return erroLote(erro.isEmpty() ? QStringLiteral("dia do consumo não gravado") : erro);
+    loteGravado(apos, ate);
+    qCDebug(lcEstoque) << "Consumo de estoque: linhas" << apos + 1 << "a" << ate << ":" << m_itensLote
+                       << "itens," << m_ingredientesLote << "ingredientes";
+    return fim ? Fim : Continua;
+}
+
+// A pass starts at the mark and goes to the last line. The mark for the next
+// pass lags one pass behind the lines logged, so that a line whose order was
+// saved while a batch read (its id below lines already logged) is still seen;
+// nor does it pass the first line of an order still waiting.
+bool ConsumoEstoque::iniciarPassagem(qint64 marca)
+{
+    QString erro;
     QSqlQuery query;
     if (!rodarSql(query, QStringLiteral("select coalesce(max(id_pedidodetalhe),0) from relatorio_itens"),
-                  marca, &erro)
+                  {}, &erro)
         || !query.next())
         return falhar(erro);
     const qint64 registrada = query.value(0).toLongLong();
@@ -145,43 +207,10 @@ bool ConsumoEstoque::registrar()
                                  " inner join pedido p on p.id_pedido=d.id_pedido"
                                  " where d.id_pedidodetalhe>:marca and p.status in (%1)")
                       .arg(QLatin1String(kEmEspera)),
-                  marca, &erro)
+                  {{QStringLiteral(":marca"), marca}}, &erro)
         || !query.next())
         return falhar(erro);
     const qint64 espera = query.value(0).isNull() ? 0 : query.value(0).toLongLong();
-
-    // The ingredients first: they find their lines by the item log still
-    // lacking them.
-    const QString porcoes = QLatin1String(kPorcoes);
-    const QString ingredientes =
-        QStringLiteral("insert into relatorio_ingredientes (id_pedidodetalhe, hora, id_consumivel,"
-                       " qtde_item, preco) select d.id_pedidodetalhe, d.hora, co.id_consumivel,"
-                       " round(qi.quant*%1,3),"
-                       " round(case when co.embalagem>0 then qi.quant*%1*coalesce(pp.preco,0)/co.embalagem"
-                       " else 0 end,2)")
-            .arg(porcoes)
-        + QLatin1String(kLinhasNovas)
-        + QStringLiteral(" inner join relacaoconsumiveis rc on rc.id_preco=c.id_preco"
-                         " inner join quant_ingrediente qi on qi.id_quantingr=rc.id_quantingr"
-                         " inner join consumivel co on co.id_consumivel=qi.id_consumivel"
-                         " left join preco pp on pp.id_preco=co.id_precoitem")
-        + condicaoNovas()
-        + QStringLiteral(" and exists (select 1 from estoque e where e.id_preco=co.id_precoitem)"
-                         " order by d.id_pedidodetalhe, rc.id_relconsumiveis");
-    if (!rodarSql(query, ingredientes, marca, &erro))
-        return falhar(erro);
-    m_ingredientes = query.numRowsAffected();
-
-    const QString itens =
-        QStringLiteral("insert into relatorio_itens (id_pedidodetalhe, horaitem, id_preco, qtde, preco)"
-                       " select d.id_pedidodetalhe, d.hora, coalesce(c.id_preco,0), round(%1,3),"
-                       " round(d.preco*%1,2)")
-            .arg(porcoes)
-        + QLatin1String(kLinhasNovas) + condicaoNovas()
-        + QStringLiteral(" order by d.id_pedidodetalhe");
-    if (!rodarSql(query, itens, marca, &erro))
-        return falhar(erro);
-    m_itens = query.numRowsAffected();
 
     qint64 novaMarca = registrada;
     if (espera > 0)
@@ -190,7 +219,68 @@ bool ConsumoEstoque::registrar()
     if (novaMarca != marca
         && !QueryUtility::GravarConfig(TagConfig::marcaConsumoEstoque, QString::number(novaMarca)))
         return falhar(QStringLiteral("marca do consumo não gravada"));
-    qCDebug(lcEstoque) << "Consumo de estoque:" << m_itens << "linhas," << m_ingredientes
-                       << "ingredientes; marca" << novaMarca;
+    return true;
+}
+
+// The lines of the range that no run logged yet and whose stock was written
+// off are chosen once, so that both logs take the same lines whatever changes
+// meanwhile. A join to the log's line key, not a "not exists": the server may
+// answer that by reading the whole log into a temporary table, every batch.
+bool ConsumoEstoque::registrar(qint64 apos, qint64 ate)
+{
+    QString erro;
+    QSqlQuery query;
+    if (!rodarSql(query,
+                  QStringLiteral("select d.id_pedidodetalhe from pedido_detalhe d"
+                                 " left join pedido p on p.id_pedido=d.id_pedido"
+                                 " left join relatorio_itens ri on ri.id_pedidodetalhe=d.id_pedidodetalhe"
+                                 " where d.id_pedidodetalhe>:apos and d.id_pedidodetalhe<=:ate"
+                                 " and coalesce(p.status,0) not in (%1)"
+                                 " and coalesce(p.user_entrega,'')<>:devolucao"
+                                 " and ri.id_controleitens is null")
+                      .arg(QLatin1String(kEmEspera)),
+                  {{QStringLiteral(":apos"), apos}, {QStringLiteral(":ate"), ate},
+                   {QStringLiteral(":devolucao"), QStringLiteral("Devolução")}},
+                  &erro))
+        return falhar(erro);
+    QStringList ids;
+    while (query.next())
+        ids << QString::number(query.value(0).toLongLong());
+    if (ids.isEmpty())
+        return true;
+    const QString linhas = QStringLiteral(" where d.id_pedidodetalhe in (%1)").arg(ids.join(QLatin1Char(',')));
+
+    // The ingredients first: the lines are the same either way.
+    const QString porcoes = QLatin1String(kPorcoes);
+    const QString ingredientes =
+        QStringLiteral("insert into relatorio_ingredientes (id_pedidodetalhe, hora, id_consumivel,"
+                       " qtde_item, preco) select d.id_pedidodetalhe, d.hora, co.id_consumivel,"
+                       " round(qi.quant*%1,3),"
+                       " round(case when co.embalagem>0 then qi.quant*%1*coalesce(pp.preco,0)/co.embalagem"
+                       " else 0 end,2)"
+                       " from pedido_detalhe d"
+                       " inner join cardapio c on c.id_cardapio=d.id_cardapio"
+                       " inner join relacaoconsumiveis rc on rc.id_preco=c.id_preco"
+                       " inner join quant_ingrediente qi on qi.id_quantingr=rc.id_quantingr"
+                       " inner join consumivel co on co.id_consumivel=qi.id_consumivel"
+                       " left join preco pp on pp.id_preco=co.id_precoitem")
+            .arg(porcoes)
+        + linhas
+        + QStringLiteral(" and exists (select 1 from estoque e where e.id_preco=co.id_precoitem)"
+                         " order by d.id_pedidodetalhe, rc.id_relconsumiveis");
+    if (!rodarSql(query, ingredientes, {}, &erro))
+        return falhar(erro);
+    m_ingredientesLote = query.numRowsAffected();
+
+    const QString itens =
+        QStringLiteral("insert into relatorio_itens (id_pedidodetalhe, horaitem, id_preco, qtde, preco)"
+                       " select d.id_pedidodetalhe, d.hora, coalesce(c.id_preco,0), round(%1,3),"
+                       " round(d.preco*%1,2) from pedido_detalhe d"
+                       " left join cardapio c on c.id_cardapio=d.id_cardapio")
+            .arg(porcoes)
+        + linhas + QStringLiteral(" order by d.id_pedidodetalhe");
+    if (!rodarSql(query, itens, {}, &erro))
+        return falhar(erro);
+    m_itensLote = query.numRowsAffected();
     return true;
 }

@@ -17,6 +17,11 @@ bool calcularConsumoEstoque(Login *login);
 // the log): the lines of an order still waiting for acceptance, and of a
 // return, stay out; a cancelled order's lines count, as its stock was not
 // put back.
+//
+// A run goes through the lines in batches of at most `linhasPorLote` lines
+// (by id), each in a short transaction of its own that reads the orders
+// without locking them; the settings rows keep where the pass has gone, so a
+// run that failed midway is taken up where it stopped.
 class ConsumoEstoque
 {
 public:
@@ -24,28 +29,46 @@ public:
         Feito,      // the log is up to date
         JaFeito,    // the day's run had already been made (by this or another station)
         Adiado,     // the station's connection is inside a transaction: next tick
-        Falhou      // nothing written; erro() says why
+        Falhou      // the batch that failed wrote nothing (those before it stay); erro() says why
     };
 
+    static const int kLinhasPorLote = 5000;
+
+    explicit ConsumoEstoque(int linhasPorLote = kLinhasPorLote);
+    virtual ~ConsumoEstoque() = default;
+
     // The day's run: at most one per day for the whole store (its day is kept
-    // in a settings row, written in the same transaction as the log).
+    // in a settings row, written with the pass's last batch).
     Resultado executarDia(const QDate &dia);
     // A run whatever the day.
     Resultado executar();
 
     QString erro() const { return m_erro; }
-    // Rows the last run wrote.
+    // Rows the last run wrote (its committed batches).
     int itens() const { return m_itens; }
     int ingredientes() const { return m_ingredientes; }
 
+protected:
+    // Inside each batch's transaction, just before its commit: the batch went
+    // through the lines after `apos` up to `ate`.
+    virtual void loteGravado(qint64 apos, qint64 ate) { Q_UNUSED(apos) Q_UNUSED(ate) }
+
 private:
+    enum Lote { Continua, Fim, DiaJaFeito, Erro };
+
     Resultado rodar(const QDate *dia);
-    bool registrar();
+    Lote lote(const QDate *dia);
+    Lote escreverLote(const QDate *dia);
+    bool iniciarPassagem(qint64 marca);
+    bool registrar(qint64 apos, qint64 ate);
     bool falhar(const QString &erro);
 
+    int m_linhasPorLote;
     QString m_erro;
     int m_itens = 0;
     int m_ingredientes = 0;
+    int m_itensLote = 0;
+    int m_ingredientesLote = 0;
 };
 
 #endif

@@ -7,8 +7,11 @@
 #include "support/testdatabase.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <functional>
 
 // The consumption log of the order lines. Store: the large calabresa (entry
 // 1, price line 1, sold at 45.00, stock 10) uses 0.2 of grated mozzarella
@@ -31,6 +34,9 @@ private slots:
     void falhaDesfazTudo();
     void transacaoAbertaEspera();
     void umaVezPorDia();
+    void lotesNaoPrendemPedidos();
+    void loteQueFalhaRetomaDali_data();
+    void loteQueFalhaRetomaDali();
 
 private:
     static QString estoques()
@@ -67,6 +73,24 @@ private:
 
 using Linhas = QList<QPair<int, int>>;   // (qtde, fracao) per order line, oldest first
 
+// The run with its batches seen from inside: each batch's range, and what
+// happens just before each batch commits.
+class ConsumoObservado : public ConsumoEstoque
+{
+public:
+    using ConsumoEstoque::ConsumoEstoque;
+    QList<qint64> inicios;   // the line after which each batch started
+    std::function<void(qint64 apos)> dentroDoLote;
+
+protected:
+    void loteGravado(qint64 apos, qint64) override
+    {
+        inicios << apos;
+        if (dentroDoLote)
+            dentroDoLote(apos);
+    }
+};
+
 void TstConsumoEstoque::initTestCase()
 {
     m_db.reset(new TestDatabase);
@@ -82,7 +106,7 @@ void TstConsumoEstoque::init()
         QStringLiteral("delete from pedido_detalhe"),
         QStringLiteral("delete from relatorio_itens"),
         QStringLiteral("delete from relatorio_ingredientes"),
-        QStringLiteral("delete from config where tag in (78, 79)")}));
+        QStringLiteral("delete from config where tag in (78, 79, 80)")}));
 }
 
 void TstConsumoEstoque::linha(int linha, int pedido, int status, qint64 hora, int qtde, int fracao,
@@ -282,6 +306,116 @@ void TstConsumoEstoque::umaVezPorDia()
     QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=78")), 1);
     QCOMPARE(m_db->valor(QStringLiteral("select valor from config where tag=78")).toString(),
              QStringLiteral("2026-03-11"));
+}
+
+// The first run over a store with history, in batches of four lines: while
+// the first batch is open, another station (waiting at most a second for a
+// lock) cancels an order that batch is logging and notes one of its lines,
+// accepts an order waiting further on, and saves a new order with its line. Nothing waits; each batch
+// commits on its own; every line is logged once, the new and the accepted
+// ones too.
+void TstConsumoEstoque::lotesNaoPrendemPedidos()
+{
+    for (int i = 1; i <= 10; ++i)
+        linha(i, (i + 1) / 2, i == 7 || i == 8 ? 128 : 16, 1000 + i);
+    const QString outra = m_db->abrirOutraConexao(QStringLiteral("outra_estacao"));
+    QVERIFY(!outra.isEmpty());
+    QSqlQuery estacao(QSqlDatabase::database(outra));
+    QVERIFY(estacao.exec(QStringLiteral("set session innodb_lock_wait_timeout=1")));
+
+    ConsumoObservado consumo(4);
+    QStringList falhas;
+    QList<int> jaGravadas;   // log rows the other station sees inside each batch
+    consumo.dentroDoLote = [&](qint64 apos) {
+        auto rodar = [&](const QString &sql) {
+            if (!estacao.exec(sql))
+                falhas << sql + QStringLiteral(": ") + estacao.lastError().text();
+        };
+        rodar(QStringLiteral("select count(*) from relatorio_itens"));
+        jaGravadas << (estacao.next() ? estacao.value(0).toInt() : -1);
+        if (apos != 0)
+            return;
+        rodar(QStringLiteral("update pedido set status=32 where id_pedido=1"));
+        rodar(QStringLiteral("update pedido_detalhe set obs='sem cebola' where id_pedidodetalhe=2"));
+        rodar(QStringLiteral("update pedido set status=16 where id_pedido=4"));
+        rodar(QStringLiteral("insert into pedido (id_pedido, status, horario) values (9, 16, 2000)"));
+        rodar(QStringLiteral("insert into pedido_detalhe (id_pedidodetalhe, id_pedido, id_cardapio,"
+                             " hora, qtde, fracao, preco) values (11, 9, 1, 2000, 1, 1, 45)"));
+    };
+    QCOMPARE(consumo.executar(), ConsumoEstoque::Feito);
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QStringLiteral("; "))));
+    QCOMPARE(consumo.inicios, (QList<qint64>{0, 4, 8}));
+    QCOMPARE(jaGravadas, (QList<int>{0, 4, 8}));
+    QCOMPARE(consumo.itens(), 11);
+    QCOMPARE(consumo.ingredientes(), 11);
+    QCOMPARE(textosConsulta(QStringLiteral("select id_pedidodetalhe from relatorio_itens"
+                                           " order by id_pedidodetalhe")),
+             (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    QCOMPARE(m_db->valor(QStringLiteral("select count(distinct id_pedidodetalhe) from"
+                                        " relatorio_ingredientes")).toInt(), 11);
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=1")).toInt(), 32);
+}
+
+void TstConsumoEstoque::loteQueFalhaRetomaDali_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("condicao");        // of a "before insert" / "before update" trigger
+    QTest::addColumn<int>("gravadas");            // lines logged by the batches before the failing one
+    QTest::addColumn<QList<qint64>>("retomada");  // where the next run's batches start
+
+    // Lines 1 to 10 in batches of three: (0,3], (3,6], (6,9], (9,10].
+    QTest::newRow("registro de itens") << "relatorio_itens" << "NEW.id_pedidodetalhe=8" << 6
+                                       << QList<qint64>{6, 9};
+    QTest::newRow("registro de ingredientes") << "relatorio_ingredientes" << "NEW.id_pedidodetalhe=8"
+                                              << 6 << QList<qint64>{6, 9};
+    QTest::newRow("posição do lote") << "config" << "NEW.tag=80 and NEW.valor='9'" << 6
+                                     << QList<qint64>{6, 9};
+    QTest::newRow("dia, no último lote") << "config" << "NEW.tag=78" << 9 << QList<qint64>{9};
+}
+
+// A batch that fails writes nothing and leaves the batches before it logged;
+// the day stays open, and the next run takes up the pass at the failed batch:
+// no line twice, none missing.
+void TstConsumoEstoque::loteQueFalhaRetomaDali()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, condicao);
+    QFETCH(int, gravadas);
+    QFETCH(QList<qint64>, retomada);
+    for (int i = 1; i <= 10; ++i)
+        linha(i, i, 16, 1000 + i);
+    const QDate dia(2026, 3, 10);
+    QStringList ate;
+    for (int i = 1; i <= gravadas; ++i)
+        ate << QString::number(i);
+    {
+        GatilhosFalha gatilhos(*m_db);
+        QVERIFY(gatilhos.criar(tabela, tabela == QLatin1String("config") ? "before update" : "before insert",
+                               condicao));
+        ConsumoObservado consumo(3);
+        QCOMPARE(consumo.executarDia(dia), ConsumoEstoque::Falhou);
+        QVERIFY(!consumo.erro().isEmpty());
+        QCOMPARE(consumo.itens(), gravadas);
+        QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 0);
+    }
+    QCOMPARE(textosConsulta(QStringLiteral("select id_pedidodetalhe from relatorio_itens"
+                                           " order by id_pedidodetalhe")), ate);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), gravadas);
+    QCOMPARE(m_db->valor(QStringLiteral("select valor from config where tag=78")).toString(), QString());
+
+    ConsumoObservado consumo(3);
+    QCOMPARE(consumo.executarDia(dia), ConsumoEstoque::Feito);
+    QCOMPARE(consumo.inicios, retomada);
+    QCOMPARE(consumo.itens(), 10 - gravadas);
+    QCOMPARE(textosConsulta(QStringLiteral("select id_pedidodetalhe from relatorio_itens"
+                                           " order by id_pedidodetalhe")),
+             (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    QCOMPARE(textosConsulta(QStringLiteral("select id_pedidodetalhe from relatorio_ingredientes"
+                                           " order by id_pedidodetalhe")),
+             (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    QCOMPARE(m_db->valor(QStringLiteral("select valor from config where tag=78")).toString(),
+             QStringLiteral("2026-03-10"));
+    QCOMPARE(consumo.executarDia(dia), ConsumoEstoque::JaFeito);
 }
 
 QTEST_MAIN(TstConsumoEstoque)
