@@ -19,7 +19,7 @@ void ocultarTab(QTabWidget *tabs, int indice)
 
 } // namespace
 
-// 35. Retail store.
+// Retail store.
 void Venda::layoutVarejo()
 {
     ui->groupBox_cardapio->setTitle(QStringLiteral("Catálogo"));
@@ -42,7 +42,7 @@ void Venda::layoutVarejo()
     ui->pushButton_plivonoff->hide();
 }
 
-// 36. Food service.
+// Food service.
 void Venda::layoutAlimentacao()
 {
     if (gQtdeMesas != 0) {
