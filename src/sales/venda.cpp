@@ -58,6 +58,8 @@ Venda::Venda(Login *login, QWidget *parent)
 {
     // Form and window flags.
     ui->setupUi(this);
+    for (int i = 0; i < ui->tabWidget_2->count(); ++i)
+        titulosAbas << ui->tabWidget_2->tabText(i);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     verificarMesas();
@@ -151,11 +153,8 @@ Venda::Venda(Login *login, QWidget *parent)
         ui->pushButton_cashback->hide();
 
     // Calendar bounds and today's limits.
+    limitesCalendario();
     const QDateTime agora = Relogio::agora();
-    dataCalendario = agora.addDays((gTipoUsuario & 3) ? -90 : -30);
-    ui->calendarWidget_final->setMinimumDate(dataCalendario.date());
-    dataCalendario = agora.addDays(1);
-    ui->calendarWidget_final->setMaximumDate(dataCalendario.date());
     dataFinal = agora.date();
     inicioDia = QDateTime(dataFinal, QTime(0, 0, 0)).toSecsSinceEpoch();
     fimDia = QDateTime(dataFinal, QTime(23, 59, 59)).toSecsSinceEpoch();
@@ -163,17 +162,11 @@ Venda::Venda(Login *login, QWidget *parent)
     habilitaImpressoras();
 
     // Service modes.
-    if (!(gTipoUsuario & 64)) {
-        ui->comboBox_atendimento->addItem(QStringLiteral("Balcão"), 1);
-        ui->comboBox_atendimento->setCurrentIndex(ui->comboBox_atendimento->count() - 1);
-    }
-    if (gTipoLoja == 1) {
+    montarModosAtendimento();
+    if (gTipoLoja == 1)
         layoutVarejo();
-    } else if (gTipoLoja == 0) {
-        if (!(gTipoUsuario & 64))
-            ui->comboBox_atendimento->addItem(QStringLiteral("Telefone"), 0);
+    else if (gTipoLoja == 0)
         layoutAlimentacao();
-    }
     finalizarConstrucao();
 }
 
@@ -377,6 +370,35 @@ void Venda::finalizarConstrucao()
     }
     aplicarEstilos();
     ui->tabWidget_impressoras->setCurrentIndex(0);
+}
+
+// The screen as it opens for a user switched in on its panel: the printer
+// boxes, the calendar's reach, the service modes and their pages, the mode
+// it starts at, and the opening notices, once.
+void Venda::prepararUsuario()
+{
+    habilitaImpressoras();
+    limitesCalendario();
+    montarModosAtendimento();
+    abasDoUsuario();
+    if (gTipoLoja == 0)
+        atendimentoInicial();
+    else
+        SetarTabDefault(1);
+    tela = ui->comboBox_atendimento->currentData().toInt();
+    calculaTotalCarrinho();
+    AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+    avisosDeAbertura();
+}
+
+// "Diários" reaches back 90 days for ADMIN or GERENTE, 30 for others.
+void Venda::limitesCalendario()
+{
+    const QDateTime agora = Relogio::agora();
+    dataCalendario = agora.addDays((gTipoUsuario & 3) ? -90 : -30);
+    ui->calendarWidget_final->setMinimumDate(dataCalendario.date());
+    dataCalendario = agora.addDays(1);
+    ui->calendarWidget_final->setMaximumDate(dataCalendario.date());
 }
 
 // Notices on opening: printers of this station set without a port and items

@@ -135,18 +135,13 @@ void Venda::mostrarEstadoBanco()
     }
 }
 
-// The error label; the lost-connection box comes once per loss.
+// The error label; the lost-connection box comes once per loss. Printing
+// stopped for the logged user is said once, on the print line.
 void Venda::mostrarErros(const QString &textoImpressora)
 {
     QLabel *label = ui->label_msgerror;
     if (gErroImpressora & 1) {
         label->setText(textoImpressora);
-        return;
-    }
-    const QString parada = motivoImpressaoParada();
-    if (!parada.isEmpty()) {
-        label->setText(parada);
-        label->setStyleSheet(estiloLabel("red", "blue"));
         return;
     }
     if (gOnlineDbEstado == 0 && gIfoodEstado == 0) {
