@@ -12,8 +12,8 @@ class MensagemTerminal
 {
 public:
     // Most bytes one connection may send, and most ids in one "entrega".
-    static const int kTamanhoMaximo = 1024;
-    static const int kMaximoIds = 100;
+    static constexpr int kTamanhoMaximo = 1024;
+    static constexpr int kMaximoIds = 100;
 
     // The request in the bytes of one read: up to the first NUL, as UTF-8.
     static QString lerRequisicao(const QByteArray &dados);

@@ -120,8 +120,7 @@ Principal::Principal(QWidget *parent)
     lerLojaOpcoes();
     lerModosPagamento();
 
-    // Background task timers and the broker outbox.
-    startTasks();
+    // The broker outbox; the station's own work starts with its user, below.
     connect(&timerTx, &QTimer::timeout, this, &Principal::txMessage);
     timerTx.start(60000);
 
@@ -138,11 +137,11 @@ Principal::Principal(QWidget *parent)
     // What the business type and the stock settings change on the form.
     ajustarTipoLoja();
 
-    // Start-up done: role access and the status tab.
+    // Start-up done: the station set up for the logged user, and the status tab.
     caixaIniciando->close();
     delete caixaIniciando;
     caixaIniciando = nullptr;
-    Acesso();
+    prepararEstacao();
     ui->tabWidget->setCurrentIndex(1);
 
     // Only an administrator gets the window in full at once.

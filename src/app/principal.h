@@ -77,9 +77,13 @@ public:
     void NovoUsuario();
     // Asks for a user when none is logged in; true when one is afterwards.
     bool garantirUsuario();
-    // A user switch counts as a login: the buttons, the print manager and the
-    // background work follow the role of whoever is logged in now.
+    // A user switch counts as a login: the station is set up again for
+    // whoever is logged in now (prepararEstacao).
     void aplicarTrocaUsuario();
+    // Sets the station up for the logged user: the buttons by role, the print
+    // manager, the print and tasks ticks and the online link. The login and
+    // every switch run it, so a user's station is the same however they came.
+    void prepararEstacao();
     // The online-service account is for ADMIN or GERENTE (or their password).
     bool permitirContaOnline();
 private slots:

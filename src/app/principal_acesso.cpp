@@ -9,11 +9,10 @@
 #include "widgets/senhausuario.h"
 
 #include <QPushButton>
-#include <QVariant>
 
 namespace {
 
-enum Efeito : char { Liga, Desliga, Mantem };
+enum Efeito : char { Liga, Desliga };
 
 // Columns of the rule: ADMIN; GERENTE; CAIXA, OPERADOR, GARÇOM; ENTREGADOR, COZINHA.
 int colunaFuncao(int tipo)
@@ -50,12 +49,12 @@ const Regra kRegras[] = {
     {&Ui_Principal::pushButton_submenu, {Liga, Desliga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_entrega, {Liga, Desliga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_condominio, {Liga, Desliga, Desliga, Desliga}},
-    {&Ui_Principal::pushButton_analisevendas, {Liga, Mantem, Desliga, Desliga}},
-    {&Ui_Principal::pushButton_impressoras, {Liga, Mantem, Desliga, Desliga}},
-    {&Ui_Principal::pushButton_cadastroendereco_2, {Liga, Mantem, Desliga, Desliga}},
-    {&Ui_Principal::pushButton_contasapagar, {Liga, Mantem, Desliga, Desliga}},
-    {&Ui_Principal::pushButton_configsat, {Liga, Mantem, Desliga, Desliga}},
-    {&Ui_Principal::pushButton_precoitem, {Liga, Mantem, Desliga, Desliga}},
+    {&Ui_Principal::pushButton_analisevendas, {Liga, Liga, Desliga, Desliga}},
+    {&Ui_Principal::pushButton_impressoras, {Liga, Liga, Desliga, Desliga}},
+    {&Ui_Principal::pushButton_cadastroendereco_2, {Liga, Liga, Desliga, Desliga}},
+    {&Ui_Principal::pushButton_contasapagar, {Liga, Liga, Desliga, Desliga}},
+    {&Ui_Principal::pushButton_configsat, {Liga, Liga, Desliga, Desliga}},
+    {&Ui_Principal::pushButton_precoitem, {Liga, Liga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_aberturacaixa, {Liga, Liga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_cupons, {Liga, Liga, Desliga, Desliga}},
     {&Ui_Principal::pushButton_bandeiras, {Liga, Liga, Desliga, Desliga}},
@@ -97,33 +96,6 @@ void ajustarCadastroCliente(Ui_Principal *ui, bool liberado)
         ui->pushButton_cadastrocontacliente->hide();
 }
 
-// Buttons a role leaves alone keep what the last single-role user had. The
-// lock while nobody (or a combined role) is logged in is no such user: it is
-// set aside and undone when the next single-role user comes in, or a cashier
-// after a cancelled switch could never get "F1 - Venda" back.
-const char kEstadoUsuario[] = "estadoUltimoUsuario";
-
-void guardarEstadoUsuario(Ui_Principal *ui)
-{
-    for (const Regra &r : kRegras) {
-        QPushButton *b = ui->*r.botao;
-        if (!b->property(kEstadoUsuario).isValid())
-            b->setProperty(kEstadoUsuario, b->isEnabled());
-    }
-}
-
-void retomarEstadoUsuario(Ui_Principal *ui)
-{
-    for (const Regra &r : kRegras) {
-        QPushButton *b = ui->*r.botao;
-        const QVariant estado = b->property(kEstadoUsuario);
-        if (estado.isValid()) {
-            b->setEnabled(estado.toBool());
-            b->setProperty(kEstadoUsuario, QVariant());
-        }
-    }
-}
-
 } // namespace
 
 // The panel names who is working here.
@@ -136,15 +108,11 @@ void Principal::mostrarUsuario()
     ui->label_nome->setText(gNomeUsuario);
 }
 
+// The buttons follow from the role value alone, never from the previous
+// user, so a user's buttons are the same at the login and after any switch.
 void Principal::Acesso()
 {
     mostrarUsuario();
-
-    const int coluna = colunaFuncao(gTipoUsuario);
-    if (coluna >= 0)
-        retomarEstadoUsuario(ui);
-    else
-        guardarEstadoUsuario(ui);
 
     if (gSemUsuarios) {
         for (Botao botao : kBloqueadosSemUsuarios)
@@ -152,11 +120,10 @@ void Principal::Acesso()
         ajustarCadastroCliente(ui, false);
     }
 
+    const int coluna = colunaFuncao(gTipoUsuario);
     if (coluna >= 0) {
-        for (const Regra &r : kRegras) {
-            if (r.efeito[coluna] != Mantem)
-                (ui->*r.botao)->setEnabled(r.efeito[coluna] == Liga);
-        }
+        for (const Regra &r : kRegras)
+            (ui->*r.botao)->setEnabled(r.efeito[coluna] == Liga);
         ajustarCadastroCliente(ui, coluna <= 1);
         // The built-in administrator never sells.
         if (gSemUsuarios)
@@ -165,12 +132,11 @@ void Principal::Acesso()
     }
 
     // Nobody logged in, or several roles in one value: a button is on when one
-    // of the value's roles would leave it on in a fresh window. Nothing of the
-    // previous user's access is kept.
+    // of the value's roles turns it on.
     for (const Regra &r : kRegras) {
         bool liberado = false;
         for (int bit = 1; bit <= 64; bit <<= 1) {
-            if ((gTipoUsuario & bit) && r.efeito[colunaFuncao(bit)] != Desliga)
+            if ((gTipoUsuario & bit) && r.efeito[colunaFuncao(bit)] == Liga)
                 liberado = true;
         }
         (ui->*r.botao)->setEnabled(liberado);
@@ -200,7 +166,6 @@ void Principal::NovoUsuario()
 
 void Principal::aplicarTrocaUsuario()
 {
-    Acesso();
     // Inside the sales screen the switch opens no screen over it: the first
     // tick's opening is spent, its bot made here.
     if (telaVendaAberta && gPrimeiroSpooler) {
@@ -208,6 +173,12 @@ void Principal::aplicarTrocaUsuario()
         if (gTipoUsuario == 4 && !gTokenTelegram.isEmpty())
             criarBotTelegram();
     }
+    prepararEstacao();
+}
+
+void Principal::prepararEstacao()
+{
+    Acesso();
     if (gTipoUsuario == 4) {
         // What waited in the queue goes out at the first tick, whatever the
         // print trigger.
@@ -218,6 +189,11 @@ void Principal::aplicarTrocaUsuario()
         timerTarefas.stop();
     }
     startTasks();
+    // The cashier's tasks tick starts the online link only after a while,
+    // and the sales panel's menu buttons wait on it: started here, the
+    // cashier finds them as after any other login.
+    if (gTipoUsuario == 4 && !gOnlineIniciado)
+        iniciarApiOnline();
 }
 
 bool Principal::garantirUsuario()

@@ -15,7 +15,7 @@
 class LinhasSql
 {
 public:
-    static const int kPorComando = 5000;
+    static constexpr int kPorComando = 5000;
 
     // Starts the next row; the values that follow fill it, column by column.
     void novaLinha();

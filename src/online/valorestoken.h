@@ -12,7 +12,7 @@
 class ValoresToken
 {
 public:
-    static const int kValores = 10;
+    static constexpr int kValores = 10;
     enum Posicao {
         host = 1, dbNome, dbUsuario, dbSenha, dbPorta,
         brokerUsuario, brokerSenha, brokerPorta, brokerVhost, apiKey

@@ -157,8 +157,7 @@ void ShowOrder::on_pushButton_prtPedido_clicked()
     if (!model)
         return;
     if (prt.isEmpty() || QueryUtility::LerIdImpressora(login, prt) == 0) {
-        QMessageBox::information(this, QStringLiteral("Imprimir"),
-                                 QStringLiteral("Favor Selecionar Impressora!"));
+        pedirImpressora(true, false);
         return;
     }
     if (colunaLinha(pStatus).toInt() == kAgendado) {
@@ -179,8 +178,7 @@ void ShowOrder::on_pushButton_prtComanda_clicked()
     const int id1 = prt.isEmpty() ? 0 : QueryUtility::LerIdImpressora(login, prt);
     const int id2 = prt2.isEmpty() ? 0 : QueryUtility::LerIdImpressora(login, prt2);
     if (id1 == 0 || id2 == 0) {
-        QMessageBox::information(this, QStringLiteral("Imprimir"),
-                                 QStringLiteral("Favor Selecionar Impressora!"));
+        pedirImpressora(id1 == 0, id2 == 0);
         return;
     }
     if (colunaLinha(pStatus).toInt() == kAgendado) {
@@ -206,6 +204,26 @@ void ShowOrder::on_pushButton_prtComanda_clicked()
     avisarServidorImpressao(prt);
     if (setores.size() > 1)
         avisarServidorImpressao(prt2);
+}
+
+void ShowOrder::pedirImpressora(bool primeira, bool segunda)
+{
+    QString texto = QStringLiteral("Favor Selecionar Impressora!");
+    if (!paginaImpressoras.isEmpty() && QueryUtility::ExisteImpressoraHost(gHostName)) {
+        QStringList caixas;
+        if (primeira)
+            caixas << QStringLiteral("\"Cupom+Comanda\"");
+        if (segunda)
+            caixas << QStringLiteral("\"Comanda\"");
+        texto += QStringLiteral("\n\nEscolha a impressora em %1 na página \"%2\" das impressoras do "
+                                "\"Painel de Controle\" da tela de vendas (quem escolhe é um "
+                                "usuário ADMIN ou GERENTE).")
+                     .arg(caixas.join(QStringLiteral(" e ")), paginaImpressoras);
+        if (segunda)
+            texto += QStringLiteral("\n\"F2 Imprimir Comanda\" usa as duas caixas: com uma "
+                                    "impressora só, escolha-a nas duas (cada pedido sai uma vez).");
+    }
+    QMessageBox::information(this, QStringLiteral("Imprimir"), texto);
 }
 
 // ---- Fiscal coupon, returns and map ----

@@ -35,6 +35,9 @@ public:
     void IniciarTela(Login *login, const QModelIndex &index, QSqlQueryModel *model,
                      const QString &prt, const QString &prt2, Telegram::Bot *bot);
     bool getAlterado() const { return alterado; }
+    // The page of the sales panel's printer boxes that hold the two printers
+    // ("Delivery", "Diários"): a missing one is asked for there by name.
+    void setPaginaImpressoras(const QString &pagina) { paginaImpressoras = pagina; }
 
     // A payment split as the split dialog returns it.
     using PagamentoDividido = ::PagamentoDividido;
@@ -94,8 +97,12 @@ private:
     // showorder.cpp
     void MostrarPedido();
     bool enfileirar(int idImpressora, int tipo);
+    // "Favor Selecionar Impressora!"; on a station that has a printer, also
+    // which of the page's boxes to set, and where.
+    void pedirImpressora(bool primeira, bool segunda);
 
     Ui::ShowOrder *ui;
+    QString paginaImpressoras;
     QSqlQueryModel *modelItens;
     QSqlQueryModel *modelEntrega;
     QSqlQueryModel *modelLoja;

@@ -56,8 +56,10 @@ QVariant campo(QSqlQueryModel *model, int linha, const char *nome)
 Venda::Venda(Login *login, QWidget *parent)
     : QDialog(parent), ui(new Ui::Venda)
 {
-    // 1. Form and window flags.
+    // Form and window flags.
     ui->setupUi(this);
+    for (int i = 0; i < ui->tabWidget_2->count(); ++i)
+        titulosAbas << ui->tabWidget_2->tabText(i);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     verificarMesas();
@@ -100,7 +102,7 @@ Venda::Venda(Login *login, QWidget *parent)
 
     lerConfiguracoes();
 
-    // 15. The remaining models, empty.
+    // The remaining models, empty.
     for (QSqlQueryModel **m : {&modelCardapio, &modelAdicionais, &modelSelecao, &modelCart,
                                &modelCliente, &modelEndereco, &modelConsignador, &modelImpressoras,
                                &modelUsuarios, &modelTiposTamanhos, &modelSatConfig, &modelLoja,
@@ -117,7 +119,7 @@ Venda::Venda(Login *login, QWidget *parent)
                                  ui->comboBox_tamanho_2, ui->lineEdit_filtrar_2,
                                  ui->label_maxsel_2);
 
-    // 17. The logged user's cart starts empty at every station.
+    // The logged user's cart starts empty at every station.
     QueryUtility::DeleteIdTable(gIdUsuario, QStringLiteral("cart"), QStringLiteral("id_usuario"));
     QueryUtility::LerCart(gHostName, modelCart);
     montaCarrinho(modelCart, ui->tableWidget_carrinho_2);
@@ -125,7 +127,7 @@ Venda::Venda(Login *login, QWidget *parent)
     calculaTotalCarrinho();
     AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
 
-    // 18-19. Printers and the routing of each print place on this station.
+    // Printers and the routing of each print place on this station.
     montarImpressoras();
 
     modelUsuarios->setQuery(
@@ -141,7 +143,7 @@ Venda::Venda(Login *login, QWidget *parent)
     connect(&timer, &QTimer::timeout, this, &Venda::SearchItem);
     timer.start(100);
 
-    // 30. Settings of coupons, iFood items and cashback.
+    // Settings of coupons, iFood items and cashback.
     gDirCupons = lerConfigTexto(3);
     ifoodChkItem = lerConfigTexto(69);
     if (ifoodChkItem.isEmpty())
@@ -150,34 +152,25 @@ Venda::Venda(Login *login, QWidget *parent)
     if (cashbackAtivoTexto.toInt() == 0)
         ui->pushButton_cashback->hide();
 
-    // 31-32. Calendar bounds and today's limits.
+    // Calendar bounds and today's limits.
+    limitesCalendario();
     const QDateTime agora = Relogio::agora();
-    dataCalendario = agora.addDays((gTipoUsuario & 3) ? -90 : -30);
-    ui->calendarWidget_final->setMinimumDate(dataCalendario.date());
-    dataCalendario = agora.addDays(1);
-    ui->calendarWidget_final->setMaximumDate(dataCalendario.date());
     dataFinal = agora.date();
     inicioDia = QDateTime(dataFinal, QTime(0, 0, 0)).toSecsSinceEpoch();
     fimDia = QDateTime(dataFinal, QTime(23, 59, 59)).toSecsSinceEpoch();
 
     habilitaImpressoras();
 
-    // 34. Service modes.
-    if (!(gTipoUsuario & 64)) {
-        ui->comboBox_atendimento->addItem(QStringLiteral("Balcão"), 1);
-        ui->comboBox_atendimento->setCurrentIndex(ui->comboBox_atendimento->count() - 1);
-    }
-    if (gTipoLoja == 1) {
+    // Service modes.
+    montarModosAtendimento();
+    if (gTipoLoja == 1)
         layoutVarejo();
-    } else if (gTipoLoja == 0) {
-        if (!(gTipoUsuario & 64))
-            ui->comboBox_atendimento->addItem(QStringLiteral("Telefone"), 0);
+    else if (gTipoLoja == 0)
         layoutAlimentacao();
-    }
     finalizarConstrucao();
 }
 
-// 2. The table names must match the store's table count (food business only).
+// The table names must match the store's table count (food business only).
 void Venda::verificarMesas()
 {
     QSqlQuery query(QSqlDatabase::database());
@@ -190,7 +183,7 @@ void Venda::verificarMesas()
                                              "iniciar as operações"));
 }
 
-// 14. Comanda numbering ("base:quantity").
+// Comanda numbering ("base:quantity").
 void Venda::lerConfiguracoes()
 {
     configComandaTexto = lerConfigTexto(26);
@@ -201,7 +194,7 @@ void Venda::lerConfiguracoes()
     }
 }
 
-// 21-23. Filter combos, staff by exact role, categories and sizes.
+// Filter combos, staff by exact role, categories and sizes.
 void Venda::montarCombosUsuarios()
 {
     ui->comboBox_filtroentregador->addItem(QStringLiteral("Entrega"), QString());
@@ -253,7 +246,7 @@ void Venda::montarCombosUsuarios()
     ui->comboBox_caixa_final->setCurrentIndex(0);
 }
 
-// 24-26. Status filter and payment filters.
+// Status filter and payment filters.
 void Venda::montarCombosPagamento()
 {
     ui->comboBox_filtrostatus->addItem(QStringLiteral("Status"),
@@ -303,7 +296,7 @@ void Venda::montarCombosPagamento()
     }
 }
 
-// 27. Fiscal coupon device of this station.
+// Fiscal coupon device of this station.
 void Venda::verificarSat()
 {
     idSatConfig = QueryUtility::LerSatConfig(login, gHostName, modelSatConfig);
@@ -343,7 +336,7 @@ void Venda::verificarSat()
     }
 }
 
-// 37. Common end of construction.
+// Common end of construction, for retail and food service alike.
 void Venda::finalizarConstrucao()
 {
     tela = ui->comboBox_atendimento->currentData().toInt();
@@ -379,9 +372,38 @@ void Venda::finalizarConstrucao()
     ui->tabWidget_impressoras->setCurrentIndex(0);
 }
 
-// 37.2-37.5. Who is logged in and how printing is set up. A cashier or a
-// waiter gets a box per problem; anyone else, who is not meant to sell here,
-// gets one notice that says it all.
+// The screen as it opens for a user switched in on its panel: the printer
+// boxes, the calendar's reach, the service modes and their pages, the mode
+// it starts at, and the opening notices, once.
+void Venda::prepararUsuario()
+{
+    habilitaImpressoras();
+    limitesCalendario();
+    montarModosAtendimento();
+    abasDoUsuario();
+    if (gTipoLoja == 0)
+        atendimentoInicial();
+    else
+        SetarTabDefault(1);
+    tela = ui->comboBox_atendimento->currentData().toInt();
+    calculaTotalCarrinho();
+    AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+    avisosDeAbertura();
+}
+
+// "Diários" reaches back 90 days for ADMIN or GERENTE, 30 for others.
+void Venda::limitesCalendario()
+{
+    const QDateTime agora = Relogio::agora();
+    dataCalendario = agora.addDays((gTipoUsuario & 3) ? -90 : -30);
+    ui->calendarWidget_final->setMinimumDate(dataCalendario.date());
+    dataCalendario = agora.addDays(1);
+    ui->calendarWidget_final->setMaximumDate(dataCalendario.date());
+}
+
+// Notices on opening: printers of this station set without a port and items
+// without a print place. A cashier or a waiter gets a box per problem; anyone
+// else, who is not meant to sell here, gets one notice that says it all.
 void Venda::avisosDeAbertura()
 {
     QStringList configuracao;
@@ -405,7 +427,7 @@ void Venda::avisosDeAbertura()
     QMessageBox::critical(this, QStringLiteral("Vendas"), aviso.join(QStringLiteral("\n\n")));
 }
 
-// 37.4. A printer path of this station without ":" is wrongly set (food service).
+// A printer path of this station without ":" is wrongly set (food service).
 bool Venda::impressorasMalConfiguradas()
 {
     if (gTipoLoja != 0)

@@ -77,12 +77,17 @@ private:
     void montarCombosPagamento();
     void verificarSat();
     void finalizarConstrucao();
+    void prepararUsuario();
+    void limitesCalendario();
     void avisosDeAbertura();
     bool impressorasMalConfiguradas();
 
     // Layout by kind of store, and styles (venda_layout.cpp).
     void layoutVarejo();
     void layoutAlimentacao();
+    void montarModosAtendimento();
+    void abasDoUsuario();
+    void atendimentoInicial();
     void aplicarEstilos();
 
     // Cart grid, cart sum, promotions, free delivery (venda_carrinho.cpp).
@@ -585,6 +590,8 @@ protected:
     double valorSelecaoAberto = 0;
     QString correlationidDelivery;
     int atendimentoAnterior = -1;
+    // The tabs' titles as the form gives them (a waiter's hidden tabs get them back).
+    QStringList titulosAbas;
     QString nomeComanda;
     double valorConsignado = 0;
     double totalCliente = 0;

@@ -19,7 +19,7 @@ void ocultarTab(QTabWidget *tabs, int indice)
 
 } // namespace
 
-// 35. Retail store.
+// Retail store.
 void Venda::layoutVarejo()
 {
     ui->groupBox_cardapio->setTitle(QStringLiteral("Catálogo"));
@@ -35,30 +35,16 @@ void Venda::layoutVarejo()
                        static_cast<QWidget *>(ui->pushButton_ifoodonoff),
                        static_cast<QWidget *>(ui->pushButton_ativar)})
         w->hide();
-    ui->comboBox_atendimento->addItem(QStringLiteral("Crediário"), 4);
-    if (gConsignacao)
-        ui->comboBox_atendimento->addItem(QStringLiteral("Consignação"), 3);
     mostraParcelas();
     ui->pushButton_plivonoff->hide();
 }
 
-// 36. Food service.
+// Food service.
 void Venda::layoutAlimentacao()
 {
-    if (gQtdeMesas != 0) {
-        ui->comboBox_atendimento->addItem(QStringLiteral("Mesa"), 2);
-        if (gTipoUsuario == 64) {
-            const int indice = ui->comboBox_atendimento->count() - 1;
-            ui->comboBox_atendimento->setCurrentIndex(indice);
-            on_comboBox_atendimento_activated(indice);
-        }
-    } else {
+    if (gQtdeMesas == 0)
         ocultarTab(ui->tabWidget_2, 3);
-    }
-    if (gTipoUsuario & 64) {
-        ocultarTab(ui->tabWidget_2, 1);
-        ocultarTab(ui->tabWidget_2, 2);
-    }
+    abasDoUsuario();
     for (int t : {5, 6, 7})
         ui->tabWidget_2->setTabEnabled(t, false);
     for (int t : {4, 5, 6, 7})
@@ -108,8 +94,7 @@ void Venda::layoutAlimentacao()
         QMessageBox::critical(this, QStringLiteral("Limpeza Mapa Celular"),
                               QStringLiteral("Erro na Limpeza dos mapas das mesas no celular"));
 
-    if (gTipoUsuario != 64)
-        SetarTabDefault(1);
+    atendimentoInicial();
 
     const QList<QWidget *> ocultos = {
         ui->label_totalvalor, ui->label_17, ui->label_totalentrega, ui->label_16, ui->label_18,
@@ -119,6 +104,58 @@ void Venda::layoutAlimentacao()
         ui->label_finaltaxaservico, ui->pushButton_vendascliente};
     for (QWidget *w : ocultos)
         w->hide();
+}
+
+// The service modes of the logged user, in this order: a waiter takes
+// tables only.
+void Venda::montarModosAtendimento()
+{
+    QComboBox *modos = ui->comboBox_atendimento;
+    modos->clear();
+    if (!(gTipoUsuario & 64))
+        modos->addItem(QStringLiteral("Balcão"), 1);
+    if (gTipoLoja == 1) {
+        modos->addItem(QStringLiteral("Crediário"), 4);
+        if (gConsignacao)
+            modos->addItem(QStringLiteral("Consignação"), 3);
+    } else if (gTipoLoja == 0) {
+        if (!(gTipoUsuario & 64))
+            modos->addItem(QStringLiteral("Telefone"), 0);
+        if (gQtdeMesas != 0)
+            modos->addItem(QStringLiteral("Mesa"), 2);
+    }
+}
+
+// Food service: a waiter has no delivery or daily lists; anyone else has
+// them back.
+void Venda::abasDoUsuario()
+{
+    if (gTipoLoja != 0)
+        return;
+    for (int aba : {1, 2}) {
+        if (gTipoUsuario & 64) {
+            ocultarTab(ui->tabWidget_2, aba);
+        } else {
+            ui->tabWidget_2->setTabEnabled(aba, true);
+            ui->tabWidget_2->setTabText(aba, titulosAbas.value(aba));
+        }
+    }
+}
+
+// Food service: a waiter starts at the table chooser, anyone else at the counter.
+void Venda::atendimentoInicial()
+{
+    if (gTipoLoja != 0)
+        return;
+    if (gTipoUsuario == 64) {
+        const int mesa = ui->comboBox_atendimento->findData(2);
+        if (mesa >= 0) {
+            ui->comboBox_atendimento->setCurrentIndex(mesa);
+            on_comboBox_atendimento_activated(mesa);
+        }
+    } else {
+        SetarTabDefault(1);
+    }
 }
 
 void Venda::aplicarEstilos()

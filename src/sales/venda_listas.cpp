@@ -429,6 +429,8 @@ void Venda::abrirPedido(const QModelIndex &index, QSqlQueryModel *model, QTableV
     bool alterado = false;
     {
         ShowOrder pedido;
+        pedido.setPaginaImpressoras(model == modelPedidos ? QStringLiteral("Delivery")
+                                                          : QStringLiteral("Diários"));
         pedido.IniciarTela(login, index, model, prt, prt2, bot);
         pedido.exec();
         alterado = pedido.getAlterado();

@@ -156,8 +156,9 @@ void Venda::on_pushButton_usuarios_clicked()
         qCWarning(lcVendas) << "sem tela de usuários: a janela principal não a entregou";
 }
 
-// The labels follow whoever is logged in now, switched or not; a new user
-// also takes over what the station runs by role.
+// The labels and printer boxes follow whoever is logged in now, switched or
+// not. A new user takes the station over as at a login (the main window's
+// routine) and gets this screen as it opens for them.
 void Venda::on_pushButton_trocarusuario_clicked()
 {
     const int usuario = gIdUsuario;
@@ -168,8 +169,11 @@ void Venda::on_pushButton_trocarusuario_clicked()
     }
     habilitaImpressoras();
     ShowUser(ui->label_userid, ui->label_funcao);
-    if ((gIdUsuario != usuario || gTipoUsuario != funcao) && aoTrocarUsuario)
+    if (gIdUsuario == usuario && gTipoUsuario == funcao)
+        return;
+    if (aoTrocarUsuario)
         aoTrocarUsuario();
+    prepararUsuario();
 }
 
 void Venda::on_pushButton_analisevendas_clicked()

@@ -42,7 +42,7 @@ void Venda::SearchItem()
 {
     const QDateTime agora = Relogio::agora();
 
-    // 1. Closing.
+    // Closing.
     if (estadoFechamento == 1) {
         msgFechando.setWindowTitle(QStringLiteral("Fechando Sistema"));
         msgFechando.setText(QStringLiteral("Fechando Pratolivre. Aguarde..."));
@@ -60,15 +60,13 @@ void Venda::SearchItem()
         encerrarAplicacao();
     }
 
-    // 2.
     const int minuto = agora.time().minute();
     const QString textoImpressora =
         QStringLiteral("%1: %2").arg(gImpressoraDesligada, QStringLiteral("Impressora Desligada!!!"));
 
-    // 3.
     checarItensIfood(&checarIfood);
 
-    // 4. Online-service switch.
+    // Online-service switch.
     if (gOnlineAtivo) {
         ui->pushButton_plivonoff->setText(gOnlineAberto ? QStringLiteral("PLivre-ON")
                                                         : QStringLiteral("PLivre-OFF"));
@@ -81,7 +79,7 @@ void Venda::SearchItem()
         mostrarEstadoIfood(agora);
     decidirBotoesCardapio();
 
-    // 9. Uptime reminder, at most once a minute and one box at a time. A
+    // Uptime reminder, at most once a minute and one box at a time. A
     // minute seen by a tick run while the box was open stays seen.
     bool minutoRegistrado = false;
     if (minuto != minutoVerificado && minutoVerificado >= 0) {
@@ -97,7 +95,7 @@ void Venda::SearchItem()
         }
     }
 
-    // 10. Print server; jobs left queued are never "Ok".
+    // Print server; jobs left queued are never "Ok".
     const QString parada = motivoImpressaoParada();
     if (!gSocketOk && !parada.isEmpty()) {
         ui->label_errotcpserver->setText(parada);
@@ -114,7 +112,6 @@ void Venda::SearchItem()
 
     mostrarEstadoBanco();
 
-    // 11.
     if (!minutoRegistrado)
         minutoVerificado = minuto;
 
@@ -138,18 +135,13 @@ void Venda::mostrarEstadoBanco()
     }
 }
 
-// 5. The error label; the lost-connection box comes once per loss.
+// The error label; the lost-connection box comes once per loss. Printing
+// stopped for the logged user is said once, on the print line.
 void Venda::mostrarErros(const QString &textoImpressora)
 {
     QLabel *label = ui->label_msgerror;
     if (gErroImpressora & 1) {
         label->setText(textoImpressora);
-        return;
-    }
-    const QString parada = motivoImpressaoParada();
-    if (!parada.isEmpty()) {
-        label->setText(parada);
-        label->setStyleSheet(estiloLabel("red", "blue"));
         return;
     }
     if (gOnlineDbEstado == 0 && gIfoodEstado == 0) {
@@ -169,7 +161,7 @@ void Venda::mostrarErros(const QString &textoImpressora)
     }
 }
 
-// 6. New external orders.
+// New external orders.
 void Venda::mostrarPedidosOnline(const QString &textoImpressora)
 {
     if (!gPedidoNovo) {
@@ -189,7 +181,7 @@ void Venda::mostrarPedidosOnline(const QString &textoImpressora)
     }
 }
 
-// 7. iFood, on the station that polls it.
+// iFood, on the station that polls it.
 void Venda::mostrarEstadoIfood(const QDateTime &agora)
 {
     if (!gIfoodAtivo) {
@@ -221,7 +213,7 @@ void Venda::mostrarEstadoIfood(const QDateTime &agora)
                       20);
 }
 
-// 8. The menu buttons, once the store is known to the online service.
+// The menu buttons, once the store is known to the online service.
 void Venda::decidirBotoesCardapio()
 {
     if (!((!idPizzariaLido && gIdPizzaria != 0) || gOnlineApiOk))
@@ -240,7 +232,7 @@ void Venda::decidirBotoesCardapio()
     ui->pushButton_alterarcardapio->setEnabled(cardapio);
 }
 
-// 12. Search as you type: once per distinct text, after five still ticks.
+// Search as you type: once per distinct text, after five still ticks.
 void Venda::pesquisarAoDigitar()
 {
     const QString texto = ui->lineEdit_filtrar_2->text();

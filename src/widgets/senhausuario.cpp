@@ -66,8 +66,14 @@ void SenhaUsuario::on_pushButton_ok_clicked()
         return;
     const QSqlRecord r = modelo->record(row);
     const int id = r.value(QStringLiteral("id_usuario")).toInt();
-    if (!QueryUtility::ValidarSenha(id, ui->lineEdit_senha->text()))
-        return;   // no message: the password may be typed again
+    if (!QueryUtility::ValidarSenha(id, ui->lineEdit_senha->text())) {
+        // Said as every other password prompt says it; the dialog stays for
+        // the next try.
+        QMessageBox::critical(this, QStringLiteral("Trocar Usuário"), QStringLiteral("Senha Incorreta"));
+        ui->lineEdit_senha->clear();
+        ui->lineEdit_senha->setFocus();
+        return;
+    }
     gUsername = r.value(QStringLiteral("username")).toString();
     gIdUsuario = id;
     gNomeUsuario = r.value(QStringLiteral("nome")).toString();

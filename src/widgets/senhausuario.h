@@ -11,7 +11,8 @@ class SenhaUsuario;
 }
 
 // Lets the next person take over the station: role, name, password. On a
-// right password the logged-user globals become theirs.
+// right password the logged-user globals become theirs; a wrong one is said
+// ("Senha Incorreta") and typed again.
 class SenhaUsuario : public QDialog
 {
     Q_OBJECT

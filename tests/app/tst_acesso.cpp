@@ -25,7 +25,8 @@
 
 namespace {
 
-// The role table as staff are told it: '+' on, '-' off, '=' left as it was.
+// The role table as staff are told it: '+' on, '-' off; a user's buttons
+// are the same whoever used the station before.
 // Columns: ADMIN, GERENTE, CAIXA/OPERADOR/GARÇOM, ENTREGADOR/COZINHA.
 struct Linha {
     const char *botao;
@@ -43,12 +44,12 @@ const Linha kTabela[] = {
     {"pushButton_submenu", "+---"},
     {"pushButton_entrega", "+---"},
     {"pushButton_condominio", "+---"},
-    {"pushButton_analisevendas", "+=--"},
-    {"pushButton_impressoras", "+=--"},
-    {"pushButton_cadastroendereco_2", "+=--"},
-    {"pushButton_contasapagar", "+=--"},
-    {"pushButton_configsat", "+=--"},
-    {"pushButton_precoitem", "+=--"},
+    {"pushButton_analisevendas", "++--"},
+    {"pushButton_impressoras", "++--"},
+    {"pushButton_cadastroendereco_2", "++--"},
+    {"pushButton_contasapagar", "++--"},
+    {"pushButton_configsat", "++--"},
+    {"pushButton_precoitem", "++--"},
     {"pushButton_aberturacaixa", "++--"},
     {"pushButton_cupons", "++--"},
     {"pushButton_bandeiras", "++--"},
@@ -179,7 +180,7 @@ private slots:
 
 private:
     std::unique_ptr<Principal> construir(int funcao, int tipoLoja = 0);
-    void conferir(Principal &p, int funcao, bool antes, int tipoLoja);
+    void conferir(Principal &p, int funcao, int tipoLoja);
 
     TestDatabase *m_db = nullptr;
     EstacaoTeste *m_estacao = nullptr;
@@ -234,16 +235,12 @@ std::unique_ptr<Principal> TstAcesso::construir(int funcao, int tipoLoja)
     return p;
 }
 
-// Buttons after Acesso for a single role, all buttons having been on
-// (`antes` true) or off before: '=' keeps that state.
-void TstAcesso::conferir(Principal &p, int funcao, bool antes, int tipoLoja)
+// Buttons after Acesso for a single role.
+void TstAcesso::conferir(Principal &p, int funcao, int tipoLoja)
 {
     const int c = coluna(funcao);
     for (const Linha &l : kTabela) {
-        const char e = l.estados[c];
-        const bool esperado = e == '=' ? antes : e == '+';
-        QVERIFY2(botao(p, l.botao)->isEnabled() == esperado,
-                 qPrintable(QStringLiteral("%1 antes %2").arg(QLatin1String(l.botao)).arg(antes)));
+        QVERIFY2(botao(p, l.botao)->isEnabled() == (l.estados[c] == '+'), l.botao);
     }
     QPushButton *cliente = botao(p, "pushButton_cadastrocontacliente");
     if (tipoLoja == 1) {
@@ -273,16 +270,14 @@ void TstAcesso::funcaoUnica()
     QFETCH(int, tipoLoja);
     auto p = construir(funcao, tipoLoja);
     QCOMPARE(gTipoLoja, tipoLoja);
-    // The first user of the window: every button started on.
-    conferir(*p, funcao, true, tipoLoja);
+    conferir(*p, funcao, tipoLoja);
 
-    // A later call keeps what the role leaves alone, whatever it was.
-    ligarTodos(*p, false);
-    p->Acesso();
-    conferir(*p, funcao, false, tipoLoja);
-    ligarTodos(*p, true);
-    p->Acesso();
-    conferir(*p, funcao, true, tipoLoja);
+    // A later call gives the same buttons, whatever they were before.
+    for (bool antes : {false, true}) {
+        ligarTodos(*p, antes);
+        p->Acesso();
+        conferir(*p, funcao, tipoLoja);
+    }
 
     for (const char *nome : kLivres) {
         QVERIFY2(botao(*p, nome)->isEnabled(), nome);
@@ -393,25 +388,23 @@ void TstAcesso::trocaAdminEntregadorAdmin()
     QCOMPARE(gTipoUsuario, 16);
     QCOMPARE(gUsername, QStringLiteral("rui"));
     QVERIFY(!gPedirUsuario);
-    conferir(*p, 16, true, 1);
+    conferir(*p, 16, 1);
 
-    // Back to the administrator: what the courier turned off and the
-    // administrator leaves alone stays off; the sale and the item switch
-    // come back.
+    // Back to the administrator: every button the courier turned off is
+    // back, the sale and the item switch among them.
     entrar(driver, QStringLiteral("Admin"), QStringLiteral("ana"), QStringLiteral("segredo"));
     QTest::mouseClick(botao(*p, "pushButton_trocarusuario"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(gIdUsuario, 1);
     QCOMPARE(gTipoUsuario, 1);
-    conferir(*p, 1, false, 1);
+    conferir(*p, 1, 1);
     QVERIFY(botao(*p, "pushButton_configloja")->isEnabled());
     QVERIFY(botao(*p, "pushButton_venda")->isEnabled());
     QVERIFY(botao(*p, "pushButton_ligar")->isEnabled());
 }
 
 // A cancelled switch locks every button until someone logs in; the next user
-// then gets what their role gives after the last real user, as if the
-// cancelled prompt had never been.
+// then gets what their role gives, as if the cancelled prompt had never been.
 void TstAcesso::trocaCancelada_data()
 {
     QTest::addColumn<int>("anterior");
@@ -419,10 +412,10 @@ void TstAcesso::trocaCancelada_data()
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<int>("seguinte");
-    QTest::addColumn<bool>("mantidosLigados");   // buttons the role leaves alone
-    QTest::newRow("admin, gerente") << 1 << "Gerente" << "bia" << "gerente1" << 2 << true;
-    QTest::newRow("admin, caixa") << 1 << "Caixa" << "caio" << "caixa" << 4 << true;
-    QTest::newRow("entregador, admin") << 16 << "Admin" << "ana" << "segredo" << 1 << false;
+    QTest::newRow("admin, gerente") << 1 << "Gerente" << "bia" << "gerente1" << 2;
+    QTest::newRow("admin, caixa") << 1 << "Caixa" << "caio" << "caixa" << 4;
+    QTest::newRow("entregador, admin") << 16 << "Admin" << "ana" << "segredo" << 1;
+    QTest::newRow("caixa, gerente") << 4 << "Gerente" << "bia" << "gerente1" << 2;
 }
 
 void TstAcesso::trocaCancelada()
@@ -432,7 +425,6 @@ void TstAcesso::trocaCancelada()
     QFETCH(QString, usuario);
     QFETCH(QString, senha);
     QFETCH(int, seguinte);
-    QFETCH(bool, mantidosLigados);
     auto p = construir(anterior, 1);
     gUsername = QStringLiteral("anterior");
     gNomeUsuario = QStringLiteral("Usuário Anterior");
@@ -461,7 +453,7 @@ void TstAcesso::trocaCancelada()
     QTest::mouseClick(botao(*p, "pushButton_trocarusuario"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(gTipoUsuario, seguinte);
-    conferir(*p, seguinte, mantidosLigados, 1);
+    conferir(*p, seguinte, 1);
 }
 
 // The sale asks for a user only when nobody is logged in.

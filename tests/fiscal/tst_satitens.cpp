@@ -169,7 +169,7 @@ QStringList TstSatItens::clicar(const char *botao, const QStringList &respostas)
 }
 
 // Every price of a categorised, named item, classified or not, with the
-// Part's headers and the rest hidden; the NCM rule paints the rows.
+// screen's headers and the rest hidden; the NCM rule paints the rows.
 void TstSatItens::lista()
 {
     QVERIFY(m_sat->db().exec(classificacao(1, 0, -9999)));

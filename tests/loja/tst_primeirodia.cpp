@@ -131,6 +131,7 @@ private slots:
     void formaDePagamento();
     void aberturaDoCaixa();
     void pedidoPorTelefone();
+    void reimpressaoDaEntrega();
     void saidaEAcerto();
     void refrigeranteForaDoHappyHour();
     void apagarItemDoPedido();
@@ -545,6 +546,7 @@ void TstPrimeiroDia::happyHour()
 
 #include "primeirodia/entrega.inc"
 #include "primeirodia/venda.inc"
+#include "primeirodia/reimpressao.inc"
 
 QTEST_MAIN(TstPrimeiroDia)
 #include "tst_primeirodia.moc"

@@ -76,6 +76,8 @@ private slots:
     void imprimirComanda();
     void avisoServidor_data();
     void avisoServidor();
+    void impressoraDaPagina_data();
+    void impressoraDaPagina();
 
     void mapa_data();
     void mapa();
@@ -303,6 +305,61 @@ void TstShowOrder::imprimirComanda()
                                             " where id_prt in (select id_impressora from impressoras)"))
                      .toInt(),
                  jobs);
+}
+
+void TstShowOrder::impressoraDaPagina_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("primeira");
+    QTest::addColumn<QString>("segunda");
+    QTest::addColumn<QString>("estacao");
+    QTest::addColumn<QString>("mensagem");
+
+    const QString balcao = "balcao:" + kHost;
+    const QString nome = QStringLiteral("Favor Selecionar Impressora!");
+    const QString onde = QStringLiteral(
+        "\n\nEscolha a impressora em %1 na página \"Delivery\" das impressoras do \"Painel de "
+        "Controle\" da tela de vendas (quem escolhe é um usuário ADMIN ou GERENTE).");
+    const QString duas = QStringLiteral(
+        "\n\"F2 Imprimir Comanda\" usa as duas caixas: com uma impressora só, escolha-a nas duas "
+        "(cada pedido sai uma vez).");
+    QTest::newRow("F1 sem a primeira")
+        << "pushButton_prtPedido" << "" << "" << kHost << nome + onde.arg("\"Cupom+Comanda\"");
+    QTest::newRow("F1, impressora apagada")
+        << "pushButton_prtPedido" << "sumiu:" + kHost << "" << kHost
+        << nome + onde.arg("\"Cupom+Comanda\"");
+    QTest::newRow("F2 sem a segunda")
+        << "pushButton_prtComanda" << balcao << "" << kHost << nome + onde.arg("\"Comanda\"") + duas;
+    QTest::newRow("F2 sem nenhuma")
+        << "pushButton_prtComanda" << "" << "" << kHost
+        << nome + onde.arg("\"Cupom+Comanda\" e \"Comanda\"") + duas;
+    // Nothing to choose at a station without printers.
+    QTest::newRow("estação sem impressora") << "pushButton_prtPedido" << "" << "" << "sem-impressora" << nome;
+}
+
+// At a station that has a printer, a missing one is asked for by box and
+// page; nothing is queued.
+void TstShowOrder::impressoraDaPagina()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, primeira);
+    QFETCH(QString, segunda);
+    QFETCH(QString, estacao);
+    QFETCH(QString, mensagem);
+    gHostName = estacao;
+    QueryUtility::LerPedidos(0xFFFF, QString(), QString(), QString(), QStringLiteral("1234"), 255,
+                             as(0, 0), as(23, 59), &m_lista, false);
+    ShowOrder tela;
+    tela.setPaginaImpressoras(QStringLiteral("Delivery"));
+    tela.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, primeira, segunda, nullptr);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, qPrintable(botao)), Qt::LeftButton);
+    gHostName = kHost;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Imprimir"});
+    QCOMPARE(driver.textos(), QStringList{mensagem});
+    QCOMPARE(fila(), 0);
 }
 
 void TstShowOrder::avisoServidor_data()

@@ -476,8 +476,9 @@ void TstVenda::avisoDeImpressoraParada_data()
     QTest::newRow("caixa e garçom não imprime") << (4 | 64) << true;
 }
 
-// The control panel and the warning line never say "Ok" while this station's
-// jobs wait for a print worker that does not run for the logged user.
+// The control panel's print line never says "Ok" while this station's jobs
+// wait for a print worker that does not run for the logged user; it says so
+// once, the warning line leaves it to it.
 void TstVenda::avisoDeImpressoraParada()
 {
     QFETCH(int, tipo);
@@ -495,7 +496,7 @@ void TstVenda::avisoDeImpressoraParada()
     gTemImpressora = false;
     if (parada) {
         QVERIFY2(painel.contains(QStringLiteral("Caixa")), qPrintable(painel));
-        QCOMPARE(aviso, painel);
+        QVERIFY(aviso.isEmpty());
     } else {
         QCOMPARE(painel, QStringLiteral("Servidor de Impressão Ok"));
         QVERIFY(aviso.isEmpty());

@@ -1,8 +1,75 @@
 #include "servidorhttp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// Inode of the client's end of a loopback connection (local port `cliente`,
+// remote port `servidor`) as the kernel lists it; 0 when not listed.
+quint64 inodeDoCliente(quint16 cliente, quint16 servidor)
+{
+    for (const char *tabela : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile arquivo(QString::fromLatin1(tabela));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+        for (int i = 1; i < linhas.size(); ++i) {
+            const QList<QByteArray> campos = linhas.at(i).simplified().split(' ');
+            if (campos.size() < 10)
+                continue;
+            const quint16 local = campos.at(1).mid(campos.at(1).lastIndexOf(':') + 1).toUShort(nullptr, 16);
+            const quint16 remoto = campos.at(2).mid(campos.at(2).lastIndexOf(':') + 1).toUShort(nullptr, 16);
+            if (local == cliente && remoto == servidor)
+                return campos.at(9).toULongLong();
+        }
+    }
+    return 0;
+}
+
+QSet<quint64> socketsDesteProcesso()
+{
+    QSet<quint64> inodes;
+    const QString pasta = QStringLiteral("/proc/self/fd");
+    for (const QString &fd : QDir(pasta).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char alvo[64];
+        const ssize_t n = ::readlink(QFile::encodeName(pasta + QLatin1Char('/') + fd).constData(), alvo,
+                                     sizeof(alvo) - 1);
+        if (n <= 0)
+            continue;
+        const QByteArray texto(alvo, int(n));
+        if (texto.startsWith("socket:[") && texto.endsWith(']'))
+            inodes << texto.mid(8, texto.size() - 9).toULongLong();
+    }
+    return inodes;
+}
+#endif
+
+// A test's own client, not another test program's: ctest runs several at
+// once, and a client of another one (a poll that outlived its test, a request
+// sent to a port nothing listened on) can reach a port this server took over.
+// Unknown (the client's end already gone, or no /proc) counts as our own.
+bool clienteDesteProcesso(const QTcpSocket *socket)
+{
+#ifdef Q_OS_LINUX
+    const quint64 inode = inodeDoCliente(socket->peerPort(), socket->localPort());
+    return inode == 0 || socketsDesteProcesso().contains(inode);
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+} // namespace
 
 ServidorHttp::ServidorHttp(QObject *parent) : QObject(parent)
 {
@@ -144,6 +211,12 @@ void ServidorHttp::novaConexao()
 {
     while (QTcpSocket *socket = m_servidor.nextPendingConnection()) {
         socket->setParent(this);
+        if (!clienteDesteProcesso(socket)) {
+            ++m_alheios;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ler(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);

@@ -18,6 +18,9 @@ class QTcpSocket;
 // Once a route is scripted (rota), replies go by method and exact path (the
 // query string apart): each route a queue whose last reply repeats, and a
 // request to an unscripted route gets 404 (it is recorded all the same).
+// Only this test program's requests are taken: a connection from another
+// program (a client of another test that reached a port this server reuses)
+// is closed at once and not recorded, so counts are this test's own.
 class ServidorHttp : public QObject
 {
     Q_OBJECT
@@ -72,6 +75,8 @@ public:
     void exigirBasic(bool exigir = true) { m_exigirBasic = exigir; }
 
     const QList<Pedido> &pedidos() const { return m_pedidos; }
+    // Connections from other programs, closed unread.
+    int alheios() const { return m_alheios; }
 
     // One part of a multipart body.
     struct Parte {
@@ -105,6 +110,7 @@ private:
     bool m_liberarAoReter = false;
     QMap<QByteArray, QList<Resposta>> m_rotas;   // key: method, blank, path
     bool m_exigirBasic = false;
+    int m_alheios = 0;
 };
 
 #endif

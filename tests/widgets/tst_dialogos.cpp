@@ -488,8 +488,19 @@ void TstDialogos::senhaUsuarioTroca()
         lista->setCurrentIndex(i);
         emit lista->activated(i);
     }
-    s.findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"))->setText(senha);
+    auto *campoSenha = s.findChild<QLineEdit *>(QStringLiteral("lineEdit_senha"));
+    campoSenha->setText(senha);
+    // A password refused for a listed user is said, and typed again.
+    const bool recusada = !troca && !usuario.isEmpty();
+    ModalDriver driver;
+    if (recusada)
+        driver.responder(QMessageBox::Ok);
     QTest::mouseClick(botao(&s, QStringLiteral("pushButton_ok")), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), recusada ? QStringList{"Trocar Usuário"} : QStringList());
+    QCOMPARE(driver.textos(), recusada ? QStringList{"Senha Incorreta"} : QStringList());
+    if (recusada)
+        QVERIFY(campoSenha->text().isEmpty());
 
     QCOMPARE(s.isVisible(), !troca);
     if (troca) {
