@@ -166,19 +166,24 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                   + kVendido + QStringLiteral(" group by d.id_cardapio")};
     casos << doze;
 
+    // The catalogue entries the twelve months leave out.
     Caso naoVendidos{QStringLiteral("Análise de Vendas: itens não vendidos"),
-                     []() {
+                     [p]() {
                          QSqlQueryModel m;
-                         QueryUtility::LerNaoVendidos(&m);
+                         QueryUtility::LerNaoVendidos(p.inicio, &m);
                          return esvaziar(m);
                      },
                      QStringLiteral("select item.item_nome, menu.itemmenu, preco.preco from cardapio"
-                                    " left join relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco"
                                     " join preco on cardapio.id_preco=preco.id_preco"
                                     " join item on preco.id_item=item.id_item"
                                     " join menu on cardapio.id_menu=menu.id_menu"
-                                    " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
-                                    " order by preco.preco desc limit 200")};
+                                    " where menu.tipomenu!=8 and not exists (select 1 from cardapio c"
+                                    " join pedido_detalhe d on d.id_cardapio=c.id_cardapio"
+                                    " join pedido on pedido.id_pedido=d.id_pedido"
+                                    " where c.id_preco=cardapio.id_preco and pedido.horario>=%1"
+                                    " and d.preco>0")
+                         .arg(p.inicio)
+                         + kVendido + QStringLiteral(") order by preco.preco desc limit 200")};
     casos << naoVendidos;
 }
 

@@ -80,6 +80,14 @@ QString condicaoPedidos(const QueryUtility::FiltroAnalise &f)
     return sql;
 }
 
+// An order line with a price, of a sold order, since :desde: the twelve
+// months' sales and the unsold items are the two sides of it.
+QString linhaVendidaDesde()
+{
+    return QStringLiteral("pedido.horario>=:desde and pedido_detalhe.preco>0 and ")
+        + QueryUtility::condicaoPedidoVendido();
+}
+
 void vincularPedidos(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p,
                      const QueryUtility::FiltroAnalise &f)
 {
@@ -332,17 +340,24 @@ bool QueryUtility::LerUsuariosAnalise(QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "LerUsuariosAnalise");
 }
 
-bool QueryUtility::LerNaoVendidos(QSqlQueryModel *model)
+// One statement whatever the history: for each catalogue entry, a look-up of
+// its price line's order lines (by the lines' entry index) stops at the first
+// sold one.
+bool QueryUtility::LerNaoVendidos(qint64 desde, QSqlQueryModel *model)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select item.item_nome as Item, menu.itemmenu as Menu, preco.preco as 'Preço (R$)'"
-        " from cardapio left join relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco"
-        " left join preco on cardapio.id_preco=preco.id_preco"
-        " left join item on preco.id_item=item.id_item"
-        " left join menu on cardapio.id_menu=menu.id_menu"
-        " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
-        " order by preco.preco desc, menu.tipomenu asc limit 200"));
+                      "select item.item_nome as Item, menu.itemmenu as Menu, preco.preco as 'Preço (R$)'"
+                      " from cardapio left join preco on cardapio.id_preco=preco.id_preco"
+                      " left join item on preco.id_item=item.id_item"
+                      " left join menu on cardapio.id_menu=menu.id_menu"
+                      " where menu.tipomenu!=8 and not exists (select 1 from cardapio vendido"
+                      " inner join pedido_detalhe on pedido_detalhe.id_cardapio=vendido.id_cardapio"
+                      " inner join pedido on pedido.id_pedido=pedido_detalhe.id_pedido"
+                      " where vendido.id_preco=cardapio.id_preco and ")
+                  + linhaVendidaDesde()
+                  + QStringLiteral(") order by preco.preco desc, menu.tipomenu asc limit 200"));
+    query.bindValue(QStringLiteral(":desde"), desde);
     return executarNoModelo(query, model, false, "lerNaoVendidos");
 }
 
@@ -357,8 +372,8 @@ bool QueryUtility::LerVendasDesde(qint64 desde, QSqlQueryModel *model)
                       " (select pedido_detalhe.id_cardapio, sum(pedido_detalhe.qtde) as qtde,"
                       " sum(pedido_detalhe.preco*pedido_detalhe.qtde) as valor from pedido"
                       " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
-                      " where pedido.horario>=:desde and pedido_detalhe.preco>0 and ")
-                  + condicaoPedidoVendido()
+                      " where ")
+                  + linhaVendidaDesde()
                   + QStringLiteral(
                       " group by pedido_detalhe.id_cardapio) v"
                       " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"

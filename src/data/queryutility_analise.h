@@ -92,8 +92,10 @@ namespace QueryUtility {
     bool LerAlteracoesAnalise(const PeriodoAnalise &p, const QString &caixa, QSqlQueryModel *model);
     // Every user, active or not (id_usuario, username, tipo).
     bool LerUsuariosAnalise(QSqlQueryModel *model);
-    // Catalogue entries that were never sold (at most 200, dearest first).
-    bool LerNaoVendidos(QSqlQueryModel *model);
+    // Catalogue entries (ingredients aside) whose price line has no sold line
+    // since `desde` (epoch seconds): what LerVendasDesde leaves out (at most
+    // 200, dearest first).
+    bool LerNaoVendidos(qint64 desde, QSqlQueryModel *model);
     // Items sold since `desde` (epoch seconds), by price line, largest value first.
     bool LerVendasDesde(qint64 desde, QSqlQueryModel *model);
 
