@@ -2,6 +2,7 @@
 
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
+#include "data/queryutility_caixa.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -41,9 +42,28 @@ double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, con
     return soma(query, tag);
 }
 
-QString filtroCaixaSessao(const QString &caixa)
+// The cash sessions opened in the period (of the cashier with this login
+// name, when given), one row each with its sales: those its count wrote, or
+// an open session's so far, as the cash review shows them.
+QString sessoesDoPeriodo(const QString &caixa)
 {
-    return caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa");
+    using namespace QueryUtility;
+    return QStringLiteral(
+               "(select fechamentocaixa.hor_abertura, usuario.nome, %1 as aberta, %2 as cartao,"
+               " %3 as dinheiro, %4 as pix from fechamentocaixa left join usuario"
+               " on fechamentocaixa.id_usuario = usuario.id_usuario"
+               " where fechamentocaixa.hor_abertura between :ini and :fim%5) sessao")
+        .arg(sessaoAbertaSql(), vendasSessaoSql(3, QStringLiteral("venda_cartao")),
+             vendasSessaoSql(1, QStringLiteral("venda_dinheiro")),
+             vendasSessaoSql(2, QStringLiteral("vendapix")),
+             caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa"));
+}
+
+void vincularSessoes(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
+{
+    vincularPeriodo(query, p);
+    if (!caixa.isEmpty())
+        query.bindValue(QStringLiteral(":caixa"), caixa);
 }
 
 } // namespace
@@ -228,48 +248,39 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
     QString sql;
     if (caixa.isEmpty()) {
         sql = QStringLiteral(
-                  "select from_unixtime(hor_abertura,'%d/%m/%Y') as Data, %1,"
-                  " format(sum(venda_cartao),2) as 'Venda Cartão (R$)',"
-                  " format(sum(venda_dinheiro),2) as 'Venda Dinheiro (R$)',"
-                  " format(sum(vendapix),2) as 'Venda Pix (R$)',"
-                  " format(sum(venda_cartao)+sum(venda_dinheiro)+sum(vendapix),2) as 'Total (R$)'"
-                  " from fechamentocaixa where hor_abertura between :ini and :fim"
-                  " group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
-                  .arg(dia);
+                  "select concat(from_unixtime(hor_abertura,'%d/%m/%Y'),"
+                  " if(max(aberta),' (caixa aberto)','')) as Data, %1,"
+                  " format(sum(cartao),2) as 'Venda Cartão (R$)',"
+                  " format(sum(dinheiro),2) as 'Venda Dinheiro (R$)',"
+                  " format(sum(pix),2) as 'Venda Pix (R$)',"
+                  " format(sum(cartao)+sum(dinheiro)+sum(pix),2) as 'Total (R$)'"
+                  " from %2 group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
+                  .arg(dia, sessoesDoPeriodo(caixa));
     } else {
         sql = QStringLiteral(
-                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1, nome as Caixa,"
-                  " format(venda_cartao,2) as 'Venda Cartão (R$)',"
-                  " format(venda_dinheiro,2) as 'Venda Dinheiro (R$)',"
-                  " format(vendapix,2) as 'Venda Pix (R$)',"
-                  " format(venda_cartao+venda_dinheiro+vendapix,2) as 'Total (R$)'"
-                  " from fechamentocaixa left join usuario"
-                  " on fechamentocaixa.id_usuario = usuario.id_usuario"
-                  " where hor_abertura between :ini and :fim%2 order by hor_abertura")
-                  .arg(dia, filtroCaixaSessao(caixa));
+                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1,"
+                  " concat(nome, if(aberta,' (caixa aberto)','')) as Caixa,"
+                  " format(cartao,2) as 'Venda Cartão (R$)',"
+                  " format(dinheiro,2) as 'Venda Dinheiro (R$)',"
+                  " format(pix,2) as 'Venda Pix (R$)',"
+                  " format(cartao+dinheiro+pix,2) as 'Total (R$)'"
+                  " from %2 order by hor_abertura")
+                  .arg(dia, sessoesDoPeriodo(caixa));
     }
     QSqlQuery query;
     query.prepare(sql);
-    vincularPeriodo(query, p);
-    if (!caixa.isEmpty())
-        query.bindValue(QStringLiteral(":caixa"), caixa);
+    vincularSessoes(query, p, caixa);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
 }
 
-// The PIX sales of the sessions listed, summed from the stored amounts (the
-// list's column is text formatted by the database).
+// The PIX sales of the sessions listed, summed as numbers (the list's column
+// is text formatted by the database).
 double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-                      "select sum(vendapix) from fechamentocaixa left join usuario"
-                      " on fechamentocaixa.id_usuario = usuario.id_usuario"
-                      " where hor_abertura between :ini and :fim")
-                  + filtroCaixaSessao(caixa));
-    vincularPeriodo(query, p);
-    if (!caixa.isEmpty())
-        query.bindValue(QStringLiteral(":caixa"), caixa);
+    query.prepare(QStringLiteral("select sum(pix) from ") + sessoesDoPeriodo(caixa));
+    vincularSessoes(query, p, caixa);
     return soma(query, "LerPixAnalise");
 }
 

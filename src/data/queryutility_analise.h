@@ -77,7 +77,9 @@ namespace QueryUtility {
     bool LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas);
 
     // Cash sessions opened in the period: one row per day, or with a cashier's
-    // login name one row per session of that cashier.
+    // login name one row per session of that cashier. A session not yet
+    // signed off counts its sales so far (its payments, as the cash review
+    // shows them) and its row, the day's or the cashier's, says "(caixa aberto)".
     void LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa, QSqlQueryModel *model);
     // PIX sales of those same sessions.
     double LerPixAnalise(const PeriodoAnalise &p, const QString &caixa);
