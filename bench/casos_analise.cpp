@@ -177,13 +177,14 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                                     " join preco on cardapio.id_preco=preco.id_preco"
                                     " join item on preco.id_item=item.id_item"
                                     " join menu on cardapio.id_menu=menu.id_menu"
-                                    " where menu.tipomenu!=8 and not exists (select 1 from cardapio c"
-                                    " join pedido_detalhe d on d.id_cardapio=c.id_cardapio"
-                                    " join pedido on pedido.id_pedido=d.id_pedido"
-                                    " where c.id_preco=cardapio.id_preco and pedido.horario>=%1"
-                                    " and d.preco>0")
+                                    " left join (select distinct c.id_preco from (select distinct d.id_cardapio"
+                                    " from pedido join pedido_detalhe d on d.id_pedido=pedido.id_pedido"
+                                    " where pedido.horario>=%1 and d.preco>0")
                          .arg(p.inicio)
-                         + kVendido + QStringLiteral(") order by preco.preco desc limit 200")};
+                         + kVendido
+                         + QStringLiteral(") l join cardapio c on c.id_cardapio=l.id_cardapio) v"
+                                          " on v.id_preco=cardapio.id_preco where menu.tipomenu!=8"
+                                          " and v.id_preco is null order by preco.preco desc limit 200")};
     casos << naoVendidos;
 }
 

@@ -351,9 +351,10 @@ bool QueryUtility::LerUsuariosAnalise(QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "LerUsuariosAnalise");
 }
 
-// One statement whatever the history: for each catalogue entry, a look-up of
-// its price line's order lines (by the lines' entry index) stops at the first
-// sold one.
+// The entries sold since then are read once from the twelve months' lines
+// (the order's time, the lines' covering index) and the catalogue is joined
+// against them: the cost is that of the twelve months whatever the history
+// before them (a look-up per entry walks its lines from the oldest).
 bool QueryUtility::LerNaoVendidos(qint64 desde, QSqlQueryModel *model)
 {
     QSqlQuery query;
@@ -362,12 +363,15 @@ bool QueryUtility::LerNaoVendidos(qint64 desde, QSqlQueryModel *model)
                       " from cardapio left join preco on cardapio.id_preco=preco.id_preco"
                       " left join item on preco.id_item=item.id_item"
                       " left join menu on cardapio.id_menu=menu.id_menu"
-                      " where menu.tipomenu!=8 and not exists (select 1 from cardapio vendido"
-                      " inner join pedido_detalhe on pedido_detalhe.id_cardapio=vendido.id_cardapio"
-                      " inner join pedido on pedido.id_pedido=pedido_detalhe.id_pedido"
-                      " where vendido.id_preco=cardapio.id_preco and ")
+                      " left join (select distinct vendido.id_preco from"
+                      " (select distinct pedido_detalhe.id_cardapio from pedido"
+                      " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido where ")
                   + linhaVendidaDesde()
-                  + QStringLiteral(") order by preco.preco desc, menu.tipomenu asc limit 200"));
+                  + QStringLiteral(
+                      ") linhas inner join cardapio vendido on vendido.id_cardapio=linhas.id_cardapio) v"
+                      " on v.id_preco=cardapio.id_preco"
+                      " where menu.tipomenu!=8 and v.id_preco is null"
+                      " order by preco.preco desc, menu.tipomenu asc limit 200"));
     query.bindValue(QStringLiteral(":desde"), desde);
     return executarNoModelo(query, model, false, "lerNaoVendidos");
 }
