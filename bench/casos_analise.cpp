@@ -172,19 +172,25 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
                   + kVendido + QStringLiteral(" group by d.id_cardapio")};
     casos << doze;
 
+    // The catalogue entries the twelve months leave out.
     Caso naoVendidos{QStringLiteral("Análise de Vendas: itens não vendidos"),
-                     []() {
+                     [p]() {
                          QSqlQueryModel m;
-                         QueryUtility::LerNaoVendidos(&m);
+                         QueryUtility::LerNaoVendidos(p.inicio, &m);
                          return esvaziar(m);
                      },
                      QStringLiteral("select item.item_nome, menu.itemmenu, preco.preco from cardapio"
-                                    " left join relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco"
                                     " join preco on cardapio.id_preco=preco.id_preco"
                                     " join item on preco.id_item=item.id_item"
                                     " join menu on cardapio.id_menu=menu.id_menu"
-                                    " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
-                                    " order by preco.preco desc limit 200")};
+                                    " left join (select distinct c.id_preco from (select distinct d.id_cardapio"
+                                    " from pedido join pedido_detalhe d on d.id_pedido=pedido.id_pedido"
+                                    " where pedido.horario>=%1 and d.preco>0")
+                         .arg(p.inicio)
+                         + kVendido
+                         + QStringLiteral(") l join cardapio c on c.id_cardapio=l.id_cardapio) v"
+                                          " on v.id_preco=cardapio.id_preco where menu.tipomenu!=8"
+                                          " and v.id_preco is null order by preco.preco desc limit 200")};
     casos << naoVendidos;
 }
 

@@ -45,14 +45,7 @@ bool Pedidos::LerFechamentosCaixa(QSqlQueryModel *model, int aprovado, qint64 ho
 {
     // An open session has its sales written only when the cashier counts: its
     // sales so far are summed from its payments.
-    auto vendas = [](int tipo, const char *coluna) {
-        return QStringLiteral("if(fechamentocaixa.horario=fechamentocaixa.hor_abertura, "
-                              "coalesce((%1), 0), %2)")
-            .arg(QueryUtility::somaVendasCaixaSql(tipo, QStringLiteral("fechamentocaixa.id_usuario"),
-                                                  QStringLiteral("fechamentocaixa.hor_abertura")),
-                 QLatin1String(coluna));
-    };
-    const QString pix = vendas(2, "vendapix");
+    const QString pix = QueryUtility::vendasSessaoSql(2, QStringLiteral("vendapix"));
     // The PIX columns as the database writes them, then as numbers for the figures.
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -63,7 +56,8 @@ bool Pedidos::LerFechamentosCaixa(QSqlQueryModel *model, int aprovado, qint64 ho
         "from fechamentocaixa inner join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "where aprovado=:aprovado and fechamentocaixa.horario>:horario "
         "order by fechamentocaixa.horario desc limit 100")
-                      .arg(vendas(3, "venda_cartao"), vendas(1, "venda_dinheiro"), pix));
+                      .arg(QueryUtility::vendasSessaoSql(3, QStringLiteral("venda_cartao")),
+                           QueryUtility::vendasSessaoSql(1, QStringLiteral("venda_dinheiro")), pix));
     query.bindValue(QStringLiteral(":aprovado"), aprovado);
     query.bindValue(QStringLiteral(":horario"), horario);
     return executarNoModelo(query, model, false, "FechamentoCaixa");

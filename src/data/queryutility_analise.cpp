@@ -2,6 +2,7 @@
 
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
+#include "data/queryutility_caixa.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -41,9 +42,28 @@ double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, con
     return soma(query, tag);
 }
 
-QString filtroCaixaSessao(const QString &caixa)
+// The cash sessions opened in the period (of the cashier with this login
+// name, when given), one row each with its sales: those its count wrote, or
+// an open session's so far, as the cash review shows them.
+QString sessoesDoPeriodo(const QString &caixa)
 {
-    return caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa");
+    using namespace QueryUtility;
+    return QStringLiteral(
+               "(select fechamentocaixa.hor_abertura, usuario.nome, %1 as aberta, %2 as cartao,"
+               " %3 as dinheiro, %4 as pix from fechamentocaixa left join usuario"
+               " on fechamentocaixa.id_usuario = usuario.id_usuario"
+               " where fechamentocaixa.hor_abertura between :ini and :fim%5) sessao")
+        .arg(sessaoAbertaSql(), vendasSessaoSql(3, QStringLiteral("venda_cartao")),
+             vendasSessaoSql(1, QStringLiteral("venda_dinheiro")),
+             vendasSessaoSql(2, QStringLiteral("vendapix")),
+             caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa"));
+}
+
+void vincularSessoes(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
+{
+    vincularPeriodo(query, p);
+    if (!caixa.isEmpty())
+        query.bindValue(QStringLiteral(":caixa"), caixa);
 }
 
 } // namespace
@@ -86,6 +106,14 @@ QString condicaoPedidos(const QueryUtility::FiltroAnalise &f)
     if (!f.entrada.isEmpty())
         sql += QStringLiteral(" and user_entrada = :entrada");
     return sql;
+}
+
+// An order line with a price, of a sold order, since :desde: the twelve
+// months' sales and the unsold items are the two sides of it.
+QString linhaVendidaDesde()
+{
+    return QStringLiteral("pedido.horario>=:desde and pedido_detalhe.preco>0 and ")
+        + QueryUtility::condicaoPedidoVendido();
 }
 
 void vincularPedidos(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p,
@@ -230,48 +258,39 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
     QString sql;
     if (caixa.isEmpty()) {
         sql = QStringLiteral(
-                  "select from_unixtime(hor_abertura,'%d/%m/%Y') as Data, %1,"
-                  " format(sum(venda_cartao),2) as 'Venda Cartão (R$)',"
-                  " format(sum(venda_dinheiro),2) as 'Venda Dinheiro (R$)',"
-                  " format(sum(vendapix),2) as 'Venda Pix (R$)',"
-                  " format(sum(venda_cartao)+sum(venda_dinheiro)+sum(vendapix),2) as 'Total (R$)'"
-                  " from fechamentocaixa where hor_abertura between :ini and :fim"
-                  " group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
-                  .arg(dia);
+                  "select concat(from_unixtime(hor_abertura,'%d/%m/%Y'),"
+                  " if(max(aberta),' (caixa aberto)','')) as Data, %1,"
+                  " format(sum(cartao),2) as 'Venda Cartão (R$)',"
+                  " format(sum(dinheiro),2) as 'Venda Dinheiro (R$)',"
+                  " format(sum(pix),2) as 'Venda Pix (R$)',"
+                  " format(sum(cartao)+sum(dinheiro)+sum(pix),2) as 'Total (R$)'"
+                  " from %2 group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
+                  .arg(dia, sessoesDoPeriodo(caixa));
     } else {
         sql = QStringLiteral(
-                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1, nome as Caixa,"
-                  " format(venda_cartao,2) as 'Venda Cartão (R$)',"
-                  " format(venda_dinheiro,2) as 'Venda Dinheiro (R$)',"
-                  " format(vendapix,2) as 'Venda Pix (R$)',"
-                  " format(venda_cartao+venda_dinheiro+vendapix,2) as 'Total (R$)'"
-                  " from fechamentocaixa left join usuario"
-                  " on fechamentocaixa.id_usuario = usuario.id_usuario"
-                  " where hor_abertura between :ini and :fim%2 order by hor_abertura")
-                  .arg(dia, filtroCaixaSessao(caixa));
+                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1,"
+                  " concat(nome, if(aberta,' (caixa aberto)','')) as Caixa,"
+                  " format(cartao,2) as 'Venda Cartão (R$)',"
+                  " format(dinheiro,2) as 'Venda Dinheiro (R$)',"
+                  " format(pix,2) as 'Venda Pix (R$)',"
+                  " format(cartao+dinheiro+pix,2) as 'Total (R$)'"
+                  " from %2 order by hor_abertura")
+                  .arg(dia, sessoesDoPeriodo(caixa));
     }
     QSqlQuery query;
     query.prepare(sql);
-    vincularPeriodo(query, p);
-    if (!caixa.isEmpty())
-        query.bindValue(QStringLiteral(":caixa"), caixa);
+    vincularSessoes(query, p, caixa);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
 }
 
-// The PIX sales of the sessions listed, summed from the stored amounts (the
-// list's column is text formatted by the database).
+// The PIX sales of the sessions listed, summed as numbers (the list's column
+// is text formatted by the database).
 double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-                      "select sum(vendapix) from fechamentocaixa left join usuario"
-                      " on fechamentocaixa.id_usuario = usuario.id_usuario"
-                      " where hor_abertura between :ini and :fim")
-                  + filtroCaixaSessao(caixa));
-    vincularPeriodo(query, p);
-    if (!caixa.isEmpty())
-        query.bindValue(QStringLiteral(":caixa"), caixa);
+    query.prepare(QStringLiteral("select sum(pix) from ") + sessoesDoPeriodo(caixa));
+    vincularSessoes(query, p, caixa);
     return soma(query, "LerPixAnalise");
 }
 
@@ -342,17 +361,28 @@ bool QueryUtility::LerUsuariosAnalise(QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "LerUsuariosAnalise");
 }
 
-bool QueryUtility::LerNaoVendidos(QSqlQueryModel *model)
+// The entries sold since then are read once from the twelve months' lines
+// (the order's time, the lines' covering index) and the catalogue is joined
+// against them: the cost is that of the twelve months whatever the history
+// before them (a look-up per entry walks its lines from the oldest).
+bool QueryUtility::LerNaoVendidos(qint64 desde, QSqlQueryModel *model)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select item.item_nome as Item, menu.itemmenu as Menu, preco.preco as 'Preço (R$)'"
-        " from cardapio left join relatorio_itens on relatorio_itens.id_preco=cardapio.id_preco"
-        " left join preco on cardapio.id_preco=preco.id_preco"
-        " left join item on preco.id_item=item.id_item"
-        " left join menu on cardapio.id_menu=menu.id_menu"
-        " where relatorio_itens.id_preco is null and menu.tipomenu!=8"
-        " order by preco.preco desc, menu.tipomenu asc limit 200"));
+                      "select item.item_nome as Item, menu.itemmenu as Menu, preco.preco as 'Preço (R$)'"
+                      " from cardapio left join preco on cardapio.id_preco=preco.id_preco"
+                      " left join item on preco.id_item=item.id_item"
+                      " left join menu on cardapio.id_menu=menu.id_menu"
+                      " left join (select distinct vendido.id_preco from"
+                      " (select distinct pedido_detalhe.id_cardapio from pedido"
+                      " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido where ")
+                  + linhaVendidaDesde()
+                  + QStringLiteral(
+                      ") linhas inner join cardapio vendido on vendido.id_cardapio=linhas.id_cardapio) v"
+                      " on v.id_preco=cardapio.id_preco"
+                      " where menu.tipomenu!=8 and v.id_preco is null"
+                      " order by preco.preco desc, menu.tipomenu asc limit 200"));
+    query.bindValue(QStringLiteral(":desde"), desde);
     return executarNoModelo(query, model, false, "lerNaoVendidos");
 }
 
@@ -367,8 +397,8 @@ bool QueryUtility::LerVendasDesde(qint64 desde, QSqlQueryModel *model)
                       " (select pedido_detalhe.id_cardapio, sum(pedido_detalhe.qtde) as qtde,"
                       " sum(pedido_detalhe.preco*pedido_detalhe.qtde) as valor from pedido"
                       " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
-                      " where pedido.horario>=:desde and pedido_detalhe.preco>0 and ")
-                  + condicaoPedidoVendido()
+                      " where ")
+                  + linhaVendidaDesde()
                   + QStringLiteral(
                       " group by pedido_detalhe.id_cardapio) v"
                       " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"

@@ -83,7 +83,9 @@ namespace QueryUtility {
     bool LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas);
 
     // Cash sessions opened in the period: one row per day, or with a cashier's
-    // login name one row per session of that cashier.
+    // login name one row per session of that cashier. A session not yet
+    // signed off counts its sales so far (its payments, as the cash review
+    // shows them) and its row, the day's or the cashier's, says "(caixa aberto)".
     void LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa, QSqlQueryModel *model);
     // PIX sales of those same sessions.
     double LerPixAnalise(const PeriodoAnalise &p, const QString &caixa);
@@ -98,8 +100,10 @@ namespace QueryUtility {
     bool LerAlteracoesAnalise(const PeriodoAnalise &p, const QString &caixa, QSqlQueryModel *model);
     // Every user, active or not (id_usuario, username, tipo).
     bool LerUsuariosAnalise(QSqlQueryModel *model);
-    // Catalogue entries that were never sold (at most 200, dearest first).
-    bool LerNaoVendidos(QSqlQueryModel *model);
+    // Catalogue entries (ingredients aside) whose price line has no sold line
+    // since `desde` (epoch seconds): what LerVendasDesde leaves out (at most
+    // 200, dearest first).
+    bool LerNaoVendidos(qint64 desde, QSqlQueryModel *model);
     // Items sold since `desde` (epoch seconds), by price line, largest value first.
     bool LerVendasDesde(qint64 desde, QSqlQueryModel *model);
 

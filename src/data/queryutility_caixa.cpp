@@ -250,6 +250,20 @@ QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const Q
         .arg(caixa, desde, condicao, condicaoPagamentoVendido());
 }
 
+QString QueryUtility::sessaoAbertaSql()
+{
+    return QStringLiteral("fechamentocaixa.horario=fechamentocaixa.hor_abertura");
+}
+
+QString QueryUtility::vendasSessaoSql(int tipo, const QString &coluna)
+{
+    return QStringLiteral("if(%1, coalesce((%2), 0), fechamentocaixa.%3)")
+        .arg(sessaoAbertaSql(),
+             somaVendasCaixaSql(tipo, QStringLiteral("fechamentocaixa.id_usuario"),
+                                QStringLiteral("fechamentocaixa.hor_abertura")),
+             coluna);
+}
+
 double QueryUtility::LerTotalCaixa(int tipo, int idUsuario, int desde, bool *ok)
 {
     if (ok)

@@ -50,6 +50,12 @@ namespace QueryUtility {
     // the cashier and the start given as SQL: bound names, or another
     // statement's columns when it is a subquery.
     QString somaVendasCaixaSql(int tipo, const QString &caixa, const QString &desde);
+    // Over a fechamentocaixa row: whether the session is still open (not
+    // signed off: its end is still its start), and its sales of type 1 to 3
+    // (as above): what the count wrote in `coluna`, or while it is open its
+    // payments so far, as the cash review shows them.
+    QString sessaoAbertaSql();
+    QString vendasSessaoSql(int tipo, const QString &coluna);
     void LerResumoCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerPagamentosCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);

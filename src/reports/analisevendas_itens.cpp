@@ -125,11 +125,13 @@ void AnaliseVendas::alteracoesMesas()
     ui->tableView_alteracoes->setModel(modelAlteracoes);
 }
 
-// Never sold, and sold in the twelve months up to now (not the period).
+// The twelve months up to now (not the period) split in two: the items sold
+// in them, and the catalogue entries not sold in them.
 void AnaliseVendas::naoVendidos()
 {
-    QueryUtility::LerNaoVendidos(modelNaoVendidos);
+    const qint64 desde = Relogio::agora().addYears(-1).toSecsSinceEpoch();
+    QueryUtility::LerNaoVendidos(desde, modelNaoVendidos);
     ui->tableView_naoVendidos->resizeColumnsToContents();
-    QueryUtility::LerVendasDesde(Relogio::agora().addYears(-1).toSecsSinceEpoch(), modelUltimoAno);
+    QueryUtility::LerVendasDesde(desde, modelUltimoAno);
     ui->tableView_ultimoAno->resizeColumnsToContents();
 }

@@ -93,7 +93,7 @@ struct VendaItem {
 };
 QVector<VendaItem> vendasDoModelo(const QAbstractItemModel *model);
 
-// Never sold (Item, Menu, Preço).
+// Not sold in the last twelve months (Item, Menu, Preço).
 struct ItemNaoVendido {
     QString item, menu;
     double preco = 0;

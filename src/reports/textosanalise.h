@@ -41,7 +41,7 @@ QString textoFaturamento(const FigurasFaturamento &f, const QueryUtility::Medias
 // there are none.
 TextoEmLinhas textoRetiradas(const QVector<RetiradaCaixa> &retiradas);
 
-// The items sold in the last twelve months, and the items never sold.
+// The items sold in the last twelve months, and the items not sold in them.
 TextoEmLinhas textoUltimoAno(const QVector<VendaItem> &vendas);
 TextoEmLinhas textoNaoVendidos(const QVector<ItemNaoVendido> &itens);
 

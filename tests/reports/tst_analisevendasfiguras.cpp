@@ -2,9 +2,11 @@
 // billing by payment kind and brand, the averages by kind of service and the
 // results day by day, each over a seeded period.
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/configtags.h"
+#include "data/queryutility_caixa.h"
 #include "reports/analisevendas.h"
 #include "support/dialogosteste.h"
 #include "support/filho.h"
@@ -92,6 +94,8 @@ private slots:
     void medias_data();
     void medias();
     void diarios();
+    void caixaAberto_data();
+    void caixaAberto();
     void semanaCurta();
     void milhoes();
     void vestuario();
@@ -117,8 +121,8 @@ void TstAnaliseVendasFiguras::initTestCase()
         "insert into modo_pag (modo_pagamento, mask, ordem, ativo) values "
         "('DINHEIRO',1,1,1),('CARTÃO',2,2,1)",
         "delete from bandeira_cartaocredito",
-        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, taxa) values "
-        "(1,'Visa',2),(2,'Master',3)",
+        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, taxa, codigo) values "
+        "(1,'Visa',2,NULL),(2,'Master',3,NULL),(3,'PIX',0,'PIX')",
         "insert into itemdespesa (idItem, descricao) values (1,'Gás')",
         QStringLiteral("insert into config (tag, valor) values (%1, '300:50')")
             .arg(TagConfig::configComanda)}));
@@ -243,7 +247,7 @@ void TstAnaliseVendasFiguras::bordasDoPeriodo_data()
 }
 
 // One period rule for every figure of the screen: an order with its line,
-// payment and coupon, a cash session opened, a withdrawal and a table change,
+// payment and coupon, a cash session opened (and signed), a withdrawal and a table change,
 // all at one instant, are in every figure or in none.
 void TstAnaliseVendasFiguras::bordasDoPeriodo()
 {
@@ -264,7 +268,7 @@ void TstAnaliseVendasFiguras::bordasDoPeriodo()
         QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values (70,10,1,%1)").arg(h),
         QStringLiteral("insert into sat_venda (pedido, timestamp, status) values (70,%1,1)").arg(h),
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao,"
-                       " venda_dinheiro, vendapix) values (1,%1,%1,0,10,2)").arg(h),
+                       " venda_dinheiro, vendapix) values (1,%1,%1+1,0,10,2)").arg(h),
         QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) values (1,5,%1,0,'troco')")
             .arg(h),
         QStringLiteral("insert into alteracao (userCaixa, userEntrada, quantOrg, quantFinal, saldo, idPreco,"
@@ -378,7 +382,7 @@ void TstAnaliseVendasFiguras::medias()
 }
 
 // Two weeks from a Monday: every weekday counted twice, payments summed by
-// weekday, the session list per day or per session, the SAT list shown only
+// weekday, the signed sessions' list per day or per session, the SAT list shown only
 // with sales, and the daily buttons usable until the next date pick.
 void TstAnaliseVendasFiguras::diarios()
 {
@@ -390,8 +394,8 @@ void TstAnaliseVendasFiguras::diarios()
                        "(5,1,%2),(7,4,%3),(12,128,%4)")
             .arg(em(0, 10)).arg(em(7, 10)).arg(em(1, 10)).arg(em(2, 10)),
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao, "
-                       "venda_dinheiro, vendapix) values (1,%1,%1,20,10,1234.5),(2,%2,%2,0,0,0.25),"
-                       "(1,%3,%3,0,5,1)")
+                       "venda_dinheiro, vendapix) values (1,%1,%1+3600,20,10,1234.5),(2,%2,%2+3600,0,0,0.25),"
+                       "(1,%3,%3+3600,0,5,1)")
             .arg(em(0, 14, 30)).arg(em(0, 18)).arg(em(1, 9)),
         QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (500,70,16,%1)")
             .arg(em(15, 12)),
@@ -444,6 +448,65 @@ void TstAnaliseVendasFiguras::diarios()
     QVERIFY(!filho<QTableView>(t.get(), "tableView_sat")->isHidden());
     QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$70.00"));
     QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
+}
+
+void TstAnaliseVendasFiguras::caixaAberto_data()
+{
+    QTest::addColumn<int>("estado");   // 0 opened, 1 counted before the sales, 2 signed off
+    QTest::addColumn<bool>("aberto");
+    QTest::newRow("aberto, sem contagem") << 0 << true;
+    QTest::newRow("contado antes das vendas, sem assinatura") << 1 << true;
+    QTest::newRow("assinado") << 2 << false;
+}
+
+// The day of a session still open: its row counts the sales so far, as the
+// cash review does, says so, and agrees with the totals above it; a signed
+// session shows what its count wrote.
+void TstAnaliseVendasFiguras::caixaAberto()
+{
+    QFETCH(int, estado);
+    QFETCH(bool, aberto);
+    const qint64 abertura = segundos(kDiaPedidos, QTime(8, 0));
+    QVERIFY(QueryUtility::GravarFechamentoCaixa(0, 1, 100, 0, 0, 0, 0, abertura, 0, 0));
+    const int sessao = QueryUtility::LerFechamentoAberto(1, nullptr);
+    QVERIFY(sessao > 0);
+    if (estado == 1)
+        QVERIFY(QueryUtility::GravarFechamentoCaixa(sessao, 1, 100, 5, 5, 5, 5, abertura, 5, 5));
+    const qint64 h = segundos(kDiaPedidos, QTime(9, 0));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, total, status, horario) values "
+                       "(1,30,16,%1),(2,50,16,%1),(3,20,16,%1)").arg(h),
+        QStringLiteral("insert into formapagto (id_pedido, id_caixa, valor, modopagto, id_bandeira, data)"
+                       " values (1,1,30,1,0,%1),(2,1,50,2,1,%1),(3,1,20,2,3,%1)").arg(h)}));
+    if (estado == 2) {
+        QVERIFY(QueryUtility::GravarFechamentoCaixa(sessao, 1, 100, 50, 50, 30, 30, abertura, 20, 20));
+        Relogio::fixar(QDateTime(kDiaPedidos, QTime(11, 0)));
+        QVERIFY(QueryUtility::UpdateFechamentoGerente(sessao, 1, QStringLiteral("ana")));
+    }
+    auto t = abrir(kDiaPedidos);
+    clicarAba(t.get(), "tabWidget", 1);
+
+    QSqlQueryModel *sessoes = t->modelFechamentos;
+    QCOMPARE(sessoes->rowCount(), 1);
+    const QString marca = aberto ? QStringLiteral(" (caixa aberto)") : QString();
+    QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("10/03/2026") + marca);
+    const QStringList vendas{QStringLiteral("50.00"), QStringLiteral("30.00"), QStringLiteral("20.00"),
+                             QStringLiteral("100.00")};
+    for (int c = 0; c < vendas.size(); ++c)
+        QCOMPARE(sessoes->index(0, 2 + c).data().toString(), vendas.at(c));
+
+    // The totals above: card payments (PIX among them), cash, the sessions' PIX.
+    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$70.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$30.00"));
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$20.00"));
+    QCOMPARE(sessoes->index(0, 5).data().toString(), dinheiro(t->resumo.vendas()));
+
+    escolherDado(filho<QComboBox>(t.get(), "comboBox_caixaDiario"), QStringLiteral("ana"));
+    QCOMPARE(sessoes->rowCount(), 1);
+    QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("10/03/2026 08:00"));
+    QCOMPARE(sessoes->index(0, 2).data().toString(), QStringLiteral("Ana Caixa") + marca);
+    for (int c = 0; c < vendas.size(); ++c)
+        QCOMPARE(sessoes->index(0, 3 + c).data().toString(), vendas.at(c));
 }
 
 // A weekday outside a shorter period counts no day.

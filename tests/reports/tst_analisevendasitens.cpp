@@ -57,6 +57,14 @@ QString lerArquivo(const QString &caminho)
     return QString::fromUtf8(f.readAll());
 }
 
+QStringList colunaZero(const QAbstractItemModel *m)
+{
+    QStringList textos;
+    for (int i = 0; i < m->rowCount(); ++i)
+        textos << m->index(i, 0).data().toString();
+    return textos;
+}
+
 QString cor(QTableWidget *t, int linha)
 {
     const QColor c = t->item(linha, 0)->background().color();
@@ -88,6 +96,8 @@ private slots:
     void periodoSemVendas();
     void categoria();
     void naoVendidosEUltimoAno();
+    void naoVendidos_data();
+    void naoVendidos();
     void alteracoes();
     void retiradas();
     void csvItens();
@@ -308,17 +318,12 @@ void TstAnaliseVendasItens::naoVendidosEUltimoAno()
     vender({50, 25}, kDia);
     vender({50}, kDia.addMonths(-11));
     vender({99}, kDia.addMonths(-13));
-    QVERIFY(m_db->exec("insert into relatorio_itens (horaitem, id_preco, qtde, preco) values (0,5,1,50)"));
     auto t = abrir();
     clicarAba(t.get(), "tabWidget", 4);
     QSqlQueryModel *nao = t->modelNaoVendidos;
-    QStringList itens;
-    for (int i = 0; i < nao->rowCount(); ++i)
-        itens << nao->index(i, 0).data().toString();
-    QCOMPARE(itens.size(), 11);
-    QVERIFY(!itens.contains("Item 05"));
-    QVERIFY(!itens.contains("Item 13"));
-    QCOMPARE(itens.first(), QStringLiteral("Item 12"));
+    // Twelve entries besides the ingredient, less the two sold; dearest first.
+    QCOMPARE(nao->rowCount(), 10);
+    QCOMPARE(nao->index(0, 0).data().toString(), QStringLiteral("Item 12"));
     QCOMPARE(nao->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Preço (R$)"));
 
     QSqlQueryModel *ano = t->modelUltimoAno;
@@ -338,7 +343,49 @@ void TstAnaliseVendasItens::naoVendidosEUltimoAno()
     QVERIFY(escolherDataNoBotao(t.get(), "pushButton_dataInicial", kDia.addDays(-40)));
     clicarAba(t.get(), "tabWidget", 4);
     QCOMPARE(t->modelUltimoAno->rowCount(), 2);
-    QCOMPARE(t->modelNaoVendidos->rowCount(), 11);
+    QCOMPARE(t->modelNaoVendidos->rowCount(), 10);
+}
+
+void TstAnaliseVendasItens::naoVendidos_data()
+{
+    QTest::addColumn<int>("status");   // 0: no order
+    QTest::addColumn<int>("meses");    // before today
+    QTest::addColumn<double>("preco");
+    QTest::addColumn<bool>("noRegistro");   // the consumption log holds the line
+    QTest::addColumn<bool>("vendido");
+    QTest::newRow("vendido hoje") << 16 << 0 << 30.0 << false << true;
+    QTest::newRow("hoje, ainda na cozinha") << 2 << 0 << 30.0 << false << true;
+    QTest::newRow("há 11 meses") << 16 << 11 << 30.0 << true << true;
+    QTest::newRow("há 13 meses") << 16 << 13 << 30.0 << true << false;
+    QTest::newRow("só em pedido cancelado") << 32 << 0 << 30.0 << true << false;
+    QTest::newRow("cancelado pelo iFood") << 32384 << 0 << 30.0 << true << false;
+    QTest::newRow("aguardando aceite") << 128 << 0 << 30.0 << false << false;
+    QTest::newRow("linha sem preço") << 16 << 0 << 0.0 << false << false;
+    QTest::newRow("só no registro de consumo") << 0 << 0 << 30.0 << true << false;
+}
+
+// An item is in exactly one of the two lists of the tab: sold in the twelve
+// months, or not sold in them.
+void TstAnaliseVendasItens::naoVendidos()
+{
+    QFETCH(int, status);
+    QFETCH(int, meses);
+    QFETCH(double, preco);
+    QFETCH(bool, noRegistro);
+    QFETCH(bool, vendido);
+    if (status)
+        vender({preco}, kDia.addMonths(-meses), status);
+    if (noRegistro)
+        QVERIFY(m_db->exec(QStringLiteral("insert into relatorio_itens (horaitem, id_preco, qtde, preco)"
+                                          " values (%1,1,1,%2)")
+                               .arg(segundos(kDia.addMonths(-meses), QTime(12, 0)))
+                               .arg(preco)));
+    auto t = abrir();
+    clicarAba(t.get(), "tabWidget", 4);
+    const QStringList nao = colunaZero(t->modelNaoVendidos);
+    QCOMPARE(nao.contains(QStringLiteral("Item 01")), !vendido);
+    QCOMPARE(colunaZero(t->modelUltimoAno).contains(QStringLiteral("Item 01")), vendido);
+    QCOMPARE(nao.size(), vendido ? 11 : 12);
 }
 
 // Changes at the first and last second of the period are listed; a cashier
