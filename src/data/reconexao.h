@@ -20,29 +20,15 @@ class DriverReconexao : public QSqlDriver
     Q_OBJECT
 
 public:
+    // Opening and reopening the connection underneath, its kept statements,
+    // and what is handed on to its driver (reconexao.cpp).
     explicit DriverReconexao(QObject *parent = nullptr);
     ~DriverReconexao() override;
-
-    // True for the errors a dropped connection gives (server gone, lost
-    // connection, connection killed, server shutting down).
-    static bool erroDeConexao(const QSqlError &erro);
-    // The error the statements get while the connection is lost.
-    static QSqlError erroPerda();
-    // True for a lock conflict with another session: a deadlock (the server
-    // has undone the whole transaction) or a lock wait that ran out (only the
-    // statement was undone).
-    static bool erroDeConflito(const QSqlError &erro);
-    static bool erroDeImpasse(const QSqlError &erro);
 
     bool hasFeature(DriverFeature f) const override;
     bool open(const QString &db, const QString &user, const QString &password,
               const QString &host, int port, const QString &connOpts) override;
     void close() override;
-    QSqlResult *createResult() const override;
-
-    bool beginTransaction() override;
-    bool commitTransaction() override;
-    bool rollbackTransaction() override;
 
     QStringList tables(QSql::TableType tableType) const override;
     QSqlIndex primaryIndex(const QString &tableName) const override;
@@ -58,6 +44,42 @@ public:
     // Used by the statements of this connection.
     QSqlDatabase &interna() { return m_interna; }
     int geracao() const { return m_geracao; }
+    // The connection dropped under a statement: inside a transaction marks it
+    // lost; outside, reopens it. True when the statement may run again.
+    bool tratarPerda();
+    // Reopens the connection when it was closed by a loss. False while the
+    // server stays out of reach (tried at most every few seconds).
+    bool garantirAberta();
+    // Statements prepared on this connection, kept for reuse by text: the
+    // kept one of this text, taken out (true); given back after use (kept
+    // only if the connection is still the one it was prepared on).
+    bool tomarPreparada(const QString &sql, QSqlQuery *query);
+    void devolverPreparada(const QString &sql, int geracao, const QSqlQuery &query);
+    // A schema change ran on this connection: what was prepared before it is
+    // prepared again.
+    void esquemaMudou();
+    int preparadasGuardadas() const { return m_preparadas.tamanho(); }
+
+    // The statements of this connection (reconexao_resultado.cpp).
+    QSqlResult *createResult() const override;
+
+    // Errors, transactions and the cause of the last failure (reconexao_transacao.cpp).
+    // True for the errors a dropped connection gives (server gone, lost
+    // connection, connection killed, server shutting down).
+    static bool erroDeConexao(const QSqlError &erro);
+    // The error the statements get while the connection is lost.
+    static QSqlError erroPerda();
+    // True for a lock conflict with another session: a deadlock (the server
+    // has undone the whole transaction) or a lock wait that ran out (only the
+    // statement was undone).
+    static bool erroDeConflito(const QSqlError &erro);
+    static bool erroDeImpasse(const QSqlError &erro);
+
+    bool beginTransaction() override;
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
+
+    // Used by the statements of this connection.
     bool emTransacao() const { return m_emTransacao; }
     bool transacaoPerdida() const { return m_transacaoPerdida; }
     // The last transaction begun was lost with the connection (until the next begins).
@@ -75,23 +97,9 @@ public:
     // connection was lost (cleared when a transaction begins).
     bool ultimaFalhaPerda() const { return m_falhaPerda; }
     void registrarFalha(bool perda) { m_falhaPerda = perda; }
-    // The connection dropped under a statement: inside a transaction marks it
-    // lost; outside, reopens it. True when the statement may run again.
-    bool tratarPerda();
-    // Reopens the connection when it was closed by a loss. False while the
-    // server stays out of reach (tried at most every few seconds).
-    bool garantirAberta();
-    // Statements prepared on this connection, kept for reuse by text: the
-    // kept one of this text, taken out (true); given back after use (kept
-    // only if the connection is still the one it was prepared on).
-    bool tomarPreparada(const QString &sql, QSqlQuery *query);
-    void devolverPreparada(const QString &sql, int geracao, const QSqlQuery &query);
-    // A schema change ran on this connection: what was prepared before it is
-    // prepared again.
-    void esquemaMudou();
-    int preparadasGuardadas() const { return m_preparadas.tamanho(); }
 
 private:
+    // Opening and reopening (reconexao.cpp).
     bool reabrir();
     // Closes the connection underneath and lets its kept statements go.
     void fecharInterna();
