@@ -228,8 +228,6 @@ void TstReconexao::transacaoPerdidaNaoGravaNada()
     QCOMPARE(contar(QStringLiteral("select count(*) from linha_t")), 0);
 }
 
-// What a failed save's box says follows the last failure: the lost
-// connection's sentence only while that failure was the loss.
 // What a failed save's or read's box says follows the connection's last
 // failure: the lost connection's sentence only while that failure was the loss.
 void TstReconexao::causaDaUltimaFalha()
