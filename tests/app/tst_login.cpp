@@ -7,6 +7,7 @@
 #include "core/sistema.h"
 #include "data/conexao.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/testdatabase.h"
 #include "login/loginteste.h"
 
@@ -369,11 +370,17 @@ void TstLogin::rotuloServidorTerminais_data()
 void TstLogin::rotuloServidorTerminais()
 {
     QFETCH(bool, ocupada);
+    // Taken by another listener, or kept free for the station's server.
     QTcpServer outro;
-    QVERIFY(outro.listen(QHostAddress::Any));
-    const quint16 porta = outro.serverPort();
-    if (!ocupada)
-        outro.close();
+    PortaReservada livre;
+    quint16 porta = 0;
+    if (ocupada) {
+        QVERIFY(outro.listen(QHostAddress::Any));
+        porta = outro.serverPort();
+    } else {
+        QVERIFY(livre.ok());
+        porta = livre.porta();
+    }
     QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (40, '3')")));
     QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values ('%1', '127.0.0.1', %2)")
                            .arg(kEstacao).arg(porta)));

@@ -1,9 +1,9 @@
 #include "app/mensagemterminal.h"
 #include "app/myserver.h"
 #include "core/globais.h"
+#include "support/portas.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -12,13 +12,6 @@
 namespace {
 
 const int kEspera = 10000;
-
-quint16 portaLivre()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 QStringList drenarLista()
 {
@@ -89,6 +82,7 @@ private slots:
 
 private:
     std::unique_ptr<MyServer> m_servidor;
+    std::unique_ptr<PortaReservada> m_reserva;
     quint16 m_porta = 0;
 };
 
@@ -96,7 +90,9 @@ void TstMyServer::init()
 {
     drenarLista();
     gImprimir = false;
-    m_porta = portaLivre();
+    m_reserva.reset(new PortaReservada);
+    QVERIFY(m_reserva->ok());
+    m_porta = m_reserva->porta();
     gPortaServidor = m_porta;
     m_servidor.reset(new MyServer);
     m_servidor->setPermitidos(PermissaoTerminais(QStringLiteral("127.0.0.0/8, ::1")));
@@ -107,6 +103,7 @@ void TstMyServer::init()
 void TstMyServer::cleanup()
 {
     m_servidor.reset();
+    m_reserva.reset();
     gPortaServidor = 0;
     gImprimir = true;
     drenarLista();

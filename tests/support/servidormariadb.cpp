@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -29,11 +28,11 @@ ServidorMariaDB::ServidorMariaDB()
         m_erro = QStringLiteral("pasta temporária");
         return;
     }
-    {
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost);
-        m_porta = livre.serverPort();
+    if (!m_reserva.ok()) {
+        m_erro = QStringLiteral("porta livre");
+        return;
     }
+    m_porta = m_reserva.porta();
     const QString dados = m_pasta.filePath(QStringLiteral("data"));
     if (!executar(programa(QStringLiteral("mariadb-install-db")),
                   {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,

@@ -2,6 +2,7 @@
 #define SERVIDORMARIADB_H
 
 #include "data/conexao.h"
+#include "portas.h"
 
 #include <QProcess>
 #include <QString>
@@ -9,7 +10,9 @@
 
 // A MariaDB server of the test's own (data folder in a temporary folder, its
 // own port and socket), for tests that stop and start the server under a
-// running station. It holds one database with an account of its own; the
+// running station. The port stays reserved while the object lives, so while
+// the server is stopped the station is refused rather than reaching another
+// program. It holds one database with an account of its own; the
 // server is stopped and its folder removed when the object goes away.
 class ServidorMariaDB
 {
@@ -41,6 +44,7 @@ private:
 
     QTemporaryDir m_pasta;
     QProcess m_processo;
+    PortaReservada m_reserva;
     int m_porta = 0;
     QString m_erro;
 };
