@@ -5,13 +5,13 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "support/ouvintebroker.h"
+#include "support/portas.h"
 #include "support/testbroker.h"
 
 #include <amqp/qamqpclient.h>
 #include <amqp/qamqpqueue.h>
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -141,13 +141,9 @@ void TstBroker::saidaGuardaTextoComBrokerFora()
     OuvinteBroker servico(broker);
     QVERIFY(servico.pronto());
 
-    quint16 fechada = 0;
-    {
-        QTcpServer s;
-        QVERIFY(s.listen(QHostAddress::LocalHost, 0));
-        fechada = s.serverPort();
-    }
-    usarBrokerDeTeste(broker, fechada);
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
+    usarBrokerDeTeste(broker, fechada.porta());
     gFilaAmqp = QStringList{"status:7:9003:3", "ping:7"};
 
     TransmissorBroker saida;

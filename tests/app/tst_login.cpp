@@ -46,13 +46,6 @@ QString md5(const QString &senha)
         QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-int portaFechada()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
-
 }
 
 class TstLogin : public QObject
@@ -205,22 +198,24 @@ void TstLogin::conexaoFalha()
     QString usuario = TestDatabase::usuario();
     QString senha = TestDatabase::senha();
     QString banco = db.nome();
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
     if (caso == QLatin1String("senha")) {
         host = QStringLiteral("127.0.0.1");
         senha = QStringLiteral("errada");
     } else if (caso == QLatin1String("desligado")) {
         host = lerIpLocal();
-        porta = portaFechada();
+        porta = fechada.porta();
     } else if (caso == QLatin1String("desligado127")) {
         host = QStringLiteral("127.0.0.1");
-        porta = portaFechada();
+        porta = fechada.porta();
     } else if (caso == QLatin1String("desligado6")) {
         host = QStringLiteral("::1");
-        porta = portaFechada();
+        porta = fechada.porta();
     } else if (caso == QLatin1String("outro")) {
         // No route: refused at once, and not an address of this machine.
         host = QStringLiteral("0.0.0.1");
-        porta = portaFechada();
+        porta = fechada.porta();
     } else if (caso == QLatin1String("localhost")) {
         host = QStringLiteral("localhost");
         usuario = QStringLiteral("ninguem_pdv");

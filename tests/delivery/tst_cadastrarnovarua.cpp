@@ -3,6 +3,7 @@
 #include "delivery/faixacep.h"
 #include "support/capturalog.h"
 #include "support/entregafixture.h"
+#include "support/portas.h"
 #include "support/ruasfixture.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
@@ -20,7 +21,6 @@
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -41,14 +41,6 @@ QJsonObject elemento(int metros, const QString &texto)
 {
     return QJsonObject{{"status", "OK"},
                        {"distance", QJsonObject{{"text", texto}, {"value", metros}}}};
-}
-
-// A port on which nothing listens.
-quint16 portaFechada()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
 }
 
 } // namespace
@@ -189,8 +181,10 @@ void TstCadastrarNovaRua::distancia()
     QFETCH(bool, fechado);
     QFETCH(double, km);
 
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
     if (fechado)
-        qputenv("PDV_ONLINE_URL", QStringLiteral("http://127.0.0.1:%1").arg(portaFechada()).toUtf8());
+        qputenv("PDV_ONLINE_URL", fechada.url().toUtf8());
     servidor->responder(status, corpo);
     CadastrarNovaRua tela;
     QCOMPARE(tela.leDistancia("chave", "Rua das Acácias 1 Centro", "Rua Nova Centro"), km);
@@ -226,10 +220,12 @@ void TstCadastrarNovaRua::entregaPorDistancia()
     QFETCH(bool, atende);
     QFETCH(double, valor);
 
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
     if (atende)
         servidor->responder(200, resposta({elemento(3250, "3.3 km")}));
     else
-        qputenv("PDV_ONLINE_URL", QStringLiteral("http://127.0.0.1:%1").arg(portaFechada()).toUtf8());
+        qputenv("PDV_ONLINE_URL", fechada.url().toUtf8());
 
     CadastrarNovaRua tela;
     // Fee, neighbourhood and city are not used per street.

@@ -22,6 +22,7 @@
 #include "support/lojateste.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace CanaisDaNoite;
@@ -124,15 +124,14 @@ void TstNoiteComFalhas::noite()
     const bool online = falha != OnlineFora;
 
     // The fault stands the whole evening.
-    QTcpServer fechado;
+    PortaFechada fechada;
     switch (falha) {
     case MarketplaceFora:
         m_noite->ifood().pos.responder(500, R"({"error":"indisponivel"})");
         break;
     case OnlineFora:
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        qputenv("PDV_ONLINE_URL", "http://127.0.0.1:" + QByteArray::number(fechado.serverPort()));
-        fechado.close();
+        QVERIFY(fechada.ok());
+        qputenv("PDV_ONLINE_URL", fechada.url().toUtf8());
         break;
     case SatRecusa:
         QVERIFY(m_noite->roteiro().definir(QJsonObject{

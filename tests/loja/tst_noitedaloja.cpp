@@ -29,6 +29,7 @@
 #include "support/lojateste.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
@@ -60,7 +61,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTest>
 
 #include <functional>
@@ -649,12 +649,10 @@ void TstNoiteDaLoja::cupomRecusadoComTickEsperando()
 // imported or lost; once both are back the next tick imports each order once.
 void TstNoiteDaLoja::canaisForaDoAr()
 {
-    QTcpServer fechado;
-    QVERIFY(fechado.listen(QHostAddress::LocalHost));
-    const QByteArray semServico = "http://127.0.0.1:" + QByteArray::number(fechado.serverPort());
-    fechado.close();
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
     m_ifood->pos.responder(500, R"({"error":"indisponivel"})");
-    qputenv("PDV_ONLINE_URL", semServico);
+    qputenv("PDV_ONLINE_URL", fechada.url().toUtf8());
     const int antes = m_ifood->pos.pedidos().size();
     QVERIFY(m_broker->publicar("pedido_novo:42"));
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);

@@ -19,6 +19,7 @@
 #include "support/lojadodia.h"
 #include "support/lojateste.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<ImpressoraPty> m_cozinha;
     QTemporaryDir m_captura;
     std::unique_ptr<CapturaImpressora> m_balcao;
+    PortaFechada m_semInternet;
     LojaDoDia m_loja;
     int m_cliente = 0;
     int m_endereco = 0;
@@ -134,7 +136,8 @@ void TstPrimeiraEntrega::initTestCase()
     m_balcao.reset(new CapturaImpressora(m_captura.path(), LojaDoDia::portaBalcao()));
     QVERIFY2(m_loja.montar(m_cozinha->escravo(), &erro, false), qPrintable(erro));
     // No internet: nothing answers the postal-code lookup.
-    qputenv("PDV_CEP_URL", "http://127.0.0.1:9");
+    QVERIFY(m_semInternet.ok());
+    qputenv("PDV_CEP_URL", m_semInternet.url().toUtf8());
     QVERIFY(QueryUtility::GravarConfig(TagConfig::mensagemTicket, QStringLiteral("Obrigado, volte sempre")));
 }
 

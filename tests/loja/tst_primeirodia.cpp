@@ -33,6 +33,7 @@
 #include "support/impressorateste.h"
 #include "support/lojateste.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/respostasdialogos.h"
 #include "support/ruasfixture.h"
 #include "support/servidorhttp.h"

@@ -5,6 +5,7 @@
 #include "messaging/smtp.h"
 #include "support/capturalog.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/servidorsmtp.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,11 +224,10 @@ void TstSmtp::semResposta()
 {
     QFETCH(int, caso);
     quint16 porta = m_servidor->porta();
+    PortaFechada fechada;
     if (caso == 0) {
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost, 0));
-        porta = fechado.serverPort();
-        fechado.close();
+        QVERIFY(fechada.ok());
+        porta = fechada.porta();
     } else if (caso == 1) {
         m_servidor->setSaudar(false);
     } else {

@@ -11,12 +11,12 @@
 #include "online/pedidosonline.h"
 #include "online/testeapi.h"
 #include "support/capturalog.h"
+#include "support/portas.h"
 #include "support/servidorhttp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTest>
 
 #include <functional>
@@ -104,16 +104,6 @@ QMap<QString, Escrita> escritas()
                          QJsonObject{{"bairro", "Centro"}, {"status", "OFF"}, {"idPizzaria", 42}},
                          [] { return statusBairro(kLoja, "Centro", "OFF"); }};
     return m;
-}
-
-// A port on 127.0.0.1 where nobody listens.
-QString semServico()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 porta = s.serverPort();
-    s.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(porta);
 }
 
 } // namespace
@@ -210,8 +200,10 @@ void TstChamadasOnline::respostaDaEscrita()
     QFETCH(bool, servico);
     QFETCH(bool, ok);
     m_servidor->responder(status, corpo, tipo);
+    PortaFechada semServico;
+    QVERIFY(semServico.ok());
     if (!servico)
-        qputenv("PDV_ONLINE_URL", semServico().toUtf8());
+        qputenv("PDV_ONLINE_URL", semServico.url().toUtf8());
     const QMap<QString, Escrita> todas = escritas();
     for (auto it = todas.cbegin(); it != todas.cend(); ++it)
         QVERIFY2(it->chamar() == ok, qPrintable(it.key()));
@@ -303,7 +295,9 @@ void TstChamadasOnline::leituraSemResposta()
     m_servidor->rota("GET", "/orders/teste/", 500, R"({"status": true})");
     QVERIFY(!testeApi());
 
-    qputenv("PDV_ONLINE_URL", semServico().toUtf8());
+    PortaFechada semServico;
+    QVERIFY(semServico.ok());
+    qputenv("PDV_ONLINE_URL", semServico.url().toUtf8());
     QVERIFY(!checkNewOrders(kLoja));
     QVERIFY(!testeApi());
     QVERIFY(getOpenOrdersV7(kLoja).isEmpty());

@@ -8,6 +8,7 @@
 #include "online/entregaonline.h"
 #include "support/capturalog.h"
 #include "support/entregafixture.h"
+#include "support/portas.h"
 #include "support/ruasfixture.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
@@ -17,7 +18,6 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -113,12 +113,10 @@ void TstEntregaOnline::distanciaSemResposta()
     else if (caso == QLatin1String("500"))
         servidor.responder(500, "{\"rows\":[]}");
     QString url = servidor.url();
+    PortaFechada fechada;
     if (caso == QLatin1String("recusada")) {
-        // A port nobody listens on: take a free one and let it go.
-        QTcpServer livre;
-        QVERIFY(livre.listen(QHostAddress::LocalHost, 0));
-        url = QStringLiteral("http://127.0.0.1:%1").arg(livre.serverPort());
-        livre.close();
+        QVERIFY(fechada.ok());
+        url = fechada.url();
     }
     qputenv("PDV_ONLINE_URL", url.toUtf8());
     const QJsonDocument doc = getDistance(QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("b"));

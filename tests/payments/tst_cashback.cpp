@@ -10,6 +10,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/ouvintebroker.h"
+#include "support/portas.h"
 #include "support/testbroker.h"
 #include "support/testdatabase.h"
 
@@ -20,7 +21,6 @@
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -378,14 +378,12 @@ void TstCashback::brokerIndisponivel()
     TestBroker broker;
     QVERIFY2(broker.ok(), qPrintable(broker.erro()));
     usarBroker(broker);
-    if (senhaErrada) {
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
+    if (senhaErrada)
         gBrokerSenha = QStringLiteral("nao-e-a-senha");
-    } else {
-        QTcpServer livre;   // a port nobody listens on once closed
-        QVERIFY(livre.listen(QHostAddress::LocalHost));
-        gBrokerPorta = QString::number(livre.serverPort());
-        livre.close();
-    }
+    else
+        gBrokerPorta = QString::number(fechada.porta());
     QSignalSpy sair(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
     notificar(2, QStringLiteral("EPSON:CAIXA1"));
     QCOMPARE(AvisoBroker::ativos(), 1);

@@ -1,3 +1,4 @@
+#include "support/portas.h"
 #include "support/testbroker.h"
 
 #include <amqp/qamqpclient.h>
@@ -199,6 +200,7 @@ void TstAmqp::falhaSemTravar()
 
     QAmqpClient cliente;
     QTcpServer servidor;
+    PortaFechada fechada;
     QList<QTcpSocket *> pares;
     const QString senhaErrada = QStringLiteral("errada-4f9c");
     if (caso == "senha" || caso == "vhost" || caso == "tls") {
@@ -212,13 +214,12 @@ void TstAmqp::falhaSemTravar()
         else
             cliente.setSslUsed(true);
     } else {
-        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-        cliente.setHost("127.0.0.1");
-        cliente.setPort(servidor.serverPort());
-        cliente.setConnectTimeout(1000);
+        quint16 porta = fechada.porta();
         if (caso == "fechada") {
-            servidor.close();
+            QVERIFY(fechada.ok());
         } else {
+            QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+            porta = servidor.serverPort();
             connect(&servidor, &QTcpServer::newConnection, &servidor, [&] {
                 QTcpSocket *s = servidor.nextPendingConnection();
                 pares << s;
@@ -231,6 +232,9 @@ void TstAmqp::falhaSemTravar()
                 }
             });
         }
+        cliente.setHost("127.0.0.1");
+        cliente.setPort(porta);
+        cliente.setConnectTimeout(1000);
     }
 
     QList<QAmqpClient::Error> erros;

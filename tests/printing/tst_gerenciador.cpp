@@ -4,6 +4,7 @@
 #include "printing/gerenciadorimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "support/impressorateste.h"
+#include "support/portas.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -27,15 +28,6 @@ QByteArray receber(QTcpServer &servidor, int tamanho)
     while (lidos.size() < tamanho && conexao->waitForReadyRead(5000))
         lidos += conexao->readAll();
     return lidos;
-}
-
-quint16 portaFechada()
-{
-    QTcpServer servidor;
-    servidor.listen(QHostAddress::LocalHost, 0);
-    const quint16 porta = servidor.serverPort();
-    servidor.close();
-    return porta;
 }
 
 QByteArray textoLivreEsperado(const QString &texto)
@@ -268,7 +260,9 @@ void TstGerenciador::falhaMantemTrabalho()
     if (!captura.isEmpty())
         qputenv("PDV_PASTA_CAPTURA",
                 QFile::encodeName(captura.replace(QLatin1String("{dir}"), pasta.path())));
-    porta.replace(QLatin1String("{fechada}"), QString::number(portaFechada()));
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
+    porta.replace(QLatin1String("{fechada}"), QString::number(fechada.porta()));
 
     inserirImpressora(QStringLiteral("impressora-inexistente"), porta, 6);
     enfileirar(QStringLiteral("impressora-inexistente"), 11, QStringLiteral("texto"));

@@ -1,11 +1,10 @@
 #include "testeonline.h"
 
 #include "modaldriver.h"
+#include "portas.h"
 #include "servidorhttp.h"
 
 #include <QAbstractButton>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 void verificarTesteOnline(QAbstractButton *botao, int status, const QByteArray &corpo, bool ok)
@@ -13,13 +12,9 @@ void verificarTesteOnline(QAbstractButton *botao, int status, const QByteArray &
     ServidorHttp servidor;
     QVERIFY(servidor.ok());
     servidor.responder(status, corpo);
-    QString url = servidor.url();
-    if (status == 0) {
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        url = QStringLiteral("http://127.0.0.1:%1").arg(fechado.serverPort());
-    }
-    qputenv("PDV_ONLINE_URL", url.toUtf8());
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
+    qputenv("PDV_ONLINE_URL", (status == 0 ? fechada.url() : servidor.url()).toUtf8());
 
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
