@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void conexaoDeOutroProgramaNaoAvisa();
+    void avisoAindaNaoLidoConta();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -64,6 +65,21 @@ void TstServidorImpressao::conexaoDeOutroProgramaNaoAvisa()
     QTRY_VERIFY(!gSocketOk);   // the station read the answer
     QCOMPARE(servidor.recebido(), QByteArray("GET / HTTP/1.1\r\n\r\n\ncaixa1:print"));
     QCOMPARE(estranho.bytesAvailable(), 0);
+}
+
+// A check that nothing came, made with no wait, sees a notice already sent
+// that the event loop has not taken in yet.
+void TstServidorImpressao::avisoAindaNaoLidoConta()
+{
+    ServidorImpressaoTeste servidor(ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa1"));
+    QVERIFY(servidor.ok());
+    QTcpSocket estacao;
+    estacao.connectToHost(QHostAddress::LocalHost, servidor.porta());
+    QVERIFY(estacao.waitForConnected(5000));
+    estacao.write("caixa1:print");
+    QVERIFY(estacao.waitForBytesWritten(5000));
+    QVERIFY2(servidor.avisado(), servidor.recebido().constData());
+    QCOMPARE(servidor.avisos(), QByteArrayList{"caixa1:print"});
 }
 
 QTEST_MAIN(TstServidorImpressao)
