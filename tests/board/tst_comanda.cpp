@@ -6,6 +6,7 @@
 #include "orders/itenspedido.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QLabel>
@@ -15,8 +16,6 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -178,18 +177,13 @@ void TstComanda::imprimir()
 {
     QFETCH(int, lugar15);
     QFETCH(int, lugar18);
-    QTcpServer cozinha;
-    QTcpServer bar;
-    QVERIFY(cozinha.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(bar.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(m_db->exec(QStringList{
+    ServidorImpressaoTeste cozinha(QStringLiteral("st1"), kHost);
+    ServidorImpressaoTeste bar(QStringLiteral("st2"), kHost);
+    QVERIFY(cozinha.ok() && bar.ok());
+    QVERIFY(m_db->exec(
         QStringLiteral("insert into impressoras (id_impressora, nome_sistema, printer_name, hostname,"
                        " path) values (1, 'cozinha', 'Cozinha', 'st1', 'COM3'),"
-                       " (2, 'bar', 'Bar', 'st2', 'COM4')"),
-        QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                       " ('st1', '127.0.0.1', '%1'), ('st2', '127.0.0.1', '%2')")
-            .arg(cozinha.serverPort())
-            .arg(bar.serverPort())}));
+                       " (2, 'bar', 'Bar', 'st2', 'COM4')")));
     for (auto lugar : {qMakePair(15, lugar15), qMakePair(18, lugar18)})
         if (lugar.second != 0)
             QVERIFY(m_db->exec(QStringLiteral("insert into lugar_prt (cod_botao, hostname,"
@@ -222,13 +216,10 @@ void TstComanda::imprimir()
     QCOMPARE(trabalhos, esperados);
     QCOMPARE(m_db->contar(QStringLiteral("fila_impressao")), esperados.size());
     const QByteArray aviso = (kHost + QStringLiteral(":print")).toUtf8();
-    for (QTcpServer *servidor : {&cozinha, &bar}) {
+    for (ServidorImpressaoTeste *servidor : {&cozinha, &bar}) {
         if (!esperados.contains(servidor == &cozinha ? "1" : "2"))
             continue;
-        QTRY_VERIFY(servidor->hasPendingConnections());
-        QTcpSocket *conexao = servidor->nextPendingConnection();
-        QByteArray recebido;
-        QTRY_COMPARE((recebido += conexao->readAll()), aviso);
+        QTRY_COMPARE(servidor->avisos(), QByteArrayList{aviso});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/tiposimpressao.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -14,8 +15,6 @@
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -77,9 +76,8 @@ private:
     int abrir(int numero, int pessoas, const QDateTime &abertura, double total,
               const QString &obsfinal = QString(), int block = 0);
     int idPedido(int idMesa);
-    // The bill printer of this station (place 14) on a printer of `host`, whose
-    // station listens on `servidor`.
-    void rotearImpressora(const QString &host, QTcpServer *servidor);
+    // The bill printer of this station (place 14) on a printer of `host`.
+    void rotearImpressora(const QString &host);
 
     QScopedPointer<TestDatabase> m_db;
 };
@@ -142,7 +140,7 @@ int TstMesa::idPedido(int idMesa)
         .toInt();
 }
 
-void TstMesa::rotearImpressora(const QString &host, QTcpServer *servidor)
+void TstMesa::rotearImpressora(const QString &host)
 {
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into impressoras (nome_sistema, printer_name, hostname, path, fabricante) "
@@ -151,10 +149,6 @@ void TstMesa::rotearImpressora(const QString &host, QTcpServer *servidor)
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into lugar_prt (cod_botao, hostname, id_impressora) values (14, '%1', %2)")
                            .arg(kHost).arg(id)));
-    if (servidor)
-        QVERIFY(m_db->exec(QStringLiteral(
-            "insert into servidores (hostname, ip, porta) values ('%1', '127.0.0.1', '%2')")
-                               .arg(host).arg(servidor->serverPort())));
 }
 
 // Every state a number can be in, from one fixture.
@@ -391,9 +385,9 @@ void TstMesa::okPessoas()
 // printer's station, and the table marked as closing.
 void TstMesa::imprimir()
 {
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-    rotearImpressora(QStringLiteral("balcao"), &servidor);
+    ServidorImpressaoTeste servidor(QStringLiteral("balcao"), kHost);
+    QVERIFY(servidor.ok());
+    rotearImpressora(QStringLiteral("balcao"));
     gModoSpooler = ModoSpooler::Servidor;
     const int id = abrir(3, 4, momento(19, 5, 0), 12.5);
     QVERIFY(m_db->exec(QStringLiteral("update mesa set taxaservico=1, couvert=1 where id_mesa=%1")
@@ -408,10 +402,7 @@ void TstMesa::imprimir()
                           QStringLiteral("tipo=3 and nummesa=3 and comanda=0 and pedido=%1")
                               .arg(idPedido(id))),
              1);
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), (kHost + QStringLiteral(":print")).toUtf8());
+    QTRY_COMPARE(servidor.avisos(), QByteArrayList{(kHost + QStringLiteral(":print")).toUtf8()});
 
     QCOMPARE(m_db->contar(QStringLiteral("mesa"),
                           QStringLiteral("id_mesa=%1 and block=1 and taxaservico=0 and couvert=0")
@@ -433,7 +424,7 @@ void TstMesa::imprimir()
 void TstMesa::imprimirSemImpressora()
 {
     // A printer exists, but this station routes no bills to it.
-    rotearImpressora(QStringLiteral("balcao"), nullptr);
+    rotearImpressora(QStringLiteral("balcao"));
     QVERIFY(m_db->exec(QStringLiteral("update lugar_prt set hostname='outra'")));
     const int id = abrir(3, 4, momento(19, 5, 0), 12.5);
     Mesa tela(nullptr, 3, QString());
@@ -456,7 +447,7 @@ void TstMesa::imprimirSemImpressora()
 // Another station closed the table after the list was read.
 void TstMesa::imprimirSemSessao()
 {
-    rotearImpressora(QStringLiteral("balcao"), nullptr);
+    rotearImpressora(QStringLiteral("balcao"));
     const int id = abrir(3, 4, momento(19, 5, 0), 12.5);
     Mesa tela(nullptr, 3, QString());
     QVERIFY(m_db->exec(QStringLiteral("update mesa set fechamento_mesa=5 where id_mesa=%1").arg(id)));
@@ -493,7 +484,7 @@ void TstMesa::impressoraPorPermissao()
 // Choosing the bill printer routes place 14 of this station and prints there.
 void TstMesa::escolherImpressora()
 {
-    rotearImpressora(QStringLiteral("balcao"), nullptr);
+    rotearImpressora(QStringLiteral("balcao"));
     QVERIFY(m_db->exec(QStringLiteral("delete from lugar_prt")));
     const int idImpressora =
         m_db->valor(QStringLiteral("select id_impressora from impressoras")).toInt();

@@ -11,6 +11,7 @@
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
@@ -21,8 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,40 +73,28 @@ private:
     // One order of a drink, its coupon emitted; its key.
     QString emitirPedido(int *idPedido, bool imprimir = false);
     QStringList chamadas(const QString &funcao) const;
-    // The notices the print server got since init (the station keeps its
-    // connection open between notices).
-    QByteArray avisos();
     void historico(int idPedido, const QList<int> &status);
 
     std::unique_ptr<EstacaoSat> m_sat;
     std::unique_ptr<QTemporaryDir> m_cupons;
-    QTcpServer m_servidor;
-    QList<QTcpSocket *> m_conexoes;
-    QByteArray m_avisos;
+    // The coupon printer's station; what it got counts from init on (the
+    // station keeps its connection open between notices).
+    ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
 };
-
-QByteArray TstEmissaoCupom::avisos()
-{
-    while (m_servidor.hasPendingConnections())
-        m_conexoes << m_servidor.nextPendingConnection();
-    for (QTcpSocket *s : m_conexoes)
-        m_avisos += s->readAll();
-    return m_avisos;
-}
 
 void TstEmissaoCupom::initTestCase()
 {
     m_sat.reset(new EstacaoSat);
     QVERIFY2(m_sat->ok(), qPrintable(m_sat->erro()));
     QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_sat->pasta(), "libsat"));
-    QVERIFY(m_servidor.listen(QHostAddress::LocalHost));
+    QVERIFY(m_servidor.ok());
 }
 
 void TstEmissaoCupom::init()
 {
     QString erro;
     QVERIFY2(PedidoCupom::carregarLoja(&erro), qPrintable(erro));
-    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.serverPort(), &erro),
+    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro),
              qPrintable(erro));
     QVERIFY(m_sat->db().exec(QStringList{"delete from sat_venda", "delete from fila_impressao"}));
     QVERIFY(m_sat->roteiro().definir(QJsonObject()));
@@ -123,8 +110,7 @@ void TstEmissaoCupom::init()
     gVersaoCfe = QStringLiteral("0.08");
     ::satOcupado = false;
     // Every test waits for the notices it causes: none is left to arrive.
-    avisos();
-    m_avisos.clear();
+    m_servidor.limpar();
 }
 
 void TstEmissaoCupom::cleanup()
@@ -327,7 +313,7 @@ void TstEmissaoCupom::emissao()
                                        " from fila_impressao where pedido=%1").arg(id))
                  .toString(),
              QStringLiteral("7|1|") + caminho);
-    QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
+    QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
 }
 
 void TstEmissaoCupom::documentoComNulEChaveEstranha()
@@ -420,7 +406,7 @@ void TstEmissaoCupom::impressao()
                                        " where pedido=%1").arg(id))
                  .toString(),
              QStringLiteral("%1|%2/%3.xml").arg(tipo).arg(gDirCupons, arquivo));
-    QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
+    QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
     QVERIFY(m_sat->roteiro().funcoes().isEmpty());
 }
 
@@ -477,7 +463,7 @@ void TstEmissaoCupom::cancelamento()
                  .toString(),
              QStringLiteral("2|") + caminho);
     // Told whatever the notice flag.
-    QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
+    QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
     QVERIFY(!::satOcupado);
 }
 
@@ -589,7 +575,7 @@ void TstEmissaoCupom::pelasTelas()
              2);
     QCOMPARE(m_sat->db().contar("fila_impressao", "tipo=2"), 1);
     // Only the cancellation told the print server.
-    QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
+    QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
 }
 
 QTEST_MAIN(TstEmissaoCupom)

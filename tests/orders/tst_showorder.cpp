@@ -6,6 +6,7 @@
 #include "support/capturalog.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QDesktopServices>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
@@ -372,12 +372,10 @@ void TstShowOrder::avisoServidor_data()
 void TstShowOrder::avisoServidor()
 {
     QFETCH(bool, temServidor);
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    ServidorImpressaoTeste servidor(ServidorImpressaoTeste::SemRegistro(), kHost);
+    QVERIFY(servidor.ok());
     if (temServidor)
-        QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                                          " ('cozinha-host','127.0.0.1','%1')")
-                               .arg(servidor.serverPort())));
+        QVERIFY(servidor.registrar(QStringLiteral("cozinha-host")));
     gModoSpooler = 3;
     gSocketOk = false;
     ShowOrder tela;
@@ -389,13 +387,10 @@ void TstShowOrder::avisoServidor()
     QVERIFY(gSocketOk);
     if (!temServidor) {
         QVERIFY(!gSocket || gSocket->state() == QAbstractSocket::UnconnectedState);
-        QVERIFY(!servidor.hasPendingConnections());
+        QVERIFY2(!servidor.avisado(), servidor.recebido().constData());
         return;
     }
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), QStringLiteral("%1:print").arg(kHost).toUtf8());
+    QTRY_COMPARE(servidor.avisos(), QByteArrayList{QStringLiteral("%1:print").arg(kHost).toUtf8()});
     gSocket->abort();
 }
 

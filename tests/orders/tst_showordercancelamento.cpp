@@ -9,6 +9,7 @@
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
+#include "support/servidorimpressao.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
@@ -23,8 +24,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -602,9 +601,9 @@ void TstShowOrderCancelamento::cupomPeloDialogo()
 {
     QString erro;
     QVERIFY2(PedidoCupom::carregarLoja(&erro), qPrintable(erro));
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost));
-    QVERIFY2(PedidoCupom::carregarImpressoraCupom(servidor.serverPort(), &erro), qPrintable(erro));
+    ServidorImpressaoTeste servidor(ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1"));
+    QVERIFY(servidor.ok());
+    QVERIFY2(PedidoCupom::carregarImpressoraCupom(servidor.porta(), &erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{"delete from sat_venda", "delete from fila_impressao"}));
     SatPadraoLocal sat;
     QVERIFY(sat.ok());
@@ -665,10 +664,8 @@ void TstShowOrderCancelamento::cupomPeloDialogo()
     QCOMPARE(m_db->valor("select group_concat(concat_ws('|', id_prt, tipo, arquivo))"
                          " from fila_impressao where pedido=500").toString(),
              QStringLiteral("7|2|") + caminho);
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *socket = servidor.nextPendingConnection();
-    QTRY_VERIFY(socket->bytesAvailable() >= 13);
-    QCOMPARE(socket->readAll(), QByteArray("caixa-1:print"));
+    QTRY_VERIFY(servidor.avisado());
+    QCOMPARE(servidor.avisos(), QByteArrayList{"caixa-1:print"});
     QVERIFY(!::satOcupado);
 }
 

@@ -8,6 +8,7 @@
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/ruasfixture.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -295,11 +294,8 @@ void TstFechamentoAberto::imprimirConta()
     QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
     QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
     QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                                      " ('CAIXA1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
-    gModoSpooler = 3;
+    ServidorImpressaoTeste servidor(QStringLiteral("CAIXA1"));
+    QVERIFY(servidor.ok());
     m_db->exec("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (7, 1, 2)");
     m_idMesa = m_db->valor("select max(id_mesa) from mesa").toInt();
     m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status, pagamento, servico,"
@@ -339,10 +335,8 @@ void TstFechamentoAberto::imprimirConta()
     QCOMPARE(m_db->contar("clienteCash", QStringLiteral("hostname='%1'").arg(kHost)),
              recusada ? 1 : 0);
     QCOMPARE(m_db->contar("clienteCash"), recusada ? 2 : 1);
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *socket = servidor.nextPendingConnection();
-    QTRY_VERIFY(socket->bytesAvailable() >= 12);
-    QCOMPARE(socket->readAll(), QByteArray("CAIXA1:print"));
+    QTRY_VERIFY(servidor.avisado());
+    QCOMPARE(servidor.avisos(), QByteArrayList{"CAIXA1:print"});
 }
 
 void TstFechamentoAberto::imprimirContaCpf_data()

@@ -9,14 +9,13 @@
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -53,7 +52,7 @@ private:
     std::unique_ptr<GlobaisFechamento> m_globais;
     std::unique_ptr<EstacaoSat> m_sat;
     std::unique_ptr<QTemporaryDir> m_cupons;
-    QTcpServer m_servidor;
+    ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
 };
 
 void TstFechamentoCupom::initTestCase()
@@ -62,7 +61,7 @@ void TstFechamentoCupom::initTestCase()
     m_sat.reset(new EstacaoSat);
     QVERIFY2(m_sat->ok(), qPrintable(m_sat->erro()));
     QVERIFY(BibliotecasSat::instalar(BibliotecasSat::padrao(), m_sat->pasta(), "libsat"));
-    QVERIFY(m_servidor.listen(QHostAddress::LocalHost));
+    QVERIFY(m_servidor.ok());
     QString erro;
     QVERIFY2(PedidoCupom::carregarLoja(&erro), qPrintable(erro));
     QVERIFY(m_sat->db().exec(QStringList{
@@ -76,7 +75,7 @@ void TstFechamentoCupom::initTestCase()
         "insert into lugar_prt (cod_botao, hostname, id_impressora) values (8, 'caixa-1', 7)",
         QStringLiteral("insert into servidores (hostname, ip, porta) values"
                        " ('caixa-1', '127.0.0.1', '%1')")
-            .arg(m_servidor.serverPort())}));
+            .arg(m_servidor.porta())}));
     QVERIFY(m_sat->roteiro().definir(QJsonObject()));
     QVERIFY(localizarBibliotecaSat());
     QCOMPARE(gSatAtivo, 2);
@@ -189,10 +188,8 @@ void TstFechamentoCupom::avisoDepoisDoCommit()
     // The bill closed, the coupon recorded and its receipt queued: all committed.
     QCOMPARE(visto, QStringLiteral("16|1|1"));
 
-    QTRY_VERIFY(m_servidor.hasPendingConnections());
-    QTcpSocket *socket = m_servidor.nextPendingConnection();
-    QTRY_VERIFY(socket->bytesAvailable() >= 13);
-    QCOMPARE(socket->readAll(), QByteArray("caixa-1:print"));
+    QTRY_VERIFY(m_servidor.avisado());
+    QCOMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
 }
 
 QTEST_MAIN(TstFechamentoCupom)

@@ -7,6 +7,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -616,11 +615,8 @@ void TstFechamentoFechar::contas()
         "create trigger contar_update after update on pedido for each row"
         " insert into contagem values (new.id_pedido)"}));
     m_gatilhos << QStringLiteral("contar_update");
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                                      " ('CAIXA1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
-    gModoSpooler = 3;
+    ServidorImpressaoTeste servidor(QStringLiteral("CAIXA1"));
+    QVERIFY(servidor.ok());
     m_modelo.reset(modeloFixo({{5001, 40.0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0},
                                {5002, 25.0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0}}));
     FechamentoTeste d;
@@ -640,10 +636,8 @@ void TstFechamentoFechar::contas()
     QCOMPARE(m_db->valor("select texto from fila_impressao where tipo=11 and pedido=5002"
                          " and nummesa=1").toString(),
              QStringLiteral("Loja Teste\r\n\r\nPagamento efetuado: R$65.00\r\nData:31/01/26\r\n\r\n"));
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *socket = servidor.nextPendingConnection();
-    QTRY_VERIFY(socket->bytesAvailable() >= 12);
-    QCOMPARE(socket->readAll(), QByteArray("CAIXA1:print"));
+    QTRY_VERIFY(servidor.avisado());
+    QCOMPARE(servidor.avisos(), QByteArrayList{"CAIXA1:print"});
 }
 
 void TstFechamentoFechar::contasFalha_data()

@@ -3,31 +3,41 @@
 #include "printing/filaimpressao.h"
 #include "printing/gerenciadorimpressao.h"
 #include "printing/saidaimpressao.h"
+#include "support/escutatcp.h"
 #include "support/impressorateste.h"
 #include "support/portas.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 
 namespace {
 
 const QString kHost = QStringLiteral("caixa1");
 
-QByteArray receber(QTcpServer &servidor, int tamanho)
+// What a network printer got: `esperado` when a connection brought exactly
+// that (one of another test program brings something else), else all that
+// came, one connection per line.
+QByteArray receber(EscutaTcp &impressora, const QByteArray &esperado)
 {
-    if (!servidor.waitForNewConnection(5000))
-        return {};
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray lidos = conexao->readAll();
-    while (lidos.size() < tamanho && conexao->waitForReadyRead(5000))
-        lidos += conexao->readAll();
-    return lidos;
+    return impressora.aguardar(esperado) ? esperado : impressora.dados().join('\n');
+}
+
+// How many connections to the printer brought the output of one of these jobs.
+int conexoesCom(EscutaTcp &impressora, const QByteArrayList &trabalhos)
+{
+    int n = 0;
+    for (const QByteArray &dados : impressora.dados())
+        n += std::any_of(trabalhos.begin(), trabalhos.end(),
+                         [&](const QByteArray &t) { return dados.startsWith(t); });
+    return n;
 }
 
 QByteArray textoLivreEsperado(const QString &texto)
@@ -167,15 +177,15 @@ void TstGerenciador::entregaPorPorta()
     QFETCH(QByteArray, esperado);
 
     ImpressoraPty pty;
-    QTcpServer servidor;
+    EscutaTcp servidor;
     QTemporaryDir pasta;
     QString caminho;
     if (via == QLatin1String("serial")) {
         QVERIFY(!pty.escravo().isEmpty());
         caminho = pty.escravo();
     } else if (via == QLatin1String("rede")) {
-        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-        caminho = QStringLiteral("127.0.0.1/%1").arg(servidor.serverPort());
+        QVERIFY(servidor.ok());
+        caminho = QStringLiteral("127.0.0.1/%1").arg(servidor.porta());
     } else {
         QVERIFY(pasta.isValid());
         qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(pasta.path()));
@@ -191,7 +201,7 @@ void TstGerenciador::entregaPorPorta()
     if (via == QLatin1String("serial")) {
         recebido = pty.ler(esperado.size());
     } else if (via == QLatin1String("rede")) {
-        recebido = receber(servidor, esperado.size());
+        recebido = receber(servidor, esperado);
     } else {
         QFile arquivo(pasta.filePath(QStringLiteral("lpt1")));
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
@@ -310,24 +320,26 @@ void TstGerenciador::arquivoSoDepoisDeDoisPassesLimpos()
 
 void TstGerenciador::redeUmPorPasseCadaUmNoSeuEndereco()
 {
-    QTcpServer a;
-    QTcpServer b;
-    QVERIFY(a.listen(QHostAddress::LocalHost, 0) && b.listen(QHostAddress::LocalHost, 0));
-    inserirImpressora(QStringLiteral("a"), QStringLiteral("127.0.0.1/%1").arg(a.serverPort()), 6);
-    inserirImpressora(QStringLiteral("b"), QStringLiteral("127.0.0.1/%1").arg(b.serverPort()), 4);
+    EscutaTcp a;
+    EscutaTcp b;
+    QVERIFY(a.ok() && b.ok());
+    inserirImpressora(QStringLiteral("a"), QStringLiteral("127.0.0.1/%1").arg(a.porta()), 6);
+    inserirImpressora(QStringLiteral("b"), QStringLiteral("127.0.0.1/%1").arg(b.porta()), 4);
     enfileirar(QStringLiteral("a"), 7);
     enfileirar(QStringLiteral("b"), 7);
 
     GerenciadorImpressao gerenciador;
     gerenciador.mgrPrinters();
-    QCOMPARE(receber(a, kGavetaEpson.size()).toHex(' '), kGavetaEpson.toHex(' '));
+    QCOMPARE(receber(a, kGavetaEpson).toHex(' '), kGavetaEpson.toHex(' '));
     QCOMPARE(fila(), 1);
     QCOMPARE(gErroImpressora & 1, 0);
 
     gerenciador.mgrPrinters();
-    QCOMPARE(receber(b, 3).toHex(' '), QByteArray::fromHex("100401").toHex(' '));
+    const QByteArray estadoEpson = QByteArray::fromHex("100401");
+    QCOMPARE(receber(b, estadoEpson).toHex(' '), estadoEpson.toHex(' '));
     QCOMPARE(fila(), 0);
-    QVERIFY(!a.hasPendingConnections());
+    // Nothing more reached a: neither b's job nor a's again.
+    QCOMPARE(conexoesCom(a, {kGavetaEpson, estadoEpson}), 1);
 }
 
 void TstGerenciador::semSaidaNaoEntrega_data()
@@ -419,14 +431,12 @@ void TstGerenciador::avisoServidor()
     QFETCH(bool, temServidor);
     QFETCH(bool, avisa);
 
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    ServidorImpressaoTeste servidor(ServidorImpressaoTeste::SemRegistro(), kHost);
+    QVERIFY(servidor.ok());
     inserirImpressora(QStringLiteral("cozinha"), QStringLiteral("COM3"), 6,
                       QStringLiteral("cozinha2"));
     if (temServidor)
-        QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) "
-                                          "values ('cozinha2', '127.0.0.1', '%1')")
-                               .arg(servidor.serverPort())));
+        QVERIFY(servidor.registrar(QStringLiteral("cozinha2")));
     gModoSpooler = modo;
     gSocketOk = false;
 
@@ -441,13 +451,8 @@ void TstGerenciador::avisoServidor()
         return;
     }
     QVERIFY(gSocketOk);
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
-
     // The station's answer closes the notice.
-    conexao->write("caixa1:print:ok");
+    QVERIFY2(servidor.atender(), servidor.recebido().constData());
     QTRY_VERIFY(!gSocketOk);
     QTRY_COMPARE(gSocket->state(), QAbstractSocket::UnconnectedState);
 }

@@ -8,12 +8,12 @@
 #include "support/modaldriver.h"
 #include "support/relatoriosteste.h"
 #include "support/gatilhofalha.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -204,10 +204,8 @@ void TstVendasCategoria::avisoServidor_data()
 void TstVendasCategoria::avisoServidor()
 {
     QFETCH(int, modo);
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values "
-                                      "('caixa1', '127.0.0.1', '%1')").arg(servidor.serverPort())));
+    ServidorImpressaoTeste servidor(QStringLiteral("caixa1"));
+    QVERIFY(servidor.ok());
     QVERIFY(!gSocket);
     auto t = abrir();
     gModoSpooler = modo;
@@ -216,11 +214,9 @@ void TstVendasCategoria::avisoServidor()
         gModoSpooler = 3;
         filho<QPushButton>(t.get(), "pushButton_imprimir")->click();
     }
-    QTRY_VERIFY(servidor.hasPendingConnections());
-    QTcpSocket *conexao = servidor.nextPendingConnection();
-    QByteArray recebido;
-    QTRY_COMPARE((recebido += conexao->readAll()), QByteArray("caixa1:print"));
-    QVERIFY(!servidor.hasPendingConnections());
+    QTRY_COMPARE(servidor.avisos(), QByteArrayList{"caixa1:print"});
+    // No second notice.
+    QCOMPARE(servidor.avisos().size(), 1);
     QCOMPARE(m_db->contar("fila_impressao"), 2 - (modo == 3));
 }
 

@@ -14,6 +14,7 @@
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
@@ -27,8 +28,6 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -644,12 +643,8 @@ void TstVendaCrediario::pagasSemTexto()
 // then the printing station is told once.
 void TstVendaCrediario::reimpressao()
 {
-    QTcpServer estacao;
-    QVERIFY(estacao.listen(QHostAddress::LocalHost));
-    QVERIFY(m_db->exec(QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                                      " ('CAIXA1', '127.0.0.1', '%1')")
-                           .arg(estacao.serverPort())));
-    gModoSpooler = 3;
+    ServidorImpressaoTeste estacao(QStringLiteral("CAIXA1"), QStringLiteral("caixa-1"));
+    QVERIFY(estacao.ok());
     auto v = abrir();
     emit filho<QCalendarWidget>(v.get(), "calendarWidget_pagto")->clicked(kHoje);
     v->prtCarne = QStringLiteral("EPSON:caixa-1");
@@ -662,10 +657,8 @@ void TstVendaCrediario::reimpressao()
                          " id_prt) order by id_filaimpressao separator ';') from fila_impressao")
                  .toString(),
              QStringLiteral("120301|8|11|%1|1;120301|8|11|%1|1;120302|8|24|%1|1").arg(agora));
-    QTRY_VERIFY(estacao.hasPendingConnections());
-    QTcpSocket *socket = estacao.nextPendingConnection();
-    QTRY_VERIFY(socket->bytesAvailable() >= 13);
-    QCOMPARE(socket->readAll(), QByteArray("caixa-1:print"));
+    QTRY_VERIFY(estacao.avisado());
+    QCOMPARE(estacao.avisos(), QByteArrayList{"caixa-1:print"});
     QCOMPARE(m_db->contar("auditoria", "descricao='on_pushButton_printpagto_clicked'"), 1);
 
     // A double-click does the same.

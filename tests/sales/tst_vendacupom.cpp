@@ -8,6 +8,7 @@
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 #include "support/vendateste.h"
 
@@ -18,8 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -42,34 +41,21 @@ private slots:
     void balcao();
 
 private:
-    // The notices the print server got since init.
-    QByteArray avisos();
-
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
     std::unique_ptr<SatPadraoLocal> m_sat;
-    QTcpServer m_servidor;
-    QList<QTcpSocket *> m_conexoes;
-    QByteArray m_avisos;
+    // The coupon printer's station; what it got counts from init on.
+    ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
 };
-
-QByteArray TstVendaCupom::avisos()
-{
-    while (m_servidor.hasPendingConnections())
-        m_conexoes << m_servidor.nextPendingConnection();
-    for (QTcpSocket *s : m_conexoes)
-        m_avisos += s->readAll();
-    return m_avisos;
-}
 
 void TstVendaCupom::initTestCase()
 {
     QString erro;
     QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
     m_db = m_venda.db();
-    QVERIFY(m_servidor.listen(QHostAddress::LocalHost));
+    QVERIFY(m_servidor.ok());
     QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
-    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.serverPort(), &erro),
+    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro),
              qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
         // Every item classified, so the screen opens without the SAT warning.
@@ -100,8 +86,7 @@ void TstVendaCupom::init()
             .arg(m_sat->pastaCupons())}));
     gModoSpooler = 3;
     ::satOcupado = false;
-    avisos();
-    m_avisos.clear();
+    m_servidor.limpar();
 }
 
 void TstVendaCupom::cleanup()
@@ -177,7 +162,7 @@ void TstVendaCupom::balcao()
     QCOMPARE(QDir(gDirCupons).entryList(QDir::Files).size(), emitido ? 1 : 0);
     if (gravado) {
         // Told once, after the commit, of the order's tickets and the receipt.
-        QTRY_COMPARE(avisos(), QByteArray("caixa-1:print"));
+        QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
     }
     if (!emitido)
         return;

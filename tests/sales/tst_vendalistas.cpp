@@ -11,6 +11,7 @@
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
+#include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
@@ -25,8 +26,6 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -578,13 +577,11 @@ void TstVendaListas::imprimir()
     QFETCH(QStringList, mensagens);
     QFETCH(int, avisos);
 
-    QTcpServer estacao;
-    QVERIFY(estacao.listen(QHostAddress::LocalHost, 0));
-    QVERIFY(m_db->exec(QStringList{
-        "insert into impressoras (nome_sistema, printer_name, hostname, path) values"
-        " ('balcao', 'balcao', 'balcao-host', 'COM1:1')",
-        QStringLiteral("insert into servidores (hostname, ip, porta) values"
-                       " ('balcao-host', '127.0.0.1', '%1')").arg(estacao.serverPort())}));
+    // Print mode 3 comes once the screen is open.
+    ServidorImpressaoTeste estacao(ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1"));
+    QVERIFY(estacao.ok() && estacao.registrar(QStringLiteral("balcao-host")));
+    QVERIFY(m_db->exec("insert into impressoras (nome_sistema, printer_name, hostname, path) values"
+                       " ('balcao', 'balcao', 'balcao-host', 'COM1:1')"));
     // A scheduled order on the account too.
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, status, pagamento,"
                                       " id_cliente, total, horario, obsfinal) values"
@@ -623,23 +620,14 @@ void TstVendaListas::imprimir()
     QCOMPARE(enfileirados, fila);
 
     if (avisos == 0) {
-        QVERIFY(!estacao.hasPendingConnections());
+        QVERIFY2(!estacao.avisado(), estacao.recebido().constData());
         return;
     }
     // The notices may come over more than one connection: the station's
     // socket reconnects when a notice finds it still connecting.
     const QByteArray esperado = QByteArray("caixa-1:print").repeated(avisos);
-    QByteArray recebido;
-    QList<QTcpSocket *> conexoes;
-    auto ler = [&] {
-        while (estacao.hasPendingConnections())
-            conexoes << estacao.nextPendingConnection();
-        for (QTcpSocket *c : qAsConst(conexoes))
-            recebido += c->readAll();
-        return recebido.size();
-    };
-    QTRY_VERIFY(ler() >= esperado.size());
-    QCOMPARE(recebido, esperado);
+    QTRY_VERIFY(estacao.avisos().join().size() >= esperado.size());
+    QCOMPARE(estacao.avisos().join(), esperado);
 }
 
 void TstVendaListas::imprimirSemSelecao()
