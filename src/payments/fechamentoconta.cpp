@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
@@ -14,6 +15,7 @@
 #include "widgets/telas.h"
 
 #include <QMessageBox>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <cmath>
 
@@ -39,7 +41,15 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
     ui->setupUi(this);
     limparFlagsJanela(this);
 
-    QueryUtility::LerImpressoras(login, modelImpressoras);
+    timerFechar.setParent(this);
+    timerFechar.setObjectName(QStringLiteral("timerFechar"));
+    timerFechar.setSingleShot(true);
+    connect(&timerFechar, &QTimer::timeout, this, &FechamentoConta::CloseAll);
+
+    if (!lerListas()) {
+        ui->pushButton_fecharconta->setEnabled(false);
+        return;
+    }
     impressora = montarComboImpressoras(LugarImpressao::FechamentoConta, modelImpressoras,
                                         ui->comboBox_impressoras);
 
@@ -53,8 +63,7 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
     QueryUtility::LerConfig(TagConfig::cashbackAtivo, &cashbackLigado);
 
     ui->comboBox_modopagamento->addItem(QStringLiteral("Formas de Pagamento"), 0);
-    if (QueryUtility::LerModosPagamento(1, modelModoPag))
-        preencherCombo(ui->comboBox_modopagamento, 0, 2, modelModoPag);
+    preencherCombo(ui->comboBox_modopagamento, 0, 2, modelModoPag);
     ui->comboBox_modopagamento->addItem(QStringLiteral("Vários "), 16);
 
     if ((gTipoUsuario & 3) == 0)
@@ -103,15 +112,38 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
     exigeSenhaDesconto = texto.isEmpty() ? 1 : texto.toInt();
 
     ui->pushButton_fecharconta->setFocus();
-    timerFechar.setParent(this);
-    timerFechar.setObjectName(QStringLiteral("timerFechar"));
-    timerFechar.setSingleShot(true);
-    connect(&timerFechar, &QTimer::timeout, this, &FechamentoConta::CloseAll);
 }
 
 FechamentoConta::~FechamentoConta()
 {
     delete ui;
+}
+
+// The printers and the payment modes the dialog offers. A failed read is no
+// empty list: the cashier is told and the dialog is not run.
+bool FechamentoConta::lerListas()
+{
+    QStringList naoLidas;
+    QueryUtility::LerImpressoras(login, modelImpressoras);
+    if (modelImpressoras->lastError().isValid())
+        naoLidas << QStringLiteral("as impressoras");
+    if (!QueryUtility::LerModosPagamento(1, modelModoPag))
+        naoLidas << QStringLiteral("as formas de pagamento");
+    listasLidas = naoLidas.isEmpty();
+    if (!listasLidas) {
+        qCWarning(lcPagamentos) << "fechamento recusado: leitura falhou" << naoLidas;
+        QMessageBox::critical(this, QStringLiteral("Pagamento de Conta"),
+                              Conexao::textoErroLeitura(naoLidas.join(QStringLiteral(" e ")))
+                                  + QStringLiteral("\nA conta não foi fechada: nada foi gravado."));
+    }
+    return listasLidas;
+}
+
+int FechamentoConta::exec()
+{
+    if (!listasLidas)
+        return QDialog::Rejected;
+    return QDialog::exec();
 }
 
 QString FechamentoConta::getCpf()

@@ -83,6 +83,9 @@ public:
     void IniciarPagtoContas(const QModelIndexList &indices, QSqlQueryModel *model);
 
     // ---- fechamentoconta.cpp: results read by the opener after the run
+    // False when the printers or the payment modes could not be read: the
+    // cashier was told, and exec() returns Rejected without showing the dialog.
+    bool pronta() const { return listasLidas; }
     bool getContaFechada() const { return contaFechada; }
     int getNumParcelas() const { return numParcelas; }
     int getModoPagto() const { return modoPagto; }
@@ -108,6 +111,8 @@ public:
     QVariantList getFormaPagtoData() const { return formapagto_data; }
 
 public slots:
+    // ---- fechamentoconta.cpp
+    int exec() override;
     // ---- fechamentoconta_cashback.cpp
     void sendMessage(const QString &msg);
 
@@ -171,6 +176,7 @@ protected:
 
 private:
     // ---- fechamentoconta.cpp
+    bool lerListas();
     void umPagamento(double valor, double troco, int modo, int idBandeira, qint64 data);
     void limparPagamentos();
     // A manager's password (roles 3); a wrong one shows "Senha Incorreta".
@@ -211,6 +217,7 @@ private:
     double servico = 0;
     double couvert = 0;
     bool imprimirCupom = false;
+    bool listasLidas = false;
     bool contaFechada = false;
     bool comEntrada = true;
     QVariantList formapagto_valor;

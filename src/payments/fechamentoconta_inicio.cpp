@@ -61,6 +61,9 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
     ui->lineEdit_cpf->setText(cpfVenda.trimmed());
     imprimirCupom = imprimir;
     ui->checkBox_imprimircupom->setChecked(imprimir);
+    // Refused at opening (lists not read): nothing more to read or to offer.
+    if (!listasLidas)
+        return;
     qCDebug(lcPagamentos) << "fechamento conta" << gCouvertLigado;
     esconder({ui->pushButton_pagtoParcial, ui->label_antecipado, ui->label_valAntecip,
               ui->pushButton_imprParcial});
@@ -302,6 +305,8 @@ void FechamentoConta::IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQ
                                            int tipo)
 {
     namespace C = ColunaFechamento::Parcelas;
+    if (!listasLidas)
+        return;
     idMesa = 0;
     pessoas = indices.size();
     tipoFechamento = tipo;
@@ -361,6 +366,8 @@ void FechamentoConta::IniciarPagtoParcelas(const QModelIndexList &indices, QSqlQ
 void FechamentoConta::IniciarPagtoContas(const QModelIndexList &indices, QSqlQueryModel *model)
 {
     namespace C = ColunaFechamento::Contas;
+    if (!listasLidas)
+        return;
     idMesa = 0;
     pessoas = 1;
     tipoFechamento = TipoFechamento::Contas;

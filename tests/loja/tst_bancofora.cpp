@@ -62,6 +62,7 @@ private slots:
     void itemSemLeitura_data();
     void itemSemLeitura();
     void usuariosSemLeitura();
+    void fechamentoSemLeitura();
     void alarmeDoBanco();
     void gravacaoPerdida_data();
     void gravacaoPerdida();
@@ -336,6 +337,37 @@ void TstBancoFora::usuariosSemLeitura()
     auto *usuarios = filho<QComboBox>(&tela, "comboBox_usuario");
     QCOMPARE(usuarios->count(), 2);
     QCOMPARE(usuarios->itemText(0), QStringLiteral("caio"));
+}
+
+// The bill-closing dialog of a counter sale reads its printers and payment
+// modes: with the server out it says so and is not run; the cart and the
+// sale's tax number stay for when the server is back.
+void TstBancoFora::fechamentoSemLeitura()
+{
+    auto v = m_venda.tela();
+    v->timer.stop();
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, "
+                       "hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
+    v->carregarCarrinho();
+    v->cpf = QStringLiteral("12345678909");
+    derrubar(ServidorParado);
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"),
+                          Qt::LeftButton);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), QStringList{"Pagamento de Conta"});
+        QCOMPARE(driver.textos(),
+                 QStringList{kPerda + "\nNão foi possível ler as impressoras e as formas de "
+                                      "pagamento.\nA conta não foi fechada: nada foi gravado."});
+    }
+    QCOMPARE(v->grade()->rowCount(), 1);
+    QCOMPARE(v->cpf, QStringLiteral("12345678909"));
+    religar();
+    QCOMPARE(m_db->contar("cart"), 1);
+    QCOMPARE(m_db->contar("pedido"), 0);
+    QCOMPARE(m_db->contar("formapagto"), 0);
 }
 
 // The panel's own timer asks the server; the station's connection comes back
