@@ -66,7 +66,9 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
                            << gIdUsuario;
     }
     if (!sessaoLida || !lerFiguras()) {
-        avisarFalhaLeitura(QStringLiteral("Nenhum caixa foi aberto."));
+        // Not read is not "none open": say the session was left alone.
+        avisarFalhaLeitura(QStringLiteral("O caixa ficou como estava; tente de novo quando o "
+                                          "banco de dados responder."));
         return;
     }
 

@@ -195,7 +195,8 @@ void TstBancoFora::caixaSemLeitura()
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
         QCOMPARE(driver.titulos(), QStringList{"Caixa"});
         QCOMPARE(driver.textos(),
-                 QStringList{causa + "\nNão foi possível ler o caixa.\nNenhum caixa foi aberto."});
+                 QStringList{causa + "\nNão foi possível ler o caixa.\nO caixa ficou como estava; "
+                                     "tente de novo quando o banco de dados responder."});
         QVERIFY(!tela.pronta());
     }
     religar();
