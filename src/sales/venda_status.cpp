@@ -120,19 +120,23 @@ void Venda::SearchItem()
 
 // The station's database connection, asked every few seconds: a lost one is
 // reopened by the asking, so the alarm turns green again once the server is back.
+// The service page repeats the panel's alarm, shown only while the server is out.
 void Venda::mostrarEstadoBanco()
 {
     if (verificacaoBanco.isValid() && !verificacaoBanco.hasExpired(kIntervaloBancoMs))
         return;
     verificacaoBanco.start();
-    QLabel *label = ui->label_bancodados;
-    if (Conexao::responde()) {
-        label->setText(QStringLiteral("Banco de Dados Ok"));
-        label->setStyleSheet(estiloLabel("green", "black"));
-    } else {
-        label->setText(QStringLiteral("Sem conexão com o Banco de Dados!!!"));
-        label->setStyleSheet(estiloLabel("red", "blue"));
+    const bool responde = Conexao::responde();
+    for (QLabel *label : {ui->label_bancodados, ui->label_bancodados_2}) {
+        if (responde) {
+            label->setText(QStringLiteral("Banco de Dados Ok"));
+            label->setStyleSheet(estiloLabel("green", "black"));
+        } else {
+            label->setText(QStringLiteral("Sem conexão com o Banco de Dados!!!"));
+            label->setStyleSheet(estiloLabel("red", "blue"));
+        }
     }
+    ui->label_bancodados_2->setHidden(responde);
 }
 
 // The error label; the lost-connection box comes once per loss. Printing

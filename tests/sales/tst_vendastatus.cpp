@@ -4,11 +4,13 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
+#include "support/portas.h"
 #include "support/servidorhttp.h"
 #include "support/testdatabase.h"
 #include "support/vendateste.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -93,6 +96,7 @@ private slots:
     void pedidosOnlineEAvisos_data();
     void pedidosOnlineEAvisos();
     void servidorDeImpressao();
+    void alarmeDoBancoNoAtendimento();
     void estadoIfood_data();
     void estadoIfood();
     void botoesCardapio_data();
@@ -376,6 +380,39 @@ void TstVendaStatus::servidorDeImpressao()
     QCOMPARE(servidor->text(), QString("Servidor de Impressão Ok"));
     QCOMPARE(servidor->styleSheet(), kVerde);
     QVERIFY(v->avisos.isEmpty());
+}
+
+// The page where the cashier sells shows the panel's database alarm while the
+// server does not answer, and nothing once it answers again.
+void TstVendaStatus::alarmeDoBancoNoAtendimento()
+{
+    auto v = abrir();
+    QLabel *painel = label(v.get(), "label_bancodados");
+    QLabel *atendimento = label(v.get(), "label_bancodados_2");
+    QVERIFY(filho<QWidget>(v.get(), "atendimento")->isAncestorOf(atendimento));
+    const int espera = 10000;   // the server is asked every few seconds
+    v->timer.start(100);
+    QTRY_COMPARE_WITH_TIMEOUT(painel->text(), QString("Banco de Dados Ok"), espera);
+    QVERIFY(atendimento->isHidden());
+
+    PortaFechada fechada;
+    QVERIFY(fechada.ok());
+    ParametrosConexao foraDoAr = m_db->parametros();
+    foraDoAr.host = QStringLiteral("127.0.0.1");
+    foraDoAr.porta = fechada.porta();
+    {
+        const auto religar = qScopeGuard([this] { Conexao::abrirPadrao(m_db->parametros()); });
+        QVERIFY(!Conexao::abrirPadrao(foraDoAr));
+        const QString semConexao = QStringLiteral("Sem conexão com o Banco de Dados!!!");
+        QTRY_COMPARE_WITH_TIMEOUT(atendimento->text(), semConexao, espera);
+        QVERIFY(!atendimento->isHidden());
+        QCOMPARE(atendimento->styleSheet(), kVermelho);
+        QCOMPARE(painel->text(), semConexao);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(atendimento->isHidden(), espera);
+    QCOMPARE(atendimento->text(), QString("Banco de Dados Ok"));
+    QCOMPARE(atendimento->styleSheet(), kVerde);
+    QCOMPARE(painel->text(), QString("Banco de Dados Ok"));
 }
 
 void TstVendaStatus::estadoIfood_data()
