@@ -24,6 +24,9 @@ const int kTipoCaixa = 4;
 const int kPrazoSerialMs = 5000;
 const int kPrazoRedeMs = 3000;
 
+// The last pass could not read this station's queue (until a pass reads it).
+bool filaIlegivel = false;
+
 } // namespace
 
 QByteArray montarTextoLivre(const QString &texto, int modelo, bool html)
@@ -52,6 +55,8 @@ QString motivoImpressaoParada()
 {
     if (gTemImpressora && gTipoUsuario != kTipoCaixa)
         return QStringLiteral("Impressão parada: esta estação só imprime com um usuário Caixa");
+    if (filaIlegivel)
+        return QStringLiteral("Não foi possível ler a fila de impressão!!!");
     return QString();
 }
 
@@ -74,7 +79,8 @@ void GerenciadorImpressao::mgrPrinters()
     if (!gTemImpressora)
         return;
 
-    if (!QueryUtility::LerFilaImpressao(m_login, gHostName, &m_modelFila))
+    filaIlegivel = !QueryUtility::LerFilaImpressao(m_login, gHostName, &m_modelFila);
+    if (filaIlegivel)
         m_modelFila.clear();
     while (m_modelFila.canFetchMore()) {
         const int antes = m_modelFila.rowCount();

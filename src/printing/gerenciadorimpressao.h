@@ -18,7 +18,8 @@ class QWidget;
 QByteArray montarTextoLivre(const QString &texto, int modelo, bool html);
 
 // Why the print worker of this station leaves the jobs of its printers in the
-// queue, for the sales screen's panel; empty while it prints them.
+// queue (not a CAIXA user, or its last pass could not read the queue), for the
+// sales screen's panel; empty while it prints them.
 QString motivoImpressaoParada();
 
 // The print queue worker of a station: each pass reads the jobs of this

@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "printing/gerenciadorimpressao.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/filho.h"
@@ -96,6 +97,7 @@ private slots:
     void pedidosOnlineEAvisos_data();
     void pedidosOnlineEAvisos();
     void servidorDeImpressao();
+    void filaDeImpressaoIlegivel();
     void alarmeDoBancoNoAtendimento();
     void estadoIfood_data();
     void estadoIfood();
@@ -380,6 +382,29 @@ void TstVendaStatus::servidorDeImpressao()
     QCOMPARE(servidor->text(), QString("Servidor de Impressão Ok"));
     QCOMPARE(servidor->styleSheet(), kVerde);
     QVERIFY(v->avisos.isEmpty());
+}
+
+// A pass of the print worker that cannot read the queue is no "Ok".
+void TstVendaStatus::filaDeImpressaoIlegivel()
+{
+    auto v = abrir();
+    QLabel *servidor = label(v.get(), "label_errotcpserver");
+    const auto restaurar = qScopeGuard([t = gTemImpressora] { gTemImpressora = t; });
+    gTemImpressora = true;
+    GerenciadorImpressao gerenciador;
+
+    QVERIFY(m_db->exec(QStringLiteral("rename table fila_impressao to fila_impressao_fora")));
+    gerenciador.mgrPrinters();
+    QVERIFY(m_db->exec(QStringLiteral("rename table fila_impressao_fora to fila_impressao")));
+    ticks(v.get(), 1);
+    QCOMPARE(servidor->text(), QString("Não foi possível ler a fila de impressão!!!"));
+    QCOMPARE(servidor->styleSheet(), kVermelho);
+
+    // Read again: Ok.
+    gerenciador.mgrPrinters();
+    ticks(v.get(), 1);
+    QCOMPARE(servidor->text(), QString("Servidor de Impressão Ok"));
+    QCOMPARE(servidor->styleSheet(), kVerde);
 }
 
 // The page where the cashier sells shows the panel's database alarm while the
