@@ -11,6 +11,7 @@
 #include "reports/textosanalise.h"
 #include "widgets/delegates.h"
 
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +66,9 @@ void AnaliseVendas::prepararTabelas()
     ui->tableView_selecao->setModel(modelFechamentos);
     ui->tableView_sat->setModel(modelSat);
     ui->tableView_diaSemana->setModel(modelDiaSemana);
+    // The daily lists' columns take the width of their titles and figures.
+    for (QTableView *v : {ui->tableView_selecao, ui->tableView_sat, ui->tableView_diaSemana})
+        v->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void AnaliseVendas::RelatorioDiario()

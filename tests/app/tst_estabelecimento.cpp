@@ -3,6 +3,7 @@
 #include "core/segredo.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
+#include "support/cabenatela.h"
 #include "support/modaldriver.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -100,6 +103,8 @@ private slots:
     void escapeNaoFecha_data();
     void escapeNaoFecha();
     void procurarAoLadoDoCampo();
+    void cabeNaTela_data();
+    void cabeNaTela();
     void recusaMostraAPagina_data();
     void recusaMostraAPagina();
     void falhaDesfazTudo_data();
@@ -484,6 +489,46 @@ void TstEstabelecimento::procurarAoLadoDoCampo()
     tela->findChild<QToolBox *>(QStringLiteral("toolBox"))->setCurrentWidget(campo->parentWidget());
     QVERIFY(campo->isVisible() && botao->isVisible());
     QVERIFY(!campo->geometry().intersects(botao->geometry()));
+}
+
+void TstEstabelecimento::cabeNaTela_data()
+{
+    QTest::addColumn<bool>("gravada");
+    QTest::newRow("loja nova") << false;
+    QTest::newRow("loja gravada") << true;
+}
+
+// The screen fits a 1366×768 screen and opens on "Endereço", the first thing
+// a new store fills; no caption is cut on any page, and "Regras" shows all
+// its options, the number of receipt copies too, without scrolling.
+void TstEstabelecimento::cabeNaTela()
+{
+    QFETCH(bool, gravada);
+    if (gravada)
+        lojaPadrao();
+    CabeNaTela::FonteDeMesa fonte;
+    auto tela = abrir();
+    auto *caixa = filho<QToolBox>(tela.get(), "toolBox");
+    QCOMPARE(caixa->itemText(caixa->currentIndex()), QStringLiteral("Endereço"));
+    const QStringList fora = CabeNaTela::foraDaArea(tela.get());
+    QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
+    QVERIFY(CabeNaTela::mostrar(tela.get()));
+    for (int i = 0; i < caixa->count(); ++i) {
+        caixa->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QStringList cortados = CabeNaTela::textosCortados(tela.get());
+        QVERIFY2(cortados.isEmpty(),
+                 qPrintable(caixa->itemText(i) + QLatin1Char('\n') + cortados.join(QLatin1Char('\n'))));
+    }
+    auto *regras = filho<QWidget>(tela.get(), "page_4");
+    caixa->setCurrentWidget(regras);
+    QCoreApplication::processEvents();
+    auto *rolagem = qobject_cast<QScrollArea *>(regras->parentWidget()->parentWidget());
+    QVERIFY(rolagem);
+    QVERIFY(!rolagem->verticalScrollBar()->isVisible());
+    QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
+    auto *vias = filho<QSpinBox>(tela.get(), "spinBox_viasrecibo");
+    QCOMPARE(vias->visibleRegion().boundingRect(), vias->rect());
 }
 
 // A refused save opens the page that holds the field at fault.

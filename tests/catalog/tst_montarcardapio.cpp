@@ -1,5 +1,6 @@
 #include "catalog/cardapio.h"
 #include "core/globais.h"
+#include "support/cabenatela.h"
 #include "support/cardapiofixture.h"
 #include "support/cardapiomontagem.h"
 #include "support/colunamodelo.h"
@@ -73,6 +74,8 @@ private slots:
     void ingredientes();
     void telasDeGerente_data();
     void telasDeGerente();
+    void cabeNaTela_data();
+    void cabeNaTela();
 
 private:
     QScopedPointer<TestDatabase> m_db;
@@ -486,6 +489,38 @@ void TstMontarCardapio::telasDeGerente()
     QCOMPARE(abertas.isEmpty(), !abre);
     if (!abre)
         QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+}
+
+void TstMontarCardapio::cabeNaTela_data()
+{
+    QTest::addColumn<int>("tipoLoja");
+    QTest::addColumn<QString>("codigo");
+    QTest::newRow("restaurante, ao abrir") << 0 << QString();
+    QTest::newRow("restaurante, preço alto carregado") << 0 << "11";
+    QTest::newRow("loja de roupas") << 1 << "11";
+}
+
+// The window fits a 1366×768 screen, no caption cut, also once an entry
+// has put its prices on the buttons.
+void TstMontarCardapio::cabeNaTela()
+{
+    QFETCH(int, tipoLoja);
+    QFETCH(QString, codigo);
+    gTipoLoja = tipoLoja;
+    CabeNaTela::FonteDeMesa fonte;
+    CardapioTeste c;
+    QStringList fora = CabeNaTela::foraDaArea(&c);
+    QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
+    QVERIFY(CabeNaTela::mostrar(&c));
+    if (!codigo.isEmpty()) {
+        escolherMenu(&c, QStringLiteral("Pizzas"));
+        QVERIFY(clicarEntrada(&c, codigo));
+        QVERIFY(CabeNaTela::mostrar(&c));
+    }
+    fora = CabeNaTela::foraDaArea(&c);
+    QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
+    const QStringList cortados = CabeNaTela::textosCortados(&c);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TstMontarCardapio)

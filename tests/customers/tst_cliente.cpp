@@ -3,6 +3,7 @@
 #include "customers/gravacaocliente.h"
 #include "customers/cliente.h"
 #include "data/configtags.h"
+#include "support/cabenatela.h"
 #include "support/capturalog.h"
 #include "support/entregafixture.h"
 #include "support/filho.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -147,6 +150,9 @@ private slots:
     void telasLivres();
     void alterarTaxasAbreEntrega();
     void bloquearPeloSeletor();
+
+    // Window layout
+    void cabeNaTela();
 
 private:
     std::unique_ptr<TelaCliente> abrir(bool mostrar = true);
@@ -539,6 +545,7 @@ void TstCliente::limparTudo()
 #include "cliente/taxa.inc"
 #include "cliente/gravar.inc"
 #include "cliente/telas.inc"
+#include "cliente/janela.inc"
 
 QTEST_MAIN(TstCliente)
 #include "tst_cliente.moc"

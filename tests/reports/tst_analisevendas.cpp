@@ -126,7 +126,7 @@ void TstAnaliseVendas::formulario()
     QCOMPARE(ui.label_curvaA->font().pointSize(), 16);
     QVERIFY(ui.label_total_selecao->font().bold());
     QCOMPARE(ui.tableWidget_itensvendidos->columnCount(), 0);
-    QCOMPARE(dialogo.size(), QSize(889, 710));
+    QCOMPARE(dialogo.size(), QSize(1000, 690));
 }
 
 void TstAnaliseVendas::abertura()

@@ -8,6 +8,7 @@
 #include "data/configtags.h"
 #include "data/queryutility_caixa.h"
 #include "reports/analisevendas.h"
+#include "support/cabenatela.h"
 #include "support/dialogosteste.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -16,8 +17,12 @@
 
 #include <QStyledItemDelegate>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -99,6 +104,8 @@ private slots:
     void semanaCurta();
     void milhoes();
     void vestuario();
+    void cabeNaTela_data();
+    void cabeNaTela();
 
 private:
     std::unique_ptr<Tela> abrir(const QDate &hoje);
@@ -555,6 +562,53 @@ void TstAnaliseVendasFiguras::vestuario()
     auto outra = abrir(kDiaPedidos);
     QVERIFY(!filho<QTableView>(outra.get(), "tableView_diario")->isColumnHidden(2));
     QVERIFY(!outra->findChild<QWidget *>(QStringLiteral("comboBox_entrega"))->isHidden());
+}
+
+void TstAnaliseVendasFiguras::cabeNaTela_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("todos os caixas") << QString();
+    QTest::newRow("um caixa") << "ana";
+}
+
+// The screen fits a 1366×768 screen with no sideways scrolling and no
+// caption cut on any tab, and the daily lists show their titles whole.
+void TstAnaliseVendasFiguras::cabeNaTela()
+{
+    QFETCH(QString, caixa);
+    const qint64 h = segundos(kDiaPedidos, QTime(9, 0));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao,"
+                       " venda_dinheiro, vendapix) values (1,%1,%1+3600,1234.5,20,10.25)").arg(h),
+        QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (500,70,16,%1)").arg(h),
+        QStringLiteral("insert into sat_venda (pedido, timestamp) values (500,%1)").arg(h)}));
+    CabeNaTela::FonteDeMesa fonte;
+    auto t = abrir(kDiaPedidos);
+    t->hide();
+    const QStringList fora = CabeNaTela::foraDaArea(t.get());
+    QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
+    QVERIFY(CabeNaTela::mostrar(t.get()));
+    auto *rolagem = filho<QScrollArea>(t.get(), "scrollArea");
+    auto *abas = filho<QTabWidget>(t.get(), "tabWidget");
+    for (int i = 0; i < abas->count(); ++i) {
+        clicarAba(t.get(), "tabWidget", i);
+        if (i == 1 && !caixa.isEmpty())
+            escolherDado(filho<QComboBox>(t.get(), "comboBox_caixaDiario"), caixa);
+        QCoreApplication::processEvents();
+        const QStringList cortados = CabeNaTela::textosCortados(t.get());
+        QVERIFY2(cortados.isEmpty(),
+                 qPrintable(abas->tabText(i) + QLatin1Char('\n') + cortados.join(QLatin1Char('\n'))));
+        QVERIFY2(!rolagem->horizontalScrollBar()->isVisible(), qPrintable(abas->tabText(i)));
+        if (i != 1)
+            continue;
+        for (const char *lista : {"tableView_selecao", "tableView_sat", "tableView_diaSemana"}) {
+            auto *v = filho<QTableView>(t.get(), lista);
+            QVERIFY2(v->isVisible() && v->model()->rowCount() > 0, lista);
+            const QStringList titulos = CabeNaTela::titulosCortados(v->horizontalHeader());
+            QVERIFY2(titulos.isEmpty(), qPrintable(QLatin1String(lista) + QLatin1Char('\n')
+                                                   + titulos.join(QLatin1Char('\n'))));
+        }
+    }
 }
 
 QTEST_MAIN(TstAnaliseVendasFiguras)
