@@ -81,26 +81,9 @@ QSize minimoConteudo(const QWidget *janela)
     return minimo;
 }
 
-// Moves the window's content, widgets and layout as they are, into a scroll
-// area that fills the window.
-void envolver(QWidget *janela, const QSize &minimo)
+// A dialog's widgets and layout move into a content widget of the scroll area.
+void envolverConteudo(QWidget *janela, QScrollArea *rolagem, const QSize &minimo)
 {
-    auto *rolagem = new QScrollArea;
-    rolagem->setObjectName(QLatin1String(kRolagemJanela));
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-
-    if (auto *principal = qobject_cast<QMainWindow *>(janela)) {
-        QWidget *central = principal->takeCentralWidget();
-        if (!central) {
-            delete rolagem;
-            return;
-        }
-        rolagem->setWidget(central);
-        principal->setCentralWidget(rolagem);
-        return;
-    }
-
     const QList<QWidget *> filhos =
         janela->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     auto *conteudo = new QWidget;
@@ -123,13 +106,36 @@ void envolver(QWidget *janela, const QSize &minimo)
             filho->setParent(conteudo); // keeps its place and whether it was hidden
     }
     conteudo->setMaximumSize(janela->maximumSize());
-    janela->setMinimumSize(0, 0);
-    janela->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-
     rolagem->setWidget(conteudo);
     auto *layout = new QVBoxLayout(janela);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rolagem);
+}
+
+// Moves the window's content, widgets and layout as they are, into a scroll
+// area that fills the window.
+void envolver(QWidget *janela, const QSize &minimo)
+{
+    auto *rolagem = new QScrollArea;
+    rolagem->setObjectName(QLatin1String(kRolagemJanela));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+
+    if (auto *principal = qobject_cast<QMainWindow *>(janela)) {
+        QWidget *central = principal->takeCentralWidget();
+        if (!central) {
+            delete rolagem;
+            return;
+        }
+        rolagem->setWidget(central);
+        principal->setCentralWidget(rolagem);
+    } else {
+        envolverConteudo(janela, rolagem, minimo);
+    }
+    // The window's minimum is now its scroll area's.
+    janela->setMinimumSize(0, 0);
+    janela->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    janela->layout()->activate();
     if (janela->isVisible())
         rolagem->show();
 }
@@ -162,16 +168,19 @@ void ajustarJanelaNaTela(QWidget *janela, const QRect &areaDada)
     if (!area.isValid())
         return;
     const QRect livre = area.marginsRemoved(molduraJanela(janela));
-
     if (auto *caixa = qobject_cast<QMessageBox *>(janela)) {
         // It sizes and places itself when shown, inside the screen.
         alargarParaTitulo(caixa, livre.width());
         return;
     }
+    // The minimum a layout gives its window, as it has it once shown.
+    if (QLayout *layout = janela->layout())
+        layout->activate();
 
     QSize tamanho = janela->size();
     if (!janela->testAttribute(Qt::WA_Resized) && !janela->isVisible())
-        tamanho = janela->sizeHint().expandedTo(janela->minimumSizeHint());
+        tamanho = janela->sizeHint();
+    tamanho = tamanho.expandedTo(janela->minimumSize());
     if (!janela->findChild<QScrollArea *>(QLatin1String(kRolagemJanela), Qt::FindDirectChildrenOnly)) {
         const QSize minimo = minimoConteudo(janela);
         if (minimo.width() > livre.width() || minimo.height() > livre.height()) {
