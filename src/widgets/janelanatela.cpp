@@ -1,6 +1,7 @@
 #include "widgets/janelanatela.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -54,10 +55,20 @@ QMargins molduraJanela(const QWidget *janela)
 
 namespace {
 
+// The screen a window opens on: its parent's; one placed by the program,
+// where it was placed; any other, where the mouse is, as a dialog would.
 QRect areaDaTela(const QWidget *janela)
 {
     const QWidget *pai = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
-    QScreen *tela = pai ? pai->screen() : janela->screen();
+    QScreen *tela = nullptr;
+    if (pai)
+        tela = pai->screen();
+    else if (janela->testAttribute(Qt::WA_Moved))
+        tela = QGuiApplication::screenAt(janela->geometry().center());
+    else
+        tela = QGuiApplication::screenAt(QCursor::pos());
+    if (!tela)
+        tela = janela->screen();
     if (!tela)
         tela = QGuiApplication::primaryScreen();
     return tela ? tela->availableGeometry() : QRect();
