@@ -114,11 +114,15 @@
 #include "support/abas.h"
 #include "support/estacaologada.h"
 #include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
 #include "support/portas.h"
 #include "widgets/janelanatela.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -318,6 +322,7 @@ private slots:
     void cabeNaTela();
     void textosInteiros_data();
     void textosInteiros();
+    void tituloSenhaIncorreta();
 
 private:
     // The window of `classe` as it opens, placed by the routine on a
@@ -404,6 +409,43 @@ void TstJanelas::textosInteiros()
     if (kRotulosPorCoordenadas.contains(classe))
         QEXPECT_FAIL("", "rótulos posicionados por coordenadas, menores que o texto", Continue);
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
+}
+
+// The cash screen's withdrawal asks a manager's password; a wrong one is told
+// in a box titled "Trocar Usuário", wide enough to show that title.
+void TstJanelas::tituloSenhaIncorreta()
+{
+    auto *filtro = new JanelasNaTela(qApp);
+    qApp->installEventFilter(filtro);
+    std::unique_ptr<QObject> remover(filtro);
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into caixa (id_usuario, data, valor_abertura) values (3, 0, 100)")));
+    m_estacao->logar(3, QStringLiteral("caio"), 4);
+    std::unique_ptr<Caixa> caixa;
+    {
+        ModalDriver driver;
+        caixa.reset(new Caixa(m_login));
+    }
+    caixa->show();
+
+    QFont fonte = QApplication::font("QMdiSubWindowTitleBar");
+    fonte.setBold(true);
+    const int larguraTitulo = QFontMetrics(fonte).horizontalAdvance(QStringLiteral("Trocar Usuário"));
+    int largura = 0;
+    ModalDriver driver;
+    driver.responderDialogo(digitarSenha(QStringLiteral("bia"), QStringLiteral("errada")));
+    driver.responderDialogo([&](QWidget *caixaMensagem) {
+        largura = caixaMensagem->width();
+        static_cast<QMessageBox *>(caixaMensagem)->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(caixa->findChild<QPushButton *>(QStringLiteral("pushButton_retirada")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    m_estacao->logar(1, QStringLiteral("admin"), 1);
+    QCOMPARE(driver.registros().last().titulo, QStringLiteral("Trocar Usuário"));
+    QCOMPARE(driver.registros().last().texto, QStringLiteral("Senha Incorreta"));
+    QVERIFY2(largura >= larguraTitulo + 120,
+             qPrintable(QStringLiteral("caixa %1, título %2").arg(largura).arg(larguraTitulo)));
 }
 
 QTEST_MAIN(TstJanelas)
