@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
+#include "widgets/janelanatela.h"
 #include "widgets/marcadores.h"
 #include "widgets/traducao.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char *argv[])
     definirLocalBrasil();
     instalarTraducaoQt(&app);
     instalarOcultarMarcadores(&app);
+    instalarJanelasNaTela(&app);
     // A second copy in the same folder would run a second print queue.
     InstanciaUnica instancia(QDir::currentPath());
     if (!instancia.adquirir())

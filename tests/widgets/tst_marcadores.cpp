@@ -8,6 +8,7 @@
 #include "customers/cliente.h"
 #include "payments/fechamentoconta.h"
 #include "sales/venda.h"
+#include "support/abas.h"
 #include "support/estacaoteste.h"
 #include "support/fechamentofixture.h"
 #include "support/modaldriver.h"
@@ -47,15 +48,7 @@ QStringList marcadoresVisiveis(QWidget *tela)
                 achados << QStringLiteral("%1: %2").arg(l->objectName(), l->text());
         }
     };
-    varrer();
-    for (QTabWidget *abas : tela->findChildren<QTabWidget *>()) {
-        const int atual = abas->currentIndex();
-        for (int i = 0; i < abas->count(); ++i) {
-            abas->setCurrentIndex(i);
-            varrer();
-        }
-        abas->setCurrentIndex(atual);
-    }
+    percorrerAbas(tela, varrer);
     achados.removeDuplicates();
     return achados;
 }
