@@ -30,15 +30,6 @@ const char *kVerde = "QLabel{ background-color: green }";
 const char *kVermelho = "QLabel{ background-color: red }";
 const char *kAmarelo = "QLabel{ background-color: yellow }";
 
-// The driver's own text is English; the box says it in Portuguese and keeps
-// the detail for whoever sets the station up.
-QString mensagemConexao(const QString &erro)
-{
-    if (erro.isEmpty())
-        return erro;
-    return QStringLiteral("Não foi possível conectar ao banco de dados.\n\nDetalhe: %1").arg(erro);
-}
-
 Login::AberturaPrincipal &aberturaPrincipal()
 {
     static Login::AberturaPrincipal abertura;
@@ -59,7 +50,7 @@ int lerPortaServidor(const QString &hostname)
 }
 }
 
-Login::Login(QWidget *parent)
+Login::Login(QWidget *parent, int esperaConexaoMs)
     : QMainWindow(parent), ui(new Ui::Login)
 {
     ui->setupUi(this);
@@ -80,8 +71,20 @@ Login::Login(QWidget *parent)
     servidor = conf.servidor;
     configIntegro = conf.integro;
 
-    conectar(true);
-    lerSat();
+    if (configIntegro) {
+        // The first attempt runs off the window's thread like every other: a
+        // server that does not answer never keeps the window from opening.
+        ui->pushButton_login->setEnabled(false);
+        tentarConexao();
+        if (m_tentativa->wait(esperaConexaoMs < 0 ? ULONG_MAX : ulong(esperaConexaoMs)))
+            concluirTentativa(m_tentativa);
+        else
+            mostrarFalha(QSqlError());
+    } else {
+        conectar();
+    }
+    if (!m_conectado)
+        lerSat();
 
     ui->label_iperror->setText(servidor ? QStringLiteral("SERVIDOR") : QStringLiteral("CLIENTE"));
 }
@@ -111,7 +114,7 @@ ParametrosConexao Login::parametros() const
     return p;
 }
 
-bool Login::conectar(bool avisar)
+bool Login::conectar()
 {
     if (!configIntegro) {
         // Without readable settings there is nothing to connect to: one box
@@ -130,8 +133,7 @@ bool Login::conectar(bool avisar)
         return false;
     }
 
-    QString erro;
-    const bool aberto = Conexao::abrirPadrao(parametros(), &erro);
+    const bool aberto = Conexao::abrirPadrao(parametros());
     db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 
     if (aberto && !dbname.isEmpty()) {
@@ -160,28 +162,14 @@ bool Login::conectar(bool avisar)
     }
 
     const QSqlError erroAbertura = db.isValid() ? db.lastError() : QSqlError();
-    qCWarning(lcApp) << "Login: database connection failed" << erro;
-    ui->pushButton_login->setEnabled(false);
-    ui->pushButton_tentar->show();
-    ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
-    ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
-    const QString motivo = mostrarFalha(aberto ? QSqlError() : erroAbertura);
-    if (!avisar)
-        return false;
-    QMessageBox::information(this, QStringLiteral("Erro para conexão de DataBase"),
-                             mensagemConexao(erro), QMessageBox::Ok);
-    QMessageBox::critical(this, QStringLiteral("Banco de Dados"),
-                          QStringLiteral("O Banco de Dados ainda não está operacional.\n"
-                                         "Aguarde alguns instantes e tente novamente.\n\n"
-                                         "%1\n\n"
-                                         "Se o problema persistir, contate admin.")
-                              .arg(motivo));
+    qCWarning(lcApp) << "Login: database connection failed" << erroAbertura.nativeErrorCode();
+    mostrarFalha(aberto ? QSqlError() : erroAbertura);
     return false;
 }
 
 // Says on the window where the database is and why this station is not in
-// it; returns the same for the box.
-QString Login::mostrarFalha(const QSqlError &erro)
+// it, in one sentence, with the login shut until it is.
+void Login::mostrarFalha(const QSqlError &erro)
 {
     static const QStringList recusas = {
         QStringLiteral("1044"),   // access denied to the database
@@ -189,32 +177,32 @@ QString Login::mostrarFalha(const QSqlError &erro)
         QStringLiteral("1049"),   // unknown database
         QStringLiteral("1130"),   // this host may not connect
     };
+    ui->pushButton_login->setEnabled(false);
+    ui->pushButton_tentar->show();
+    ui->label_iperror->setStyleSheet(QLatin1String(kVermelho));
+    ui->label_ip->setStyleSheet(QLatin1String(kVermelho));
     const QString onde = QStringLiteral("%1, porta %2").arg(dbhostname, port);
+    const QString tentativas =
+        QStringLiteral("nova tentativa a cada %1 s").arg(kIntervaloTentativasMs / 1000);
     QString texto;
-    QString motivo;
     if (dbname.isEmpty()) {
-        motivo = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1).").arg(onde);
-        texto = motivo;
+        texto = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1).").arg(onde);
     } else if (erro.isValid() && recusas.contains(erro.nativeErrorCode())) {
-        motivo = QStringLiteral("O servidor de banco de dados (%1) respondeu, mas recusou o acesso "
-                                "desta estação: confira usuário, senha e banco de \"config.conf\".")
-                     .arg(onde);
-        texto = motivo;
+        texto = QStringLiteral("O servidor de banco de dados (%1) respondeu, mas recusou o acesso "
+                               "desta estação: confira usuário, senha e banco de \"config.conf\"; %2.")
+                    .arg(onde, tentativas);
     } else {
         // A server station's settings name its own address; another station's
         // always name the server's.
         const QString verifique = servidor && !enderecoDestaMaquina(dbhostname) && dbhostname != ipLocal
                                       ? QStringLiteral("IP cadastrado diferente do IP atual")
                                       : QStringLiteral("Verifique se servidor está ON");
-        texto = QStringLiteral("%1\nServidor de banco de dados inacessível (%2).").arg(verifique, onde);
-        motivo = QStringLiteral("Verifique se o servidor de banco de dados da loja (%1) está ligado "
-                                "e na rede.\nO login será liberado assim que ele responder.")
-                     .arg(onde);
+        texto = QStringLiteral("%1: o servidor de banco de dados da loja (%2) não responde; o login "
+                               "será liberado assim que ele responder (%3).")
+                    .arg(verifique, onde, tentativas);
     }
-    texto += QStringLiteral("\nNova tentativa a cada %1 s.").arg(kIntervaloTentativasMs / 1000);
     ui->label_db->setText(texto);
     ui->label_db->setStyleSheet(QLatin1String(kVermelho));
-    return motivo;
 }
 
 // Only the window on screen keeps trying: the main window's own Login (never
@@ -255,7 +243,8 @@ void Login::tentarConexao()
     const ParametrosConexao p = parametros();
     const QString nome = QStringLiteral("login-tentativa-%1").arg(quintptr(this), 0, 16);
     auto erro = std::make_shared<QSqlError>();
-    m_tentativa = QThread::create([p, nome, erro] {
+    m_erroTentativa = erro;
+    QThread *tentativa = QThread::create([p, nome, erro] {
         {
             QSqlDatabase teste = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
             Conexao::aplicarParametros(teste, p);
@@ -265,13 +254,23 @@ void Login::tentarConexao()
         }
         QSqlDatabase::removeDatabase(nome);
     });
-    connect(m_tentativa, &QThread::finished, this, [this, erro] {
-        m_tentativa->wait();
-        m_tentativa->deleteLater();
-        m_tentativa = nullptr;
-        tentativaTerminou(*erro);
+    m_tentativa = tentativa;
+    // An attempt the constructor already concluded is not concluded again.
+    connect(tentativa, &QThread::finished, this, [this, tentativa] {
+        if (m_tentativa == tentativa)
+            concluirTentativa(tentativa);
     });
-    m_tentativa->start();
+    tentativa->start();
+}
+
+void Login::concluirTentativa(QThread *tentativa)
+{
+    tentativa->wait();
+    tentativa->deleteLater();
+    m_tentativa = nullptr;
+    const QSqlError erro = *m_erroTentativa;
+    m_erroTentativa.reset();
+    tentativaTerminou(erro);
 }
 
 void Login::tentativaTerminou(const QSqlError &erro)
@@ -286,7 +285,7 @@ void Login::tentativaTerminou(const QSqlError &erro)
     }
     // The server answers: the station's own connection, then what a start with
     // the database does.
-    if (!conectar(false))
+    if (!conectar())
         return;
     lerSat();
     qCInfo(lcApp, "Login: database reached");

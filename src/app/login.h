@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QThread;
 class QTimer;
@@ -24,7 +25,11 @@ class Login : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Login(QWidget *parent = nullptr);
+    // Waits up to esperaConexaoMs for the first attempt to reach the server
+    // (a negative value: until it ends, within the connect time limit);
+    // past that the window opens saying the server does not answer, and the
+    // attempt goes on.
+    explicit Login(QWidget *parent = nullptr, int esperaConexaoMs = -1);
     ~Login();
 
     QSqlDatabase db;
@@ -43,6 +48,10 @@ public:
     // Failed logins in a row after which each attempt waits, and for how long.
     static constexpr int kFalhasAntesDaEspera = 3;
     static constexpr int kEsperaMs = 5000;
+
+    // How long the program's start waits for the server before the window
+    // opens without it.
+    static constexpr int kEsperaInicioMs = 1500;
 
     // While the window is on screen without a database, a new attempt this often.
     static constexpr int kIntervaloTentativasMs = 5000;
@@ -63,13 +72,14 @@ private slots:
     void on_pushButton_tentar_clicked();
 
 private:
-    // Opens the default connection; the boxes of a failure only when avisar.
-    bool conectar(bool avisar);
+    // Opens the default connection.
+    bool conectar();
     ParametrosConexao parametros() const;
-    QString mostrarFalha(const QSqlError &erro);
+    void mostrarFalha(const QSqlError &erro);
     // Tries the server on a connection of its own, off the window's thread,
     // so that a server out of reach never freezes the window.
     void tentarConexao();
+    void concluirTentativa(QThread *tentativa);
     void tentativaTerminou(const QSqlError &erro);
     void lerSat();
     void executarPrincipal();
@@ -88,6 +98,7 @@ private:
     bool m_conectado = false;
     QTimer *m_tentativas = nullptr;
     QThread *m_tentativa = nullptr;
+    std::shared_ptr<QSqlError> m_erroTentativa;
 };
 
 #endif

@@ -108,7 +108,7 @@ int main(int argc, char *argv[])
         principal.setModal(true);
         principal.exec();
     });
-    Login login;
+    Login login(nullptr, Login::kEsperaInicioMs);
     login.show();
     // Declared after the login window, so it is destroyed before it.
     MyServer servidor;

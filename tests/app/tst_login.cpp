@@ -170,26 +170,24 @@ void TstLogin::conexaoFalha_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("papel");
-    QTest::addColumn<bool>("textoVazio");
 
     const QString servidor = QStringLiteral("SERVIDOR");
     // 127.0.0.1, ::1 and the machine's own addresses are this machine, as "localhost" is.
-    QTest::newRow("senha errada em 127.0.0.1") << "senha" << servidor << false;
-    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << servidor << false;
-    QTest::newRow("desligado em ::1") << "desligado6" << servidor << false;
-    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << servidor << false;
-    QTest::newRow("localhost") << "localhost" << servidor << false;
-    QTest::newRow("outro endereço") << "outro" << servidor << false;
+    QTest::newRow("senha errada em 127.0.0.1") << "senha" << servidor;
+    QTest::newRow("desligado em 127.0.0.1") << "desligado127" << servidor;
+    QTest::newRow("desligado em ::1") << "desligado6" << servidor;
+    QTest::newRow("servidor desligado no próprio endereço") << "desligado" << servidor;
+    QTest::newRow("localhost") << "localhost" << servidor;
+    QTest::newRow("outro endereço") << "outro" << servidor;
     // Another station's settings always name the server's address.
-    QTest::newRow("outro endereço, estação CLIENTE") << "outro" << "CLIENTE" << false;
-    QTest::newRow("nome do banco vazio") << "semBanco" << servidor << true;
+    QTest::newRow("outro endereço, estação CLIENTE") << "outro" << "CLIENTE";
+    QTest::newRow("nome do banco vazio") << "semBanco" << servidor;
 }
 
 void TstLogin::conexaoFalha()
 {
     QFETCH(QString, caso);
     QFETCH(QString, papel);
-    QFETCH(bool, textoVazio);
 
     const QString verifique = QStringLiteral("Verifique se servidor está ON");
     TestDatabase &db = *m_db;
@@ -228,32 +226,21 @@ void TstLogin::conexaoFalha()
     // What the window says: the server answered and refused the station, or
     // nothing answered at all.
     QString rotuloDb = rotuloInacessivel(verifique, host, porta);
-    QString motivo = motivoInacessivel(host, porta);
     if (caso == QLatin1String("senha")) {
         rotuloDb = rotuloRecusado(host, porta);
-        motivo = motivoRecusado(host, porta);
     } else if (caso == QLatin1String("outro") && papel == QLatin1String("SERVIDOR")) {
         rotuloDb = rotuloInacessivel(QStringLiteral("IP cadastrado diferente do IP atual"), host, porta);
     } else if (caso == QLatin1String("semBanco")) {
         rotuloDb = rotuloSemBanco(host, porta);
-        motivo = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1, porta %2).")
-                     .arg(host)
-                     .arg(porta);
     }
 
     gModoSpooler = 7;
     gPortaServidor = 7;
+    // No box: the window itself says it, and the driver's own text is not shown.
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    driver.responder(QMessageBox::Ok);
     Login login;
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList({QStringLiteral("Erro para conexão de DataBase"),
-                                            QStringLiteral("Banco de Dados")}));
-    QCOMPARE(driver.textos().at(0).isEmpty(), textoVazio);
-    if (!textoVazio)
-        QVERIFY(driver.textos().at(0).startsWith(
-            QStringLiteral("Não foi possível conectar ao banco de dados.")));
+    QVERIFY(driver.titulos().isEmpty());
 
     const QString texto = rotulo(login, "label_db")->text();
     if (caso == QLatin1String("localhost")) {
@@ -261,13 +248,9 @@ void TstLogin::conexaoFalha()
         // be: either way "localhost" is never another address.
         const bool recusado = texto == rotuloRecusado(host, porta);
         QVERIFY2(recusado || texto == rotuloDb, qPrintable(texto));
-        QCOMPARE(driver.textos().at(1),
-                 falhaBanco(recusado ? motivoRecusado(host, porta) : motivo));
     } else {
         QCOMPARE(texto, rotuloDb);
-        QCOMPARE(driver.textos().at(1), falhaBanco(motivo));
     }
-    QVERIFY(!driver.textos().at(1).contains(QStringLiteral("XAMPP")));
     QCOMPARE(rotulo(login, "label_db")->styleSheet(), kVermelho);
     QCOMPARE(rotulo(login, "label_ip")->styleSheet(), kVermelho);
     QCOMPARE(rotulo(login, "label_iperror")->styleSheet(), kVermelho);

@@ -6,11 +6,14 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "support/modaldriver.h"
+#include "support/releservidor.h"
 #include "support/servidormariadb.h"
+#include "support/testdatabase.h"
 #include "login/loginteste.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,8 +37,12 @@ private slots:
     void esperaServidor_data();
     void esperaServidor();
     void entrarSemServidor();
+    void inicioComServidorMudo();
 
 private:
+    // Logs joao in through the window; his session opens once.
+    void entrarComoJoao(Login &login, ModalDriver &driver);
+
     QTemporaryDir *m_pasta = nullptr;
     QString m_pastaOriginal;
     int m_aberturas = 0;
@@ -65,6 +72,16 @@ void TstLoginServidor::cleanup()
     QDir::setCurrent(m_pastaOriginal);
     delete m_pasta;
     m_pasta = nullptr;
+}
+
+void TstLoginServidor::entrarComoJoao(Login &login, ModalDriver &driver)
+{
+    digitar(login.findChild<QLineEdit *>("lineEdit_user"), QStringLiteral("joao"));
+    digitar(login.findChild<QLineEdit *>("lineEdit_pass"), QStringLiteral("s3nha"));
+    QTest::mouseClick(login.findChild<QPushButton *>("pushButton_login"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_aberturas, 1);
+    QCOMPARE(gIdUsuario, 7);
 }
 
 // Started before its server: the window says where the server is, keeps the
@@ -98,16 +115,13 @@ void TstLoginServidor::esperaServidor()
     escreverConfig(linhasConfig(p.host, p.porta, p.usuario, p.senha, p.banco));
 
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    driver.responder(QMessageBox::Ok);
     Login login;
     QSignalSpy conectou(&login, &Login::conectado);
     auto *entrar = login.findChild<QPushButton *>("pushButton_login");
     auto *tentar = login.findChild<QPushButton *>("pushButton_tentar");
     auto *sat = login.findChild<QCheckBox *>("checkBox_sat");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos().value(1), falhaBanco(motivoInacessivel(p.host, p.porta)));
-    QVERIFY(!driver.textos().value(1).contains(QStringLiteral("XAMPP")));
+    QVERIFY(driver.titulos().isEmpty());
     const QString inacessivel =
         rotuloInacessivel(QStringLiteral("Verifique se servidor está ON"), p.host, p.porta);
     QCOMPARE(rotulo(login, "label_db")->text(), inacessivel);
@@ -150,12 +164,7 @@ void TstLoginServidor::esperaServidor()
     QVERIFY(sat->isEnabled());
     QVERIFY(sat->isChecked());
 
-    digitar(login.findChild<QLineEdit *>("lineEdit_user"), QStringLiteral("joao"));
-    digitar(login.findChild<QLineEdit *>("lineEdit_pass"), QStringLiteral("s3nha"));
-    QTest::mouseClick(entrar, Qt::LeftButton);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(m_aberturas, 1);
-    QCOMPARE(gIdUsuario, 7);
+    entrarComoJoao(login, driver);
 }
 
 // The server goes down while the login window waits: the user is told that,
@@ -190,6 +199,60 @@ void TstLoginServidor::entrarSemServidor()
     QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("Usuário e senha corretos"));
     QCOMPARE(m_aberturas, 1);
     QCOMPARE(gIdUsuario, 7);
+}
+
+// Started while the server's PC is switched off (nothing refuses, nothing
+// answers): the window opens at once saying so, with no box, and the login
+// opens by itself once the server is back.
+void TstLoginServidor::inicioComServidorMudo()
+{
+    TestDatabase db;
+    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    QVERIFY(db.exec(QStringLiteral(
+        "insert into usuario (id_usuario, username, nome, tipo, password, ativo)"
+        " values (7, 'joao', 'João', 4, md5('s3nha'), 1)")));
+    ParametrosConexao base;
+    base.host = TestDatabase::host();
+    base.porta = TestDatabase::porta();
+    base.usuario = TestDatabase::usuario();
+    base.senha = TestDatabase::senha();
+    base.banco = db.nome();
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    const ParametrosConexao p = rele.parametros(base);
+    escreverConfig(linhasConfig(p.host, p.porta, p.usuario, p.senha, p.banco, QStringLiteral("CLIENTE")));
+    Conexao::fecharPadrao();
+    rele.desligar();
+
+    ModalDriver driver;
+    QElapsedTimer relogio;
+    relogio.start();
+    Login login(nullptr, Login::kEsperaInicioMs);
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QVERIFY2(relogio.elapsed() < Login::kEsperaInicioMs + 2000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(rotulo(login, "label_db")->text(),
+             rotuloInacessivel(QStringLiteral("Verifique se servidor está ON"), p.host, p.porta));
+    auto *entrar = login.findChild<QPushButton *>("pushButton_login");
+    QVERIFY(!entrar->isEnabled());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.titulos().isEmpty());
+
+    // The window keeps serving its events while the server stays silent.
+    QElapsedTimer passo;
+    passo.start();
+    qint64 maiorPausa = 0;
+    while (relogio.elapsed() < 6000) {
+        QTest::qWait(50);
+        maiorPausa = qMax(maiorPausa, passo.restart());
+    }
+    QVERIFY2(maiorPausa < 1000, qPrintable(QString::number(maiorPausa)));
+    QVERIFY(!entrar->isEnabled());
+
+    rele.religar();
+    QTRY_VERIFY_WITH_TIMEOUT(entrar->isEnabled(), 30000);
+    QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("DataBase Conectado..."));
+    entrarComoJoao(login, driver);
 }
 
 QTEST_MAIN(TstLoginServidor)

@@ -23,12 +23,8 @@ QStringList linhasConfig(const QString &host, int porta, const QString &usuario,
                          const QString &senha, const QString &banco,
                          const QString &papel = QStringLiteral("SERVIDOR"));
 
-// The box of a station without its database, with the reason it gives.
-QString falhaBanco(const QString &motivo);
-// The reasons: the store's server does not answer; it refused the station.
-QString motivoInacessivel(const QString &host, int porta);
-QString motivoRecusado(const QString &host, int porta);
-// label_db then (for a server out of reach, after the line saying what to check).
+// label_db of a station without its database: the store's server does not
+// answer (after what to check), it refused the station, no database named.
 QString rotuloInacessivel(const QString &verifique, const QString &host, int porta);
 QString rotuloRecusado(const QString &host, int porta);
 QString rotuloSemBanco(const QString &host, int porta);
