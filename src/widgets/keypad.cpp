@@ -46,7 +46,7 @@ void Keypad::setValor(double *v)
 
 void Keypad::setCasas(int c)
 {
-    casas = qMax(0, c);
+    casas = c;
     if (valor)
         setValor(valor);
 }
@@ -90,8 +90,7 @@ void Keypad::digito(QChar d)
 {
     const int separador = texto.indexOf(QLatin1Char('.'));
     if (separador >= 0 && texto.size() - separador - 1 >= casas) {
-        recusar(casas == 2 ? QStringLiteral("Só duas casas depois da vírgula")
-                           : QStringLiteral("Só %1 casas depois da vírgula").arg(casas));
+        recusar(QStringLiteral("Só %1 casas depois da vírgula").arg(casas));
         return;
     }
     if (posicoes() >= ui->lcdNumber->digitCount()) {
@@ -104,9 +103,8 @@ void Keypad::digito(QChar d)
 
 void Keypad::ponto()
 {
-    if (texto.contains(QLatin1Char('.')) || casas == 0) {
-        recusar(casas == 0 ? QStringLiteral("Só números inteiros")
-                           : QStringLiteral("O valor já tem vírgula"));
+    if (texto.contains(QLatin1Char('.'))) {
+        recusar(QStringLiteral("O valor já tem vírgula"));
         return;
     }
     texto.append(texto.isEmpty() || texto == QLatin1String("-") ? QStringLiteral("0.")
