@@ -111,7 +111,9 @@ private:
         double servico = 0;
         double extraCondominio = 0;
     };
-    bool lerTaxaDigitada(QLineEdit *campo, const QString &titulo, const QString &erro, double *valor);
+    // A rate, or an amount in reais when `emReais` (read as money); empty is 0.
+    bool lerTaxaDigitada(QLineEdit *campo, const QString &titulo, const QString &erro, double *valor,
+                         bool emReais = false);
     bool gravarLoja(const QString &hora, const Taxas &taxas);
     bool gravarTagsLoja(const QString &comanda);
     void lerLoja();

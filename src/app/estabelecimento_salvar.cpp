@@ -45,7 +45,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
     }
     Taxas taxas;
     bool numero = false;
-    taxas.couvert = ui->lineEdit_couvert->text().toDouble(&numero);
+    taxas.couvert = lerDinheiro(ui->lineEdit_couvert->text(), &numero);
     if (!numero) {
         irParaCampo(ui->lineEdit_couvert);
         QMessageBox::critical(this, QStringLiteral("Valor Couvert"),
@@ -56,7 +56,7 @@ void Estabelecimento::on_pushButton_salvar_clicked()
                          QStringLiteral("Erro no valor da Taxa de Serviço"), &taxas.servico)
         || !lerTaxaDigitada(ui->lineEdit_taxaextracondo, QStringLiteral("Taxa Extra Condomínio"),
                             QStringLiteral("Erro no valor da Taxa Extra Condomínio"),
-                            &taxas.extraCondominio))
+                            &taxas.extraCondominio, true))
         return;
     // A store without a map token does not use the map (the fee by
     // neighbourhood needs none); a token without the store's coordinates
@@ -112,11 +112,14 @@ void Estabelecimento::on_pushButton_salvar_clicked()
 // An empty field is 0; "10,5" and "10.5" are read alike; other text is refused
 // rather than saved as 0.
 bool Estabelecimento::lerTaxaDigitada(QLineEdit *campo, const QString &titulo, const QString &erro,
-                                      double *valor)
+                                      double *valor, bool emReais)
 {
     const QString texto = campo->text().trimmed();
     bool valido = true;
-    *valor = texto.isEmpty() ? 0.0 : lerDecimal(texto, &valido);
+    if (!texto.isEmpty())
+        *valor = emReais ? lerDinheiro(texto, &valido) : lerDecimal(texto, &valido);
+    else
+        *valor = 0.0;
     if (valido)
         return true;
     irParaCampo(campo);

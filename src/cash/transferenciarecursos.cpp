@@ -119,7 +119,7 @@ void TransferenciaRecursos::on_pushButton_clicked()
         return;
     }
     bool ok = false;
-    double valor = ui->lineEdit->text().toDouble(&ok);
+    double valor = lerDinheiro(ui->lineEdit->text(), &ok);
     if (!ok) {
         QMessageBox::information(this, kTitulo, QStringLiteral("Corrija valor digitado!"));
         return;

@@ -145,7 +145,7 @@ protected:
     void lerMenus();
     void mudarDia(int estado, int bit);
     // Keypad edits (cardapio_precos.cpp); true when the keypad was confirmed.
-    bool editarNoTeclado(double *valor);
+    bool editarNoTeclado(double *valor, int casas = 2);
     bool editarEstoque(double *valor);
 
     Ui::Cardapio *ui;

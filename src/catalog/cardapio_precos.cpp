@@ -37,9 +37,10 @@ const QString kErroIfood = QStringLiteral("Erro na atualização de preços do i
 
 } // namespace
 
-bool Cardapio::editarNoTeclado(double *valor)
+bool Cardapio::editarNoTeclado(double *valor, int casas)
 {
     Keypad teclado;
+    teclado.setCasas(casas);
     teclado.setValor(valor);
     teclado.setModal(true);
     return teclado.exec() == QDialog::Accepted;
@@ -49,7 +50,7 @@ bool Cardapio::editarNoTeclado(double *valor)
 bool Cardapio::editarEstoque(double *valor)
 {
     double copia = double(*valor);
-    if (!editarNoTeclado(&copia))
+    if (!editarNoTeclado(&copia, 3))
         return false;
     *valor = std::round(double(copia) * 1000.0) / 1000.0;
     return true;

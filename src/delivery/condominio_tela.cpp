@@ -1,6 +1,7 @@
 #include "delivery/condominio.h"
 #include "ui_condominio.h"
 
+#include "core/dinheiro.h"
 #include "data/conexao.h"
 #include "delivery/registro.h"
 #include "widgets/delegates.h"
@@ -19,6 +20,14 @@ bool numero(const QString &texto, double *valor)
 {
     bool ok = false;
     *valor = texto.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// An amount in reais, as the one money reader takes it; empty is no amount.
+bool reais(const QString &texto, double *valor)
+{
+    bool ok = false;
+    *valor = lerDinheiro(texto, &ok);
     return ok;
 }
 
@@ -144,9 +153,9 @@ void Condominio::on_pushButton_gravar_clicked()
         erro = QStringLiteral("Escolha um Condomínio!!!");
     else if (ui->lineEdit_nome->text().isEmpty())
         erro = QStringLiteral("Digite o nome do Condomínio!!!");
-    else if (!numero(ui->lineEdit_valor->text(), &valor))
+    else if (!reais(ui->lineEdit_valor->text(), &valor))
         erro = QStringLiteral("Erro na digitação de valor!!!");
-    else if (!numero(ui->lineEdit_extra->text(), &extra))
+    else if (!reais(ui->lineEdit_extra->text(), &extra))
         erro = QStringLiteral("Erro na digitação de valor extra!!!");
     else if (!numero(ui->lineEdit_perc->text(), &percentual))
         erro = QStringLiteral("Erro na digitação de percentual!!!");

@@ -1,6 +1,7 @@
 #include "delivery/novocondominio.h"
 #include "ui_novocondominio.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/conexao.h"
 #include "data/configtags.h"
@@ -246,12 +247,12 @@ void NovoCondominio::on_pushButton_gravar_clicked()
 {
     PausaBusca pausa(timer);
     bool ok = false;
-    const double valor = ui->lineEdit_valorCondo->text().toDouble(&ok);
+    const double valor = lerDinheiro(ui->lineEdit_valorCondo->text(), &ok);
     if (!ok) {
         QMessageBox::critical(this, QStringLiteral("Valor de entrega"), QStringLiteral("Corrija valor!"));
         return;
     }
-    const double extra = ui->lineEdit_extraCondo->text().toDouble(&ok);
+    const double extra = lerDinheiro(ui->lineEdit_extraCondo->text(), &ok);
     if (!ok) {
         QMessageBox::critical(this, QStringLiteral("Valor de entrega"), QStringLiteral("Corrija valor extra!"));
         return;

@@ -13,6 +13,7 @@
 
 class Login;
 class QSqlQueryModel;
+struct EntradaTotais;
 
 namespace Ui {
 class FechamentoConta;
@@ -187,6 +188,12 @@ private:
     // ---- fechamentoconta_pagamento.cpp
     double basePagamento() const;
     void mostrarDataParcela();
+    // The cash tendered, typed on the keypad; an amount below the bill is
+    // refused and `valorPagamento` goes back to `anterior`.
+    void lerPagamentoDinheiro(double anterior);
+    // ---- fechamentoconta_totais.cpp
+    EntradaTotais entradaTotais() const;
+    void avisarPagamentoInferior();
     // ---- fechamentoconta_fechar.cpp
     void fecharMesa();
     void fecharConsignado();

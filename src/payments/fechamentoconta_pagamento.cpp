@@ -7,6 +7,7 @@
 #include "payments/dividirpagamento.h"
 #include "payments/escolhebandeira.h"
 #include "payments/parcelas.h"
+#include "payments/totaisfechamento.h"
 #include "widgets/calendario.h"
 #include "widgets/keypad.h"
 
@@ -24,6 +25,7 @@ void FechamentoConta::on_comboBox_modopagamento_activated(int)
 
 void FechamentoConta::ComboMdPagto()
 {
+    const double pagamentoAnterior = valorPagamento;
     valorPagamento = 0;
     const int dado = ui->comboBox_modopagamento->currentData().toInt();
     switch (dado) {
@@ -31,10 +33,7 @@ void FechamentoConta::ComboMdPagto()
         ui->pushButton_desconto->setEnabled(true);
         ui->pushButton_voucher->setEnabled(tipoFechamento != TipoFechamento::Parcela
                                            && idVoucher == 0);
-        Keypad teclado;
-        teclado.setValor(&valorPagamento);
-        teclado.setModal(true);
-        teclado.exec();
+        lerPagamentoDinheiro(pagamentoAnterior);
         numFormaPagto = 1;
         descricaoPagto = QStringLiteral("Dinheiro");
         umPagamento(valorParcela, valorPagamento, 1, 0, Relogio::agoraSegundos());
@@ -137,6 +136,23 @@ void FechamentoConta::ComboMdPagto()
     default:
         break;
     }
+}
+
+void FechamentoConta::lerPagamentoDinheiro(double anterior)
+{
+    Keypad teclado;
+    teclado.setValor(&valorPagamento);
+    teclado.setModal(true);
+    teclado.exec();
+    if (!(valorPagamento > 0))
+        return;
+    EntradaTotais e = entradaTotais();
+    e.modoPagto = 1;   // what this choice is about to set
+    if (centavos(calcularTotais(e).troco) >= 0)
+        return;
+    // Not taken: the payment shows what it showed before.
+    avisarPagamentoInferior();
+    valorPagamento = anterior;
 }
 
 double FechamentoConta::basePagamento() const

@@ -8,22 +8,8 @@
 
 #include <QMessageBox>
 
-void FechamentoConta::AtualizaValores()
+EntradaTotais FechamentoConta::entradaTotais() const
 {
-    ui->label_voucher->setText(dinheiro(voucher));
-    ui->pushButton_entrada->setText(QStringLiteral("R$") + dinheiro(valorEntrada));
-
-    if (ui->radioButton_comEntrada->isChecked()) {
-        if (numParcelas <= 1)
-            ui->label_calcParcelas->clear();
-        else
-            ui->label_calcParcelas->setText(
-                QStringLiteral("+ %1 * %2").arg(numParcelas - 1).arg(dinheiro(valorParcela)));
-    } else {
-        ui->label_calcParcelas->setText(
-            QStringLiteral("%1 * %2").arg(numParcelas).arg(dinheiro(valorParcela)));
-    }
-
     EntradaTotais e;
     e.tipo = tipoFechamento;
     e.tipoLoja = gTipoLoja;
@@ -43,7 +29,32 @@ void FechamentoConta::AtualizaValores()
     e.valorParcela = valorParcela;
     e.valorBase = valorBase;
     e.totalPagar = totalPagar;
-    const ResultadoTotais r = calcularTotais(e);
+    return e;
+}
+
+void FechamentoConta::avisarPagamentoInferior()
+{
+    QMessageBox::information(this, QStringLiteral("Pagamento com dinheiro"),
+                             QStringLiteral("O valor digitado é inferior ao valor da conta!"));
+}
+
+void FechamentoConta::AtualizaValores()
+{
+    ui->label_voucher->setText(dinheiro(voucher));
+    ui->pushButton_entrada->setText(QStringLiteral("R$") + dinheiro(valorEntrada));
+
+    if (ui->radioButton_comEntrada->isChecked()) {
+        if (numParcelas <= 1)
+            ui->label_calcParcelas->clear();
+        else
+            ui->label_calcParcelas->setText(
+                QStringLiteral("+ %1 * %2").arg(numParcelas - 1).arg(dinheiro(valorParcela)));
+    } else {
+        ui->label_calcParcelas->setText(
+            QStringLiteral("%1 * %2").arg(numParcelas).arg(dinheiro(valorParcela)));
+    }
+
+    const ResultadoTotais r = calcularTotais(entradaTotais());
     totalPagar = r.totalPagar;
     valorPagamento = r.valorPagamento;
     valorEntrada = r.valorEntrada;
@@ -91,10 +102,10 @@ void FechamentoConta::AtualizaValores()
     }
 
     if (troco < 0) {
+        // Short by less than a cent is a split bill's rest, not a short payment.
+        if (valorPagamento > 0 && centavos(troco) < 0)
+            avisarPagamentoInferior();
         troco = 0;
-        if (valorPagamento > 0)
-            QMessageBox::information(this, QStringLiteral("Pagamento com dinheiro"),
-                                     QStringLiteral("O valor digitado é inferior ao valor da conta!"));
     }
 
     ui->label_taxadesconto->setText(QString::number(percentual, 'g', 6) + QStringLiteral("%"));

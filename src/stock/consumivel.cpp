@@ -163,7 +163,7 @@ void Consumivel::on_tableView_consumiveis_doubleClicked(const QModelIndex &index
     idConsumivel = modelConsumiveis->index(linhaConsumivel, 0).data().toInt();
     const double antes = modelConsumiveis->index(linhaConsumivel, 4).data().toDouble();
     double valor = antes;
-    alterarValor(&valor, this);
+    alterarValor(&valor, this, 3);
     if (milesimos(valor) == milesimos(antes))
         return;
     if (!QueryUtility::UpdateConsumivelEmbalagem(login, idConsumivel, valor)) {

@@ -154,7 +154,7 @@ void Entrada::on_pushButton_venda_clicked()
 void Entrada::on_pushButton_qtde_clicked()
 {
     double valor = quantidade;
-    if (alterarValor(&valor, this))
+    if (alterarValor(&valor, this, 3))
         quantidade = quantidadeEntrada(valor);
     ui->pushButton_qtde->setText(textoQuantidade(quantidade));
 }

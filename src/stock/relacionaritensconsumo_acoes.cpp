@@ -50,7 +50,7 @@ void RelacionarItensConsumo::on_tableView_ingredientes_doubleClicked(const QMode
     idConsumivel = modelIngredientes->index(linha, 0).data().toInt();
     const double antes = modelIngredientes->index(linha, 4).data().toDouble();
     double valor = antes;
-    if (!alterarValor(&valor, this) || milesimos(valor) == milesimos(antes))
+    if (!alterarValor(&valor, this, 3) || milesimos(valor) == milesimos(antes))
         return;
     if (!GravaQuantidadeConsumivel(idQuantIngr, valor, idConsumivel))
         return;

@@ -5,12 +5,28 @@
 
 #include "janela.h"
 
+#include <QApplication>
+#include <QShortcut>
+
 #include <cmath>
 
 Keypad::Keypad(QWidget *parent) : QDialog(parent, Qt::WindowFlags()), ui(new Ui::Keypad)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
+    // Keys typed on the keyboard act at once: a button's own shortcut animates
+    // its click, and the same key again within that moment is lost ("100"
+    // would be read as "10").
+    for (QPushButton *tecla : findChildren<QPushButton *>()) {
+        const QKeySequence atalho = tecla->shortcut();
+        if (atalho.isEmpty())
+            continue;
+        tecla->setShortcut(QKeySequence());
+        connect(new QShortcut(atalho, this), &QShortcut::activated, tecla, &QAbstractButton::click);
+    }
+    // Enter is the numeric keypad's; Return confirms too.
+    connect(new QShortcut(QKeySequence(Qt::Key_Return), this), &QShortcut::activated,
+            ui->pushButtonKeyEnter, &QAbstractButton::click);
 }
 
 Keypad::~Keypad()
@@ -21,8 +37,18 @@ Keypad::~Keypad()
 void Keypad::setValor(double *v)
 {
     valor = v;
-    texto = (v && *v != 0.0) ? dinheiro(*v) : QString();
-    ShowNumber();
+    if (!v || *v == 0.0)
+        texto.clear();
+    else
+        texto = casas == 2 ? dinheiro(*v) : QString::number(*v, 'f', casas);
+    aceitar();
+}
+
+void Keypad::setCasas(int c)
+{
+    casas = c;
+    if (valor)
+        setValor(valor);
 }
 
 void Keypad::setTexto(const QString &t)
@@ -43,18 +69,47 @@ void Keypad::ShowNumber()
     ui->lcdNumber->display(texto);
 }
 
-void Keypad::digito(QChar d)
+int Keypad::posicoes() const
 {
-    texto.append(d);
+    return texto.size() - texto.count(QLatin1Char('.'));
+}
+
+void Keypad::aceitar()
+{
+    ui->label_aviso->clear();
     ShowNumber();
 }
 
-// No display refresh here: the point shows with the next key that refreshes.
+void Keypad::recusar(const QString &aviso)
+{
+    QApplication::beep();
+    ui->label_aviso->setText(aviso);
+}
+
+void Keypad::digito(QChar d)
+{
+    const int separador = texto.indexOf(QLatin1Char('.'));
+    if (separador >= 0 && texto.size() - separador - 1 >= casas) {
+        recusar(QStringLiteral("Só %1 casas depois da vírgula").arg(casas));
+        return;
+    }
+    if (posicoes() >= ui->lcdNumber->digitCount()) {
+        recusar(QStringLiteral("O visor não tem mais lugar"));
+        return;
+    }
+    texto.append(d);
+    aceitar();
+}
+
 void Keypad::ponto()
 {
-    if (texto.contains(QLatin1Char('.')))
+    if (texto.contains(QLatin1Char('.'))) {
+        recusar(QStringLiteral("O valor já tem vírgula"));
         return;
-    texto.append(texto.isEmpty() ? QStringLiteral("0.") : QStringLiteral("."));
+    }
+    texto.append(texto.isEmpty() || texto == QLatin1String("-") ? QStringLiteral("0.")
+                                                                 : QStringLiteral("."));
+    aceitar();
 }
 
 void Keypad::on_pushButtonKey0_clicked()
@@ -77,7 +132,7 @@ void Keypad::on_pushButtonKey9_clicked() { digito(QLatin1Char('9')); }
 void Keypad::on_pushButtonKeyAC_clicked()
 {
     texto.clear();
-    ShowNumber();
+    aceitar();
 }
 
 void Keypad::on_pushButtonKeyBack_clicked()
@@ -89,7 +144,7 @@ void Keypad::on_pushButtonKeyBack_clicked()
         texto.chop(1);
     if (texto == QLatin1String("-"))
         texto.clear();
-    ShowNumber();
+    aceitar();
 }
 
 void Keypad::on_pushButtonKeyDot_clicked() { ponto(); }
@@ -103,24 +158,33 @@ void Keypad::on_pushButtonKeyEnter_clicked()
     const double v = texto.toDouble(&ok);   // the point is the decimal separator
     if (valor)
         *valor = ok ? v : 0.0;
-    ShowNumber();
-    if (ok)
+    if (ok) {
+        aceitar();
         accept();   // exec() answers Accepted only for a confirmed value
+    } else {
+        ShowNumber();
+        recusar(QStringLiteral("Digite um valor"));
+    }
 }
 
 void Keypad::on_pushButtonKeyReturn_clicked()
 {
-    if (texto.startsWith(QLatin1Char('-')))
+    if (texto.startsWith(QLatin1Char('-'))) {
         texto.remove(0, 1);
-    else
+    } else if (posicoes() >= ui->lcdNumber->digitCount()) {
+        recusar(QStringLiteral("O visor não tem mais lugar"));
+        return;
+    } else {
         texto.prepend(QLatin1Char('-'));
-    ShowNumber();
+    }
+    aceitar();
 }
 
-bool alterarValor(double *valor, QWidget *parent)
+bool alterarValor(double *valor, QWidget *parent, int casas)
 {
     double local = *valor;
     Keypad teclado(parent);
+    teclado.setCasas(casas);
     teclado.setValor(&local);
     teclado.setModal(true);
     teclado.exec();
@@ -131,10 +195,11 @@ bool alterarValor(double *valor, QWidget *parent)
     return true;
 }
 
-double lerValor(double inicial)
+double lerValor(double inicial, int casas)
 {
     double local = inicial;
     Keypad teclado;
+    teclado.setCasas(casas);
     teclado.setValor(&local);
     teclado.setModal(true);
     teclado.exec();

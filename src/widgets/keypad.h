@@ -9,8 +9,12 @@ class Keypad;
 }
 
 // On-screen numeric keypad. It edits a number of its opener: call setValor
-// first; Enter writes the typed value through that pointer and accepts, so
-// exec() answers Accepted only for a confirmed value.
+// first; Enter (the key, or Enter/Return on the keyboard) writes the typed
+// value through that pointer and accepts, so exec() answers Accepted only for
+// a confirmed value. It takes one decimal separator and at most `casas`
+// digits after it (2, money, unless setCasas says otherwise): a key it
+// refuses beeps and says why on the pad, so it never takes an amount other
+// than the one it shows.
 class Keypad : public QDialog
 {
     Q_OBJECT
@@ -20,6 +24,8 @@ public:
     ~Keypad() override;
 
     void setValor(double *valor);
+    // Digits allowed after the separator: 3 for quantities kept in thousandths.
+    void setCasas(int casas);
     void setTexto(const QString &texto);
     QString getTexto() const;
 
@@ -49,15 +55,20 @@ private slots:
 private:
     void digito(QChar d);
     void ponto();
+    // Positions of the display that `texto` takes (the point takes none).
+    int posicoes() const;
+    void aceitar();
+    void recusar(const QString &aviso);
 
     Ui::Keypad *ui;
     QString texto;
     double *valor = nullptr;
+    int casas = 2;
 };
 
 // Edits *valor on a keypad; the result is kept as its absolute value. True when it changed.
-bool alterarValor(double *valor, QWidget *parent = nullptr);
+bool alterarValor(double *valor, QWidget *parent = nullptr, int casas = 2);
 // Reads a value on a keypad starting from `inicial`; returns its absolute value.
-double lerValor(double inicial);
+double lerValor(double inicial, int casas = 2);
 
 #endif

@@ -190,7 +190,8 @@ void TstEstabelecimento::validacaoSalvar_data()
     QTest::newRow("base igual às mesas") << "10" << "5.00" << comanda << erroComanda;
     QTest::newRow("base não numérica") << "A1" << "5.00" << comanda << erroComanda;
     QTest::newRow("couvert vazio") << "11" << "" << couvert << erroCouvert;
-    QTest::newRow("couvert com vírgula") << "11" << "5,50" << couvert << erroCouvert;
+    // One thousand five hundred to some, 1,50 to others: not read.
+    QTest::newRow("couvert milhar sem centavos") << "11" << "1.500" << couvert << erroCouvert;
     QTest::newRow("aceito") << "11" << "5.50" << QStringLiteral("Editar")
                             << QStringLiteral("Dados alterados com sucesso!");
 }
@@ -224,18 +225,27 @@ void TstEstabelecimento::taxasDigitadas_data()
 {
     QTest::addColumn<QString>("servico");
     QTest::addColumn<QString>("condominio");
+    QTest::addColumn<QString>("couvert");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<double>("servicoGravado");
     QTest::addColumn<double>("condominioGravado");
+    QTest::addColumn<double>("couvertGravado");
 
     const QString editar = QStringLiteral("Editar");
-    QTest::newRow("vírgula") << "10,5" << "3,50" << editar << 10.5 << 3.5;
-    QTest::newRow("ponto") << "10.5" << "3.50" << editar << 10.5 << 3.5;
-    QTest::newRow("vazios") << "" << " " << editar << 0.0 << 0.0;
+    QTest::newRow("vírgula") << "10,5" << "3,50" << "5,50" << editar << 10.5 << 3.5 << 5.5;
+    QTest::newRow("ponto") << "10.5" << "3.50" << "5.50" << editar << 10.5 << 3.5 << 5.5;
+    QTest::newRow("vazios") << "" << " " << "0" << editar << 0.0 << 0.0 << 0.0;
+    QTest::newRow("milhares") << "10" << "1.500,00" << "1.500,5" << editar << 10.0 << 1500.0 << 1500.5;
     // Refused, the stored values stay.
-    QTest::newRow("serviço com letras") << "dez" << "3" << QStringLiteral("Taxa Serviço") << 8.0 << 2.0;
-    QTest::newRow("condomínio com letras") << "10" << "3 reais" << QStringLiteral("Taxa Extra Condomínio")
-                                           << 8.0 << 2.0;
+    QTest::newRow("serviço com letras") << "dez" << "3" << "0" << QStringLiteral("Taxa Serviço") << 8.0
+                                        << 2.0 << 4.0;
+    QTest::newRow("condomínio com letras") << "10" << "3 reais" << "0" << QStringLiteral("Taxa Extra Condomínio")
+                                           << 8.0 << 2.0 << 4.0;
+    // One thousand five hundred to some, 1,50 to others: not read.
+    QTest::newRow("condomínio milhar sem centavos") << "10" << "1.500" << "0"
+                                                    << QStringLiteral("Taxa Extra Condomínio") << 8.0 << 2.0 << 4.0;
+    QTest::newRow("couvert milhar sem centavos") << "10" << "3" << "1.500" << QStringLiteral("Valor Couvert")
+                                                 << 8.0 << 2.0 << 4.0;
 }
 
 // What is typed is what is saved: "10,5" was stored as 0 without a word.
@@ -243,14 +253,16 @@ void TstEstabelecimento::taxasDigitadas()
 {
     QFETCH(QString, servico);
     QFETCH(QString, condominio);
+    QFETCH(QString, couvert);
     QFETCH(QString, titulo);
     QFETCH(double, servicoGravado);
     QFETCH(double, condominioGravado);
+    QFETCH(double, couvertGravado);
     lojaPadrao();
-    QVERIFY(db->exec(QStringLiteral("update loja set taxa_servico=8, taxaextra_condo=2")));
+    QVERIFY(db->exec(QStringLiteral("update loja set taxa_servico=8, taxaextra_condo=2, valcouvert='4'")));
     auto tela = abrir();
     preencher(tela.get(), "lineEdit_comanda", QStringLiteral("11"));
-    preencher(tela.get(), "lineEdit_couvert", QStringLiteral("0"));
+    preencher(tela.get(), "lineEdit_couvert", couvert);
     preencher(tela.get(), "lineEdit_taxaservico", servico);
     preencher(tela.get(), "lineEdit_taxaextracondo", condominio);
 
@@ -261,6 +273,7 @@ void TstEstabelecimento::taxasDigitadas()
     QCOMPARE(driver.titulos(), QStringList{titulo});
     QCOMPARE(db->valor(QStringLiteral("select taxa_servico from loja")).toDouble(), servicoGravado);
     QCOMPARE(db->valor(QStringLiteral("select taxaextra_condo from loja")).toDouble(), condominioGravado);
+    QCOMPARE(db->valor(QStringLiteral("select valcouvert from loja")).toDouble(), couvertGravado);
 }
 
 void TstEstabelecimento::salvarAtualizaLojaETags()
@@ -537,7 +550,7 @@ void TstEstabelecimento::recusaMostraAPagina_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valor");
     QTest::newRow("comanda") << "lineEdit_comanda" << "5";
-    QTest::newRow("couvert") << "lineEdit_couvert" << "5,50";
+    QTest::newRow("couvert") << "lineEdit_couvert" << "1.500";
 }
 
 void TstEstabelecimento::recusaMostraAPagina()

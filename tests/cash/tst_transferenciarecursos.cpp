@@ -40,6 +40,8 @@ private slots:
 
     void entregadores();
     void devolucao();
+    void leitura_data();
+    void leitura();
     void recusas_data();
     void recusas();
     void diaComercial_data();
@@ -119,13 +121,39 @@ void TstTransferenciaRecursos::devolucao()
     QCOMPARE(m_db->contar("transferencia"), 4);
 }
 
+// The amount as the cashier types it, with a comma or a point for the cents.
+void TstTransferenciaRecursos::leitura_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("vírgula") << "1,5" << "1.50";
+    QTest::newRow("milhar com centavos") << "1.500,00" << "1500.00";
+    QTest::newRow("milhar sem ponto") << "1500,00" << "1500.00";
+    QTest::newRow("ponto decimal") << "1500.5" << "1500.50";
+    QTest::newRow("com R$") << "R$ 12,34" << "12.34";
+}
+
+void TstTransferenciaRecursos::leitura()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    TransferenciaRecursos t;
+    t.show();
+    QCOMPARE(gravar(t, 1, 1, digitado), QString());
+    QCOMPARE(m_db->valor("select group_concat(valor) from transferencia").toString(), gravado);
+    QCOMPARE(filho<QLabel>(&t, "label_saldo")->text(), gravado);
+}
+
 void TstTransferenciaRecursos::recusas_data()
 {
     QTest::addColumn<int>("operacao");
     QTest::addColumn<int>("entregador");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("vírgula") << 1 << 1 << "1,5" << "Corrija valor digitado!";
+    // One thousand five hundred to some, 1,50 to others: not read.
+    QTest::newRow("milhar sem centavos") << 1 << 1 << "1.500" << "Corrija valor digitado!";
+    QTest::newRow("três casas") << 1 << 1 << "12,345" << "Corrija valor digitado!";
+    QTest::newRow("letras") << 1 << 1 << "12a" << "Corrija valor digitado!";
     QTest::newRow("vazio") << 1 << 1 << "" << "Corrija valor digitado!";
     QTest::newRow("sem entregador") << 1 << 0 << "5" << "Selecione operação e/ou entregador!";
     QTest::newRow("sem operação") << 0 << 1 << "5" << "Selecione operação e/ou entregador!";

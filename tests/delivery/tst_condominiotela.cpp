@@ -55,6 +55,7 @@ private slots:
     void clique();
     void gravarVerifica_data();
     void gravarVerifica();
+    void gravar_data();
     void gravar();
     void gravarFalha();
     void apagar();
@@ -161,7 +162,10 @@ void TstCondominioTela::gravarVerifica_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("aviso");
     QTest::newRow("nome vazio") << "lineEdit_nome" << "" << "Digite o nome do Condomínio!!!";
-    QTest::newRow("vírgula") << "lineEdit_valor" << "7,5" << "Erro na digitação de valor!!!";
+    // One thousand five hundred to some, 1,50 to others: not read.
+    QTest::newRow("milhar sem centavos") << "lineEdit_valor" << "1.500" << "Erro na digitação de valor!!!";
+    QTest::newRow("extra com três casas") << "lineEdit_extra" << "0,125"
+                                          << "Erro na digitação de valor extra!!!";
     QTest::newRow("valor vazio") << "lineEdit_valor" << "" << "Erro na digitação de valor!!!";
     QTest::newRow("extra") << "lineEdit_extra" << "x" << "Erro na digitação de valor extra!!!";
     QTest::newRow("percentual") << "lineEdit_perc" << "1.2.3" << "Erro na digitação de percentual!!!";
@@ -189,24 +193,39 @@ void TstCondominioTela::gravarVerifica()
     QCOMPARE(tela.findChild<QLineEdit *>(campo)->text(), texto);
 }
 
+// The fee and the extra as staff type them, with a comma or a point for the cents.
+void TstCondominioTela::gravar_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("gravados");
+    QTest::newRow("ponto") << "7.5" << "0.25" << "7.50|3.00|0.25";
+    QTest::newRow("vírgula") << "7,5" << "0,25" << "7.50|3.00|0.25";
+    QTest::newRow("milhar com centavos") << "1.500,00" << "1.000,5" << "1500.00|3.00|1000.50";
+    QTest::newRow("milhar sem ponto") << "1500.5" << "R$ 2,25" << "1500.50|3.00|2.25";
+}
+
 void TstCondominioTela::gravar()
 {
+    QFETCH(QString, valor);
+    QFETCH(QString, extra);
+    QFETCH(QString, gravados);
     Condominio tela;
     auto *lista = filho<QTableView>(&tela, "tableView_condominio");
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_mostrartodos"), Qt::LeftButton);
     clicar(lista, QStringLiteral("Jardim do Sol"));
     filho<QLineEdit>(&tela, "lineEdit_nome")->setText(QStringLiteral("Jardim do Sol II"));
     filho<QLineEdit>(&tela, "lineEdit_numero")->setText(QStringLiteral("22"));
-    filho<QLineEdit>(&tela, "lineEdit_valor")->setText(QStringLiteral("7.5"));
+    filho<QLineEdit>(&tela, "lineEdit_valor")->setText(valor);
     filho<QLineEdit>(&tela, "lineEdit_perc")->setText(QStringLiteral("3"));
-    filho<QLineEdit>(&tela, "lineEdit_extra")->setText(QStringLiteral("0.25"));
+    filho<QLineEdit>(&tela, "lineEdit_extra")->setText(extra);
     ModalDriver driver;
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_gravar"), Qt::LeftButton);
     QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
 
     QCOMPARE(db->valor("select concat_ws('|', nome_condo, numero, valor, percentual, extra,"
                        " log_nu_sequencial) from condominio where id_condominio=2").toString(),
-             QStringLiteral("Jardim do Sol II|22|7.50|3.00|0.25|5003"));
+             QStringLiteral("Jardim do Sol II|22|%1|5003").arg(gravados));
     QCOMPARE(nomes(lista), QStringList{"Jardim do Sol II"});
     // The opener gets the saved condominium back, under its new name.
     QCOMPARE(tela.getIdCondominio(), 2);

@@ -71,6 +71,7 @@ private slots:
     void escolhaRua();
     void gravarRecusas_data();
     void gravarRecusas();
+    void gravarNovo_data();
     void gravarNovo();
     void gravarNomeRepetido();
     void ruasInternas();
@@ -224,7 +225,11 @@ void TstNovoCondominio::gravarRecusas_data()
     QTest::addColumn<bool>("rua");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("vírgula") << "1,5" << "0" << "Novo" << "1" << true << "Valor de entrega" << "Corrija valor!";
+    // One thousand five hundred to some, 1,50 to others: not read.
+    QTest::newRow("milhar sem centavos") << "1.500" << "0" << "Novo" << "1" << true << "Valor de entrega"
+                                         << "Corrija valor!";
+    QTest::newRow("extra com três casas") << "1.5" << "0,125" << "Novo" << "1" << true
+                                          << "Valor de entrega" << "Corrija valor extra!";
     QTest::newRow("extra vazio") << "1.5" << "" << "Novo" << "1" << true << "Valor de entrega"
                                  << "Corrija valor extra!";
     QTest::newRow("sem nome") << "1.5" << "0" << "" << "1" << true << "Cadastrar Novo Condomínio"
@@ -263,14 +268,29 @@ void TstNovoCondominio::gravarRecusas()
     QCOMPARE(db->contar("condominio"), antes);
 }
 
+// The fee and the extra as staff type them, with a comma or a point for the cents.
+void TstNovoCondominio::gravarNovo_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("gravados");
+    QTest::newRow("ponto") << "1.5" << "0.75" << "1.50|2.00|0.75";
+    QTest::newRow("vírgula") << "1,5" << "0,75" << "1.50|2.00|0.75";
+    QTest::newRow("milhar com centavos") << "1.500,00" << "1.000,5" << "1500.00|2.00|1000.50";
+    QTest::newRow("milhar sem ponto") << "1500.5" << "R$ 2,25" << "1500.50|2.00|2.25";
+}
+
 void TstNovoCondominio::gravarNovo()
 {
+    QFETCH(QString, valor);
+    QFETCH(QString, extra);
+    QFETCH(QString, gravados);
     auto t = abrir();
     clicar(filho<QTableView>(t.get(), "tableView_ruascidade"), 2, QStringLiteral("Avenida Brasil"));
     filho<QLineEdit>(t.get(), "lineEdit_nomecondo")->setText(QStringLiteral("Torre Única"));
     filho<QLineEdit>(t.get(), "lineEdit_numero")->setText(QStringLiteral("300"));
-    filho<QLineEdit>(t.get(), "lineEdit_valorCondo")->setText(QStringLiteral("1.5"));
-    filho<QLineEdit>(t.get(), "lineEdit_extraCondo")->setText(QStringLiteral("0.75"));
+    filho<QLineEdit>(t.get(), "lineEdit_valorCondo")->setText(valor);
+    filho<QLineEdit>(t.get(), "lineEdit_extraCondo")->setText(extra);
     filho<QLineEdit>(t.get(), "lineEdit_PercCondo")->setText(QStringLiteral("2"));
     ModalDriver driver;
     QTest::mouseClick(filho<QPushButton>(t.get(), "pushButton_gravar"), Qt::LeftButton);
@@ -278,14 +298,14 @@ void TstNovoCondominio::gravarNovo()
 
     QCOMPARE(db->valor("select concat_ws('|', log_nu_sequencial, nome_condo, numero, valor, percentual,"
                        " extra) from condominio where nome_condo='Torre Única'").toString(),
-             QStringLiteral("5002|Torre Única|300|1.50|2.00|0.75"));
+             QStringLiteral("5002|Torre Única|300|") + gravados);
     const int id = db->valor("select id_condominio from condominio where nome_condo='Torre Única'").toInt();
     QCOMPARE(t->getIdCondominio(), id);
     QCOMPARE(t->getNomeCondominio(), QStringLiteral("Torre Única"));
     QCOMPARE(filho<QLineEdit>(t.get(), "lineEdit_nomecondominio")->text(), QStringLiteral("Torre Única"));
     QCOMPARE(filho<QLineEdit>(t.get(), "lineEdit_nomecondo")->text(), QString());
     QCOMPARE(filho<QLabel>(t.get(), "label_ruacondo")->text(), QString());
-    QCOMPARE(filho<QLineEdit>(t.get(), "lineEdit_valorCondo")->text(), QStringLiteral("1.5"));
+    QCOMPARE(filho<QLineEdit>(t.get(), "lineEdit_valorCondo")->text(), valor);
 }
 
 void TstNovoCondominio::gravarNomeRepetido()

@@ -219,7 +219,8 @@ void TstFechamentoPagamento::dinheiroAbaixoDaConta()
     QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento com dinheiro"));
     QCOMPARE(driver.textos().last(), QStringLiteral("O valor digitado é inferior ao valor da conta!"));
     QCOMPARE(textoDe(d.data(), "label_troco"), QStringLiteral("0.00"));
-    QCOMPARE(textoDe(d.data(), "label_pagamento"), QStringLiteral("50.00"));
+    // Refused: the payment shows what it showed before.
+    QCOMPARE(textoDe(d.data(), "label_pagamento"), QStringLiteral("0.00"));
 }
 
 void TstFechamentoPagamento::dividido_data()

@@ -149,7 +149,7 @@ void TstDialogos::keypadTeclas_data()
 
     QTest::newRow("zero mostra vazio") << 0.0 << "" << "" << 0.0;
     QTest::newRow("valor com duas casas") << 12.5 << "" << "12.50" << 12.5;
-    QTest::newRow("digita depois do valor") << 12.5 << "3" << "12.503" << 12.503;
+    QTest::newRow("terceira casa depois do valor") << 12.5 << "3" << "12.50" << 12.5;
     QTest::newRow("AC antes de digitar") << 12.5 << "A3" << "3" << 3.0;
     QTest::newRow("zero à esquerda ignorado") << 0.0 << "00" << "" << 0.0;
     QTest::newRow("zero depois de dígito") << 0.0 << "10" << "10" << 10.0;
@@ -212,7 +212,6 @@ void TstDialogos::keypadEnter()
     QCOMPARE(k.result() == QDialog::Accepted, fecha);
 }
 
-// A shortcut "animates" the click: the key takes effect a moment later.
 void TstDialogos::keypadAtalhos()
 {
     double v = 0.0;
