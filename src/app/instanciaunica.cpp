@@ -3,11 +3,14 @@
 #include "app/registro.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QtDebug>
 
 InstanciaUnica::InstanciaUnica(const QString &pasta)
-    : m_pasta(QDir::toNativeSeparators(pasta)), m_trava(QDir(pasta).filePath(nomeArquivo()))
+    : m_pasta(QDir::toNativeSeparators(pasta)),
+      m_arquivo(QDir(pasta).filePath(nomeArquivo())),
+      m_trava(m_arquivo)
 {
     // A running copy keeps its lock for as long as it runs, days included:
     // only a lock whose process is gone is stale.
@@ -16,8 +19,16 @@ InstanciaUnica::InstanciaUnica(const QString &pasta)
 
 bool InstanciaUnica::adquirir(QWidget *pai)
 {
-    if (m_trava.tryLock(0))
+    // A copy that ends normally removes its lock file; one found here and
+    // still taken is the lock of a copy that is gone.
+    const bool deixada = QFileInfo::exists(m_arquivo);
+    if (m_trava.tryLock(0)) {
+        m_tomada = deixada;
+        if (m_tomada)
+            qCWarning(lcApp) << "instância única: a cópia anterior não terminou normalmente;"
+                                " trava retomada em" << m_pasta;
         return true;
+    }
     if (m_trava.error() != QLockFile::LockFailedError) {
         qCWarning(lcApp) << "instância única: sem arquivo de trava em" << m_pasta
                          << "erro" << int(m_trava.error());

@@ -19,12 +19,18 @@ public:
     // lock file (then nothing is guarded and the copy runs). False, after a
     // box saying so, when another copy already runs in the folder.
     bool adquirir(QWidget *pai = nullptr);
+    // After adquirir: the lock this copy holds was left by a copy that did not
+    // end normally, and taken over. False on a first start and after a copy
+    // that ended normally (it let go of its lock).
+    bool tomadaDeCopiaCaida() const { return m_tomada; }
 
     static QString nomeArquivo() { return QStringLiteral("pdv.lock"); }
 
 private:
     QString m_pasta;
+    QString m_arquivo;
     QLockFile m_trava;
+    bool m_tomada = false;
 };
 
 #endif

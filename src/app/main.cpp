@@ -4,6 +4,7 @@
 #include "app/principal.h"
 #include "core/registro.h"
 #include "core/globais.h"
+#include "core/inicioestacao.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
 #include "widgets/janelanatela.h"
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
     InstanciaUnica instancia(QDir::currentPath());
     if (!instancia.adquirir())
         return 1;
+    InicioEstacao::desta().definirQuedaAnterior(instancia.tomadaDeCopiaCaida());
     gInicioPrograma = QDateTime::currentDateTime();
     // A login runs the main window of its session until the user leaves it.
     Login::setAberturaPrincipal([] {

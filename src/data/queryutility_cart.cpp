@@ -110,3 +110,16 @@ bool QueryUtility::LerCartUsuario(Login *, int idUsuario, QSqlQueryModel *model)
     query.bindValue(QStringLiteral(":id"), idUsuario);
     return executarNoModelo(query, model);
 }
+
+bool QueryUtility::ApagarCartOutrasEstacoes(int idUsuario, const QString &hostname)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "delete from cart where id_usuario=:id and not (hostname <=> :hostname)"));
+    query.bindValue(QStringLiteral(":id"), idUsuario);
+    query.bindValue(QStringLiteral(":hostname"), hostname);
+    if (query.exec())
+        return true;
+    qCDebug(lcDados) << "ApagarCartOutrasEstacoes" << query.lastError().text();
+    return false;
+}

@@ -18,6 +18,8 @@ namespace QueryUtility {
     // Lines of one group (one `hora`) of a user, on any station.
     void LerCartHora(int idUsuario, int hora, QSqlQueryModel *model);
     bool LerCartUsuario(Login *, int idUsuario, QSqlQueryModel *model);
+    // Deletes the user's lines on every station but `hostname`.
+    bool ApagarCartOutrasEstacoes(int idUsuario, const QString &hostname);
 
 } // namespace QueryUtility
 

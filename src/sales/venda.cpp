@@ -7,7 +7,6 @@
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cardapio.h"
-#include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
@@ -119,13 +118,7 @@ Venda::Venda(Login *login, QWidget *parent)
                                  ui->comboBox_tamanho_2, ui->lineEdit_filtrar_2,
                                  ui->label_maxsel_2);
 
-    // The logged user's cart starts empty at every station.
-    QueryUtility::DeleteIdTable(gIdUsuario, QStringLiteral("cart"), QStringLiteral("id_usuario"));
-    QueryUtility::LerCart(gHostName, modelCart);
-    montaCarrinho(modelCart, ui->tableWidget_carrinho_2);
-    tela = 1;
-    calculaTotalCarrinho();
-    AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+    iniciarCarrinho();
 
     // Printers and the routing of each print place on this station.
     montarImpressoras();

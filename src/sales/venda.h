@@ -94,6 +94,7 @@ private:
 public:
     void montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela);
     void calculaTotalCarrinho();
+    void iniciarCarrinho();
     void cart_apagaitem(const QModelIndexList &selecao);
     bool aplicaPromocaoQuantidade(int idPedido);
     void lerEntregaGratis();

@@ -4,6 +4,7 @@
 #include "ui_venda.h"
 
 #include "core/globais.h"
+#include "core/inicioestacao.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cart.h"
@@ -13,6 +14,7 @@
 #include "sales/regrascarrinho.h"
 #include "widgets/delegates.h"
 
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,6 +120,35 @@ void Venda::montaCarrinho(QSqlQueryModel *model, QTableWidget *tabela)
     tabela->setItemDelegateForColumn(3, new NumberFormatDelegate(this));
     tabela->setItemDelegateForColumn(4, new NumberFormatDelegate(this));
     tabela->resizeColumnsToContents();
+}
+
+// The logged user's cart starts empty at every station. After a copy of the
+// program that did not end normally, the lines the user left on this station
+// are a sale that was not saved (a saved one takes its lines with it): they
+// are put back, with a word, the first time the user opens the screen.
+void Venda::iniciarCarrinho()
+{
+    const bool devolver = InicioEstacao::desta().devolverCarrinho(gIdUsuario);
+    if (devolver)
+        QueryUtility::ApagarCartOutrasEstacoes(gIdUsuario, gHostName);
+    else
+        QueryUtility::DeleteIdTable(gIdUsuario, QStringLiteral("cart"),
+                                    QStringLiteral("id_usuario"));
+    QueryUtility::LerCart(gHostName, modelCart);
+    montaCarrinho(modelCart, ui->tableWidget_carrinho_2);
+    tela = 1;
+    calculaTotalCarrinho();
+    AtualizaTotal(tela, ui->label_total_2, ui->label_valorentrega_2, ui->label_valor_2);
+    if (!devolver || modelCart->rowCount() == 0)
+        return;
+    qCInfo(lcVendas) << "carrinho da sessão anterior devolvido:" << modelCart->rowCount()
+                     << "linhas";
+    QMessageBox::warning(this, QStringLiteral("Venda não gravada"),
+                         QStringLiteral("O programa não foi fechado normalmente (queda de energia "
+                                        "ou programa interrompido) e a venda que estava no "
+                                        "carrinho não foi gravada.\n\nOs itens dessa venda "
+                                        "voltaram ao carrinho: confira-os e finalize a venda, "
+                                        "ou apague-os."));
 }
 
 void Venda::calculaTotalCarrinho()

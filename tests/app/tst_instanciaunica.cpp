@@ -1,5 +1,6 @@
 // One copy of the program per station folder: a second copy says that one is
-// already running and ends; the first keeps running.
+// already running and ends; the first keeps running. A copy that takes over
+// the lock of one that did not end normally knows it.
 
 #include "app/instanciaunica.h"
 #include "support/modaldriver.h"
@@ -48,6 +49,7 @@ void TstInstanciaUnica::segundaCopia()
         ModalDriver driver;
         InstanciaUnica primeira(pasta.path());
         QVERIFY(primeira.adquirir());
+        QVERIFY(!primeira.tomadaDeCopiaCaida());
         verificarRecusada(pasta.path());
         // Another folder is another station's copy.
         InstanciaUnica vizinha(outra.path());
@@ -58,6 +60,7 @@ void TstInstanciaUnica::segundaCopia()
     ModalDriver driver;
     InstanciaUnica depois(pasta.path());
     QVERIFY(depois.adquirir());
+    QVERIFY(!depois.tomadaDeCopiaCaida());
     QVERIFY(driver.registros().isEmpty());
 }
 
@@ -93,6 +96,7 @@ void TstInstanciaUnica::programaAberto()
     ModalDriver driver;
     InstanciaUnica seguinte(pasta.path());
     QVERIFY(seguinte.adquirir());
+    QVERIFY(seguinte.tomadaDeCopiaCaida());
     QVERIFY(driver.registros().isEmpty());
 }
 

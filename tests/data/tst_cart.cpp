@@ -21,6 +21,7 @@ private slots:
     void linhaSemCatalogoNaoAparece();
     void grupoPorHora();
     void cartDoUsuario();
+    void apagarOutrasEstacoes();
     void novaHoraCart_data();
     void novaHoraCart();
 
@@ -196,6 +197,23 @@ void TstCart::cartDoUsuario()
     QCOMPARE(quantidades, (QList<int>{3, 2, 1}));
     QCOMPARE(model.index(2, 5).data().toInt(), 2);
     QCOMPARE(model.index(2, 6).data().toDouble(), 8.0);
+}
+
+// The user's lines on every other station go, a line with no station too;
+// this station's and the other users' stay.
+void TstCart::apagarOutrasEstacoes()
+{
+    QVERIFY(linha(1, m_pizza, 1, QStringLiteral("aqui"), QStringLiteral("CAIXA1"), m_agora));
+    QVERIFY(linha(1, m_pizza, 1, QStringLiteral("salao"), QStringLiteral("SALAO"), m_agora));
+    QVERIFY(linha(2, m_pizza, 1, QStringLiteral("outro"), QStringLiteral("SALAO"), m_agora));
+    QVERIFY(m_db->exec(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde, obs, hora,"
+                                      " preco, hostname) values (1, 10, 1, 'sem', 0, 1, NULL)")));
+    QVERIFY(QueryUtility::ApagarCartOutrasEstacoes(1, QStringLiteral("CAIXA1")));
+    QSqlQuery q(QStringLiteral("select obs from cart order by obs"));
+    QStringList ficaram;
+    while (q.next())
+        ficaram << q.value(0).toString();
+    QCOMPARE(ficaram, (QStringList{"aqui", "outro"}));
 }
 
 void TstCart::novaHoraCart_data()
