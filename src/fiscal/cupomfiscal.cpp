@@ -20,7 +20,8 @@ CupomFiscal::CupomFiscal(Login *login, QWidget *pai) : m_sessao(login), m_pai(pa
 }
 
 bool CupomFiscal::emitirPedido(Login *login, int idPedido, const EnderecoImpressora &impressora,
-                               bool imprimir, const QString &documento, bool avisarServidor)
+                               bool imprimir, const QString &documento, bool avisarServidor,
+                               CupomEmitido *emitido)
 {
     CupomFiscal cupom(login);
     cupom.setPedido(idPedido);
@@ -30,6 +31,8 @@ bool CupomFiscal::emitirPedido(Login *login, int idPedido, const EnderecoImpress
     if (!cupom.aceitarDocumento(documento.trimmed()))
         return false;
     cupom.emitir();
+    if (emitido)
+        *emitido = cupom.m_emitido;
     return true;
 }
 

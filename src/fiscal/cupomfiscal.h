@@ -2,6 +2,7 @@
 #define CUPOMFISCAL_H
 
 #include "data/tiposimpressao.h"
+#include "fiscal/cupomemitido.h"
 
 #include <QCoreApplication>
 #include <QSqlQueryModel>
@@ -35,11 +36,18 @@ public:
     // true once the emission started, false when the device was busy or the
     // document was refused (its box was shown). `avisarServidor` off where
     // the caller holds a transaction and tells the print server after it.
+    // `emitido`, when given, gets the coupon the device issued (none: empty).
     static bool emitirPedido(Login *login, int idPedido, const EnderecoImpressora &impressora,
-                             bool imprimir, const QString &documento, bool avisarServidor);
+                             bool imprimir, const QString &documento, bool avisarServidor,
+                             CupomEmitido *emitido = nullptr);
     // Cancels the order's coupon (order viewer, sales screen); the boxes
     // tell what failed and the cancellation receipt is queued.
     static void cancelarPedido(Login *login, int idPedido, const EnderecoImpressora &impressora);
+    // Cancels on the device a coupon whose sale was undone after its
+    // emission: nothing of it is in the database, so no row is read or
+    // written and nothing printed; the cancellation's file is kept in the
+    // coupon folder. No box: false with the device's reason in `motivo`.
+    static bool cancelarEmitido(const CupomEmitido &cupom, QString *motivo);
 
     // The order, with its coupon rows read (again after an emission or a
     // cancellation).
@@ -103,6 +111,12 @@ private:
     // failed (the box `titulo`/`texto` was shown).
     bool registrarDocumento(const QString &base64, const QString &data, bool linhaPrimeiro,
                             const QString &titulo, const QString &texto, QString *caminho);
+    // The file of a document the device returned (Base64, cut at a NUL),
+    // named by its key in the coupon folder; false when it was not written.
+    // `nome` gets the file's name without its suffix (empty: no key).
+    static bool gravarDocumento(const QString &base64, QString *nome, QString *caminho);
+    // Keeps the coupon just issued as m_emitido, with its cancellation.
+    void guardarEmitido(const QString &chave);
     void imprimirCupom(bool podeEmitir);
     bool enfileirar(const QString &caminho, int tipo);
     // The order's coupon rows set to status 0; a refused write is told and audited.
@@ -125,6 +139,7 @@ private:
     bool m_avisarServidor = true;
     // The last emission was issued but not kept: nothing is printed for it.
     bool m_semRegistro = false;
+    CupomEmitido m_emitido;   // of the last emission
 };
 
 #endif

@@ -143,3 +143,40 @@ int CupomFiscal::cancelar()
     lerCupons();
     return 0;
 }
+
+bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
+{
+    qCDebug(lcSat) << "CupomFiscal::cancelarEmitido" << cupom.chave;
+    if (satOcupado) {
+        *motivo = tr("SAT Ocupado!");
+        return false;
+    }
+    satOcupado = true;
+    bool cancelado = false;
+    if (cupom.biblioteca == 1) {
+        const int codigo = tCFeCancelarParametrizado_SAT_Daruma(cupom.documento, cupom.chave);
+        cancelado = codigo == 1;
+        if (!cancelado) {
+            const QString texto = textoRetornoDaruma(codigo);
+            *motivo = texto.isEmpty() ? tr("retorno %1").arg(codigo) : texto;
+        }
+    } else if (cupom.biblioteca == 2) {
+        const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
+        const RespostaSat r = lerRespostaSat(CancelarUltimaVenda(
+            sessaoSat, cupom.codigoAtivacao, cupom.chave, cupom.pedidoCancelamento));
+        cancelado = r.codigo == 7000;
+        if (cancelado) {
+            // The cancellation's document is kept with the coupon's.
+            QString nome, caminho;
+            if (!gravarDocumento(r.documento, &nome, &caminho))
+                qCWarning(lcSat) << "cancelamento do cupom" << cupom.chave << "sem arquivo";
+        } else {
+            *motivo = (mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n') + r.mensagem)
+                          .trimmed();
+        }
+    } else {
+        *motivo = kSatSemBiblioteca;
+    }
+    satOcupado = false;
+    return cancelado;
+}

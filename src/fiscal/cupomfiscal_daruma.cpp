@@ -198,6 +198,7 @@ int CupomFiscal::emitirDaruma()
     passo(rInfoEstendida_SAT_Daruma(QStringLiteral("4"), &chave), "rInfoEstendida_SAT_Daruma");
     passo(rInfoEstendida_SAT_Daruma(QStringLiteral("3"), &data), "rInfoEstendida_SAT_Daruma");
     const QString nome = nomeArquivoCupom(chave);
+    guardarEmitido(nome);
     if (!QueryUtility::GravarSatVenda(m_sessao, id, nome, data, 1)) {
         // The device issued it: it is never cancelled for this.
         qCWarning(lcSat) << "cupom Daruma emitido e não registrado, pedido" << id;

@@ -60,6 +60,7 @@ bool CupomFiscal::emitirOcupando(bool imprimir)
 
 bool CupomFiscal::emitirNaBiblioteca(bool imprimir)
 {
+    m_emitido = CupomEmitido();
     if (gSatAtivo == 0)
         return false;      // no device library: nothing can be issued
     if (gSatAtivo != 2)
@@ -70,43 +71,84 @@ bool CupomFiscal::emitirNaBiblioteca(bool imprimir)
     return ok;
 }
 
+namespace {
+
+// A document the device returned (Base64, cut at a NUL) and its file's name,
+// its key as nomeArquivoCupom makes it (empty: no key).
+struct DocumentoSat
+{
+    QByteArray bytes;
+    QString nome;
+};
+
+DocumentoSat lerDocumentoSat(const QString &base64)
+{
+    DocumentoSat d;
+    d.bytes = QByteArray::fromBase64(base64.toLatin1());
+    const int nul = d.bytes.indexOf('\0');
+    if (nul >= 0)
+        d.bytes.truncate(nul);
+    QDomDocument doc;
+    doc.setContent(d.bytes);
+    d.nome = nomeArquivoCupom(
+        lerAtributo(doc, doc.documentElement(), QStringLiteral("infCFe"), QStringLiteral("Id")));
+    return d;
+}
+
+bool gravarArquivo(const QByteArray &bytes, const QString &caminho)
+{
+    QSaveFile arquivo(caminho);
+    const bool gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Text)
+                         && arquivo.write(bytes) == bytes.size() && arquivo.commit();
+    if (!gravado)
+        qCWarning(lcSat) << "Open the file for writing failed" << arquivo.errorString();
+    return gravado;
+}
+
+} // namespace
+
+bool CupomFiscal::gravarDocumento(const QString &base64, QString *nome, QString *caminho)
+{
+    const DocumentoSat d = lerDocumentoSat(base64);
+    *nome = d.nome;
+    *caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, d.nome);
+    return !d.nome.isEmpty() && gravarArquivo(d.bytes, *caminho);
+}
+
 bool CupomFiscal::registrarDocumento(const QString &base64, const QString &data,
                                      bool linhaPrimeiro, const QString &titulo,
                                      const QString &texto, QString *caminho)
 {
-    QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    QDomDocument doc;
-    doc.setContent(bytes);
-    const QString chave = lerAtributo(doc, doc.documentElement(), QStringLiteral("infCFe"),
-                                      QStringLiteral("Id"));
-    const QString nome = nomeArquivoCupom(chave);
-    *caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, nome);
-
-    const auto gravarArquivo = [&]() {
-        QSaveFile arquivo(*caminho);
-        const bool gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Text)
-                             && arquivo.write(bytes) == bytes.size() && arquivo.commit();
-        if (!gravado)
-            qCWarning(lcSat) << "Open the file for writing failed" << arquivo.errorString();
-        return gravado;
-    };
+    const DocumentoSat d = lerDocumentoSat(base64);
+    *caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, d.nome);
     const auto gravarLinha = [&]() {
-        return QueryUtility::GravarSatVenda(m_sessao, m_idPedido, nome, data, 1);
+        return QueryUtility::GravarSatVenda(m_sessao, m_idPedido, d.nome, data, 1);
     };
-    bool ok = !nome.isEmpty();
+    bool ok = !d.nome.isEmpty();
     if (ok && linhaPrimeiro)
-        ok = gravarLinha() && gravarArquivo();
+        ok = gravarLinha() && gravarArquivo(d.bytes, *caminho);
     else if (ok)
-        ok = gravarArquivo() && gravarLinha();
+        ok = gravarArquivo(d.bytes, *caminho) && gravarLinha();
     if (!ok) {
         QueryUtility::GravarAuditoria(
-            QStringLiteral("Cupom %1 do pedido %2 não registrado").arg(nome).arg(m_idPedido));
-        QMessageBox::critical(m_pai, titulo, texto.arg(nome));
+            QStringLiteral("Cupom %1 do pedido %2 não registrado").arg(d.nome).arg(m_idPedido));
+        QMessageBox::critical(m_pai, titulo, texto.arg(d.nome));
     }
     return ok;
+}
+
+void CupomFiscal::guardarEmitido(const QString &chave)
+{
+    m_emitido = CupomEmitido();
+    if (chave.isEmpty())
+        return;
+    m_emitido.chave = chave;
+    m_emitido.biblioteca = gSatAtivo;
+    m_emitido.documento = somenteNumeros(m_documento);
+    if (gSatAtivo == 2) {
+        m_emitido.codigoAtivacao = codigoAtivacao();
+        m_emitido.pedidoCancelamento = cancelamento(true, chave);
+    }
 }
 
 bool CupomFiscal::emitirSat()
@@ -136,5 +178,6 @@ bool CupomFiscal::emitirSat()
                             tr("Cupom %1 emitido, mas não registrado! Avise o administrador."),
                             &caminho))
         m_semRegistro = true;
+    guardarEmitido(QFileInfo(caminho).completeBaseName());
     return true;
 }

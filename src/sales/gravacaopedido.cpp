@@ -10,6 +10,7 @@
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
+#include "fiscal/cupomfiscal.h"
 #include "orders/pedidosmesa.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
@@ -127,24 +128,18 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
     }
 
     // Every write is checked: after a failed one nothing more runs, and the
-    // whole sale is undone.
+    // whole sale is undone. The coupon comes last, so that no failed write
+    // can leave one for a sale that is not kept.
     bool pronto = gravarPedido() && gravarCashback() && gravarParcelas() && gravarPagamentos()
                   && gravarLinhas() && baixarEstoque() && apagarCart();
     if (pronto && d.tela == 2 && !m_servicos->aplicarPromocao(m_idPedido))
         pronto = falhar(ErroBanco);
-    if (pronto && gSatAtivo != 0 && !d.contaAberto && d.tela != 2) {
-        if (m_servicos->emitirCupom(m_idPedido, d))
-            m_cupomEmitido = true;
-        else
-            pronto = falhar(CupomNaoIniciado);
-    }
     if (pronto && !filaImpressao(d.temImpressora))
         pronto = falhar(ErroBanco);
-    // A transaction the server undid (deadlock) fails here too.
-    bool commitFalhou = false;
+    pronto = pronto && emitirCupom();
+    // A transaction the server undid (deadlock) or a lost connection fails here.
     if (pronto && !db.commit()) {
         qCWarning(lcVendas) << "FinalizarVenda: commit" << db.lastError().text();
-        commitFalhou = true;
         pronto = falhar(ErroBanco);
     }
 
@@ -154,14 +149,10 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
         // After the rollback, or the audit lines would go with it.
         if (!m_auditoria.isEmpty())
             QueryUtility::GravarAuditoria(m_auditoria);
-        if (m_cupomEmitido)
-            QueryUtility::GravarAuditoria(
-                QStringLiteral("FinalizarVenda: %1, pedido %2 com cupom emitido")
-                    .arg(commitFalhou ? QStringLiteral("commit falhou")
-                                      : QStringLiteral("venda desfeita"))
-                    .arg(m_idPedido));
+        desfazerCupom();
         return Falhou;
     }
+    m_cupom = CupomEmitido();   // committed with its sale: nothing to undo
 
     avisarServidorImpressao(d.prt);
     if (segundosCamposDiferentes(d.prt, d.prt2))
@@ -413,6 +404,45 @@ bool GravacaoPedido::apagarCart()
         return falhar(ErroBanco);
     }
     return true;
+}
+
+bool GravacaoPedido::emitirCupom()
+{
+    const DadosVenda &d = m_dados;
+    if (gSatAtivo == 0 || d.contaAberto || d.tela == 2)
+        return true;
+    // Its rows (the coupon's record, its receipt job) join the transaction.
+    return m_servicos->emitirCupom(m_idPedido, d, &m_cupom) || falhar(CupomNaoIniciado);
+}
+
+// Only the commit can fail once the coupon was issued.
+void GravacaoPedido::desfazerCupom()
+{
+    if (!m_cupom.emitido())
+        return;
+    m_cupomCancelado = CupomFiscal::cancelarEmitido(m_cupom, &m_motivoCupom);
+    qCWarning(lcVendas) << "FinalizarVenda: pedido" << m_idPedido << "desfeito, cupom"
+                        << m_cupom.chave << (m_cupomCancelado ? "cancelado" : "não cancelado");
+    QueryUtility::GravarAuditoria(
+        QStringLiteral("FinalizarVenda: commit falhou, pedido %1, cupom %2 %3")
+            .arg(m_idPedido)
+            .arg(m_cupom.chave,
+                 m_cupomCancelado ? QStringLiteral("cancelado")
+                                  : QStringLiteral("não cancelado: %1").arg(m_motivoCupom)));
+}
+
+QString GravacaoPedido::avisoCupom() const
+{
+    if (!m_cupom.emitido())
+        return QString();
+    if (m_cupomCancelado)
+        return QStringLiteral("A venda não foi gravada e o cupom fiscal %1, emitido para ela, "
+                              "foi cancelado no SAT.")
+            .arg(m_cupom.chave);
+    return QStringLiteral("A venda não foi gravada, mas o cupom fiscal %1, emitido para ela, não "
+                          "foi cancelado no SAT:\n%2\nCancele o cupom %1 no SAT antes da próxima "
+                          "venda, ou avise o administrador.")
+        .arg(m_cupom.chave, m_motivoCupom);
 }
 
 // The print jobs of the sale (their printers were read before the save), in one statement.

@@ -3,12 +3,13 @@
 
 // Turns this station's cart into an order: the order row (or the table's open
 // order, or a chosen consignment order), cashback, order lines, instalments,
-// payments, stock, the cart's removal and the print jobs, in one transaction
-// on the default connection. No widget and no message box: the outcome says
-// what went wrong and the caller shows it.
+// payments, stock, the cart's removal, the print jobs and, last of all, the
+// fiscal coupon, in one transaction on the default connection. No widget and
+// no message box: the outcome says what went wrong and the caller shows it.
 
 #include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
+#include "fiscal/cupomemitido.h"
 
 #include <QDateTime>
 #include <QList>
@@ -80,7 +81,8 @@ public:
     // Quantity promotions of a table order; false when its write failed.
     virtual bool aplicarPromocao(int idPedido) = 0;
     // Starts the fiscal coupon; false when the emission did not start.
-    virtual bool emitirCupom(int idPedido, const DadosVenda &dados) = 0;
+    // `emitido` gets the coupon the device issued (none: left empty).
+    virtual bool emitirCupom(int idPedido, const DadosVenda &dados, CupomEmitido *emitido) = 0;
 };
 
 class GravacaoPedido
@@ -111,6 +113,12 @@ public:
     QStringList itensEmFalta() const { return m_itensEmFalta; }
     // The delivery fee after the save (0 for an order picked up at the counter).
     double taxaEntrega() const { return m_dados.taxaEntrega; }
+    // A coupon issued for a sale then undone (its commit refused) is
+    // cancelled on the device; its key, and whether that worked.
+    QString cupomDesfeito() const { return m_cupom.chave; }
+    bool cupomCancelado() const { return m_cupomCancelado; }
+    // What the cashier is told of that coupon; empty when there was none.
+    QString avisoCupom() const;
 
 private:
     // Payments in this cashier's name go into their open cash session.
@@ -126,6 +134,9 @@ private:
     bool baixarEstoque();
     bool apagarCart();
     bool filaImpressao(bool gaveta);
+    bool emitirCupom();
+    // After the rollback: the coupon of the undone sale is cancelled.
+    void desfazerCupom();
     bool falhar(Falha falha);
 
     Login *m_login;
@@ -136,7 +147,9 @@ private:
     Falha m_falha = Nenhuma;
     QStringList m_itensEmFalta;
     qint64 m_primeiraLinha = 0;   // id of this save's first order line
-    bool m_cupomEmitido = false;
+    CupomEmitido m_cupom;   // issued in this save
+    bool m_cupomCancelado = false;
+    QString m_motivoCupom;   // why its cancellation failed
     QString m_auditoria;   // written once the transaction is undone
     QueryUtility::InicioVenda m_inicio;   // read before the transaction
 };

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+struct CupomEmitido;
 class Login;
 class QAmqpClient;
 class QComboBox;
@@ -485,9 +486,9 @@ protected:
     // The table and comanda chooser (Mesa, in venda_mesas.cpp); table number 0 is no choice.
     virtual EscolhaMesa abrirMesa(int numMesa, const QString &nomeComanda);
     // The fiscal coupon of a saved order (venda_gravacao.cpp); false when the
-    // emission did not start.
+    // emission did not start. `emitido` gets the coupon the device issued.
     virtual bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
-                                  const QString &cpf);
+                                  const QString &cpf, CupomEmitido *emitido);
     // Cancels the order's fiscal coupon (venda_despacho.cpp); the dialog shows
     // its own messages.
     virtual void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,

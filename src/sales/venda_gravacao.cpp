@@ -41,10 +41,10 @@ class Venda::Servicos : public ServicosGravacao
 public:
     explicit Servicos(Venda *venda) : v(venda) {}
     bool aplicarPromocao(int idPedido) override { return v->aplicaPromocaoQuantidade(idPedido); }
-    bool emitirCupom(int idPedido, const DadosVenda &dados) override
+    bool emitirCupom(int idPedido, const DadosVenda &dados, CupomEmitido *emitido) override
     {
         return v->emitirNotaFiscal(idPedido, dados.valorItens, dados.prt, dados.imprimirCupom,
-                                   dados.cpf);
+                                   dados.cpf, emitido);
     }
 
 private:
@@ -141,6 +141,12 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
         default:
             break;   // the fiscal code has shown its own message
         }
+        const QString avisoCupom = gravacao.avisoCupom();
+        if (gravacao.cupomCancelado())
+            QMessageBox::information(this, QStringLiteral("Cupom Fiscal"), avisoCupom);
+        else if (!avisoCupom.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Erro no Cancelamento do Cupom"),
+                                  avisoCupom);
         if (retirarBalcao)
             taxaEntrega = 0;
         return resultado;
@@ -187,7 +193,7 @@ void Venda::on_checkBox_imprimircupom_clicked()
 // The order save holds its transaction around the emission and tells the
 // print server after its commit.
 bool Venda::emitirNotaFiscal(int idPedido, double, const QString &prt, bool imprimir,
-                             const QString &cpf)
+                             const QString &cpf, CupomEmitido *emitido)
 {
-    return CupomFiscal::emitirPedido(login, idPedido, prt, imprimir, cpf, false);
+    return CupomFiscal::emitirPedido(login, idPedido, prt, imprimir, cpf, false, emitido);
 }

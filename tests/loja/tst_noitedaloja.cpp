@@ -521,11 +521,13 @@ void TstNoiteDaLoja::vendaComCupom()
 
     imprimirFila(LojaDoDia::hostCaixa());
     const QByteArray balcao = m_balcao->novo();
-    // The coupon's receipt (its key in the QR code), then the counter ticket.
+    // The counter ticket, then the coupon's receipt (its key in the QR code):
+    // the coupon is the save's last step.
     QVERIFY(balcao.contains("Cupom Fiscal Eletronico-SAT"));
     QVERIFY(balcao.contains(m_chave.mid(3).toLatin1()));
     QVERIFY(balcao.contains("Total R$ 55.00"));
-    QVERIFY(balcao.indexOf("Cupom Fiscal Eletronico-SAT") < balcao.indexOf("Soma dos itens: R$ 55.00"));
+    QVERIFY(balcao.contains("Soma dos itens: R$ 55.00"));
+    QVERIFY(balcao.indexOf("Soma dos itens: R$ 55.00") < balcao.indexOf("Cupom Fiscal Eletronico-SAT"));
     m_cozinha->lerTudo(100);
     QCOMPARE(m_db->contar("fila_impressao"), 0);
     // The dish's ingredients and the can leave the stock with the sale.

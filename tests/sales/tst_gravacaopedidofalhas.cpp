@@ -13,8 +13,6 @@
 #include "support/gravacaopedidoteste.h"
 #include "support/testdatabase.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -87,7 +85,8 @@ void TstGravacaoPedidoFalhas::escritaRecusada_data()
     QTest::newRow("item esgotado sai do cardápio") << "preco" << "before update" << 0 << false;
     QTest::newRow("carrinho") << "cart" << "before delete" << 0 << false;
     QTest::newRow("trabalhos de impressão") << "fila_impressao" << "before insert" << 0 << false;
-    QTest::newRow("trabalhos de impressão depois do cupom")
+    // The coupon comes after the print jobs: none is emitted.
+    QTest::newRow("trabalhos de impressão com SAT ativo")
         << "fila_impressao" << "before insert" << 0 << true;
     QTest::newRow("cashback usado") << "cashback" << "before update" << 0 << false;
     QTest::newRow("cashback ganho") << "cashback" << "before insert" << 0 << false;
@@ -140,17 +139,14 @@ void TstGravacaoPedidoFalhas::escritaRecusada()
     GravacaoPedido g(nullptr, d, &s);
     QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
     QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
-    QCOMPARE(s.cupons, cupom ? 1 : 0);
+    QCOMPARE(s.cupons, 0);
     nadaDaVenda(2.0);
     QCOMPARE(m_db->contar("cashback"), 1);
     QCOMPARE(m_db->contar("cashback", "idPedido=1 and dataUso=0"), 1);
     QCOMPARE(m_db->contar("clienteCash"), 1);
     QCOMPARE(m_db->contar("mesa"), 0);
     QCOMPARE(m_db->valor("select ativo from preco where id_preco=4").toInt(), 1);
-    // A coupon emitted for a sale that is gone is left on record.
-    QCOMPARE(m_db->contar("auditoria", QString("descricao='FinalizarVenda: venda desfeita, pedido"
-                                               " %1 com cupom emitido'").arg(g.idPedido())),
-             cupom ? 1 : 0);
+    QCOMPARE(m_db->contar("auditoria", "descricao like 'FinalizarVenda: %cupom%'"), 0);
     QCOMPARE(Conexao::mensagemFalhaGravacao("padrão"), QStringLiteral("padrão"));
 
     gatilhos.desfazer();
@@ -274,16 +270,7 @@ void TstGravacaoPedidoFalhas::conexaoPerdidaDesfazTudo()
                        " (4, 0, 0, 5, 1)"));
     pizza();
     ServicosTeste s;
-    s.aoEmitir = [&] {
-        const qlonglong id = m_db->valor("select connection_id()").toLongLong();
-        QSqlQuery kill(QSqlDatabase::database(outra));
-        QVERIFY(kill.exec(QString("kill %1").arg(id)));
-        QVERIFY(QTest::qWaitFor([&] {
-            QSqlQuery lista(QSqlDatabase::database(outra));
-            lista.exec(QString("select count(*) from information_schema.processlist where id=%1").arg(id));
-            return lista.next() && lista.value(0).toInt() == 0;
-        }, 10000));
-    };
+    s.aoEmitir = [&] { QVERIFY(derrubarConexao(*m_db, outra)); };
     gSatAtivo = 1;
     DadosVenda d = balcao();
     d.linhas = lerCarrinho();

@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "sales/venda.h"
 #include "support/filho.h"
+#include "support/gravacaopedidoteste.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
@@ -21,11 +22,30 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
+
+// The sales screen whose connection is lost once its coupon is out.
+class VendaQuedaAposCupom : public VendaTeste
+{
+public:
+    using VendaTeste::VendaTeste;
+    std::function<void()> aoEmitir;
+
+protected:
+    bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
+                          const QString &cpf, CupomEmitido *emitido) override
+    {
+        const bool iniciado = VendaTeste::emitirNotaFiscal(idPedido, valor, prt, imprimir, cpf,
+                                                           emitido);
+        aoEmitir();
+        return iniciado;
+    }
+};
 
 } // namespace
 
@@ -39,11 +59,18 @@ private slots:
 
     void balcao_data();
     void balcao();
+    void commitRecusado_data();
+    void commitRecusado();
 
 private:
+    // Two drinks in the cart of a counter sale paid in cash with this
+    // document, the receipt asked for.
+    void venderBalcao(VendaTeste *v, const QString &cpf);
+
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
     std::unique_ptr<SatPadraoLocal> m_sat;
+    QString m_outra;   // another connection to the same database
     // The coupon printer's station; what it got counts from init on.
     ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
 };
@@ -54,6 +81,8 @@ void TstVendaCupom::initTestCase()
     QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
     m_db = m_venda.db();
     QVERIFY(m_servidor.ok());
+    m_outra = m_db->abrirOutraConexao(QStringLiteral("dba"));
+    QVERIFY(!m_outra.isEmpty());
     QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
     QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro),
              qPrintable(erro));
@@ -97,6 +126,23 @@ void TstVendaCupom::cleanup()
     ::satOcupado = false;
 }
 
+void TstVendaCupom::venderBalcao(VendaTeste *v, const QString &cpf)
+{
+    auto *modos = filho<QComboBox>(v, "comboBox_atendimento");
+    modos->setCurrentIndex(modos->findText(QStringLiteral("Balcão")));
+    emit modos->activated(modos->currentIndex());
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                       " hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
+    v->carregarCarrinho();
+    Venda::ResultadoFechamento dinheiro;
+    dinheiro.contaFechada = true;
+    dinheiro.modoPagto = 1;
+    // The tax number and the print box of the bill-closing dialog.
+    dinheiro.cpf = cpf;
+    dinheiro.imprimirCupom = true;
+    v->fechamento = dinheiro;
+}
+
 void TstVendaCupom::balcao_data()
 {
     QTest::addColumn<QString>("cpf");
@@ -131,19 +177,7 @@ void TstVendaCupom::balcao()
 
     auto v = m_venda.tela();
     QCOMPARE(gDirCupons, m_sat->pastaCupons());
-    auto *modos = filho<QComboBox>(v.get(), "comboBox_atendimento");
-    modos->setCurrentIndex(modos->findText(QStringLiteral("Balcão")));
-    emit modos->activated(modos->currentIndex());
-    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
-                       " hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
-    v->carregarCarrinho();
-    Venda::ResultadoFechamento dinheiro;
-    dinheiro.contaFechada = true;
-    dinheiro.modoPagto = 1;
-    // The tax number and the print box of the bill-closing dialog.
-    dinheiro.cpf = cpf;
-    dinheiro.imprimirCupom = true;
-    v->fechamento = dinheiro;
+    venderBalcao(v.get(), cpf);
 
     ModalDriver driver;
     for (int i = 0; i < titulos.size(); ++i)
@@ -188,6 +222,54 @@ void TstVendaCupom::balcao()
     QCOMPARE(inf.firstChildElement("total").firstChildElement("vCFe").text(),
              QStringLiteral("12.00"));
     QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"EnviarDadosVenda"});
+}
+
+void TstVendaCupom::commitRecusado_data()
+{
+    QTest::addColumn<QByteArray>("roteiro");   // of the stand-in, JSON
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("texto");        // "%1": the coupon's key
+    QTest::newRow("cupom cancelado")
+        << QByteArray("{}") << "Cupom Fiscal"
+        << "A venda não foi gravada e o cupom fiscal %1, emitido para ela, foi cancelado no SAT.";
+    QTest::newRow("cancelamento recusado")
+        << QByteArray(R"({"CancelarUltimaVenda":{"codigo":"07007","mensagem":"Bloqueado"}})")
+        << "Erro no Cancelamento do Cupom"
+        << "A venda não foi gravada, mas o cupom fiscal %1, emitido para ela, não foi cancelado"
+           " no SAT:\n07007-SAT bloqueado pela SEFAZ\nBloqueado\nCancele o cupom %1 no SAT"
+           " antes da próxima venda, ou avise o administrador.";
+}
+
+// The station loses its connection once the coupon is out: the sale is not
+// kept, the coupon is cancelled on the device, and the cashier is told both,
+// the coupon by its key.
+void TstVendaCupom::commitRecusado()
+{
+    QFETCH(QByteArray, roteiro);
+    QFETCH(QString, titulo);
+    QFETCH(QString, texto);
+    QVERIFY(m_sat->roteiro().definir(QJsonDocument::fromJson(roteiro).object()));
+    auto v = m_venda.tela<VendaQuedaAposCupom>();
+    v->aoEmitir = [&] { QVERIFY(GravacaoTeste::derrubarConexao(*m_db, m_outra)); };
+    venderBalcao(v.get(), QStringLiteral("529.982.247-25"));
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"),
+                      Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{"Vendas", titulo}));
+    QCOMPARE(m_sat->roteiro().funcoes(), (QStringList{"EnviarDadosVenda", "CancelarUltimaVenda"}));
+    const QString chave = m_sat->roteiro().chamadas().at(1).value(3);
+    QVERIFY(QFile::exists(QStringLiteral("%1/%2.xml").arg(gDirCupons, chave)));
+    QCOMPARE(driver.textos().value(1), texto.arg(chave));
+    QVERIFY(!::satOcupado);
+    QCOMPARE(m_db->contar("pedido") + m_db->contar("sat_venda") + m_db->contar("fila_impressao"),
+             0);
+    QCOMPARE(m_db->contar("cart"), 1);
+    // Nothing was printed or told to the print server.
+    QCOMPARE(m_servidor.avisos(), QByteArrayList());
 }
 
 QTEST_MAIN(TstVendaCupom)

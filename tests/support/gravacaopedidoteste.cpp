@@ -4,14 +4,29 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_cart.h"
+#include "fiscal/cupomfiscal.h"
 #include "testdatabase.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTest>
 
 namespace GravacaoTeste {
 
 const QString kEstacao = QStringLiteral("caixa-1");
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
+
+bool ServicosTeste::emitirCupom(int idPedido, const DadosVenda &dados, CupomEmitido *emitido)
+{
+    ++cupons;
+    const bool iniciado = real ? CupomFiscal::emitirPedido(nullptr, idPedido, dados.prt, false,
+                                                           dados.cpf, false, emitido)
+                               : cupom;
+    if (aoEmitir)
+        aoEmitir();
+    return iniciado;
+}
 
 bool iniciarBanco(TestDatabase &db, QString *erro)
 {
@@ -93,6 +108,19 @@ bool pizza(TestDatabase &db)
         " values (3, 1, 1, 'sem cebola', 1000, 40, 'caixa-1', 1),"
         " (3, 2, 1, '', 1000, 50, 'caixa-1', 1), (3, 4, 2, '', 1000, 4, 'caixa-1', 1),"
         " (7, 5, 1, '', 1001, 6, 'caixa-1', 1)");
+}
+
+bool derrubarConexao(TestDatabase &db, const QString &outra)
+{
+    const qlonglong id = db.valor("select connection_id()").toLongLong();
+    QSqlQuery kill(QSqlDatabase::database(outra));
+    if (!kill.exec(QString("kill %1").arg(id)))
+        return false;
+    return QTest::qWaitFor([&] {
+        QSqlQuery lista(QSqlDatabase::database(outra));
+        lista.exec(QString("select count(*) from information_schema.processlist where id=%1").arg(id));
+        return lista.next() && lista.value(0).toInt() == 0;
+    }, 10000);
 }
 
 int contarTudo(TestDatabase &db)

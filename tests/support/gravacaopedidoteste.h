@@ -26,20 +26,18 @@ public:
     bool promocao = true;
     bool cupom = true;
     int cupons = 0;
-    std::function<void()> aoEmitir;
+    std::function<void()> aoEmitir;   // after the emission
 
     bool aplicarPromocao(int idPedido) override
     {
         promocoes << idPedido;
         return promocao;
     }
-    bool emitirCupom(int, const DadosVenda &) override
-    {
-        ++cupons;
-        if (aoEmitir)
-            aoEmitir();
-        return cupom;
-    }
+    // Through the coupon's own code and this station's device library
+    // (SatPadraoLocal) when `real`; else scripted by `cupom`.
+    bool real = false;
+
+    bool emitirCupom(int idPedido, const DadosVenda &dados, CupomEmitido *emitido) override;
 };
 
 // Once per test case: the catalogue, the two printers and cashier 3's open
@@ -58,6 +56,9 @@ DadosVenda balcao();
 // A half-and-half pizza (40/50) with one border (4 x 2), hora 1000, and
 // another user's drink on the same station.
 bool pizza(TestDatabase &db);
+// Kills the station's connection from `outra` (another connection to the
+// same server) and waits until the server has let it go; false when it did not.
+bool derrubarConexao(TestDatabase &db, const QString &outra);
 // Rows of everything a sale writes (order, lines, payments, instalments,
 // print jobs, cashback).
 int contarTudo(TestDatabase &db);

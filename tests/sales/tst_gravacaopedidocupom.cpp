@@ -1,0 +1,279 @@
+// The order save with the fiscal coupon on this station's SAT (the standard
+// stand-in library): the coupon is its last step, so a write refused before
+// it emits nothing, and a commit refused after it cancels the coupon on the
+// device, or names it when the device will not cancel it.
+
+#include "core/globais.h"
+#include "data/conexao.h"
+#include "fiscal/bibliotecasat.h"
+#include "sales/gravacaopedido.h"
+#include "support/gatilhofalha.h"
+#include "support/gravacaopedidoteste.h"
+#include "support/modaldriver.h"
+#include "support/pedidocupom.h"
+#include "support/satteste.h"
+#include "support/testdatabase.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace GravacaoTeste;
+
+class TstGravacaoPedidoCupom : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void filaRecusadaNaoEmiteCupom();
+    void emitidoEGravado();
+    void commitRecusado_data();
+    void commitRecusado();
+    void commitRecusadoDaruma_data();
+    void commitRecusadoDaruma();
+
+private:
+    // The cart as a counter sale with the customer's CPF.
+    static DadosVenda vendaComCpf();
+    // The emission runs for real and the connection is lost right after it.
+    void quedaAposCupom(ServicosTeste *s);
+    // The documents in the coupon folder: root tag ("CFe", "CFeCanc") by file
+    // name without its suffix.
+    QMap<QString, QString> documentosNaPasta() const;
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<SatPadraoLocal> m_sat;
+    QString m_outra;
+};
+
+void TstGravacaoPedidoCupom::initTestCase()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
+    QString erro;
+    QVERIFY2(iniciarBanco(*m_db, &erro), qPrintable(erro));
+    QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
+    // Cash is SAT payment code 01.
+    QVERIFY(m_db->exec(QStringList{
+        "delete from modo_pag", "delete from sat_modpag",
+        "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
+        " (1, 'Dinheiro', 1, 1, 1)",
+        "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1)"}));
+    m_outra = m_db->abrirOutraConexao(QStringLiteral("dba"));
+    QVERIFY(!m_outra.isEmpty());
+}
+
+void TstGravacaoPedidoCupom::init()
+{
+    QVERIFY(iniciarVenda(*m_db));
+    QVERIFY(m_db->exec("delete from sat_venda"));
+    m_sat.reset(new SatPadraoLocal);
+    QVERIFY(m_sat->ok());
+    ::satOcupado = false;
+    QVERIFY(GravacaoTeste::pizza(*m_db));
+}
+
+void TstGravacaoPedidoCupom::cleanup()
+{
+    encerrarVenda();
+    m_sat.reset();
+    ::satOcupado = false;
+}
+
+DadosVenda TstGravacaoPedidoCupom::vendaComCpf()
+{
+    DadosVenda d = balcao();
+    d.cpf = QStringLiteral("529.982.247-25");
+    d.linhas = lerCarrinho();
+    return d;
+}
+
+void TstGravacaoPedidoCupom::quedaAposCupom(ServicosTeste *s)
+{
+    s->real = true;
+    s->aoEmitir = [this] { QVERIFY(derrubarConexao(*m_db, m_outra)); };
+}
+
+QMap<QString, QString> TstGravacaoPedidoCupom::documentosNaPasta() const
+{
+    QMap<QString, QString> documentos;
+    const QDir pasta(m_sat->pastaCupons());
+    for (const QFileInfo &info : pasta.entryInfoList(QDir::Files)) {
+        QFile arquivo(info.filePath());
+        QDomDocument doc;
+        if (arquivo.open(QIODevice::ReadOnly) && doc.setContent(&arquivo))
+            documentos.insert(info.completeBaseName(), doc.documentElement().tagName());
+    }
+    return documentos;
+}
+
+// The print jobs go before the coupon: when their write is refused the
+// device is never called, and nothing of the sale stays.
+void TstGravacaoPedidoCupom::filaRecusadaNaoEmiteCupom()
+{
+    GatilhosFalha gatilhos(*m_db);
+    QVERIFY(gatilhos.criar("fila_impressao", "before insert"));
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    s.real = true;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
+    QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
+    QCOMPARE(s.cupons, 0);
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList());
+    QVERIFY(documentosNaPasta().isEmpty());
+    QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+    QVERIFY(g.avisoCupom().isEmpty());
+}
+
+// The coupon's record joins the sale's transaction and is committed with it,
+// after the print jobs.
+void TstGravacaoPedidoCupom::emitidoEGravado()
+{
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    s.real = true;
+    s.aoEmitir = [&] {
+        // The tickets are queued already when the device is called.
+        QCOMPARE(m_db->contar("fila_impressao"), 2);
+    };
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"EnviarDadosVenda"});
+    const QMap<QString, QString> documentos = documentosNaPasta();
+    QCOMPARE(QStringList(documentos.values()), QStringList{"CFe"});
+    QCOMPARE(m_db->valor(QString("select nomearquivo from sat_venda where pedido=%1 and status=1")
+                             .arg(g.idPedido()))
+                 .toString(),
+             documentos.firstKey());
+    QVERIFY(g.cupomDesfeito().isEmpty());
+    QVERIFY(g.avisoCupom().isEmpty());
+}
+
+void TstGravacaoPedidoCupom::commitRecusado_data()
+{
+    QTest::addColumn<QByteArray>("roteiro");   // of the stand-in, JSON
+    QTest::addColumn<QStringList>("chamadas");
+    QTest::addColumn<bool>("cancelado");
+    QTest::addColumn<QStringList>("documentos");   // root tags in the coupon folder
+    QTest::addColumn<QStringList>("caixas");       // boxes of the emission
+    QTest::addColumn<QString>("aviso");            // "%1": the coupon's key
+
+    QTest::newRow("cancelado no SAT")
+        << QByteArray("{}") << QStringList{"EnviarDadosVenda", "CancelarUltimaVenda"} << true
+        << QStringList{"CFe", "CFeCanc"} << QStringList()
+        << "A venda não foi gravada e o cupom fiscal %1, emitido para ela, foi cancelado no SAT.";
+    QTest::newRow("cancelamento recusado")
+        << QByteArray(R"({"CancelarUltimaVenda":{"codigo":"07099","mensagem":"Falha interna"}})")
+        << QStringList{"EnviarDadosVenda", "CancelarUltimaVenda"} << false
+        << QStringList{"CFe"} << QStringList()
+        << "A venda não foi gravada, mas o cupom fiscal %1, emitido para ela, não foi cancelado"
+           " no SAT:\n07099-Erro desconhecido no cancelamento\nFalha interna\nCancele o cupom %1"
+           " no SAT antes da próxima venda, ou avise o administrador.";
+    // The device refused the sale: there is no coupon to cancel.
+    QTest::newRow("cupom recusado")
+        << QByteArray(R"({"EnviarDadosVenda":{"codigo":"06010","mensagem":"Rejeicao"}})")
+        << QStringList{"EnviarDadosVenda"} << false << QStringList()
+        << QStringList{"Erro em EnviarDadosVenda", "Cupom Fiscal"} << QString();
+}
+
+// The connection is lost once the coupon is out: the commit is refused,
+// nothing of the sale stays, and the coupon is cancelled on the device
+// (without the database), or named for a person to cancel.
+void TstGravacaoPedidoCupom::commitRecusado()
+{
+    QFETCH(QByteArray, roteiro);
+    QFETCH(QStringList, chamadas);
+    QFETCH(bool, cancelado);
+    QFETCH(QStringList, caixas);
+    QFETCH(QString, aviso);
+    QFETCH(QStringList, documentos);
+    QVERIFY(m_sat->roteiro().definir(QJsonDocument::fromJson(roteiro).object()));
+    const DadosVenda d = vendaComCpf();
+    ServicosTeste s;
+    quedaAposCupom(&s);
+    ModalDriver driver;
+    for (int i = 0; i < caixas.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), caixas);
+    QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
+    QVERIFY(Conexao::transacaoPerdida());
+    QVERIFY(!::satOcupado);
+    QCOMPARE(m_sat->roteiro().funcoes(), chamadas);
+    QCOMPARE(g.cupomCancelado(), cancelado);
+
+    const QMap<QString, QString> pasta = documentosNaPasta();
+    QStringList raizes = pasta.values();
+    raizes.sort();
+    QCOMPARE(raizes, documentos);
+    const QString chave = pasta.key(QStringLiteral("CFe"));
+    QCOMPARE(g.cupomDesfeito(), chave);
+    QCOMPARE(g.avisoCupom(), aviso.isEmpty() ? QString() : aviso.arg(chave));
+    if (chamadas.size() > 1) {
+        // The coupon just issued, by its key, with its cancellation request.
+        const QStringList cancelamento = m_sat->roteiro().chamadas().at(1);
+        QCOMPARE(cancelamento.value(3), chave);
+        QVERIFY(cancelamento.value(4).contains(QStringLiteral("chCanc=\"%1\"").arg(chave)));
+    }
+
+    QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+}
+
+void TstGravacaoPedidoCupom::commitRecusadoDaruma_data()
+{
+    QTest::addColumn<int>("retorno");   // of the framework's cancellation
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("cancelado") << 1
+                               << "A venda não foi gravada e o cupom fiscal CFe123, emitido para"
+                                  " ela, foi cancelado no SAT.";
+    QTest::newRow("recusado")
+        << -130
+        << "A venda não foi gravada, mas o cupom fiscal CFe123, emitido para ela, não foi"
+           " cancelado no SAT:\nCFe já Aberto\nCancele o cupom CFe123 no SAT antes da próxima"
+           " venda, ou avise o administrador.";
+}
+
+// The same through the Daruma framework: its cancellation by the key and the
+// customer's document, as the coupon was opened with.
+void TstGravacaoPedidoCupom::commitRecusadoDaruma()
+{
+    QFETCH(int, retorno);
+    QVERIFY(BibliotecasSat::instalar(BibliotecasSat::daruma(),
+                                     qEnvironmentVariable("PDV_SAT_PASTA"), "libDarumaFramework"));
+    QVERIFY(localizarBibliotecaSat());
+    QCOMPARE(gSatAtivo, 1);
+    QVERIFY(m_sat->roteiro().definir(QJsonObject{
+        {"rInfoEstendida_SAT_Daruma", QJsonObject{{"chave", "CFe123"}}},
+        {"tCFeCancelarParametrizado_SAT_Daruma", QJsonObject{{"retorno", retorno}}}}));
+    const DadosVenda d = vendaComCpf();
+    ServicosTeste s;
+    quedaAposCupom(&s);
+
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
+    QCOMPARE(m_sat->roteiro().chamadas().constLast(),
+             (QStringList{"tCFeCancelarParametrizado_SAT_Daruma", "52998224725", "CFe123"}));
+    QCOMPARE(g.cupomDesfeito(), QStringLiteral("CFe123"));
+    QCOMPARE(g.cupomCancelado(), retorno == 1);
+    QTEST(g.avisoCupom(), "aviso");
+    QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
+}
+
+QTEST_MAIN(TstGravacaoPedidoCupom)
+#include "tst_gravacaopedidocupom.moc"
