@@ -14,6 +14,7 @@
 #include "support/usuariosfixture.h"
 
 #include <QJsonObject>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -46,6 +47,8 @@ private slots:
     void alertaQueFalhaTentaDeNovo();
     void alertaRecusadaParaUmGerente_data();
     void alertaRecusadaParaUmGerente();
+    void tickDentroDoEnvio_data();
+    void tickDentroDoEnvio();
     void consumoUmaVezPorLinha();
     void soParaOCaixa();
 
@@ -274,6 +277,63 @@ void TstPrincipalTarefasDiarias::alertaRecusadaParaUmGerente()
     EstadoPrincipal(*p).tasksTimeout();
     EstadoPrincipal(*outro).tasksTimeout();
     QCOMPARE(alertas().size(), 5);
+}
+
+void TstPrincipalTarefasDiarias::tickDentroDoEnvio_data()
+{
+    QTest::addColumn<bool>("recusada");
+    QTest::addColumn<QString>("diaDepois");   // the row after the run
+    QTest::newRow("chat recusado") << true << "2025-03-10:1,5";
+    QTest::newRow("enviada devagar") << false << "2025-03-10";
+}
+
+// The tasks timer fires while Bia's message waits on Telegram: that tick does
+// nothing (no second alert, no day taken as done). When her chat refuses it,
+// the run leaves the day open with Ana and Eva served, and the next tick of
+// this station gives Bia hers.
+void TstPrincipalTarefasDiarias::tickDentroDoEnvio()
+{
+    QFETCH(bool, recusada);
+    QFETCH(QString, diaDepois);
+    const QString dia = QStringLiteral("select valor from config where tag=77");
+    const QString ana = QStringLiteral("111: Data: 10/03/2025");
+    const QString bia = QStringLiteral("222: Data: 10/03/2025");
+    const QString eva = QStringLiteral("555: Data: 10/03/2025");
+    m_api->responderOk(QStringLiteral("sendMessage"), QJsonObject{{QStringLiteral("message_id"), 1}});
+    if (recusada)
+        m_api->responder(QStringLiteral("sendMessage"), 400,
+                         R"({"ok":false,"error_code":400,"description":"Bad Request: chat not found"})", -1);
+    else
+        m_api->responder(QStringLiteral("sendMessage"), 200, R"({"ok":true,"result":{"message_id":2}})", -1);
+
+    auto p = caixa();
+    QTimer &timer = EstadoPrincipal(*p).timerTarefas();
+    // Bia's reply is held until the timer has fired inside her send.
+    int disparos = 0;
+    connect(&timer, &QTimer::timeout, p.get(), [&] {
+        if (++disparos == 1)
+            m_api->liberar();
+    });
+    bool iniciado = false;
+    m_api->aoReceber([&](const ServidorTelegram::Requisicao &r) {
+        if (!iniciado && r.parametros.value(QStringLiteral("chat_id")) == QLatin1String("222")) {
+            iniciado = true;
+            timer.start(0);
+        }
+    });
+    EstadoPrincipal(*p).tasksTimeout();
+    timer.stop();
+    m_api->aoReceber({});
+    QVERIFY(disparos > 0);
+    QCOMPARE(alertas(), (QStringList{ana, bia, eva}));
+    QCOMPARE(m_db->valor(dia).toString(), diaDepois);
+
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(alertas(), recusada ? (QStringList{ana, bia, eva, bia}) : (QStringList{ana, bia, eva}));
+    QCOMPARE(m_db->valor(dia).toString(), QStringLiteral("2025-03-10"));
 }
 
 // Each order line once in the log, whatever the restarts and stations, and
