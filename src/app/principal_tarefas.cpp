@@ -210,8 +210,9 @@ void Principal::tarefasDiarias(const QDate &hoje)
         return;
 
     if (diaConsumo != hoje) {
+        // One batch a tick: a pass over a long history never holds the window.
         ConsumoEstoque consumo;
-        switch (consumo.executarDia(hoje)) {
+        switch (consumo.loteDoDia(hoje)) {
         case ConsumoEstoque::Feito:
             qCInfo(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens() << "linhas,"
                           << consumo.ingredientes() << "ingredientes";
@@ -219,6 +220,10 @@ void Principal::tarefasDiarias(const QDate &hoje)
             break;
         case ConsumoEstoque::JaFeito:
             diaConsumo = hoje;
+            break;
+        case ConsumoEstoque::EmCurso:
+            qCDebug(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens()
+                           << "linhas; segue no próximo tick";
             break;
         case ConsumoEstoque::Adiado:
             break;

@@ -2,6 +2,7 @@
 #include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "stock/consumoestoque.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "support/estacaoteste.h"
@@ -50,6 +51,7 @@ private slots:
     void tickDentroDoEnvio_data();
     void tickDentroDoEnvio();
     void consumoUmaVezPorLinha();
+    void consumoUmLotePorTick();
     void soParaOCaixa();
 
 private:
@@ -373,6 +375,32 @@ void TstPrincipalTarefasDiarias::consumoUmaVezPorLinha()
              (QStringList{"1=10.000", "3=5.000"}));
     QCOMPARE(m_db->valor("select valor from config where tag=78").toString(),
              QStringLiteral("2025-03-11"));
+}
+
+// A first run over more lines than a batch: each tick logs one batch, in a
+// transaction of its own; the tick of the last batch marks the day.
+void TstPrincipalTarefasDiarias::consumoUmLotePorTick()
+{
+    const int lote = ConsumoEstoque::kLinhasPorLote;
+    const qint64 hora = kNoite.toSecsSinceEpoch() - 3600;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, horario) values (1, 16, %1)").arg(hora),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
+                       " select 1, 1, %1, 1, 1, 45 from seq_1_to_%2").arg(hora).arg(2 * lote + 1)}));
+    const QString dia = QStringLiteral("select valor from config where tag=78");
+    auto p = caixa();
+    for (int tick = 1; tick <= 2; ++tick) {
+        EstadoPrincipal(*p).tasksTimeout();
+        QCOMPARE(m_db->contar("relatorio_itens"), tick * lote);
+        QCOMPARE(m_db->valor("select @@in_transaction").toInt(), 0);
+        QCOMPARE(m_db->valor(dia).toString(), QString());
+    }
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
+    QCOMPARE(m_db->contar("relatorio_ingredientes"), 2 * lote + 1);
+    QCOMPARE(m_db->valor(dia).toString(), QStringLiteral("2025-03-10"));
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
 }
 
 // Another role's window runs no daily job.
