@@ -35,8 +35,9 @@ Resultado marcar(int tag, const QDate &dia, QString *erro, QString *anterior = n
 // A job whose work is no database write (a message) cannot hold its row's
 // lock while it works (no network call inside a transaction). Its turn is a
 // named lock of the server instead, held by the station's session for as long
-// as this lives: a second run (another station's) finds it taken and leaves
-// the job to its next tick; the server drops it if the station goes.
+// as this lives: a second run (another station's, or one inside it on this
+// station) finds it taken and leaves the job to its next tick; the server
+// drops it if the station goes.
 class Vez
 {
 public:
