@@ -161,11 +161,20 @@ void casosTarefas(QVector<Caso> &casos, const Contexto &contexto)
     casos << consumo;
 
     // The first run of a store with a year of history: every line, in
-    // batches. Each call's batch times go to stderr.
+    // batches, one a call as the tasks tick makes them. Each call's batch
+    // times go to stderr.
     Caso primeira{QStringLiteral("Consumo, primeira passagem: o ano inteiro em lotes"),
-                  []() {
+                  [dia]() {
                       ConsumoCronometrado c;
-                      if (c.executar() != ConsumoEstoque::Feito)
+                      int itens = 0;
+                      int linhas = 0;
+                      ConsumoEstoque::Resultado r;
+                      do {
+                          r = c.loteDoDia(dia);
+                          itens += c.itens();
+                          linhas += c.itens() + c.ingredientes();
+                      } while (r == ConsumoEstoque::EmCurso);
+                      if (r != ConsumoEstoque::Feito)
                           falhar("pdv_bench", c.erro());
                       QVector<double> lotes = c.lotes;
                       const double primeiro = lotes.value(0);
@@ -174,11 +183,11 @@ void casosTarefas(QVector<Caso> &casos, const Contexto &contexto)
                           << QStringLiteral("primeira passagem: %1 linhas, %2 lotes de até %3 linhas;"
                                             " lote: mediana %4 ms, p95 %5 ms, máximo %6 ms"
                                             " (o primeiro %7 ms)\n")
-                                 .arg(c.itens()).arg(lotes.size()).arg(ConsumoEstoque::kLinhasPorLote)
+                                 .arg(itens).arg(lotes.size()).arg(ConsumoEstoque::kLinhasPorLote)
                                  .arg(ms(lotes.value(lotes.size() / 2)))
                                  .arg(ms(lotes.value(int(lotes.size() * 0.95))))
                                  .arg(ms(lotes.value(lotes.size() - 1)), ms(primeiro));
-                      return c.itens() + c.ingredientes();
+                      return linhas;
                   },
                   QString()};
     primeira.antes = []() {

@@ -242,12 +242,12 @@ private:
     QDateTime inicioConexao;
     QDateTime proximaVerificacao;
     // The online service: the account's login and password as read at
-    // start-up, the opening periods and the status told, and whether the
-    // tick's online work is waiting on the service (a nested tick skips it).
+    // start-up, the opening periods and the status told.
     QString contaUsuario;
     QString contaSenha;
     AberturaOnline abertura;
-    bool onlineOcupado = false;
+    // While the tasks tick runs (a tick fired inside it does nothing).
+    bool tarefasEmCurso = false;
     int minutoAtual = 0;
     int minutoTarefas = 0;
     bool erroConexao = false;

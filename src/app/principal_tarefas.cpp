@@ -41,17 +41,17 @@ enum ColunaPedido { pedidoUserEntrada = 2, pedidoCorrelationId = 20, pedidoObsFi
 const int kSegundosDia = 24 * 60 * 60;
 const int kBalao = 10000;
 
-// Marks the tick's online work as waiting on the service while it lives.
-class OcupadoOnline
+// Marks the tasks tick as running while it lives.
+class EmCurso
 {
 public:
-    explicit OcupadoOnline(bool &ocupado) : m_ocupado(ocupado) { m_ocupado = true; }
-    ~OcupadoOnline() { m_ocupado = false; }
-    OcupadoOnline(const OcupadoOnline &) = delete;
-    OcupadoOnline &operator=(const OcupadoOnline &) = delete;
+    explicit EmCurso(bool &emCurso) : m_emCurso(emCurso) { m_emCurso = true; }
+    ~EmCurso() { m_emCurso = false; }
+    EmCurso(const EmCurso &) = delete;
+    EmCurso &operator=(const EmCurso &) = delete;
 
 private:
-    bool &m_ocupado;
+    bool &m_emCurso;
 };
 
 } // namespace
@@ -167,6 +167,12 @@ void Principal::criarBotTelegram()
 
 void Principal::tasksTimeout()
 {
+    // The tick waits on the network (the online service, iFood, Telegram) in
+    // nested event loops, where this timer fires again: that tick does
+    // nothing, the one after the run does the work.
+    if (tarefasEmCurso)
+        return;
+    EmCurso emCurso(tarefasEmCurso);
     const QDateTime agora = Relogio::agora();
     timerTarefas.start(30000);
     if (gTipoUsuario != 4)
@@ -175,16 +181,11 @@ void Principal::tasksTimeout()
     if (gIfoodAtivo && gStatusIfood == QLatin1String("AVAILABLE") && gIfoodHost == gHostName)
         pollingIfood();
 
-    if (inicioConexao.secsTo(agora) > 9 && gIdPizzaria == 0 && !onlineOcupado) {
-        OcupadoOnline ocupado(onlineOcupado);
+    if (inicioConexao.secsTo(agora) > 9 && gIdPizzaria == 0)
         iniciarApiOnline();
-    }
 
     avisarEntrega();
-    if (!onlineOcupado) {
-        OcupadoOnline ocupado(onlineOcupado);
-        statusLojaOnline();
-    }
+    statusLojaOnline();
 
     if (inicioConexao.secsTo(agora) >= 30 && gIdPizzaria != 0)
         testarConexao();
@@ -209,8 +210,9 @@ void Principal::tarefasDiarias(const QDate &hoje)
         return;
 
     if (diaConsumo != hoje) {
+        // One batch a tick: a pass over a long history never holds the window.
         ConsumoEstoque consumo;
-        switch (consumo.executarDia(hoje)) {
+        switch (consumo.loteDoDia(hoje)) {
         case ConsumoEstoque::Feito:
             qCInfo(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens() << "linhas,"
                           << consumo.ingredientes() << "ingredientes";
@@ -218,6 +220,10 @@ void Principal::tarefasDiarias(const QDate &hoje)
             break;
         case ConsumoEstoque::JaFeito:
             diaConsumo = hoje;
+            break;
+        case ConsumoEstoque::EmCurso:
+            qCDebug(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens()
+                           << "linhas; segue no próximo tick";
             break;
         case ConsumoEstoque::Adiado:
             break;
@@ -245,28 +251,38 @@ bool Principal::alertaDoDia(const QDate &hoje)
         }
         return false;
     }
-    QString anterior;
-    QString erro;
-    switch (TarefaDiaria::reservar(TagConfig::diaAlertaEstoque, hoje, &anterior, &erro)) {
-    case TarefaDiaria::JaFeito:
-        return true;
-    case TarefaDiaria::Falhou:
-        qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "(tenta no próximo tick):" << erro;
+    const int tag = TagConfig::diaAlertaEstoque;
+    // The messages go outside any transaction: the turn keeps a second
+    // station from sending them too meanwhile, and the row gets the day only
+    // once every manager has the alert. Until then it keeps the managers
+    // served so far, who never get it twice.
+    TarefaDiaria::Vez vez(tag);
+    if (vez.estado() == TarefaDiaria::Vez::Ocupada)
         return false;
-    case TarefaDiaria::Reservado:
-        break;
+    QString valor;
+    QString erro;
+    if (vez.estado() == TarefaDiaria::Vez::Falhou || !TarefaDiaria::ler(tag, &valor, &erro)) {
+        qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "(tenta no próximo tick):"
+                         << (erro.isEmpty() ? vez.erro() : erro);
+        return false;
     }
-    // The day is marked before sending (no network call inside a transaction).
-    // A manager the message did not reach gets it at a later tick: the row
-    // goes back with the managers served so far, who never get it twice.
-    QSet<int> atendidos = TarefaDiaria::atendidos(anterior, hoje);
-    if (alertaAosGerentes(&atendidos))
+    if (valor == TarefaDiaria::textoDia(hoje))
         return true;
-    TarefaDiaria::devolver(TagConfig::diaAlertaEstoque, hoje,
-                           atendidos.isEmpty() ? anterior : TarefaDiaria::textoAtendidos(hoje, atendidos));
-    qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "não enviado a todos os gerentes"
-                     << "(tenta no próximo tick)";
-    return false;
+    QSet<int> atendidos = TarefaDiaria::atendidos(valor, hoje);
+    const int antes = atendidos.size();
+    const bool todos = alertaAosGerentes(&atendidos);
+    if (todos || atendidos.size() != antes) {
+        const QString novo = todos ? TarefaDiaria::textoDia(hoje) : TarefaDiaria::textoAtendidos(hoje, atendidos);
+        if (!TarefaDiaria::gravar(tag, novo, &erro)) {
+            qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "enviado; dia não gravado:"
+                             << erro;
+            return false;
+        }
+    }
+    if (!todos)
+        qCWarning(lcApp) << "alerta de estoque de" << TarefaDiaria::textoDia(hoje) << "não enviado a todos os gerentes"
+                         << "(tenta no próximo tick)";
+    return todos;
 }
 
 void Principal::iniciarApiOnline()
@@ -384,8 +400,7 @@ void Principal::tarefasDoMinuto(const QDateTime &agora)
 {
     const bool novoMinuto = minutoAtual != minutoTarefas;
 
-    if (gIdPizzaria != 0 && gOnlineAberto && !onlineOcupado) {
-        OcupadoOnline ocupado(onlineOcupado);
+    if (gIdPizzaria != 0 && gOnlineAberto) {
         if (novoMinuto) {
             if (agora >= proximaVerificacao) {
                 proximaVerificacao = agora.addSecs(300);

@@ -4,12 +4,23 @@
 
 #include <algorithm>
 
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 namespace {
+
+// The name of a job's turn (TarefaDiaria::Vez): server-wide, so the store's
+// database is in it, as stores or tests may share a server.
+const char *const kNomeVez = "concat('pdv.tarefa.', :tag, '.', md5(database()))";
+
+// The turns this station holds: the server gives a session a lock it already
+// holds again, so a run inside another of the same station is told here.
+QSet<int> &vezesTomadas()
+{
+    static QSet<int> tomadas;
+    return tomadas;
+}
 
 bool falhou(const QSqlQuery &query, QString *erro)
 {
@@ -82,39 +93,56 @@ TarefaDiaria::Resultado TarefaDiaria::marcar(int tag, const QDate &dia, QString 
     return Reservado;
 }
 
-TarefaDiaria::Resultado TarefaDiaria::reservar(int tag, const QDate &dia, QString *anterior,
-                                               QString *erro)
+TarefaDiaria::Vez::Vez(int tag) : m_tag(tag)
 {
-    if (!garantirLinha(tag, erro))
-        return Falhou;
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction()) {
-        if (erro)
-            *erro = db.lastError().text();
-        return Falhou;
+    if (vezesTomadas().contains(tag)) {
+        m_estado = Ocupada;
+        return;
     }
-    Resultado r = marcar(tag, dia, erro, anterior);
-    if (r == Reservado && !db.commit()) {
-        if (erro)
-            *erro = db.lastError().text();
-        r = Falhou;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select get_lock(%1, 0)").arg(QLatin1String(kNomeVez)));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    if (!query.exec() || !query.next() || query.value(0).isNull()) {
+        m_erro = query.lastError().text();
+        return;
     }
-    if (r != Reservado)
-        db.rollback();
-    return r;
+    m_estado = query.value(0).toInt() == 1 ? Tomada : Ocupada;
+    if (m_estado == Tomada)
+        vezesTomadas().insert(tag);
 }
 
-bool TarefaDiaria::devolver(int tag, const QDate &dia, const QString &anterior)
+TarefaDiaria::Vez::~Vez()
+{
+    if (m_estado != Tomada)
+        return;
+    vezesTomadas().remove(m_tag);
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select release_lock(%1)").arg(QLatin1String(kNomeVez)));
+    query.bindValue(QStringLiteral(":tag"), m_tag);
+    if (!query.exec())
+        qCWarning(lcDados) << "tarefa diária" << m_tag << query.lastError().text();
+}
+
+bool TarefaDiaria::ler(int tag, QString *valor, QString *erro)
+{
+    if (!garantirLinha(tag, erro))
+        return false;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select valor from config where tag=:tag order by id_config limit 1"));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    if (!query.exec())
+        return falhou(query, erro);
+    *valor = query.next() ? query.value(0).toString() : QString();
+    return true;
+}
+
+bool TarefaDiaria::gravar(int tag, const QString &valor, QString *erro)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("update config set valor=:anterior where tag=:tag and valor=:dia"));
-    query.bindValue(QStringLiteral(":anterior"), anterior);
+    query.prepare(QStringLiteral("update config set valor=:valor where tag=:tag order by id_config limit 1"));
+    query.bindValue(QStringLiteral(":valor"), valor);
     query.bindValue(QStringLiteral(":tag"), tag);
-    query.bindValue(QStringLiteral(":dia"), textoDia(dia));
-    if (query.exec())
-        return true;
-    qCWarning(lcDados) << "tarefa diária" << tag << query.lastError().text();
-    return false;
+    return query.exec() || falhou(query, erro);
 }
 
 QString TarefaDiaria::textoAtendidos(const QDate &dia, const QSet<int> &atendidos)

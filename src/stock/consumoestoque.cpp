@@ -54,12 +54,17 @@ ConsumoEstoque::ConsumoEstoque(int linhasPorLote)
 
 ConsumoEstoque::Resultado ConsumoEstoque::executarDia(const QDate &dia)
 {
-    return rodar(&dia);
+    return rodar(&dia, false);
+}
+
+ConsumoEstoque::Resultado ConsumoEstoque::loteDoDia(const QDate &dia)
+{
+    return rodar(&dia, true);
 }
 
 ConsumoEstoque::Resultado ConsumoEstoque::executar()
 {
-    return rodar(nullptr);
+    return rodar(nullptr, false);
 }
 
 bool ConsumoEstoque::falhar(const QString &erro)
@@ -69,7 +74,7 @@ bool ConsumoEstoque::falhar(const QString &erro)
     return false;
 }
 
-ConsumoEstoque::Resultado ConsumoEstoque::rodar(const QDate *dia)
+ConsumoEstoque::Resultado ConsumoEstoque::rodar(const QDate *dia, bool umLote)
 {
     m_erro.clear();
     m_itens = 0;
@@ -89,6 +94,8 @@ ConsumoEstoque::Resultado ConsumoEstoque::rodar(const QDate *dia)
     for (bool primeiro = true;; primeiro = false) {
         switch (lote(dia)) {
         case Continua:
+            if (umLote)
+                return EmCurso;
             break;
         case Fim:
             return Feito;

@@ -21,12 +21,15 @@ bool calcularConsumoEstoque(Login *login);
 // A run goes through the lines in batches of at most `linhasPorLote` lines
 // (by id), each in a short transaction of its own that reads the orders
 // without locking them; the settings rows keep where the pass has gone, so a
-// run that failed midway is taken up where it stopped.
+// run that failed or stopped midway is taken up where it stopped (the tasks
+// tick makes one batch a tick, so a pass over a long history never holds
+// the window).
 class ConsumoEstoque
 {
 public:
     enum Resultado {
         Feito,      // the log is up to date
+        EmCurso,    // (loteDoDia) a batch went; the pass goes on at the next call
         JaFeito,    // the day's run had already been made (by this or another station)
         Adiado,     // the station's connection is inside a transaction: next tick
         Falhou      // the batch that failed wrote nothing (those before it stay); erro() says why
@@ -40,6 +43,9 @@ public:
     // The day's run: at most one per day for the whole store (its day is kept
     // in a settings row, written with the pass's last batch).
     Resultado executarDia(const QDate &dia);
+    // One batch of the day's run: EmCurso until the pass's last batch, which
+    // marks the day (Feito).
+    Resultado loteDoDia(const QDate &dia);
     // A run whatever the day.
     Resultado executar();
 
@@ -56,7 +62,7 @@ protected:
 private:
     enum Lote { Continua, Fim, DiaJaFeito, Erro };
 
-    Resultado rodar(const QDate *dia);
+    Resultado rodar(const QDate *dia, bool umLote);
     Lote lote(const QDate *dia);
     Lote escreverLote(const QDate *dia);
     bool iniciarPassagem(qint64 marca);

@@ -2,6 +2,7 @@
 #include "app/principal.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "stock/consumoestoque.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "support/estacaoteste.h"
@@ -14,6 +15,7 @@
 #include "support/usuariosfixture.h"
 
 #include <QJsonObject>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -46,7 +48,10 @@ private slots:
     void alertaQueFalhaTentaDeNovo();
     void alertaRecusadaParaUmGerente_data();
     void alertaRecusadaParaUmGerente();
+    void tickDentroDoEnvio_data();
+    void tickDentroDoEnvio();
     void consumoUmaVezPorLinha();
+    void consumoUmLotePorTick();
     void soParaOCaixa();
 
 private:
@@ -276,6 +281,63 @@ void TstPrincipalTarefasDiarias::alertaRecusadaParaUmGerente()
     QCOMPARE(alertas().size(), 5);
 }
 
+void TstPrincipalTarefasDiarias::tickDentroDoEnvio_data()
+{
+    QTest::addColumn<bool>("recusada");
+    QTest::addColumn<QString>("diaDepois");   // the row after the run
+    QTest::newRow("chat recusado") << true << "2025-03-10:1,5";
+    QTest::newRow("enviada devagar") << false << "2025-03-10";
+}
+
+// The tasks timer fires while Bia's message waits on Telegram: that tick does
+// nothing (no second alert, no day taken as done). When her chat refuses it,
+// the run leaves the day open with Ana and Eva served, and the next tick of
+// this station gives Bia hers.
+void TstPrincipalTarefasDiarias::tickDentroDoEnvio()
+{
+    QFETCH(bool, recusada);
+    QFETCH(QString, diaDepois);
+    const QString dia = QStringLiteral("select valor from config where tag=77");
+    const QString ana = QStringLiteral("111: Data: 10/03/2025");
+    const QString bia = QStringLiteral("222: Data: 10/03/2025");
+    const QString eva = QStringLiteral("555: Data: 10/03/2025");
+    m_api->responderOk(QStringLiteral("sendMessage"), QJsonObject{{QStringLiteral("message_id"), 1}});
+    if (recusada)
+        m_api->responder(QStringLiteral("sendMessage"), 400,
+                         R"({"ok":false,"error_code":400,"description":"Bad Request: chat not found"})", -1);
+    else
+        m_api->responder(QStringLiteral("sendMessage"), 200, R"({"ok":true,"result":{"message_id":2}})", -1);
+
+    auto p = caixa();
+    QTimer &timer = EstadoPrincipal(*p).timerTarefas();
+    // Bia's reply is held until the timer has fired inside her send.
+    int disparos = 0;
+    connect(&timer, &QTimer::timeout, p.get(), [&] {
+        if (++disparos == 1)
+            m_api->liberar();
+    });
+    bool iniciado = false;
+    m_api->aoReceber([&](const ServidorTelegram::Requisicao &r) {
+        if (!iniciado && r.parametros.value(QStringLiteral("chat_id")) == QLatin1String("222")) {
+            iniciado = true;
+            timer.start(0);
+        }
+    });
+    EstadoPrincipal(*p).tasksTimeout();
+    timer.stop();
+    m_api->aoReceber({});
+    QVERIFY(disparos > 0);
+    QCOMPARE(alertas(), (QStringList{ana, bia, eva}));
+    QCOMPARE(m_db->valor(dia).toString(), diaDepois);
+
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    Relogio::avancar(5);
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(alertas(), recusada ? (QStringList{ana, bia, eva, bia}) : (QStringList{ana, bia, eva}));
+    QCOMPARE(m_db->valor(dia).toString(), QStringLiteral("2025-03-10"));
+}
+
 // Each order line once in the log, whatever the restarts and stations, and
 // stock as the sales left it.
 void TstPrincipalTarefasDiarias::consumoUmaVezPorLinha()
@@ -313,6 +375,32 @@ void TstPrincipalTarefasDiarias::consumoUmaVezPorLinha()
              (QStringList{"1=10.000", "3=5.000"}));
     QCOMPARE(m_db->valor("select valor from config where tag=78").toString(),
              QStringLiteral("2025-03-11"));
+}
+
+// A first run over more lines than a batch: each tick logs one batch, in a
+// transaction of its own; the tick of the last batch marks the day.
+void TstPrincipalTarefasDiarias::consumoUmLotePorTick()
+{
+    const int lote = ConsumoEstoque::kLinhasPorLote;
+    const qint64 hora = kNoite.toSecsSinceEpoch() - 3600;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, horario) values (1, 16, %1)").arg(hora),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
+                       " select 1, 1, %1, 1, 1, 45 from seq_1_to_%2").arg(hora).arg(2 * lote + 1)}));
+    const QString dia = QStringLiteral("select valor from config where tag=78");
+    auto p = caixa();
+    for (int tick = 1; tick <= 2; ++tick) {
+        EstadoPrincipal(*p).tasksTimeout();
+        QCOMPARE(m_db->contar("relatorio_itens"), tick * lote);
+        QCOMPARE(m_db->valor("select @@in_transaction").toInt(), 0);
+        QCOMPARE(m_db->valor(dia).toString(), QString());
+    }
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
+    QCOMPARE(m_db->contar("relatorio_ingredientes"), 2 * lote + 1);
+    QCOMPARE(m_db->valor(dia).toString(), QStringLiteral("2025-03-10"));
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
 }
 
 // Another role's window runs no daily job.

@@ -37,6 +37,8 @@ private slots:
     void lotesNaoPrendemPedidos();
     void loteQueFalhaRetomaDali_data();
     void loteQueFalhaRetomaDali();
+    void umLotePorChamada_data();
+    void umLotePorChamada();
 
 private:
     static QString estoques()
@@ -416,6 +418,44 @@ void TstConsumoEstoque::loteQueFalhaRetomaDali()
     QCOMPARE(m_db->valor(QStringLiteral("select valor from config where tag=78")).toString(),
              QStringLiteral("2026-03-10"));
     QCOMPARE(consumo.executarDia(dia), ConsumoEstoque::JaFeito);
+}
+
+void TstConsumoEstoque::umLotePorChamada_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QList<qint64>>("inicios");   // where each call's batch starts
+    // Batches of three.
+    QTest::newRow("último lote curto") << 7 << QList<qint64>{0, 3, 6};
+    // The last full batch leaves the pass open: a call that finds nothing closes it.
+    QTest::newRow("lotes cheios") << 6 << QList<qint64>{0, 3, 6};
+    QTest::newRow("um lote") << 2 << QList<qint64>{0};
+}
+
+// The tasks tick's run: one batch a call, each committed; the day only with
+// the pass's last batch, and a call after it finds the day done.
+void TstConsumoEstoque::umLotePorChamada()
+{
+    QFETCH(int, linhas);
+    QFETCH(QList<qint64>, inicios);
+    for (int i = 1; i <= linhas; ++i)
+        linha(i, i, 16, 1000 + i);
+    const QDate dia(2026, 3, 10);
+    const QString diaGravado = QStringLiteral("select valor from config where tag=78");
+    ConsumoObservado consumo(3);
+    for (int chamada = 1; chamada < inicios.size(); ++chamada) {
+        QCOMPARE(consumo.loteDoDia(dia), ConsumoEstoque::EmCurso);
+        QCOMPARE(consumo.itens(), 3);
+        QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), 3 * chamada);
+        QCOMPARE(m_db->valor(QStringLiteral("select @@in_transaction")).toInt(), 0);
+        QCOMPARE(m_db->valor(diaGravado).toString(), QString());
+    }
+    QCOMPARE(consumo.loteDoDia(dia), ConsumoEstoque::Feito);
+    QCOMPARE(consumo.inicios, inicios);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), linhas);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_ingredientes")), linhas);
+    QCOMPARE(m_db->valor(diaGravado).toString(), QStringLiteral("2026-03-10"));
+    QCOMPARE(consumo.loteDoDia(dia), ConsumoEstoque::JaFeito);
+    QCOMPARE(m_db->contar(QStringLiteral("relatorio_itens")), linhas);
 }
 
 QTEST_MAIN(TstConsumoEstoque)

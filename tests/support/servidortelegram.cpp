@@ -56,11 +56,12 @@ void ServidorTelegram::definirAmbiente()
     qputenv("PDV_TELEGRAM_URL", url().toUtf8());
 }
 
-void ServidorTelegram::responder(const QString &metodo, int status, const QByteArray &corpo)
+void ServidorTelegram::responder(const QString &metodo, int status, const QByteArray &corpo, int atrasoMs)
 {
     ServidorHttp::Resposta r;
     r.status = status;
     r.corpo = corpo;
+    r.atrasoMs = atrasoMs;
     m_roteiro[metodo].enqueue(r);
 }
 

@@ -54,10 +54,13 @@ public:
     void definirAmbiente();
 
     // Scripted answers of one Bot API method, used in order; then the default.
-    void responder(const QString &metodo, int status, const QByteArray &corpo);
+    // `atrasoMs` as ServidorHttp::Resposta's: negative, held until liberar().
+    void responder(const QString &metodo, int status, const QByteArray &corpo, int atrasoMs = 0);
     void responderOk(const QString &metodo, const QJsonValue &resultado);
     // The next request of that method gets no answer at all.
     void naoResponder(const QString &metodo);
+    // Writes the answers held so far (or the next one, as soon as it is held).
+    void liberar() { m_http.liberarAoReter(); }
     // getUpdates answering these update objects.
     void entregarUpdates(const QJsonArray &updates);
 
