@@ -19,7 +19,7 @@ class SemServicos : public ServicosGravacao
 {
 public:
     bool aplicarPromocao(int) override { return true; }
-    bool emitirCupom(int, const DadosVenda &) override { return true; }
+    bool emitirCupom(int, const DadosVenda &, CupomEmitido *) override { return true; }
 };
 
 // The sales screen of the cases' station, reached through its own widgets.
