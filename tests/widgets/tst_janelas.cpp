@@ -111,6 +111,7 @@
 #include "widgets/lerstring.h"
 #include "widgets/password.h"
 #include "widgets/senhausuario.h"
+#include "support/cabenatela.h"
 #include "support/abas.h"
 #include "support/estacaologada.h"
 #include "support/modaldriver.h"
@@ -297,14 +298,13 @@ QStringList textosCortados(QWidget *janela)
 }
 
 // Forms placed by coordinates whose labels are smaller than their texts in
-// the tests' font; they are to be laid out again.
+// a desktop's font; they are to be laid out again.
 const QStringList kRotulosPorCoordenadas{
     QStringLiteral("AlteraItem"), QStringLiteral("Confeccao"), QStringLiteral("Endereco"),
-    QStringLiteral("Fornecedor"), QStringLiteral("InsObsCart"), QStringLiteral("InserirItem"),
-    QStringLiteral("InserirRuas"), QStringLiteral("LerString"), QStringLiteral("MudarMesa"),
-    QStringLiteral("PagtoEntregador"), QStringLiteral("PrecoEntrega"),
-    QStringLiteral("ProcurarCliente"), QStringLiteral("RuaCondominio"),
-    QStringLiteral("TamanhoUnidade")};
+    QStringLiteral("InsObsCart"), QStringLiteral("InserirItem"), QStringLiteral("InserirRuas"),
+    QStringLiteral("LerString"), QStringLiteral("MudarMesa"), QStringLiteral("PagtoEntregador"),
+    QStringLiteral("PrecoEntrega"), QStringLiteral("ProcurarCliente"),
+    QStringLiteral("RuaCondominio")};
 
 // Windows whose content is larger than the screen and scrolls there: the
 // menu builder (1353 wide) and the address form, placed by coordinates, 864
@@ -329,6 +329,8 @@ private:
     // 1366x768 screen and shown.
     std::unique_ptr<QWidget> abrir(const QString &classe);
 
+    // The windows are measured in a store desktop's font.
+    CabeNaTela::FonteDeMesa m_fonte;
     QTemporaryDir m_semSat;
     PortaFechada m_servicos;
 };
