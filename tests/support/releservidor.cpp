@@ -1,0 +1,166 @@
+#include "releservidor.h"
+
+#include "testdatabase.h"
+
+#include <QAtomicInt>
+#include <QList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+
+// Lives in the relay's thread; the test's thread reaches it only through
+// blocking queued calls.
+class ReleTrabalho : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReleTrabalho(const QString &host, int porta) : m_host(host), m_porta(porta) {}
+
+    QAtomicInt contagem;
+
+public slots:
+    quint16 iniciar()
+    {
+        m_servidor = new QTcpServer(this);
+        connect(m_servidor, &QTcpServer::newConnection, this, &ReleTrabalho::aceitar);
+        return m_servidor->listen(QHostAddress::LocalHost, 0) ? m_servidor->serverPort() : 0;
+    }
+
+    void desligar() { m_ligado = false; }
+
+    void religar()
+    {
+        // A rebooted server knows none of the old connections: the client's
+        // next packet meets a reset.
+        for (const Par &par : qAsConst(m_pares)) {
+            resetar(par.cliente);
+            if (par.servidor) {
+                par.servidor->abort();
+                par.servidor->deleteLater();
+            }
+        }
+        m_pares.clear();
+        m_ligado = true;
+    }
+
+    void encerrar()
+    {
+        religar();
+        m_servidor->close();
+    }
+
+private:
+    struct Par {
+        QTcpSocket *cliente;
+        QTcpSocket *servidor;   // null for a connection taken while swallowing
+    };
+
+    static void resetar(QTcpSocket *socket)
+    {
+        const linger l{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        socket->abort();
+        socket->deleteLater();
+    }
+
+    void aceitar()
+    {
+        while (QTcpSocket *cliente = m_servidor->nextPendingConnection()) {
+            contagem.ref();
+            QTcpSocket *servidor = nullptr;
+            if (m_ligado) {
+                servidor = new QTcpSocket(this);
+                servidor->connectToHost(m_host, quint16(m_porta));
+                ligar(servidor, cliente);
+                ligar(cliente, servidor);
+            } else {
+                connect(cliente, &QTcpSocket::readyRead, cliente, [cliente] { cliente->readAll(); });
+            }
+            m_pares.append(Par{cliente, servidor});
+            connect(cliente, &QTcpSocket::disconnected, this, [this, cliente] { fim(cliente); });
+            if (servidor)
+                connect(servidor, &QTcpSocket::disconnected, this, [this, servidor] { fim(servidor); });
+        }
+    }
+
+    // Bytes of `de` go to `para` while the relay is on; otherwise nowhere.
+    void ligar(QTcpSocket *de, QTcpSocket *para)
+    {
+        connect(de, &QTcpSocket::readyRead, para, [this, de, para] {
+            const QByteArray dados = de->readAll();
+            if (m_ligado)
+                para->write(dados);
+        });
+    }
+
+    // One side closed: while on, the other side is closed too (after what it
+    // still has to send); while off, nobody hears of it.
+    void fim(QTcpSocket *socket)
+    {
+        if (!m_ligado)
+            return;
+        for (int i = 0; i < m_pares.size(); ++i) {
+            const Par par = m_pares.at(i);
+            if (par.cliente != socket && par.servidor != socket)
+                continue;
+            m_pares.removeAt(i);
+            par.cliente->disconnectFromHost();
+            par.cliente->deleteLater();
+            if (par.servidor) {
+                par.servidor->disconnectFromHost();
+                par.servidor->deleteLater();
+            }
+            return;
+        }
+    }
+
+    QString m_host;
+    int m_porta;
+    QTcpServer *m_servidor = nullptr;
+    QList<Par> m_pares;
+    bool m_ligado = true;
+};
+
+ReleServidor::ReleServidor(const QString &host, int porta)
+{
+    m_trabalho = new ReleTrabalho(host.isEmpty() ? TestDatabase::host() : host,
+                                  porta > 0 ? porta : TestDatabase::porta());
+    m_trabalho->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_trabalho, &QObject::deleteLater);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_trabalho, "iniciar", Qt::BlockingQueuedConnection,
+                              Q_RETURN_ARG(quint16, m_porta));
+}
+
+ReleServidor::~ReleServidor()
+{
+    QMetaObject::invokeMethod(m_trabalho, "encerrar", Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+ParametrosConexao ReleServidor::parametros(ParametrosConexao p) const
+{
+    p.host = QStringLiteral("127.0.0.1");
+    p.porta = m_porta;
+    return p;
+}
+
+void ReleServidor::desligar()
+{
+    QMetaObject::invokeMethod(m_trabalho, "desligar", Qt::BlockingQueuedConnection);
+}
+
+void ReleServidor::religar()
+{
+    QMetaObject::invokeMethod(m_trabalho, "religar", Qt::BlockingQueuedConnection);
+}
+
+int ReleServidor::conexoes() const
+{
+    return m_trabalho->contagem.loadAcquire();
+}
+
+#include "releservidor.moc"

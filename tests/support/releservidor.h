@@ -1,0 +1,46 @@
+#ifndef RELESERVIDOR_H
+#define RELESERVIDOR_H
+
+#include "data/conexao.h"
+
+#include <QString>
+#include <QThread>
+
+class ReleTrabalho;
+
+// A relay on 127.0.0.1 between the station and a database server (by default
+// the test MariaDB), run by a thread of its own, so it keeps working while the
+// test's thread is blocked in a statement. It stands for the network between
+// a station and the server's PC:
+// - ligado (from the start): bytes pass both ways;
+// - desligar(): the PC vanished (switched off, cable gone) without refusing
+//   anything: the open connections get no byte more and what they send goes
+//   nowhere; a new connection is taken but never greeted;
+// - religar(): the PC is back after a reboot: every connection of before is
+//   reset, new ones are relayed again.
+class ReleServidor
+{
+public:
+    explicit ReleServidor(const QString &host = QString(), int porta = 0);
+    ~ReleServidor();
+    ReleServidor(const ReleServidor &) = delete;
+    ReleServidor &operator=(const ReleServidor &) = delete;
+
+    bool ok() const { return m_porta != 0; }
+    quint16 porta() const { return m_porta; }
+    // `p` pointed at the relay instead of the server.
+    ParametrosConexao parametros(ParametrosConexao p) const;
+
+    // Both return once the new state holds for every byte read after it.
+    void desligar();
+    void religar();
+    // Connections taken so far (relayed or swallowed).
+    int conexoes() const;
+
+private:
+    QThread m_thread;
+    ReleTrabalho *m_trabalho = nullptr;
+    quint16 m_porta = 0;
+};
+
+#endif
