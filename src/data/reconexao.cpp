@@ -14,6 +14,9 @@ namespace {
 // Pause between attempts to reach a server that is down, so a screen's
 // refresh does not wait on a connect for every statement.
 const int kIntervaloTentativaMs = 2000;
+// A save waiting for a row or a table another session holds (a backup's
+// LOCK TABLES) gives up after this many seconds, and the user is told.
+const int kEsperaBloqueioS = 10;
 
 } // namespace
 
@@ -83,6 +86,10 @@ void DriverReconexao::prepararSessao()
     QSqlQuery nomes(m_interna);
     if (!nomes.exec(QStringLiteral("SET NAMES utf8mb4")))
         qCWarning(lcDados) << "conexão com o banco: utf8mb4" << nomes.lastError().text();
+    QSqlQuery espera(m_interna);
+    if (!espera.exec(QStringLiteral("SET SESSION lock_wait_timeout=%1, innodb_lock_wait_timeout=%1")
+                         .arg(kEsperaBloqueioS)))
+        qCWarning(lcDados) << "conexão com o banco: espera de bloqueio" << espera.lastError().text();
 }
 
 bool DriverReconexao::abrirInterna()

@@ -114,7 +114,8 @@ private:
     // Closes the connection underneath and lets its kept statements go.
     void fecharInterna();
     void lerRecursos();
-    // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored.
+    // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored;
+    // lock waits end after a few seconds.
     void prepararSessao();
     // Opens the connection underneath and hands its socket to the checker.
     bool abrirInterna();

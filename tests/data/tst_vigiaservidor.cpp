@@ -2,7 +2,8 @@
 // refusing anything (switched off, cable gone), through the tests' relay:
 // the alarm turns red within seconds, statements then fail at once instead of
 // waiting, one caught in flight is ended, and all comes back with the server.
-// A slow statement on a server that answers is not cut.
+// A slow statement on a server that answers is not cut; a save waiting on a
+// table lock gives up after the lock limit.
 
 #include "data/conexao.h"
 #include "data/reconexao.h"
@@ -75,6 +76,7 @@ private slots:
     void emCursoTerminaComFalha_data();
     void emCursoTerminaComFalha();
     void lentoNaoECortado();
+    void esperaDeBloqueio();
 
 private:
     int contar(const QString &condicao);
@@ -231,6 +233,36 @@ void TstVigiaServidor::lentoNaoECortado()
     QVERIFY2(executar(QStringLiteral("select sleep(20)"), &erro, &ms), qPrintable(erro.text()));
     QVERIFY(ms >= 19000);
     QVERIFY(Conexao::responde());
+}
+
+// A backup's LOCK TABLES holds the table: the save gives up within the lock
+// limit, tells why, and nothing of it is written.
+void TstVigiaServidor::esperaDeBloqueio()
+{
+    QSqlQuery sessao;
+    QVERIFY(sessao.exec(QStringLiteral("select @@lock_wait_timeout, @@innodb_lock_wait_timeout")));
+    QVERIFY(sessao.next());
+    QCOMPARE(sessao.value(0).toInt(), 10);
+    QCOMPARE(sessao.value(1).toInt(), 10);
+
+    QSqlDatabase backup = direta(QStringLiteral("backup"), m_db->nome());
+    QVERIFY(QSqlQuery(backup).exec(QStringLiteral("lock tables pedido_t write")));
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QSqlError erro;
+    qint64 ms = 0;
+    QVERIFY(!executar(QStringLiteral("insert into pedido_t values (5, 5)"), &erro, &ms));
+    QVERIFY(db.rollback());
+    QVERIFY(QSqlQuery(backup).exec(QStringLiteral("unlock tables")));
+    QVERIFY2(ms < 15000, qPrintable(QString::number(ms)));
+    QCOMPARE(erro.nativeErrorCode(), QStringLiteral("1205"));
+    QVERIFY(Conexao::transacaoEmConflito());
+    QVERIFY(Conexao::responde());
+    QCOMPARE(Conexao::mensagemFalhaGravacao(),
+             QStringLiteral("Outra estação está usando os mesmos dados e o banco de dados não os "
+                            "liberou a tempo (tempo de espera de bloqueio esgotado). A operação "
+                            "não foi gravada: tente de novo."));
+    QCOMPARE(contar(QStringLiteral("1")), 0);
 }
 
 QTEST_MAIN(TstVigiaServidor)

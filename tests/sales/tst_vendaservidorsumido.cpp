@@ -2,6 +2,8 @@
 // off, cable gone: nothing refused, nothing answered), through the tests'
 // relay: the panel's alarm turns red within seconds and the window never
 // stalls while the server is away; it turns green when the server is back.
+// A sale saved while a backup holds the order table locked gives up after
+// the lock limit, says why, and keeps the cart.
 
 #include "data/conexao.h"
 #include "data/reconexao.h"
@@ -63,6 +65,7 @@ private slots:
     void cleanup();
 
     void alarmeSemTravar();
+    void vendaComTabelaBloqueada();
 
 private:
     std::unique_ptr<ReleServidor> m_rele;
@@ -140,6 +143,40 @@ void TstVendaServidorSumido::alarmeSemTravar()
     qInfo() << "verde em" << relogio.elapsed() << "ms";
     QVERIFY2(q.exec(QStringLiteral("select count(*) from cart")), qPrintable(q.lastError().text()));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+}
+
+void TstVendaServidorSumido::vendaComTabelaBloqueada()
+{
+    auto v = m_venda.tela();
+    v->timer.stop();
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, "
+                       "hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
+    v->carregarCarrinho();
+    Venda::ResultadoFechamento dinheiro;
+    dinheiro.contaFechada = true;
+    dinheiro.modoPagto = 1;
+    v->fechamento = dinheiro;
+
+    const QString backup = m_db->abrirOutraConexao(QStringLiteral("backup"));
+    QSqlDatabase db = QSqlDatabase::database(backup);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("lock tables pedido write")));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar(20000), qPrintable(driver.relatorio()));
+    const qint64 ms = relogio.elapsed();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("unlock tables")));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(ms < 15000, qPrintable(QString::number(ms)));
+    QCOMPARE(driver.registros().last().titulo, QStringLiteral("Vendas"));
+    QCOMPARE(driver.registros().last().texto,
+             QStringLiteral("Outra estação está usando os mesmos dados e o banco de dados não os "
+                            "liberou a tempo (tempo de espera de bloqueio esgotado). A operação "
+                            "não foi gravada: tente de novo."));
+    QCOMPARE(m_db->contar("pedido"), 0);
+    QCOMPARE(m_db->contar("cart"), 1);
 }
 
 QTEST_MAIN(TstVendaServidorSumido)
