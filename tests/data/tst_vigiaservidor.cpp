@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 namespace {
 
 const int kAlarmeMs = 8000;
@@ -128,6 +130,13 @@ int TstVigiaServidor::contar(const QString &condicao)
 
 void TstVigiaServidor::servidorSomeEVolta()
 {
+    // The station's socket is shut under it and written to when it is closed:
+    // the client library ignores SIGPIPE from its start, so that write cannot
+    // end the program.
+    struct sigaction pipe;
+    QCOMPARE(sigaction(SIGPIPE, nullptr, &pipe), 0);
+    QVERIFY(pipe.sa_handler == SIG_IGN);
+
     QElapsedTimer relogio;
     m_rele->desligar();
     relogio.start();
