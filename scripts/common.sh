@@ -6,7 +6,7 @@ PDV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PDV_PACKAGES="build-essential clang cmake ccache pkg-config qtbase5-dev qtbase5-dev-tools
  libqt5sql5-mysql libqt5serialport5-dev qtmultimedia5-dev libqt5multimedia5-plugins
  qttranslations5-l10n libquazip1-qt5-dev librabbitmq-dev mariadb-server mariadb-client rabbitmq-server
- socat openssl tzdata ninja-build python3-aiosmtpd gstreamer1.0-plugins-good"
+ socat openssl tzdata ninja-build python3-aiosmtpd gstreamer1.0-plugins-good libmariadb-dev"
 
 pdv_sudo() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

@@ -110,6 +110,6 @@ QString Conexao::textoErroLeitura(const QString &oque)
 
 bool Conexao::responde()
 {
-    QSqlQuery query;
-    return query.exec(QStringLiteral("select 1"));
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->isOpen() && driver->servidorResponde();
 }

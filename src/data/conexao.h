@@ -40,8 +40,9 @@ bool falhaPorPerda();
 // The text of a failed read's message box; `oque` names what was not read
 // ("os usuários").
 QString textoErroLeitura(const QString &oque);
-// Whether the server answers the default connection now. A lost connection
-// is reopened here (tried at most every few seconds).
+// Whether the server answers, as the default connection's checker last found
+// it (checked every second off the window's thread; runs no statement). A
+// lost connection is reopened at its next statement once the server answers.
 bool responde();
 // Whether the default connection is inside a transaction (the server tells; a
 // server that cannot answer counts as inside one, so that nobody commits a

@@ -1,5 +1,7 @@
 #include "data/reconexao.h"
+#include "data/conexaopropria.h"
 #include "data/registro.h"
+#include "data/vigiaservidor.h"
 
 #include <QSqlField>
 #include <QSqlIndex>
@@ -12,14 +14,9 @@ namespace {
 // Pause between attempts to reach a server that is down, so a screen's
 // refresh does not wait on a connect for every statement.
 const int kIntervaloTentativaMs = 2000;
-
-// A connection kept out of the named list: the list's lock is held while a
-// removed connection's driver is destroyed, so this one must not be in it.
-class ConexaoPropria : public QSqlDatabase
-{
-public:
-    explicit ConexaoPropria(const QString &tipo) : QSqlDatabase(tipo) {}
-};
+// A save waiting for a row or a table another session holds (a backup's
+// LOCK TABLES) gives up after this many seconds, and the user is told.
+const int kEsperaBloqueioS = 10;
 
 } // namespace
 
@@ -31,10 +28,13 @@ DriverReconexao::DriverReconexao(QObject *parent)
 DriverReconexao::~DriverReconexao()
 {
     fecharInterna();
+    m_vigia.reset();
 }
 
 void DriverReconexao::fecharInterna()
 {
+    if (m_vigia)
+        m_vigia->retirarSocket();
     if (m_interna.isOpen())
         m_interna.close();
     // After the close: the statements are only freed, nothing goes to the server.
@@ -86,6 +86,50 @@ void DriverReconexao::prepararSessao()
     QSqlQuery nomes(m_interna);
     if (!nomes.exec(QStringLiteral("SET NAMES utf8mb4")))
         qCWarning(lcDados) << "conexão com o banco: utf8mb4" << nomes.lastError().text();
+    QSqlQuery espera(m_interna);
+    if (!espera.exec(QStringLiteral("SET SESSION lock_wait_timeout=%1, innodb_lock_wait_timeout=%1")
+                         .arg(kEsperaBloqueioS)))
+        qCWarning(lcDados) << "conexão com o banco: espera de bloqueio" << espera.lastError().text();
+}
+
+bool DriverReconexao::abrirInterna()
+{
+    const int quedas = m_vigia ? m_vigia->quedas() : 0;
+    if (!m_interna.open())
+        return false;
+    m_quedaVista = quedas;
+    if (m_vigia)
+        m_vigia->publicarSocket(VigiaServidor::socketDe(m_interna.driver()));
+    return true;
+}
+
+bool DriverReconexao::servidorResponde() const
+{
+    return m_vigia && m_vigia->responde();
+}
+
+void DriverReconexao::verificarVigia()
+{
+    if (!m_vigia || m_vigia->quedas() == m_quedaVista)
+        return;
+    m_quedaVista = m_vigia->quedas();
+    // Gone and (or once) back: reopened at the next use, without the pause.
+    m_ultimaTentativa = QDateTime();
+    if (!m_perdida || m_emTransacao)
+        marcarPerdida();
+}
+
+void DriverReconexao::marcarPerdida()
+{
+    if (m_emTransacao) {
+        if (!m_transacaoPerdida)
+            qCWarning(lcDados) << "conexão com o banco perdida dentro de uma transação";
+        m_transacaoPerdida = true;
+        m_ultimaPerdida = true;
+    }
+    m_perdida = true;
+    m_ultimaTentativa = QDateTime();
+    fecharInterna();
 }
 
 bool DriverReconexao::open(const QString &db, const QString &user, const QString &password,
@@ -98,15 +142,19 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
     m_interna.setPort(port);
     m_interna.setConnectOptions(connOpts);
     fecharInterna();
+    m_vigia.reset();
     m_perdida = false;
     m_emTransacao = false;
     m_transacaoPerdida = false;
     m_desfeita = false;
-    if (!m_interna.open()) {
+    m_vigia.reset(new VigiaServidor(host, port, user, password));
+    if (!abrirInterna()) {
+        m_vigia.reset();
         setLastError(m_interna.lastError());
         setOpenError(true);
         return false;
     }
+    m_vigia->start();
     ++m_geracao;
     lerRecursos();
     prepararSessao();
@@ -118,6 +166,7 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
 void DriverReconexao::close()
 {
     fecharInterna();
+    m_vigia.reset();
     ++m_geracao;
     m_emTransacao = false;
     m_transacaoPerdida = false;
@@ -129,13 +178,19 @@ void DriverReconexao::close()
 
 bool DriverReconexao::reabrir()
 {
-    m_ultimaTentativa = QDateTime::currentDateTimeUtc();
     fecharInterna();
     ++m_geracao;
-    if (!m_interna.open()) {
+    m_perdida = true;
+    // Not on the window's thread while a connect could only wait.
+    if (!servidorResponde())
+        return false;
+    const bool ok = abrirInterna();
+    // The pause counts from the end of the attempt, so that a connect that
+    // waited its limit is not followed by another at once.
+    m_ultimaTentativa = QDateTime::currentDateTimeUtc();
+    if (!ok) {
         qCWarning(lcDados) << "conexão com o banco: reabertura falhou"
                            << m_interna.lastError().nativeErrorCode();
-        m_perdida = true;
         return false;
     }
     qCInfo(lcDados) << "conexão com o banco reaberta";
@@ -147,8 +202,11 @@ bool DriverReconexao::reabrir()
 
 bool DriverReconexao::garantirAberta()
 {
+    verificarVigia();
     if (!m_perdida)
         return true;
+    if (!servidorResponde())
+        return false;
     if (m_ultimaTentativa.isValid()
         && m_ultimaTentativa.msecsTo(QDateTime::currentDateTimeUtc()) < kIntervaloTentativaMs)
         return false;
@@ -158,13 +216,7 @@ bool DriverReconexao::garantirAberta()
 bool DriverReconexao::tratarPerda()
 {
     if (m_emTransacao) {
-        if (!m_transacaoPerdida)
-            qCWarning(lcDados) << "conexão com o banco perdida dentro de uma transação";
-        m_transacaoPerdida = true;
-        m_ultimaPerdida = true;
-        m_perdida = true;
-        m_ultimaTentativa = QDateTime();
-        fecharInterna();
+        marcarPerdida();
         return false;
     }
     if (m_perdida)

@@ -9,12 +9,19 @@
 #include <QSqlError>
 #include <QString>
 
+#include <memory>
+
+class VigiaServidor;
+
 // Driver of the station's default connection: a "QMYSQL" connection of its
 // own underneath, reopened when the server drops it (restart, KILL, timeout).
 // A statement that fails because the connection was lost outside a
 // transaction reopens the connection and runs once more. Inside a transaction
 // nothing is retried: every later statement fails until the caller rolls back
 // (or its commit fails), since the server has already discarded the work.
+// While open, a VigiaServidor watches the server from its own thread: while
+// the server does not answer, statements fail at once and nothing is reopened
+// here; a statement blocked on a server that vanished is ended by it.
 class DriverReconexao : public QSqlDriver
 {
     Q_OBJECT
@@ -48,8 +55,11 @@ public:
     // lost; outside, reopens it. True when the statement may run again.
     bool tratarPerda();
     // Reopens the connection when it was closed by a loss. False while the
-    // server stays out of reach (tried at most every few seconds).
+    // server does not answer, or stays out of reach (tried at most every few
+    // seconds).
     bool garantirAberta();
+    // Whether the server answers, as the checker last found it (no statement).
+    bool servidorResponde() const;
     // Statements prepared on this connection, kept for reuse by text: the
     // kept one of this text, taken out (true); given back after use (kept
     // only if the connection is still the one it was prepared on).
@@ -104,8 +114,16 @@ private:
     // Closes the connection underneath and lets its kept statements go.
     void fecharInterna();
     void lerRecursos();
-    // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored.
+    // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored;
+    // lock waits end after a few seconds.
     void prepararSessao();
+    // Opens the connection underneath and hands its socket to the checker.
+    bool abrirInterna();
+    // The connection is gone: closed here, and the open transaction with it.
+    void marcarPerdida();
+    // The checker found the server gone since the connection was opened: its
+    // socket is shut, so it counts as lost.
+    void verificarVigia();
 
     QSqlDatabase m_interna;
     quint32 m_recursos = 0;   // hasFeature of the open connection, bit per feature
@@ -118,6 +136,8 @@ private:
     QSqlError m_erroConflito;
     bool m_falhaPerda = false;
     QDateTime m_ultimaTentativa;
+    std::unique_ptr<VigiaServidor> m_vigia;
+    int m_quedaVista = 0;   // the checker's count of losses when the connection opened
     PreparadasConexao m_preparadas;   // after m_interna: gone before it
 };
 

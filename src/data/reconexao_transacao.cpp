@@ -73,6 +73,7 @@ bool DriverReconexao::beginTransaction()
 
 bool DriverReconexao::commitTransaction()
 {
+    verificarVigia();
     const bool perdida = m_transacaoPerdida;
     const bool desfeita = m_desfeita;
     m_emTransacao = false;
@@ -106,6 +107,7 @@ bool DriverReconexao::commitTransaction()
 
 bool DriverReconexao::rollbackTransaction()
 {
+    verificarVigia();
     const bool perdida = m_transacaoPerdida;
     m_emTransacao = false;
     m_transacaoPerdida = false;

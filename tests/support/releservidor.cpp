@@ -33,15 +33,17 @@ public slots:
     void religar()
     {
         // A rebooted server knows none of the old connections: the client's
-        // next packet meets a reset.
-        for (const Par &par : qAsConst(m_pares)) {
+        // next packet meets a reset. Taken out first: an abort reports the
+        // close to fim() at once.
+        const QList<Par> pares = m_pares;
+        m_pares.clear();
+        for (const Par &par : pares) {
             resetar(par.cliente);
             if (par.servidor) {
                 par.servidor->abort();
                 par.servidor->deleteLater();
             }
         }
-        m_pares.clear();
         m_ligado = true;
     }
 
