@@ -23,7 +23,7 @@
 namespace {
 
 const QString kAvailable = QStringLiteral("AVAILABLE");
-const qint64 kIntervaloBancoMs = 3000;
+const qint64 kIntervaloBancoMs = 1000;
 
 QString estiloLabel(const char *fundo, const char *texto)
 {
@@ -118,8 +118,8 @@ void Venda::SearchItem()
     pesquisarAoDigitar();
 }
 
-// The station's database connection, asked every few seconds: a lost one is
-// reopened by the asking, so the alarm turns green again once the server is back.
+// Whether the server answers, as the station's checker last found it (no
+// statement runs here), looked at every second.
 // The service page repeats the panel's alarm, shown only while the server is out.
 void Venda::mostrarEstadoBanco()
 {

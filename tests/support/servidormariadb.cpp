@@ -34,10 +34,18 @@ ServidorMariaDB::ServidorMariaDB()
     }
     m_porta = m_reserva.porta();
     const QString dados = m_pasta.filePath(QStringLiteral("data"));
+    // A temporary folder of its own: a server starting on the machine's /tmp
+    // (another test's, or its bootstrap) removes the temporary tables that
+    // another server keeps there.
+    if (!QDir(m_pasta.path()).mkpath(QStringLiteral("tmp"))) {
+        m_erro = QStringLiteral("pasta temporária");
+        return;
+    }
     if (!executar(programa(QStringLiteral("mariadb-install-db")),
                   {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
                    QStringLiteral("--user=") + usuarioSistema(),
-                   QStringLiteral("--auth-root-authentication-method=normal")},
+                   QStringLiteral("--auth-root-authentication-method=normal"),
+                   QStringLiteral("--tmpdir=") + m_pasta.filePath(QStringLiteral("tmp"))},
                   QByteArray(), 120000))
         return;
     if (!iniciar())
@@ -90,6 +98,7 @@ bool ServidorMariaDB::iniciar()
                      {QStringLiteral("--no-defaults"),
                       QStringLiteral("--datadir=") + m_pasta.filePath(QStringLiteral("data")),
                       QStringLiteral("--socket=") + socket,
+                      QStringLiteral("--tmpdir=") + m_pasta.filePath(QStringLiteral("tmp")),
                       QStringLiteral("--port=%1").arg(m_porta),
                       QStringLiteral("--bind-address=127.0.0.1"),
                       QStringLiteral("--user=") + usuarioSistema(),
