@@ -2,6 +2,7 @@
 #include "ui_showorder.h"
 
 #include "core/globais.h"
+#include "core/relogio.h"
 #include "core/texto.h"
 #include "data/conexao.h"
 #include "data/queryutility_clientes.h"
@@ -135,10 +136,12 @@ void ShowOrder::MostrarPedido()
 
 // ---- Printing ----
 
+// A reprint: the job carries the moment it was asked for, which the ticket shows
+// beside the order's own time.
 bool ShowOrder::enfileirar(int idImpressora, int tipo)
 {
-    return QueryUtility::InsertFilaImpressao(login, idImpressora, idPedido, QString(), tipo, 0, 0,
-                                             QString());
+    return QueryUtility::InsertFilaImpressao(login, idImpressora, idPedido, QString(), tipo, 0,
+                                             int(Relogio::agoraSegundos()), QString());
 }
 
 bool ShowOrder::ImprimirPedido(const QString &endereco, int row, QSqlQueryModel *m, int tipo)

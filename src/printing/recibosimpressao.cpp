@@ -132,6 +132,16 @@ QByteArray montarImpressaoPagtoEntregador(Login *, QSqlQueryModel *fila, int lin
     recibo.linha(QStringLiteral("Valor: R$ ") + dinheiro(p.value(6).toDouble()));
     recibo.avancar(1);
     recibo.linha(QStringLiteral("Caixa: ") + p.value(4).toString());
-    recibo.linha(QStringLiteral("Data: %1").arg(agora(QStringLiteral("dd/MM/yyyy hh:mm"))));
+    // The payment's own time; the job's `comanda` holds when the receipt was asked
+    // for, later than the payment only on a reprint.
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
+    const qint64 horario = p.value(5).toLongLong();
+    const qint64 pedidoEm = job.value(ColunaFila::Comanda).toLongLong();
+    recibo.linha(QStringLiteral("Data: %1")
+                     .arg(horario > 0 ? QDateTime::fromSecsSinceEpoch(horario).toString(formato)
+                                      : agora(formato)));
+    if (horario > 0 && pedidoEm > horario)
+        recibo.linha(QStringLiteral("Reimpressão: %1")
+                         .arg(QDateTime::fromSecsSinceEpoch(pedidoEm).toString(formato)));
     return recibo.fechar(true, 2);
 }

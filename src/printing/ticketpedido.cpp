@@ -139,11 +139,22 @@ bool preparar(ContextoTicket &c, const QSqlRecord &job)
         c.textoParcelas = textoParcelas(c.idPedido);
 
     QueryUtility::LerClientePedido(c.login, c.idPedido, &c.cliente);
-    const QDateTime agora = Relogio::agora();
+    // An order ticket shows the order's own time, read from the same clock as its
+    // deadline, whenever and wherever it is printed; a bill or comanda, the moment of printing.
+    const qint64 horario = r0.value(ColunaItemTicket::Horario).toLongLong();
+    const bool doPedido = c.tipo == TipoImpressao::Pedido && horario > 0;
+    const QDateTime data = doPedido ? QDateTime::fromSecsSinceEpoch(horario) : Relogio::agora();
     c.dataTexto = QStringLiteral("%1/%2 %3:%4")
-                      .arg(agora.toString(QStringLiteral("dd")), agora.toString(QStringLiteral("MM")),
-                           agora.toString(QStringLiteral("hh")), agora.toString(QStringLiteral("mm")));
-    c.limite = QDateTime::fromSecsSinceEpoch(r0.value(ColunaItemTicket::Limite).toLongLong());
+                      .arg(data.toString(QStringLiteral("dd")), data.toString(QStringLiteral("MM")),
+                           data.toString(QStringLiteral("hh")), data.toString(QStringLiteral("mm")));
+    // A reprinted order ticket carries the moment it was asked for in `comanda`.
+    if (c.tipo == TipoImpressao::Pedido && c.comanda > 0)
+        c.reimpressao = QDateTime::fromSecsSinceEpoch(c.comanda);
+    // A waiting time of zero or less never puts the deadline before the order.
+    qint64 limite = r0.value(ColunaItemTicket::Limite).toLongLong();
+    if (horario > 0)
+        limite = qMax(limite, horario);
+    c.limite = QDateTime::fromSecsSinceEpoch(limite);
     c.entrega = r0.value(ColunaItemTicket::Entrega).toDouble();
     c.desconto = r0.value(ColunaItemTicket::Desconto).toDouble();
     c.pessoas = r0.value(ColunaItemTicket::NumPessoas).toInt();
@@ -189,6 +200,9 @@ void imprimirCabecalho(ContextoTicket &c, const QString &nomeLoja, const QString
     c.linha(QStringLiteral("Data: ") + c.dataTexto);
     c.negrito(false);
     c.fonteNormal();
+    if (c.reimpressao.isValid())
+        c.linha(QStringLiteral("Reimpressão: %1")
+                    .arg(c.reimpressao.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
 
     if (c.lojaAlimentacao()) {
         c.negrito(true);

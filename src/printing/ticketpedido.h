@@ -89,6 +89,8 @@ struct ContextoTicket
     bool bip = false;              // 70
 
     QString dataTexto;
+    // Set on a reprint: when it was asked for.
+    QDateTime reimpressao;
     QString textoPagamento;
     double pagoAntecipado = 0;
     QString textoParcelas;

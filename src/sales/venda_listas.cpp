@@ -569,8 +569,9 @@ void Venda::ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView
             continue;
         }
         enfileirados.insert(idPedido);
-        if (QueryUtility::InsertFilaImpressao(login, idImpressora, idPedido, QString(), tipo, 0, 0,
-                                              QString()))
+        // A reprint: the job carries the moment it was asked for.
+        if (QueryUtility::InsertFilaImpressao(login, idImpressora, idPedido, QString(), tipo, 0,
+                                              int(Relogio::agoraSegundos()), QString()))
             avisarServidorImpressao(impressora);
         else
             falhou = true;

@@ -257,8 +257,9 @@ void TstShowOrder::imprimirPedido()
         QCOMPARE(driver.textos(), QStringList());
         const int idBalcao =
             m_db->valor(QStringLiteral("select id_impressora from impressoras where nome_sistema='balcao'")).toInt();
+        // A reprint: the job carries the moment it was asked for.
         QCOMPARE(fila(QStringLiteral("id_prt=%1 and pedido=1234 and tipo=0 and nummesa=0"
-                                     " and comanda=0").arg(idBalcao)),
+                                     " and comanda=%2").arg(idBalcao).arg(Relogio::agoraSegundos())),
                  1);
         QCOMPARE(fila(), 1);
     } else {
@@ -297,7 +298,9 @@ void TstShowOrder::imprimirComanda()
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_prtComanda"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(fila(), jobs);
-    QCOMPARE(fila(QStringLiteral("tipo=32768 and pedido=1234")), jobs);
+    QCOMPARE(fila(QStringLiteral("tipo=32768 and pedido=1234 and comanda=%1")
+                      .arg(Relogio::agoraSegundos())),
+             jobs);
     if (jobs == 0)
         QCOMPARE(driver.textos(), QStringList{"Favor Selecionar Impressora!"});
     else

@@ -17,6 +17,8 @@ const QString kHost = QStringLiteral("caixa1");
 const QDateTime kAgora(QDate(2026, 3, 15), QTime(20, 0));
 const qint64 kAbertura = QDateTime(QDate(2026, 3, 15), QTime(8, 30)).toSecsSinceEpoch();
 const qint64 kFechamento = QDateTime(QDate(2026, 3, 15), QTime(18, 45)).toSecsSinceEpoch();
+// A payment made two hours before the tests' "now".
+const QDateTime kPagamento(QDate(2026, 3, 15), QTime(18, 0, 40));
 const qint64 kAberturaAberta = QDateTime(QDate(2026, 3, 15), QTime(19, 0)).toSecsSinceEpoch();
 
 QByteArray hex(const char *texto) { return QByteArray::fromHex(texto); }
@@ -42,6 +44,8 @@ private slots:
     void fechamentoCaixa();
     void recibos_data();
     void recibos();
+    void reciboReimpresso_data();
+    void reciboReimpresso();
     void lerVendasCategoria_data();
     void lerVendasCategoria();
     void vendasCategoria();
@@ -50,7 +54,7 @@ private slots:
 
 private:
     QByteArray renderizar(Renderizador r, int pedido, int modelo = 6, bool html = false,
-                          int numMesa = 0);
+                          int numMesa = 0, qint64 comanda = 0);
     QScopedPointer<TestDatabase> m_db;
 };
 
@@ -83,7 +87,8 @@ void TstRelatoriosImpressao::initTestCase()
         QStringLiteral("insert into vale (id_vale, id_usuario, id_caixa, data, valor, modo) values"
                        " (3,7,5,%1,50,0),(4,6,5,%1,80.5,1)").arg(kAbertura),
         QStringLiteral("insert into pagtoentregador (id_pagtoentregador, id_entregador, id_caixa,"
-                       " user_caixa, horario, valor) values (9,6,5,'joao',0,35.5)"),
+                       " user_caixa, horario, valor) values (9,6,5,'joao',0,35.5),"
+                       " (10,6,5,'joao',%1,20)").arg(kPagamento.toSecsSinceEpoch()),
         QStringLiteral("insert into tipo (id_tipo, tipo) values (1,'Salgada'),(2,'Refri')"),
         QStringLiteral("insert into tamanho (id_tamanho, tamanho) values (1,'Grande'),(2,'Lata')"),
         QStringLiteral("insert into item (id_item, id_tipo, item_nome) values (1,1,'Calabresa'),(2,2,'Cola')"),
@@ -118,11 +123,12 @@ void TstRelatoriosImpressao::cleanupTestCase()
 }
 
 QByteArray TstRelatoriosImpressao::renderizar(Renderizador r, int pedido, int modelo, bool html,
-                                              int numMesa)
+                                              int numMesa, qint64 comanda)
 {
     const int id = QueryUtility::LerIdImpressora(
         nullptr, html ? QStringLiteral("sistema") : QStringLiteral("m%1").arg(modelo));
-    QueryUtility::InsertFilaImpressao(nullptr, id, pedido, QString(), 0, numMesa, 0, QString());
+    QueryUtility::InsertFilaImpressao(nullptr, id, pedido, QString(), 0, numMesa, int(comanda),
+                                      QString());
     QSqlQueryModel fila;
     QueryUtility::LerFilaImpressao(nullptr, kHost, &fila);
     const QByteArray saida = r(nullptr, &fila, fila.rowCount() - 1, QStringLiteral("Pizzaria Teste"),
@@ -275,6 +281,32 @@ void TstRelatoriosImpressao::recibos()
     const QByteArray saida = tipo == QLatin1String("parcela") ? renderizar(r, id, modelo, html, 7)
                                                               : renderizar(r, id, modelo, html);
     QVERIFY2(saida.endsWith(corpo), qPrintable(saida.toHex(' ') + "\n" + corpo.toHex(' ')));
+}
+
+void TstRelatoriosImpressao::reciboReimpresso_data()
+{
+    QTest::addColumn<qint64>("pedidoEm");   // the job's moment, in `comanda`
+    QTest::addColumn<QByteArray>("linhas");
+
+    const qint64 pago = kPagamento.toSecsSinceEpoch();
+    const QByteArray data = linha("Data: 15/03/2026 18:00");
+    // The receipt is asked for before the payment is written.
+    QTest::newRow("recibo do pagamento") << pago - 3 << data;
+    QTest::newRow("reimpressao") << kAgora.toSecsSinceEpoch()
+                                 << data + linha("Reimpressao: 15/03/2026 20:00");
+    QTest::newRow("reimpressao no mesmo minuto") << pago + 10
+                                                 << data + linha("Reimpressao: 15/03/2026 18:00");
+}
+
+void TstRelatoriosImpressao::reciboReimpresso()
+{
+    QFETCH(qint64, pedidoEm);
+    QFETCH(QByteArray, linhas);
+
+    const QByteArray saida = renderizar(montarImpressaoPagtoEntregador, 10, 6, false, 0, pedidoEm);
+    // The tail follows at once: one feed, then the centred message.
+    const QByteArray trecho = linha("Caixa: joao") + linhas + kFim + hex("1b6131");
+    QVERIFY2(saida.contains(trecho), qPrintable(saida.toHex(' ') + "\n" + trecho.toHex(' ')));
 }
 
 void TstRelatoriosImpressao::lerVendasCategoria_data()

@@ -599,20 +599,24 @@ void TstVendaListas::imprimir()
     ModalDriver driver;
     for (int i = 0; i < mensagens.size(); ++i)
         driver.responder(QMessageBox::Ok);
+    const qint64 antes = Relogio::agoraSegundos();
     if (modo == 0)
         QTest::mouseClick(filho<QPushButton>(v.get(), "Imprimir"), Qt::LeftButton);
     else
         v->ImprimirPedido(impressora, v->modelPedidosAberto, lista, modo);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    const qint64 depois = Relogio::agoraSegundos();
     QCOMPARE(driver.textos(), mensagens);
     for (const QString &t : driver.titulos())
         QCOMPARE(t, QStringLiteral("Imprimir Pedido"));
 
-    QSqlQuery q("select pedido, tipo, id_prt from fila_impressao order by id_filaimpressao");
+    QSqlQuery q("select pedido, tipo, id_prt, comanda from fila_impressao order by id_filaimpressao");
     QList<int> enfileirados;
     while (q.next()) {
         enfileirados << q.value(0).toInt();
         QCOMPARE(q.value(1).toInt(), tipo);
+        // A reprint: the job carries the moment it was asked for.
+        QVERIFY(q.value(3).toLongLong() >= antes && q.value(3).toLongLong() <= depois);
         QCOMPARE(q.value(2).toInt(),
                  m_db->valor("select id_impressora from impressoras where nome_sistema='balcao'")
                      .toInt());
