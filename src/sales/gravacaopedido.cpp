@@ -200,7 +200,8 @@ bool GravacaoPedido::gravarPedido()
     }
 
     QString userEntrega = QStringLiteral("Balcão");
-    qint64 limite = m_agora + 60 * qint64(d.idEndereco != 0 ? gTempoEntrega : gTempoBalcao);
+    // A negative waiting time in the settings never puts the deadline before the order.
+    qint64 limite = m_agora + 60 * qint64(qMax(0, d.idEndereco != 0 ? gTempoEntrega : gTempoBalcao));
     // Empty, not NULL: the order lists filter the column with "like".
     if (d.tela == 0)
         userEntrega = QStringLiteral("");
@@ -209,7 +210,7 @@ bool GravacaoPedido::gravarPedido()
     if (d.retirarBalcao) {
         d.taxaEntrega = 0;
         userEntrega = QStringLiteral("Balcão");
-        limite = m_agora + 60 * qint64(gTempoBalcao);
+        limite = m_agora + 60 * qint64(qMax(0, gTempoBalcao));
         d.entregaGratis = 0;
     }
 

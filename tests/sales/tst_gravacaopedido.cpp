@@ -35,6 +35,7 @@ private slots:
     void vendaBalcao();
     void telefoneParaEntrega();
     void telefoneRetiradaNoBalcao();
+    void limiteNuncaAntesDoPedido();
     void crediario_data();
     void crediario();
     void mesaComPedidoAberto();
@@ -270,6 +271,21 @@ void TstGravacaoPedido::telefoneRetiradaNoBalcao()
     QCOMPARE(p.value(3).toInt(), 1);
     QCOMPARE(p.value(4).toDouble(), 0.0);
     QCOMPARE(p.value(5).toInt(), 0);
+}
+
+// A negative waiting time in the settings: the deadline is the order's own time.
+void TstGravacaoPedido::limiteNuncaAntesDoPedido()
+{
+    pizza();
+    const int antes = gTempoBalcao;
+    gTempoBalcao = -10;
+    int id = 0;
+    const int resultado = int(gravar(balcao(), nullptr, &id));
+    gTempoBalcao = antes;
+    QCOMPARE(resultado, 0);
+    QSqlQuery p(QString("select horario, limite from pedido where id_pedido=%1").arg(id));
+    QVERIFY(p.next());
+    QCOMPARE(p.value(1).toLongLong(), p.value(0).toLongLong());
 }
 
 void TstGravacaoPedido::crediario_data()
