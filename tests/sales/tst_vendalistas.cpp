@@ -338,7 +338,8 @@ void TstVendaListas::diariosEOCaixa_data()
 }
 
 // The day of Diários and the cashier's session over the same orders: what the
-// Diários total leaves out (the delivery fees) is named beside it.
+// Diários total leaves out (the delivery fees) is named beside it; a cancelled
+// order counts in neither.
 void TstVendaListas::diariosEOCaixa()
 {
     QFETCH(double, entrega);
@@ -355,7 +356,9 @@ void TstVendaListas::diariosEOCaixa()
             " user_entrada, user_caixa, user_entrega, id_caixa, total, entrega, desconto,"
             " horario) values"
             " (2001, 16, 1, 0, 0, 0, 'caio', 'caio', '', 3, 35, 0, 0, %1),"
-            " (2002, 16, 2, 40, 41, 0, 'caio', 'caio', 'moto', 3, 100, %2, 0, %3)")
+            " (2002, 16, 2, 40, 41, 0, 'caio', 'caio', 'moto', 3, 100, %2, 0, %3),"
+            // Cancelled: listed, but no sale (its payment went with it).
+            " (2003, 32, 1, 40, 41, 0, 'caio', 'caio', 'moto', 3, 60, 5, 0, %3)")
             .arg(as(10)).arg(entrega).arg(as(11)),
         QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, id_bandeira,"
                        " id_caixa, data) values (2001, 1, 35, 0, 3, %1),"
@@ -363,6 +366,7 @@ void TstVendaListas::diariosEOCaixa()
             .arg(as(10)).arg(100 + entrega).arg(as(11))}));
 
     auto v = abrir();
+    QCOMPARE(filho<QTableView>(v.get(), "tableView_finalizados")->model()->rowCount(), 3);
     QCOMPARE(textoDe(v.get(), "label_total"), QStringLiteral("R$135.00"));
     auto *taxas = filho<QLabel>(v.get(), "label_entregasdia");
     QCOMPARE(taxas->text(), entregas);
