@@ -116,8 +116,7 @@ Principal::Principal(QWidget *parent)
     ui->label_versao->setText(kVersao);
     ui->label_versao_2->setText(kVersao);
 
-    // Store options and charges; payment mode names.
-    lerLojaOpcoes();
+    // Payment mode names.
     lerModosPagamento();
 
     // The broker outbox; the station's own work starts with its user, below.

@@ -62,9 +62,9 @@ private:
     void lerConfiguracoesIniciais();
     void lerModoSpooler();
     void lerLoja();
+    void lerDadosLoja();
     void iniciarSat();
     void envioMensalCupons();
-    void lerLojaOpcoes();
     void lerModosPagamento();
     void lerIfood();
     void ajustarTipoLoja();
@@ -80,9 +80,10 @@ public:
     // A user switch counts as a login: the station is set up again for
     // whoever is logged in now (prepararEstacao).
     void aplicarTrocaUsuario();
-    // Sets the station up for the logged user: the buttons by role, the print
-    // manager, the print and tasks ticks and the online link. The login and
-    // every switch run it, so a user's station is the same however they came.
+    // Sets the station up for the logged user: the store row read again, the
+    // buttons by role, the print manager, the print and tasks ticks and the
+    // online link. The login and every switch run it, so a user's station is
+    // the same however they came.
     void prepararEstacao();
     // The online-service account is for ADMIN or GERENTE (or their password).
     bool permitirContaOnline();

@@ -178,6 +178,7 @@ void Principal::aplicarTrocaUsuario()
 
 void Principal::prepararEstacao()
 {
+    lerDadosLoja();
     Acesso();
     if (gTipoUsuario == 4) {
         // What waited in the queue goes out at the first tick, whatever the

@@ -119,7 +119,23 @@ void Principal::lerModoSpooler()
 // The store row, the bot token, business type and nickname.
 void Principal::lerLoja()
 {
-    QueryUtility::LerRestaurante(&login, modelLoja);
+    lerDadosLoja();
+    gTokenTelegram = QueryUtility::LerSite();
+
+    gTipoLoja = lerConfigInt(TagConfig::tipoLoja);
+    gApelido = QueryUtility::LerApelido(gHostName);
+    ui->label_nickname->setText(gApelido);
+}
+
+// What the station keeps of the store row: read at the login and at every
+// user switch, so a change saved in this run shows to the next user. A failed
+// read keeps what the station has.
+void Principal::lerDadosLoja()
+{
+    if (!QueryUtility::LerRestaurante(&login, modelLoja)) {
+        qCWarning(lcApp) << "Principal: loja não lida";
+        return;
+    }
     gQtdeMesas = celula(*modelLoja, lojaQtdeMesas).toInt();
     gImprimeCupom = celula(*modelLoja, lojaImprimeCupom).toInt() != 0;
     // At least one copy: without a store row (or with the 0 an older save
@@ -131,11 +147,11 @@ void Principal::lerLoja()
     gLojaFone = celula(*modelLoja, lojaFone).toString();
     gLojaCnpj = celula(*modelLoja, lojaCnpj).toString();
     ui->label_nomerestaurante->setText(gLojaNome);
-    gTokenTelegram = QueryUtility::LerSite();
-
-    gTipoLoja = lerConfigInt(TagConfig::tipoLoja);
-    gApelido = QueryUtility::LerApelido(gHostName);
-    ui->label_nickname->setText(gApelido);
+    // The option bits and charges.
+    gLojaConfig = celula(*modelLoja, lojaConfig).toInt();
+    gTaxaExtraCondo = celula(*modelLoja, lojaTaxaExtraCondo).toDouble();
+    gValorCouvert = celula(*modelLoja, lojaValCouvert).toDouble();
+    gCouvertLigado = celula(*modelLoja, lojaLigaCouvert).toInt() != 0;
 }
 
 // The fiscal device library, for a station whose SAT is on.
@@ -177,17 +193,6 @@ void Principal::envioMensalCupons()
                                    agora.toString(QLatin1String(kFormatoMes)));
     }
     QueryUtility::GravarConfig(TagConfig::diaExportacaoSat, QString::number(agora.date().day()));
-}
-
-// The store's option bits and charges, from a second read of its row.
-void Principal::lerLojaOpcoes()
-{
-    QSqlQueryModel model;
-    QueryUtility::LerRestaurante(&login, &model);
-    gLojaConfig = celula(model, lojaConfig).toInt();
-    gTaxaExtraCondo = celula(model, lojaTaxaExtraCondo).toDouble();
-    gValorCouvert = celula(model, lojaValCouvert).toDouble();
-    gCouvertLigado = celula(model, lojaLigaCouvert).toInt() != 0;
 }
 
 // Names and masks of the active payment modes, at most 16.

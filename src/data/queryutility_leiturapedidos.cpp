@@ -212,7 +212,7 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
             " coalesce(sum(case when pedido.id_endereco>0 then 1 else 0 end),0),"
             " coalesce(sum(case when pedido.id_endereco>0 then pedido.total else 0 end),0)")
             .arg(semMesa)
-        + f.tabelasECondicao;
+        + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendido();
 
     TotaisPedidos t;
     QSqlQuery query;

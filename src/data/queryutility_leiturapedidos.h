@@ -26,8 +26,10 @@ namespace QueryUtility {
     QString LerPedidos(int status, const QString &entrada, const QString &caixa,
                               const QString &entrega, const QString &procura, int pagto,
                               qint64 inicio, qint64 fim, QSqlQueryModel *model, bool entregaFlag);
-    // Sums over every order that LerPedidos with the same arguments would list,
-    // past its limit of 500 rows. A table order is one with an id_mesa.
+    // Sums over the sold orders (condicaoPedidoVendido) that LerPedidos with the
+    // same arguments would list, past its limit of 500 rows: a cancelled order
+    // or one not yet accepted stays in the list but out of its totals, as out
+    // of the cash session's. A table order is one with an id_mesa.
     struct TotaisPedidos {
         bool lido = false;
         int pedidos = 0;

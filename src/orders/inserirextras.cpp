@@ -42,12 +42,11 @@ InserirExtras::InserirExtras(Login *login, QWidget *parent)
     ui->label_promocional->hide();
     ui->label_msg_minsel->setText(QString());
     ui->label_msg_maxsel->setText(QString());
-    if (gTipoLoja == 0) {
-        ui->tabWidget_extras->setTabText(1, QString());
-        ui->tabWidget_extras->setTabEnabled(1, false);
-    } else if (gTipoLoja == 1) {
-        ui->tabWidget_extras->setTabText(0, QString());
-        ui->tabWidget_extras->setTabEnabled(0, false);
+    // The page of the other kind of store is hidden, not left without a title.
+    if (gTipoLoja == 0 || gTipoLoja == 1) {
+        const int outra = gTipoLoja == 0 ? 1 : 0;
+        ui->tabWidget_extras->setTabEnabled(outra, false);
+        ui->tabWidget_extras->setTabVisible(outra, false);
     }
     QueryUtility::LerConfig(TagConfig::descontoComSenha, &senhaDesconto);
 }

@@ -57,8 +57,6 @@ Venda::Venda(Login *login, QWidget *parent)
 {
     // Form and window flags.
     ui->setupUi(this);
-    for (int i = 0; i < ui->tabWidget_2->count(); ++i)
-        titulosAbas << ui->tabWidget_2->tabText(i);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     verificarMesas();
@@ -276,11 +274,11 @@ void Venda::montarCombosPagamento()
     }
 
     QueryUtility::LerRestaurante(login, modelLoja);
-    ui->tabWidget_2->setTabEnabled(4, false);
-    if (gConsignacao) {
-        ui->tabWidget_2->setTabEnabled(4, true);
+    // The consignment page only where the store consigns, whatever its business.
+    ui->tabWidget_2->setTabEnabled(4, gConsignacao);
+    ui->tabWidget_2->setTabVisible(4, gConsignacao);
+    if (gConsignacao)
         ui->comboBox_pagamento_final->addItem(QStringLiteral("Consignação"), 8);
-    }
     for (int i = 0; i < modelModosPagto->rowCount(); ++i) {
         const QString nome = campo(modelModosPagto, i, "modo_pagamento").toString();
         const int mascara = campo(modelModosPagto, i, "mask").toInt();

@@ -592,8 +592,6 @@ protected:
     double valorSelecaoAberto = 0;
     QString correlationidDelivery;
     int atendimentoAnterior = -1;
-    // The tabs' titles as the form gives them (a waiter's hidden tabs get them back).
-    QStringList titulosAbas;
     QString nomeComanda;
     double valorConsignado = 0;
     double totalCliente = 0;

@@ -11,10 +11,12 @@
 
 namespace {
 
+// A page the store or the user has no use for is hidden, never left as a tab
+// without a title.
 void ocultarTab(QTabWidget *tabs, int indice)
 {
     tabs->setTabEnabled(indice, false);
-    tabs->setTabText(indice, QString());
+    tabs->setTabVisible(indice, false);
 }
 
 } // namespace
@@ -45,10 +47,9 @@ void Venda::layoutAlimentacao()
     if (gQtdeMesas == 0)
         ocultarTab(ui->tabWidget_2, 3);
     abasDoUsuario();
+    // Instalments, their payments and the customer accounts are retail pages.
     for (int t : {5, 6, 7})
-        ui->tabWidget_2->setTabEnabled(t, false);
-    for (int t : {4, 5, 6, 7})
-        ui->tabWidget_2->setTabText(t, QString());
+        ocultarTab(ui->tabWidget_2, t);
     ui->groupBox_cardapio->setTitle(QStringLiteral("Cardápio"));
     ui->label_sabores->setText(QStringLiteral("Sabores:"));
 
@@ -137,7 +138,7 @@ void Venda::abasDoUsuario()
             ocultarTab(ui->tabWidget_2, aba);
         } else {
             ui->tabWidget_2->setTabEnabled(aba, true);
-            ui->tabWidget_2->setTabText(aba, titulosAbas.value(aba));
+            ui->tabWidget_2->setTabVisible(aba, true);
         }
     }
 }

@@ -293,6 +293,7 @@ void Venda::on_pushButton_atualfinalizados_clicked()
         for (QLabel *l : {ui->label_finaltotaldesconto, ui->label_finaltotalentrega,
                           ui->label_finaltotalvalor, ui->label_finaltotalpedidos,
                           ui->label_finaltaxaservico, ui->label_couvert, ui->label_total,
+                          ui->label_entregasdia,
                           ui->label_ticketMedioFone, ui->label_ticketMedioMesa})
             l->clear();
         QMessageBox::critical(this, QStringLiteral("Diários"),
@@ -336,6 +337,12 @@ void Venda::on_pushButton_atualfinalizados_clicked()
     ui->label_finaltaxaservico->setText(textoTotalDiarios(t.servicos));
     ui->label_couvert->setText(textoTotalDiarios(totaisFinalizados[4]));
     ui->label_total->setText(textoTotalDiarios(totaisFinalizados[2]));
+    // The day's total leaves the delivery fees out while the cash session
+    // counts what was paid, fees included: they are named beside it.
+    const bool comEntregas = centavos(t.entregas) != 0;
+    ui->label_entregasdia->setText(
+        comEntregas ? QStringLiteral("+ Entregas ") + textoTotalDiarios(t.entregas) : QString());
+    ui->label_entregasdia->setVisible(comEntregas);
     const double ticketFone = t.pedidosFone > 0 ? t.valoresFone / t.pedidosFone : 0;
     // Tables without a people count show their value undivided.
     const double ticketMesa = t.pessoasMesa > 0 ? t.valoresMesa / t.pessoasMesa : t.valoresMesa;

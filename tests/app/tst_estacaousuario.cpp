@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +131,8 @@ private slots:
     void mesmaEstacaoPorQualquerCaminho_data();
     void mesmaEstacaoPorQualquerCaminho();
     void senhaErradaNoPainel();
+    void lojaLidaNaTroca_data();
+    void lojaLidaNaTroca();
 
 private:
     void logar(const Usuario &u);
@@ -331,4 +334,53 @@ void TstEstacaoUsuario::senhaErradaNoPainel()
 }
 
 QTEST_MAIN(TstEstacaoUsuario)
+
+void TstEstacaoUsuario::lojaLidaNaTroca_data()
+{
+    QTest::addColumn<bool>("lojaLegivel");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("vias");
+    QTest::newRow("loja alterada") << true << "Pizzaria Nova" << 3;
+    // A failed read keeps what the station had.
+    QTest::newRow("loja ilegível") << false << "Loja da Troca" << 1;
+}
+
+// What the administrator saved of the store in this run reaches the station
+// at the next "Trocar Usuário", as at a login.
+void TstEstacaoUsuario::lojaLidaNaTroca()
+{
+    QFETCH(bool, lojaLegivel);
+    QFETCH(QString, nome);
+    QFETCH(int, vias);
+    logar({1, QStringLiteral("ana"), QStringLiteral("segredo")});
+    auto p = janela();
+    pararTicks(*p);
+    auto *rotulo = p->findChild<QLabel *>(QStringLiteral("label_nomerestaurante"));
+    QCOMPARE(rotulo->text(), QStringLiteral("Loja da Troca"));
+
+    const auto restaurar = qScopeGuard([this] {
+        m_db->exec(QStringLiteral("rename table loja_fora to loja"));
+        m_db->exec(QStringLiteral("update loja set nome='Loja da Troca', fone='', numvias=1,"
+                                  " valcouvert=0, ligacouvert=0"));
+    });
+    QVERIFY(m_db->exec("update loja set nome='Pizzaria Nova', fone='13 3222-0000', numvias=3,"
+                       " valcouvert=4.5, ligacouvert=1"));
+    if (!lojaLegivel)
+        QVERIFY(m_db->exec("rename table loja to loja_fora"));
+
+    ModalDriver driver;
+    driver.responderDialogo(entrarComo(4, QStringLiteral("caio"), QStringLiteral("caixa")));
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_trocarusuario")),
+                      Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    pararTicks(*p);
+    QCOMPARE(gUsername, QStringLiteral("caio"));
+    QCOMPARE(rotulo->text(), nome);
+    QCOMPARE(gLojaNome, nome);
+    QCOMPARE(gNumVias, vias);
+    QCOMPARE(gLojaFone, lojaLegivel ? QStringLiteral("13 3222-0000") : QString());
+    QCOMPARE(gCouvertLigado, lojaLegivel);
+    QCOMPARE(gValorCouvert, lojaLegivel ? 4.5 : 0.0);
+}
+
 #include "tst_estacaousuario.moc"

@@ -202,14 +202,18 @@ void TstLeituraPedidos::lerPedidos()
     QVERIFY2(!model.lastError().isValid(), qPrintable(model.lastError().text()));
     QCOMPARE(colunaInt(model, 0), pedidos);
 
-    // The totals reader covers exactly the orders of the list.
+    // The totals reader covers exactly the sold orders of the list.
     const QueryUtility::TotaisPedidos t = QueryUtility::LerTotaisPedidos(
         status, entrada, QString(), entrega, procura, pagto, inicioPeriodo, fimPeriodo, soEntrega);
     QVERIFY(t.lido);
-    QCOMPARE(t.pedidos, model.rowCount());
+    const QList<int> vendidos{1, 2, 4, 8, 16, 64, 256, 512, 1024};
+    int nVendidos = 0;
     double valores = 0, semMesa = 0;
     int nSemMesa = 0;
     for (int i = 0; i < model.rowCount(); ++i) {
+        if (!vendidos.contains(model.index(i, 1).data().toInt()))
+            continue;
+        ++nVendidos;
         const double v = model.index(i, QueryUtility::ColTotalValor).data().toDouble();
         valores += v;
         if (model.index(i, 23).data().toInt() == 0) {
@@ -217,6 +221,7 @@ void TstLeituraPedidos::lerPedidos()
             semMesa += v;
         }
     }
+    QCOMPARE(t.pedidos, nVendidos);
     QCOMPARE(t.valores, valores);
     QCOMPARE(t.pedidosSemMesa, nSemMesa);
     QCOMPARE(t.valoresSemMesa, semMesa);
@@ -231,12 +236,13 @@ void TstLeituraPedidos::lerTotaisPedidos()
         0xFFFF, QString(), QString(), QString(), QString(), 0xFFFF, inicioPeriodo, fimPeriodo,
         false);
     QVERIFY(t.lido);
-    // Orders 1, 2, 3, 6 and 7: order 5 (status 0) is in no status filter.
-    QCOMPARE(t.pedidos, 5);
-    QCOMPARE(t.valores, 45.5 + 20 + 1234.5 + 30 + 57);
+    // Orders 1, 2, 3 and 7: order 5 (status 0) is in no status filter, and
+    // order 6, listed, still waits to be accepted (INTEGRAÇÂO): no sale yet.
+    QCOMPARE(t.pedidos, 4);
+    QCOMPARE(t.valores, 45.5 + 20 + 1234.5 + 57);
     QCOMPARE(t.pessoasMesa, 4);   // order 7, at a table of 4 people
     QCOMPARE(t.valoresMesa, 57.0);
-    QCOMPARE(t.pedidosSemMesa, 4);
+    QCOMPARE(t.pedidosSemMesa, 3);
 
     QVERIFY(m_db->exec(QStringLiteral("rename table mesa to mesa_fora")));
     t = QueryUtility::LerTotaisPedidos(0xFFFF, QString(), QString(), QString(), QString(), 0xFFFF,

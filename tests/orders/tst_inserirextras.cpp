@@ -306,8 +306,9 @@ void TstInserirExtras::roupasSemAbaExtras()
     t.abrir(m_login, {m_c.calabresa});
     auto *abas = filho<QTabWidget>(t.tela(), "tabWidget_extras");
     QVERIFY(!abas->isTabEnabled(0));
-    QCOMPARE(abas->tabText(0), QString());
+    QVERIFY(!abas->isTabVisible(0));
     QVERIFY(abas->isTabEnabled(1));
+    QVERIFY(abas->isTabVisible(1));
     QCOMPARE(abas->tabText(1), QStringLiteral("Desconto"));
 }
 
@@ -405,8 +406,10 @@ void TstInserirExtras::comidaSemAbaDesconto()
     t.abrir(m_login, {m_c.calabresa});
     auto *abas = filho<QTabWidget>(t.tela(), "tabWidget_extras");
     QVERIFY(!abas->isTabEnabled(1));
-    QCOMPARE(abas->tabText(1), QString());
+    QVERIFY(!abas->isTabVisible(1));
     QVERIFY(abas->isTabEnabled(0));
+    QVERIFY(abas->isTabVisible(0));
+    QCOMPARE(abas->tabText(0), QStringLiteral("Extras"));
 }
 
 void TstInserirExtras::tamanhoDaFonte()

@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -209,28 +210,48 @@ void TstVenda::formulario()
         QCOMPARE(l->text(), texto);
 }
 
-// Every page keeps its title in one of the two businesses (the other blanks it).
+// The pages a store has no use for are hidden; every tab it shows has its title.
 void TstVenda::titulosDasPaginas_data()
 {
     QTest::addColumn<int>("tipoLoja");
+    QTest::addColumn<int>("mesas");
+    QTest::addColumn<int>("funcao");
+    QTest::addColumn<bool>("consignacao");
     QTest::addColumn<QStringList>("titulos");
-    QTest::newRow("alimentação") << 0
+    QTest::newRow("alimentação") << 0 << 2 << 4 << false
                                  << QStringList{"Atendimento", "Delivery/Retirada", "Diários",
-                                                "Mesas", "", "", "", "", "Abertos",
-                                                "Painel de Controle"};
-    QTest::newRow("varejo") << 1
-                            << QStringList{"Atendimento", "", "Diários", "", "Consignação",
-                                           "Crediário", "Pagamento", "Clientes", "Abertos",
-                                           "Painel de Controle"};
+                                                "Mesas", "Abertos", "Painel de Controle"};
+    QTest::newRow("alimentação sem mesas, com consignação")
+        << 0 << 0 << 4 << true
+        << QStringList{"Atendimento", "Delivery/Retirada", "Diários", "Consignação", "Abertos",
+                       "Painel de Controle"};
+    QTest::newRow("alimentação, garçom")
+        << 0 << 2 << 64 << false
+        << QStringList{"Atendimento", "Mesas", "Abertos", "Painel de Controle"};
+    QTest::newRow("varejo") << 1 << 2 << 4 << false
+                            << QStringList{"Atendimento", "Diários", "Crediário", "Pagamento",
+                                           "Clientes", "Abertos", "Painel de Controle"};
+    QTest::newRow("varejo com consignação")
+        << 1 << 2 << 4 << true
+        << QStringList{"Atendimento", "Diários", "Consignação", "Crediário", "Pagamento",
+                       "Clientes", "Abertos", "Painel de Controle"};
 }
 
 void TstVenda::titulosDasPaginas()
 {
     QFETCH(int, tipoLoja);
+    QFETCH(int, mesas);
+    QFETCH(int, funcao);
+    QFETCH(bool, consignacao);
     QFETCH(QStringList, titulos);
     gTipoLoja = tipoLoja;
-    gQtdeMesas = 2;
-    QVERIFY(m_db->exec("insert into defmesa (numero, nummesa, apelido) values (1, 1, ''), (2, 2, '')"));
+    gQtdeMesas = mesas;
+    gTipoUsuario = funcao;
+    gConsignacao = consignacao;
+    const auto semConsignacao = qScopeGuard([] { gConsignacao = false; });
+    for (int n = 1; n <= mesas; ++n)
+        QVERIFY(m_db->exec(QStringLiteral("insert into defmesa (numero, nummesa, apelido)"
+                                          " values (%1, %1, '')").arg(n)));
 
     auto v = abrir();
     QCOMPARE(v->windowTitle(), QString("Vendas"));
@@ -241,7 +262,11 @@ void TstVenda::titulosDasPaginas()
     QStringList vistos;
     for (int i = 0; i < tabs->count(); ++i) {
         QCOMPARE(tabs->widget(i)->objectName(), paginas.at(i));
-        vistos << tabs->tabText(i);
+        QVERIFY2(!tabs->tabText(i).isEmpty(), qPrintable(paginas.at(i)));
+        if (tabs->isTabVisible(i))
+            vistos << tabs->tabText(i);
+        else
+            QVERIFY2(!tabs->isTabEnabled(i), qPrintable(paginas.at(i)));
     }
     QCOMPARE(vistos, titulos);
     QCOMPARE(tabs->currentIndex(), 0);

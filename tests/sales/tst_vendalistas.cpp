@@ -2,6 +2,7 @@
 // filters and totals, the order detail, the order dialog on a double-click,
 // the open-account selection, "Visualizar Pedido" and printing listed orders.
 
+#include "cash/caixa.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -108,6 +109,8 @@ private slots:
     void diarios_data();
     void diarios();
     void filtroDiarios();
+    void diariosEOCaixa_data();
+    void diariosEOCaixa();
     void varejoOk();
     void limiteDaLista();
     void detalhe();
@@ -324,6 +327,58 @@ void TstVendaListas::filtroDiarios()
     QCOMPARE(textoDe(v.get(), "label_inicio"), QString());
     // Food service keeps the chosen day.
     QCOMPARE(v->inicioDia, as(0));
+}
+
+void TstVendaListas::diariosEOCaixa_data()
+{
+    QTest::addColumn<double>("entrega");
+    QTest::addColumn<QString>("entregas");
+    QTest::newRow("com taxa de entrega") << 7.0 << "+ Entregas R$7.00";
+    QTest::newRow("sem taxa de entrega") << 0.0 << "";
+}
+
+// The day of Diários and the cashier's session over the same orders: what the
+// Diários total leaves out (the delivery fees) is named beside it; a cancelled
+// order counts in neither.
+void TstVendaListas::diariosEOCaixa()
+{
+    QFETCH(double, entrega);
+    QFETCH(QString, entregas);
+    const double pago = 135 + entrega;
+    QVERIFY(m_db->exec(QStringList{
+        "delete from pedido", "delete from caixa", "delete from fechamentocaixa",
+        "insert into caixa (id_usuario, data, valor_abertura) values (3, 0, 50)",
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura)"
+                       " values (3, %1, %1)").arg(as(8)),
+        // A counter sale and a delivery, both finished and paid.
+        QStringLiteral(
+            "insert into pedido (id_pedido, status, pagamento, id_cliente, id_endereco, id_mesa,"
+            " user_entrada, user_caixa, user_entrega, id_caixa, total, entrega, desconto,"
+            " horario) values"
+            " (2001, 16, 1, 0, 0, 0, 'caio', 'caio', '', 3, 35, 0, 0, %1),"
+            " (2002, 16, 2, 40, 41, 0, 'caio', 'caio', 'moto', 3, 100, %2, 0, %3),"
+            // Cancelled: listed, but no sale (its payment went with it).
+            " (2003, 32, 1, 40, 41, 0, 'caio', 'caio', 'moto', 3, 60, 5, 0, %3)")
+            .arg(as(10)).arg(entrega).arg(as(11)),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, id_bandeira,"
+                       " id_caixa, data) values (2001, 1, 35, 0, 3, %1),"
+                       " (2002, 1, %2, 0, 3, %3)")
+            .arg(as(10)).arg(100 + entrega).arg(as(11))}));
+
+    auto v = abrir();
+    QCOMPARE(filho<QTableView>(v.get(), "tableView_finalizados")->model()->rowCount(), 3);
+    QCOMPARE(textoDe(v.get(), "label_total"), QStringLiteral("R$135.00"));
+    auto *taxas = filho<QLabel>(v.get(), "label_entregasdia");
+    QCOMPARE(taxas->text(), entregas);
+    QCOMPARE(taxas->isHidden(), entregas.isEmpty());
+
+    ModalDriver driver;
+    Caixa caixa(nullptr);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    double vendas = 0;
+    for (const char *nome : {"label_dinheiro", "label_cartao", "label_pix"})
+        vendas += textoDe(&caixa, nome).toDouble();
+    QCOMPARE(vendas, pago);
 }
 
 // Retail: "Ok" lists from the first order up to the end of the chosen day.
