@@ -306,7 +306,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("InsObsCart"),
     QStringLiteral("InserirItem"),
     QStringLiteral("InserirRuas"),
-    QStringLiteral("LerString"),
     QStringLiteral("MudarMesa"),
     QStringLiteral("PagtoEntregador"),
     QStringLiteral("PrecoEntrega"),
