@@ -306,7 +306,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("InsObsCart"),
     QStringLiteral("InserirItem"),
     QStringLiteral("InserirRuas"),
-    QStringLiteral("MudarMesa"),
     QStringLiteral("PagtoEntregador"),
     QStringLiteral("PrecoEntrega"),
     QStringLiteral("ProcurarCliente"),
