@@ -302,7 +302,6 @@ QStringList textosCortados(QWidget *janela)
 const QStringList kRotulosPorCoordenadas{
     QStringLiteral("Confeccao"),
     QStringLiteral("Endereco"),
-    QStringLiteral("InsObsCart"),
     QStringLiteral("InserirItem"),
     QStringLiteral("InserirRuas"),
     QStringLiteral("PagtoEntregador"),
