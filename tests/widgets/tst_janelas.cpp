@@ -302,7 +302,6 @@ QStringList textosCortados(QWidget *janela)
 const QStringList kRotulosPorCoordenadas{
     QStringLiteral("Confeccao"),
     QStringLiteral("Endereco"),
-    QStringLiteral("InserirItem"),
     QStringLiteral("InserirRuas"),
     QStringLiteral("PagtoEntregador"),
     QStringLiteral("PrecoEntrega"),
