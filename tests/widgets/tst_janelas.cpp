@@ -300,7 +300,6 @@ QStringList textosCortados(QWidget *janela)
 // Forms placed by coordinates whose labels are smaller than their texts in
 // a desktop's font; they are to be laid out again.
 const QStringList kRotulosPorCoordenadas{
-    QStringLiteral("Confeccao"),
     QStringLiteral("Endereco"),
     QStringLiteral("InserirRuas"),
     QStringLiteral("PagtoEntregador"),
