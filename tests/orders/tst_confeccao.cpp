@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,6 +92,20 @@ QStringList nomesNoEscolhedor(QWidget *escolhedor)
     for (int r = 0; tabela && r < tabela->rowCount(); ++r)
         nomes << (tabela->item(r, 3) ? tabela->item(r, 3)->text() : QString());
     return nomes;
+}
+
+// Whether `w` is one of the items of its parent's layout, at any depth.
+bool noLayout(const QWidget *w)
+{
+    const std::function<bool(const QLayout *)> contem = [&](const QLayout *layout) {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->widget() == w || contem(item->layout()))
+                return true;
+        }
+        return false;
+    };
+    return w->parentWidget() && contem(w->parentWidget()->layout());
 }
 
 } // namespace
@@ -247,74 +263,71 @@ void TstConfeccao::formulario_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("classe");
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<QRect>("geometria");   // null: placed by a layout
-    const QRect l;
-    auto r = [](int x, int y, int w, int h) { return QRect(x, y, w, h); };
-    struct W { const char *nome, *classe, *texto; QRect g; };
+    struct W { const char *nome, *classe, *texto; };
     const W linhas[] = {
-        {"groupBox_17", "QGroupBox", "Modo de Atendimento", r(9, 9, 211, 68)},
-        {"comboBox_atendimento", "QComboBox", "", l},
-        {"groupBox_6", "QGroupBox", "Dados do Atendimento", r(231, 9, 881, 99)},
-        {"label_nomecliente_3", "QLabel", "[nome]", l},
-        {"label_celularcliente_3", "QLabel", "[celular]", l},
-        {"label_fonecliente_3", "QLabel", "[fone]", l},
-        {"pushButton_alterarcadastro", "QPushButton", "Alterar\nCadastro", l},
-        {"label_ruacliente_3", "QLabel", "[rua]", l},
-        {"label_bairrocliente_3", "QLabel", "", l},
-        {"label_condominiocliente", "QLabel", "", l},
-        {"label_obscliente", "QLabel", "", l},
-        {"groupBox", "QGroupBox", "Operador", r(900, 520, 181, 91)},
-        {"label_userid", "QLabel", "[user]", l},
-        {"pushButton_caixa", "QPushButton", "Caixa", l},
-        {"label_funcao", "QLabel", "[status]", l},
-        {"groupBox_14", "QGroupBox", "Produtos", r(10, 90, 211, 251)},
-        {"comboBox_menu_2", "QComboBox", "", l},
-        {"groupBox_2", "QGroupBox", "Filtrar por:", l},
-        {"comboBox_tamanho_2", "QComboBox", "", r(10, 30, 161, 41)},
-        {"comboBox_tipo_2", "QComboBox", "", r(10, 80, 161, 41)},
-        {"groupBox_8", "QGroupBox", "Fechamento", r(900, 120, 214, 394)},
-        {"pushButton_desconto_2", "QPushButton", "Desconto R$", l},
-        {"comboBox_modopagamento_2", "QComboBox", "", l},
-        {"label_nomebandeira", "QLabel", "[modo pagto]", l},
-        {"groupBox_7", "QGroupBox", "Valores da Compra", l},
-        {"label_23", "QLabel", "Pagamento (R$)", l},
-        {"label_pagamento_2", "QLabel", "0,00", l},
-        {"label_21", "QLabel", "Entrega(R$)", l},
-        {"label_31", "QLabel", "Valor (R$)", l},
-        {"label_15", "QLabel", "Desconto(R$)", l},
-        {"label_22", "QLabel", "Total(R$)", l},
-        {"label_24", "QLabel", "Troco(R$)", l},
-        {"checkBox_viagem", "QCheckBox", "Embalar para Viagem", l},
-        {"checkBox_imprimircupom", "QCheckBox", "Imprimir Cupom Fiscal", l},
-        {"pushButton_finalizarcompra_2", "QPushButton", "F7 Enviar Dados", l},
-        {"comboBox_impressoras_2", "QComboBox", "", l},
-        {"groupBox_13", "QGroupBox", "Carrinho de Compras", r(230, 120, 591, 241)},
-        {"tableWidget_carrinho_2", "QTableWidget", "", r(10, 30, 481, 201)},
-        {"pushButton_apagaritemcarrinho_2", "QPushButton", "F11 Apagar\nitem", r(500, 28, 80, 36)},
-        {"pushButton_limparcarrinho_2", "QPushButton", "F12 Limpar\nCarrinho", r(500, 70, 80, 36)},
-        {"groupBox_15", "QGroupBox", "Catálogo", r(10, 370, 481, 251)},
-        {"pushButton_inserir_2", "QPushButton", "?", r(12, 29, 80, 22)},
-        {"lineEdit_filtrar_2", "QLineEdit", "Nome, código ou ingrediente", r(100, 30, 371, 22)},
-        {"tableView_cardapio_2", "QTableView", "", r(12, 57, 461, 181)},
-        {"groupBox_16", "QGroupBox", "Sacola", r(509, 370, 311, 251)},
-        {"pushButton_inseriritem_2", "QPushButton", "F9 Inserir", r(9, 30, 80, 22)},
-        {"pushButton_apagar_2", "QPushButton", "F10 Apagar", r(140, 30, 80, 22)},
-        {"tableWidget_selecao_2", "QTableWidget", "", r(10, 60, 291, 181)},
+        {"groupBox_17", "QGroupBox", "Modo de Atendimento"},
+        {"comboBox_atendimento", "QComboBox", ""},
+        {"groupBox_6", "QGroupBox", "Dados do Atendimento"},
+        {"label_nomecliente_3", "QLabel", "[nome]"},
+        {"label_celularcliente_3", "QLabel", "[celular]"},
+        {"label_fonecliente_3", "QLabel", "[fone]"},
+        {"pushButton_alterarcadastro", "QPushButton", "Alterar\nCadastro"},
+        {"label_ruacliente_3", "QLabel", "[rua]"},
+        {"label_bairrocliente_3", "QLabel", ""},
+        {"label_condominiocliente", "QLabel", ""},
+        {"label_obscliente", "QLabel", ""},
+        {"groupBox", "QGroupBox", "Operador"},
+        {"label_userid", "QLabel", "[user]"},
+        {"pushButton_caixa", "QPushButton", "Caixa"},
+        {"label_funcao", "QLabel", "[status]"},
+        {"groupBox_14", "QGroupBox", "Produtos"},
+        {"comboBox_menu_2", "QComboBox", ""},
+        {"groupBox_2", "QGroupBox", "Filtrar por:"},
+        {"comboBox_tamanho_2", "QComboBox", ""},
+        {"comboBox_tipo_2", "QComboBox", ""},
+        {"groupBox_8", "QGroupBox", "Fechamento"},
+        {"pushButton_desconto_2", "QPushButton", "Desconto R$"},
+        {"comboBox_modopagamento_2", "QComboBox", ""},
+        {"label_nomebandeira", "QLabel", "[modo pagto]"},
+        {"groupBox_7", "QGroupBox", "Valores da Compra"},
+        {"label_23", "QLabel", "Pagamento (R$)"},
+        {"label_pagamento_2", "QLabel", "0,00"},
+        {"label_21", "QLabel", "Entrega(R$)"},
+        {"label_31", "QLabel", "Valor (R$)"},
+        {"label_15", "QLabel", "Desconto(R$)"},
+        {"label_22", "QLabel", "Total(R$)"},
+        {"label_24", "QLabel", "Troco(R$)"},
+        {"checkBox_viagem", "QCheckBox", "Embalar para Viagem"},
+        {"checkBox_imprimircupom", "QCheckBox", "Imprimir Cupom Fiscal"},
+        {"pushButton_finalizarcompra_2", "QPushButton", "F7 Enviar Dados"},
+        {"comboBox_impressoras_2", "QComboBox", ""},
+        {"groupBox_13", "QGroupBox", "Carrinho de Compras"},
+        {"tableWidget_carrinho_2", "QTableWidget", ""},
+        {"pushButton_apagaritemcarrinho_2", "QPushButton", "F11 Apagar\nitem"},
+        {"pushButton_limparcarrinho_2", "QPushButton", "F12 Limpar\nCarrinho"},
+        {"groupBox_15", "QGroupBox", "Catálogo"},
+        {"pushButton_inserir_2", "QPushButton", "?"},
+        {"lineEdit_filtrar_2", "QLineEdit", "Nome, código ou ingrediente"},
+        {"tableView_cardapio_2", "QTableView", ""},
+        {"groupBox_16", "QGroupBox", "Sacola"},
+        {"pushButton_inseriritem_2", "QPushButton", "F9 Inserir"},
+        {"pushButton_apagar_2", "QPushButton", "F10 Apagar"},
+        {"tableWidget_selecao_2", "QTableWidget", ""},
         // The other pages: nothing on them is used, they only exist.
-        {"pushButton_entrega_2", "QPushButton", "Entrega", r(1150, 110, 181, 41)},
-        {"label_hora_2", "QLabel", "Última atualização:", r(20, 20, 151, 16)},
-        {"label_totalentrega", "QLabel", "R$", r(1250, 350, 81, 16)},
-        {"pushButton_cancela", "QPushButton", "Cancelar\nPedido", r(1150, 570, 181, 41)},
-        {"tableView_buscapedido", "QTableView", "", r(20, 80, 1121, 531)},
-        {"pushButton_formapagto", "QPushButton", "Alterar Forma de Pagto", r(1110, 100, 171, 51)},
-        {"calendarWidget_final", "QCalendarWidget", "", r(1060, 460, 272, 149)},
-        {"label_inicio", "QLabel", "TextLabel", r(780, 20, 261, 20)},
-        {"tableWidget_mesadetalhe", "QTableWidget", "", r(350, 30, 851, 411)},
-        {"pushButton_juntarmesas", "QPushButton", "Juntar Mesas", r(1220, 130, 111, 41)},
+        {"pushButton_entrega_2", "QPushButton", "Entrega"},
+        {"label_hora_2", "QLabel", "Última atualização:"},
+        {"label_totalentrega", "QLabel", "R$"},
+        {"pushButton_cancela", "QPushButton", "Cancelar\nPedido"},
+        {"tableView_buscapedido", "QTableView", ""},
+        {"pushButton_formapagto", "QPushButton", "Alterar Forma de Pagto"},
+        {"calendarWidget_final", "QCalendarWidget", ""},
+        {"label_inicio", "QLabel", "TextLabel"},
+        {"tableWidget_mesadetalhe", "QTableWidget", ""},
+        {"pushButton_juntarmesas", "QPushButton", "Juntar Mesas"},
     };
     for (const W &w : linhas)
         QTest::newRow(w.nome) << QString::fromLatin1(w.nome) << QString::fromLatin1(w.classe)
-                              << QString::fromUtf8(w.texto) << w.g;
+                              << QString::fromUtf8(w.texto);
 }
 
 void TstConfeccao::formulario()
@@ -322,15 +335,14 @@ void TstConfeccao::formulario()
     QFETCH(QString, nome);
     QFETCH(QString, classe);
     QFETCH(QString, texto);
-    QFETCH(QRect, geometria);
     auto tela = abrir();
     QWidget *w = tela->findChild<QWidget *>(nome);
     QVERIFY2(w, qPrintable(nome));
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
     if (!texto.isEmpty() || qobject_cast<QLabel *>(w))
         QCOMPARE(textoDe(w), texto);
-    if (!geometria.isNull())
-        QCOMPARE(w->geometry(), geometria);
+    // Every widget sits in its parent's layout, which sizes it to its text.
+    QVERIFY2(noLayout(w), qPrintable(nome));
 
     QCOMPARE(tela->windowTitle(), QStringLiteral("Confecção"));
     QVERIFY(!tela->parentWidget());
