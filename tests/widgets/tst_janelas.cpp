@@ -300,11 +300,19 @@ QStringList textosCortados(QWidget *janela)
 // Forms placed by coordinates whose labels are smaller than their texts in
 // a desktop's font; they are to be laid out again.
 const QStringList kRotulosPorCoordenadas{
-    QStringLiteral("AlteraItem"), QStringLiteral("Confeccao"), QStringLiteral("Endereco"),
-    QStringLiteral("InsObsCart"), QStringLiteral("InserirItem"), QStringLiteral("InserirRuas"),
-    QStringLiteral("LerString"), QStringLiteral("MudarMesa"), QStringLiteral("PagtoEntregador"),
-    QStringLiteral("PrecoEntrega"), QStringLiteral("ProcurarCliente"),
-    QStringLiteral("RuaCondominio")};
+    QStringLiteral("AlteraItem"),
+    QStringLiteral("Confeccao"),
+    QStringLiteral("Endereco"),
+    QStringLiteral("InsObsCart"),
+    QStringLiteral("InserirItem"),
+    QStringLiteral("InserirRuas"),
+    QStringLiteral("LerString"),
+    QStringLiteral("MudarMesa"),
+    QStringLiteral("PagtoEntregador"),
+    QStringLiteral("PrecoEntrega"),
+    QStringLiteral("ProcurarCliente"),
+    QStringLiteral("RuaCondominio"),
+};
 
 // Windows whose content is larger than the screen and scrolls there: the
 // menu builder (1353 wide) and the address form, placed by coordinates, 864
