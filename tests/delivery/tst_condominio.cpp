@@ -1,7 +1,9 @@
 #include "delivery/condominio.h"
 #include "delivery/precoentrega.h"
 #include "delivery/ruacondominio.h"
+#include "support/cabenatela.h"
 #include "support/entregafixture.h"
+#include "support/ordemnaforma.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -422,7 +424,7 @@ void TstCondominio::ruaFormulario()
     QCOMPARE(d.objectName(), QStringLiteral("RuaCondominio"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Rua de Condomínio"));
     QCOMPARE(d.size(), QSize(582, 164));
-    QVERIFY(!d.layout());
+    QVERIFY(d.layout());
     // Flags 0: a plain window, not a dialog with its help button.
     QCOMPARE(d.windowType(), Qt::Window);
     QVERIFY(!d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
@@ -440,11 +442,12 @@ void TstCondominio::ruaFormulario()
         {"lineEdit_nomerua", "QLineEdit", {50, 100, 361, 22}, "digite o nome da rua"},
         {"label_nomecondo", "QLabel", {100, 60, 251, 20}, "TextLabel"},
     };
+    PosicoesNaForma antes;
     for (const L &l : linhas) {
         QWidget *w = d.findChild<QWidget *>(QString::fromLatin1(l.nome));
         QVERIFY2(w, l.nome);
         QCOMPARE(w->metaObject()->className(), l.classe);
-        QCOMPARE(w->geometry(), l.g);
+        antes << qMakePair(QString::fromLatin1(l.nome), l.g);
         if (auto *b = qobject_cast<QPushButton *>(w))
             QCOMPARE(b->text(), QString::fromUtf8(l.texto));
         else if (auto *lb = qobject_cast<QLabel *>(w)) {
@@ -456,6 +459,10 @@ void TstCondominio::ruaFormulario()
     auto *titulo = d.findChild<QLabel *>(QStringLiteral("label"));
     QCOMPARE(titulo->font().pointSize(), 12);
     QVERIFY(titulo->font().bold());
+    // Laid out, it keeps the rows and columns it was drawn in.
+    QVERIFY(CabeNaTela::mostrar(&d));
+    const QStringList trocados = ordemTrocada(&d, antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstCondominio::ruaGravar_data()

@@ -311,7 +311,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("PagtoEntregador"),
     QStringLiteral("PrecoEntrega"),
     QStringLiteral("ProcurarCliente"),
-    QStringLiteral("RuaCondominio"),
 };
 
 // Windows whose content is larger than the screen and scrolls there: the
