@@ -54,6 +54,27 @@ const char *nomeRegistro(RegistroRuas r)
     return r == RegistroRuas::Dne ? "dne" : "cep";
 }
 
+// The fee form as first drawn.
+struct LinhaPreco {
+    const char *nome, *classe;
+    QRect g;
+    const char *texto, *mascara;
+};
+const LinhaPreco kLinhasPreco[] = {
+    {"label_bairro", "QLabel", {20, 20, 341, 16}, "[bairro]", ""},
+    {"label_cidade", "QLabel", {380, 20, 59, 14}, "[cidade]", ""},
+    {"label_3", "QLabel", {20, 50, 59, 20}, "Valor: R$", ""},
+    {"lineEdit_valor", "QLineEdit", {120, 50, 113, 22}, "", "000.00"},
+    {"label_4", "QLabel", {20, 80, 81, 21}, "Percentual:", ""},
+    {"lineEdit_percentual", "QLineEdit", {120, 80, 113, 22}, "", "00"},
+    {"label_5", "QLabel", {20, 110, 101, 21}, "Taxa Extra: R$", ""},
+    {"lineEdit_extra", "QLineEdit", {120, 110, 113, 22}, "", "000.00"},
+    {"pushButton_gravar", "QPushButton", {470, 40, 101, 31}, "Gravar", ""},
+    {"lineEdit_procurabairro", "QLineEdit", {20, 140, 441, 22}, "", ""},
+    {"pushButton_procurar", "QPushButton", {470, 140, 101, 22}, "Procurar", ""},
+    {"tableView_entrega", "QTableView", {20, 170, 551, 431}, "", ""},
+};
+
 } // namespace
 
 class TstCondominio : public QObject
@@ -77,6 +98,7 @@ private slots:
     // Neighbourhood fee form
     void formularioPreco_data();
     void formularioPreco();
+    void ordemPreco();
     void mascarasPreco_data();
     void mascarasPreco();
 
@@ -316,31 +338,11 @@ void TstCondominio::formularioPreco_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("classe");
-    QTest::addColumn<QRect>("geometria");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("mascara");
 
-    struct L {
-        const char *nome, *classe;
-        QRect g;
-        const char *texto, *mascara;
-    };
-    const L linhas[] = {
-        {"label_bairro", "QLabel", {20, 20, 341, 16}, "[bairro]", ""},
-        {"label_cidade", "QLabel", {380, 20, 59, 14}, "[cidade]", ""},
-        {"label_3", "QLabel", {20, 50, 59, 20}, "Valor: R$", ""},
-        {"lineEdit_valor", "QLineEdit", {120, 50, 113, 22}, "", "000.00"},
-        {"label_4", "QLabel", {20, 80, 81, 21}, "Percentual:", ""},
-        {"lineEdit_percentual", "QLineEdit", {120, 80, 113, 22}, "", "00"},
-        {"label_5", "QLabel", {20, 110, 101, 21}, "Taxa Extra: R$", ""},
-        {"lineEdit_extra", "QLineEdit", {120, 110, 113, 22}, "", "000.00"},
-        {"pushButton_gravar", "QPushButton", {470, 40, 101, 31}, "Gravar", ""},
-        {"lineEdit_procurabairro", "QLineEdit", {20, 140, 441, 22}, "", ""},
-        {"pushButton_procurar", "QPushButton", {470, 140, 101, 22}, "Procurar", ""},
-        {"tableView_entrega", "QTableView", {20, 170, 551, 431}, "", ""},
-    };
-    for (const L &l : linhas)
-        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe) << l.g
+    for (const LinhaPreco &l : kLinhasPreco)
+        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe)
                               << QString::fromUtf8(l.texto) << QString::fromLatin1(l.mascara);
 }
 
@@ -348,7 +350,6 @@ void TstCondominio::formularioPreco()
 {
     QFETCH(QString, nome);
     QFETCH(QString, classe);
-    QFETCH(QRect, geometria);
     QFETCH(QString, texto);
     QFETCH(QString, mascara);
 
@@ -356,13 +357,12 @@ void TstCondominio::formularioPreco()
     QCOMPARE(tela.objectName(), QStringLiteral("PrecoEntrega"));
     QCOMPARE(tela.windowTitle(), QStringLiteral("Preço de Entrega"));
     QCOMPARE(tela.size(), QSize(589, 613));
-    QVERIFY(!tela.layout());
+    QVERIFY(tela.layout());
 
     QWidget *w = tela.findChild<QWidget *>(nome);
     QVERIFY2(w, qPrintable(nome));
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
     QCOMPARE(w->parentWidget(), static_cast<QWidget *>(&tela));
-    QCOMPARE(w->geometry(), geometria);
     if (auto *b = qobject_cast<QPushButton *>(w)) {
         QCOMPARE(b->text(), texto);
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -381,6 +381,18 @@ void TstCondominio::formularioPreco()
             QCOMPARE(e->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
         }
     }
+}
+
+// Laid out, the fee form keeps the rows and columns it was drawn in.
+void TstCondominio::ordemPreco()
+{
+    PrecoEntrega tela;
+    QVERIFY(CabeNaTela::mostrar(&tela));
+    PosicoesNaForma antes;
+    for (const LinhaPreco &l : kLinhasPreco)
+        antes << qMakePair(QString::fromLatin1(l.nome), l.g);
+    const QStringList trocados = ordemTrocada(&tela, antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstCondominio::mascarasPreco_data()

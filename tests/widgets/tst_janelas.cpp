@@ -309,7 +309,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("LerString"),
     QStringLiteral("MudarMesa"),
     QStringLiteral("PagtoEntregador"),
-    QStringLiteral("PrecoEntrega"),
     QStringLiteral("ProcurarCliente"),
 };
 
