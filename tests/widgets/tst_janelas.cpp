@@ -305,7 +305,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("Endereco"),
     QStringLiteral("InsObsCart"),
     QStringLiteral("InserirItem"),
-    QStringLiteral("InserirRuas"),
     QStringLiteral("LerString"),
     QStringLiteral("MudarMesa"),
     QStringLiteral("PagtoEntregador"),
