@@ -307,7 +307,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("InserirItem"),
     QStringLiteral("LerString"),
     QStringLiteral("MudarMesa"),
-    QStringLiteral("PagtoEntregador"),
     QStringLiteral("ProcurarCliente"),
 };
 
