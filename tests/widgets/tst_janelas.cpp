@@ -307,7 +307,6 @@ const QStringList kRotulosPorCoordenadas{
     QStringLiteral("InserirItem"),
     QStringLiteral("LerString"),
     QStringLiteral("MudarMesa"),
-    QStringLiteral("ProcurarCliente"),
 };
 
 // Windows whose content is larger than the screen and scrolls there: the
