@@ -302,7 +302,6 @@ QStringList textosCortados(QWidget *janela)
 const QStringList kRotulosPorCoordenadas{
     QStringLiteral("AlteraItem"),
     QStringLiteral("Confeccao"),
-    QStringLiteral("Endereco"),
     QStringLiteral("InsObsCart"),
     QStringLiteral("InserirItem"),
     QStringLiteral("LerString"),
@@ -310,9 +309,9 @@ const QStringList kRotulosPorCoordenadas{
 };
 
 // Windows whose content is larger than the screen and scrolls there: the
-// menu builder (1353 wide) and the address form, placed by coordinates, 864
-// high. Every other window opens whole, without scroll bars.
-const QStringList kPodemRolar{QStringLiteral("Cardapio"), QStringLiteral("Endereco")};
+// menu builder (1353 wide). Every other window opens whole, without scroll
+// bars.
+const QStringList kPodemRolar{QStringLiteral("Cardapio")};
 
 } // namespace
 
