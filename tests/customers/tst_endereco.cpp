@@ -4,6 +4,7 @@
 #include "support/entregafixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/ordemnaforma.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -130,10 +131,46 @@ void TstEndereco::formulario()
 {
     auto tela = abrir();
     QCOMPARE(tela->windowTitle(), QStringLiteral("Cadastro de Endereço"));
-    QCOMPARE(tela->size(), QSize(776, 864));
+    QCOMPARE(tela->size(), QSize(776, 660));
     QCOMPARE(filho<QPushButton>(tela.get(), "pushButton_novocliente")->text(), QStringLiteral("Novo\nCliente"));
     QCOMPARE(filho<QLineEdit>(tela.get(), "lineEdit_procurarua")->toolTip(), QStringLiteral("Entre com bairro ou rua"));
     QCOMPARE(filho<QComboBox>(tela.get(), "comboBox_estados")->count(), 2);
+    // Laid out, it keeps the rows and columns it was first drawn in.
+    const PosicoesNaForma antes{
+        {QStringLiteral("label"), {20, 10, 300, 22}},
+        {QStringLiteral("label_2"), {20, 40, 400, 16}},
+        {QStringLiteral("lineEdit_procurarcliente"), {20, 60, 560, 26}},
+        {QStringLiteral("pushButton_procurarcliente"), {600, 60, 150, 26}},
+        {QStringLiteral("tableView_clientes"), {20, 95, 560, 150}},
+        {QStringLiteral("pushButton_novocliente"), {600, 95, 150, 50}},
+        {QStringLiteral("label_3"), {20, 255, 60, 16}},
+        {QStringLiteral("label_nomecliente"), {90, 255, 490, 16}},
+        {QStringLiteral("label_4"), {20, 280, 300, 16}},
+        {QStringLiteral("tableView_endcadast"), {20, 300, 730, 130}},
+        {QStringLiteral("label_15"), {20, 445, 60, 16}},
+        {QStringLiteral("comboBox_estados"), {80, 440, 250, 26}},
+        {QStringLiteral("label_14"), {350, 445, 60, 16}},
+        {QStringLiteral("comboBox_cidade"), {410, 440, 340, 26}},
+        {QStringLiteral("lineEdit_procurarua"), {20, 480, 560, 26}},
+        {QStringLiteral("pushButton_procurar"), {600, 480, 150, 26}},
+        {QStringLiteral("tableView_enderecos"), {20, 515, 730, 170}},
+        {QStringLiteral("label_numero"), {20, 700, 60, 16}},
+        {QStringLiteral("lineEdit_numero"), {80, 695, 100, 26}},
+        {QStringLiteral("label_5"), {200, 700, 50, 16}},
+        {QStringLiteral("lineEdit_bloco"), {250, 695, 120, 26}},
+        {QStringLiteral("label_8"), {390, 700, 40, 16}},
+        {QStringLiteral("lineEdit_numapto"), {430, 695, 120, 26}},
+        {QStringLiteral("lineEdit_rua"), {20, 735, 530, 26}},
+        {QStringLiteral("label_bairro"), {560, 740, 190, 16}},
+        {QStringLiteral("label_cidade"), {20, 775, 250, 16}},
+        {QStringLiteral("label_estado"), {280, 775, 80, 16}},
+        {QStringLiteral("label_cep"), {370, 775, 150, 16}},
+        {QStringLiteral("pushButton_apagar"), {20, 815, 200, 32}},
+        {QStringLiteral("pushButton_gravar"), {290, 815, 200, 32}},
+        {QStringLiteral("pushButton_cancelar"), {550, 815, 200, 32}},
+    };
+    const QStringList trocados = ordemTrocada(tela.get(), antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstEndereco::ruasDaCidade()

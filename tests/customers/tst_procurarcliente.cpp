@@ -4,6 +4,7 @@
 #include "support/entregafixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/ordemnaforma.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -43,6 +44,7 @@ private slots:
     void pedidosEDetalhe();
     void limparDados();
     void novoPeloSeletor();
+    void disposicao();
 
 private:
     std::unique_ptr<ProcurarCliente> abrir(int idCliente = 0, int idEndereco = 0);
@@ -269,6 +271,36 @@ void TstProcurarCliente::novoPeloSeletor()
     QCOMPARE(tela->getIdEndereco(), end);
     QCOMPARE(filho<QLabel>(tela.get(), "label_nomecliente")->text(), QStringLiteral("MARIA SILVA"));
     QCOMPARE(filho<QTableView>(tela.get(), "tableView_endereco")->model()->rowCount(), 1);
+}
+
+// Laid out, the window keeps the rows and columns it was first drawn in.
+void TstProcurarCliente::disposicao()
+{
+    auto tela = abrir();
+    QVERIFY(tela->layout());
+    const PosicoesNaForma antes{
+        {QStringLiteral("label_nomecliente"), {20, 10, 380, 22}},
+        {QStringLiteral("label_fonecliente"), {410, 12, 180, 18}},
+        {QStringLiteral("label_celularcliente"), {600, 12, 180, 18}},
+        {QStringLiteral("label_ruacliente"), {20, 40, 380, 18}},
+        {QStringLiteral("label_bairrocliente"), {410, 40, 300, 18}},
+        {QStringLiteral("pushButton_limparcliente"), {820, 10, 140, 40}},
+        {QStringLiteral("pushButton_cadastrocliente_2"), {970, 10, 140, 40}},
+        {QStringLiteral("pushButton_cancelar"), {970, 55, 140, 30}},
+        {QStringLiteral("lineEdit_procurarcliente"), {20, 70, 300, 26}},
+        {QStringLiteral("pushButton_procurarcliente"), {330, 70, 100, 26}},
+        {QStringLiteral("listView_procurarcliente"), {20, 105, 410, 200}},
+        {QStringLiteral("label_9"), {440, 85, 300, 16}},
+        {QStringLiteral("tableView_endereco"), {440, 105, 520, 200}},
+        {QStringLiteral("pushButton_cadastrocliente"), {970, 105, 140, 40}},
+        {QStringLiteral("label_3"), {20, 315, 150, 16}},
+        {QStringLiteral("label_totalpedidos"), {180, 315, 150, 16}},
+        {QStringLiteral("tableView_ultimospedidos"), {20, 335, 410, 220}},
+        {QStringLiteral("label_8"), {440, 315, 300, 16}},
+        {QStringLiteral("tableWidget_detalhe"), {440, 335, 670, 220}},
+    };
+    const QStringList trocados = ordemTrocada(tela.get(), antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TstProcurarCliente)

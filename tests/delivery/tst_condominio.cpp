@@ -1,7 +1,9 @@
 #include "delivery/condominio.h"
 #include "delivery/precoentrega.h"
 #include "delivery/ruacondominio.h"
+#include "support/cabenatela.h"
 #include "support/entregafixture.h"
+#include "support/ordemnaforma.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -52,6 +54,27 @@ const char *nomeRegistro(RegistroRuas r)
     return r == RegistroRuas::Dne ? "dne" : "cep";
 }
 
+// The fee form as first drawn.
+struct LinhaPreco {
+    const char *nome, *classe;
+    QRect g;
+    const char *texto, *mascara;
+};
+const LinhaPreco kLinhasPreco[] = {
+    {"label_bairro", "QLabel", {20, 20, 341, 16}, "[bairro]", ""},
+    {"label_cidade", "QLabel", {380, 20, 59, 14}, "[cidade]", ""},
+    {"label_3", "QLabel", {20, 50, 59, 20}, "Valor: R$", ""},
+    {"lineEdit_valor", "QLineEdit", {120, 50, 113, 22}, "", "000.00"},
+    {"label_4", "QLabel", {20, 80, 81, 21}, "Percentual:", ""},
+    {"lineEdit_percentual", "QLineEdit", {120, 80, 113, 22}, "", "00"},
+    {"label_5", "QLabel", {20, 110, 101, 21}, "Taxa Extra: R$", ""},
+    {"lineEdit_extra", "QLineEdit", {120, 110, 113, 22}, "", "000.00"},
+    {"pushButton_gravar", "QPushButton", {470, 40, 101, 31}, "Gravar", ""},
+    {"lineEdit_procurabairro", "QLineEdit", {20, 140, 441, 22}, "", ""},
+    {"pushButton_procurar", "QPushButton", {470, 140, 101, 22}, "Procurar", ""},
+    {"tableView_entrega", "QTableView", {20, 170, 551, 431}, "", ""},
+};
+
 } // namespace
 
 class TstCondominio : public QObject
@@ -75,6 +98,7 @@ private slots:
     // Neighbourhood fee form
     void formularioPreco_data();
     void formularioPreco();
+    void ordemPreco();
     void mascarasPreco_data();
     void mascarasPreco();
 
@@ -314,31 +338,11 @@ void TstCondominio::formularioPreco_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("classe");
-    QTest::addColumn<QRect>("geometria");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("mascara");
 
-    struct L {
-        const char *nome, *classe;
-        QRect g;
-        const char *texto, *mascara;
-    };
-    const L linhas[] = {
-        {"label_bairro", "QLabel", {20, 20, 341, 16}, "[bairro]", ""},
-        {"label_cidade", "QLabel", {380, 20, 59, 14}, "[cidade]", ""},
-        {"label_3", "QLabel", {20, 50, 59, 20}, "Valor: R$", ""},
-        {"lineEdit_valor", "QLineEdit", {120, 50, 113, 22}, "", "000.00"},
-        {"label_4", "QLabel", {20, 80, 81, 21}, "Percentual:", ""},
-        {"lineEdit_percentual", "QLineEdit", {120, 80, 113, 22}, "", "00"},
-        {"label_5", "QLabel", {20, 110, 101, 21}, "Taxa Extra: R$", ""},
-        {"lineEdit_extra", "QLineEdit", {120, 110, 113, 22}, "", "000.00"},
-        {"pushButton_gravar", "QPushButton", {470, 40, 101, 31}, "Gravar", ""},
-        {"lineEdit_procurabairro", "QLineEdit", {20, 140, 441, 22}, "", ""},
-        {"pushButton_procurar", "QPushButton", {470, 140, 101, 22}, "Procurar", ""},
-        {"tableView_entrega", "QTableView", {20, 170, 551, 431}, "", ""},
-    };
-    for (const L &l : linhas)
-        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe) << l.g
+    for (const LinhaPreco &l : kLinhasPreco)
+        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe)
                               << QString::fromUtf8(l.texto) << QString::fromLatin1(l.mascara);
 }
 
@@ -346,7 +350,6 @@ void TstCondominio::formularioPreco()
 {
     QFETCH(QString, nome);
     QFETCH(QString, classe);
-    QFETCH(QRect, geometria);
     QFETCH(QString, texto);
     QFETCH(QString, mascara);
 
@@ -354,13 +357,12 @@ void TstCondominio::formularioPreco()
     QCOMPARE(tela.objectName(), QStringLiteral("PrecoEntrega"));
     QCOMPARE(tela.windowTitle(), QStringLiteral("Preço de Entrega"));
     QCOMPARE(tela.size(), QSize(589, 613));
-    QVERIFY(!tela.layout());
+    QVERIFY(tela.layout());
 
     QWidget *w = tela.findChild<QWidget *>(nome);
     QVERIFY2(w, qPrintable(nome));
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
     QCOMPARE(w->parentWidget(), static_cast<QWidget *>(&tela));
-    QCOMPARE(w->geometry(), geometria);
     if (auto *b = qobject_cast<QPushButton *>(w)) {
         QCOMPARE(b->text(), texto);
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -379,6 +381,18 @@ void TstCondominio::formularioPreco()
             QCOMPARE(e->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
         }
     }
+}
+
+// Laid out, the fee form keeps the rows and columns it was drawn in.
+void TstCondominio::ordemPreco()
+{
+    PrecoEntrega tela;
+    QVERIFY(CabeNaTela::mostrar(&tela));
+    PosicoesNaForma antes;
+    for (const LinhaPreco &l : kLinhasPreco)
+        antes << qMakePair(QString::fromLatin1(l.nome), l.g);
+    const QStringList trocados = ordemTrocada(&tela, antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstCondominio::mascarasPreco_data()
@@ -422,7 +436,7 @@ void TstCondominio::ruaFormulario()
     QCOMPARE(d.objectName(), QStringLiteral("RuaCondominio"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Rua de Condomínio"));
     QCOMPARE(d.size(), QSize(582, 164));
-    QVERIFY(!d.layout());
+    QVERIFY(d.layout());
     // Flags 0: a plain window, not a dialog with its help button.
     QCOMPARE(d.windowType(), Qt::Window);
     QVERIFY(!d.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
@@ -440,11 +454,12 @@ void TstCondominio::ruaFormulario()
         {"lineEdit_nomerua", "QLineEdit", {50, 100, 361, 22}, "digite o nome da rua"},
         {"label_nomecondo", "QLabel", {100, 60, 251, 20}, "TextLabel"},
     };
+    PosicoesNaForma antes;
     for (const L &l : linhas) {
         QWidget *w = d.findChild<QWidget *>(QString::fromLatin1(l.nome));
         QVERIFY2(w, l.nome);
         QCOMPARE(w->metaObject()->className(), l.classe);
-        QCOMPARE(w->geometry(), l.g);
+        antes << qMakePair(QString::fromLatin1(l.nome), l.g);
         if (auto *b = qobject_cast<QPushButton *>(w))
             QCOMPARE(b->text(), QString::fromUtf8(l.texto));
         else if (auto *lb = qobject_cast<QLabel *>(w)) {
@@ -456,6 +471,10 @@ void TstCondominio::ruaFormulario()
     auto *titulo = d.findChild<QLabel *>(QStringLiteral("label"));
     QCOMPARE(titulo->font().pointSize(), 12);
     QVERIFY(titulo->font().bold());
+    // Laid out, it keeps the rows and columns it was drawn in.
+    QVERIFY(CabeNaTela::mostrar(&d));
+    const QStringList trocados = ordemTrocada(&d, antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstCondominio::ruaGravar_data()

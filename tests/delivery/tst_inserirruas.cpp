@@ -1,9 +1,11 @@
 #include "core/globais.h"
 #include "delivery/inserirruas.h"
+#include "support/cabenatela.h"
 #include "support/entregafixture.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
+#include "support/ordemnaforma.h"
 #include "support/ruasfixture.h"
 #include "support/testdatabase.h"
 
@@ -47,6 +49,41 @@ QString faixa(TestDatabase &db, int bairro)
         .toString();
 }
 
+// The form as first drawn: each widget in its parent's coordinates.
+struct ItemForma {
+    const char *nome, *pai;
+    int x, y, w, h;
+    const char *texto;
+};
+const ItemForma kForma[] = {
+    {"frame_2", "InserirRuas", 10, 30, 551, 71, ""},
+    {"label_5", "frame_2", 20, 20, 191, 21, "Inserir/Editar Bairros"},
+    {"lineEdit_bairro", "frame_2", 210, 20, 201, 21, "bairro"},
+    {"pushButton_bairro", "frame_2", 410, 20, 121, 21, "Ins. Novo Bairro"},
+    {"frame", "InserirRuas", 10, 110, 551, 171, ""},
+    {"label_4", "frame", 10, 9, 191, 31, "Inserir/Editar Ruas"},
+    {"comboBox_tipolog", "frame", 10, 50, 131, 22, ""},
+    {"lineEdit_rua", "frame", 150, 50, 251, 22, "rua"},
+    {"pushButton", "frame", 400, 50, 121, 21, "Inserir Nova Rua"},
+    {"label_bairro", "frame", 150, 80, 231, 21, "Bairro"},
+    {"lineEdit_cep", "frame", 150, 110, 111, 22, "cep"},
+    {"label", "frame", 10, 140, 121, 21, "Taxa de Entrega"},
+    {"lineEdit_taxaentrega", "frame", 150, 140, 111, 22, "R$"},
+    {"comboBox_estado", "InserirRuas", 10, 290, 131, 22, ""},
+    {"comboBox_cidade", "InserirRuas", 150, 290, 191, 22, ""},
+    {"lineEdit_filtro", "InserirRuas", 350, 290, 331, 22, "procurar rua ou bairro"},
+    {"tableView_ruas", "InserirRuas", 10, 320, 491, 221, ""},
+    {"tableView_bairro", "InserirRuas", 510, 320, 171, 221, ""},
+    {"pushButton_cancelar", "InserirRuas", 570, 30, 111, 31, "Fechar"},
+    {"pushButton_limpar", "InserirRuas", 570, 70, 111, 31, "Limpar"},
+    {"label_6", "InserirRuas", 10, 540, 61, 16, "Cidade ID"},
+    {"label_locnu", "InserirRuas", 80, 540, 61, 16, "Cidade ID"},
+    {"label_2", "InserirRuas", 160, 540, 61, 16, "Bairro ID"},
+    {"label_bainu", "InserirRuas", 230, 540, 61, 16, "0"},
+    {"label_3", "InserirRuas", 310, 540, 61, 16, "Rua ID"},
+    {"label_lognu", "InserirRuas", 380, 540, 61, 16, "0"},
+};
+
 } // namespace
 
 class TstInserirRuas : public QObject
@@ -83,6 +120,7 @@ private slots:
     // Form
     void formulario_data();
     void formulario();
+    void formularioDisposicao();
     void formularioCep();
     void formularioOrdem();
 
@@ -556,52 +594,17 @@ void TstInserirRuas::formulario_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("pai");
-    QTest::addColumn<QRect>("geometria");
     QTest::addColumn<QString>("texto");   // text, or a line edit's placeholder
 
-    struct L {
-        const char *nome, *pai;
-        int x, y, w, h;
-        const char *texto;
-    };
-    const L itens[] = {
-        {"frame_2", "InserirRuas", 10, 30, 551, 71, ""},
-        {"label_5", "frame_2", 20, 20, 191, 21, "Inserir/Editar Bairros"},
-        {"lineEdit_bairro", "frame_2", 210, 20, 201, 21, "bairro"},
-        {"pushButton_bairro", "frame_2", 410, 20, 121, 21, "Ins. Novo Bairro"},
-        {"frame", "InserirRuas", 10, 110, 551, 171, ""},
-        {"label_4", "frame", 10, 9, 191, 31, "Inserir/Editar Ruas"},
-        {"comboBox_tipolog", "frame", 10, 50, 131, 22, ""},
-        {"lineEdit_rua", "frame", 150, 50, 251, 22, "rua"},
-        {"pushButton", "frame", 400, 50, 121, 21, "Inserir Nova Rua"},
-        {"label_bairro", "frame", 150, 80, 231, 21, "Bairro"},
-        {"lineEdit_cep", "frame", 150, 110, 111, 22, "cep"},
-        {"label", "frame", 10, 140, 121, 21, "Taxa de Entrega"},
-        {"lineEdit_taxaentrega", "frame", 150, 140, 111, 22, "R$"},
-        {"comboBox_estado", "InserirRuas", 10, 290, 131, 22, ""},
-        {"comboBox_cidade", "InserirRuas", 150, 290, 191, 22, ""},
-        {"lineEdit_filtro", "InserirRuas", 350, 290, 331, 22, "procurar rua ou bairro"},
-        {"tableView_ruas", "InserirRuas", 10, 320, 491, 221, ""},
-        {"tableView_bairro", "InserirRuas", 510, 320, 171, 221, ""},
-        {"pushButton_cancelar", "InserirRuas", 570, 30, 111, 31, "Fechar"},
-        {"pushButton_limpar", "InserirRuas", 570, 70, 111, 31, "Limpar"},
-        {"label_6", "InserirRuas", 10, 540, 61, 16, "Cidade ID"},
-        {"label_locnu", "InserirRuas", 80, 540, 61, 16, "Cidade ID"},
-        {"label_2", "InserirRuas", 160, 540, 61, 16, "Bairro ID"},
-        {"label_bainu", "InserirRuas", 230, 540, 61, 16, "0"},
-        {"label_3", "InserirRuas", 310, 540, 61, 16, "Rua ID"},
-        {"label_lognu", "InserirRuas", 380, 540, 61, 16, "0"},
-    };
-    for (const L &l : itens)
+    for (const ItemForma &l : kForma)
         QTest::newRow(l.nome) << QString::fromUtf8(l.nome) << QString::fromUtf8(l.pai)
-                              << QRect(l.x, l.y, l.w, l.h) << QString::fromUtf8(l.texto);
+                              << QString::fromUtf8(l.texto);
 }
 
 void TstInserirRuas::formulario()
 {
     QFETCH(QString, nome);
     QFETCH(QString, pai);
-    QFETCH(QRect, geometria);
     QFETCH(QString, texto);
 
     // As built: the clear action has run (the labels it writes read "Bairro" and "0").
@@ -612,7 +615,6 @@ void TstInserirRuas::formulario()
     QWidget *w = t.findChild<QWidget *>(nome);
     QVERIFY(w);
     QCOMPARE(w->parentWidget()->objectName(), pai);
-    QCOMPARE(w->geometry(), geometria);
     if (auto *l = qobject_cast<QLabel *>(w))
         QCOMPARE(l->text(), texto);
     else if (auto *b = qobject_cast<QPushButton *>(w))
@@ -628,6 +630,23 @@ void TstInserirRuas::formulario()
         QCOMPARE(w->font().pointSize(), 12);
         QVERIFY(w->font().bold());
     }
+}
+
+// Laid out, the form keeps the rows and columns it was drawn in.
+void TstInserirRuas::formularioDisposicao()
+{
+    InserirRuas t;
+    QVERIFY(t.layout());
+    QVERIFY(CabeNaTela::mostrar(&t));
+    QHash<QString, QPoint> origem; // of each frame, in the window
+    PosicoesNaForma antes;
+    for (const ItemForma &l : kForma) {
+        const QRect r = QRect(l.x, l.y, l.w, l.h).translated(origem.value(QString::fromUtf8(l.pai)));
+        origem.insert(QString::fromUtf8(l.nome), r.topLeft());
+        antes << qMakePair(QString::fromUtf8(l.nome), r);
+    }
+    const QStringList trocados = ordemTrocada(&t, antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstInserirRuas::formularioCep()

@@ -3,11 +3,13 @@
 #include "data/atualizacao.h"
 #include "delivery/acertoentregador.h"
 #include "delivery/pagtoentregador.h"
+#include "support/cabenatela.h"
 #include "support/colunamodelo.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
+#include "support/ordemnaforma.h"
 #include "support/respostasdialogos.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
@@ -37,6 +39,37 @@ public:
     void informar(const QString &, const QString &) override {}
 };
 
+// The payment form as first drawn.
+struct LinhaForma {
+    const char *nome, *classe;
+    QRect g;
+    const char *texto;
+    int pontos;
+    bool negrito;
+};
+const LinhaForma kForma[] = {
+    {"label_2", "QLabel", {20, 30, 151, 16}, "Entregadores", 0, false},
+    {"tableView_entregador", "QTableView", {20, 50, 321, 191}, "", 0, false},
+    {"label", "QLabel", {20, 250, 151, 16}, "Pendências", 0, false},
+    {"tableView_transf", "QTableView", {20, 271, 321, 171}, "", 0, false},
+    {"label_5", "QLabel", {20, 450, 591, 16},
+     "(o valor da entrega dos pedidos feitos pelo IFood tem descontado sua taxa de comissão)  ", 0, false},
+    {"label_usuario", "QLabel", {350, 20, 211, 21}, "[Usuário]", 12, false},
+    {"label_valor", "QLabel", {570, 20, 101, 21}, "[R$]", 12, false},
+    {"tableView_entregas", "QTableView", {350, 50, 321, 192}, "", 0, false},
+    {"label_3", "QLabel", {350, 250, 161, 16}, "Pagamentos Efetuados", 0, false},
+    {"label_4", "QLabel", {530, 250, 141, 20}, "[clique 2x p/ imprimir]", 0, false},
+    {"tableView_pagamento", "QTableView", {350, 270, 321, 171}, "", 0, false},
+    {"pushButton_ok", "QPushButton", {740, 20, 131, 41}, "Ok", 0, false},
+    {"pushButton_pagamento", "QPushButton", {740, 70, 131, 41}, "Pagamento", 0, false},
+    {"comboBox_impressoras", "QComboBox", {690, 120, 181, 22}, "", 0, false},
+    {"label_numentregas", "QLabel", {680, 150, 101, 21}, "Entregas:", 0, false},
+    {"label_totalbruto", "QLabel", {680, 170, 191, 31}, "[R$]", 12, false},
+    {"label_totalliquido", "QLabel", {680, 210, 191, 31}, "[R$]", 12, true},
+    {"label_repasse", "QLabel", {680, 280, 191, 31}, "[repasse]", 14, false},
+    {"label_ifood", "QLabel", {680, 330, 191, 31}, "[ifood]", 14, false},
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<EntregaAcerto>)
@@ -54,6 +87,7 @@ private slots:
     void repasse();
     void formulario_data();
     void formulario();
+    void ordem();
     void construcao_data();
     void construcao();
     void listas();
@@ -233,42 +267,12 @@ void TstPagtoEntregador::formulario_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("classe");
-    QTest::addColumn<QRect>("geometria");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("pontos");   // 0: the form's default
     QTest::addColumn<bool>("negrito");
 
-    struct L {
-        const char *nome, *classe;
-        QRect g;
-        const char *texto;
-        int pontos;
-        bool negrito;
-    };
-    const L linhas[] = {
-        {"label_2", "QLabel", {20, 30, 151, 16}, "Entregadores", 0, false},
-        {"tableView_entregador", "QTableView", {20, 50, 321, 191}, "", 0, false},
-        {"label", "QLabel", {20, 250, 151, 16}, "Pendências", 0, false},
-        {"tableView_transf", "QTableView", {20, 271, 321, 171}, "", 0, false},
-        {"label_5", "QLabel", {20, 450, 591, 16},
-         "(o valor da entrega dos pedidos feitos pelo IFood tem descontado sua taxa de comissão)  ", 0, false},
-        {"label_usuario", "QLabel", {350, 20, 211, 21}, "[Usuário]", 12, false},
-        {"label_valor", "QLabel", {570, 20, 101, 21}, "[R$]", 12, false},
-        {"tableView_entregas", "QTableView", {350, 50, 321, 192}, "", 0, false},
-        {"label_3", "QLabel", {350, 250, 161, 16}, "Pagamentos Efetuados", 0, false},
-        {"label_4", "QLabel", {530, 250, 141, 20}, "[clique 2x p/ imprimir]", 0, false},
-        {"tableView_pagamento", "QTableView", {350, 270, 321, 171}, "", 0, false},
-        {"pushButton_ok", "QPushButton", {740, 20, 131, 41}, "Ok", 0, false},
-        {"pushButton_pagamento", "QPushButton", {740, 70, 131, 41}, "Pagamento", 0, false},
-        {"comboBox_impressoras", "QComboBox", {690, 120, 181, 22}, "", 0, false},
-        {"label_numentregas", "QLabel", {680, 150, 101, 21}, "Entregas:", 0, false},
-        {"label_totalbruto", "QLabel", {680, 170, 191, 31}, "[R$]", 12, false},
-        {"label_totalliquido", "QLabel", {680, 210, 191, 31}, "[R$]", 12, true},
-        {"label_repasse", "QLabel", {680, 280, 191, 31}, "[repasse]", 14, false},
-        {"label_ifood", "QLabel", {680, 330, 191, 31}, "[ifood]", 14, false},
-    };
-    for (const L &l : linhas)
-        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe) << l.g
+    for (const LinhaForma &l : kForma)
+        QTest::newRow(l.nome) << QString::fromLatin1(l.nome) << QString::fromLatin1(l.classe)
                               << QString::fromUtf8(l.texto) << l.pontos << l.negrito;
 }
 
@@ -276,7 +280,6 @@ void TstPagtoEntregador::formulario()
 {
     QFETCH(QString, nome);
     QFETCH(QString, classe);
-    QFETCH(QRect, geometria);
     QFETCH(QString, texto);
     QFETCH(int, pontos);
     QFETCH(bool, negrito);
@@ -285,13 +288,12 @@ void TstPagtoEntregador::formulario()
     QCOMPARE(tela.objectName(), QStringLiteral("PagtoEntregador"));
     QCOMPARE(tela.windowTitle(), QStringLiteral("Pagamento a Entregadores"));
     QCOMPARE(tela.size(), QSize(890, 480));
-    QVERIFY(!tela.layout());
+    QVERIFY(tela.layout());
 
     QWidget *w = tela.findChild<QWidget *>(nome);
     QVERIFY2(w, qPrintable(nome));
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
     QCOMPARE(w->parentWidget(), static_cast<QWidget *>(&tela));
-    QCOMPARE(w->geometry(), geometria);
     QCOMPARE(w->font().pointSize(), pontos ? pontos : tela.font().pointSize());
     QCOMPARE(w->font().bold(), negrito);
     const bool dinamico = nome == QLatin1String("label_repasse") || nome == QLatin1String("label_ifood");
@@ -301,6 +303,18 @@ void TstPagtoEntregador::formulario()
         QCOMPARE(l->text(), texto);
     if (auto *v = qobject_cast<QTableView *>(w))
         QCOMPARE(v->horizontalHeader()->stretchLastSection(), nome != QLatin1String("tableView_entregador"));
+}
+
+// Laid out, the form keeps the rows and columns it was drawn in.
+void TstPagtoEntregador::ordem()
+{
+    PagtoEntregador tela;
+    QVERIFY(CabeNaTela::mostrar(&tela));
+    PosicoesNaForma antes;
+    for (const LinhaForma &l : kForma)
+        antes << qMakePair(QString::fromLatin1(l.nome), l.g);
+    const QStringList trocados = ordemTrocada(&tela, antes);
+    QVERIFY2(trocados.isEmpty(), qPrintable(trocados.join(QStringLiteral("; "))));
 }
 
 void TstPagtoEntregador::construcao_data()

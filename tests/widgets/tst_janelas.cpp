@@ -297,21 +297,10 @@ QStringList textosCortados(QWidget *janela)
     return cortados;
 }
 
-// Forms placed by coordinates whose labels are smaller than their texts in
-// a desktop's font; they are to be laid out again.
-const QStringList kRotulosPorCoordenadas{
-    QStringLiteral("Endereco"),
-    QStringLiteral("InserirRuas"),
-    QStringLiteral("PagtoEntregador"),
-    QStringLiteral("PrecoEntrega"),
-    QStringLiteral("ProcurarCliente"),
-    QStringLiteral("RuaCondominio"),
-};
-
 // Windows whose content is larger than the screen and scrolls there: the
-// menu builder (1353 wide) and the address form, placed by coordinates, 864
-// high. Every other window opens whole, without scroll bars.
-const QStringList kPodemRolar{QStringLiteral("Cardapio"), QStringLiteral("Endereco")};
+// menu builder (1353 wide). Every other window opens whole, without scroll
+// bars.
+const QStringList kPodemRolar{QStringLiteral("Cardapio")};
 
 } // namespace
 
@@ -410,8 +399,6 @@ void TstJanelas::textosInteiros()
     std::unique_ptr<QWidget> janela = abrir(classe);
     QVERIFY(janela);
     const QStringList cortados = textosCortados(janela.get());
-    if (kRotulosPorCoordenadas.contains(classe))
-        QEXPECT_FAIL("", "rótulos posicionados por coordenadas, menores que o texto", Continue);
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
 }
 
