@@ -37,6 +37,7 @@ void DriverReconexao::fecharInterna()
         m_vigia->retirarSocket();
     if (m_interna.isOpen())
         m_interna.close();
+    ++m_fechamentos;
     // After the close: the statements are only freed, nothing goes to the server.
     m_preparadas.esvaziar();
 }

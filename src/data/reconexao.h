@@ -51,6 +51,9 @@ public:
     // Used by the statements of this connection.
     QSqlDatabase &interna() { return m_interna; }
     int geracao() const { return m_geracao; }
+    // Times the connection underneath was closed: the rows of a statement run
+    // before the last close can no longer be fetched from the client library.
+    int fechamentos() const { return m_fechamentos; }
     // The connection dropped under a statement: inside a transaction marks it
     // lost; outside, reopens it. True when the statement may run again.
     bool tratarPerda();
@@ -128,6 +131,7 @@ private:
     QSqlDatabase m_interna;
     quint32 m_recursos = 0;   // hasFeature of the open connection, bit per feature
     int m_geracao = 0;
+    int m_fechamentos = 0;
     bool m_perdida = false;
     bool m_emTransacao = false;
     bool m_transacaoPerdida = false;

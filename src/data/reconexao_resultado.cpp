@@ -96,11 +96,11 @@ protected:
         QSqlResult::bindValue(placeholder, val, type);
     }
 
-    bool fetch(int i) override { return posicionar(m_query.seek(i)); }
-    bool fetchNext() override { return posicionar(m_query.next()); }
-    bool fetchPrevious() override { return posicionar(m_query.previous()); }
-    bool fetchFirst() override { return posicionar(m_query.first()); }
-    bool fetchLast() override { return posicionar(m_query.last()); }
+    bool fetch(int i) override { return lerLinhas() && posicionar(m_query.seek(i)); }
+    bool fetchNext() override { return lerLinhas() && posicionar(m_query.next()); }
+    bool fetchPrevious() override { return lerLinhas() && posicionar(m_query.previous()); }
+    bool fetchFirst() override { return lerLinhas() && posicionar(m_query.first()); }
+    bool fetchLast() override { return lerLinhas() && posicionar(m_query.last()); }
 
     int size() override { return m_query.size(); }
     int numRowsAffected() override { return m_query.numRowsAffected(); }
@@ -130,6 +130,17 @@ private:
     {
         QVector<QVariant> &(QSqlResult::*valores)() const = &ResultadoReconexao::boundValues;
         return (query.result()->*valores)();
+    }
+
+    // The connection was closed (lost, or the server found gone) since this
+    // statement ran: the client library would read a freed connection, so the
+    // rows end here, as a lost connection.
+    bool lerLinhas()
+    {
+        if (m_driver && m_driver->fechamentos() == m_fechamentos)
+            return true;
+        setLastError(DriverReconexao::erroPerda());
+        return false;
     }
 
     bool posicionar(bool ok)
@@ -232,6 +243,7 @@ private:
             falhou();
             return false;
         }
+        m_fechamentos = m_driver->fechamentos();
         setSelect(m_query.isSelect());
         setActive(true);
         setAt(QSql::BeforeFirstRow);
@@ -266,6 +278,7 @@ private:
     bool m_daGuardada = false;   // m_query came from the kept ones
     bool m_tiposEspeciais = false;   // a value bound other than as input
     int m_geracao = -1;
+    int m_fechamentos = -1;   // the connection's closes when this statement ran
 };
 
 } // namespace

@@ -75,6 +75,7 @@ private slots:
     void cleanup();
 
     void servidorSomeEVolta();
+    void linhasDepoisDaQueda();
     void emCursoTerminaComFalha_data();
     void emCursoTerminaComFalha();
     void lentoNaoECortado();
@@ -168,6 +169,29 @@ void TstVigiaServidor::servidorSomeEVolta()
              qPrintable(erro.text()));
     QCOMPARE(contar(QStringLiteral("id=2")), 1);
     QCOMPARE(contar(QStringLiteral("id=1")), 0);
+}
+
+// Rows of a statement run before the server vanished, read after the
+// station's connection was closed for it (an outer loop, a model fetching
+// more): they end with the lost connection, and the program goes on.
+void TstVigiaServidor::linhasDepoisDaQueda()
+{
+    QVERIFY(QSqlQuery().exec(QStringLiteral("insert into pedido_t values (1, 1), (2, 2), (3, 3)")));
+    QSqlQuery linhas;
+    QVERIFY(linhas.prepare(QStringLiteral("select id from pedido_t where id > ? order by id")));
+    linhas.addBindValue(0);
+    QVERIFY(linhas.exec());
+    QVERIFY(linhas.next());
+    QCOMPARE(linhas.value(0).toInt(), 1);
+
+    m_rele->desligar();
+    QTRY_VERIFY_WITH_TIMEOUT(!Conexao::responde(), kAlarmeMs);
+    QSqlError erro;
+    qint64 ms = 0;
+    QVERIFY(!executar(QStringLiteral("select 1"), &erro, &ms));
+    QVERIFY(!linhas.next());
+    QCOMPARE(linhas.lastError().text(), DriverReconexao::erroPerda().text());
+    QVERIFY(!linhas.seek(2));
 }
 
 void TstVigiaServidor::emCursoTerminaComFalha_data()
