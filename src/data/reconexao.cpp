@@ -35,8 +35,15 @@ void DriverReconexao::fecharInterna()
 {
     if (m_vigia)
         m_vigia->retirarSocket();
-    if (m_interna.isOpen())
+    if (m_interna.isOpen()) {
+        // Rows already fetched by the client library stay readable (a model,
+        // an outer loop): closing the connection would free them under their
+        // readers.
+        const QSet<ResultadoGuardavel *> vivos = m_resultados;
+        for (ResultadoGuardavel *r : vivos)
+            r->guardarLinhas();
         m_interna.close();
+    }
     ++m_fechamentos;
     // After the close: the statements are only freed, nothing goes to the server.
     m_preparadas.esvaziar();

@@ -6,12 +6,22 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSet>
 #include <QSqlError>
 #include <QString>
 
 #include <memory>
 
 class VigiaServidor;
+
+// A statement whose rows must outlive the connection underneath: before that
+// connection is closed, it copies the rows still to be read into memory.
+class ResultadoGuardavel
+{
+public:
+    virtual ~ResultadoGuardavel() = default;
+    virtual void guardarLinhas() = 0;
+};
 
 // Driver of the station's default connection: a "QMYSQL" connection of its
 // own underneath, reopened when the server drops it (restart, KILL, timeout).
@@ -54,6 +64,9 @@ public:
     // Times the connection underneath was closed: the rows of a statement run
     // before the last close can no longer be fetched from the client library.
     int fechamentos() const { return m_fechamentos; }
+    // The statements of this connection alive now, told before each close.
+    void registrarResultado(ResultadoGuardavel *r) { m_resultados.insert(r); }
+    void retirarResultado(ResultadoGuardavel *r) { m_resultados.remove(r); }
     // The connection dropped under a statement: inside a transaction marks it
     // lost; outside, reopens it. True when the statement may run again.
     bool tratarPerda();
@@ -132,6 +145,7 @@ private:
     quint32 m_recursos = 0;   // hasFeature of the open connection, bit per feature
     int m_geracao = 0;
     int m_fechamentos = 0;
+    QSet<ResultadoGuardavel *> m_resultados;
     bool m_perdida = false;
     bool m_emTransacao = false;
     bool m_transacaoPerdida = false;

@@ -13,7 +13,7 @@ namespace {
 // underneath. Prepared statements keep their text and are prepared again on
 // a reopened connection. Those that may be kept go back to the connection's
 // kept statements when done, for the next of the same text.
-class ResultadoReconexao : public QSqlResult
+class ResultadoReconexao : public QSqlResult, public ResultadoGuardavel
 {
 public:
     explicit ResultadoReconexao(const DriverReconexao *driver)
@@ -22,9 +22,58 @@ public:
           // the default connection, this one, and build another of these.
           m_query(m_driver->interna())
     {
+        m_driver->registrarResultado(this);
     }
 
-    ~ResultadoReconexao() override { devolver(); }
+    ~ResultadoReconexao() override
+    {
+        devolver();
+        if (m_driver)
+            m_driver->retirarResultado(this);
+    }
+
+    // The connection underneath is about to close: the rows still to be read
+    // are copied, and read from memory from then on.
+    void guardarLinhas() override
+    {
+        if (m_executando || m_guardada || !isActive())
+            return;
+        m_registro = m_query.record();
+        m_afetadas = m_query.numRowsAffected();
+        m_ultimoId = m_query.lastInsertId();
+        m_linhas.clear();
+        m_base = 0;
+        if (isSelect()) {
+            m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+            const int colunas = m_registro.count();
+            auto copiar = [&] {
+                QVector<QVariant> linha(colunas);
+                for (int c = 0; c < colunas; ++c)
+                    linha[c] = m_query.value(c);
+                m_linhas << linha;
+            };
+            const int posicao = at();
+            if (!isForwardOnly()) {
+                if (m_query.seek(0)) {
+                    do
+                        copiar();
+                    while (m_query.next());
+                }
+            } else if (posicao != QSql::AfterLastRow) {
+                // Rows before the current one are gone already.
+                m_base = qMax(posicao, 0);
+                if (posicao >= 0 && m_query.isValid())
+                    copiar();
+                while (m_query.next())
+                    copiar();
+            }
+        }
+        m_guardada = true;
+        if (m_guardavel)
+            devolver();
+        else
+            m_query = QSqlQuery(m_driver->interna());
+    }
 
     QVariant handle() const override
     {
@@ -34,13 +83,16 @@ public:
 protected:
     QVariant data(int i) override
     {
+        if (m_guardada)
+            return m_linhas.value(at() - m_base).value(i);
         m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
         return m_query.value(i);
     }
-    bool isNull(int i) override { return m_query.isNull(i); }
+    bool isNull(int i) override { return m_guardada ? data(i).isNull() : m_query.isNull(i); }
 
     bool reset(const QString &sql) override
     {
+        esquecerLinhas();
         devolver();
         m_preparado = false;
         m_texto = sql;
@@ -49,6 +101,15 @@ protected:
     }
 
     bool prepare(const QString &sql) override
+    {
+        esquecerLinhas();
+        m_executando = true;
+        const bool ok = prepararMarcado(sql);
+        m_executando = false;
+        return ok;
+    }
+
+    bool prepararMarcado(const QString &sql)
     {
         devolver();
         m_preparado = true;
@@ -96,16 +157,41 @@ protected:
         QSqlResult::bindValue(placeholder, val, type);
     }
 
-    bool fetch(int i) override { return lerLinhas() && posicionar(m_query.seek(i)); }
-    bool fetchNext() override { return lerLinhas() && posicionar(m_query.next()); }
-    bool fetchPrevious() override { return lerLinhas() && posicionar(m_query.previous()); }
-    bool fetchFirst() override { return lerLinhas() && posicionar(m_query.first()); }
-    bool fetchLast() override { return lerLinhas() && posicionar(m_query.last()); }
+    bool fetch(int i) override
+    {
+        return m_guardada ? irPara(i) : lerLinhas() && posicionar(m_query.seek(i));
+    }
+    bool fetchNext() override
+    {
+        return m_guardada ? irPara(at() < 0 ? m_base : at() + 1)
+                          : lerLinhas() && posicionar(m_query.next());
+    }
+    bool fetchPrevious() override
+    {
+        return m_guardada ? irPara(at() - 1) : lerLinhas() && posicionar(m_query.previous());
+    }
+    bool fetchFirst() override
+    {
+        return m_guardada ? irPara(m_base) : lerLinhas() && posicionar(m_query.first());
+    }
+    bool fetchLast() override
+    {
+        return m_guardada ? irPara(m_base + m_linhas.size() - 1)
+                          : lerLinhas() && posicionar(m_query.last());
+    }
 
-    int size() override { return m_query.size(); }
-    int numRowsAffected() override { return m_query.numRowsAffected(); }
-    QSqlRecord record() const override { return m_query.record(); }
-    QVariant lastInsertId() const override { return m_query.lastInsertId(); }
+    int size() override
+    {
+        if (m_guardada)
+            return isSelect() ? m_base + m_linhas.size() : -1;
+        return m_query.size();
+    }
+    int numRowsAffected() override { return m_guardada ? m_afetadas : m_query.numRowsAffected(); }
+    QSqlRecord record() const override { return m_guardada ? m_registro : m_query.record(); }
+    QVariant lastInsertId() const override
+    {
+        return m_guardada ? m_ultimoId : m_query.lastInsertId();
+    }
 
     void setForwardOnly(bool forward) override
     {
@@ -130,6 +216,21 @@ private:
     {
         QVector<QVariant> &(QSqlResult::*valores)() const = &ResultadoReconexao::boundValues;
         return (query.result()->*valores)();
+    }
+
+    bool irPara(int i)
+    {
+        if (i < m_base || i >= m_base + m_linhas.size())
+            return false;
+        setAt(i);
+        return true;
+    }
+
+    void esquecerLinhas()
+    {
+        m_guardada = false;
+        m_linhas.clear();
+        m_base = 0;
     }
 
     // The connection was closed (lost, or the server found gone) since this
@@ -231,6 +332,17 @@ private:
 
     bool executar()
     {
+        esquecerLinhas();
+        // A close of the connection while this statement runs leaves its
+        // rows to it.
+        m_executando = true;
+        const bool ok = executarMarcado();
+        m_executando = false;
+        return ok;
+    }
+
+    bool executarMarcado()
+    {
         if (!podeExecutar())
             return false;
         bool ok = executarUmaVez();
@@ -279,6 +391,14 @@ private:
     bool m_tiposEspeciais = false;   // a value bound other than as input
     int m_geracao = -1;
     int m_fechamentos = -1;   // the connection's closes when this statement ran
+    bool m_executando = false;
+    // Rows copied before the connection closed: m_linhas[i - m_base] is row i.
+    bool m_guardada = false;
+    QVector<QVector<QVariant>> m_linhas;
+    int m_base = 0;
+    QSqlRecord m_registro;
+    int m_afetadas = -1;
+    QVariant m_ultimoId;
 };
 
 } // namespace

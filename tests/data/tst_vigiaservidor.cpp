@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QTest>
 #include <QThread>
 
@@ -172,26 +173,45 @@ void TstVigiaServidor::servidorSomeEVolta()
 }
 
 // Rows of a statement run before the server vanished, read after the
-// station's connection was closed for it (an outer loop, a model fetching
-// more): they end with the lost connection, and the program goes on.
+// station's connection was closed for it (an outer loop, a model showing
+// them): they were in the station already and are read as they were.
 void TstVigiaServidor::linhasDepoisDaQueda()
 {
-    QVERIFY(QSqlQuery().exec(QStringLiteral("insert into pedido_t values (1, 1), (2, 2), (3, 3)")));
+    QVERIFY(QSqlQuery().exec(QStringLiteral("insert into pedido_t values (1, 10), (2, 20), (3, 30)")));
     QSqlQuery linhas;
-    QVERIFY(linhas.prepare(QStringLiteral("select id from pedido_t where id > ? order by id")));
+    QVERIFY(linhas.prepare(QStringLiteral("select id, total from pedido_t where id > ? order by id")));
     linhas.addBindValue(0);
     QVERIFY(linhas.exec());
     QVERIFY(linhas.next());
-    QCOMPARE(linhas.value(0).toInt(), 1);
+    QSqlQuery adiante;
+    adiante.setForwardOnly(true);
+    QVERIFY(adiante.exec(QStringLiteral("select id from pedido_t order by id")));
+    QVERIFY(adiante.next());
+    QSqlQueryModel modelo;
+    modelo.setQuery(QStringLiteral("select id, total from pedido_t order by id"));
+    QCOMPARE(modelo.rowCount(), 3);
 
     m_rele->desligar();
     QTRY_VERIFY_WITH_TIMEOUT(!Conexao::responde(), kAlarmeMs);
     QSqlError erro;
     qint64 ms = 0;
     QVERIFY(!executar(QStringLiteral("select 1"), &erro, &ms));
+
+    QCOMPARE(linhas.value(0).toInt(), 1);
+    QVERIFY(linhas.next());
+    QCOMPARE(linhas.value(1).toInt(), 20);
+    QVERIFY(linhas.seek(2));
+    QCOMPARE(linhas.value(0).toInt(), 3);
     QVERIFY(!linhas.next());
-    QCOMPARE(linhas.lastError().text(), DriverReconexao::erroPerda().text());
-    QVERIFY(!linhas.seek(2));
+    QVERIFY(linhas.first());
+    QCOMPARE(linhas.value(1).toInt(), 10);
+    QCOMPARE(adiante.value(0).toInt(), 1);
+    QVERIFY(adiante.next());
+    QCOMPARE(adiante.value(0).toInt(), 2);
+    QVERIFY(adiante.next());
+    QVERIFY(!adiante.next());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(modelo.data(modelo.index(i, 1)).toInt(), 10 * (i + 1));
 }
 
 void TstVigiaServidor::emCursoTerminaComFalha_data()
