@@ -43,8 +43,8 @@ void DriverReconexao::fecharInterna()
         for (ResultadoGuardavel *r : vivos)
             r->guardarLinhas();
         m_interna.close();
+        ++m_fechamentos;
     }
-    ++m_fechamentos;
     // After the close: the statements are only freed, nothing goes to the server.
     m_preparadas.esvaziar();
 }

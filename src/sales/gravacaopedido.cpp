@@ -404,6 +404,14 @@ bool GravacaoPedido::apagarCart()
                       + apagar.lastError().text();
         return falhar(ErroBanco);
     }
+    // Every line sold leaves the cart: a line already gone (sold, or read
+    // wrongly) would make an order of what the cart no longer holds.
+    if (apagar.numRowsAffected() != ids.size()) {
+        m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido: %1 de %2 linhas no carrinho")
+                          .arg(apagar.numRowsAffected())
+                          .arg(ids.size());
+        return falhar(ErroBanco);
+    }
     return true;
 }
 

@@ -170,6 +170,11 @@ void TstVigiaServidor::servidorSomeEVolta()
              qPrintable(erro.text()));
     QCOMPARE(contar(QStringLiteral("id=2")), 1);
     QCOMPARE(contar(QStringLiteral("id=1")), 0);
+    // What is read on the reopened connection stays readable while it lives.
+    QSqlQueryModel modelo;
+    modelo.setQuery(QStringLiteral("select id, total from pedido_t"));
+    QVERIFY(executar(QStringLiteral("select 1"), &erro, &ms));
+    QCOMPARE(modelo.data(modelo.index(0, 1)).toInt(), 2);
 }
 
 // Rows of a statement run before the server vanished, read after the

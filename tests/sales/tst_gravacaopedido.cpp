@@ -36,6 +36,7 @@ private slots:
     void telefoneParaEntrega();
     void telefoneRetiradaNoBalcao();
     void limiteNuncaAntesDoPedido();
+    void linhaForaDoCarrinho();
     void crediario_data();
     void crediario();
     void mesaComPedidoAberto();
@@ -286,6 +287,24 @@ void TstGravacaoPedido::limiteNuncaAntesDoPedido()
     QSqlQuery p(QString("select horario, limite from pedido where id_pedido=%1").arg(id));
     QVERIFY(p.next());
     QCOMPARE(p.value(1).toLongLong(), p.value(0).toLongLong());
+}
+
+// A line read for the sale that is no longer in the cart: nothing is sold.
+void TstGravacaoPedido::linhaForaDoCarrinho()
+{
+    pizza();
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    QVERIFY(d.linhas.size() > 1);
+    QVERIFY(m_db->exec(QString("delete from cart where id_cart=%1").arg(d.linhas.last().idCart)));
+    const int antes = contarTudo();
+    const int carrinho = m_db->contar("cart");
+    ServicosTeste servicos;
+    GravacaoPedido g(nullptr, d, &servicos);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
+    QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
+    QCOMPARE(contarTudo(), antes);
+    QCOMPARE(m_db->contar("cart"), carrinho);
 }
 
 void TstGravacaoPedido::crediario_data()
