@@ -3,6 +3,7 @@
 #include "app/registro.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QtDebug>
@@ -36,7 +37,14 @@ bool InstanciaUnica::adquirir(QWidget *pai)
     }
     qint64 pid = 0;
     QString host, programa;
-    m_trava.getLockInfo(&pid, &host, &programa);
+    // A running copy writes who it is as it creates the file: one that cannot
+    // be read was cut short by a power cut at a copy's start.
+    if (!m_trava.getLockInfo(&pid, &host, &programa) && QFile::remove(m_arquivo)
+        && m_trava.tryLock(0)) {
+        m_tomada = true;
+        qCWarning(lcApp) << "instância única: arquivo de trava ilegível retomado em" << m_pasta;
+        return true;
+    }
     qCWarning(lcApp) << "instância única: já em execução nesta pasta, pid" << pid;
     QMessageBox::warning(pai, QStringLiteral("Programa já aberto"),
                          QStringLiteral("O programa já está aberto nesta estação (pasta %1).\n\n"

@@ -22,6 +22,7 @@ class TstInstanciaUnica : public QObject
 private slots:
     void segundaCopia();
     void programaAberto();
+    void travaIlegivel();
 };
 
 namespace {
@@ -62,6 +63,23 @@ void TstInstanciaUnica::segundaCopia()
     QVERIFY(depois.adquirir());
     QVERIFY(!depois.tomadaDeCopiaCaida());
     QVERIFY(driver.registros().isEmpty());
+}
+
+// A power cut right as a copy started leaves its lock file empty: the next
+// copy takes it over instead of saying, for ever, that one is running.
+void TstInstanciaUnica::travaIlegivel()
+{
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    QFile vazio(QDir(pasta.path()).filePath(InstanciaUnica::nomeArquivo()));
+    QVERIFY(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
+    ModalDriver driver;
+    InstanciaUnica copia(pasta.path());
+    QVERIFY(copia.adquirir());
+    QVERIFY(copia.tomadaDeCopiaCaida());
+    QVERIFY(driver.registros().isEmpty());
+    verificarRecusada(pasta.path());
 }
 
 // The program itself holds the folder while it runs, however long; once it is
