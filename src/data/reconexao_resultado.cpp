@@ -38,7 +38,8 @@ public:
     {
         if (m_executando || m_guardada || !isActive())
             return;
-        m_registro = m_query.record();
+        // The columns as the statement gave them: once its connection has
+        // failed, the client library describes none.
         m_afetadas = m_query.numRowsAffected();
         m_ultimoId = m_query.lastInsertId();
         m_linhas.clear();
@@ -356,6 +357,7 @@ private:
             return false;
         }
         m_fechamentos = m_driver->fechamentos();
+        m_registro = m_query.isSelect() ? m_query.record() : QSqlRecord();
         setSelect(m_query.isSelect());
         setActive(true);
         setAt(QSql::BeforeFirstRow);
