@@ -26,7 +26,9 @@ void DigitarValor::setValor(double v)
 
 double DigitarValor::getValor()
 {
-    valor = ui->lineEdit->text().toDouble(&convertido);
+    // Read as every money field reads: "1.500,00", "1500,5", "1500.50";
+    // "1.500" and "1,505" are refused, never taken as 1,50 or rounded.
+    valor = lerDinheiro(ui->lineEdit->text(), &convertido);
     return valor;
 }
 

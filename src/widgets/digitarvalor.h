@@ -7,7 +7,8 @@ namespace Ui {
 class DigitarValor;
 }
 
-// One decimal value (point as separator); Ok closes only on a valid number.
+// One amount, typed as every money field takes it (lerDinheiro); Ok closes
+// only on an amount read for sure.
 class DigitarValor : public QDialog
 {
     Q_OBJECT

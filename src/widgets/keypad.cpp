@@ -86,11 +86,18 @@ void Keypad::recusar(const QString &aviso)
     ui->label_aviso->setText(aviso);
 }
 
+// A refused separator or decimal of an amount: "1.500,00" typed as the
+// receipts write it stops at 1,50, so the pad says how a thousand is typed.
+QString Keypad::avisoSeparador(const QString &aviso) const
+{
+    return casas == 2 ? aviso + QStringLiteral(". Para mil reais digite 1000,00") : aviso;
+}
+
 void Keypad::digito(QChar d)
 {
     const int separador = texto.indexOf(QLatin1Char('.'));
     if (separador >= 0 && texto.size() - separador - 1 >= casas) {
-        recusar(QStringLiteral("Só %1 casas depois da vírgula").arg(casas));
+        recusar(avisoSeparador(QStringLiteral("Só %1 casas depois da vírgula").arg(casas)));
         return;
     }
     if (posicoes() >= ui->lcdNumber->digitCount()) {
@@ -104,7 +111,7 @@ void Keypad::digito(QChar d)
 void Keypad::ponto()
 {
     if (texto.contains(QLatin1Char('.'))) {
-        recusar(QStringLiteral("O valor já tem vírgula"));
+        recusar(avisoSeparador(QStringLiteral("O valor já tem vírgula")));
         return;
     }
     texto.append(texto.isEmpty() || texto == QLatin1String("-") ? QStringLiteral("0.")

@@ -14,7 +14,8 @@ class Keypad;
 // a confirmed value. It takes one decimal separator and at most `casas`
 // digits after it (2, money, unless setCasas says otherwise): a key it
 // refuses beeps and says why on the pad, so it never takes an amount other
-// than the one it shows.
+// than the one it shows. An amount's refused separator or third decimal also
+// says how a thousand is typed ("1000,00", no thousands separator).
 class Keypad : public QDialog
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     int posicoes() const;
     void aceitar();
     void recusar(const QString &aviso);
+    QString avisoSeparador(const QString &aviso) const;
 
     Ui::Keypad *ui;
     QString texto;

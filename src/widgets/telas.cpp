@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStandardItemModel>
 
@@ -29,6 +31,13 @@ bool confirmar(const QString &titulo, const QString &texto)
     box.setWindowFlags(Qt::WindowFlags());
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+QString textoReais(double valor)
+{
+    // Whatever locale the station runs in: a question about money must name
+    // the amount the way the staff reads it.
+    return QStringLiteral("R$ ") + dinheiroLocal(valor, QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 void preencherCombo(QComboBox *combo, int colunaTexto, int colunaDado, QAbstractItemModel *model)

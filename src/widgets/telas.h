@@ -19,6 +19,8 @@ class QSystemTrayIcon;
 
 // Question box with "Sim" and "Não"; true only when "Sim" closed it.
 bool confirmar(const QString &titulo, const QString &texto);
+// An amount as the store reads it in a question or a message: "R$ 1.500,00".
+QString textoReais(double valor);
 
 // Appends one item per model row, after the items already there: the text
 // column as text, the data column as int item data.

@@ -179,6 +179,7 @@ void TstDinheiro::tresCasas_data()
     QTest::newRow("milhar com ponto") << "1.500" << 1.5;
     QTest::newRow("milhar qualquer") << "1.234" << 1.234;
     QTest::newRow("vírgula") << "12,345" << 12.345;
+    QTest::newRow("meio centavo") << "1,505" << 1.505;
     QTest::newRow("terceira casa") << "0,125" << 0.125;
     QTest::newRow("milhar e três casas") << "1.500,000" << 1500.0;
     QTest::newRow("com R$") << "R$ 12.999" << 12.999;

@@ -613,9 +613,14 @@ void TstDialogos::digitarValor_data()
     QTest::addColumn<bool>("aceita");
     QTest::addColumn<double>("valor");
 
+    // As every money field reads: an amount it cannot read for sure is refused.
     QTest::newRow("decimal com ponto") << "12.5" << true << 12.5;
     QTest::newRow("negativo") << "-3" << true << -3.0;
-    QTest::newRow("vírgula não é separador") << "12,5" << false << 0.0;
+    QTest::newRow("vírgula") << "12,5" << true << 12.5;
+    QTest::newRow("milhar com centavos") << "1.500,00" << true << 1500.0;
+    QTest::newRow("milhar sem ponto") << "1500,5" << true << 1500.5;
+    QTest::newRow("milhar sem centavos") << "1.500" << false << 0.0;
+    QTest::newRow("três casas") << "1,505" << false << 0.0;
     QTest::newRow("texto") << "abc" << false << 0.0;
     QTest::newRow("vazio") << "" << false << 0.0;
 }

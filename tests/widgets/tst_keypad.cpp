@@ -34,6 +34,8 @@ private slots:
     void teclado();
     void casasDoValorInicial_data();
     void casasDoValorInicial();
+    void avisoDoMilhar_data();
+    void avisoDoMilhar();
 };
 
 void TstKeypad::teclas_data()
@@ -149,6 +151,42 @@ void TstKeypad::casasDoValorInicial()
     k.show();
     QTest::mouseClick(k.findChild<QPushButton *>(QStringLiteral("pushButtonKeyEnter")), Qt::LeftButton);
     QCOMPARE(v, inicial);
+}
+
+// "1.000,00" typed as a receipt writes it stops at 1.00: the refusal says how
+// a thousand is typed. A quantity's refusal, or a full display, has nothing to
+// do with thousands of reais.
+void TstKeypad::avisoDoMilhar_data()
+{
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("aviso");
+    const QString milhar = QStringLiteral(". Para mil reais digite 1000,00");
+    QTest::newRow("1.000,00") << 2 << "1.000,00" << "1.00"
+                              << QStringLiteral("Só 2 casas depois da vírgula") + milhar;
+    QTest::newRow("1.000,") << 2 << "1.000," << "1.00"
+                            << QStringLiteral("O valor já tem vírgula") + milhar;
+    QTest::newRow("quantidade") << 3 << "0,1255" << "0.125"
+                                << QStringLiteral("Só 3 casas depois da vírgula");
+    QTest::newRow("visor cheio") << 2 << "123456789012" << "12345678901"
+                                 << QStringLiteral("O visor não tem mais lugar");
+}
+
+void TstKeypad::avisoDoMilhar()
+{
+    QFETCH(int, casas);
+    QFETCH(QString, teclas);
+    QFETCH(QString, texto);
+    QFETCH(QString, aviso);
+    double valor = 0;
+    Keypad k;
+    k.setValor(&valor);
+    k.setCasas(casas);
+    k.show();
+    teclarKeypad(&k, teclas);
+    QCOMPARE(k.getTexto(), texto);
+    QCOMPARE(::aviso(&k), aviso);
 }
 
 QTEST_MAIN(TstKeypad)
