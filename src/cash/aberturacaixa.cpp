@@ -2,7 +2,6 @@
 #include "ui_aberturacaixa.h"
 
 #include "cash/registro.h"
-#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "widgets/delegates.h"
@@ -83,12 +82,13 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
     valor = std::fabs(valor);
 
     const QString nome = modelCaixas->index(linhaSelecionada, 1).data().toString();
-    // The stored amount as the decimal column reads ("150.00"); empty without a row.
+    // Both amounts as the store reads them ("R$ 1.500,00"): the pad stops
+    // "1.500,00" at 1.50, and the question must show it. No row: no amount.
     const QVariant guardado = modelCaixas->index(linhaSelecionada, 3).data();
     const QString anterior =
-        guardado.isNull() ? QString() : dinheiro(guardado.toDouble());
-    const QString pergunta = QStringLiteral("%1\nValor Anterior: R$ %2\nNovo Valor: R$ %3")
-                                 .arg(nome, anterior, dinheiro(valor));
+        guardado.isNull() ? QStringLiteral("R$ ") : textoReais(guardado.toDouble());
+    const QString pergunta = QStringLiteral("%1\nValor Anterior: %2\nNovo Valor: %3")
+                                 .arg(nome, anterior, textoReais(valor));
     if (confirmar(QStringLiteral("Alterar valor"), pergunta))
         GravarCaixa(valor, linhaSelecionada, modelCaixas);
 

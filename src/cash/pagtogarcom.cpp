@@ -161,7 +161,8 @@ void PagtoGarcom::on_comboBox_garcom_activated(int index)
         return;
     }
     if (!confirmar(QStringLiteral("Pagamento Garçom"),
-                   QStringLiteral("Confirma pagamento de R$%1").arg(dinheiro(valor))))
+                   QStringLiteral("Confirma pagamento de %1 a %2?")
+                       .arg(textoReais(valor), ui->comboBox_garcom->itemText(index))))
         return;
     const int id = GravarPagamento(idGarcom, valor, gIdUsuario, gUsername);
     if (id == 0)

@@ -67,6 +67,10 @@ void Retirada::on_pushButton_nova_clicked()
     teclado.exec();
     if (!(valor > 0))
         return;
+    // The pad stops "1.000,00" at 1.00: the amount is named before it is written.
+    if (!confirmar(QStringLiteral("Retirada"),
+                   QStringLiteral("Retirar %1 do caixa?").arg(textoReais(valor))))
+        return;
 
     const QString descricao = ui->lineEdit_obs->text();
     if (!QueryUtility::inserirRetirada(idUsuario, descricao, valor, kModoCaixa)) {

@@ -124,7 +124,13 @@ void TransferenciaRecursos::on_pushButton_clicked()
         QMessageBox::information(this, kTitulo, QStringLiteral("Corrija valor digitado!"));
         return;
     }
-    if (ui->comboBox_operacao->currentData().toInt() == 2)
+    const QString entregador = ui->comboBox_entregador->currentText();
+    const bool devolucao = ui->comboBox_operacao->currentData().toInt() == 2;
+    const QString pergunta = devolucao ? QStringLiteral("Receber %1 de %2?")
+                                       : QStringLiteral("Transferir %1 para %2?");
+    if (!confirmar(kTitulo, pergunta.arg(textoReais(valor), entregador)))
+        return;
+    if (devolucao)
         valor = -valor;
     if (!GravaTransf(gIdUsuario, ui->comboBox_entregador->currentData().toInt(), valor))
         QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());

@@ -250,9 +250,12 @@ void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
 void PagtoEntregador::on_pushButton_pagamento_clicked()
 {
     const qint64 momento = Relogio::agoraSegundos();
-    if (!confirmar(QStringLiteral("Pagamento de Entregador?"), QStringLiteral("Confirma pagamento?")))
+    const double valor = deCentavos(acerto.aPagar);
+    if (!confirmar(QStringLiteral("Pagamento de Entregador?"),
+                   QStringLiteral("Confirma pagamento de %1 a %2?")
+                       .arg(textoReais(valor), ui->label_usuario->text())))
         return;
-    const int id = gravarPagamento(idEntregador, double(acerto.aPagar) / 100);
+    const int id = gravarPagamento(idEntregador, valor);
     if (id == 0) {
         QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;

@@ -17,6 +17,7 @@
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 #include "widgets/keypad.h"
+#include "widgets/telas.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -177,6 +178,11 @@ void Vales::on_pushButton_valor_clicked()
                               QStringLiteral("Usuário excede limites para vales"));
         return;
     }
+    // The pad stops "1.000,00" at 1.00: the amount is named before it is written.
+    if (!confirmar(QStringLiteral("Vale"),
+                   QStringLiteral("Confirma vale de %1 para %2?")
+                       .arg(textoReais(valorVale), ui->comboBox_colaborador->currentText())))
+        return;
     const int idVale = GravarAdiantamento(idUsuario, gIdUsuario, valorVale, 0, int(agora));
     if (idVale == 0) {
         QMessageBox::critical(this, QStringLiteral("Vale"), Conexao::mensagemFalhaGravacao());

@@ -50,6 +50,7 @@ private slots:
     void insereDepoisAtualiza();
     void valorGuardado_data();
     void valorGuardado();
+    void naoMudaNada_data();
     void naoMudaNada();
     void cliqueSegueOrdenacao();
 
@@ -115,7 +116,7 @@ void TstAberturaCaixa::insereDepoisAtualiza()
     AberturaCaixa tela(nullptr);
     tela.show();
     QCOMPARE(alterar(tela, "Caio Caixa", "150", "Sim"),
-             QStringLiteral("Alterar valor|Caio Caixa\nValor Anterior: R$ \nNovo Valor: R$ 150.00"));
+             QStringLiteral("Alterar valor|Caio Caixa\nValor Anterior: R$ \nNovo Valor: R$ 150,00"));
     QCOMPARE(m_db->contar("caixa"), 1);
     QCOMPARE(m_db->valor("select valor_abertura from caixa where id_usuario=3").toDouble(), 150.0);
     QCOMPARE(m_db->valor("select data from caixa where id_usuario=3").toLongLong(),
@@ -123,7 +124,7 @@ void TstAberturaCaixa::insereDepoisAtualiza()
 
     Relogio::avancar(60);
     QCOMPARE(alterar(tela, "Caio Caixa", "200", "Sim"),
-             QStringLiteral("Alterar valor|Caio Caixa\nValor Anterior: R$ 150.00\nNovo Valor: R$ 200.00"));
+             QStringLiteral("Alterar valor|Caio Caixa\nValor Anterior: R$ 150,00\nNovo Valor: R$ 200,00"));
     QCOMPARE(m_db->contar("caixa"), 1);
     QCOMPARE(m_db->valor("select valor_abertura from caixa where id_usuario=3").toDouble(), 200.0);
     QCOMPARE(m_db->valor("select data from caixa where id_usuario=3").toLongLong(),
@@ -151,14 +152,28 @@ void TstAberturaCaixa::valorGuardado()
     QCOMPARE(m_db->valor("select valor_abertura from caixa where id_usuario=10").toDouble(), guardado);
 }
 
+// The question names the amounts as the store reads them: "1.500,00" on the
+// pad stops at 1.50 and the question says "R$ 1,50".
+void TstAberturaCaixa::naoMudaNada_data()
+{
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("novo");
+    QTest::newRow("150") << "150" << "150,00";
+    QTest::newRow("1.500,00 no teclado") << "1.500,00" << "1,50";
+    QTest::newRow("1500,00") << "1500,00" << "1.500,00";
+}
+
 void TstAberturaCaixa::naoMudaNada()
 {
-    QVERIFY(m_db->exec("insert into caixa (id_usuario, data, valor_abertura) values (3, 7, 80)"));
+    QVERIFY(m_db->exec("insert into caixa (id_usuario, data, valor_abertura) values (3, 7, 1080)"));
     AberturaCaixa tela(nullptr);
     tela.show();
-    QVERIFY(alterar(tela, "Caio Caixa", "150", "Não").endsWith("Valor Anterior: R$ 80.00\nNovo Valor: R$ 150.00"));
+    QFETCH(QString, teclas);
+    QFETCH(QString, novo);
+    QVERIFY(alterar(tela, "Caio Caixa", teclas, "Não")
+                .endsWith("Valor Anterior: R$ 1.080,00\nNovo Valor: R$ " + novo));
     QCOMPARE(m_db->contar("caixa"), 1);
-    QCOMPARE(m_db->valor("select valor_abertura from caixa").toDouble(), 80.0);
+    QCOMPARE(m_db->valor("select valor_abertura from caixa").toDouble(), 1080.0);
     QCOMPARE(m_db->valor("select data from caixa").toInt(), 7);
 }
 

@@ -201,7 +201,7 @@ void TstPagtoGarcom::pagarGarcom()
         digitarKeypad("4")(w);
     });
     driver.responderTexto("Sim");
-    QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$4.00"));
+    QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$ 4,00 a Wal Garçom?"));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento Garçom"));
     QCOMPARE(m_db->contar("pagtoentregador", "horario > " + QString::number(kInicio)), 1);
     const int id = m_db->valor("select id_pagtoentregador from pagtoentregador where horario>"
@@ -228,22 +228,30 @@ void TstPagtoGarcom::recusas_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("acima do restante") << "10.01" << "Valor superior ao restante do dia!!!";
-    QTest::newRow("zero") << "0" << "Valor não pode ser 0!!!";
-    QTest::newRow("teclado fechado") << "" << "Valor não pode ser 0!!!";
+    QTest::addColumn<QString>("resposta");   // to a question; empty: an Ok box
+    QTest::newRow("acima do restante") << "10.01" << "Valor superior ao restante do dia!!!" << "";
+    QTest::newRow("zero") << "0" << "Valor não pode ser 0!!!" << "";
+    QTest::newRow("teclado fechado") << "" << "Valor não pode ser 0!!!" << "";
+    // The pad stops "1.000,00" at 1.00, and the question says so.
+    QTest::newRow("1.000,00 recusado") << "1.000,00" << "Confirma pagamento de R$ 1,00 a Wal Garçom?"
+                                       << "Não";
 }
 
 void TstPagtoGarcom::recusas()
 {
     QFETCH(QString, valor);
     QFETCH(QString, mensagem);
+    QFETCH(QString, resposta);
     pedido(1, 100, 10, {{1, 110, 10}});
     PagtoGarcom tela;
     tela.setDados(nullptr, int(kInicio));
     tela.show();
     ModalDriver driver;
     driver.responderDialogo(valor.isEmpty() ? fecharDialogo() : digitarKeypad(valor));
-    driver.responder(QMessageBox::Ok);
+    if (resposta.isEmpty())
+        driver.responder(QMessageBox::Ok);
+    else
+        driver.responderTexto(resposta);
     QCOMPARE(escolher(tela, kWal, driver), mensagem);
     QCOMPARE(m_db->contar("pagtoentregador"), 0);
     QCOMPARE(m_db->contar("fila_impressao"), 0);
@@ -260,7 +268,7 @@ void TstPagtoGarcom::nadaARestar()
         ModalDriver driver;
         driver.responderDialogo(digitarKeypad("10"));
         driver.responderTexto("Sim");
-        QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$10.00"));
+        QCOMPARE(escolher(tela, kWal, driver), QStringLiteral("Confirma pagamento de R$ 10,00 a Wal Garçom?"));
     }
     // ...and then nothing is left for anyone else.
     ModalDriver outra;

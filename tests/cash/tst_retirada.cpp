@@ -30,6 +30,8 @@ private slots:
     void init();
 
     void registraComRecibo();
+    void perguntaAntes_data();
+    void perguntaAntes();
     void nadaRegistrado_data();
     void nadaRegistrado();
     void listaDaSessao();
@@ -39,8 +41,10 @@ private slots:
 
 private:
     void abrir(Retirada &tela, qint64 inicio);
-    // Presses "Retirada" and answers the keypad.
-    QString retirar(Retirada &tela, std::function<void(QWidget *)> teclado, bool comErro = false);
+    // Presses "Retirada", answers the keypad and, when `resposta` is given,
+    // the question; returns the texts of the boxes.
+    QString retirar(Retirada &tela, std::function<void(QWidget *)> teclado,
+                    const QString &resposta = QString(), bool comErro = false);
     qint64 m_inicio = 0;
 };
 
@@ -69,10 +73,13 @@ void TstRetirada::abrir(Retirada &tela, qint64 inicio)
     tela.show();
 }
 
-QString TstRetirada::retirar(Retirada &tela, std::function<void(QWidget *)> teclado, bool comErro)
+QString TstRetirada::retirar(Retirada &tela, std::function<void(QWidget *)> teclado,
+                             const QString &resposta, bool comErro)
 {
     ModalDriver driver;
     driver.responderDialogo(teclado);
+    if (!resposta.isEmpty())
+        driver.responderTexto(resposta);
     if (comErro)
         driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_nova"), Qt::LeftButton);
@@ -92,7 +99,7 @@ void TstRetirada::registraComRecibo()
     QCOMPARE(tela.windowTitle(), QStringLiteral("Retirada do Caixa"));
     abrir(tela, m_inicio);
     filho<QLineEdit>(&tela, "lineEdit_obs")->setText("D");
-    QCOMPARE(retirar(tela, digitarKeypad("50")), QString());
+    QCOMPARE(retirar(tela, digitarKeypad("50"), "Sim"), QStringLiteral("Retirar R$ 50,00 do caixa?"));
 
     QCOMPARE(m_db->contar("retirada"), 1);
     QCOMPARE(m_db->valor("select concat(id_user,'/',valor,'/',modo,'/',descricao,'/',data) from retirada")
@@ -107,6 +114,43 @@ void TstRetirada::registraComRecibo()
 
     QVERIFY2(servidor.atender(), servidor.recebido().constData());
     QTRY_VERIFY(!gSocketOk);
+}
+
+// The pad stops "1.000,00" at 1.00; the amount is named before anything is
+// written, and "Não" writes nothing: no row, no receipt, the description kept.
+void TstRetirada::perguntaAntes_data()
+{
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("pergunta");
+    QTest::addColumn<QString>("gravado");   // empty: nothing written
+    QTest::newRow("1.000,00 recusado") << "1.000,00" << "Não" << "Retirar R$ 1,00 do caixa?" << "";
+    QTest::newRow("1.000,00 aceito") << "1.000,00" << "Sim" << "Retirar R$ 1,00 do caixa?" << "1.00";
+    QTest::newRow("1000,00 recusado") << "1000,00" << "Não" << "Retirar R$ 1.000,00 do caixa?" << "";
+    QTest::newRow("1000,00 aceito") << "1000,00" << "Sim" << "Retirar R$ 1.000,00 do caixa?"
+                                    << "1000.00";
+}
+
+void TstRetirada::perguntaAntes()
+{
+    QFETCH(QString, teclas);
+    QFETCH(QString, resposta);
+    QFETCH(QString, pergunta);
+    QFETCH(QString, gravado);
+    Retirada tela;
+    abrir(tela, m_inicio);
+    filho<QLineEdit>(&tela, "lineEdit_obs")->setText("D");
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(teclas));
+    driver.responderTexto(resposta);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_nova"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().last().titulo, QStringLiteral("Retirada"));
+    QCOMPARE(driver.registros().last().texto, pergunta);
+    QCOMPARE(m_db->valor("select group_concat(valor) from retirada").toString(), gravado);
+    QCOMPARE(m_db->contar("fila_impressao"), gravado.isEmpty() ? 0 : 1);
+    QCOMPARE(filho<QLineEdit>(&tela, "lineEdit_obs")->text(),
+             gravado.isEmpty() ? QStringLiteral("D") : QString());
 }
 
 void TstRetirada::nadaRegistrado_data()
@@ -185,7 +229,8 @@ void TstRetirada::falhaNaGravacao()
     Retirada tela;
     abrir(tela, m_inicio);
     filho<QLineEdit>(&tela, "lineEdit_obs")->setText("D");
-    QCOMPARE(retirar(tela, digitarKeypad("50"), true), QStringLiteral("Erro na gravação de dados!"));
+    QCOMPARE(retirar(tela, digitarKeypad("50"), "Sim", true),
+             QStringLiteral("Retirar R$ 50,00 do caixa?|Erro na gravação de dados!"));
     QCOMPARE(m_db->contar("retirada"), 0);
     QCOMPARE(m_db->contar("fila_impressao"), 0);
     QCOMPARE(filho<QLineEdit>(&tela, "lineEdit_obs")->text(), QStringLiteral("D"));

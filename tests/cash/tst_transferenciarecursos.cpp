@@ -42,6 +42,8 @@ private slots:
     void devolucao();
     void leitura_data();
     void leitura();
+    void perguntaAntes_data();
+    void perguntaAntes();
     void recusas_data();
     void recusas();
     void diaComercial_data();
@@ -51,7 +53,10 @@ private slots:
     void adiantamentoSemAcao();
 
 private:
-    QString gravar(TransferenciaRecursos &t, int operacao, int entregador, const QString &valor);
+    // Fills the screen, presses the button and answers the question; returns
+    // the texts of the boxes.
+    QString gravar(TransferenciaRecursos &t, int operacao, int entregador, const QString &valor,
+                   const QString &resposta = QStringLiteral("Sim"));
 };
 
 void TstTransferenciaRecursos::initTestCase()
@@ -74,14 +79,17 @@ void TstTransferenciaRecursos::init()
 }
 
 QString TstTransferenciaRecursos::gravar(TransferenciaRecursos &t, int operacao, int entregador,
-                                         const QString &valor)
+                                         const QString &valor, const QString &resposta)
 {
     escolher(&t, "comboBox_operacao", operacao);
     escolher(&t, "comboBox_entregador", entregador);
     filho<QLineEdit>(&t, "lineEdit")->setText(valor);
-    ModalDriver driver;   // no box may appear
+    ModalDriver driver;   // the question, and no other box
+    driver.responderTexto(resposta);
     QTest::mouseClick(filho<QPushButton>(&t, "pushButton"), Qt::LeftButton);
-    return driver.ok() ? QString() : driver.relatorio();
+    if (!driver.aguardar() || !driver.ok() || driver.titulos() != QStringList{"Transferência"})
+        return driver.relatorio();
+    return driver.textos().join(QLatin1Char('|'));
 }
 
 void TstTransferenciaRecursos::entregadores()
@@ -103,7 +111,7 @@ void TstTransferenciaRecursos::devolucao()
                                       "values (3, 8, 50, 80, 12, %1)").arg(em(kHoje, QTime(19, 0)))));
     TransferenciaRecursos t;
     t.show();
-    QCOMPARE(gravar(t, 2, 1, "20"), QString());
+    QCOMPARE(gravar(t, 2, 1, "20"), QStringLiteral("Receber R$ 20,00 de Hugo Moto?"));
     QCOMPARE(m_db->valor("select concat(id_caixa,'/',id_entrega,'/',valor,'/',horario) from transferencia "
                          "where id_pedido=0").toString(),
              QStringLiteral("3/8/-20.00/%1").arg(em(kHoje, QTime(20, 0))));
@@ -115,8 +123,8 @@ void TstTransferenciaRecursos::devolucao()
     QCOMPARE(view->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Horário"));
     QCOMPARE(filho<QLineEdit>(&t, "lineEdit")->text(), QStringLiteral("20"));
 
-    QCOMPARE(gravar(t, 1, 1, "-5"), QString());
-    QCOMPARE(gravar(t, 1, 1, "0"), QString());
+    QCOMPARE(gravar(t, 1, 1, "-5"), QStringLiteral("Transferir R$ -5,00 para Hugo Moto?"));
+    QCOMPARE(gravar(t, 1, 1, "0"), QStringLiteral("Transferir R$ 0,00 para Hugo Moto?"));
     QCOMPARE(filho<QLabel>(&t, "label_saldo")->text(), QStringLiteral("25.00"));
     QCOMPARE(m_db->contar("transferencia"), 4);
 }
@@ -126,22 +134,52 @@ void TstTransferenciaRecursos::leitura_data()
 {
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<QString>("gravado");
-    QTest::newRow("vírgula") << "1,5" << "1.50";
-    QTest::newRow("milhar com centavos") << "1.500,00" << "1500.00";
-    QTest::newRow("milhar sem ponto") << "1500,00" << "1500.00";
-    QTest::newRow("ponto decimal") << "1500.5" << "1500.50";
-    QTest::newRow("com R$") << "R$ 12,34" << "12.34";
+    QTest::addColumn<QString>("nomeado");   // in the question
+    QTest::newRow("vírgula") << "1,5" << "1.50" << "R$ 1,50";
+    QTest::newRow("milhar com centavos") << "1.500,00" << "1500.00" << "R$ 1.500,00";
+    QTest::newRow("milhar sem ponto") << "1500,00" << "1500.00" << "R$ 1.500,00";
+    QTest::newRow("ponto decimal") << "1500.5" << "1500.50" << "R$ 1.500,50";
+    QTest::newRow("com R$") << "R$ 12,34" << "12.34" << "R$ 12,34";
 }
 
 void TstTransferenciaRecursos::leitura()
 {
     QFETCH(QString, digitado);
     QFETCH(QString, gravado);
+    QFETCH(QString, nomeado);
     TransferenciaRecursos t;
     t.show();
-    QCOMPARE(gravar(t, 1, 1, digitado), QString());
+    QCOMPARE(gravar(t, 1, 1, digitado), "Transferir " + nomeado + " para Hugo Moto?");
     QCOMPARE(m_db->valor("select group_concat(valor) from transferencia").toString(), gravado);
     QCOMPARE(filho<QLabel>(&t, "label_saldo")->text(), gravado);
+}
+
+// The amount is named before it is written; "Não" writes nothing.
+void TstTransferenciaRecursos::perguntaAntes_data()
+{
+    QTest::addColumn<int>("operacao");
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("pergunta");
+    QTest::addColumn<QString>("gravado");   // empty: nothing written
+    QTest::newRow("transferência recusada") << 1 << "Não" << "Transferir R$ 1.000,00 para Hugo Moto?" << "";
+    QTest::newRow("transferência aceita") << 1 << "Sim" << "Transferir R$ 1.000,00 para Hugo Moto?"
+                                          << "1000.00";
+    QTest::newRow("devolução recusada") << 2 << "Não" << "Receber R$ 1.000,00 de Hugo Moto?" << "";
+    QTest::newRow("devolução aceita") << 2 << "Sim" << "Receber R$ 1.000,00 de Hugo Moto?" << "-1000.00";
+}
+
+void TstTransferenciaRecursos::perguntaAntes()
+{
+    QFETCH(int, operacao);
+    QFETCH(QString, resposta);
+    QFETCH(QString, pergunta);
+    QFETCH(QString, gravado);
+    TransferenciaRecursos t;
+    t.show();
+    QCOMPARE(gravar(t, operacao, 1, "1.000,00", resposta), pergunta);
+    QCOMPARE(m_db->valor("select group_concat(valor) from transferencia").toString(), gravado);
+    QCOMPARE(filho<QLabel>(&t, "label_saldo")->text(),
+             gravado.isEmpty() ? QStringLiteral("0.00") : gravado);
 }
 
 void TstTransferenciaRecursos::recusas_data()
@@ -230,10 +268,12 @@ void TstTransferenciaRecursos::falhaNaGravacao()
     escolher(&t, "comboBox_entregador", 1);
     filho<QLineEdit>(&t, "lineEdit")->setText("5");
     ModalDriver driver;
+    driver.responderTexto("Sim");
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&t, "pushButton"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!"});
+    QCOMPARE(driver.textos(),
+             (QStringList{"Transferir R$ 5,00 para Hugo Moto?", "Erro na gravação de dados!"}));
 }
 
 void TstTransferenciaRecursos::adiantamentoSemAcao()

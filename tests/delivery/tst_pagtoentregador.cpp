@@ -30,6 +30,8 @@ const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
 const qint64 kAgoraS = kAgora.toSecsSinceEpoch();
 const qint64 kInicio = kAgoraS - 4 * 3600;
 const int kAna = 10, kMariana = 11, kZe1 = 12, kZe2 = 13;
+const QString kPerguntaAna =
+    QStringLiteral("Pagamento de Entregador?/Confirma pagamento de R$ 64,40 a Ana Moto?");
 
 bool pagavel(QWidget *t) { return filho<QPushButton>(t, "pushButton_pagamento")->isEnabled(); }
 
@@ -430,24 +432,35 @@ void TstPagtoEntregador::escolher()
     QCOMPARE(textoDe(&tela, "label_valor"), QStringLiteral("R$13.60"));
 }
 
+// The amount is named as the store reads it before anything is written.
 void TstPagtoEntregador::pagar_data()
 {
     QTest::addColumn<QString>("resposta");
-    QTest::newRow("sim") << "Sim";
-    QTest::newRow("não") << "Não";
+    QTest::addColumn<int>("diaria");
+    QTest::addColumn<QString>("nomeado");   // in the question
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("sim") << "Sim" << 50 << "R$ 64,40" << "64.40";
+    QTest::newRow("não") << "Não" << 50 << "R$ 64,40" << "";
+    QTest::newRow("milhar sim") << "Sim" << 1000 << "R$ 1.014,40" << "1014.40";
+    QTest::newRow("milhar não") << "Não" << 1000 << "R$ 1.014,40" << "";
 }
 
 void TstPagtoEntregador::pagar()
 {
     QFETCH(QString, resposta);
+    QFETCH(int, diaria);
+    QFETCH(QString, nomeado);
+    QFETCH(QString, gravado);
     const bool sim = resposta == QLatin1String("Sim");
+    QVERIFY(m_db->exec(QStringLiteral("update diariaentregador set diaria=%1 where id_usuario=10").arg(diaria)));
     ServidorImpressaoTeste servidor(QStringLiteral("caixa1"));
     QVERIFY(servidor.ok());
 
     PagtoEntregador tela;
     abrir(tela);
     QCOMPARE(escolherEntregador(tela, kAna), QString());
-    QCOMPARE(pagar(tela, resposta), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(pagar(tela, resposta),
+             "Pagamento de Entregador?/Confirma pagamento de " + nomeado + " a Ana Moto?");
     if (!sim) {
         QCOMPARE(m_db->contar("pagtoentregador"), 0);
         QCOMPARE(m_db->contar("fila_impressao"), 0);
@@ -459,7 +472,7 @@ void TstPagtoEntregador::pagar()
     const int id = m_db->valor("select id_pagtoentregador from pagtoentregador").toInt();
     QCOMPARE(m_db->valor("select concat(id_entregador,'/',id_caixa,'/',user_caixa,'/',horario,'/',"
                          "round(valor,2)) from pagtoentregador").toString(),
-             QStringLiteral("10/3/caio/%1/64.40").arg(kAgoraS + 5));
+             QStringLiteral("10/3/caio/%1/%2").arg(kAgoraS + 5).arg(gravado));
     QCOMPARE(m_db->valor("select concat(id_prt,'/',pedido,'/',tipo,'/',comanda) from fila_impressao").toString(),
              QStringLiteral("7/%1/6/%2").arg(id).arg(kAgoraS));
     QCOMPARE(textosColuna(*filho<QTableView>(&tela, "tableView_pagamento")->model(), 2),
@@ -505,7 +518,7 @@ void TstPagtoEntregador::falhaNaGravacao()
     abrir(tela);
     QCOMPARE(escolherEntregador(tela, kAna), QString());
     QCOMPARE(pagar(tela, QStringLiteral("Sim"), 1),
-             QStringLiteral("Pagamento de Entregador?/Confirma pagamento?|"
+             kPerguntaAna + QStringLiteral("|"
                             "Pagamento de entregador/Erro na gravação de dados!"));
     QCOMPARE(m_db->contar("pagtoentregador"), 0);
     QCOMPARE(m_db->contar("fila_impressao"), 0);
@@ -538,7 +551,7 @@ void TstPagtoEntregador::reimprimir()
         QCOMPARE(m_db->contar("fila_impressao"), 0);
         // Paying queues nothing either.
         QCOMPARE(escolherEntregador(tela, kAna), QString());
-        QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+        QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
         QCOMPARE(m_db->contar("pagtoentregador"), 2);
         QCOMPARE(m_db->contar("fila_impressao"), 0);
         return;
@@ -589,7 +602,7 @@ void TstPagtoEntregador::trocarImpressora()
 
     // The next receipt goes to the printer in force.
     QCOMPARE(escolherEntregador(tela, kAna), QString());
-    QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
     QCOMPARE(m_db->valor("select id_prt from fila_impressao").toInt(), trocou ? 8 : 7);
 }
 
@@ -607,7 +620,8 @@ void TstPagtoEntregador::mesmoNome()
 
     QCOMPARE(escolherEntregador(tela, kZe2), QString());
     QCOMPARE(textoDe(&tela, "label_valor"), QStringLiteral("R$9.60"));
-    QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")),
+             QStringLiteral("Pagamento de Entregador?/Confirma pagamento de R$ 9,60 a Zé Moto?"));
     QCOMPARE(m_db->valor("select concat(id_entregador,'/',round(valor,2)) from pagtoentregador").toString(),
              QStringLiteral("13/9.60"));
     // The other Zé is still to be paid.
@@ -637,7 +651,7 @@ void TstPagtoEntregador::diariaDuplicada()
     PagtoEntregador tela;
     abrir(tela);
     QCOMPARE(escolherEntregador(tela, kAna), QString());
-    QCOMPARE(pagar(tela, QStringLiteral("Sim")), QStringLiteral("Pagamento de Entregador?/Confirma pagamento?"));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
     QCOMPARE(m_db->valor("select round(valor,2) from pagtoentregador where id_entregador=10").toDouble(),
              64.4);
 }

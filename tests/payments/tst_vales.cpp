@@ -83,7 +83,10 @@ private slots:
 
 private:
     std::unique_ptr<Vales> abrir();
-    QString vale(Vales &t, std::function<void(QWidget *)> teclado, int caixas = 0);
+    // Presses "Valor", answers the keypad, the question (when `resposta` is
+    // given) and `caixas` boxes after it; returns the boxes' titles and texts.
+    QString vale(Vales &t, std::function<void(QWidget *)> teclado, int caixas = 0,
+                 const QString &resposta = QString());
     void vales(int idUsuario, const QList<QPair<qint64, double>> &lista);
 };
 
@@ -120,10 +123,13 @@ void TstVales::vales(int idUsuario, const QList<QPair<qint64, double>> &lista)
                                           "values (%1, 1, %2, %3, 0)").arg(idUsuario).arg(v.second).arg(v.first)));
 }
 
-QString TstVales::vale(Vales &t, std::function<void(QWidget *)> teclado, int caixas)
+QString TstVales::vale(Vales &t, std::function<void(QWidget *)> teclado, int caixas,
+                       const QString &resposta)
 {
     ModalDriver driver;
     driver.responderDialogo(teclado);
+    if (!resposta.isEmpty())
+        driver.responderTexto(resposta);
     for (int i = 0; i < caixas; ++i)
         driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&t, "pushButton_valor"), Qt::LeftButton);
@@ -149,7 +155,8 @@ void TstVales::valeAceitoComRecibo()
     QCOMPARE(filho<QLabel>(t.get(), "label_total")->text(), QStringLiteral("Vales: R$600.00"));
     QCOMPARE(filho<QPushButton>(t.get(), "pushButton_salario")->text(), QStringLiteral("R$900.00"));
 
-    QCOMPARE(vale(*t, digitarKeypad("300")), QString());
+    QCOMPARE(vale(*t, digitarKeypad("300"), 0, "Sim"),
+             QStringLiteral("Vale/Confirma vale de R$ 300,00 para Caio Caixa?"));
     const QString where = QStringLiteral("valor=300");
     QCOMPARE(m_db->valor("select concat(id_usuario,'/',id_caixa,'/',data,'/',modo) from vale where " + where)
                  .toString(), QStringLiteral("3/3/%1/0").arg(kAgora.toSecsSinceEpoch()));
@@ -163,28 +170,38 @@ void TstVales::valeAceitoComRecibo()
     QTRY_VERIFY(!gSocketOk);
 }
 
+// Within the salary the amount is named before it is written: "1.000,00" on
+// the pad stops at 1.00, and "Não" writes nothing.
 void TstVales::limite_data()
 {
     QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("resposta");   // to the question; empty: none asked
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<int>("novos");
     QTest::addColumn<double>("valor");
-    QTest::newRow("exato") << "300" << "" << 1 << 300.0;
-    QTest::newRow("um centavo acima") << "300.01" << "Valor excedeu limite/Usuário excede limites para vales" << 0 << 0.0;
-    QTest::newRow("negativo") << "-50" << "" << 1 << 50.0;
-    QTest::newRow("teclado fechado") << "" << "" << 0 << 0.0;
+    const QString excedeu = QStringLiteral("Valor excedeu limite/Usuário excede limites para vales");
+    QTest::newRow("exato") << "300" << "Sim" << "Vale/Confirma vale de R$ 300,00 para Caio Caixa?" << 1
+                           << 300.0;
+    QTest::newRow("um centavo acima") << "300.01" << "" << excedeu << 0 << 0.0;
+    QTest::newRow("negativo") << "-50" << "Sim" << "Vale/Confirma vale de R$ 50,00 para Caio Caixa?" << 1
+                              << 50.0;
+    QTest::newRow("teclado fechado") << "" << "" << "" << 0 << 0.0;
+    QTest::newRow("1.000,00 recusado") << "1.000,00" << "Não"
+                                       << "Vale/Confirma vale de R$ 1,00 para Caio Caixa?" << 0 << 0.0;
 }
 
 void TstVales::limite()
 {
     QFETCH(QString, teclas);
+    QFETCH(QString, resposta);
     QFETCH(QString, mensagem);
     QFETCH(int, novos);
     QFETCH(double, valor);
     vales(kCaio, {{em(2024, 3, 1), 600}});
     auto t = abrir();
     escolher(*t, kCaio);
-    QCOMPARE(vale(*t, teclas.isEmpty() ? fecharDialogo() : digitarKeypad(teclas), mensagem.isEmpty() ? 0 : 1),
+    const int caixas = resposta.isEmpty() && !mensagem.isEmpty() ? 1 : 0;
+    QCOMPARE(vale(*t, teclas.isEmpty() ? fecharDialogo() : digitarKeypad(teclas), caixas, resposta),
              mensagem);
     QCOMPARE(m_db->contar("vale"), 1 + novos);
     QCOMPARE(m_db->contar("fila_impressao"), novos);
@@ -198,7 +215,9 @@ void TstVales::falhaNaGravacao()
                                       "SIGNAL SQLSTATE '45000'")));
     auto t = abrir();
     escolher(*t, kCaio);
-    QCOMPARE(vale(*t, digitarKeypad("10"), 1), QStringLiteral("Vale/Erro na gravação de dados!"));
+    QCOMPARE(vale(*t, digitarKeypad("10"), 1, "Sim"),
+             QStringLiteral("Vale/Confirma vale de R$ 10,00 para Caio Caixa?|"
+                            "Vale/Erro na gravação de dados!"));
     QCOMPARE(m_db->contar("fila_impressao"), 0);
 }
 
