@@ -49,6 +49,8 @@ private slots:
     void mudancaEntreAberturaEFechamento_data();
     void mudancaEntreAberturaEFechamento();
     void contaEmAbertoConfere();
+    void voucherNoFechamento_data();
+    void voucherNoFechamento();
     void servidorSomeNaAbertura();
 
 private:
@@ -363,6 +365,55 @@ void TstFechamentoConferencia::contaEmAbertoConfere()
     QVERIFY(!d->getContaAberto());
     QCOMPARE(estado(), depois);
     QCOMPARE(m_db->contar("pedido", "id_cliente=2"), 0);
+}
+
+// A sale's voucher is read again before it is spent.
+void TstFechamentoConferencia::voucherNoFechamento_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("conserto");
+    QTest::addColumn<QString>("texto");
+
+    QTest::newRow("usado em outra estação")
+        << "update voucher set uso='12/06/26 20:55' where idCliente=1" << QString()
+        << "O voucher de R$12.00 do cliente foi usado ou mudou em outra estação." + kNaoFechada
+               + " Feche o pedido de novo.";
+    QTest::newRow("ilegível") << "rename table voucher to voucher_fora"
+                              << "rename table voucher_fora to voucher"
+                              << erroLeitura(QStringLiteral("o voucher do cliente"));
+}
+
+void TstFechamentoConferencia::voucherNoFechamento()
+{
+    QFETCH(QString, mudanca);
+    QFETCH(QString, conserto);
+    QFETCH(QString, texto);
+
+    QVERIFY(m_db->exec(QStringLiteral("insert into voucher (idCliente, data, uso, valor, usuario)"
+                                      " values (1, '', '', 12, 1)")));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);   // "Vc tem um voucher de R$12.00"
+    FechamentoTeste d;
+    d.IniciarTela(0, nullptr, TipoFechamento::Venda, 80, 1, QString(), false);
+    QVERIFY(d.pronta());
+    d.show();
+    escolherFormaPagamento(&d, 4);
+    if (conserto.isEmpty())
+        QVERIFY(m_db->exec(mudanca));
+    else
+        quebrar(mudanca, conserto);
+    const QString uso = QStringLiteral("select uso from voucher where idCliente=1");
+
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(&d, "pushButton_fecharconta");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{"Voucher", "Pagamento de Conta"}));
+    QCOMPARE(driver.textos().last(), texto);
+    QVERIFY(!d.getContaFechada());
+    QVERIFY(!d.isVisible());
+    cleanup();
+    QCOMPARE(m_db->valor(uso).toString(),
+             conserto.isEmpty() ? QStringLiteral("12/06/26 20:55") : QString(""));
 }
 
 // A bill of 100 with its 10% fee waived and 30 paid, opened while the server
