@@ -79,11 +79,13 @@ int inserirSeAusente(const QString &insert, const QVariantMap &valores)
 
 } // namespace
 
-int QueryUtility::LerConfig(int tag, QString *valor)
+int QueryUtility::LerConfig(int tag, QString *valor, bool *ok)
 {
     QString lido;
     int id = 0;
-    procurarConfig(tag, &id, &lido);
+    const bool lida = procurarConfig(tag, &id, &lido);
+    if (ok)
+        *ok = lida;
     if (valor)
         *valor = lido;
     return id;
@@ -146,11 +148,16 @@ bool QueryUtility::LerRestaurante(Login *, QSqlQueryModel *model)
     return executarNoModelo(query, model, false, "ler restaurante ");
 }
 
-double QueryUtility::LerTaxaServico()
+double QueryUtility::LerTaxaServico(bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT taxa_servico FROM loja"));
-    if (!query.exec() || !query.next())
+    const bool executou = query.exec();
+    if (ok)
+        *ok = executou;
+    if (!executou)
+        qCDebug(lcDados) << "LerTaxaServico" << query.lastError().text();
+    if (!executou || !query.next())
         return 0;
     return query.value(0).toDouble();
 }

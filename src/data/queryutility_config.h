@@ -9,8 +9,9 @@ namespace QueryUtility {
 // record (table `loja`) and the stations' nicknames (table `nickname`).
 
     // Sets *valor to the tag's text and returns its id_config; 0 and an empty
-    // text when the tag has no row or the read failed.
-    int LerConfig(int tag, QString *valor);
+    // text when the tag has no row or the read failed (*ok, when given, false
+    // when the read failed).
+    int LerConfig(int tag, QString *valor, bool *ok = nullptr);
     // Updates the tag's row, or inserts it when there is none; never a second row.
     bool GravarConfig(int tag, const QString &valor);
     // Per-station default sales mode (tag 23, rows "host:mode").
@@ -25,7 +26,9 @@ namespace QueryUtility {
     // 18 numvias, 19 taxaextra_condo, 20 taxa_servico, 21 coord, 22 valcouvert,
     // 23 ligacouvert. On failure the model is left as it was.
     bool LerRestaurante(Login *, QSqlQueryModel *model);
-    double LerTaxaServico();
+    // The store's service fee divisor (taxa_servico); 0 when there is no store
+    // row or the read failed (*ok, when given, false when the read failed).
+    double LerTaxaServico(bool *ok = nullptr);
     // The Telegram bot token, kept enciphered in loja.site (older rows: as typed).
     QString LerSite();
 

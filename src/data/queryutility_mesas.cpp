@@ -13,12 +13,12 @@
 
 namespace {
 
-bool lerFlagMesa(const QString &sql, int id)
+bool lerFlagMesa(const QString &sql, int id, bool *ok = nullptr)
 {
     QSqlQuery query;
     query.prepare(sql);
     query.bindValue(QStringLiteral(":id"), id);
-    return ApoioConsulta::primeiroValor(query, nullptr).toInt() != 0;
+    return ApoioConsulta::primeiroValor(query, "", ok).toInt() != 0;
 }
 
 bool lerModeloMesas(const QString &sql, QSqlQueryModel *model, int fechamento)
@@ -242,14 +242,15 @@ int QueryUtility::LerPedidoMesa(int idMesa)
     return ApoioConsulta::primeiroValor(query, nullptr).toInt();
 }
 
-bool QueryUtility::LerTaxaServicoMesa(int idMesa)
+bool QueryUtility::LerTaxaServicoMesa(int idMesa, bool *ok)
 {
-    return lerFlagMesa(QStringLiteral("select taxaservico from mesa where id_mesa=:id "), idMesa);
+    return lerFlagMesa(QStringLiteral("select taxaservico from mesa where id_mesa=:id "), idMesa,
+                       ok);
 }
 
-bool QueryUtility::LerCouvertMesa(int idMesa)
+bool QueryUtility::LerCouvertMesa(int idMesa, bool *ok)
 {
-    return lerFlagMesa(QStringLiteral("select couvert from mesa where id_mesa=:id "), idMesa);
+    return lerFlagMesa(QStringLiteral("select couvert from mesa where id_mesa=:id "), idMesa, ok);
 }
 
 bool QueryUtility::LerBlockMesa(int idMesa)

@@ -17,8 +17,10 @@ namespace QueryUtility {
     int LerIdMesaAberta(int numMesa);
     bool ExisteMesaAberta(Login *, int numMesa);
     int LerPedidoMesa(int idMesa);
-    bool LerTaxaServicoMesa(int idMesa);
-    bool LerCouvertMesa(int idMesa);
+    // Whether the table's service fee / cover charge was waived (*ok, when
+    // given, false when the read failed: the answer is then no waiver).
+    bool LerTaxaServicoMesa(int idMesa, bool *ok = nullptr);
+    bool LerCouvertMesa(int idMesa, bool *ok = nullptr);
     bool LerBlockMesa(int idMesa);
     bool LerTaxaServicoPedido(int idPedido);
 

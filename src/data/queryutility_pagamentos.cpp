@@ -185,13 +185,16 @@ void QueryUtility::LerPagamentosPedido(int idPedido, QSqlQueryModel *model)
     executarNoModelo(query, model, false, "");
 }
 
-double QueryUtility::LerTotalPagoPedido(int idPedido)
+double QueryUtility::LerTotalPagoPedido(int idPedido, bool *ok)
 {
     QSqlQuery query;
     query.prepare(
         QStringLiteral("select sum(valor) from formapagto where formapagto.id_pedido=:id "));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!query.exec()) {
+    const bool executou = query.exec();
+    if (ok)
+        *ok = executou;
+    if (!executou) {
         qCDebug(lcDados) << query.lastError().text();
         return 0.0;
     }

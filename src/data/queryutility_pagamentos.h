@@ -30,7 +30,8 @@ namespace QueryUtility {
     bool LerFormaPagto(int idPedido, QSqlQueryModel *model);
     // data, valor, modopagto.
     void LerPagamentosPedido(int idPedido, QSqlQueryModel *model);
-    double LerTotalPagoPedido(int idPedido);
+    // Sum of the order's payments (*ok, when given, false when the read failed).
+    double LerTotalPagoPedido(int idPedido, bool *ok = nullptr);
     // Card payments by brand, for the orders taken in the period.
     bool LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model);
     // Sum per payment kind from `dia` 00:00:00 to `dia` + `dias` 23:59:59 (by payment time).

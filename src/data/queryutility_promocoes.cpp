@@ -117,8 +117,10 @@ bool QueryUtility::LerCupons(const QString &codigo, QSqlQueryModel *model)
     return true;
 }
 
-bool QueryUtility::LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model)
+bool QueryUtility::LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model, bool *ok)
 {
+    if (ok)
+        *ok = true;
     if (idCliente == 0)
         return false;
     if (model)
@@ -126,7 +128,12 @@ bool QueryUtility::LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model)
     QSqlQuery cupons;
     cupons.prepare(QStringLiteral("select * from cupom where modo=3 and validade>:validade"));
     cupons.bindValue(QStringLiteral(":validade"), Relogio::agoraSegundos());
-    if (!cupons.exec() || cupons.size() <= 0)
+    if (!cupons.exec()) {
+        if (ok)
+            *ok = false;
+        return false;
+    }
+    if (cupons.size() <= 0)
         return false;
     if (model)
         model->setQuery(cupons);
@@ -134,8 +141,13 @@ bool QueryUtility::LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model)
     QSqlQuery pedidos;
     pedidos.prepare(QStringLiteral("select id_pedido from pedido where id_cliente=:id limit 1"));
     pedidos.bindValue(QStringLiteral(":id"), idCliente);
-    if (!pedidos.exec())
+    if (!pedidos.exec()) {
+        if (model)
+            model->clear();
+        if (ok)
+            *ok = false;
         return false;
+    }
     if (pedidos.next()) {
         if (model)
             model->clear();

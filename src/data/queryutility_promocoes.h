@@ -26,8 +26,9 @@ bool LerCupons(Login *, QSqlQueryModel *model);
 // The coupons (not first-purchase ones) valid now whose code is `codigo`;
 // false and the model untouched when there is none.
 bool LerCupons(const QString &codigo, QSqlQueryModel *model);
-// First-purchase coupons valid now, for a customer who has no order yet.
-bool LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model);
+// First-purchase coupons valid now, for a customer who has no order yet
+// (*ok, when given, false when a read failed: the answer is then none).
+bool LerCupomPrimeiraCompra(int idCliente, QSqlQueryModel *model, bool *ok = nullptr);
 
 } // namespace QueryUtility
 

@@ -25,7 +25,7 @@ qint64 inicioJanela(const QString &dias)
 
 } // namespace
 
-int QueryUtility::lerVoucherbyId(int idCliente, double *valor)
+int QueryUtility::lerVoucherbyId(int idCliente, double *valor, bool *lido_ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select voucher.idVoucher, voucher.valor FROM voucher"
@@ -34,6 +34,8 @@ int QueryUtility::lerVoucherbyId(int idCliente, double *valor)
     query.bindValue(QStringLiteral(":vazio"), QStringLiteral(""));
     const bool ok = query.exec();
     qCDebug(lcDados) << "lerVoucherbyId" << query.lastError().text();
+    if (lido_ok)
+        *lido_ok = ok;
     int id = 0;
     double lido = 0;
     if (ok && query.next()) {
@@ -65,9 +67,11 @@ bool QueryUtility::LerVoucherbyNome(Login *, const QString &texto, QSqlQueryMode
     return true;
 }
 
-QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo)
+QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo, bool *ok)
 {
     QList<int> clientes;
+    if (ok)
+        *ok = true;
     if (!cashbackLigado(ativo))
         return clientes;
     QSqlQuery query;
@@ -75,16 +79,22 @@ QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo)
         "select idCliente from clienteCash where idPedido=:id and hostname=:host"));
     query.bindValue(QStringLiteral(":id"), idPedido);
     query.bindValue(QStringLiteral(":host"), gHostName);
-    if (!query.exec())
+    if (!query.exec()) {
+        qCDebug(lcDados) << "LerClienteCash" << query.lastError().text();
+        if (ok)
+            *ok = false;
         return clientes;
+    }
     while (query.next())
         clientes << query.value(0).toInt();
     return clientes;
 }
 
 double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clientes,
-                                     const QString &ativo)
+                                     const QString &ativo, bool *ok)
 {
+    if (ok)
+        *ok = true;
     if (!cashbackLigado(ativo))
         return 0;
     const qint64 inicio = inicioJanela(dias);
@@ -95,8 +105,12 @@ double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &cli
                                      " and idCliente=:id and dataCriacao>=:data"));
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
-        query.exec();
-        qCDebug(lcDados) << query.lastError().text();
+        if (!query.exec()) {
+            qCDebug(lcDados) << query.lastError().text();
+            if (ok)
+                *ok = false;
+            return 0;
+        }
         while (query.next())
             total += query.value(0).toDouble();
     }

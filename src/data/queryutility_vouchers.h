@@ -11,17 +11,20 @@ namespace QueryUtility {
 // days as text (TagConfig::cashbackDias).
 
 // The customer's oldest voucher not yet redeemed: its id, with its value in
-// *valor; 0 (and *valor 0) when there is none.
-int lerVoucherbyId(int idCliente, double *valor);
+// *valor; 0 (and *valor 0) when there is none or the read failed (*ok, when
+// given, tells which).
+int lerVoucherbyId(int idCliente, double *valor, bool *ok = nullptr);
 // Vouchers of the customers whose name holds every word of `texto`, or whose
 // phone or mobile holds it; at most 20 rows. The sixth column is `uso`.
 bool LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model);
 
-// Customers picked on this station (gHostName) for the order (0: not saved yet).
-QList<int> LerClienteCash(int idPedido, const QString &ativo);
-// Sum of the unspent credits of the window over all the customers.
+// Customers picked on this station (gHostName) for the order (0: not saved
+// yet). *ok, when given, is false when the read failed.
+QList<int> LerClienteCash(int idPedido, const QString &ativo, bool *ok = nullptr);
+// Sum of the unspent credits of the window over all the customers; *ok, when
+// given, is false when a read failed (the sum is then 0).
 double LerValorCashback(const QString &dias, const QList<int> &clientes,
-                              const QString &ativo);
+                              const QString &ativo, bool *ok = nullptr);
 
 struct SaldoCashback
 {

@@ -46,10 +46,8 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
     timerFechar.setSingleShot(true);
     connect(&timerFechar, &QTimer::timeout, this, &FechamentoConta::CloseAll);
 
-    if (!lerListas()) {
-        ui->pushButton_fecharconta->setEnabled(false);
+    if (!lerListas())
         return;
-    }
     impressora = montarComboImpressoras(LugarImpressao::FechamentoConta, modelImpressoras,
                                         ui->comboBox_impressoras);
 
@@ -60,7 +58,6 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
         ui->checkBox_imprimircupom->setEnabled(false);
     }
     ui->checkBox_couvert->setEnabled(false);
-    QueryUtility::LerConfig(TagConfig::cashbackAtivo, &cashbackLigado);
 
     ui->comboBox_modopagamento->addItem(QStringLiteral("Formas de Pagamento"), 0);
     preencherCombo(ui->comboBox_modopagamento, 0, 2, modelModoPag);
@@ -75,7 +72,6 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
     ui->label_vlentrada->hide();
     ui->pushButton_imprimirrecibo->setEnabled(false);
 
-    taxaServico = QueryUtility::LerTaxaServico();
     if (taxaServico == 0)
         ui->checkBox_taxaServico->hide();
 
@@ -106,8 +102,6 @@ FechamentoConta::FechamentoConta(Login *l, QWidget *parent)
     }
 
     QString texto;
-    QueryUtility::LerConfig(TagConfig::modoDesconto, &texto);
-    tipoDesconto = texto.toInt();
     QueryUtility::LerConfig(TagConfig::descontoComSenha, &texto);
     exigeSenhaDesconto = texto.isEmpty() ? 1 : texto.toInt();
 
@@ -119,8 +113,9 @@ FechamentoConta::~FechamentoConta()
     delete ui;
 }
 
-// The printers and the payment modes the dialog offers. A failed read is no
-// empty list: the cashier is told and the dialog is not run.
+// The printers and the payment modes the dialog offers, and the store's
+// figures it charges by (service fee, cashback, kind of discount). A failed
+// read is no empty list nor a zero: the cashier is told and the dialog is not run.
 bool FechamentoConta::lerListas()
 {
     QStringList naoLidas;
@@ -129,14 +124,36 @@ bool FechamentoConta::lerListas()
         naoLidas << QStringLiteral("as impressoras");
     if (!QueryUtility::LerModosPagamento(1, modelModoPag))
         naoLidas << QStringLiteral("as formas de pagamento");
-    listasLidas = naoLidas.isEmpty();
-    if (!listasLidas) {
-        qCWarning(lcPagamentos) << "fechamento recusado: leitura falhou" << naoLidas;
-        QMessageBox::critical(this, QStringLiteral("Pagamento de Conta"),
-                              Conexao::textoErroLeitura(naoLidas.join(QStringLiteral(" e ")))
-                                  + QStringLiteral("\nA conta não foi fechada: nada foi gravado."));
-    }
+    bool taxaLida = false;
+    taxaServico = QueryUtility::LerTaxaServico(&taxaLida);
+    if (!taxaLida)
+        naoLidas << QStringLiteral("a taxa de serviço da loja");
+    bool cashbackLido = false;
+    bool descontoLido = false;
+    QString modoDesconto;
+    QueryUtility::LerConfig(TagConfig::cashbackAtivo, &cashbackLigado, &cashbackLido);
+    QueryUtility::LerConfig(TagConfig::modoDesconto, &modoDesconto, &descontoLido);
+    tipoDesconto = modoDesconto.toInt();
+    if (!cashbackLido || !descontoLido)
+        naoLidas << QStringLiteral("as configurações de desconto e cashback");
+    listasLidas = true;
+    if (!naoLidas.isEmpty())
+        recusarLeitura(naoLidas);
     return listasLidas;
+}
+
+void FechamentoConta::recusarLeitura(const QStringList &naoLidas)
+{
+    listasLidas = false;
+    ui->pushButton_fecharconta->setEnabled(false);
+    qCWarning(lcPagamentos) << "fechamento recusado: leitura falhou" << naoLidas;
+    const QString oque = naoLidas.size() < 2
+                             ? naoLidas.value(0)
+                             : naoLidas.mid(0, naoLidas.size() - 1).join(QStringLiteral(", "))
+                                   + QStringLiteral(" e ") + naoLidas.last();
+    QMessageBox::critical(this, QStringLiteral("Pagamento de Conta"),
+                          Conexao::textoErroLeitura(oque)
+                              + QStringLiteral("\nA conta não foi fechada: nada foi gravado."));
 }
 
 int FechamentoConta::exec()

@@ -84,8 +84,10 @@ public:
     void IniciarPagtoContas(const QModelIndexList &indices, QSqlQueryModel *model);
 
     // ---- fechamentoconta.cpp: results read by the opener after the run
-    // False when the printers or the payment modes could not be read: the
-    // cashier was told, and exec() returns Rejected without showing the dialog.
+    // False when something the dialog offers or charges from could not be
+    // read (the printers, the payment modes, the settings, or at IniciarTela
+    // the bill's payments, waivers, cashback or voucher): the cashier was
+    // told, and exec() returns Rejected without showing the dialog.
     bool pronta() const { return listasLidas; }
     bool getContaFechada() const { return contaFechada; }
     int getNumParcelas() const { return numParcelas; }
@@ -178,6 +180,8 @@ protected:
 private:
     // ---- fechamentoconta.cpp
     bool lerListas();
+    // Tells the cashier what could not be read and keeps the dialog from running.
+    void recusarLeitura(const QStringList &naoLidas);
     void umPagamento(double valor, double troco, int modo, int idBandeira, qint64 data);
     void limparPagamentos();
     // A manager's password (roles 3); a wrong one shows "Senha Incorreta".
@@ -204,6 +208,15 @@ private:
     void agendarFechamento();   // *close* without the notice
     // ---- fechamentoconta_cashback.cpp
     double percentualCashback() const;
+    // ---- fechamentoconta_conferencia.cpp
+    // Inside the closing's transaction: reads again what the bill was charged
+    // from at the opening (paid amount, waived fee and cover charge, the
+    // customers' cashback). When a read fails or a value changed, rolls back,
+    // tells the cashier and returns false; nothing is written.
+    bool conferirLeituras();
+    // A sale's voucher, read again before it is spent: false (the cashier
+    // told, the dialog closed) when it is gone, changed or cannot be read.
+    bool conferirVoucher();
 
     QString textoImpressao;
     Ui::FechamentoConta *ui;
@@ -260,6 +273,10 @@ private:
     int semTaxaServico = 0;
     int semCouvert = 0;
     double antecipado = 0;
+    // The waivers read at the opening (the check boxes may add one since).
+    bool taxaDispensadaLida = false;
+    bool couvertDispensadoLido = false;
+    double voucherLido = 0;   // the sale's voucher (idVoucher) as read
     double servicoDispensado = 0;
     QList<int> clientesCashback;
     QString cashbackAtivoTexto = QStringLiteral("0");

@@ -69,8 +69,11 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     }
 
     QSqlDatabase db = QSqlDatabase::database();
+    const bool iniciada = db.transaction();
+    if (iniciada && !conferirLeituras())
+        return;
     const bool ok =
-        db.transaction()
+        iniciada
         && QueryUtility::UpdatePedidoCliente(idPedido, desconto, servico - servicoDispensado,
                                              valor, 64, 16, gIdUsuario, gUsername, voucher,
                                              idCliente, idEndereco)

@@ -114,8 +114,11 @@ void FechamentoConta::on_pushButton_fecharconta_clicked()
     case TipoFechamento::Venda:
     case TipoFechamento::VendaConsignado:
     case TipoFechamento::VendaCrediario:
-        if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0)
+        if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0) {
+            if (!conferirVoucher())
+                return;
             fechaVoucher(idVoucher);
+        }
         contaFechada = true;
         agendarFechamento();
         encerrar();
@@ -133,6 +136,7 @@ void FechamentoConta::fecharMesa()
         encerrar();
         return;
     }
+    if (!conferirLeituras()) return;
     const int pagamento =
         antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
     const bool ok =

@@ -68,11 +68,25 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
     esconder({ui->pushButton_pagtoParcial, ui->label_antecipado, ui->label_valAntecip,
               ui->pushButton_imprParcial});
 
-    auto lerCashback = [this]() {
+    // What the bill is charged from; each failed read is named to the cashier
+    // and the dialog does not run.
+    QStringList naoLidas;
+    auto lerCashback = [this, &naoLidas]() {
         clientesCashback.clear();
-        QueryUtility::LerConfig(TagConfig::cashbackAtivo, &cashbackAtivoTexto);
-        QueryUtility::LerConfig(TagConfig::cashbackDias, &cashbackDiasTexto);
-        QueryUtility::LerConfig(TagConfig::cashbackPercentual, &cashbackPercTexto);
+        bool ativo = false, dias = false, perc = false;
+        QueryUtility::LerConfig(TagConfig::cashbackAtivo, &cashbackAtivoTexto, &ativo);
+        QueryUtility::LerConfig(TagConfig::cashbackDias, &cashbackDiasTexto, &dias);
+        QueryUtility::LerConfig(TagConfig::cashbackPercentual, &cashbackPercTexto, &perc);
+        if (!ativo || !dias || !perc)
+            naoLidas << QStringLiteral("as configurações de cashback");
+    };
+    auto lerValorCashback = [this, &naoLidas](bool clientesLidos) {
+        bool ok = false;
+        const double lido = QueryUtility::LerValorCashback(cashbackDiasTexto, clientesCashback,
+                                                           cashbackAtivoTexto, &ok);
+        if (!clientesLidos || !ok)
+            naoLidas << QStringLiteral("o cashback do cliente");
+        return lido;
     };
     auto travarParcelas = [this]() {
         desabilitar({ui->spinBox_parcelas, ui->pushButton_entrada, ui->radioButton_comEntrada,
@@ -97,15 +111,19 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         numMesa = celula(model, linha, C::NumMesa).toInt();
         valor = celula(model, linha, C::Total).toDouble();
         lerCashback();
-        clientesCashback = QueryUtility::LerClienteCash(idPedido, cashbackAtivoTexto);
-        valorCashback =
-            QueryUtility::LerValorCashback(cashbackDiasTexto, clientesCashback, cashbackAtivoTexto);
+        bool clientesLidos = false;
+        clientesCashback =
+            QueryUtility::LerClienteCash(idPedido, cashbackAtivoTexto, &clientesLidos);
+        valorCashback = lerValorCashback(clientesLidos);
         servico = taxaServico > 0 ? valor / taxaServico : 0;
         couvert = gCouvertLigado ? pessoas * gValorCouvert : 0;
         ui->label_couvert->setText(dinheiro(couvert));
         mostrar({ui->pushButton_pagtoParcial,
                  ui->pushButton_imprParcial, ui->label_antecipado, ui->label_valAntecip});
-        antecipado = QueryUtility::LerTotalPagoPedido(idPedido);
+        bool pagoLido = false;
+        antecipado = QueryUtility::LerTotalPagoPedido(idPedido, &pagoLido);
+        if (!pagoLido)
+            naoLidas << QStringLiteral("o valor já pago da conta");
         ui->label_valAntecip->setText(dinheiro(antecipado));
         travarParcelas();
         desabilitar({ui->pushButton_dataParcela, ui->label_calcParcelas});
@@ -188,17 +206,18 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         idCliente = idClienteVenda;
         percentual = 0;
         lerCashback();
-        clientesCashback = idCliente != 0
-                               ? QList<int>{idCliente}
-                               : QueryUtility::LerClienteCash(0, cashbackAtivoTexto);
-        valorCashback = cashbackLigado.toInt() == 1
-                            ? QueryUtility::LerValorCashback(cashbackDiasTexto, clientesCashback,
-                                                             cashbackAtivoTexto)
-                            : 0;
+        bool clientesLidos = true;
+        clientesCashback =
+            idCliente != 0 ? QList<int>{idCliente}
+                           : QueryUtility::LerClienteCash(0, cashbackAtivoTexto, &clientesLidos);
+        valorCashback = cashbackLigado.toInt() == 1 ? lerValorCashback(clientesLidos) : 0;
         desconto += valorCashback;
         if (idCliente != 0) {
             std::unique_ptr<QSqlQueryModel> cupons(new QSqlQueryModel);
-            QueryUtility::LerCupomPrimeiraCompra(idCliente, cupons.get());
+            bool cupomLido = false;
+            QueryUtility::LerCupomPrimeiraCompra(idCliente, cupons.get(), &cupomLido);
+            if (!cupomLido)
+                naoLidas << QStringLiteral("o cupom de primeira compra do cliente");
             for (int i = 0; i < cupons->rowCount(); ++i)
                 percentual = cupons->index(i, 5).data().toDouble();
             // The first-purchase coupon is a percentage of the sale.
@@ -217,12 +236,14 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         valorParcela = valorEntrada;
         ui->pushButton_desconto->setText(QStringLiteral("Desconto (%)"));
         ui->label_strdesc->setText(QStringLiteral("Desconto (R$)"));
-        idVoucher = QueryUtility::lerVoucherbyId(idCliente, &voucher);
-        if (idVoucher != 0) {
+        bool voucherOk = false;
+        idVoucher = QueryUtility::lerVoucherbyId(idCliente, &voucher, &voucherOk);
+        voucherLido = voucher;
+        if (!voucherOk) {
+            naoLidas << QStringLiteral("o voucher do cliente");
+        } else if (idVoucher != 0) {
             ui->pushButton_voucher->setEnabled(false);
             on_radioButton_comEntrada_clicked();
-            QMessageBox::information(this, QStringLiteral("Voucher"),
-                                     QStringLiteral("Vc tem um voucher de R$%1").arg(dinheiro(voucher)));
         }
         rotulosVenda();
         ui->pushButton_imprimirrecibo->setEnabled(false);
@@ -282,20 +303,38 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         break;
     }
 
-    if (QueryUtility::LerTaxaServicoMesa(idMesa)) {
+    // Only a table has waivers (no table row has id 0).
+    if (idMesa != 0) {
+        bool taxaLida = false;
+        bool couvertLido = false;
+        taxaDispensadaLida = QueryUtility::LerTaxaServicoMesa(idMesa, &taxaLida);
+        couvertDispensadoLido = QueryUtility::LerCouvertMesa(idMesa, &couvertLido);
+        if (!taxaLida)
+            naoLidas << QStringLiteral("a dispensa da taxa de serviço");
+        if (!couvertLido)
+            naoLidas << QStringLiteral("a dispensa do couvert");
+    }
+    if (!naoLidas.isEmpty()) {
+        recusarLeitura(naoLidas);
+        return;
+    }
+    if (taxaDispensadaLida) {
         ui->checkBox_taxaServico->setChecked(true);
         ui->checkBox_taxaServico->setEnabled(false);
         semTaxaServico = 1;
         servicoDispensado = servico;
     }
     AtualizaValores();
-    if (QueryUtility::LerCouvertMesa(idMesa)) {
+    if (couvertDispensadoLido) {
         ui->checkBox_couvert->setChecked(true);
         ui->checkBox_couvert->setEnabled(false);
         semCouvert = 1;
         couvert = 0;
     }
     AtualizaValores();
+    if (tipo == TipoFechamento::Venda && idVoucher != 0)
+        QMessageBox::information(this, QStringLiteral("Voucher"),
+                                 QStringLiteral("Vc tem um voucher de R$%1").arg(dinheiro(voucher)));
     if (valorCashback > 0)
         QMessageBox::information(this, QStringLiteral("CashBack"),
                                  QStringLiteral("CashBack no valor de R$%1").arg(dinheiro(valorCashback)));
