@@ -8,7 +8,6 @@
 #include "data/configtags.h"
 #include "fiscal/bibliotecasat.h"
 #include "support/arquivocupom.h"
-#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
 #include "support/testdatabase.h"
@@ -16,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,7 +102,8 @@ void TstPrincipalCupons::naEntrada()
     QVERIFY(m_db->exec(QStringLiteral("insert into sat_config (hostname, ativo) values "
                                       "('caixa-teste', %1)")
                            .arg(ativo)));
-    const QString chave = gravarArquivoCupom(cupons.path(), Relogio::agora().addSecs(-120), 41);
+    const QDateTime emissao = Relogio::agora().addSecs(-120);
+    const QString chave = gravarArquivoCupom(cupons.path(), emissao, 41);
     QVERIFY(!chave.isEmpty());
     if (registro)
         QVERIFY(m_db->exec(QStringLiteral("insert into sat_venda (pedido, nomearquivo, data, status,"
@@ -116,17 +114,14 @@ void TstPrincipalCupons::naEntrada()
     ModalDriver driver;
     QStringList naTela;
     if (mostra)
-        driver.responderDialogo([&](QWidget *w) {
-            auto *tabela = w->findChild<QTableWidget *>(QStringLiteral("tableWidget_cupons"));
-            for (int i = 0; tabela && i < tabela->rowCount(); ++i)
-                naTela << tabela->item(i, 0)->text();
-            QTest::mouseClick(filho<QPushButton>(w, "pushButton_fechar"), Qt::LeftButton);
-        });
+        driver.responderDialogo(fecharCuponsSemVenda(&naTela));
     std::unique_ptr<Principal> p(new Principal);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(gSatAtivo, ativo ? 2 : 0);
     QCOMPARE(driver.titulos(), mostra ? QStringList{"Cupons sem venda"} : QStringList());
-    QCOMPARE(naTela, mostra ? QStringList{chave} : QStringList());
+    const QString linha =
+        chave + emissao.toString(QStringLiteral(" dd/MM/yyyy hh:mm:ss"));
+    QCOMPARE(naTela, mostra ? QStringList{linha} : QStringList());
 }
 
 QTEST_MAIN(TstPrincipalCupons)

@@ -6,12 +6,9 @@
 #include "core/relogio.h"
 #include "support/arquivocupom.h"
 #include "support/estacaologada.h"
-#include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,12 +74,7 @@ void TstCaixaCupons::abertura()
     ModalDriver driver;
     QStringList naTela;
     if (mostra)
-        driver.responderDialogo([&](QWidget *w) {
-            auto *tabela = w->findChild<QTableWidget *>(QStringLiteral("tableWidget_cupons"));
-            for (int i = 0; tabela && i < tabela->rowCount(); ++i)
-                naTela << tabela->item(i, 0)->text() + QLatin1Char(' ') + tabela->item(i, 1)->text();
-            QTest::mouseClick(filho<QPushButton>(w, "pushButton_fechar"), Qt::LeftButton);
-        });
+        driver.responderDialogo(fecharCuponsSemVenda(&naTela));
     Caixa caixa(nullptr);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(caixa.pronta());

@@ -8,6 +8,7 @@
 #include "fiscal/buscacuponssemvenda.h"
 #include "fiscal/cupomfiscal.h"
 #include "fiscal/cuponssemvenda.h"
+#include "support/arquivocupom.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
@@ -218,21 +219,18 @@ void TstCuponsSemVenda::naEntrada()
     }
     CupomEmitido semVenda;
     QVERIFY(emitir(false, &semVenda));
-    QStringList naTela, horas;
+    QStringList naTela;
     ModalDriver driver;
-    driver.responderDialogo([&](QWidget *w) {
-        naTela = chavesNaTela(w);
-        auto *tabela = w->findChild<QTableWidget *>(QStringLiteral("tableWidget_cupons"));
-        horas << tabela->item(0, 1)->text();
-        QTest::mouseClick(filho<QPushButton>(w, "pushButton_fechar"), Qt::LeftButton);
-    });
+    driver.responderDialogo(fecharCuponsSemVenda(&naTela));
     CuponsSemVenda::verificar(nullptr);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{kTitulo});
     QCOMPARE(driver.registros().value(0).classe, QStringLiteral("CuponsSemVenda"));
-    QCOMPARE(naTela, QStringList{semVenda.chave});
-    QVERIFY2(QDateTime::fromString(horas.value(0), QStringLiteral("dd/MM/yyyy hh:mm:ss")).isValid(),
-             qPrintable(horas.value(0)));
+    QCOMPARE(naTela.size(), 1);
+    const QString hora = naTela.value(0).section(QLatin1Char(' '), 1);
+    QCOMPARE(naTela.value(0).section(QLatin1Char(' '), 0, 0), semVenda.chave);
+    QVERIFY2(QDateTime::fromString(hora, QStringLiteral("dd/MM/yyyy hh:mm:ss")).isValid(),
+             qPrintable(hora));
 
     const int satAtivo = gSatAtivo;
     gSatAtivo = 0;

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 QString gravarArquivoCupom(const QString &pasta, const QDateTime &emissao, int numero,
                            const QString &serie)
@@ -27,4 +30,15 @@ QString gravarArquivoCupom(const QString &pasta, const QDateTime &emissao, int n
         || !arquivo.setFileTime(emissao, QFileDevice::FileModificationTime))
         return QString();
     return chave;
+}
+
+std::function<void(QWidget *)> fecharCuponsSemVenda(QStringList *linhas)
+{
+    return [linhas](QWidget *w) {
+        auto *tabela = w->findChild<QTableWidget *>(QStringLiteral("tableWidget_cupons"));
+        for (int i = 0; tabela && i < tabela->rowCount(); ++i)
+            *linhas << tabela->item(i, 0)->text() + QLatin1Char(' ') + tabela->item(i, 1)->text();
+        if (auto *fechar = w->findChild<QPushButton *>(QStringLiteral("pushButton_fechar")))
+            QTest::mouseClick(fechar, Qt::LeftButton);
+    };
 }
