@@ -11,6 +11,7 @@
 
 #include "app/cadeiabroker.h"
 #include "app/transmissorbroker.h"
+#include "fiscal/cuponssemvenda.h"
 #include "messaging/telegrambot.h"
 #include "printing/gerenciadorimpressao.h"
 
@@ -142,6 +143,10 @@ Principal::Principal(QWidget *parent)
     caixaIniciando = nullptr;
     prepararEstacao();
     ui->tabWidget->setCurrentIndex(1);
+
+    // Coupons the device issued for sales that were never saved (the copy
+    // fell between the coupon and the commit), before anyone sells again.
+    CuponsSemVenda::verificar(this);
 
     // Only an administrator gets the window in full at once.
     if (gTipoUsuario != 1)

@@ -8,6 +8,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pessoal.h"
+#include "fiscal/cuponssemvenda.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 
@@ -98,6 +99,7 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
     qCDebug(lcCaixa) << "LerValorEntrega" << inicioCaixa;
     MostraCaixa();
     avisarPedidosAbertos();
+    CuponsSemVenda::verificar(this);
 
     ui->label_inicio->setText(QStringLiteral("Vendas desde %1hs").arg(
         QDateTime::fromSecsSinceEpoch(inicioCaixa).toString(QStringLiteral("dd/MM/yy hh:mm"))));

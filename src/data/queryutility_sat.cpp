@@ -418,6 +418,33 @@ bool QueryUtility::GravarSatVenda(Login *, int idPedido, const QString &chave,
     return query.exec();
 }
 
+bool QueryUtility::LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados)
+{
+    registrados->clear();
+    // In slices, so no statement grows with the list.
+    const int fatia = 200;
+    for (int inicio = 0; inicio < nomes.size(); inicio += fatia) {
+        const QStringList parte = nomes.mid(inicio, fatia);
+        QStringList marcas;
+        for (int i = 0; i < parte.size(); ++i)
+            marcas << QStringLiteral(":n%1").arg(i);
+        QSqlQuery query;
+        query.prepare(QStringLiteral("select distinct nomearquivo from sat_venda"
+                                     " where nomearquivo in (%1)")
+                          .arg(marcas.join(QLatin1Char(','))));
+        for (int i = 0; i < parte.size(); ++i)
+            query.bindValue(marcas.at(i), parte.at(i));
+        if (!query.exec()) {
+            qCWarning(lcDados) << "LerSatVendaArquivos" << query.lastError().text();
+            registrados->clear();
+            return false;
+        }
+        while (query.next())
+            registrados->insert(query.value(0).toString());
+    }
+    return true;
+}
+
 bool QueryUtility::LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int)
 {
     // Printing and cancelling take the last row as the latest document.

@@ -3,6 +3,9 @@
 
 #include "data/queryutility_geral.h"
 
+#include <QSet>
+#include <QStringList>
+
 namespace QueryUtility {
 
 // Fiscal (SAT CF-e) tables: item classification (`sat_item`, `sat_ncm`),
@@ -77,6 +80,9 @@ namespace QueryUtility {
     // The order's rows in the order they were written; false (model untouched)
     // when it has none.
     bool LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int);
+    // Which of the coupon file names (sat_venda.nomearquivo) have a row, of
+    // any order; false when a read failed (`registrados` is then empty).
+    bool LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados);
     // Sum of the totals of the orders whose standing coupon (latest document, a
     // sale) was written in [ini, fim]; each order counts once.
     double lerFaturaSat(qint64 ini, qint64 fim);

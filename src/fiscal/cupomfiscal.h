@@ -48,6 +48,10 @@ public:
     // written and nothing printed; the cancellation's file is kept in the
     // coupon folder. No box: false with the device's reason in `motivo`.
     static bool cancelarEmitido(const CupomEmitido &cupom, QString *motivo);
+    // What cancelling a coupon of this station's device takes when it has no
+    // order (a coupon without a sale): its key and the customer's document
+    // as its file has them.
+    CupomEmitido emitidoSemPedido(const QString &chave, const QString &documento);
 
     // The order, with its coupon rows read (again after an emission or a
     // cancellation).

@@ -180,3 +180,10 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
     satOcupado = false;
     return cancelado;
 }
+
+CupomEmitido CupomFiscal::emitidoSemPedido(const QString &chave, const QString &documento)
+{
+    m_documento = documento;
+    guardarEmitido(chave);
+    return m_emitido;
+}

@@ -143,12 +143,16 @@ void Venda::iniciarCarrinho()
         return;
     qCInfo(lcVendas) << "carrinho da sessão anterior devolvido:" << modelCart->rowCount()
                      << "linhas";
-    QMessageBox::warning(this, QStringLiteral("Venda não gravada"),
-                         QStringLiteral("O programa não foi fechado normalmente (queda de energia "
-                                        "ou programa interrompido) e a venda que estava no "
-                                        "carrinho não foi gravada.\n\nOs itens dessa venda "
-                                        "voltaram ao carrinho: confira-os e finalize a venda, "
-                                        "ou apague-os."));
+    QString texto = QStringLiteral("O programa não foi fechado normalmente (queda de energia ou "
+                                   "programa interrompido) e a venda que estava no carrinho não "
+                                   "foi gravada.\n\nOs itens dessa venda voltaram ao carrinho: "
+                                   "confira-os e finalize a venda, ou apague-os.");
+    // The device may have issued the sale's coupon before the fall.
+    if (gSatAtivo != 0)
+        texto += QStringLiteral("\n\nUm cupom fiscal pode já ter sido emitido para essa venda: "
+                                "confira a lista de cupons sem venda (mostrada ao abrir o programa "
+                                "e o caixa) antes de vendê-la de novo.");
+    QMessageBox::warning(this, QStringLiteral("Venda não gravada"), texto);
 }
 
 void Venda::calculaTotalCarrinho()

@@ -46,6 +46,8 @@ private slots:
     void cadaUsuarioUmaVez();
     void vendaGravadaNaoVolta_data();
     void vendaGravadaNaoVolta();
+    void avisoCupomFiscal_data();
+    void avisoCupomFiscal();
 
 private:
     // Cashier 3's half-and-half pizza and drink on this station ("caixa-1"),
@@ -224,6 +226,43 @@ void TstVendaCarrinhoDeixado::vendaGravadaNaoVolta()
     QVERIFY(depois);
     QCOMPARE(::itens(depois->grade()), gravada ? QStringList() : QStringList{"Refrigerante"});
     QCOMPARE(m_db->contar("pedido", "id_mesa=0"), gravada ? 1 : 0);
+}
+
+void TstVendaCarrinhoDeixado::avisoCupomFiscal_data()
+{
+    QTest::addColumn<int>("sat");
+    // The screen's own SAT boxes (no fiscal classification, no coupon
+    // printer here) come after it.
+    QTest::addColumn<QStringList>("titulos");
+    QTest::newRow("estação sem SAT") << 0 << QStringList{kTitulo};
+    QTest::newRow("estação com SAT")
+        << 2 << QStringList{kTitulo, "SAT Config", "Impressão de Cupom Fiscal"};
+}
+
+// On a station with a SAT device the box also says that the device may have
+// issued the sale's coupon before the fall.
+void TstVendaCarrinhoDeixado::avisoCupomFiscal()
+{
+    QFETCH(int, sat);
+    QFETCH(QStringList, titulos);
+    carrinhosDeixados();
+    InicioEstacao::desta().definirQuedaAnterior(true);
+    gSatAtivo = sat;
+    ModalDriver driver;
+    for (int i = 0; i < titulos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    auto v = m_venda.tela(&driver);
+    gSatAtivo = 0;
+    QVERIFY(v);
+    QVERIFY2(driver.aguardar(), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), titulos);
+    const QString texto = driver.textos().value(0);
+    QVERIFY2(texto.contains(QStringLiteral("voltaram ao carrinho")), qPrintable(texto));
+    QCOMPARE(texto.contains(QStringLiteral("Um cupom fiscal pode já ter sido emitido para essa "
+                                           "venda")),
+             sat != 0);
+    QCOMPARE(texto.contains(QStringLiteral("cupons sem venda")), sat != 0);
 }
 
 QTEST_MAIN(TstVendaCarrinhoDeixado)

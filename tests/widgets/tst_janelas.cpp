@@ -49,6 +49,7 @@
 #include "delivery/precoentrega.h"
 #include "delivery/ruacondominio.h"
 #include "delivery/ruadigitada.h"
+#include "fiscal/cuponssemvenda.h"
 #include "fiscal/emitirnotafiscal.h"
 #include "fiscal/satconfig.h"
 #include "ifood/categoriamenu.h"
@@ -197,6 +198,7 @@ const std::map<QString, Fabrica> &janelas()
     {"RuaDigitada", [](Login *) -> QWidget * { return new RuaDigitada(QStringLiteral("São Paulo"), QStringLiteral("SP")); }},
     COM_LOGIN(EmitirNotaFiscal),
     COM_LOGIN(SatConfig),
+    SEM_ARGUMENTOS(CuponsSemVenda),
     SEM_ARGUMENTOS(CategoriaMenu),
     SEM_ARGUMENTOS(iFood),
     SEM_ARGUMENTOS(ifood_lojas),

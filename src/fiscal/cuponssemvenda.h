@@ -1,0 +1,48 @@
+#ifndef CUPONSSEMVENDA_H
+#define CUPONSSEMVENDA_H
+
+#include "fiscal/buscacuponssemvenda.h"
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class CuponsSemVenda;
+}
+
+// The coupons this station issued whose sale was not saved
+// (BuscaCuponsSemVenda), each with its key and time, and the device's
+// cancellation of the chosen one, with a manager's password.
+class CuponsSemVenda : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CuponsSemVenda(QWidget *parent = nullptr);
+    ~CuponsSemVenda() override;
+
+    // At the start and when the cash screen opens, on a station with a SAT
+    // device: the screen runs when there are coupons without a sale; a failed
+    // read is told over `pai`; nothing when there is none.
+    static void verificar(QWidget *pai);
+
+    // Reads the coupon folder and the database into the list; false, the list
+    // empty, when the database could not be read.
+    bool buscar();
+    int quantidade() const;
+    // The box of a failed read.
+    static void avisarFalhaLeitura(QWidget *pai);
+
+private slots:
+    void on_pushButton_cancelarSat_clicked();
+    void on_pushButton_fechar_clicked();
+
+private:
+    void mostrar();
+    void cancelar(const CupomSemVenda &cupom);
+
+    Ui::CuponsSemVenda *ui;
+    BuscaCuponsSemVenda m_busca;
+};
+
+#endif
