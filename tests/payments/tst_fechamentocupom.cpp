@@ -8,12 +8,15 @@
 #include "support/fechamentofixture.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
+#include "support/releservidor.h"
 #include "support/satteste.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QDeadlineTimer>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -69,6 +72,7 @@ private slots:
 
     void avisoDepoisDoCommit();
     void commitRecusado();
+    void respostaRetida();
 
 private:
     // An order of 12.00 on open table 12; its table's id in *idMesa.
@@ -300,6 +304,55 @@ void TstFechamentoCupom::commitRecusado()
                                .toString();
     QVERIFY(!valido.isEmpty());
     QVERIFY(valido != cancelado);
+    QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
+                 .toInt(),
+             16);
+}
+
+// The server keeps the bill but its answers stall once the coupon is out (the
+// tests' relay): the commit's answer is lost, the dialog waits with its button
+// off, and once the server answers the bill counts as closed, its coupon kept.
+void TstFechamentoCupom::respostaRetida()
+{
+    TestDatabase &db = m_sat->db();
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(rele.parametros(db.parametros()), &erro), qPrintable(erro));
+    const auto direta = qScopeGuard([&] { Conexao::abrirPadrao(db.parametros()); });
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    const int antes = m_sat->roteiro().funcoes().size();
+    int idMesa = 0;
+    const int idPedido = pedidoNaMesa(&idMesa);
+    QVERIFY(idPedido > 0);
+
+    std::unique_ptr<QSqlQueryModel> modelo(
+        modeloFixo({{idMesa, 12, 0, 2, idPedido, 12.0, 0.0, "", 0, 0.0}}));
+    FechamentoAposCupom tela(nullptr);
+    // Past the checker's count of the server gone, about 3 s.
+    tela.aoEmitir = [&] { rele.segurarRespostas(8000); };
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    tela.IniciarTela(0, modelo.get(), TipoFechamento::Mesa, 0, 0, QString(), true);
+    tela.show();
+    escolherFormaPagamento(&tela, 4);
+    clicarBotao(&tela, "pushButton_fecharconta");
+    QVERIFY2(driver.aguardar(20000), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Fechamento de Conta"});
+    QVERIFY2(driver.textos().value(0).contains(QStringLiteral("verificando se ela foi gravada")),
+             qPrintable(driver.textos().value(0)));
+    auto *botao = tela.findChild<QPushButton *>(QStringLiteral("pushButton_fecharconta"));
+    QVERIFY(botao);
+    QVERIFY(!botao->isEnabled());
+    QVERIFY(!tela.getContaFechada());
+
+    driver.responder(QMessageBox::Ok);
+    QVERIFY2(driver.aguardar(30000), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().value(1), QStringLiteral("A conta da mesa foi fechada."));
+    QVERIFY(tela.getContaFechada());
+    QCOMPARE(m_sat->roteiro().funcoes().mid(antes), QStringList{"EnviarDadosVenda"});
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(idPedido)), 1);
     QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
                  .toInt(),
              16);
