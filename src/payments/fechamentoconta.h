@@ -215,6 +215,8 @@ private:
     // answer was lost, kept (the button off) until the server tells whether
     // it was saved.
     void aguardarConfirmacao(std::shared_ptr<ConclusaoVenda> conclusao);
+    // Not closed while the closing's outcome is unknown.
+    void done(int resultado) override;
     void verificarFechamentoIncerto();
     // The bill not kept: the cashier told, with its coupon's fate.
     void avisarMesaNaoFechada(const ConclusaoVenda &conclusao);

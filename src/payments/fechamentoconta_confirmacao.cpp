@@ -54,3 +54,14 @@ void FechamentoConta::verificarFechamentoIncerto()
     avisarMesaNaoFechada(*conclusao);
     encerrar();
 }
+
+void FechamentoConta::done(int resultado)
+{
+    if (fechamentoIncerto) {
+        QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
+                                 QStringLiteral("Ainda não se sabe se a conta foi fechada: "
+                                                "aguarde a resposta do banco de dados."));
+        return;
+    }
+    QDialog::done(resultado);
+}

@@ -194,6 +194,8 @@ private:
     // finalised. Checked every second while the server answers.
 public:
     bool vendaIncerta() const { return static_cast<bool>(incerta); }
+    // Not closed while a sale's outcome is unknown.
+    void done(int resultado) override;
 private:
     struct VendaIncerta;
     void aguardarConfirmacao(std::shared_ptr<ServicosGravacao> servicos,

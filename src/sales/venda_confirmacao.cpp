@@ -92,3 +92,10 @@ void Venda::verificarVendaIncerta()
                                          "estava, finalize a venda de novo."));
     avisarCupomDesfeito(gravacao);
 }
+
+void Venda::done(int resultado)
+{
+    if (recusarComIncerta())
+        return;
+    QDialog::done(resultado);
+}
