@@ -53,6 +53,8 @@ public:
     // The coupon issued in this attempt, while it may still have to be cancelled.
     const CupomEmitido &cupom() const { return m_cupom; }
     bool cupomCancelado() const { return m_cupomCancelado; }
+    // The device's reason when it did not cancel it.
+    QString motivoCupom() const { return m_motivoCupom; }
     // What the cashier is told of a coupon whose sale was not kept; empty when
     // there was none.
     QString avisoCupom() const;

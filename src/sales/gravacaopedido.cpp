@@ -459,8 +459,10 @@ void GravacaoPedido::auditarCupomDesfeito()
     QueryUtility::GravarAuditoria(
         QStringLiteral("FinalizarVenda: commit falhou, pedido %1, cupom %2 %3")
             .arg(m_idPedido)
-            .arg(cupom.chave, m_conclusao.cupomCancelado() ? QStringLiteral("cancelado")
-                                                           : QStringLiteral("não cancelado")));
+            .arg(cupom.chave,
+                 m_conclusao.cupomCancelado()
+                     ? QStringLiteral("cancelado")
+                     : QStringLiteral("não cancelado: %1").arg(m_conclusao.motivoCupom())));
 }
 
 // The print jobs of the sale (their printers were read before the save), in one statement.
