@@ -116,6 +116,10 @@ void Principal::spoolerTimeout()
 
 void Principal::gatilhoImpressao(const QDateTime &agora)
 {
+    // Inside a save's transaction (a box of it open): at the next tick, the
+    // terminal's request kept.
+    if (Conexao::transacaoAberta())
+        return;
     switch (gModoSpooler) {
     case 0:
         impressao->mgrPrinters();

@@ -389,6 +389,13 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                              "ADD UNIQUE KEY IF NOT EXISTS `item_linha` (`id_pedidodetalhe`)")},
         {223, QStringLiteral("ALTER TABLE `relatorio_ingredientes` ADD COLUMN IF NOT EXISTS "
                              "`id_pedidodetalhe` int(11) DEFAULT NULL")},
+        // One row per save attempt of a sale, written in its transaction: after
+        // a commit whose answer was lost, the attempt's key tells whether the
+        // sale was kept, and the same attempt can never be kept twice.
+        {224, QStringLiteral("CREATE TABLE IF NOT EXISTS `gravacao_venda` ( `chave` char(36) NOT NULL, "
+                             "`id_pedido` int(11) NOT NULL DEFAULT 0, `horario` bigint(20) NOT NULL DEFAULT 0, "
+                             "`estacao` varchar(50) NOT NULL DEFAULT '', PRIMARY KEY (`chave`) "
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
     };
     return todas;
 }

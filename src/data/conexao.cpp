@@ -113,3 +113,15 @@ bool Conexao::responde()
     DriverReconexao *driver = driverPadrao();
     return driver && driver->isOpen() && driver->servidorResponde();
 }
+
+bool Conexao::commitIncerto()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->commitIncerto();
+}
+
+bool Conexao::transacaoAberta()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->emTransacao();
+}

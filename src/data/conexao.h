@@ -48,6 +48,13 @@ bool responde();
 // server that cannot answer counts as inside one, so that nobody commits a
 // caller's transaction with a new START TRANSACTION).
 bool emTransacao();
+// True when the default connection's last commit was sent and the connection
+// was lost before its answer came (until the next transaction begins): the
+// work may have been kept or not; only a later read tells.
+bool commitIncerto();
+// Whether the default connection holds an open transaction, by the driver's
+// own flag (no round trip): timer work waits for the next tick then.
+bool transacaoAberta();
 // Puts these settings (and the connect time limit) on a connection, without opening it.
 void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
 }

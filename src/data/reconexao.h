@@ -123,6 +123,10 @@ public:
     // connection was lost (cleared when a transaction begins).
     bool ultimaFalhaPerda() const { return m_falhaPerda; }
     void registrarFalha(bool perda) { m_falhaPerda = perda; }
+    // The last commit was sent and its answer lost with the connection: the
+    // server may have kept the work or not (until the next transaction begins).
+    // A connection lost before the commit was sent is a plain failure.
+    bool commitIncerto() const { return m_commitIncerto; }
 
 private:
     // Opening and reopening (reconexao.cpp).
@@ -153,6 +157,7 @@ private:
     bool m_desfeita = false;
     QSqlError m_erroConflito;
     bool m_falhaPerda = false;
+    bool m_commitIncerto = false;
     QDateTime m_ultimaTentativa;
     std::unique_ptr<VigiaServidor> m_vigia;
     int m_quedaVista = 0;   // the checker's count of losses when the connection opened

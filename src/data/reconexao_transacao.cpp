@@ -63,6 +63,7 @@ bool DriverReconexao::beginTransaction()
         return false;
     }
     m_falhaPerda = false;
+    m_commitIncerto = false;
     m_emTransacao = true;
     m_transacaoPerdida = false;
     m_ultimaPerdida = false;
@@ -95,6 +96,13 @@ bool DriverReconexao::commitTransaction()
     const QSqlError erro = m_interna.lastError();
     m_falhaPerda = erroDeConexao(erro);
     if (m_falhaPerda) {
+        // Lost while waiting for the answer: COMMIT went out, and only the
+        // server knows whether it ran. The others (not sent, the connection
+        // killed or closed by the server) left the work undone.
+        const QString codigo = erro.nativeErrorCode();
+        m_commitIncerto = codigo == QLatin1String("2013") || codigo == QLatin1String("2055");
+        if (m_commitIncerto)
+            qCWarning(lcDados) << "conexão com o banco perdida durante o commit: resultado incerto";
         m_perdida = true;
         m_ultimaPerdida = true;
         m_ultimaTentativa = QDateTime();

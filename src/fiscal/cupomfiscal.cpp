@@ -14,6 +14,41 @@ enum { VArquivo = 2, VStatus = 4 };
 
 } // namespace
 
+namespace {
+AvisosCupomAdiados *g_avisosAdiados = nullptr;
+} // namespace
+
+AvisosCupomAdiados::AvisosCupomAdiados() : m_anterior(g_avisosAdiados)
+{
+    g_avisosAdiados = this;
+}
+
+AvisosCupomAdiados::~AvisosCupomAdiados()
+{
+    g_avisosAdiados = m_anterior;
+}
+
+void AvisosCupomAdiados::avisar(QWidget *pai, const AvisoCupom &aviso)
+{
+    if (g_avisosAdiados) {
+        g_avisosAdiados->m_avisos << aviso;
+        return;
+    }
+    QMessageBox caixa(aviso.icone, aviso.titulo, aviso.texto, QMessageBox::Ok, pai);
+    caixa.exec();
+}
+
+void AvisosCupomAdiados::mostrar(QWidget *pai, const QList<AvisoCupom> &avisos)
+{
+    for (const AvisoCupom &aviso : avisos)
+        avisar(pai, aviso);
+}
+
+void CupomFiscal::avisar(QMessageBox::Icon icone, const QString &titulo, const QString &texto) const
+{
+    AvisosCupomAdiados::avisar(m_pai, AvisoCupom{icone, titulo, texto});
+}
+
 CupomFiscal::CupomFiscal(Login *login, QWidget *pai) : m_sessao(login), m_pai(pai)
 {
     QueryUtility::LerSatConfig(m_sessao, gHostName, &m_satConfig);

@@ -5,12 +5,46 @@
 #include "fiscal/cupomemitido.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QMessageBox>
 #include <QSqlQueryModel>
 #include <QString>
 
 class Login;
 class QWidget;
 struct ModelosCfe;
+
+// A box of the coupon's code, kept to be shown later.
+struct AvisoCupom
+{
+    QMessageBox::Icon icone = QMessageBox::Information;
+    QString titulo;
+    QString texto;
+};
+
+// While one lives (on the window's thread), the boxes of CupomFiscal are
+// kept here instead of shown: an emission inside a sale's open transaction
+// must not run an event loop (the timers would work on the same connection,
+// e.g. print the sale's uncommitted jobs); the caller shows them after its
+// commit or rollback.
+class AvisosCupomAdiados
+{
+public:
+    AvisosCupomAdiados();
+    ~AvisosCupomAdiados();
+    AvisosCupomAdiados(const AvisosCupomAdiados &) = delete;
+    AvisosCupomAdiados &operator=(const AvisosCupomAdiados &) = delete;
+
+    QList<AvisoCupom> avisos() const { return m_avisos; }
+    // The box now, or kept when a collector lives.
+    static void avisar(QWidget *pai, const AvisoCupom &aviso);
+    // Shows kept boxes, in their order.
+    static void mostrar(QWidget *pai, const QList<AvisoCupom> &avisos);
+
+private:
+    AvisosCupomAdiados *m_anterior;
+    QList<AvisoCupom> m_avisos;
+};
 
 // The fiscal coupon (SAT CF-e) of one order, without a window: its state by
 // the order's coupon rows, emission through either device library with its
@@ -102,6 +136,8 @@ public:
     QString cancelamento(bool semDeclaracao, const QString &chave);
 
 private:
+    // Every box of an emission goes through here (see AvisosCupomAdiados).
+    void avisar(QMessageBox::Icon icone, const QString &titulo, const QString &texto) const;
     bool emitirOcupando(bool imprimir);
     // Emits through this station's library and, through the standard one,
     // prints when asked; false when no coupon was issued.

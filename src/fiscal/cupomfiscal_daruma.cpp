@@ -27,9 +27,14 @@ class Passos
 {
 public:
     explicit Passos(QWidget *pai) : m_pai(pai) {}
+    // As MensagemRetornoDaruma, through the coupon's boxes.
     int operator()(int retorno, const char *rotulo) const
     {
-        MensagemRetornoDaruma(m_pai, retorno, QString::fromLatin1(rotulo));
+        qCInfo(lcSat) << "iRetorno " << rotulo << retorno;
+        const QString texto = textoRetornoDaruma(retorno);
+        if (!texto.isEmpty())
+            AvisosCupomAdiados::avisar(m_pai, AvisoCupom{QMessageBox::Information,
+                                                         QString::fromLatin1(rotulo), texto});
         return retorno;
     }
     void imposto(const QString &grupo, const QString &parametros, const char *rotulo) const
@@ -204,10 +209,9 @@ int CupomFiscal::emitirDaruma()
         qCWarning(lcSat) << "cupom Daruma emitido e não registrado, pedido" << id;
         QueryUtility::GravarAuditoria(
             QStringLiteral("Cupom %1 emitido, mas não registrado: pedido %2").arg(nome).arg(id));
-        QMessageBox::critical(m_pai, QStringLiteral("Cupom Fiscal"),
-                              QStringLiteral("Cupom %1 emitido, mas não registrado! Avise o "
-                                             "administrador.")
-                                  .arg(nome));
+        avisar(QMessageBox::Critical, QStringLiteral("Cupom Fiscal"),
+               QStringLiteral("Cupom %1 emitido, mas não registrado! Avise o administrador.")
+                   .arg(nome));
         return 0;
     }
     return 1;

@@ -16,7 +16,6 @@
 #include "fiscal/satpadrao.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -30,7 +29,7 @@ bool CupomFiscal::aceitarDocumento(const QString &documento)
 {
     m_tipoDocumento = 0;
     if (satOcupado) {
-        QMessageBox::critical(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
+        avisar(QMessageBox::Critical, tr("SAT"), tr("SAT Ocupado!"));
         return false;
     }
     // Checked by its digits: "123.456.789-09" is a CPF; an empty field is one.
@@ -40,7 +39,7 @@ bool CupomFiscal::aceitarDocumento(const QString &documento)
     } else if (!digitos.isEmpty() && validarCnpj(digitos)) {
         m_tipoDocumento = 1;
     } else {
-        QMessageBox::critical(m_pai, tr("CPF"), tr("Erro na digitação!"));
+        avisar(QMessageBox::Critical, tr("CPF"), tr("Erro na digitação!"));
         return false;
     }
     m_documento = documento;
@@ -52,7 +51,7 @@ bool CupomFiscal::emitirOcupando(bool imprimir)
     satOcupado = true;
     const bool ok = emitirNaBiblioteca(imprimir);
     if (!ok)
-        QMessageBox::information(m_pai, tr("Cupom Fiscal"), tr("Erro na emissão de Cupom Fiscal!!!"));
+        avisar(QMessageBox::Information, tr("Cupom Fiscal"), tr("Erro na emissão de Cupom Fiscal!!!"));
     satOcupado = false;
     lerCupons();
     return ok;
@@ -132,7 +131,7 @@ bool CupomFiscal::registrarDocumento(const QString &base64, const QString &data,
     if (!ok) {
         QueryUtility::GravarAuditoria(
             QStringLiteral("Cupom %1 do pedido %2 não registrado").arg(d.nome).arg(m_idPedido));
-        QMessageBox::critical(m_pai, titulo, texto.arg(d.nome));
+        avisar(QMessageBox::Critical, titulo, texto.arg(d.nome));
     }
     return ok;
 }
@@ -161,14 +160,14 @@ bool CupomFiscal::emitirSat()
     // No coupon is issued whose file cannot be kept.
     const QFileInfo pasta(gDirCupons);
     if (gDirCupons.isEmpty() || !pasta.isDir() || !pasta.isWritable()) {
-        QMessageBox::warning(m_pai, tr("Cupom Fiscal"),
+        avisar(QMessageBox::Warning, tr("Cupom Fiscal"),
                              tr("Diretório para gravação de cupons indefinido!"));
         return false;
     }
     const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
     const RespostaSat r = lerRespostaSat(EnviarDadosVenda(sessaoSat, codigoAtivacao(), xml));
     if (r.codigo != 6000) {
-        QMessageBox::information(m_pai, tr("Erro em EnviarDadosVenda"),
+        avisar(QMessageBox::Information, tr("Erro em EnviarDadosVenda"),
                                  mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n')
                                      + r.mensagem);
         return false;

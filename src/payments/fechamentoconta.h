@@ -2,6 +2,7 @@
 #define FECHAMENTOCONTA_H
 
 #include "data/tiposimpressao.h"
+#include "fiscal/cupomemitido.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -10,6 +11,10 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
+
+#include <memory>
+
+class ConclusaoVenda;
 
 class Login;
 class QSqlQueryModel;
@@ -171,8 +176,10 @@ private slots:
 protected:
     // ---- fechamentoconta_fechar.cpp: the fiscal coupon of a table's bill,
     // emitted at once; true once the emission was started (tests script it).
+    // `emitido` gets the coupon the device issued (none: left empty).
     virtual bool emitirCupomFiscal(int idPedido, double valor, const EnderecoImpressora &impressora,
-                                   bool imprimir, const QString &documento);
+                                   bool imprimir, const QString &documento,
+                                   CupomEmitido *emitido);
     // ---- fechamentoconta_aberto.cpp: the customer picker for an open account
     // (tests script it to keep the picker shut).
     virtual ClienteEscolhido escolherClienteConta();
@@ -206,6 +213,20 @@ private:
     void fecharContas();
     void encerrar();   // *end*
     void agendarFechamento();   // *close* without the notice
+    // The table's bill kept: the coupon's receipt told, the dialog closed.
+    void mesaFechada();
+    // ---- fechamentoconta_confirmacao.cpp: a table's bill whose commit's
+    // answer was lost, kept (the button off) until the server tells whether
+    // it was saved.
+    void aguardarConfirmacao(std::shared_ptr<ConclusaoVenda> conclusao);
+    // Not closed while the closing's outcome is unknown.
+    void done(int resultado) override;
+    void verificarFechamentoIncerto();
+    // The bill not kept: the cashier told, with its coupon's fate.
+    void avisarMesaNaoFechada(const ConclusaoVenda &conclusao);
+    std::shared_ptr<ConclusaoVenda> fechamentoIncerto;
+    QTimer timerConfirmacao;
+    bool verificandoFechamento = false;
     // ---- fechamentoconta_cashback.cpp
     double percentualCashback() const;
     // ---- fechamentoconta_conferencia.cpp

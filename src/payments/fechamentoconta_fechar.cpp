@@ -7,6 +7,8 @@
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
+#include "data/conexao.h"
+#include "fiscal/conclusaovenda.h"
 #include "fiscal/cupomfiscal.h"
 #include "payments/registro.h"
 #include "payments/textosfechamento.h"
@@ -131,7 +133,8 @@ void FechamentoConta::on_pushButton_fecharconta_clicked()
 
 void FechamentoConta::fecharMesa()
 {
-    QSqlDatabase db = sessao();
+    if (fechamentoIncerto)
+        return;   // its button is off until the last closing is known
     if (!iniciar()) {
         encerrar();
         return;
@@ -154,23 +157,54 @@ void FechamentoConta::fecharMesa()
         encerrar();
         return;
     }
-    if (gSatAtivo != 0 && valor > 0
-        && !emitirCupomFiscal(idPedido, valor, impressora, imprimirCupom, ui->lineEdit_cpf->text())) {
-        desfazer();
+    // The coupon last, then the commit (ConclusaoVenda).
+    ConclusaoVenda::Emissao emissao;
+    if (gSatAtivo != 0 && valor > 0) {
+        const QString documento = ui->lineEdit_cpf->text();
+        emissao = [this, documento](CupomEmitido *emitido) {
+            return emitirCupomFiscal(idPedido, valor, impressora, imprimirCupom, documento, emitido);
+        };
+    }
+    auto conclusao = std::make_shared<ConclusaoVenda>();
+    const ConclusaoVenda::Resultado resultado = conclusao->concluir(idPedido, emissao);
+    // The coupon's boxes, kept while the transaction was open.
+    AvisosCupomAdiados::mostrar(this, conclusao->avisos());
+    switch (resultado) {
+    case ConclusaoVenda::Gravada:
+        mesaFechada();
+        return;
+    case ConclusaoVenda::Incerta:
+        aguardarConfirmacao(conclusao);
+        return;
+    case ConclusaoVenda::Recusada:
+        qCWarning(lcPagamentos) << "fechamento da mesa desfeito, pedido" << idPedido;
+        if (!conclusao->cupomRecusado())
+            avisarMesaNaoFechada(*conclusao);
         encerrar();
         return;
     }
-    if (!db.commit()) {
-        qCWarning(lcPagamentos) << "commit do fechamento da mesa falhou" << db.lastError().text();
-        desfazer();
-        encerrar();
-        return;
-    }
+}
+
+void FechamentoConta::mesaFechada()
+{
     if (gSatAtivo != 0 && valor > 0 && imprimirCupom)
         avisarServidorImpressao(impressora);   // the coupon's receipt, now committed
     contaFechada = true;
     ui->pushButton_fecharconta->setEnabled(false);
     agendarFechamento();
+}
+
+void FechamentoConta::avisarMesaNaoFechada(const ConclusaoVenda &conclusao)
+{
+    QMessageBox::critical(this, QStringLiteral("Fechamento de Conta"),
+                          Conexao::mensagemFalhaGravacao(
+                              QStringLiteral("Erro na gravação de dados! A conta da mesa não foi "
+                                             "fechada.")));
+    const QString aviso = conclusao.avisoCupom();
+    if (conclusao.cupomCancelado())
+        QMessageBox::information(this, QStringLiteral("Cupom Fiscal"), aviso);
+    else if (!aviso.isEmpty())
+        QMessageBox::critical(this, QStringLiteral("Erro no Cancelamento do Cupom"), aviso);
 }
 
 void FechamentoConta::fecharConsignado()
@@ -380,7 +414,8 @@ void FechamentoConta::fecharContas()
 // is told after the commit (fecharMesa).
 bool FechamentoConta::emitirCupomFiscal(int idPedido, double,
                                         const EnderecoImpressora &endereco, bool imprimir,
-                                        const QString &documento)
+                                        const QString &documento, CupomEmitido *emitido)
 {
-    return CupomFiscal::emitirPedido(login, idPedido, endereco, imprimir, documento, false);
+    return CupomFiscal::emitirPedido(login, idPedido, endereco, imprimir, documento, false,
+                                     emitido);
 }

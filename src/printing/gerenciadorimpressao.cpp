@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_impressao.h"
 #include "printing/comandosimpressora.h"
@@ -71,6 +72,10 @@ GerenciadorImpressao::GerenciadorImpressao(Login *login, QWidget *janela, QObjec
 void GerenciadorImpressao::mgrPrinters()
 {
     if (gTipoUsuario != kTipoCaixa)
+        return;
+    // Run from a box of a save in progress, it would print the save's
+    // uncommitted jobs (and open the drawer) on the same connection.
+    if (Conexao::transacaoAberta())
         return;
     // A printer registered for this station after the start (here or at
     // another station) prints without a restart.

@@ -10,7 +10,7 @@
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
-#include "fiscal/cupomfiscal.h"
+#include "fiscal/conclusaovenda.h"
 #include "orders/pedidosmesa.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
@@ -128,36 +128,65 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
     }
 
     // Every write is checked: after a failed one nothing more runs, and the
-    // whole sale is undone. The coupon comes last, so that no failed write
-    // can leave one for a sale that is not kept.
+    // whole sale is undone. The coupon comes last (ConclusaoVenda), so that no
+    // failed write can leave one for a sale that is not kept.
     bool pronto = gravarPedido() && gravarCashback() && gravarParcelas() && gravarPagamentos()
                   && gravarLinhas() && baixarEstoque() && apagarCart();
     if (pronto && d.tela == 2 && !m_servicos->aplicarPromocao(m_idPedido))
         pronto = falhar(ErroBanco);
     if (pronto && !filaImpressao(d.temImpressora))
         pronto = falhar(ErroBanco);
-    pronto = pronto && emitirCupom();
-    // A transaction the server undid (deadlock) or a lost connection fails here.
-    if (pronto && !db.commit()) {
-        qCWarning(lcVendas) << "FinalizarVenda: commit" << db.lastError().text();
-        pronto = falhar(ErroBanco);
-    }
-
     if (!pronto) {
         qCDebug(lcVendas) << "FinalizarVenda: desfeito" << m_falha << m_itensEmFalta.size();
         db.rollback();
         // After the rollback, or the audit lines would go with it.
         if (!m_auditoria.isEmpty())
             QueryUtility::GravarAuditoria(m_auditoria);
-        desfazerCupom();
         return Falhou;
     }
-    m_cupom = CupomEmitido();   // committed with its sale: nothing to undo
 
-    avisarServidorImpressao(d.prt);
-    if (segundosCamposDiferentes(d.prt, d.prt2))
-        avisarServidorImpressao(d.prt2);
+    ConclusaoVenda::Emissao emissao;
+    if (comCupom())
+        emissao = [this](CupomEmitido *emitido) {
+            return m_servicos->emitirCupom(m_idPedido, m_dados, emitido);
+        };
+    switch (m_conclusao.concluir(m_idPedido, emissao)) {
+    case ConclusaoVenda::Gravada:
+        break;
+    case ConclusaoVenda::Incerta:
+        return Incerto;
+    case ConclusaoVenda::Recusada:
+        // A transaction the server undid (deadlock) or a lost connection fails here.
+        m_falha = m_conclusao.cupomRecusado() ? CupomNaoIniciado : ErroBanco;
+        qCDebug(lcVendas) << "FinalizarVenda: desfeito" << m_falha;
+        auditarCupomDesfeito();
+        return Falhou;
+    }
+    concluida();
     return Gravado;
+}
+
+void GravacaoPedido::concluida()
+{
+    avisarServidorImpressao(m_dados.prt);
+    if (segundosCamposDiferentes(m_dados.prt, m_dados.prt2))
+        avisarServidorImpressao(m_dados.prt2);
+}
+
+GravacaoPedido::Resultado GravacaoPedido::verificar()
+{
+    switch (m_conclusao.verificar()) {
+    case ConclusaoVenda::Salva:
+        concluida();
+        return Gravado;
+    case ConclusaoVenda::NaoSalva:
+        m_falha = ErroBanco;
+        auditarCupomDesfeito();
+        return Falhou;
+    case ConclusaoVenda::SemResposta:
+        break;
+    }
+    return Incerto;
 }
 
 bool GravacaoPedido::gravarPedido()
@@ -415,43 +444,25 @@ bool GravacaoPedido::apagarCart()
     return true;
 }
 
-bool GravacaoPedido::emitirCupom()
+bool GravacaoPedido::comCupom() const
 {
     const DadosVenda &d = m_dados;
-    if (gSatAtivo == 0 || d.contaAberto || d.tela == 2)
-        return true;
     // Its rows (the coupon's record, its receipt job) join the transaction.
-    return m_servicos->emitirCupom(m_idPedido, d, &m_cupom) || falhar(CupomNaoIniciado);
+    return gSatAtivo != 0 && !d.contaAberto && d.tela != 2;
 }
 
-// Only the commit can fail once the coupon was issued.
-void GravacaoPedido::desfazerCupom()
+void GravacaoPedido::auditarCupomDesfeito()
 {
-    if (!m_cupom.emitido())
+    const CupomEmitido &cupom = m_conclusao.cupom();
+    if (!cupom.emitido())
         return;
-    m_cupomCancelado = CupomFiscal::cancelarEmitido(m_cupom, &m_motivoCupom);
-    qCWarning(lcVendas) << "FinalizarVenda: pedido" << m_idPedido << "desfeito, cupom"
-                        << m_cupom.chave << (m_cupomCancelado ? "cancelado" : "não cancelado");
     QueryUtility::GravarAuditoria(
         QStringLiteral("FinalizarVenda: commit falhou, pedido %1, cupom %2 %3")
             .arg(m_idPedido)
-            .arg(m_cupom.chave,
-                 m_cupomCancelado ? QStringLiteral("cancelado")
-                                  : QStringLiteral("não cancelado: %1").arg(m_motivoCupom)));
-}
-
-QString GravacaoPedido::avisoCupom() const
-{
-    if (!m_cupom.emitido())
-        return QString();
-    if (m_cupomCancelado)
-        return QStringLiteral("A venda não foi gravada e o cupom fiscal %1, emitido para ela, "
-                              "foi cancelado no SAT.")
-            .arg(m_cupom.chave);
-    return QStringLiteral("A venda não foi gravada, mas o cupom fiscal %1, emitido para ela, não "
-                          "foi cancelado no SAT:\n%2\nCancele o cupom %1 no SAT antes da próxima "
-                          "venda, ou avise o administrador.")
-        .arg(m_cupom.chave, m_motivoCupom);
+            .arg(cupom.chave,
+                 m_conclusao.cupomCancelado()
+                     ? QStringLiteral("cancelado")
+                     : QStringLiteral("não cancelado: %1").arg(m_conclusao.motivoCupom())));
 }
 
 // The print jobs of the sale (their printers were read before the save), in one statement.

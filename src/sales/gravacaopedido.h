@@ -9,6 +9,7 @@
 
 #include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
+#include "fiscal/conclusaovenda.h"
 #include "fiscal/cupomemitido.h"
 
 #include <QDateTime>
@@ -93,7 +94,10 @@ public:
         SemEndereco = 1,
         SemModoPagamento = 2,
         Falhou = 4,
-        SemParcelas = 5
+        SemParcelas = 5,
+        // The commit's answer was lost and the server does not answer yet:
+        // whether the sale was kept is read by verificar() once it does.
+        Incerto = 6
     };
     enum Falha {
         Nenhuma,
@@ -115,10 +119,17 @@ public:
     double taxaEntrega() const { return m_dados.taxaEntrega; }
     // A coupon issued for a sale then undone (its commit refused) is
     // cancelled on the device; its key, and whether that worked.
-    QString cupomDesfeito() const { return m_cupom.chave; }
-    bool cupomCancelado() const { return m_cupomCancelado; }
+    QString cupomDesfeito() const { return m_conclusao.cupom().chave; }
+    bool cupomCancelado() const { return m_conclusao.cupomCancelado(); }
     // What the cashier is told of that coupon; empty when there was none.
-    QString avisoCupom() const;
+    QString avisoCupom() const { return m_conclusao.avisoCupom(); }
+    // The coupon code's boxes, kept during the transaction: shown by the caller.
+    QList<AvisoCupom> avisosCupom() const { return m_conclusao.avisos(); }
+    // The save's attempt: its key, and its coupon while the outcome is unknown.
+    const ConclusaoVenda &conclusao() const { return m_conclusao; }
+    // After Incerto, with the server answering: Gravado (the print server
+    // told), Falhou (its coupon cancelled), or Incerto still.
+    Resultado verificar();
 
 private:
     // Payments in this cashier's name go into their open cash session.
@@ -134,9 +145,10 @@ private:
     bool baixarEstoque();
     bool apagarCart();
     bool filaImpressao(bool gaveta);
-    bool emitirCupom();
-    // After the rollback: the coupon of the undone sale is cancelled.
-    void desfazerCupom();
+    bool comCupom() const;
+    void auditarCupomDesfeito();
+    // The sale kept: the print server is told.
+    void concluida();
     bool falhar(Falha falha);
 
     Login *m_login;
@@ -147,9 +159,7 @@ private:
     Falha m_falha = Nenhuma;
     QStringList m_itensEmFalta;
     qint64 m_primeiraLinha = 0;   // id of this save's first order line
-    CupomEmitido m_cupom;   // issued in this save
-    bool m_cupomCancelado = false;
-    QString m_motivoCupom;   // why its cancellation failed
+    ConclusaoVenda m_conclusao;   // the coupon and the commit
     QString m_auditoria;   // written once the transaction is undone
     QueryUtility::InicioVenda m_inicio;   // read before the transaction
 };

@@ -18,6 +18,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 struct CupomEmitido;
 class Login;
@@ -187,6 +188,37 @@ private:
     // none prints this station's sales.
     void avisarSemImpressora();
     bool semImpressoraAvisado = false;
+
+    // A sale whose commit's answer was lost (venda_confirmacao.cpp): kept
+    // until the server tells whether it was saved; meanwhile no sale is
+    // finalised. Checked every second while the server answers.
+public:
+    bool vendaIncerta() const { return static_cast<bool>(incerta); }
+    // Not closed while a sale's outcome is unknown.
+    void done(int resultado) override;
+private:
+    struct VendaIncerta;
+    void aguardarConfirmacao(std::shared_ptr<ServicosGravacao> servicos,
+                             std::unique_ptr<GravacaoPedido> gravacao, int tela,
+                             bool retirarBalcao);
+    // True (and the cashier told) while a sale's outcome is unknown.
+    bool recusarComIncerta();
+    void verificarVendaIncerta();
+    // After a sale kept (at once or once confirmed): the print notices, the
+    // booklet, the cart read again and the screen cleared for the next sale.
+    struct CamposVenda {
+        QTableWidget *carrinho;
+        QLabel *total;
+        QLabel *entrega;
+        QLabel *valor;
+        QSqlQueryModel *adicionais;
+        QLineEdit *obsfinal;
+    };
+    void vendaConcluida(const GravacaoPedido &gravacao, int tela, const CamposVenda &campos);
+    // A coupon issued for a sale not kept: cancelled, or named for a person to cancel.
+    void avisarCupomDesfeito(const GravacaoPedido &gravacao);
+    std::shared_ptr<VendaIncerta> incerta;
+    QTimer timerConfirmacao;
 
     // Checkout, tab switch and customer change (venda_fechamento.cpp).
 private slots:

@@ -59,7 +59,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
 {
     QueryUtility::GravarAuditoria(
         QStringLiteral("Finalizar Compra on_pushButton_finalizarcompra_2_clicked"));
-    if (!podeEnviar())
+    if (recusarComIncerta() || !podeEnviar())
         return;
 
     formapagto_valor.clear();

@@ -107,11 +107,20 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
     d.nomeComanda = nomeComanda;
     d.linhas = linhasDoCarrinho(*modelCart);
 
-    Servicos servicos(this);
-    GravacaoPedido gravacao(login, d, &servicos);
-    const GravacaoPedido::Resultado resultado = gravacao.gravar();
+    if (recusarComIncerta())
+        return GravacaoPedido::Falhou;
+
+    auto servicos = std::make_shared<Servicos>(this);
+    auto gravacao = std::make_unique<GravacaoPedido>(login, d, servicos.get());
+    const GravacaoPedido::Resultado resultado = gravacao->gravar();
+    // The coupon's boxes, kept while the transaction was open.
+    AvisosCupomAdiados::mostrar(this, gravacao->avisosCupom());
+    if (resultado == GravacaoPedido::Incerto) {
+        aguardarConfirmacao(servicos, std::move(gravacao), tela, retirarBalcao);
+        return resultado;
+    }
     if (resultado == GravacaoPedido::Falhou) {
-        switch (gravacao.falha()) {
+        switch (gravacao->falha()) {
         case GravacaoPedido::SemMesa:
             QMessageBox::critical(this, QStringLiteral("Mesa"),
                                   QStringLiteral("Favor Selecionar uma mesa!"));
@@ -120,7 +129,7 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
             QMessageBox::critical(this, QStringLiteral("Ingredientes"),
                                   QStringLiteral("Falta de ingredientes controlados"));
             QString lista;
-            for (const QString &nome : gravacao.itensEmFalta())
+            for (const QString &nome : gravacao->itensEmFalta())
                 lista += QStringLiteral("%1\n").arg(nome);
             if (!lista.isEmpty())
                 QMessageBox::critical(this, QStringLiteral("Itens fora de estoque"), lista);
@@ -141,19 +150,20 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
         default:
             break;   // the fiscal code has shown its own message
         }
-        const QString avisoCupom = gravacao.avisoCupom();
-        if (gravacao.cupomCancelado())
-            QMessageBox::information(this, QStringLiteral("Cupom Fiscal"), avisoCupom);
-        else if (!avisoCupom.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Erro no Cancelamento do Cupom"),
-                                  avisoCupom);
+        avisarCupomDesfeito(*gravacao);
         if (retirarBalcao)
             taxaEntrega = 0;
         return resultado;
     }
     if (resultado != GravacaoPedido::Gravado)
         return resultado;
+    vendaConcluida(*gravacao, tela, {tableWidget_carrinho, label_total, label_valorentrega,
+                                     label_valor, adicionais, obsfinal});
+    return resultado;
+}
 
+void Venda::vendaConcluida(const GravacaoPedido &gravacao, int tela, const CamposVenda &campos)
+{
     taxaEntrega = gravacao.taxaEntrega();
     avisarSemImpressora();
     if (tela == 4)
@@ -162,12 +172,20 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
                       QString(), false, this);
 
     QueryUtility::LerCart(gHostName, modelCart);
-    montaCarrinho(modelCart, tableWidget_carrinho);
+    montaCarrinho(modelCart, campos.carrinho);
     calculaTotalCarrinho();
-    if (adicionais)
-        adicionais->clear();
-    LimparValores(tela, label_valor, label_total, label_valorentrega, obsfinal);
-    return resultado;
+    if (campos.adicionais)
+        campos.adicionais->clear();
+    LimparValores(tela, campos.valor, campos.total, campos.entrega, campos.obsfinal);
+}
+
+void Venda::avisarCupomDesfeito(const GravacaoPedido &gravacao)
+{
+    const QString avisoCupom = gravacao.avisoCupom();
+    if (gravacao.cupomCancelado())
+        QMessageBox::information(this, QStringLiteral("Cupom Fiscal"), avisoCupom);
+    else if (!avisoCupom.isEmpty())
+        QMessageBox::critical(this, QStringLiteral("Erro no Cancelamento do Cupom"), avisoCupom);
 }
 
 void Venda::avisarSemImpressora()

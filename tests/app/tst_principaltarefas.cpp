@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -328,23 +329,30 @@ void TstPrincipalTarefas::gatilhoImpressaoPorModo_data()
     QTest::addColumn<bool>("impresso");
     QTest::addColumn<bool>("imprimirDepois");
     QTest::addColumn<qint64>("ultimoPrintDepois");
+    QTest::addColumn<bool>("transacao");       // the station's connection inside a save
 
     QTest::newRow("tempo: todo tick") << 0 << false << qint64(86400) << false << true << false
-                                      << qint64(86400);
+                                      << qint64(86400) << false;
     QTest::newRow("evento, hora chegou") << 1 << false << qint64(0) << false << true << false
-                                         << qint64(86400);
+                                         << qint64(86400) << false;
     QTest::newRow("evento, antes da hora") << 1 << false << qint64(60) << false << false << false
-                                           << qint64(60);
+                                           << qint64(60) << false;
     QTest::newRow("broker, hora chegou") << 2 << false << qint64(0) << false << true << false
-                                         << qint64(86400);
+                                         << qint64(86400) << false;
     QTest::newRow("broker, impressora desligada: tenta no proximo tick")
-        << 2 << false << qint64(0) << true << false << false << qint64(0);
+        << 2 << false << qint64(0) << true << false << false << qint64(0) << false;
     QTest::newRow("servidor com pedido") << 3 << true << qint64(0) << false << true << false
-                                         << qint64(0);
+                                         << qint64(0) << false;
     QTest::newRow("servidor sem pedido") << 3 << false << qint64(0) << false << false << false
-                                         << qint64(0);
+                                         << qint64(0) << false;
     QTest::newRow("modo desconhecido") << 9 << true << qint64(0) << false << false << true
-                                       << qint64(0);
+                                       << qint64(0) << false;
+    // A save's transaction open (a box of it up): nothing read or printed, the
+    // terminal's request and the day's mark kept for the next tick.
+    QTest::newRow("servidor com pedido, transação aberta")
+        << 3 << true << qint64(0) << false << false << true << qint64(0) << true;
+    QTest::newRow("evento, hora chegou, transação aberta")
+        << 1 << false << qint64(0) << false << false << false << qint64(0) << true;
 }
 
 // A free-text job waits in this station's queue for a printer whose bytes go
@@ -358,6 +366,7 @@ void TstPrincipalTarefas::gatilhoImpressaoPorModo()
     QFETCH(bool, impresso);
     QFETCH(bool, imprimirDepois);
     QFETCH(qint64, ultimoPrintDepois);
+    QFETCH(bool, transacao);
 
     QTemporaryDir captura;
     QVERIFY(captura.isValid());
@@ -379,7 +388,11 @@ void TstPrincipalTarefas::gatilhoImpressaoPorModo()
     gErroImpressora = 0;
     gUltimoPrint = kInicio.addSecs(ultimoPrint);
 
+    if (transacao)
+        QVERIFY(QSqlDatabase::database().transaction());
     p->spoolerTimeout();
+    if (transacao)
+        QVERIFY(QSqlDatabase::database().rollback());
     qunsetenv("PDV_PASTA_CAPTURA");
     QCOMPARE(m_db->contar("fila_impressao"), impresso ? 0 : 1);
     QCOMPARE(QFile::exists(captura.filePath("lpt1")), impresso);

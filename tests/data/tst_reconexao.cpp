@@ -94,6 +94,7 @@ private slots:
     void transacaoPerdidaNaoGravaNada();
     void depoisDaTransacaoPerdidaVolta();
     void causaDaUltimaFalha();
+    void commitIncerto();
     void errosComunsNaoReconectam();
     void reinicioDoServidor();
 
@@ -286,6 +287,41 @@ void TstReconexao::depoisDaTransacaoPerdidaVolta()
     QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (13, 1)")));
     QVERIFY(db.commit());
     QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t where id in (11, 12, 13)")), 2);
+}
+
+// A commit sent and unanswered (the connection dropped while it waited) has
+// an unknown outcome; a transaction lost before its commit was sent is simply
+// not saved. The open transaction is the driver's own flag.
+void TstReconexao::commitIncerto()
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    QSqlQuery q;
+    QVERIFY(!Conexao::transacaoAberta());
+    QVERIFY(db.transaction());
+    QVERIFY(Conexao::transacaoAberta());
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (17, 1)")));
+    QVERIFY(derrubarConexao());
+    QVERIFY(!db.commit());
+    QVERIFY(!Conexao::transacaoAberta());
+    QVERIFY(Conexao::commitIncerto());
+    QVERIFY(Conexao::falhaPorPerda());
+    db.rollback();
+
+    // Lost at a statement: the commit never goes out.
+    QVERIFY(db.transaction());
+    QVERIFY(!Conexao::commitIncerto());
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (18, 1)")));
+    QVERIFY(derrubarConexao());
+    QVERIFY(!q.exec(QStringLiteral("insert into linha_t values (1, 18)")));
+    QVERIFY(!db.commit());
+    QVERIFY(!Conexao::commitIncerto());
+    db.rollback();
+
+    QVERIFY(db.transaction());
+    QVERIFY(q.exec(QStringLiteral("insert into pedido_t values (19, 1)")));
+    QVERIFY(db.commit());
+    QVERIFY(!Conexao::commitIncerto());
+    QCOMPARE(contar(QStringLiteral("select count(*) from pedido_t where id in (17, 18, 19)")), 1);
 }
 
 // A failure of the statement itself is reported as it is, and runs once.

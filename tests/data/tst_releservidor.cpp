@@ -97,6 +97,38 @@ private slots:
         QVERIFY2(nova.isOpen(), qPrintable(nova.lastError().text()));
         QCOMPARE(umMais(nova, 1), 2);
     }
+
+    // A stalled server: the statement reaches it, the answer comes late.
+    void respostasRetidas()
+    {
+        ReleServidor rele;
+        QSqlDatabase db = abrir(rele, QStringLiteral("a"));
+        QVERIFY(db.isOpen());
+        rele.segurarRespostas(1000);
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(umMais(db, 1), 2);
+        QVERIFY(relogio.elapsed() >= 900);
+        QCOMPARE(umMais(db, 2), 3);
+    }
+
+    // The connection whose next bytes carry the text is cut before they reach
+    // the server: refused at once, once; the others go on.
+    void corteAntesDoTexto()
+    {
+        ReleServidor rele;
+        QSqlDatabase outra = abrir(rele, QStringLiteral("outra"));
+        QSqlDatabase db = abrir(rele, QStringLiteral("a"));
+        QVERIFY(outra.isOpen() && db.isOpen());
+        rele.cortarAntes("select 6 + 1");
+        QCOMPARE(umMais(outra, 1), 2);
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(umMais(db, 6), -1);
+        QVERIFY(relogio.elapsed() < 1500);
+        QCOMPARE(rele.cortes(), 1);
+        QCOMPARE(umMais(outra, 6), 7);
+    }
 };
 
 QTEST_MAIN(TstReleServidor)

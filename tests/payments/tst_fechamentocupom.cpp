@@ -8,12 +8,15 @@
 #include "support/fechamentofixture.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
+#include "support/releservidor.h"
 #include "support/satteste.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
 
 #include <QDeadlineTimer>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,7 +24,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -37,6 +42,25 @@ QSqlDatabase conexao(const QString &nome, const QString &banco)
     return db;
 }
 
+// The bill-closing dialog whose emission runs `aoEmitir` once, after the coupon.
+class FechamentoAposCupom : public FechamentoConta
+{
+public:
+    using FechamentoConta::FechamentoConta;
+    std::function<void()> aoEmitir;
+
+protected:
+    bool emitirCupomFiscal(int idPedido, double valor, const EnderecoImpressora &impressora,
+                           bool imprimir, const QString &documento, CupomEmitido *emitido) override
+    {
+        const bool iniciado = FechamentoConta::emitirCupomFiscal(idPedido, valor, impressora,
+                                                                 imprimir, documento, emitido);
+        if (aoEmitir)
+            std::exchange(aoEmitir, nullptr)();
+        return iniciado;
+    }
+};
+
 } // namespace
 
 class TstFechamentoCupom : public QObject
@@ -47,8 +71,13 @@ private slots:
     void cleanupTestCase();
 
     void avisoDepoisDoCommit();
+    void commitRecusado();
+    void respostaRetida();
 
 private:
+    // An order of 12.00 on open table 12; its table's id in *idMesa.
+    int pedidoNaMesa(int *idMesa);
+
     std::unique_ptr<GlobaisFechamento> m_globais;
     std::unique_ptr<EstacaoSat> m_sat;
     std::unique_ptr<QTemporaryDir> m_cupons;
@@ -190,6 +219,143 @@ void TstFechamentoCupom::avisoDepoisDoCommit()
 
     QTRY_VERIFY(m_servidor.avisado());
     QCOMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
+}
+
+int TstFechamentoCupom::pedidoNaMesa(int *idMesa)
+{
+    TestDatabase &db = m_sat->db();
+    const int idPedido =
+        PedidoCupom::inserirPedido({{5, 10, "2", "6.00", 1}}, QStringLiteral("12.00"));
+    if (idPedido <= 0
+        || !db.exec("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (12, 1, 2)"))
+        return 0;
+    *idMesa = db.valor("select max(id_mesa) from mesa").toInt();
+    if (!db.exec(QStringLiteral("update pedido set id_mesa=%1, status=1, pagamento=1"
+                                " where id_pedido=%2")
+                     .arg(*idMesa)
+                     .arg(idPedido)))
+        return 0;
+    return idPedido;
+}
+
+// The bill's commit is refused once its coupon is out (the connection killed):
+// the cashier is told, the coupon is cancelled on the device, and the button
+// pressed again closes the bill with one valid coupon.
+void TstFechamentoCupom::commitRecusado()
+{
+    TestDatabase &db = m_sat->db();
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    // The device's calls of this test.
+    const int antes = m_sat->roteiro().funcoes().size();
+    int idMesa = 0;
+    const int idPedido = pedidoNaMesa(&idMesa);
+    QVERIFY(idPedido > 0);
+    const qlonglong sessaoTela = db.valor("select connection_id()").toLongLong();
+    const QString banco = db.nome();
+
+    std::unique_ptr<QSqlQueryModel> modelo(
+        modeloFixo({{idMesa, 12, 0, 2, idPedido, 12.0, 0.0, "", 0, 0.0}}));
+    FechamentoAposCupom tela(nullptr);
+    tela.aoEmitir = [&] {
+        {
+            QSqlDatabase outra = conexao(QStringLiteral("outra"), banco);
+            QVERIFY(outra.open());
+            QVERIFY(QSqlQuery(outra).exec(QStringLiteral("kill %1").arg(sessaoTela)));
+            QVERIFY(QTest::qWaitFor([&] {
+                QSqlQuery lista(outra);
+                return lista.exec(QStringLiteral("select count(*) from information_schema.processlist"
+                                                 " where id=%1").arg(sessaoTela))
+                       && lista.next() && lista.value(0).toInt() == 0;
+            }, 10000));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+    };
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    tela.IniciarTela(0, modelo.get(), TipoFechamento::Mesa, 0, 0, QString(), true);
+    tela.show();
+    escolherFormaPagamento(&tela, 4);
+    clicarBotao(&tela, "pushButton_fecharconta");
+    QVERIFY2(driver.aguardar(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), (QStringList{"Fechamento de Conta", "Cupom Fiscal"}));
+    QCOMPARE(m_sat->roteiro().funcoes().mid(antes),
+             (QStringList{"EnviarDadosVenda", "CancelarUltimaVenda"}));
+    const QString cancelado = m_sat->roteiro().chamadas().at(antes + 1).value(3);
+    QCOMPARE(driver.textos().value(1),
+             QStringLiteral("A venda não foi gravada e o cupom fiscal %1, emitido para ela, foi "
+                            "cancelado no SAT.")
+                 .arg(cancelado));
+    QVERIFY(!tela.getContaFechada());
+    QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
+                 .toInt(),
+             1);
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1").arg(idPedido)), 0);
+
+    clicarBotao(&tela, "pushButton_fecharconta");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(tela.getContaFechada());
+    QCOMPARE(m_sat->roteiro().funcoes().mid(antes),
+             (QStringList{"EnviarDadosVenda", "CancelarUltimaVenda", "EnviarDadosVenda"}));
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(idPedido)), 1);
+    const QString valido = db.valor(QStringLiteral("select nomearquivo from sat_venda where"
+                                                   " pedido=%1 and status=1")
+                                        .arg(idPedido))
+                               .toString();
+    QVERIFY(!valido.isEmpty());
+    QVERIFY(valido != cancelado);
+    QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
+                 .toInt(),
+             16);
+}
+
+// The server keeps the bill but its answers stall once the coupon is out (the
+// tests' relay): the commit's answer is lost, the dialog waits with its button
+// off, and once the server answers the bill counts as closed, its coupon kept.
+void TstFechamentoCupom::respostaRetida()
+{
+    TestDatabase &db = m_sat->db();
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(rele.parametros(db.parametros()), &erro), qPrintable(erro));
+    const auto direta = qScopeGuard([&] { Conexao::abrirPadrao(db.parametros()); });
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    const int antes = m_sat->roteiro().funcoes().size();
+    int idMesa = 0;
+    const int idPedido = pedidoNaMesa(&idMesa);
+    QVERIFY(idPedido > 0);
+
+    std::unique_ptr<QSqlQueryModel> modelo(
+        modeloFixo({{idMesa, 12, 0, 2, idPedido, 12.0, 0.0, "", 0, 0.0}}));
+    FechamentoAposCupom tela(nullptr);
+    // Past the checker's count of the server gone, about 3 s.
+    tela.aoEmitir = [&] { rele.segurarRespostas(8000); };
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    tela.IniciarTela(0, modelo.get(), TipoFechamento::Mesa, 0, 0, QString(), true);
+    tela.show();
+    escolherFormaPagamento(&tela, 4);
+    clicarBotao(&tela, "pushButton_fecharconta");
+    QVERIFY2(driver.aguardar(20000), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Fechamento de Conta"});
+    QVERIFY2(driver.textos().value(0).contains(QStringLiteral("verificando se ela foi gravada")),
+             qPrintable(driver.textos().value(0)));
+    auto *botao = tela.findChild<QPushButton *>(QStringLiteral("pushButton_fecharconta"));
+    QVERIFY(botao);
+    QVERIFY(!botao->isEnabled());
+    QVERIFY(!tela.getContaFechada());
+
+    driver.responder(QMessageBox::Ok);
+    QVERIFY2(driver.aguardar(30000), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().value(1), QStringLiteral("A conta da mesa foi fechada."));
+    QVERIFY(tela.getContaFechada());
+    QCOMPARE(m_sat->roteiro().funcoes().mid(antes), QStringList{"EnviarDadosVenda"});
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(idPedido)), 1);
+    QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
+                 .toInt(),
+             16);
 }
 
 QTEST_MAIN(TstFechamentoCupom)

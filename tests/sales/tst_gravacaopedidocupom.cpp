@@ -9,6 +9,7 @@
 #include "sales/gravacaopedido.h"
 #include "support/gatilhofalha.h"
 #include "support/gravacaopedidoteste.h"
+#include "support/lojateste.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
 #include "support/satteste.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +43,8 @@ private slots:
     void commitRecusado();
     void commitRecusadoDaruma_data();
     void commitRecusadoDaruma();
+    void recusadaNaoImprime_data();
+    void recusadaNaoImprime();
 
 private:
     // The cart as a counter sale with the customer's CPF.
@@ -167,7 +173,7 @@ void TstGravacaoPedidoCupom::commitRecusado_data()
     QTest::addColumn<QStringList>("chamadas");
     QTest::addColumn<bool>("cancelado");
     QTest::addColumn<QStringList>("documentos");   // root tags in the coupon folder
-    QTest::addColumn<QStringList>("caixas");       // boxes of the emission
+    QTest::addColumn<QStringList>("caixas");       // boxes of the emission, kept
     QTest::addColumn<QString>("aviso");            // "%1": the coupon's key
 
     QTest::newRow("cancelado no SAT")
@@ -203,14 +209,18 @@ void TstGravacaoPedidoCupom::commitRecusado()
     const DadosVenda d = vendaComCpf();
     ServicosTeste s;
     quedaAposCupom(&s);
+    // No box while the transaction is open: the emission's boxes are kept
+    // for the caller.
     ModalDriver driver;
-    for (int i = 0; i < caixas.size(); ++i)
-        driver.responder(QMessageBox::Ok);
 
     GravacaoPedido g(nullptr, d, &s);
     QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), caixas);
+    QCOMPARE(driver.titulos(), QStringList());
+    QStringList titulos;
+    for (const AvisoCupom &aviso : g.avisosCupom())
+        titulos << aviso.titulo;
+    QCOMPARE(titulos, caixas);
     QCOMPARE(int(g.falha()), int(GravacaoPedido::ErroBanco));
     QVERIFY(Conexao::transacaoPerdida());
     QVERIFY(!::satOcupado);
@@ -273,6 +283,91 @@ void TstGravacaoPedidoCupom::commitRecusadoDaruma()
     QCOMPARE(g.cupomCancelado(), retorno == 1);
     QTEST(g.avisoCupom(), "aviso");
     QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
+}
+
+void TstGravacaoPedidoCupom::recusadaNaoImprime_data()
+{
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<bool>("ocupado");         // the device busy with another emission
+    QTest::addColumn<QByteArray>("roteiro");   // of the stand-in, JSON
+    QTest::addColumn<bool>("gravado");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::newRow("CPF inválido") << "123" << false << QByteArray("{}") << false
+                                  << QStringList{"CPF"};
+    QTest::newRow("SAT ocupado") << "" << true << QByteArray("{}") << false << QStringList{"SAT"};
+    // The emission started and the device refused it: the sale is kept
+    // without its coupon, and printed once, after its commit.
+    QTest::newRow("recusado pelo SAT")
+        << "" << false << QByteArray(R"({"EnviarDadosVenda":{"codigo":"06010","mensagem":"Rejeicao"}})")
+        << true << QStringList{"Erro em EnviarDadosVenda", "Cupom Fiscal"};
+}
+
+// A pass of the cashier station's print queue while the coupon step runs
+// inside the sale's transaction (a timer's tick), and one while each of its
+// boxes is up: a sale refused there prints nothing, opens no drawer and
+// leaves no job.
+void TstGravacaoPedidoCupom::recusadaNaoImprime()
+{
+    QFETCH(QString, cpf);
+    QFETCH(bool, ocupado);
+    QFETCH(QByteArray, roteiro);
+    QFETCH(bool, gravado);
+    QFETCH(QStringList, caixas);
+    QVERIFY(m_sat->roteiro().definir(QJsonDocument::fromJson(roteiro).object()));
+    QTemporaryDir captura;
+    QVERIFY(captura.isValid());
+    qputenv("PDV_PASTA_CAPTURA", QFile::encodeName(captura.path()));
+    const auto restaurar = qScopeGuard([t = gTemImpressora] {
+        qunsetenv("PDV_PASTA_CAPTURA");
+        gTemImpressora = t;
+        ::satOcupado = false;
+    });
+    gTemImpressora = true;
+    LojaTeste::CapturaImpressora balcao(captura.path(), QStringLiteral("lpt1"));
+
+    DadosVenda d = GravacaoTeste::balcao();
+    d.cpf = cpf;
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    s.real = true;
+    bool passouNaEmissao = false;
+    s.aoEmitir = [&] {
+        LojaTeste::imprimirFila(kEstacao);
+        passouNaEmissao = true;
+    };
+    ::satOcupado = ocupado;
+    GravacaoPedido g(nullptr, d, &s);
+    {
+        ModalDriver semCaixas;
+        QCOMPARE(int(g.gravar()), int(gravado ? GravacaoPedido::Gravado : GravacaoPedido::Falhou));
+        QVERIFY2(semCaixas.ok(), qPrintable(semCaixas.relatorio()));
+    }
+    QVERIFY(passouNaEmissao);
+    ::satOcupado = false;
+
+    ModalDriver driver;
+    for (int i = 0; i < caixas.size(); ++i)
+        driver.responderDialogo([](QWidget *caixa) {
+            LojaTeste::imprimirFila(kEstacao);
+            qobject_cast<QMessageBox *>(caixa)->button(QMessageBox::Ok)->click();
+        });
+    AvisosCupomAdiados::mostrar(nullptr, g.avisosCupom());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), caixas);
+    LojaTeste::imprimirFila(kEstacao);
+
+    const QByteArray impresso = balcao.novo();
+    const QByteArray gaveta("\x1b\x70\x30");
+    QCOMPARE(m_db->contar("fila_impressao", "id_prt=1"), 0);
+    if (!gravado) {
+        QCOMPARE(impresso, QByteArray());
+        QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda") + m_db->contar("gravacao_venda"), 0);
+        QCOMPARE(m_db->contar("cart"), 4);
+        return;
+    }
+    // Printed once: one drawer pulse.
+    QCOMPARE(impresso.count(gaveta), 1);
+    QCOMPARE(m_db->contar("pedido"), 1);
 }
 
 QTEST_MAIN(TstGravacaoPedidoCupom)

@@ -50,7 +50,7 @@ public:
 
 protected:
     bool emitirCupomFiscal(int idPedido, double, const EnderecoImpressora &, bool,
-                           const QString &) override
+                           const QString &, CupomEmitido *) override
     {
         pedidosFiscais << idPedido;
         return respostaFiscal;

@@ -64,7 +64,7 @@ bool iniciarVenda(TestDatabase &db)
         "delete from auditoria", "delete from estoque", "delete from cashback",
         "delete from mesa", "delete from config where tag in (6, 73, 74, 75)",
         "delete from consumivel", "delete from quant_ingrediente", "delete from relacaoconsumiveis",
-        "drop trigger if exists recusa_detalhe"});
+        "delete from gravacao_venda", "drop trigger if exists recusa_detalhe"});
 }
 
 void encerrarVenda()

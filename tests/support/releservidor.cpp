@@ -3,7 +3,10 @@
 #include "testdatabase.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -19,6 +22,7 @@ public:
     ReleTrabalho(const QString &host, int porta) : m_host(host), m_porta(porta) {}
 
     QAtomicInt contagem;
+    QAtomicInt cortes;
 
 public slots:
     quint16 iniciar()
@@ -29,6 +33,21 @@ public slots:
     }
 
     void desligar() { m_ligado = false; }
+
+    void segurarRespostas(int ms)
+    {
+        m_segurando = true;
+        QTimer::singleShot(ms, this, [this] {
+            m_segurando = false;
+            const auto retidos = m_retidos;
+            m_retidos.clear();
+            for (auto it = retidos.cbegin(); it != retidos.cend(); ++it)
+                if (m_destinos.contains(it.key()))
+                    static_cast<QTcpSocket *>(it.key())->write(it.value());
+        });
+    }
+
+    void cortarAntes(const QByteArray &texto) { m_corte = texto; }
 
     void religar()
     {
@@ -75,8 +94,8 @@ private:
             if (m_ligado) {
                 servidor = new QTcpSocket(this);
                 servidor->connectToHost(m_host, quint16(m_porta));
-                ligar(servidor, cliente);
-                ligar(cliente, servidor);
+                ligar(servidor, cliente, true);
+                ligar(cliente, servidor, false);
             } else {
                 connect(cliente, &QTcpSocket::readyRead, cliente, [cliente] { cliente->readAll(); });
             }
@@ -88,13 +107,43 @@ private:
     }
 
     // Bytes of `de` go to `para` while the relay is on; otherwise nowhere.
-    void ligar(QTcpSocket *de, QTcpSocket *para)
+    // `resposta`: the server's side to the station's.
+    void ligar(QTcpSocket *de, QTcpSocket *para, bool resposta)
     {
-        connect(de, &QTcpSocket::readyRead, para, [this, de, para] {
-            const QByteArray dados = de->readAll();
-            if (m_ligado)
-                para->write(dados);
+        m_destinos.insert(para);
+        connect(para, &QObject::destroyed, this, [this, para] {
+            m_destinos.remove(para);
+            m_retidos.remove(para);
         });
+        connect(de, &QTcpSocket::readyRead, para, [this, de, para, resposta] {
+            const QByteArray dados = de->readAll();
+            if (!m_ligado)
+                return;
+            if (resposta && (m_segurando || m_retidos.contains(para))) {
+                m_retidos[para].append(dados);
+                return;
+            }
+            if (!resposta && !m_corte.isEmpty() && dados.contains(m_corte)) {
+                m_corte.clear();
+                cortar(de, para);
+                return;
+            }
+            para->write(dados);
+        });
+    }
+
+    void cortar(QTcpSocket *cliente, QTcpSocket *servidor)
+    {
+        cortes.ref();
+        for (int i = 0; i < m_pares.size(); ++i) {
+            if (m_pares.at(i).cliente == cliente) {
+                m_pares.removeAt(i);
+                break;
+            }
+        }
+        resetar(cliente);
+        servidor->abort();
+        servidor->deleteLater();
     }
 
     // One side closed: while on, the other side is closed too (after what it
@@ -123,6 +172,10 @@ private:
     QTcpServer *m_servidor = nullptr;
     QList<Par> m_pares;
     bool m_ligado = true;
+    bool m_segurando = false;
+    QHash<QObject *, QByteArray> m_retidos;   // answers held, by station's side
+    QSet<QObject *> m_destinos;
+    QByteArray m_corte;
 };
 
 ReleServidor::ReleServidor(const QString &host, int porta)
@@ -158,6 +211,23 @@ void ReleServidor::desligar()
 void ReleServidor::religar()
 {
     QMetaObject::invokeMethod(m_trabalho, "religar", Qt::BlockingQueuedConnection);
+}
+
+void ReleServidor::segurarRespostas(int ms)
+{
+    QMetaObject::invokeMethod(m_trabalho, "segurarRespostas", Qt::BlockingQueuedConnection,
+                              Q_ARG(int, ms));
+}
+
+void ReleServidor::cortarAntes(const QByteArray &texto)
+{
+    QMetaObject::invokeMethod(m_trabalho, "cortarAntes", Qt::BlockingQueuedConnection,
+                              Q_ARG(QByteArray, texto));
+}
+
+int ReleServidor::cortes() const
+{
+    return m_trabalho->cortes.loadAcquire();
 }
 
 int ReleServidor::conexoes() const

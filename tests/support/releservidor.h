@@ -18,6 +18,12 @@ class ReleTrabalho;
 //   nowhere; a new connection is taken but never greeted;
 // - religar(): the PC is back after a reboot: every connection of before is
 //   reset, new ones are relayed again.
+// - segurarRespostas(ms): the server stalls: what the station sends reaches
+//   it, but its answers (a new connection's greeting too) are held back for
+//   `ms`, then delivered;
+// - cortarAntes(texto): the connection whose next bytes carry `texto` (e.g.
+//   "COMMIT") is cut before they reach the server: reset on the station's
+//   side, closed on the server's (once).
 class ReleServidor
 {
 public:
@@ -34,6 +40,10 @@ public:
     // Both return once the new state holds for every byte read after it.
     void desligar();
     void religar();
+    void segurarRespostas(int ms);
+    void cortarAntes(const QByteArray &texto);
+    // Connections cut by cortarAntes so far.
+    int cortes() const;
     // Connections taken so far (relayed or swallowed).
     int conexoes() const;
 

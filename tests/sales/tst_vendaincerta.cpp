@@ -1,0 +1,238 @@
+// A counter sale with the SAT stand-in whose commit meets the network between
+// station and server (the tests' relay) right after its coupon: an answer
+// lost is an unknown outcome, checked once the server answers again; a
+// connection cut before the commit reached the server undoes the sale and its
+// coupon; the same sale is never saved twice.
+
+#include "core/globais.h"
+#include "data/conexao.h"
+#include "sales/venda.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/pedidocupom.h"
+#include "support/releservidor.h"
+#include "support/satteste.h"
+#include "support/servidorimpressao.h"
+#include "support/testdatabase.h"
+#include "support/vendateste.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
+const int kVoltaMs = 20000;
+// Long enough for the station's checker to count the server gone (about 3 s)
+// while the commit waits for its answer.
+const int kRetencaoMs = 8000;
+
+// The sales screen whose emission runs `aoEmitir` once the coupon is out.
+class VendaAposCupom : public VendaTeste
+{
+public:
+    using VendaTeste::VendaTeste;
+    std::function<void()> aoEmitir;
+
+protected:
+    bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
+                          const QString &cpf, CupomEmitido *emitido) override
+    {
+        const bool iniciado = VendaTeste::emitirNotaFiscal(idPedido, valor, prt, imprimir, cpf,
+                                                           emitido);
+        if (aoEmitir)
+            aoEmitir();
+        aoEmitir = nullptr;
+        return iniciado;
+    }
+};
+
+} // namespace
+
+class TstVendaIncerta : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void respostaRetida();
+    void corteAntesDoCommit();
+
+private:
+    // A drink in the cart of a counter sale paid in cash with a CPF.
+    void venderBalcao(VendaTeste *v);
+    void finalizar(VendaTeste *v);
+
+    FixtureVenda m_venda;
+    TestDatabase *m_db = nullptr;
+    std::unique_ptr<ReleServidor> m_rele;
+    std::unique_ptr<SatPadraoLocal> m_sat;
+    ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
+};
+
+void TstVendaIncerta::initTestCase()
+{
+    QString erro;
+    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
+    m_db = m_venda.db();
+    QVERIFY(m_servidor.ok());
+    QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
+    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro), qPrintable(erro));
+    QVERIFY(m_db->exec(QStringList{
+        "insert into sat_item (id_preco, origem, cst_icms, perc_icms, csosn, cst_pis, perc_pis,"
+        " valiq_pis, cst_cofins, perc_cofins, valiq_cofins, ncm, cfop) values (7, 0, 0, 18,"
+        " -9999, 1, 0.0165, 0, 1, 0.076, 0, '21069090', '5102')",
+        "update impressoras set path='lpt1:1', fabricante=6 where id_impressora=7",
+        "delete from lugar_prt",
+        "insert into lugar_prt (cod_botao, hostname, id_impressora) values (1, 'caixa-1', 7)",
+        "insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente) values"
+        " (3, 1, 1, 0)"}));
+    m_rele.reset(new ReleServidor);
+    QVERIFY(m_rele->ok());
+    QVERIFY2(Conexao::abrirPadrao(m_rele->parametros(m_db->parametros()), &erro), qPrintable(erro));
+}
+
+void TstVendaIncerta::cleanupTestCase()
+{
+    Conexao::abrirPadrao(m_db->parametros());
+}
+
+void TstVendaIncerta::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from pedido",
+                                   "delete from pedido_detalhe", "delete from formapagto",
+                                   "delete from fila_impressao", "delete from sat_venda",
+                                   "delete from gravacao_venda"}));
+    m_venda.sessao(kAgora);
+    m_sat.reset(new SatPadraoLocal);
+    QVERIFY(m_sat->ok());
+    QVERIFY(m_db->exec(QStringList{
+        "delete from config where tag=3",
+        QStringLiteral("insert into config (tag, valor) values (3, '%1')").arg(m_sat->pastaCupons())}));
+    gModoSpooler = 3;
+    ::satOcupado = false;
+    m_servidor.limpar();
+}
+
+void TstVendaIncerta::cleanup()
+{
+    m_sat.reset();
+    m_venda.limpar();
+    gModoSpooler = 0;
+    ::satOcupado = false;
+}
+
+void TstVendaIncerta::venderBalcao(VendaTeste *v)
+{
+    v->timer.stop();
+    auto *modos = filho<QComboBox>(v, "comboBox_atendimento");
+    modos->setCurrentIndex(modos->findText(QStringLiteral("Balcão")));
+    emit modos->activated(modos->currentIndex());
+    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                       " hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
+    v->carregarCarrinho();
+    finalizar(v);
+}
+
+void TstVendaIncerta::finalizar(VendaTeste *v)
+{
+    Venda::ResultadoFechamento dinheiro;
+    dinheiro.contaFechada = true;
+    dinheiro.modoPagto = 1;
+    dinheiro.cpf = QStringLiteral("529.982.247-25");
+    dinheiro.imprimirCupom = true;
+    v->fechamento = dinheiro;
+}
+
+// The server keeps the sale but its answers stall after the coupon: the
+// station's checker counts it gone and the commit's answer is lost. The sale
+// is held as unknown (no second sale meanwhile) and, once the server answers,
+// found saved: one order, its coupon kept, printed once, the cashier told.
+void TstVendaIncerta::respostaRetida()
+{
+    auto v = m_venda.tela<VendaAposCupom>();
+    venderBalcao(v.get());
+    v->aoEmitir = [this] { m_rele->segurarRespostas(kRetencaoMs); };
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar(kVoltaMs), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Vendas"});
+    QVERIFY2(driver.textos().value(0).contains(QStringLiteral("verificando se ela foi gravada")),
+             qPrintable(driver.textos().value(0)));
+    QVERIFY(v->vendaIncerta());
+
+    // Not rung again while unknown.
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar(kVoltaMs), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.textos().value(1).startsWith(QStringLiteral("Ainda não se sabe")),
+             qPrintable(driver.textos().value(1)));
+
+    driver.responder(QMessageBox::Ok);
+    QVERIFY2(driver.aguardar(kVoltaMs + kRetencaoMs), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    const int idPedido = m_db->valor("select max(id_pedido) from pedido").toInt();
+    QCOMPARE(driver.textos().value(2), QStringLiteral("A venda foi gravada (pedido %1).").arg(idPedido));
+    QVERIFY(!v->vendaIncerta());
+
+    QCOMPARE(m_db->contar("pedido"), 1);
+    QCOMPARE(m_db->contar("formapagto"), 1);
+    QCOMPARE(m_db->contar("cart"), 0);
+    QCOMPARE(m_db->contar("sat_venda", "status=1"), 1);
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"EnviarDadosVenda"});
+    QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
+    QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 0);
+}
+
+// The connection is cut before the commit reaches the server: the sale is
+// not kept, its coupon is cancelled on the device and the cart stays; rung
+// again, it makes one order.
+void TstVendaIncerta::corteAntesDoCommit()
+{
+    auto v = m_venda.tela<VendaAposCupom>();
+    venderBalcao(v.get());
+    v->aoEmitir = [this] { m_rele->cortarAntes("COMMIT"); };
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar(kVoltaMs), qPrintable(driver.relatorio()));
+    QCOMPARE(m_rele->cortes(), 1);
+    QCOMPARE(driver.titulos(), (QStringList{"Vendas", "Cupom Fiscal"}));
+    QCOMPARE(m_sat->roteiro().funcoes(), (QStringList{"EnviarDadosVenda", "CancelarUltimaVenda"}));
+    const QString chave = m_sat->roteiro().chamadas().at(1).value(3);
+    QCOMPARE(driver.textos().value(1),
+             QStringLiteral("A venda não foi gravada e o cupom fiscal %1, emitido para ela, foi "
+                            "cancelado no SAT.")
+                 .arg(chave));
+    QVERIFY(!v->vendaIncerta());
+    QCOMPARE(m_db->contar("pedido") + m_db->contar("sat_venda") + m_db->contar("fila_impressao")
+                 + m_db->contar("gravacao_venda"),
+             0);
+    QCOMPARE(m_db->contar("cart"), 1);
+    QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 1);
+
+    // The same sale again: one order, one coupon.
+    finalizar(v.get());
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->contar("pedido"), 1);
+    QCOMPARE(m_db->contar("cart"), 0);
+    QCOMPARE(m_db->contar("sat_venda", "status=1"), 1);
+    QCOMPARE(m_db->contar("gravacao_venda"), 1);
+}
+
+QTEST_MAIN(TstVendaIncerta)
+#include "tst_vendaincerta.moc"
