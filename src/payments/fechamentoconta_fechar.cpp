@@ -139,7 +139,8 @@ void FechamentoConta::fecharMesa()
         encerrar();
         return;
     }
-    if (!conferirLeituras()) return;
+    if (!conferirLeituras())
+        return;
     const int pagamento =
         antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
     const bool ok =
