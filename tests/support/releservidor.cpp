@@ -3,6 +3,7 @@
 #include "testdatabase.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,6 +31,34 @@ public slots:
 
     void desligar() { m_ligado = false; }
 
+    void tirarCabo() { m_cabo = false; }
+
+    void reporCabo()
+    {
+        m_cabo = true;
+        const QList<Par> pares = m_pares;
+        for (const Par &par : pares) {
+            for (QTcpSocket *socket : {par.cliente, par.servidor}) {
+                if (socket && m_retidos.contains(socket))
+                    socket->write(m_retidos.take(socket));
+            }
+        }
+        m_retidos.clear();
+        for (const Par &par : pares) {
+            if (par.cliente->state() == QAbstractSocket::UnconnectedState)
+                fim(par.cliente);
+            else if (par.servidor && par.servidor->state() == QAbstractSocket::UnconnectedState)
+                fim(par.servidor);
+        }
+    }
+
+    void recusarComErro(int codigo, const QString &mensagem)
+    {
+        religar();
+        m_erroCodigo = codigo;
+        m_erroMensagem = mensagem;
+    }
+
     void religar()
     {
         // A rebooted server knows none of the old connections: the client's
@@ -45,6 +74,9 @@ public slots:
             }
         }
         m_ligado = true;
+        m_cabo = true;
+        m_retidos.clear();
+        m_erroCodigo = 0;
     }
 
     void encerrar()
@@ -71,6 +103,10 @@ private:
     {
         while (QTcpSocket *cliente = m_servidor->nextPendingConnection()) {
             contagem.ref();
+            if (m_erroCodigo != 0) {
+                responderErro(cliente);
+                continue;
+            }
             QTcpSocket *servidor = nullptr;
             if (m_ligado) {
                 servidor = new QTcpSocket(this);
@@ -87,12 +123,33 @@ private:
         }
     }
 
+    // The server's error packet in place of its greeting, then the close.
+    void responderErro(QTcpSocket *cliente)
+    {
+        QByteArray corpo;
+        corpo.append(char(0xff));
+        corpo.append(char(m_erroCodigo & 0xff));
+        corpo.append(char((m_erroCodigo >> 8) & 0xff));
+        corpo.append(m_erroMensagem.toUtf8());
+        QByteArray pacote;
+        pacote.append(char(corpo.size() & 0xff));
+        pacote.append(char((corpo.size() >> 8) & 0xff));
+        pacote.append(char((corpo.size() >> 16) & 0xff));
+        pacote.append(char(0));
+        pacote.append(corpo);
+        cliente->write(pacote);
+        cliente->disconnectFromHost();
+        connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
+    }
+
     // Bytes of `de` go to `para` while the relay is on; otherwise nowhere.
     void ligar(QTcpSocket *de, QTcpSocket *para)
     {
         connect(de, &QTcpSocket::readyRead, para, [this, de, para] {
             const QByteArray dados = de->readAll();
-            if (m_ligado)
+            if (m_ligado && !m_cabo)
+                m_retidos[para].append(dados);
+            else if (m_ligado)
                 para->write(dados);
         });
     }
@@ -101,7 +158,7 @@ private:
     // still has to send); while off, nobody hears of it.
     void fim(QTcpSocket *socket)
     {
-        if (!m_ligado)
+        if (!m_ligado || !m_cabo)
             return;
         for (int i = 0; i < m_pares.size(); ++i) {
             const Par par = m_pares.at(i);
@@ -123,6 +180,10 @@ private:
     QTcpServer *m_servidor = nullptr;
     QList<Par> m_pares;
     bool m_ligado = true;
+    bool m_cabo = true;     // false: bytes held until it is back
+    QHash<QTcpSocket *, QByteArray> m_retidos;
+    int m_erroCodigo = 0;   // refusing every new connection with it
+    QString m_erroMensagem;
 };
 
 ReleServidor::ReleServidor(const QString &host, int porta)
@@ -158,6 +219,22 @@ void ReleServidor::desligar()
 void ReleServidor::religar()
 {
     QMetaObject::invokeMethod(m_trabalho, "religar", Qt::BlockingQueuedConnection);
+}
+
+void ReleServidor::recusarComErro(int codigo, const QString &mensagem)
+{
+    QMetaObject::invokeMethod(m_trabalho, "recusarComErro", Qt::BlockingQueuedConnection,
+                              Q_ARG(int, codigo), Q_ARG(QString, mensagem));
+}
+
+void ReleServidor::tirarCabo()
+{
+    QMetaObject::invokeMethod(m_trabalho, "tirarCabo", Qt::BlockingQueuedConnection);
+}
+
+void ReleServidor::reporCabo()
+{
+    QMetaObject::invokeMethod(m_trabalho, "reporCabo", Qt::BlockingQueuedConnection);
 }
 
 int ReleServidor::conexoes() const
