@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_impressao.h"
 #include "printing/comandosimpressora.h"
@@ -72,6 +73,9 @@ void GerenciadorImpressao::mgrPrinters()
 {
     if (gTipoUsuario != kTipoCaixa)
         return;
+    // Runs from a timer on the window's thread: a table a backup holds makes
+    // the pass fail at once, tried again at the next tick.
+    Conexao::SemEsperaDeBloqueio semEspera;
     // A printer registered for this station after the start (here or at
     // another station) prints without a restart.
     if (!gTemImpressora)
