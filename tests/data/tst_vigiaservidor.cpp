@@ -12,6 +12,7 @@
 #include "data/reconexao.h"
 #include "data/vigiaservidor.h"
 #include "support/releservidor.h"
+#include "support/servidormariadb.h"
 #include "support/testdatabase.h"
 
 #include <QElapsedTimer>
@@ -91,6 +92,7 @@ private slots:
     void esperaDeBloqueioNoTimer();
     void socketLiberadoIntocado();
     void servidorBloqueiaEstacao();
+    void servidorParadoNaoContaErros();
 
 private:
     int contar(const QString &condicao);
@@ -439,6 +441,60 @@ void TstVigiaServidor::servidorBloqueiaEstacao()
     QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
     QVERIFY(Conexao::alarmeServidor().isEmpty());
     QVERIFY2(executar(QStringLiteral("select 1"), &erro, &ms), qPrintable(erro.text()));
+}
+
+namespace {
+
+// Connections the server saw broken before they were made.
+int conexoesAbortadas(const ParametrosConexao &p)
+{
+    int valor = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("contagem"));
+        Conexao::aplicarParametros(db, p);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("show global status like 'Aborted_connects'")) && q.next())
+                valor = q.value(1).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("contagem"));
+    return valor;
+}
+
+} // namespace
+
+// The server's process stalls (a hung disk: its PC takes connections, nothing
+// greets them). The station finds it gone, but every connection it tries is
+// kept until the server gets to it: none is abandoned half made, so none
+// counts as a connection error of the station's (max_connect_errors of them
+// would block it, "Host is blocked").
+void TstVigiaServidor::servidorParadoNaoContaErros()
+{
+    ServidorMariaDB servidor;
+    QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
+    QVERIFY(servidor.sql(QStringLiteral("create table pdv.t (id int); insert into pdv.t values (1);")));
+    const ParametrosConexao p = servidor.parametros();
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(p, &erro), qPrintable(erro));
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QVERIFY(QSqlQuery().exec(QStringLiteral("select id from t")));
+    const int antes = conexoesAbortadas(p);
+    QVERIFY(antes >= 0);
+
+    QCOMPARE(::kill(pid_t(servidor.pid()), SIGSTOP), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!Conexao::responde(), kAlarmeMs);
+    // The stall's span, watched: several of the checker's rounds.
+    QTest::qWait(6000);
+    QVERIFY(!Conexao::responde());
+    QCOMPARE(::kill(pid_t(servidor.pid()), SIGCONT), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery().exec(QStringLiteral("select id from t")), kVoltaMs);
+    QCOMPARE(conexoesAbortadas(p), antes);
+
+    QVERIFY2(Conexao::abrirPadrao(m_rele->parametros(m_db->parametros()), &erro), qPrintable(erro));
 }
 
 QTEST_MAIN(TstVigiaServidor)
