@@ -80,7 +80,11 @@ iniciar_local() {
     local novo=""
     [ -d "$LOCAL/data/mysql" ] || novo=1
     echo "== MariaDB local em ${PDV_MARIADB_BIND:-127.0.0.1}:$(porta_local) ($LOCAL)"
-    pdv_start_mariadb "$LOCAL" "$(porta_local)" "--innodb-buffer-pool-size=$(tamanho_buffer)" \
+    # Connections a stalled server (a hung disk) leaves half made count as
+    # errors of their station, and max_connect_errors of them block it until
+    # FLUSH HOSTS: with the highest value no stall ever blocks a station.
+    pdv_start_mariadb "$LOCAL" "$(porta_local)" \
+        "--innodb-buffer-pool-size=$(tamanho_buffer) --max-connect-errors=4294967295" \
         || return 1
     [ -n "$novo" ] || return 0
 

@@ -187,6 +187,11 @@ void Login::mostrarFalha(const QSqlError &erro)
     QString texto;
     if (dbname.isEmpty()) {
         texto = QStringLiteral("\"config.conf\" não informa o nome do banco de dados (%1).").arg(onde);
+    } else if (erro.isValid() && erro.nativeErrorCode() == QLatin1String("1129")) {
+        texto = QStringLiteral("O servidor de banco de dados (%1) bloqueou esta estação depois de "
+                               "muitas conexões interrompidas (\"Host is blocked\"): execute FLUSH "
+                               "HOSTS no servidor (mariadb-admin flush-hosts); %2.")
+                    .arg(onde, tentativas);
     } else if (erro.isValid() && recusas.contains(erro.nativeErrorCode())) {
         texto = QStringLiteral("O servidor de banco de dados (%1) respondeu, mas recusou o acesso "
                                "desta estação: confira usuário, senha e banco de \"config.conf\"; %2.")

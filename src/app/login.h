@@ -52,6 +52,9 @@ public:
     // How long the program's start waits for the server before the window
     // opens without it.
     static constexpr int kEsperaInicioMs = 1500;
+    // The same for the main window's own login, right after a login that
+    // reached the server: the window's thread never waits a second.
+    static constexpr int kEsperaJanelaMs = 600;
 
     // While the window is on screen without a database, a new attempt this often.
     static constexpr int kIntervaloTentativasMs = 5000;

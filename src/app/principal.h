@@ -211,7 +211,9 @@ private:
 
 public:
     // The session's database holder, handed to every screen.
-    Login login;
+    // Waits for its connection attempt at most a moment, as the start's login
+    // does: a server that vanished then leaves the window answering.
+    Login login{nullptr, Login::kEsperaJanelaMs};
 
 private:
     QTimer timerSpooler;

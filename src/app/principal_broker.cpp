@@ -114,6 +114,7 @@ void Principal::txMessage()
 {
     if (gIdPizzaria == 0)
         return;
+    Conexao::SemEsperaDeBloqueio semEspera;
     transmissor->txMessage();
     timerTx.start(5000);
 }

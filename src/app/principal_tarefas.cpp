@@ -82,6 +82,7 @@ void Principal::startTasks()
 
 void Principal::spoolerTimeout()
 {
+    Conexao::SemEsperaDeBloqueio semEspera;
     const QDateTime agora = Relogio::agora();
 
     if (agora >= gProximoKeepAlive) {
@@ -177,6 +178,7 @@ void Principal::tasksTimeout()
     if (tarefasEmCurso)
         return;
     EmCurso emCurso(tarefasEmCurso);
+    Conexao::SemEsperaDeBloqueio semEspera;
     const QDateTime agora = Relogio::agora();
     timerTarefas.start(30000);
     if (gTipoUsuario != 4)

@@ -1,5 +1,6 @@
 #include "conexao.h"
 #include "data/reconexao.h"
+#include "data/vigiaservidor.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -124,4 +125,24 @@ bool Conexao::transacaoAberta()
 {
     DriverReconexao *driver = driverPadrao();
     return driver && driver->emTransacao();
+}
+
+QString Conexao::alarmeServidor()
+{
+    DriverReconexao *driver = driverPadrao();
+    if (!driver || !driver->isOpen())
+        return VigiaServidor::textoAlarme(VigiaServidor::Sumido);
+    return driver->alarmeServidor();
+}
+
+Conexao::SemEsperaDeBloqueio::SemEsperaDeBloqueio() : m_driver(driverPadrao())
+{
+    if (m_driver)
+        m_driver->entrarSemEspera();
+}
+
+Conexao::SemEsperaDeBloqueio::~SemEsperaDeBloqueio()
+{
+    if (m_driver)
+        m_driver->sairSemEspera();
 }

@@ -1,8 +1,10 @@
 #ifndef CONEXAO_H
 #define CONEXAO_H
 
+#include <QPointer>
 #include <QString>
 
+class DriverReconexao;
 class QSqlDatabase;
 
 // The process's default "QMYSQL" connection, on which the whole query layer runs.
@@ -41,9 +43,13 @@ bool falhaPorPerda();
 // ("os usuários").
 QString textoErroLeitura(const QString &oque);
 // Whether the server answers, as the default connection's checker last found
-// it (checked every second off the window's thread; runs no statement). A
-// lost connection is reopened at its next statement once the server answers.
+// it (checked every quarter of a second off the window's thread; runs no
+// statement). A lost connection is reopened at its next statement once the
+// server answers.
 bool responde();
+// What the station's alarm says while the server does not answer (gone, or
+// refusing this station, with what to do); empty while it answers.
+QString alarmeServidor();
 // Whether the default connection is inside a transaction (the server tells; a
 // server that cannot answer counts as inside one, so that nobody commits a
 // caller's transaction with a new START TRANSACTION).
@@ -57,6 +63,22 @@ bool commitIncerto();
 bool transacaoAberta();
 // Puts these settings (and the connect time limit) on a connection, without opening it.
 void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
+
+// Timer work on the window's thread (the print queue, the panel's refresh,
+// the daily tasks) runs while one of these lives: outside a transaction its
+// statements do not wait for a table another session holds (a backup's LOCK
+// TABLES): they fail at once and the work runs again at the next tick.
+class SemEsperaDeBloqueio
+{
+public:
+    SemEsperaDeBloqueio();
+    ~SemEsperaDeBloqueio();
+    SemEsperaDeBloqueio(const SemEsperaDeBloqueio &) = delete;
+    SemEsperaDeBloqueio &operator=(const SemEsperaDeBloqueio &) = delete;
+
+private:
+    QPointer<DriverReconexao> m_driver;   // the one entered
+};
 }
 
 #endif

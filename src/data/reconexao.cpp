@@ -7,6 +7,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QtDebug>
 
 namespace {
@@ -14,9 +15,35 @@ namespace {
 // Pause between attempts to reach a server that is down, so a screen's
 // refresh does not wait on a connect for every statement.
 const int kIntervaloTentativaMs = 2000;
-// A save waiting for a row or a table another session holds (a backup's
-// LOCK TABLES) gives up after this many seconds, and the user is told.
-const int kEsperaBloqueioS = 10;
+// How long a statement waits for a table or a row another session holds (a
+// backup's LOCK TABLES, another station's save), seconds: inside a
+// transaction a save gives up after a few, and the user is told; outside one
+// a read waits a moment; timer work on the window's thread does not wait for
+// a table at all (it runs again at the next tick).
+const int kEsperaTransacaoS = 3;
+const int kEsperaForaS = 1;
+const int kEsperaTimerS = 0;
+// A session the station abandons (a power cut, a cable gone) ends on the
+// server after this many idle seconds, and whatever it held with it (a daily
+// job's lock). The station reopens an idle connection the server dropped at
+// its next statement, as any other drop.
+const int kInatividadeS = 300;
+// Limits of a connect and of the server's greeting, seconds: the window's
+// thread waits that long at most for a server that vanished again.
+const int kLimiteAberturaS = 2;
+const int kLimiteReaberturaS = 1;
+
+// `opcoes` with the connect limit replaced by `limiteS`.
+QString comLimite(const QString &opcoes, int limiteS)
+{
+    QStringList partes;
+    for (const QString &parte : opcoes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!parte.trimmed().startsWith(QLatin1String("MYSQL_OPT_CONNECT_TIMEOUT")))
+            partes << parte;
+    }
+    partes << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(limiteS);
+    return partes.join(QLatin1Char(';'));
+}
 
 } // namespace
 
@@ -91,13 +118,48 @@ void DriverReconexao::prepararSessao()
 {
     // The client library picks the 3-byte "utf8", which refuses characters
     // beyond the Basic Multilingual Plane even in utf8mb4 columns.
-    QSqlQuery nomes(m_interna);
-    if (!nomes.exec(QStringLiteral("SET NAMES utf8mb4")))
-        qCWarning(lcDados) << "conexão com o banco: utf8mb4" << nomes.lastError().text();
-    QSqlQuery espera(m_interna);
-    if (!espera.exec(QStringLiteral("SET SESSION lock_wait_timeout=%1, innodb_lock_wait_timeout=%1")
-                         .arg(kEsperaBloqueioS)))
-        qCWarning(lcDados) << "conexão com o banco: espera de bloqueio" << espera.lastError().text();
+    m_esperaTabela = m_esperaLinha = -1;
+    QSqlQuery sessao(m_interna);
+    if (!sessao.exec(QStringLiteral("SET NAMES utf8mb4, SESSION lock_wait_timeout=%1, "
+                                    "innodb_lock_wait_timeout=%1, wait_timeout=%2")
+                         .arg(kEsperaForaS)
+                         .arg(kInatividadeS))) {
+        qCWarning(lcDados) << "conexão com o banco: preparo da sessão"
+                           << sessao.lastError().nativeErrorCode() << sessao.lastError().text();
+        soltarSePerdida(sessao.lastError());
+        return;
+    }
+    m_esperaTabela = m_esperaLinha = kEsperaForaS;
+}
+
+void DriverReconexao::ajustarEspera(bool transacao)
+{
+    if (!m_interna.isOpen())
+        return;
+    transacao = transacao || m_emTransacao;
+    const int linha = transacao ? kEsperaTransacaoS : kEsperaForaS;
+    const int tabela = transacao ? kEsperaTransacaoS : m_semEspera > 0 ? kEsperaTimerS : kEsperaForaS;
+    if (tabela == m_esperaTabela && linha == m_esperaLinha)
+        return;
+    QSqlQuery sessao(m_interna);
+    if (!sessao.exec(QStringLiteral("SET SESSION lock_wait_timeout=%1, innodb_lock_wait_timeout=%2")
+                         .arg(tabela)
+                         .arg(linha))) {
+        // The statement that follows meets the same failure and reports it.
+        m_esperaTabela = m_esperaLinha = -1;
+        soltarSePerdida(sessao.lastError());
+        return;
+    }
+    m_esperaTabela = tabela;
+    m_esperaLinha = linha;
+}
+
+void DriverReconexao::soltarSePerdida(const QSqlError &erro)
+{
+    // The client library has closed the socket itself: its number may be
+    // handed out again at once.
+    if (erroDeConexao(erro) && m_vigia)
+        m_vigia->retirarSocket();
 }
 
 bool DriverReconexao::abrirInterna()
@@ -114,6 +176,11 @@ bool DriverReconexao::abrirInterna()
 bool DriverReconexao::servidorResponde() const
 {
     return m_vigia && m_vigia->responde();
+}
+
+QString DriverReconexao::alarmeServidor() const
+{
+    return m_vigia ? m_vigia->alarme() : VigiaServidor::textoAlarme(VigiaServidor::Sumido);
 }
 
 void DriverReconexao::verificarVigia()
@@ -148,7 +215,7 @@ bool DriverReconexao::open(const QString &db, const QString &user, const QString
     m_interna.setPassword(password);
     m_interna.setHostName(host);
     m_interna.setPort(port);
-    m_interna.setConnectOptions(connOpts);
+    m_interna.setConnectOptions(comLimite(connOpts, kLimiteAberturaS));
     fecharInterna();
     m_vigia.reset();
     m_perdida = false;
@@ -192,13 +259,20 @@ bool DriverReconexao::reabrir()
     // Not on the window's thread while a connect could only wait.
     if (!servidorResponde())
         return false;
+    // Reopened on the window's thread: a server that answered a moment ago
+    // and vanished again holds it only this long.
+    const QString opcoes = m_interna.connectOptions();
+    m_interna.setConnectOptions(comLimite(opcoes, kLimiteReaberturaS));
     const bool ok = abrirInterna();
+    m_interna.setConnectOptions(opcoes);
     // The pause counts from the end of the attempt, so that a connect that
     // waited its limit is not followed by another at once.
     m_ultimaTentativa = QDateTime::currentDateTimeUtc();
     if (!ok) {
         qCWarning(lcDados) << "conexão com o banco: reabertura falhou"
                            << m_interna.lastError().nativeErrorCode();
+        if (m_vigia)
+            m_vigia->informarFalhaAbertura(m_interna.lastError().nativeErrorCode().toInt());
         return false;
     }
     qCInfo(lcDados) << "conexão com o banco reaberta";
@@ -223,6 +297,8 @@ bool DriverReconexao::garantirAberta()
 
 bool DriverReconexao::tratarPerda()
 {
+    if (m_vigia)
+        m_vigia->retirarSocket();
     if (m_emTransacao) {
         marcarPerdida();
         return false;

@@ -76,6 +76,17 @@ public:
     bool garantirAberta();
     // Whether the server answers, as the checker last found it (no statement).
     bool servidorResponde() const;
+    // What the alarm says while the server does not answer (gone, or refusing
+    // this station); empty while it answers.
+    QString alarmeServidor() const;
+    // Puts the session's lock limits where the next statement needs them
+    // (inside a transaction, outside one, timer work): one statement, only
+    // when they change. `transacao`: for a transaction about to begin.
+    void ajustarEspera(bool transacao = false);
+    // Timer work on the window's thread runs between these: outside a
+    // transaction its statements do not wait for a table lock.
+    void entrarSemEspera() { ++m_semEspera; }
+    void sairSemEspera() { --m_semEspera; }
     // Statements prepared on this connection, kept for reuse by text: the
     // kept one of this text, taken out (true); given back after use (kept
     // only if the connection is still the one it was prepared on).
@@ -135,8 +146,10 @@ private:
     void fecharInterna();
     void lerRecursos();
     // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored;
-    // lock waits end after a few seconds.
+    // lock waits end after a moment; an abandoned session ends on the server.
     void prepararSessao();
+    // A failure that lost the connection: the checker lets its socket go.
+    void soltarSePerdida(const QSqlError &erro);
     // Opens the connection underneath and hands its socket to the checker.
     bool abrirInterna();
     // The connection is gone: closed here, and the open transaction with it.
@@ -161,6 +174,10 @@ private:
     QDateTime m_ultimaTentativa;
     std::unique_ptr<VigiaServidor> m_vigia;
     int m_quedaVista = 0;   // the checker's count of losses when the connection opened
+    int m_semEspera = 0;
+    // The session's lock limits now (table, row), seconds; -1: not known.
+    int m_esperaTabela = -1;
+    int m_esperaLinha = -1;
     PreparadasConexao m_preparadas;   // after m_interna: gone before it
 };
 

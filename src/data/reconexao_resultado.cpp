@@ -267,6 +267,7 @@ private:
             setLastError(m_driver->erroConflito());
             return false;
         }
+        m_driver->ajustarEspera();
         return true;
     }
 
@@ -348,8 +349,10 @@ private:
             return false;
         bool ok = executarUmaVez();
         if (!ok && DriverReconexao::erroDeConexao(m_query.lastError()) && m_driver
-            && m_driver->tratarPerda())
+            && m_driver->tratarPerda()) {
+            m_driver->ajustarEspera();
             ok = executarUmaVez();
+        }
         if (m_uso == PreparadasConexao::MudaEsquema && m_driver)
             m_driver->esquemaMudou();
         if (!ok) {

@@ -53,9 +53,12 @@ bool DriverReconexao::beginTransaction()
         setLastError(erroPerda());
         return false;
     }
+    ajustarEspera(true);
     bool ok = m_interna.transaction();
-    if (!ok && erroDeConexao(m_interna.lastError()) && tratarPerda())
+    if (!ok && erroDeConexao(m_interna.lastError()) && tratarPerda()) {
+        ajustarEspera(true);
         ok = m_interna.transaction();
+    }
     if (!ok) {
         const QSqlError erro = m_interna.lastError();
         m_falhaPerda = erroDeConexao(erro);
@@ -95,6 +98,7 @@ bool DriverReconexao::commitTransaction()
         return true;
     const QSqlError erro = m_interna.lastError();
     m_falhaPerda = erroDeConexao(erro);
+    soltarSePerdida(erro);
     if (m_falhaPerda) {
         // Lost while waiting for the answer: COMMIT went out, and only the
         // server knows whether it ran. The others (not sent, the connection
@@ -126,6 +130,7 @@ bool DriverReconexao::rollbackTransaction()
     if (m_interna.rollback())
         return true;
     const QSqlError erro = m_interna.lastError();
+    soltarSePerdida(erro);
     if (erroDeConexao(erro)) {
         m_perdida = true;
         m_ultimaTentativa = QDateTime();

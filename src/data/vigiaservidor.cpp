@@ -1,6 +1,7 @@
 #include "data/vigiaservidor.h"
 #include "data/conexaopropria.h"
 #include "data/registro.h"
+#include "data/sondaservidor.h"
 
 #include <QMutexLocker>
 #include <QSqlDatabase>
@@ -10,7 +11,9 @@
 #include <QtDebug>
 
 #include <mysql.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 VigiaServidor::VigiaServidor(const QString &host, int porta, const QString &usuario,
                              const QString &senha, QObject *parent)
@@ -21,6 +24,7 @@ VigiaServidor::VigiaServidor(const QString &host, int porta, const QString &usua
 VigiaServidor::~VigiaServidor()
 {
     parar();
+    retirarSocket();
 }
 
 void VigiaServidor::parar()
@@ -33,16 +37,67 @@ void VigiaServidor::parar()
     wait();
 }
 
+void VigiaServidor::fecharDuplicata()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+}
+
 void VigiaServidor::publicarSocket(int fd)
 {
     QMutexLocker trava(&m_mutex);
-    m_socket = fd;
+    fecharDuplicata();
+    if (fd >= 0)
+        m_socket = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
 void VigiaServidor::retirarSocket()
 {
     QMutexLocker trava(&m_mutex);
-    m_socket = -1;
+    fecharDuplicata();
+}
+
+QString VigiaServidor::textoAlarme(Estado estado)
+{
+    switch (estado) {
+    case Responde:
+        return QString();
+    case Bloqueado:
+        return QStringLiteral("Banco de Dados bloqueou esta estação (FLUSH HOSTS no servidor)!!!");
+    case Recusado:
+        return QStringLiteral("Banco de Dados recusou esta estação!!!");
+    case Sumido:
+        break;
+    }
+    return QStringLiteral("Sem conexão com o Banco de Dados!!!");
+}
+
+VigiaServidor::Estado VigiaServidor::estadoDoErro(int codigo)
+{
+    switch (codigo) {
+    case 1129:   // host blocked after too many broken connections
+        return Bloqueado;
+    case 1040:   // too many connections
+    case 1044:   // access denied to the database
+    case 1045:   // access denied (user or password)
+    case 1049:   // unknown database
+    case 1130:   // host not allowed to connect
+    case 1203:   // the user's connections used up
+    case 1226:   // a user resource used up
+        return Recusado;
+    default:
+        return Sumido;
+    }
+}
+
+void VigiaServidor::informarFalhaAbertura(int codigo)
+{
+    const Estado estado = estadoDoErro(codigo);
+    if (estado == Sumido)
+        return;
+    if (m_estado.exchange(estado) != estado)
+        qCWarning(lcDados) << "servidor do banco recusa a estação:" << codigo;
 }
 
 int VigiaServidor::socketDe(const QSqlDriver *driver)
@@ -77,44 +132,51 @@ QSqlDatabase VigiaServidor::conexao(int limiteS) const
     return db;
 }
 
-bool VigiaServidor::verificar(QSqlDatabase &db, QSqlDatabase &sonda)
+VigiaServidor::Estado VigiaServidor::verificar(QSqlDatabase &db, SondaServidor &sonda)
 {
-    if (db.isOpen()) {
+    // A refusal ends only when a new connection gets in: the checker's own
+    // may well be older than it.
+    const Estado atual = estado();
+    if (db.isOpen() && (atual == Responde || atual == Sumido)) {
         if (selectUm(db))
-            return true;
+            return Responde;
         db.close();
     }
     // Its own connection may have been dropped (a restart, a KILL, the idle
     // limit) on a server that answers: only a new one tells.
-    bool responde = sonda.open();
-    if (!responde) {
-        // Refused by the server itself (too many connections, a password
-        // changed): it answers.
-        bool ok = false;
-        const int codigo = sonda.lastError().nativeErrorCode().toInt(&ok);
-        responde = ok && codigo > 0 && codigo < 2000;
+    switch (sonda.avancar(kEsperaSondaMs)) {
+    case SondaServidor::Respondeu:
+        if (!db.isOpen() && db.open())
+            QSqlQuery(db).exec(QStringLiteral("SET SESSION wait_timeout=%1").arg(kInatividadeS));
+        return Responde;
+    case SondaServidor::Recusou:
+        return estadoDoErro(sonda.codigo());
+    case SondaServidor::Pendente:
+    case SondaServidor::Falhou:
+        break;
     }
-    sonda.close();
-    if (responde)
-        db.open();
-    return responde;
+    return Sumido;
 }
 
-void VigiaServidor::registrar(bool responde)
+void VigiaServidor::registrar(Estado estado)
 {
-    if (!responde && m_responde.load()) {
+    const Estado antes = Estado(m_estado.exchange(estado));
+    if (estado == Sumido && antes != Sumido) {
         qCWarning(lcDados) << "servidor do banco não responde";
-        m_responde.store(false);
         m_quedas.fetch_add(1);
-    } else if (responde && !m_responde.load()) {
+    } else if (estado == Responde && antes != Responde) {
         qCInfo(lcDados) << "servidor do banco responde de novo";
-        m_responde.store(true);
+    } else if (estado != antes) {
+        qCWarning(lcDados) << "servidor do banco recusa a estação";
     }
-    if (responde)
+    if (estado != Sumido)
         return;
+    // Shut once: the duplicate goes with it, the connection's own descriptor
+    // stays with its driver until that closes it.
     QMutexLocker trava(&m_mutex);
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);
+    fecharDuplicata();
 }
 
 void VigiaServidor::run()
@@ -122,14 +184,15 @@ void VigiaServidor::run()
     // Out of the named list: the station's connection may be removed from it,
     // its lock held, while this thread is asked to end.
     QSqlDatabase db = conexao(kLimiteS);
-    QSqlDatabase sonda = conexao(kLimiteSondaS);
+    SondaServidor sonda(m_host, m_porta, m_usuario, m_senha);
     QMutexLocker trava(&m_mutex);
     while (!m_parar) {
         trava.unlock();
-        registrar(verificar(db, sonda));
+        const Estado estado = verificar(db, sonda);
+        registrar(estado);
         trava.relock();
         if (!m_parar)
-            m_acordar.wait(&m_mutex, kIntervaloMs);
+            m_acordar.wait(&m_mutex, estado == Responde ? kIntervaloMs : kPausaFalhaMs);
     }
     trava.unlock();
     db.close();

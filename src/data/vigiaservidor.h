@@ -10,42 +10,72 @@
 
 class QSqlDatabase;
 class QSqlDriver;
+class SondaServidor;
 
 // Watches, from a thread and a connection of its own, whether the database
 // server answers: a server whose PC was switched off or lost its cable does
 // not refuse anything, it just never answers, and nothing of the station may
-// wait for it on the window's thread. Every half second it runs "select 1"
-// with a short time limit; when that fails and a new connection cannot be
-// made within a shorter one either, the server counts as gone: the station's
-// connection socket is shut, which ends a statement blocked on it at once.
-// A slow statement of the station on a server that answers is never cut.
+// wait for it on the window's thread. Every quarter of a second it runs
+// "select 1" with a short time limit; when that fails and a new connection
+// (a SondaServidor) is not greeted within a moment either, the server counts
+// as gone: the station's connection socket is shut, which ends a statement
+// blocked on it at once. A slow statement of the station on a server that
+// answers is never cut. A server that greets but refuses this station (the
+// host blocked after many broken connections, the access refused, no
+// connection free) does not answer either, but its socket is left alone: a
+// connection the station still has works. After a failed check the next
+// comes a second later, and a new connection at most once a second.
 class VigiaServidor : public QThread
 {
     Q_OBJECT
 
 public:
-    // Between two checks.
-    static constexpr int kIntervaloMs = 500;
+    enum Estado {
+        Responde,
+        Sumido,      // nothing answers
+        Bloqueado,   // "Host is blocked": FLUSH HOSTS on the server
+        Recusado,    // the server refuses this station's access or has no connection free
+    };
+
+    // Between two checks, while the server answers.
+    static constexpr int kIntervaloMs = 250;
+    // Between two checks after one failed.
+    static constexpr int kPausaFalhaMs = 1000;
     // Connect, read and write limits of the checker's own connection, seconds.
-    static constexpr int kLimiteS = 2;
-    // The same for the new connection that tells a server gone from a dropped
-    // connection of the checker's.
-    static constexpr int kLimiteSondaS = 1;
+    static constexpr int kLimiteS = 1;
+    // How long a check waits for the new connection to be greeted.
+    static constexpr int kEsperaSondaMs = 1000;
+    // The checker's session ends on the server this long after the station
+    // stopped (a power cut), seconds.
+    static constexpr int kInatividadeS = 300;
 
     VigiaServidor(const QString &host, int porta, const QString &usuario, const QString &senha,
                   QObject *parent = nullptr);
     // Stops the thread; returns within the checker's limits.
     ~VigiaServidor() override;
 
-    // False from the moment the server is found gone until it answers again.
-    bool responde() const { return m_responde.load(); }
+    // False from the moment the server is found gone (or refusing) until it
+    // answers again.
+    bool responde() const { return m_estado.load() == Responde; }
+    Estado estado() const { return Estado(m_estado.load()); }
+    // What the station's alarm says: empty while the server answers.
+    QString alarme() const { return textoAlarme(estado()); }
+    static QString textoAlarme(Estado estado);
+    // What a server's error code on a connection attempt says of it: Sumido
+    // for anything but a refusal.
+    static Estado estadoDoErro(int codigo);
+    // The station's connection could not be reopened, the server giving this
+    // code: a refusal holds the alarm, and only a new connection of the
+    // checker's that gets in ends it.
+    void informarFalhaAbertura(int codigo);
     // How many times the server was found gone: a connection opened before
     // the count changed has lost its socket.
     int quedas() const { return m_quedas.load(); }
 
-    // The socket of the station's connection, shut when the server is found
-    // gone. Withdrawn before that connection closes, so a descriptor that the
-    // system hands out again is never touched.
+    // The socket of the station's connection: the checker keeps a duplicate
+    // of it, shut (and closed) when the server is found gone, so a descriptor
+    // number that the system hands out again is never touched. Withdrawn
+    // (the duplicate closed) when that connection is closed or found lost.
     void publicarSocket(int fd);
     void retirarSocket();
 
@@ -56,10 +86,11 @@ protected:
     void run() override;
 
 private:
-    bool verificar(QSqlDatabase &db, QSqlDatabase &sonda);
+    Estado verificar(QSqlDatabase &db, SondaServidor &sonda);
     QSqlDatabase conexao(int limiteS) const;
-    void registrar(bool responde);
+    void registrar(Estado estado);
     void parar();
+    void fecharDuplicata();
 
     const QString m_host;
     const int m_porta;
@@ -69,8 +100,8 @@ private:
     QMutex m_mutex;
     QWaitCondition m_acordar;
     bool m_parar = false;   // under m_mutex
-    int m_socket = -1;      // under m_mutex
-    std::atomic<bool> m_responde{true};
+    int m_socket = -1;      // under m_mutex: the duplicate
+    std::atomic<int> m_estado{Responde};
     std::atomic<int> m_quedas{0};
 };
 

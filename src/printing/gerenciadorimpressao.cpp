@@ -77,6 +77,9 @@ void GerenciadorImpressao::mgrPrinters()
     // uncommitted jobs (and open the drawer) on the same connection.
     if (Conexao::transacaoAberta())
         return;
+    // Runs from a timer on the window's thread: a table a backup holds makes
+    // the pass fail at once, tried again at the next tick.
+    Conexao::SemEsperaDeBloqueio semEspera;
     // A printer registered for this station after the start (here or at
     // another station) prints without a restart.
     if (!gTemImpressora)

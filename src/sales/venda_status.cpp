@@ -40,6 +40,8 @@ QString estiloBotao(const char *fundo)
 
 void Venda::SearchItem()
 {
+    // On the window's thread every 100 ms: a locked table waits for no one.
+    Conexao::SemEsperaDeBloqueio semEspera;
     const QDateTime agora = Relogio::agora();
 
     // Closing.
@@ -126,13 +128,15 @@ void Venda::mostrarEstadoBanco()
     if (verificacaoBanco.isValid() && !verificacaoBanco.hasExpired(kIntervaloBancoMs))
         return;
     verificacaoBanco.start();
-    const bool responde = Conexao::responde();
+    // Gone, or refusing this station (with what to do): red with its sentence.
+    const QString alarme = Conexao::alarmeServidor();
+    const bool responde = alarme.isEmpty();
     for (QLabel *label : {ui->label_bancodados, ui->label_bancodados_2}) {
         if (responde) {
             label->setText(QStringLiteral("Banco de Dados Ok"));
             label->setStyleSheet(estiloLabel("green", "black"));
         } else {
-            label->setText(QStringLiteral("Sem conexão com o Banco de Dados!!!"));
+            label->setText(alarme);
             label->setStyleSheet(estiloLabel("red", "blue"));
         }
     }

@@ -38,6 +38,7 @@ private slots:
     void esperaServidor();
     void entrarSemServidor();
     void inicioComServidorMudo();
+    void servidorBloqueiaEstacao();
 
 private:
     // Logs joao in through the window; his session opens once.
@@ -253,6 +254,40 @@ void TstLoginServidor::inicioComServidorMudo()
     QTRY_VERIFY_WITH_TIMEOUT(entrar->isEnabled(), 30000);
     QCOMPARE(rotulo(login, "label_db")->text(), QStringLiteral("DataBase Conectado..."));
     entrarComoJoao(login, driver);
+}
+
+// The server blocked this station's host after many broken connections: the
+// window says so and what to do, and opens the login once the server lets it in.
+void TstLoginServidor::servidorBloqueiaEstacao()
+{
+    TestDatabase db;
+    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    ParametrosConexao base = db.parametros();
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    const ParametrosConexao p = rele.parametros(base);
+    escreverConfig(linhasConfig(p.host, p.porta, p.usuario, p.senha, p.banco, QStringLiteral("CLIENTE")));
+    Conexao::fecharPadrao();
+    rele.recusarComErro(1129, QStringLiteral("Host '127.0.0.1' is blocked because of many "
+                                             "connection errors"));
+
+    ModalDriver driver;
+    Login login(nullptr, Login::kEsperaInicioMs);
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QTRY_COMPARE(rotulo(login, "label_db")->text(),
+                 QStringLiteral("O servidor de banco de dados (%1, porta %2) bloqueou esta estação "
+                                "depois de muitas conexões interrompidas (\"Host is blocked\"): "
+                                "execute FLUSH HOSTS no servidor (mariadb-admin flush-hosts); nova "
+                                "tentativa a cada 5 s.")
+                     .arg(p.host)
+                     .arg(p.porta));
+    auto *entrar = login.findChild<QPushButton *>("pushButton_login");
+    QVERIFY(!entrar->isEnabled());
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+
+    rele.religar();
+    QTRY_VERIFY_WITH_TIMEOUT(entrar->isEnabled(), Login::kIntervaloTentativasMs + 15000);
 }
 
 QTEST_MAIN(TstLoginServidor)

@@ -9,12 +9,14 @@
 #include "data/queryutility_config.h"
 #include "fiscal/bibliotecasat.h"
 #include "support/modaldriver.h"
+#include "support/releservidor.h"
 #include "support/satteste.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -87,6 +89,7 @@ private slots:
     void abreConfiguracaoLoja_data();
     void abreConfiguracaoLoja();
     void escapeNaoFecha();
+    void servidorSomeNaAbertura();
 
 private:
     // Builds the main window as the login does; no box may appear.
@@ -713,6 +716,36 @@ void TstPrincipal::escapeNaoFecha()
     QTest::keyClick(p.get(), Qt::Key_Escape);
     QVERIFY(p->isVisible());
     QCOMPARE(rejeitada.count(), 0);
+}
+
+// The server's PC vanishes just as the main window starts (its own login
+// connects again, after the start's closed the connection): the window's
+// thread waits for that attempt a moment only, as at the program's start.
+void TstPrincipal::servidorSomeNaAbertura()
+{
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    ConfigConf conf;
+    conf.host = QStringLiteral("127.0.0.1");
+    conf.porta = QString::number(rele.porta());
+    conf.usuario = TestDatabase::usuario();
+    conf.senha = TestDatabase::senha();
+    conf.banco = m_db->nome();
+    conf.servidor = true;
+    QVERIFY(conf.gravar());
+    Conexao::fecharPadrao();
+    rele.desligar();
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QElapsedTimer relogio;
+    relogio.start();
+    std::unique_ptr<Principal> p(new Principal);
+    const qint64 ms = relogio.elapsed();
+    qInfo() << "janela principal construída em" << ms << "ms";
+    QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+    rele.religar();
+    p.reset();
 }
 
 QTEST_MAIN(TstPrincipal)

@@ -97,6 +97,7 @@ private slots:
     void commitIncerto();
     void errosComunsNaoReconectam();
     void reinicioDoServidor();
+    void sessaoOciosaEncerrada();
 
     void preparadaUmaVezPorConexao();
     void preparadaNaoCruzaConexoes_data();
@@ -367,6 +368,35 @@ void TstReconexao::reinicioDoServidor()
     QCOMPARE(m.index(0, 0).data().toInt(), 7);
 
     QVERIFY(Conexao::abrirPadrao(m_db->parametros()));
+}
+
+// A station that stops (a power cut) leaves its session idle on the server,
+// which ends it within minutes, and the locks it held with it (a daily job's
+// GET_LOCK). A live station whose idle session the server dropped reopens it
+// at its next statement.
+void TstReconexao::sessaoOciosaEncerrada()
+{
+    QSqlQuery q;
+    QVERIFY(q.exec(QStringLiteral("select @@session.wait_timeout, connection_id(), "
+                                  "get_lock('tarefa_teste', 0)")));
+    QVERIFY(q.next());
+    QVERIFY2(q.value(0).toInt() <= 600, qPrintable(q.value(0).toString()));
+    const qlonglong id = q.value(1).toLongLong();
+    QCOMPARE(q.value(2).toInt(), 1);
+
+    // The same idle limit, shortened to a second.
+    QVERIFY(q.exec(QStringLiteral("set session wait_timeout=1")));
+    QVERIFY(QTest::qWaitFor([&] {
+        return contar(QStringLiteral("select count(*) from information_schema.processlist where id=%1")
+                          .arg(id)) == 0;
+    }, 15000));
+    QCOMPARE(contar(QStringLiteral("select is_free_lock('tarefa_teste')")), 1);
+
+    QVERIFY2(q.exec(QStringLiteral("select connection_id(), total from pedido_t where id=1")),
+             qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toLongLong() != id);
+    QCOMPARE(q.value(1).toDouble(), 10.5);
 }
 
 // A statement run again on the same connection is not prepared again, and

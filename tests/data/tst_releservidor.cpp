@@ -1,6 +1,8 @@
 // The tests' relay between a station and the database server: passes a
 // session through, stands for a server PC that vanished without refusing
-// anything, and for one back from a reboot.
+// anything, for one back from a reboot, for a cable out and back in (bytes
+// held, then delivered), and for a server that refuses the station at its
+// greeting.
 
 #include "support/releservidor.h"
 #include "support/testdatabase.h"
@@ -10,6 +12,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -128,6 +133,56 @@ private slots:
         QVERIFY(relogio.elapsed() < 1500);
         QCOMPARE(rele.cortes(), 1);
         QCOMPARE(umMais(outra, 6), 7);
+    }
+
+    // What was sent while the cable was out arrives once it is back, on the
+    // same session; a connection made meanwhile is greeted then.
+    void caboRetemEEntrega()
+    {
+        ReleServidor rele;
+        QSqlDatabase antiga = abrir(rele, QStringLiteral("antiga"));
+        QVERIFY(antiga.isOpen());
+        rele.tirarCabo();
+        int resultado = 0;
+        bool novaAberta = false;
+        std::unique_ptr<QThread> cliente(QThread::create([&rele, &resultado, &novaAberta] {
+            {
+                // Without a read limit: only the cable's return ends the wait.
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("nova"));
+                db.setHostName(QStringLiteral("127.0.0.1"));
+                db.setPort(rele.porta());
+                db.setUserName(TestDatabase::usuario());
+                db.setPassword(TestDatabase::senha());
+                novaAberta = db.open();
+                resultado = umMais(db, 6);
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("nova"));
+        }));
+        cliente->start();
+        QTRY_COMPARE(rele.conexoes(), 2);
+        // Still out: nothing comes back.
+        QVERIFY(!cliente->wait(1500));
+        rele.reporCabo();
+        QVERIFY(cliente->wait(10000));
+        QVERIFY(novaAberta);
+        QCOMPARE(resultado, 7);
+        QCOMPARE(umMais(antiga, 1), 2);
+    }
+
+    // The server's error in place of its greeting, as MariaDB answers a host
+    // it blocked; religar() ends it.
+    void recusaNaSaudacao()
+    {
+        ReleServidor rele;
+        rele.recusarComErro(1129, QStringLiteral("Host '127.0.0.1' is blocked"));
+        QSqlDatabase recusada = abrir(rele, QStringLiteral("recusada"));
+        QVERIFY(!recusada.isOpen());
+        QCOMPARE(recusada.lastError().nativeErrorCode(), QStringLiteral("1129"));
+        QVERIFY(recusada.lastError().text().contains(QLatin1String("is blocked")));
+        rele.religar();
+        QSqlDatabase aceita = abrir(rele, QStringLiteral("aceita"));
+        QVERIFY2(aceita.isOpen(), qPrintable(aceita.lastError().text()));
+        QCOMPARE(umMais(aceita, 1), 2);
     }
 };
 

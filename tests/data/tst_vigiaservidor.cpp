@@ -3,11 +3,16 @@
 // the alarm turns red within seconds, statements then fail at once instead of
 // waiting, one caught in flight is ended, and all comes back with the server.
 // A slow statement on a server that answers is not cut; a save waiting on a
-// table lock gives up after the lock limit.
+// table lock gives up after the lock limit, and timer work does not wait for
+// one. The checker never touches a descriptor number the system handed out
+// again; a server that refuses the station at its greeting ("Host is
+// blocked") counts as not answering, with its own sentence.
 
 #include "data/conexao.h"
 #include "data/reconexao.h"
+#include "data/vigiaservidor.h"
 #include "support/releservidor.h"
+#include "support/servidormariadb.h"
 #include "support/testdatabase.h"
 
 #include <QElapsedTimer>
@@ -20,7 +25,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,10 @@ private slots:
     void emCursoTerminaComFalha();
     void lentoNaoECortado();
     void esperaDeBloqueio();
+    void esperaDeBloqueioNoTimer();
+    void socketLiberadoIntocado();
+    void servidorBloqueiaEstacao();
+    void servidorParadoNaoContaErros();
 
 private:
     int contar(const QString &condicao);
@@ -297,11 +309,11 @@ void TstVigiaServidor::lentoNaoECortado()
 // limit, tells why, and nothing of it is written.
 void TstVigiaServidor::esperaDeBloqueio()
 {
+    // A session the station abandons ends on the server within minutes.
     QSqlQuery sessao;
-    QVERIFY(sessao.exec(QStringLiteral("select @@lock_wait_timeout, @@innodb_lock_wait_timeout")));
+    QVERIFY(sessao.exec(QStringLiteral("select @@session.wait_timeout")));
     QVERIFY(sessao.next());
-    QCOMPARE(sessao.value(0).toInt(), 10);
-    QCOMPARE(sessao.value(1).toInt(), 10);
+    QVERIFY(sessao.value(0).toInt() <= 600);
 
     QSqlDatabase backup = direta(QStringLiteral("backup"), m_db->nome());
     QVERIFY(QSqlQuery(backup).exec(QStringLiteral("lock tables pedido_t write")));
@@ -312,7 +324,7 @@ void TstVigiaServidor::esperaDeBloqueio()
     QVERIFY(!executar(QStringLiteral("insert into pedido_t values (5, 5)"), &erro, &ms));
     QVERIFY(db.rollback());
     QVERIFY(QSqlQuery(backup).exec(QStringLiteral("unlock tables")));
-    QVERIFY2(ms < 15000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
     QCOMPARE(erro.nativeErrorCode(), QStringLiteral("1205"));
     QVERIFY(Conexao::transacaoEmConflito());
     QVERIFY(Conexao::responde());
@@ -321,6 +333,168 @@ void TstVigiaServidor::esperaDeBloqueio()
                             "liberou a tempo (tempo de espera de bloqueio esgotado). A operação "
                             "não foi gravada: tente de novo."));
     QCOMPARE(contar(QStringLiteral("1")), 0);
+}
+
+// Reads of the window's timers meet the backup's lock and fail at once; any
+// other read outside a transaction waits a moment only; nothing is kept
+// from one to the other.
+void TstVigiaServidor::esperaDeBloqueioNoTimer()
+{
+    QVERIFY(QSqlQuery().exec(QStringLiteral("insert into pedido_t values (6, 6)")));
+    QSqlDatabase backup = direta(QStringLiteral("backup"), m_db->nome());
+    QVERIFY(QSqlQuery(backup).exec(QStringLiteral("lock tables pedido_t write")));
+    QSqlError erro;
+    qint64 timer = 0, tela = 0, depois = 0;
+    bool leuTimer = true, leuTela = true, leuDepois = true;
+    {
+        Conexao::SemEsperaDeBloqueio semEspera;
+        leuTimer = executar(QStringLiteral("select count(*) from pedido_t"), &erro, &timer);
+    }
+    leuTela = executar(QStringLiteral("select count(*) from pedido_t"), &erro, &tela);
+    QVERIFY(QSqlQuery(backup).exec(QStringLiteral("unlock tables")));
+    leuDepois = executar(QStringLiteral("select count(*) from pedido_t"), &erro, &depois);
+    QVERIFY(!leuTimer);
+    QVERIFY2(timer < 500, qPrintable(QString::number(timer)));
+    QVERIFY(!leuTela);
+    QVERIFY2(tela < 2500, qPrintable(QString::number(tela)));
+    QVERIFY2(leuDepois, qPrintable(erro.text()));
+    QVERIFY(Conexao::responde());
+}
+
+// A commit cut by the server's disappearance: the client library closes the
+// connection's socket itself, and the next socket the program opens may get
+// its number. The checker, still finding the server gone round after round,
+// never shuts that one.
+void TstVigiaServidor::socketLiberadoIntocado()
+{
+    const int numero = VigiaServidor::socketDe(QSqlDatabase::database().driver());
+    QVERIFY(numero >= 0);
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    QVERIFY(QSqlQuery().exec(QStringLiteral("insert into pedido_t values (7, 7)")));
+    m_rele->desligar();
+    QVERIFY(!db.commit());
+    QVERIFY(!Conexao::responde());
+    QVERIFY(fcntl(numero, F_GETFD) == -1);
+
+    // Pairs until one holds the freed number (lower free numbers go first).
+    QVector<int> abertos;
+    int outro = -1;
+    for (int i = 0; i < 64 && outro < 0; ++i) {
+        int sv[2];
+        QCOMPARE(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+        abertos << sv[0] << sv[1];
+        if (sv[0] == numero || sv[1] == numero)
+            outro = sv[0] == numero ? sv[1] : sv[0];
+    }
+    QVERIFY(outro >= 0);
+    // Several of the checker's rounds with the server gone: the span
+    // watched, not a wait for something.
+    QTest::qWait(3 * VigiaServidor::kPausaFalhaMs + 2000);
+    QVERIFY(!Conexao::responde());
+    QCOMPARE(::write(numero, "a", 1), ssize_t(1));
+    QCOMPARE(::write(outro, "b", 1), ssize_t(1));
+    char c = 0;
+    QCOMPARE(::read(outro, &c, 1), ssize_t(1));
+    QCOMPARE(c, 'a');
+    QCOMPARE(::read(numero, &c, 1), ssize_t(1));
+    QCOMPARE(c, 'b');
+    for (int fd : abertos)
+        ::close(fd);
+
+    m_rele->religar();
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QTRY_COMPARE_WITH_TIMEOUT(contar(QStringLiteral("1")), 0, kVoltaMs);
+}
+
+// The server greets every new connection of the station with "Host is
+// blocked" (its connection errors reached max_connect_errors): the station
+// does not count it as answering, says what to do, and its statements fail
+// at once instead of trying again and again; FLUSH HOSTS brings it back.
+void TstVigiaServidor::servidorBloqueiaEstacao()
+{
+    QVERIFY(Conexao::alarmeServidor().isEmpty());
+    m_rele->recusarComErro(1129, QStringLiteral("Host '127.0.0.1' is blocked because of many "
+                                                "connection errors; unblock with "
+                                                "'mariadb-admin flush-hosts'"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Conexao::responde(), kAlarmeMs);
+    QCOMPARE(Conexao::alarmeServidor(),
+             QStringLiteral("Banco de Dados bloqueou esta estação (FLUSH HOSTS no servidor)!!!"));
+    QSqlError erro;
+    qint64 ms = 0;
+    QVERIFY(!executar(QStringLiteral("select 1"), &erro, &ms));
+    QVERIFY2(ms < kRecusaMs, qPrintable(QString::number(ms)));
+    QCOMPARE(erro.text(), DriverReconexao::erroPerda().text());
+
+    // New connections at the slower pace: a few a second at most, never a burst.
+    const int inicio = m_rele->conexoes();
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::qWait(4000);   // the span watched
+    const int tentativas = m_rele->conexoes() - inicio;
+    QVERIFY2(tentativas <= 1 + relogio.elapsed() / VigiaServidor::kPausaFalhaMs,
+             qPrintable(QString::number(tentativas)));
+    QCOMPARE(Conexao::alarmeServidor(),
+             QStringLiteral("Banco de Dados bloqueou esta estação (FLUSH HOSTS no servidor)!!!"));
+
+    m_rele->religar();
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QVERIFY(Conexao::alarmeServidor().isEmpty());
+    QVERIFY2(executar(QStringLiteral("select 1"), &erro, &ms), qPrintable(erro.text()));
+}
+
+namespace {
+
+// Connections the server saw broken before they were made.
+int conexoesAbortadas(const ParametrosConexao &p)
+{
+    int valor = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("contagem"));
+        Conexao::aplicarParametros(db, p);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("show global status like 'Aborted_connects'")) && q.next())
+                valor = q.value(1).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("contagem"));
+    return valor;
+}
+
+} // namespace
+
+// The server's process stalls (a hung disk: its PC takes connections, nothing
+// greets them). The station finds it gone, but every connection it tries is
+// kept until the server gets to it: none is abandoned half made, so none
+// counts as a connection error of the station's (max_connect_errors of them
+// would block it, "Host is blocked").
+void TstVigiaServidor::servidorParadoNaoContaErros()
+{
+    ServidorMariaDB servidor;
+    QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
+    QVERIFY(servidor.sql(QStringLiteral("create table pdv.t (id int); insert into pdv.t values (1);")));
+    const ParametrosConexao p = servidor.parametros();
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(p, &erro), qPrintable(erro));
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QVERIFY(QSqlQuery().exec(QStringLiteral("select id from t")));
+    const int antes = conexoesAbortadas(p);
+    QVERIFY(antes >= 0);
+
+    QCOMPARE(::kill(pid_t(servidor.pid()), SIGSTOP), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!Conexao::responde(), kAlarmeMs);
+    // The stall's span, watched: several of the checker's rounds.
+    QTest::qWait(6000);
+    QVERIFY(!Conexao::responde());
+    QCOMPARE(::kill(pid_t(servidor.pid()), SIGCONT), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery().exec(QStringLiteral("select id from t")), kVoltaMs);
+    QCOMPARE(conexoesAbortadas(p), antes);
+
+    QVERIFY2(Conexao::abrirPadrao(m_rele->parametros(m_db->parametros()), &erro), qPrintable(erro));
 }
 
 QTEST_MAIN(TstVigiaServidor)

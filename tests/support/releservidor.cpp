@@ -6,9 +6,9 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 
@@ -39,15 +39,43 @@ public slots:
         m_segurando = true;
         QTimer::singleShot(ms, this, [this] {
             m_segurando = false;
-            const auto retidos = m_retidos;
-            m_retidos.clear();
-            for (auto it = retidos.cbegin(); it != retidos.cend(); ++it)
+            const auto retidas = m_respostasRetidas;
+            m_respostasRetidas.clear();
+            for (auto it = retidas.cbegin(); it != retidas.cend(); ++it)
                 if (m_destinos.contains(it.key()))
                     static_cast<QTcpSocket *>(it.key())->write(it.value());
         });
     }
 
     void cortarAntes(const QByteArray &texto) { m_corte = texto; }
+
+    void tirarCabo() { m_cabo = false; }
+
+    void reporCabo()
+    {
+        m_cabo = true;
+        const QList<Par> pares = m_pares;
+        for (const Par &par : pares) {
+            for (QTcpSocket *socket : {par.cliente, par.servidor}) {
+                if (socket && m_retidos.contains(socket))
+                    socket->write(m_retidos.take(socket));
+            }
+        }
+        m_retidos.clear();
+        for (const Par &par : pares) {
+            if (par.cliente->state() == QAbstractSocket::UnconnectedState)
+                fim(par.cliente);
+            else if (par.servidor && par.servidor->state() == QAbstractSocket::UnconnectedState)
+                fim(par.servidor);
+        }
+    }
+
+    void recusarComErro(int codigo, const QString &mensagem)
+    {
+        religar();
+        m_erroCodigo = codigo;
+        m_erroMensagem = mensagem;
+    }
 
     void religar()
     {
@@ -64,6 +92,9 @@ public slots:
             }
         }
         m_ligado = true;
+        m_cabo = true;
+        m_retidos.clear();
+        m_erroCodigo = 0;
     }
 
     void encerrar()
@@ -90,6 +121,10 @@ private:
     {
         while (QTcpSocket *cliente = m_servidor->nextPendingConnection()) {
             contagem.ref();
+            if (m_erroCodigo != 0) {
+                responderErro(cliente);
+                continue;
+            }
             QTcpSocket *servidor = nullptr;
             if (m_ligado) {
                 servidor = new QTcpSocket(this);
@@ -106,6 +141,25 @@ private:
         }
     }
 
+    // The server's error packet in place of its greeting, then the close.
+    void responderErro(QTcpSocket *cliente)
+    {
+        QByteArray corpo;
+        corpo.append(char(0xff));
+        corpo.append(char(m_erroCodigo & 0xff));
+        corpo.append(char((m_erroCodigo >> 8) & 0xff));
+        corpo.append(m_erroMensagem.toUtf8());
+        QByteArray pacote;
+        pacote.append(char(corpo.size() & 0xff));
+        pacote.append(char((corpo.size() >> 8) & 0xff));
+        pacote.append(char((corpo.size() >> 16) & 0xff));
+        pacote.append(char(0));
+        pacote.append(corpo);
+        cliente->write(pacote);
+        cliente->disconnectFromHost();
+        connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
+    }
+
     // Bytes of `de` go to `para` while the relay is on; otherwise nowhere.
     // `resposta`: the server's side to the station's.
     void ligar(QTcpSocket *de, QTcpSocket *para, bool resposta)
@@ -113,14 +167,18 @@ private:
         m_destinos.insert(para);
         connect(para, &QObject::destroyed, this, [this, para] {
             m_destinos.remove(para);
-            m_retidos.remove(para);
+            m_respostasRetidas.remove(para);
         });
         connect(de, &QTcpSocket::readyRead, para, [this, de, para, resposta] {
             const QByteArray dados = de->readAll();
             if (!m_ligado)
                 return;
-            if (resposta && (m_segurando || m_retidos.contains(para))) {
+            if (!m_cabo) {
                 m_retidos[para].append(dados);
+                return;
+            }
+            if (resposta && (m_segurando || m_respostasRetidas.contains(para))) {
+                m_respostasRetidas[para].append(dados);
                 return;
             }
             if (!resposta && !m_corte.isEmpty() && dados.contains(m_corte)) {
@@ -150,7 +208,7 @@ private:
     // still has to send); while off, nobody hears of it.
     void fim(QTcpSocket *socket)
     {
-        if (!m_ligado)
+        if (!m_ligado || !m_cabo)
             return;
         for (int i = 0; i < m_pares.size(); ++i) {
             const Par par = m_pares.at(i);
@@ -172,8 +230,12 @@ private:
     QTcpServer *m_servidor = nullptr;
     QList<Par> m_pares;
     bool m_ligado = true;
+    bool m_cabo = true;     // false: bytes held until it is back
+    QHash<QTcpSocket *, QByteArray> m_retidos;
+    int m_erroCodigo = 0;   // refusing every new connection with it
+    QString m_erroMensagem;
     bool m_segurando = false;
-    QHash<QObject *, QByteArray> m_retidos;   // answers held, by station's side
+    QHash<QObject *, QByteArray> m_respostasRetidas;   // answers held, by station's side
     QSet<QObject *> m_destinos;
     QByteArray m_corte;
 };
@@ -211,6 +273,22 @@ void ReleServidor::desligar()
 void ReleServidor::religar()
 {
     QMetaObject::invokeMethod(m_trabalho, "religar", Qt::BlockingQueuedConnection);
+}
+
+void ReleServidor::recusarComErro(int codigo, const QString &mensagem)
+{
+    QMetaObject::invokeMethod(m_trabalho, "recusarComErro", Qt::BlockingQueuedConnection,
+                              Q_ARG(int, codigo), Q_ARG(QString, mensagem));
+}
+
+void ReleServidor::tirarCabo()
+{
+    QMetaObject::invokeMethod(m_trabalho, "tirarCabo", Qt::BlockingQueuedConnection);
+}
+
+void ReleServidor::reporCabo()
+{
+    QMetaObject::invokeMethod(m_trabalho, "reporCabo", Qt::BlockingQueuedConnection);
 }
 
 void ReleServidor::segurarRespostas(int ms)

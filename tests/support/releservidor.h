@@ -47,6 +47,19 @@ public:
     // Connections taken so far (relayed or swallowed).
     int conexoes() const;
 
+    // The server refuses this station at the greeting, as MariaDB does a host
+    // it blocked ("Host is blocked", 1129): every connection of before is
+    // reset, each new one gets the error `codigo` and is closed. religar()
+    // ends it.
+    void recusarComErro(int codigo, const QString &mensagem);
+
+    // The cable out and back in, the server untouched: while out, the bytes
+    // of every connection (new ones too) are held, and delivered in order
+    // once it is back, as TCP does when the link returns; a close is heard
+    // only then.
+    void tirarCabo();
+    void reporCabo();
+
 private:
     QThread m_thread;
     ReleTrabalho *m_trabalho = nullptr;

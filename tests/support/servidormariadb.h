@@ -29,6 +29,8 @@ public:
     bool iniciar();
     // Stops it and waits for the process to end.
     bool parar();
+    // The server's process, for a test that stalls it (SIGSTOP) as a hung disk would.
+    qint64 pid() const { return m_processo.processId(); }
 
     // The station's settings for the database of this server.
     ParametrosConexao parametros() const;
