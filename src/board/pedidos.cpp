@@ -12,6 +12,7 @@
 #include "data/queryutility_usuarios.h"
 #include "data/tiposimpressao.h"
 #include "widgets/janela.h"
+#include "widgets/listadesatualizada.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -38,6 +39,7 @@ Pedidos::Pedidos(Login *login, QWidget *parent)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
+    fechamentosDesatualizados.reset(new ListaDesatualizada(ui->label_desatualizada));
 
     aviso = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abrindo tela de Pedidos ...."),
                             QStringLiteral("Lendo arquivos, por favor aguarde..."),

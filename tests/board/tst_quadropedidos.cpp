@@ -107,6 +107,7 @@ private slots:
     void abrirComSenhaDeGerente();
 
     void atualizar();
+    void atualizarSemLeitura();
     void escolherSessao();
     void entregadorAntesDaSessao();
     void sessaoSeguinteNaoConta();
@@ -473,6 +474,39 @@ void TstQuadroPedidos::atualizar()
     QVERIFY(entregadores->isColumnHidden(0));
     QCOMPARE(entregadores->model()->headerData(2, Qt::Horizontal).toString(),
              QStringLiteral("Total (R$)"));
+}
+
+// "Atualizar" when the sessions cannot be read: it says so, and the lists and
+// the chosen session stay as they were, marked with the time of their read.
+void TstQuadroPedidos::atualizarSemLeitura()
+{
+    auto t = abrir();
+    auto *aviso = filho<QLabel>(t.get(), "label_desatualizada");
+    clicar(t.get(), "pushButton_atualizar");
+    QVERIFY(!aviso->isVisible());
+    QTableView *sessoes = tabela(t.get(), "tableView_fechamentodecaixa");
+    clicar(sessoes, 0);
+    Relogio::fixar(kAgora.addSecs(15 * 60));
+
+    QVERIFY(m_db->exec("rename table fechamentocaixa to fechamentocaixa_fora"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(t.get(), "pushButton_atualizar");
+    QVERIFY(m_db->exec("rename table fechamentocaixa_fora to fechamentocaixa"));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Fechamento de Caixa"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Erro na leitura de dados!\nNão foi possível ler os caixas a aprovar."});
+    QCOMPARE(linhas(sessoes), 2);
+    QCOMPARE(celula(sessoes, 0, 0).toString(), QStringLiteral("Caio Caixa"));
+    QCOMPARE(linhas(tabela(t.get(), "tableView_entregadores")), 2);
+    QCOMPARE(textoDe(t.get(), "label_usuario"), QStringLiteral("Caio Caixa"));
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), QStringLiteral("Lista de 20:00, não atualizada."));
+
+    clicar(t.get(), "pushButton_atualizar");
+    QVERIFY(!aviso->isVisible());
+    QCOMPARE(linhas(sessoes), 2);
 }
 
 void TstQuadroPedidos::escolherSessao()
