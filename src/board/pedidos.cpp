@@ -207,12 +207,8 @@ void abrirPedidos(Login *login, Telegram::Bot *bot, QWidget *fechar)
     QString telegram;
     if ((gTipoUsuario & kGerente) == 0) {
         PassWord senha(0, kGerente);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(fechar, QStringLiteral("Admin"), QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, fechar, QStringLiteral("Admin")))
             return;
-        }
         idAprovador = senha.getIdUsuario();
         nome = senha.getNome();
         telegram = senha.getIdTelegram();
