@@ -40,6 +40,7 @@ Pedidos::Pedidos(Login *login, QWidget *parent)
     ui->setupUi(this);
     limparFlagsJanela(this);
     fechamentosDesatualizados.reset(new ListaDesatualizada(ui->label_desatualizada));
+    prestacaoDesatualizada.reset(new ListaDesatualizada(ui->label_prestacaoDesatualizada));
 
     aviso = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abrindo tela de Pedidos ...."),
                             QStringLiteral("Lendo arquivos, por favor aguarde..."),

@@ -218,8 +218,9 @@ private:
     // Marks the sessions and couriers of the last "Atualizar" that worked.
     std::unique_ptr<ListaDesatualizada> fechamentosDesatualizados;
 
-    // Cash closing history.
+    // Cash closing history; the mark of its last read that worked.
     QSqlQueryModel *modelPrestacao = nullptr;
+    std::unique_ptr<ListaDesatualizada> prestacaoDesatualizada;
     QString inicioPrestacao;
     qint64 inicioPrestacaoSegundos = 0;
 };
