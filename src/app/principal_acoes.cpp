@@ -18,15 +18,10 @@ void Principal::on_checkBox_auditoria_clicked()
 {
     // Every role, administrators included, confirms with a password.
     PassWord senha(0, 3);
-    senha.setModal(true);
-    senha.exec();
-    if (senha.isOk()) {
+    if (confirmarSenha(senha, this, QStringLiteral("Trocar Usuário"))) {
         gAuditoria = ui->checkBox_auditoria->isChecked();
         QueryUtility::GravarConfig(TagConfig::auditoriaAtiva,
                                    gAuditoria ? QStringLiteral("1") : QStringLiteral("0"));
-    } else {
-        QMessageBox::critical(this, QStringLiteral("Trocar Usuário"),
-                              QStringLiteral("Senha Incorreta"));
     }
     ui->checkBox_auditoria->setChecked(gAuditoria);
 }

@@ -135,13 +135,8 @@ void Principal::on_pushButton_vales_clicked()
     // ADMIN, GERENTE and CAIXA open it; anyone else needs one of them to confirm.
     if (!(gTipoUsuario & 7)) {
         PassWord senha(0, 7);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Digite sua senha"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Digite sua senha")))
             return;
-        }
     }
     abrirTela<Vales>({}, &login);
 }

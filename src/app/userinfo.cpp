@@ -173,7 +173,9 @@ void Userinfo::MontaTabela(QSqlQueryModel *model, QTableView *table, QSortFilter
         table->setItemDelegateForColumn(cData, new DateFormatDelegate(table));
         table->setItemDelegateForColumn(cTipo, new JobFunctionColumnDelegate(table));
     }
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns fitted to their contents; a list wider than the window scrolls
+    // rather than hiding its last columns ("Data", "Função").
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->resizeColumnsToContents();
 }
 

@@ -100,12 +100,8 @@ void Comanda::on_tableWidget_comanda_doubleClicked(const QModelIndex &index)
         return;
     if ((gTipoUsuario & 3) == 0 && lerConfigTexto(TagConfig::mesaComSenha) == QLatin1String("SIM")) {
         PassWord senha(0, 3);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Alterar itens na mesa")))
             return;
-        }
     }
 
     const bool mudou = editarItem(index.row());

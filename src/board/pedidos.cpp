@@ -12,6 +12,7 @@
 #include "data/queryutility_usuarios.h"
 #include "data/tiposimpressao.h"
 #include "widgets/janela.h"
+#include "widgets/listadesatualizada.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
@@ -38,6 +39,8 @@ Pedidos::Pedidos(Login *login, QWidget *parent)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
+    fechamentosDesatualizados.reset(new ListaDesatualizada(ui->label_desatualizada));
+    prestacaoDesatualizada.reset(new ListaDesatualizada(ui->label_prestacaoDesatualizada));
 
     aviso = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abrindo tela de Pedidos ...."),
                             QStringLiteral("Lendo arquivos, por favor aguarde..."),
@@ -205,12 +208,8 @@ void abrirPedidos(Login *login, Telegram::Bot *bot, QWidget *fechar)
     QString telegram;
     if ((gTipoUsuario & kGerente) == 0) {
         PassWord senha(0, kGerente);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(fechar, QStringLiteral("Admin"), QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, fechar, QStringLiteral("Admin")))
             return;
-        }
         idAprovador = senha.getIdUsuario();
         nome = senha.getNome();
         telegram = senha.getIdTelegram();

@@ -8,7 +8,9 @@
 #include <QModelIndex>
 #include <QString>
 #include <limits>
+#include <memory>
 
+class ListaDesatualizada;
 class Login;
 class QLabel;
 class QMessageBox;
@@ -138,7 +140,8 @@ private slots:
     void on_tableView_entregadores_clicked(const QModelIndex &index);
     void on_pushButton_assinatura_clicked();
 private:
-    void lerEntregadores();
+    // False when the couriers' fees could not be read (the list keeps its rows).
+    bool lerEntregadores();
     void formatarFechamentos(QTableView *view, const QString &tituloHorario);
     double lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate);
     void mostrarResultado(QLabel *label, double valor);
@@ -212,9 +215,12 @@ private:
     // the next session of the same cashier is not counted.
     qint64 fimFechamento = std::numeric_limits<qint32>::max();
     FigurasFechamento figuras;
+    // Marks the sessions and couriers of the last "Atualizar" that worked.
+    std::unique_ptr<ListaDesatualizada> fechamentosDesatualizados;
 
-    // Cash closing history.
+    // Cash closing history; the mark of its last read that worked.
     QSqlQueryModel *modelPrestacao = nullptr;
+    std::unique_ptr<ListaDesatualizada> prestacaoDesatualizada;
     QString inicioPrestacao;
     qint64 inicioPrestacaoSegundos = 0;
 };

@@ -199,13 +199,8 @@ void Pedidos::on_pushButton_cancela_clicked()
     int idResponsavel = gIdUsuario;
     if ((gTipoUsuario & kGerente) == 0) {
         PassWord senha(0, kGerente, this);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Cancelamento de pedido"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Cancelamento de pedido")))
             return;
-        }
         responsavel = senha.getUsuario();
         idResponsavel = senha.getIdUsuario();
     }

@@ -14,6 +14,7 @@
 #include "data/queryutility_pessoal.h"
 #include "messaging/telegrambot.h"
 #include "widgets/delegates.h"
+#include "widgets/listadesatualizada.h"
 #include "widgets/telas.h"
 
 #include <QMessageBox>
@@ -93,17 +94,30 @@ void Pedidos::formatarFechamentos(QTableView *view, const QString &tituloHorario
 
 void Pedidos::on_pushButton_atualizar_clicked()
 {
+    // A failed read keeps the lists and the chosen session as they were,
+    // marked as not current: old rows must not pass for the present.
+    if (!LerFechamentosCaixa(modelFechamentos, 0, 0)) {
+        fechamentosDesatualizados->falhou();
+        QMessageBox::critical(this, QStringLiteral("Fechamento de Caixa"),
+                              Conexao::textoErroLeitura(QStringLiteral("os caixas a aprovar")));
+        return;
+    }
     modelTransferencias->clear();
-
-    LerFechamentosCaixa(modelFechamentos, 0, 0);
     ui->tableView_fechamentodecaixa->setModel(modelFechamentos);
     formatarFechamentos(ui->tableView_fechamentodecaixa, QStringLiteral("Abertura"));
 
-    lerEntregadores();
+    const bool entregadores = lerEntregadores();
     LimparValores();
+    if (!entregadores) {
+        fechamentosDesatualizados->falhou();
+        QMessageBox::critical(this, QStringLiteral("Fechamento de Caixa"),
+                              Conexao::textoErroLeitura(QStringLiteral("as taxas dos entregadores")));
+        return;
+    }
+    fechamentosDesatualizados->lida();
 }
 
-void Pedidos::lerEntregadores()
+bool Pedidos::lerEntregadores()
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
@@ -112,7 +126,7 @@ void Pedidos::lerEntregadores()
         "where pedido.id_entrega>0 and pedido.horario>:inicio "
         "group by pedido.id_entrega, usuario.nome order by total asc"));
     query.bindValue(QStringLiteral(":inicio"), inicioDia(horaAbertura));
-    executarNoModelo(query, modelEntregadores, false, "LerEntregadores");
+    const bool lido = executarNoModelo(query, modelEntregadores, false, "LerEntregadores");
 
     modelEntregadores->setHeaderData(EntregadorNome, Qt::Horizontal, QStringLiteral("Entregador"));
     modelEntregadores->setHeaderData(EntregadorTotal, Qt::Horizontal, QStringLiteral("Total (R$)"));
@@ -121,6 +135,7 @@ void Pedidos::lerEntregadores()
     if (!ui->tableView_entregadores->itemDelegateForColumn(EntregadorTotal))
         ui->tableView_entregadores->setItemDelegateForColumn(
             EntregadorTotal, new NumberFormatDelegate(ui->tableView_entregadores));
+    return lido;
 }
 
 void Pedidos::LerTransfEntregadores(int id_entregador, int id_caixa, qlonglong horaAbertura)

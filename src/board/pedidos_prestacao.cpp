@@ -5,8 +5,11 @@
 #include "ui_pedidos.h"
 
 #include "cash/detalhesdiario.h"
+#include "data/conexao.h"
+#include "widgets/listadesatualizada.h"
 
 #include <QDateTime>
+#include <QMessageBox>
 #include <QSqlQueryModel>
 
 void Pedidos::on_calendarWidget_clicked(const QDate &date)
@@ -22,7 +25,14 @@ void Pedidos::on_calendarWidget_clicked(const QDate &date)
 
 void Pedidos::on_pushButton_atual_prestacao_clicked()
 {
-    LerFechamentosCaixa(modelPrestacao, 1, inicioPrestacaoSegundos);
+    // A failed read keeps the list it had, marked as not current.
+    if (!LerFechamentosCaixa(modelPrestacao, 1, inicioPrestacaoSegundos)) {
+        prestacaoDesatualizada->falhou();
+        QMessageBox::critical(this, QStringLiteral("Prestação de Contas"),
+                              Conexao::textoErroLeitura(QStringLiteral("os caixas aprovados")));
+        return;
+    }
+    prestacaoDesatualizada->lida();
     ui->tableView_caixasemanal->setModel(modelPrestacao);
     formatarFechamentos(ui->tableView_caixasemanal, QStringLiteral("Fechamento"));
 }

@@ -39,7 +39,9 @@ bool Caixa::senhaGerente(const QString &titulo, const QString &texto)
     senha.exec();
     if (senha.isOk())
         return true;
-    QMessageBox::critical(this, titulo, texto);
+    // "Cancelar" or the title bar's X: a quiet cancel.
+    if (senha.recusada())
+        QMessageBox::critical(this, titulo, texto);
     return false;
 }
 

@@ -207,7 +207,8 @@ void Cardapio::MostrarPreco()
     const QStringList titulos = {QString(), QStringLiteral("ID"), QStringLiteral("Item Menu"),
                                  QStringLiteral("Descrição"), QStringLiteral("Tipo"), QStringLiteral("Tamanho"),
                                  QStringLiteral("Preço"), QStringLiteral("Preço Online"), QStringLiteral("Promoção"),
-                                 QStringLiteral("Código de Barras"), QStringLiteral("Promoção\nLigada")};
+                                 QStringLiteral("Código de Barras"), QStringLiteral("Promoção\nLigada"),
+                                 QStringLiteral("Código iFood")};
     for (int c = 1; c < titulos.size(); ++c)
         modelPrecos->setHeaderData(c, Qt::Horizontal, titulos.at(c));
     proxyPrecos->setSourceModel(modelPrecos);

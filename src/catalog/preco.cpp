@@ -136,7 +136,8 @@ void Preco::AtualizarPrecos()
     LerPrecos();
     const QStringList titulos = {QString(), QString(), QString(), QString(), QStringLiteral("ID"),
                                  QStringLiteral("Item"), QStringLiteral("Tipo"), QStringLiteral("Tamanho"),
-                                 QStringLiteral("Preço (R$)"), QString(), QStringLiteral("Fracionado"),
+                                 QStringLiteral("Preço (R$)"), QStringLiteral("Descrição"),
+                                 QStringLiteral("Fracionado"),
                                  QStringLiteral("Validade"), QStringLiteral("iFood (R$)"),
                                  QStringLiteral("Promoção (R$)")};
     for (int c = 0; c < titulos.size(); ++c) {

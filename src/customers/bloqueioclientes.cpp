@@ -147,12 +147,8 @@ void BloqueioClientes::on_tableView_bloqueados_doubleClicked(const QModelIndex &
     const int idCliente = modelBloqueados->index(index.row(), 0).data().toInt();
     if (!(gTipoUsuario & 3)) {
         PassWord senha(0, 3);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Trocar Usuário"), QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Trocar Usuário")))
             return;
-        }
     }
     if (!confirmar(QStringLiteral("Apagar"), QStringLiteral("Confirma desbloquear cliente?")))
         return;

@@ -408,8 +408,18 @@ void Cliente::on_pushButton_calendario_clicked()
     calendario.setModal(true);
     calendario.setData(nasc);
     calendario.exec();
+    // Closed without a day picked: the birthday stays as it was.
+    if (!calendario.diaEscolhido())
+        return;
     nasc = int(calendario.getData());
-    ui->label_datanasc->setText(QDateTime::fromSecsSinceEpoch(nasc).toString(QStringLiteral("dd/MM")));
+    mostrarAniversario();
+}
+
+// 0 is no birthday: the label keeps its "dd/mm" placeholder.
+void Cliente::mostrarAniversario()
+{
+    ui->label_datanasc->setText(nasc != 0 ? QDateTime::fromSecsSinceEpoch(nasc).toString(QStringLiteral("dd/MM"))
+                                          : QStringLiteral("dd/mm"));
 }
 
 void Cliente::reject()

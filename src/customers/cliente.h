@@ -128,6 +128,8 @@ private:
     QString teclado(const QString &inicial);
     void mostrarTaxa();
     double taxaTotal() const;
+    // `nasc` as day and month on its label; "dd/mm" when there is none.
+    void mostrarAniversario();
 
     // cliente_busca.cpp
     void procuraClientes(const QString &texto);

@@ -370,7 +370,7 @@ void Cliente::AtualizaDados()
     ui->pushButton_cpf->setText(cpf);
     cpfCadastrado = cpf;
     nasc = r.value(8).toInt();
-    ui->label_datanasc->setText(QDateTime::fromSecsSinceEpoch(nasc).toString(QStringLiteral("dd/MM")));
+    mostrarAniversario();
 }
 
 void Cliente::on_tableView_endcadast_doubleClicked(const QModelIndex &index)

@@ -46,7 +46,8 @@ ResultadoGravacao gravarClienteEndereco(const DadosCliente &d)
     query.bindValue(QStringLiteral(":obs"), texto(d.obs));
     query.bindValue(QStringLiteral(":rg"), texto(d.rg));
     query.bindValue(QStringLiteral(":cpf"), texto(d.cpf));
-    query.bindValue(QStringLiteral(":nasc"), d.nasc);
+    // No birthday given: none stored (NULL), rather than a date of 1970.
+    query.bindValue(QStringLiteral(":nasc"), d.nasc != 0 ? QVariant(d.nasc) : QVariant(QVariant::Int));
     if (!query.exec()) {
         r.falhaCliente = true;
         r.erro = query.lastError().text();

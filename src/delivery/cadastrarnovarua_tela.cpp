@@ -394,13 +394,8 @@ void CadastrarNovaRua::on_pushButton_taxa_clicked()
 {
     if (!(gTipoUsuario & 3) && !taxaDigitada) {
         PassWord senha(0, 3, this);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Cadastrar Nova Rua/Bairro"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Cadastrar Nova Rua/Bairro")))
             return;
-        }
     }
     taxaDigitada = true;
     Keypad teclado(this);

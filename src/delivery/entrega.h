@@ -172,6 +172,9 @@ private:
     void lerTurnos();       // last step of IniciarTela
     void atualizaTela();
     bool checkShift();
+    // checkShift; with `avisar` false a shift 2 that is off is set up without
+    // a word (the screen's opening: nobody asked about shift 2).
+    bool conferirTurnos(bool avisar);
     void enTurno2(bool habilitar);
     void marcarTaxa(int posicao, const char *tipo);
 

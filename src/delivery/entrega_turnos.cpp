@@ -74,7 +74,7 @@ void Entrega::lerTurnos()
     // Shown first, then checked: with shift 2 off the check leaves its
     // buttons on "Taxa Normal", whatever kind is stored for them.
     atualizaTela();
-    checkShift();
+    conferirTurnos(false);
 }
 
 void Entrega::atualizaTela()
@@ -90,6 +90,11 @@ void Entrega::atualizaTela()
 // A shift never crosses midnight; shift 2, when on, comes after shift 1.
 bool Entrega::checkShift()
 {
+    return conferirTurnos(true);
+}
+
+bool Entrega::conferirTurnos(bool avisar)
+{
     if (!(inicioTurno1 < fimTurno1)) {
         QMessageBox::critical(this, QStringLiteral("Turno 1"), QStringLiteral("Erro na definição de Turno 1"));
         return false;
@@ -98,7 +103,9 @@ bool Entrega::checkShift()
         for (int p = 1; p < kPosicoes; p += 2)
             botaoTaxa(ui, p, false)->setChecked(true);
         enTurno2(false);
-        QMessageBox::information(this, QStringLiteral("Turno 2"), QStringLiteral("Turno 2 desabilitado!"));
+        if (avisar)
+            QMessageBox::information(this, QStringLiteral("Turno 2"),
+                                     QStringLiteral("Turno 2 desabilitado!"));
         return true;
     }
     if (inicioTurno2 < fimTurno1 || fimTurno2 < inicioTurno2) {

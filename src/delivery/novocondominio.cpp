@@ -388,12 +388,8 @@ void NovoCondominio::on_pushButton_editarcondominio_clicked()
     }
     if (!(gTipoUsuario & 3)) {
         PassWord senha(0, 3);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Alterar Taxa Extra"), QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Alterar Taxa Extra")))
             return;
-        }
     }
 
     Condominio cadastro;

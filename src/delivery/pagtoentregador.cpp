@@ -307,8 +307,9 @@ void PagtoEntregador::on_comboBox_impressoras_activated(const QString &)
         senha.exec();
         if (!senha.isOk()) {
             ui->comboBox_impressoras->setCurrentIndex(indiceImpressora);
-            QMessageBox::critical(this, QStringLiteral("Trocar Usuário"),
-                                  QStringLiteral("Senha Incorreta"));
+            if (senha.recusada())
+                QMessageBox::critical(this, QStringLiteral("Trocar Usuário"),
+                                      QStringLiteral("Senha Incorreta"));
             return;
         }
     }

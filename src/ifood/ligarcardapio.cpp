@@ -4,6 +4,7 @@
 #include "ui_ligarcardapio.h"
 
 #include "data/queryutility_cardapio.h"
+#include "widgets/tituloscardapio.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -138,6 +139,7 @@ void LigarCardapio::MostrarCardapio()
 void LigarCardapio::mostrarLista(QSqlQueryModel *modelo, QSortFilterProxyModel *filtro,
                                  QTableView *view)
 {
+    titulosCardapio(modelo);
     for (const auto &t : kTitulos)
         modelo->setHeaderData(t.coluna, Qt::Horizontal, QString::fromUtf8(t.titulo));
     filtro->setSourceModel(modelo);

@@ -14,6 +14,7 @@
 #include "orders/tabelaitem.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
+#include "widgets/tituloscardapio.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -140,6 +141,7 @@ void Confeccao::AtualizaCardapio(QSqlQueryModel *model, QTableView *tableView)
 {
     const QList<QPair<int, const char *>> titulos{
         {1, "Cod."}, {2, "Item"}, {3, "Descrição"}, {4, "Tipo"}, {5, "Preço"}, {8, "Tamanho"}};
+    titulosCardapio(model);
     for (const auto &t : titulos)
         model->setHeaderData(t.first, Qt::Horizontal, QString::fromUtf8(t.second));
     tableView->setModel(model);

@@ -6,6 +6,7 @@
 #include "orders/gravacaodevolucao.h"
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
+#include "widgets/tituloscardapio.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -79,6 +80,7 @@ void Devolucao::AtualizaCardapio()
     linhaSelecionada = -1;
     modelCardapio->clear();
     QueryUtility::LeCardapio(idMenu, textoBusca, tamanho, tipo, modelCardapio, 1, 100);
+    titulosCardapio(modelCardapio);
     modelCardapio->setHeaderData(1, Qt::Horizontal, QStringLiteral("Cod."));
     modelCardapio->setHeaderData(2, Qt::Horizontal, QStringLiteral("Item"));
     modelCardapio->setHeaderData(3, Qt::Horizontal, QStringLiteral("Descrição"));

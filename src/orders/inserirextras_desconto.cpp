@@ -26,12 +26,7 @@ bool InserirExtras::descontoPermitido()
     if ((gTipoUsuario & 3) != 0 || senhaDesconto.toInt() == 0)
         return true;
     PassWord senha(0, 3, this);
-    senha.setModal(true);
-    senha.exec();
-    if (senha.isOk())
-        return true;
-    QMessageBox::critical(this, QStringLiteral("Promoção"), QStringLiteral("Senha Incorreta"));
-    return false;
+    return confirmarSenha(senha, this, QStringLiteral("Promoção"));
 }
 
 void InserirExtras::mostrarPrecoDesconto(double preco)

@@ -55,12 +55,8 @@ void ShowOrder::on_pushButton_cancelar_clicked()
     QString nomeAdmin = gNomeUsuario;
     if (!(gTipoUsuario & 3)) {
         PassWord senha(0, 3, nullptr);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Cancelamento de pedido"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Cancelamento de pedido")))
             return;
-        }
         idAdmin = senha.getIdUsuario();
         nomeAdmin = senha.getNome();
     }

@@ -193,12 +193,7 @@ void FechamentoConta::umPagamento(double v, double troco, int modo, int idBandei
 bool FechamentoConta::pedirSenhaGerente(const QString &titulo)
 {
     PassWord senha(0, 3);
-    senha.setModal(true);
-    senha.exec();
-    if (senha.isOk())
-        return true;
-    QMessageBox::critical(this, titulo, QStringLiteral("Senha Incorreta"));
-    return false;
+    return confirmarSenha(senha, this, titulo);
 }
 
 void FechamentoConta::on_comboBox_impressoras_activated(const QString &)

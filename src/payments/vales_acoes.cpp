@@ -26,12 +26,7 @@ bool Vales::senhaGerente(const QString &titulo)
     if (gTipoUsuario & 3)
         return true;
     PassWord senha(0, 3);
-    senha.setModal(true);
-    senha.exec();
-    if (senha.isOk())
-        return true;
-    QMessageBox::critical(this, titulo, QStringLiteral("Senha Incorreta"));
-    return false;
+    return confirmarSenha(senha, this, titulo);
 }
 
 void Vales::on_comboBox_impressora_activated(int)

@@ -33,7 +33,8 @@ bool lerFechamentoCaixa(Login *login, int idFechamento, QSqlQueryModel *model);
 // shows no rows when the query failed.
 bool lerUltimosFechamentos(Login *login, int limite, QSqlQueryModel *model);
 // Units sold per category and size ("Categoria", "Tamanho", "Total") in the
-// session, smallest total first; the lines of every cashier count. Equal times
+// session, smallest total first; the lines of every cashier count, of sold
+// orders only (QueryUtility::condicaoPedidoVendido). Equal times
 // (a session not signed yet) count every line after the opening; otherwise the
 // lines between the session's own opening and closing. True when the query ran.
 bool lerVendasCategoria(Login *login, int idFechamento, qint64 abertura, qint64 fechamento,

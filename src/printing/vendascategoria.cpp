@@ -2,6 +2,7 @@
 
 #include "core/relogio.h"
 #include "data/leituramodelo.h"
+#include "data/queryutility_analise.h"
 #include "printing/comandosimpressora.h"
 #include "printing/filaimpressao.h"
 
@@ -14,23 +15,27 @@
 namespace {
 
 // Lines of every cashier sold in the session, by category and size. Order
-// lines are joined to the session by time; a session without lines gives no row.
+// lines are joined to the session by time; only lines of sold orders count
+// (a cancelled order, or one not yet accepted, is no sale); a session without
+// lines gives no row.
 QString sqlVendasCategoria(bool comFechamento)
 {
     return QStringLiteral(
                "select tipo.tipo as Categoria, tamanho.tamanho as Tamanho,"
                " sum(pedido_detalhe.qtde/pedido_detalhe.fracao) as Total from fechamentocaixa"
                " left join pedido_detalhe on pedido_detalhe.hora > fechamentocaixa.hor_abertura%1"
+               " left join pedido on pedido_detalhe.id_pedido=pedido.id_pedido"
                " left join cardapio on pedido_detalhe.id_cardapio=cardapio.id_cardapio"
                " left join preco on cardapio.id_preco=preco.id_preco"
                " left join item on preco.id_item=item.id_item"
                " left join tamanho on preco.id_tamanho=tamanho.id_tamanho"
                " left join tipo on item.id_tipo=tipo.id_tipo"
                " where fechamentocaixa.id_fechacaixa=:idfecha"
-               " and pedido_detalhe.id_pedidodetalhe is not null"
+               " and pedido_detalhe.id_pedidodetalhe is not null and %2"
                " group by tipo.tipo, tamanho.tamanho order by Total asc")
         .arg(comFechamento ? QStringLiteral(" and pedido_detalhe.hora < fechamentocaixa.horario")
-                           : QString());
+                           : QString(),
+             QueryUtility::condicaoPedidoVendido());
 }
 
 // Raw printers get the text as it stands; a page gets it escaped, line ends as breaks.

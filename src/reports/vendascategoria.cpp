@@ -9,6 +9,7 @@
 #include "printing/relatoriosimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "reports/registro.h"
+#include "widgets/listadesatualizada.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -18,6 +19,7 @@ VendasCategoria::VendasCategoria(QWidget *parent)
     : QDialog(parent), ui(new Ui::VendasCategoria)
 {
     ui->setupUi(this);
+    desatualizada.reset(new ListaDesatualizada(ui->label_desatualizada));
 }
 
 VendasCategoria::~VendasCategoria()
@@ -29,37 +31,58 @@ void VendasCategoria::setupData(Login *login, const QString &print)
 {
     impressora = print;
     conexao = login;
-    lerFechamento();
+    if (!modelCategorias)
+        modelCategorias = new QSqlQueryModel(this);
+    ui->tableView_totalcategoria->setModel(modelCategorias);
+    ui->label_data->clear();
+    ui->label_hora->clear();
+    const bool lido = lerFechamento();
     ui->tableView_fechamento->setModel(modelFechamentos);
     for (int c = 0; c < 3; ++c)
         ui->tableView_fechamento->setColumnHidden(c, true);
-    if (!modelCategorias)
-        modelCategorias = new QSqlQueryModel(this);
+    if (!lido) {
+        // An empty list would read as a store without cash sessions.
+        desatualizada->falhou();
+        avisarFalhaLeitura(QStringLiteral("as sessões de caixa"));
+        return;
+    }
     escolherSessao(0);
 }
 
-// The last 60 sessions, newest first.
+// The last 60 sessions, newest first. False when they could not be read.
 bool VendasCategoria::lerFechamento()
 {
     if (!modelFechamentos)
         modelFechamentos = new QSqlQueryModel(this);
-    lerUltimosFechamentos(conexao, 60, modelFechamentos);
-    return false;
+    return lerUltimosFechamentos(conexao, 60, modelFechamentos);
 }
 
 void VendasCategoria::escolherSessao(int linha)
 {
     const QSqlRecord r = linha < modelFechamentos->rowCount() ? modelFechamentos->record(linha)
                                                               : QSqlRecord();
-    idFechamento = r.value(0).toInt();
-    const qint64 abertura = r.value(1).toLongLong();
-    const qint64 fechamento = r.value(2).toLongLong();
+    const int id = r.value(0).toInt();
+    if (id != 0 && !lerVendasCategoria(conexao, id, r.value(1).toLongLong(),
+                                       r.value(2).toLongLong(), modelCategorias)) {
+        desatualizada->falhou();
+        avisarFalhaLeitura(QStringLiteral("as vendas por categoria"));
+        return;
+    }
+    if (id == 0)
+        modelCategorias->clear();
+    idFechamento = id;
     dataAbertura = r.value(3).toString();
     horaAbertura = r.value(4).toString();
     ui->label_data->setText(dataAbertura);
     ui->label_hora->setText(horaAbertura);
-    lerVendasCategoria(conexao, idFechamento, abertura, fechamento, modelCategorias);
-    ui->tableView_totalcategoria->setModel(modelCategorias);
+    desatualizada->lida();
+}
+
+void VendasCategoria::avisarFalhaLeitura(const QString &oque)
+{
+    qCWarning(lcRelatorios) << "Total por Categoria: leitura falhou:" << oque;
+    QMessageBox::critical(this, QStringLiteral("Total por Categoria"),
+                          Conexao::textoErroLeitura(oque));
 }
 
 void VendasCategoria::on_tableView_fechamento_doubleClicked(const QModelIndex &index)

@@ -5,6 +5,9 @@
 #include <QModelIndex>
 #include <QString>
 
+#include <memory>
+
+class ListaDesatualizada;
 class Login;
 class QSqlQueryModel;
 
@@ -33,9 +36,13 @@ private slots:
 
 private:
     // The session of this row of the list (none when the row is not there).
+    // A failed read keeps the figures and the labels of the session shown
+    // before, marked as not current, and says so.
     void escolherSessao(int linha);
+    void avisarFalhaLeitura(const QString &oque);
 
     Ui::VendasCategoria *ui;
+    std::unique_ptr<ListaDesatualizada> desatualizada;
     QSqlQueryModel *modelFechamentos = nullptr;
     QSqlQueryModel *modelCategorias = nullptr;
     QString dataAbertura, horaAbertura;

@@ -314,12 +314,8 @@ bool Venda::CancelarPedido(QSqlQueryModel *listapedido, QTableView *tabela)
     int idAdmin = gIdUsuario;
     if (!(gTipoUsuario & 3)) {
         PassWord senha(0, 3, this);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Cancelamento de pedido"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Cancelamento de pedido")))
             return false;
-        }
         nomeAdmin = senha.getNome();
         idAdmin = senha.getIdUsuario();
     }

@@ -63,13 +63,8 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
     QueryUtility::LerConfig(TagConfig::mesaComSenha, &comSenha);
     if (!(gTipoUsuario & (1 | 2)) && comSenha == QLatin1String("SIM")) {
         PassWord senha(0, 1 | 2, this);
-        senha.setModal(true);
-        senha.exec();
-        if (!senha.isOk()) {
-            QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                                  QStringLiteral("Senha Incorreta"));
+        if (!confirmarSenha(senha, this, QStringLiteral("Alterar itens na mesa")))
             return;
-        }
     }
     const int linha = index.row();
     auto celula = [this, linha](int coluna) { return modelItensMesa->index(linha, coluna).data(); };

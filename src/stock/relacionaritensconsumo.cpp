@@ -150,7 +150,8 @@ void RelacionarItensConsumo::AtualizarTabelaIngredientes(QSortFilterProxyModel *
     view->setModel(proxy);
     view->setSortingEnabled(true);
     total = double(qRound64(total * 100.0)) / 100.0;
-    ui->lcdNumber_custo->display(total);
-    ui->lcdNumber_venda->display(precoVenda);
-    ui->lcdNumber_lucro->display(margemReceita(precoVenda, total));
+    // Two decimals: a number with more than the boxes' digits would not show.
+    ui->lcdNumber_custo->display(QString::number(total, 'f', 2));
+    ui->lcdNumber_venda->display(QString::number(precoVenda, 'f', 2));
+    ui->lcdNumber_lucro->display(QString::number(margemReceita(precoVenda, total), 'f', 2));
 }

@@ -46,6 +46,7 @@ void Calendario::setIntervalo(const QDate &inicio, const QDate &fim)
 
 void Calendario::on_calendarWidget_clicked(QDate)
 {
+    escolhido = true;
     close();
 }
 

@@ -23,6 +23,8 @@ public:
     // Local start of day of the selected date, in epoch seconds.
     qint64 getData() const;
     QDate getDate() const;
+    // Whether a day was clicked (false when the window was closed without).
+    bool diaEscolhido() const { return escolhido; }
     QDate selectedDate() const { return getDate(); }
     void setDate(const QDate &data);
     void setIntervalo(const QDate &inicio, const QDate &fim);
@@ -32,6 +34,7 @@ private slots:
 
 private:
     Ui::Calendario *ui;
+    bool escolhido = false;
 };
 
 // Runs a Calendario preset to the date of `atual`; the day it shows counts

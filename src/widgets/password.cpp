@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "janela.h"
 #include "data/queryutility_usuarios.h"
+#include "widgets/retornoavanca.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -14,6 +15,7 @@ PassWord::PassWord(int, int mascara, QWidget *parent)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
+    RetornoAvanca::instalar(ui->comboBox_user, ui->lineEdit_pass);
 
     QueryUtility::LerUsuarios(mascara, modelo, 1);
     for (int row = 0; row < modelo->rowCount(); ++row) {
@@ -33,6 +35,7 @@ void PassWord::on_pushButton_ok_clicked()
 {
     const QString senha = ui->lineEdit_pass->text();
     const int id = ui->comboBox_user->currentData().toInt();   // 0 when the list is empty
+    respondida = true;
     ok = QueryUtility::ValidarSenha(id, senha);
     if (ok) {
         const QSqlRecord r = modelo->record(ui->comboBox_user->currentIndex());
@@ -73,14 +76,20 @@ bool verificarPermissao(const QList<int> &funcoes, int valor, QWidget *parent)
         return true;
 
     PassWord senha(valor, mascara);
+    if (!confirmarSenha(senha, parent, QStringLiteral("Trocar Usuário")))
+        return false;
+    // Notices meant for the logged user go to whoever authorised from now on.
+    gTelegramUsuario = senha.getIdTelegram();
+    return true;
+}
+
+bool confirmarSenha(PassWord &senha, QWidget *parent, const QString &titulo)
+{
     senha.setModal(true);
     senha.exec();
-    if (senha.isOk()) {
-        // Notices meant for the logged user go to whoever authorised from now on.
-        gTelegramUsuario = senha.getIdTelegram();
+    if (senha.isOk())
         return true;
-    }
-    QMessageBox::critical(parent, QStringLiteral("Trocar Usuário"),
-                          QStringLiteral("Senha Incorreta"), QMessageBox::Ok);
+    if (senha.recusada())
+        QMessageBox::critical(parent, titulo, QStringLiteral("Senha Incorreta"), QMessageBox::Ok);
     return false;
 }

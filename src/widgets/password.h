@@ -22,6 +22,9 @@ public:
     ~PassWord() override;
 
     bool isOk() const { return ok; }
+    // "Ok" was pressed and the password did not match (or nobody was there
+    // to pick); false after "Cancelar" or the title bar's X.
+    bool recusada() const { return respondida && !ok; }
     int getIdUsuario() const { return idUsuario; }
     int getTipo() const { return tipo; }
     QString getIdTelegram() const { return idTelegram; }
@@ -37,6 +40,7 @@ private:
     Ui::PassWord *ui;
     QSqlQueryModel *modelo;
     bool ok = false;
+    bool respondida = false;
     int idUsuario = 0;
     int tipo = 0;
     QString nome;
@@ -44,9 +48,15 @@ private:
     QString idTelegram;
 };
 
+// Runs `senha` modally; true on a right password. A wrong one is said over
+// `parent` in a critical box titled `titulo` ("Senha Incorreta"); "Cancelar"
+// or the title bar's X is a quiet cancel.
+bool confirmarSenha(PassWord &senha, QWidget *parent, const QString &titulo);
+
 // True when the logged user holds one of `funcoes`, or a user who holds one
 // confirms with their password (whose Telegram chat id then takes the place of
-// the logged user's). Otherwise shows "Senha Incorreta" over `parent`.
+// the logged user's). A wrong password shows "Senha Incorreta" over `parent`;
+// a cancel shows nothing.
 bool verificarPermissao(const QList<int> &funcoes, int valor, QWidget *parent);
 
 #endif

@@ -5,6 +5,7 @@
 #include "janela.h"
 #include "data/conexao.h"
 #include "data/queryutility_usuarios.h"
+#include "widgets/retornoavanca.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -28,6 +29,9 @@ SenhaUsuario::SenhaUsuario(QWidget *parent)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
+    // Return picks the role or the name; only the password's Return confirms.
+    RetornoAvanca::instalar(ui->comboBox_funcao, ui->comboBox_usuario);
+    RetornoAvanca::instalar(ui->comboBox_usuario, ui->lineEdit_senha);
 
     for (const Funcao &f : kFuncoes)
         adicionarFuncao(f.bit);

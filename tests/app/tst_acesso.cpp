@@ -666,9 +666,6 @@ void TstAcesso::telasDosBotoes()
     ModalDriver driver;
     QStringList visto;
     QPointer<QWidget> aberta;
-    // The delivery-area screen says at set-up that shift 2 is off.
-    if (tela == QLatin1String("Entrega"))
-        driver.responder(QMessageBox::Ok);
     driver.responderDialogo([&](QWidget *w) {
         aberta = w;
         visto << QString::fromLatin1(w->metaObject()->className())
@@ -810,7 +807,8 @@ void TstAcesso::valesPedeSenha()
     if (pedeSenha) {
         driver.responderDialogo([&](QWidget *w) {
             vistos << QString::fromLatin1(w->metaObject()->className());
-            static_cast<QDialog *>(w)->reject();
+            w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(QStringLiteral("errada"));
+            w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
         });
         driver.responder(QMessageBox::Ok);
     } else {
@@ -852,12 +850,16 @@ void TstAcesso::setoresDosItensPedeSupervisor()
 }
 
 // The table definitions are shared by every station: a cashier without a
-// supervisor's password does not open them.
+// supervisor's password does not open them; a wrong one is said, a password
+// box closed unanswered is a quiet cancel.
 void TstAcesso::definicoesMesasPedeSupervisor()
 {
     auto p = construir(4);
     ModalDriver driver;
-    driver.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    driver.responderDialogo([](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(QStringLiteral("errada"));
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+    });
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_defMesas")),
                       Qt::LeftButton);
@@ -865,6 +867,13 @@ void TstAcesso::definicoesMesasPedeSupervisor()
     QCOMPARE(driver.registros().size(), 2);
     QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
     QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+
+    ModalDriver fechada;
+    fechada.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("pushButton_defMesas")),
+                      Qt::LeftButton);
+    QVERIFY2(fechada.aguardar() && fechada.ok(), qPrintable(fechada.relatorio()));
+    QCOMPARE(fechada.registros().size(), 1);
 }
 
 QTEST_MAIN(TstAcesso)

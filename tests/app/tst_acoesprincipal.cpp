@@ -154,14 +154,17 @@ void TstAcoesPrincipal::auditoria()
     QCOMPARE(caixa->isChecked(), antes == QLatin1String("1"));
 
     const bool aceita = ligada != (antes == QLatin1String("1"));
+    // A cancelled password box says nothing; a wrong password is said.
+    const bool avisa = !aceita && !usuario.isEmpty();
     ModalDriver driver;
     driver.responderDialogo(::senha(usuario, senha, usuario.isEmpty()));
-    if (!aceita)
+    if (avisa)
         driver.responder(QMessageBox::Ok);
     caixa->click();
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
-    if (!aceita) {
+    QCOMPARE(driver.caixasDeMensagem(), avisa ? 1 : 0);
+    if (avisa) {
         QCOMPARE(driver.titulos().mid(1), QStringList{"Trocar Usuário"});
         // The first modal is the password dialog, which has no text.
         QCOMPARE(driver.textos().mid(1), QStringList{"Senha Incorreta"});

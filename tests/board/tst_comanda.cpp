@@ -308,10 +308,12 @@ void TstComanda::senha_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("pede");
-    QTest::newRow("caixa com SIM") << "SIM" << 4 << true;
-    QTest::newRow("admin com SIM") << "SIM" << 1 << false;
-    QTest::newRow("gerente e garçom com SIM") << "SIM" << 66 << false;
-    QTest::newRow("caixa com NAO") << "NAO" << 4 << false;
+    QTest::addColumn<bool>("errada");   // a wrong password typed, else the box closed
+    QTest::newRow("caixa com SIM, senha errada") << "SIM" << 4 << true << true;
+    QTest::newRow("caixa com SIM, senha fechada") << "SIM" << 4 << true << false;
+    QTest::newRow("admin com SIM") << "SIM" << 1 << false << false;
+    QTest::newRow("gerente e garçom com SIM") << "SIM" << 66 << false << false;
+    QTest::newRow("caixa com NAO") << "NAO" << 4 << false << false;
 }
 
 void TstComanda::senha()
@@ -319,6 +321,7 @@ void TstComanda::senha()
     QFETCH(QString, config);
     QFETCH(int, tipo);
     QFETCH(bool, pede);
+    QFETCH(bool, errada);
     QVERIFY(m_db->exec(QStringLiteral("insert into config (tag, valor) values (48, '%1')").arg(config)));
     gTipoUsuario = tipo;
     Comanda tela;
@@ -326,21 +329,29 @@ void TstComanda::senha()
     auto *grade = filho<QTableWidget>(&tela, "tableWidget_comanda");
     ModalDriver driver;
     QStringList vistos;
+    // A wrong password is said; a box closed without one is a quiet cancel.
     driver.responderDialogo([&](QWidget *w) {
         vistos << QString::fromLatin1(w->metaObject()->className());
-        if (pede)
+        if (errada) {
+            w->findChild<QLineEdit *>(QStringLiteral("lineEdit_pass"))->setText(QStringLiteral("errada"));
+            w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+        } else if (pede) {
             fechar(w);   // no password given
-        else
+        } else {
             alterar(2, QString())(w);
+        }
     });
-    if (pede)
+    if (errada)
         driver.responder(QMessageBox::Ok);
     emit grade->doubleClicked(grade->model()->index(0, 0));
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     if (pede) {
         QCOMPARE(vistos, QStringList{"PassWord"});
-        QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar itens na mesa"));
-        QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+        QCOMPARE(driver.caixasDeMensagem(), errada ? 1 : 0);
+        if (errada) {
+            QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar itens na mesa"));
+            QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
+        }
         QCOMPARE(linhas(), (QStringList{"1:1:sem cebola", "2:1:", "3:1:", "4:2:"}));
     } else {
         QCOMPARE(vistos, QStringList{"AlteraItem"});

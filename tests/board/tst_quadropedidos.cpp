@@ -107,6 +107,7 @@ private slots:
     void abrirComSenhaDeGerente();
 
     void atualizar();
+    void atualizarSemLeitura();
     void escolherSessao();
     void entregadorAntesDaSessao();
     void sessaoSeguinteNaoConta();
@@ -118,6 +119,7 @@ private slots:
     void resultadoTelegram();
 
     void historico();
+    void historicoSemLeitura();
     void historicoLimite();
     void detalheDaSessao();
 
@@ -475,6 +477,39 @@ void TstQuadroPedidos::atualizar()
              QStringLiteral("Total (R$)"));
 }
 
+// "Atualizar" when the sessions cannot be read: it says so, and the lists and
+// the chosen session stay as they were, marked with the time of their read.
+void TstQuadroPedidos::atualizarSemLeitura()
+{
+    auto t = abrir();
+    auto *aviso = filho<QLabel>(t.get(), "label_desatualizada");
+    clicar(t.get(), "pushButton_atualizar");
+    QVERIFY(!aviso->isVisible());
+    QTableView *sessoes = tabela(t.get(), "tableView_fechamentodecaixa");
+    clicar(sessoes, 0);
+    Relogio::fixar(kAgora.addSecs(15 * 60));
+
+    QVERIFY(m_db->exec("rename table fechamentocaixa to fechamentocaixa_fora"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(t.get(), "pushButton_atualizar");
+    QVERIFY(m_db->exec("rename table fechamentocaixa_fora to fechamentocaixa"));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Fechamento de Caixa"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Erro na leitura de dados!\nNão foi possível ler os caixas a aprovar."});
+    QCOMPARE(linhas(sessoes), 2);
+    QCOMPARE(celula(sessoes, 0, 0).toString(), QStringLiteral("Caio Caixa"));
+    QCOMPARE(linhas(tabela(t.get(), "tableView_entregadores")), 2);
+    QCOMPARE(textoDe(t.get(), "label_usuario"), QStringLiteral("Caio Caixa"));
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), QStringLiteral("Lista de 20:00, não atualizada."));
+
+    clicar(t.get(), "pushButton_atualizar");
+    QVERIFY(!aviso->isVisible());
+    QCOMPARE(linhas(sessoes), 2);
+}
+
 void TstQuadroPedidos::escolherSessao()
 {
     auto t = abrir();
@@ -804,6 +839,35 @@ void TstQuadroPedidos::historico()
     clicar(t.get(), "pushButton_atual_prestacao");
     QCOMPARE(linhas(historico), 4);
     QCOMPARE(celula(historico, 0, 8).toInt(), 1);
+}
+
+// "Atualizar" of "Prestação de Contas" when the sessions cannot be read: it
+// says so and keeps the list, marked with the time of its read.
+void TstQuadroPedidos::historicoSemLeitura()
+{
+    auto t = abrir();
+    QTableView *historico = tabela(t.get(), "tableView_caixasemanal");
+    QCOMPARE(linhas(historico), 2);
+    auto *aviso = filho<QLabel>(t.get(), "label_prestacaoDesatualizada");
+    QVERIFY(aviso->isHidden());
+    Relogio::fixar(kAgora.addSecs(5 * 60));
+
+    QVERIFY(m_db->exec("rename table fechamentocaixa to fechamentocaixa_fora"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicar(t.get(), "pushButton_atual_prestacao");
+    QVERIFY(m_db->exec("rename table fechamentocaixa_fora to fechamentocaixa"));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Prestação de Contas"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Erro na leitura de dados!\nNão foi possível ler os caixas aprovados."});
+    QCOMPARE(linhas(historico), 2);
+    QCOMPARE(celula(historico, 0, 8).toInt(), 5);
+    QVERIFY(!aviso->isHidden());
+    QCOMPARE(aviso->text(), QStringLiteral("Lista de 20:00, não atualizada."));
+
+    clicar(t.get(), "pushButton_atual_prestacao");
+    QVERIFY(aviso->isHidden());
 }
 
 void TstQuadroPedidos::historicoLimite()

@@ -13,6 +13,7 @@
 #include "support/usuariosfixture.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -137,6 +138,8 @@ private slots:
     void recusas();
     void falhasDesfazem();
     void atualizaClienteEEndereco();
+    void aniversario_data();
+    void aniversario();
     void apagarEnderecos();
     void entradaTelefone_data();
     void entradaTelefone();

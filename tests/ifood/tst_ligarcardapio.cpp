@@ -212,7 +212,7 @@ void TstLigarCardapio::abertura()
                 vistos << v->model()->headerData(c, Qt::Horizontal).toString();
         }
         QCOMPARE(vistos, (QStringList{"Código", "Nome", "Descrição", "Categoria", "Tamanho", "Menu",
-                                      "diasemana", "uuid"}));
+                                      "Dias da Semana", "Código iFood"}));
     }
     QComboBox *menu = filho<QComboBox>(&tela, "comboBox_menu");
     QStringList menus;

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -115,6 +117,17 @@ void TstDevolucao::listaPelaBusca()
     QVERIFY(lista->isColumnHidden(3));
     QVERIFY(!lista->isColumnHidden(8));
     QVERIFY(!lista->isColumnHidden(17));
+    // No column shown under a database name ("diasemana", "uuid", ...).
+    auto *campos = qobject_cast<QSqlQueryModel *>(lista->model());
+    QVERIFY(campos);
+    const QRegularExpression nomeDoBanco(QStringLiteral("^[a-z_]+$"));
+    for (int c = 0; c < campos->columnCount(); ++c) {
+        const QString titulo = campos->headerData(c, Qt::Horizontal).toString();
+        if (!lista->isColumnHidden(c))
+            QVERIFY2(!nomeDoBanco.match(titulo).hasMatch(), qPrintable(titulo));
+    }
+    QCOMPARE(campos->headerData(15, Qt::Horizontal).toString(), QStringLiteral("Dias da Semana"));
+    QCOMPARE(campos->headerData(16, Qt::Horizontal).toString(), QStringLiteral("Código iFood"));
 
     // The same text again does not reload.
     QSignalSpy recargas(lista->model(), &QAbstractItemModel::modelReset);

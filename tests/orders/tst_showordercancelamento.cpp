@@ -548,7 +548,8 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado_data()
     QTest::addColumn<int>("pagamentos");
     QTest::addColumn<QStringList>("mensagens");
     QTest::newRow("nenhum pagamento") << 1 << 16 << 0 << QStringList{};
-    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{"Senha Incorreta"};
+    // "Cancelar" in the password box: a quiet cancel.
+    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{};
     QTest::newRow("pedido cancelado") << 1 << 32 << 1 << QStringList{"Pedido já está cancelado!"};
 }
 

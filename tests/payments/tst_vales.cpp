@@ -150,7 +150,7 @@ void TstVales::valeAceitoComRecibo()
     gTipoUsuario = 4;
     vales(kCaio, {{em(2024, 3, 1), 400}, {em(2024, 3, 10), 200}});
     auto t = abrir();
-    QCOMPARE(t->windowTitle(), QStringLiteral("Vales de Colcaboradores"));
+    QCOMPARE(t->windowTitle(), QStringLiteral("Vales de Colaboradores"));
     escolher(*t, kCaio);
     QCOMPARE(filho<QLabel>(t.get(), "label_total")->text(), QStringLiteral("Vales: R$600.00"));
     QCOMPARE(filho<QPushButton>(t.get(), "pushButton_salario")->text(), QStringLiteral("R$900.00"));

@@ -96,10 +96,14 @@ void TstRelatoriosImpressao::initTestCase()
                        " (1,1,1,'101',50),(2,2,2,'201',6)"),
         QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values (1,1,1),(2,1,2)"),
         // Signed session: a pizza of two halves and three colas, by two cashiers;
-        // after its closing, three more halves and a cola.
+        // after its closing, three more halves and a cola. The colas of a
+        // cancelled order and of one not yet accepted are no sale.
+        QStringLiteral("insert into pedido (id_pedido, status) values"
+                       " (1,16),(2,16),(3,4),(4,1),(5,16),(6,32),(7,128)"),
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, id_usuario)"
                        " values (1,1,%1+10,1,2,5),(1,1,%1+10,1,2,5),(2,2,%1+20,2,1,5),(3,2,%1+30,1,1,6),"
-                       " (4,1,%2+10,1,2,5),(4,1,%2+10,1,2,5),(4,1,%2+10,1,2,5),(5,2,%2+20,1,1,5)")
+                       " (4,1,%2+10,1,2,5),(4,1,%2+10,1,2,5),(4,1,%2+10,1,2,5),(5,2,%2+20,1,1,5),"
+                       " (6,2,%1+40,5,1,5),(7,2,%2+30,7,1,5)")
             .arg(kAbertura).arg(kFechamento),
         QStringLiteral("insert into impressoras (nome_sistema, printer_name, hostname, path, fabricante)"
                        " values ('m6','m6','caixa1','COM9',6),('m3','m3','caixa1','COM9',3),"

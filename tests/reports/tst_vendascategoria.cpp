@@ -1,5 +1,6 @@
 // Sales by category of a cash session: the sessions list, the switch by
-// double click, and the report queued for the cashier's printer.
+// double click, the sold rule, a read that fails, and the report queued for
+// the cashier's printer.
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -57,6 +58,10 @@ private slots:
     void cleanup();
 
     void sessoes();
+    void soVendidos_data();
+    void soVendidos();
+    void sessoesNaoLidas();
+    void vendasNaoLidas();
     void semSessoes();
     void imprimir();
     void impressoraDesconhecida();
@@ -81,9 +86,16 @@ void TstVendasCategoria::initTestCase()
         "insert into preco (id_preco, id_item, id_tamanho, preco) values (1,1,1,50),(2,2,2,6)",
         "insert into cardapio (id_cardapio, id_menu, id_preco) values (1,1,1),(2,1,2)",
         // Day 1: a pizza and two colas; day 2: three colas and two halves.
+        "insert into pedido (id_pedido, status) values (1,16),(2,1)",
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao) values"
                        " (1,1,%1,1,1),(1,2,%1,2,1),(2,2,%2,3,1),(2,1,%2,1,2),(2,1,%2,1,2)")
             .arg(instante(1, 12)).arg(instante(2, 12)),
+        // Day 2 also: a cancelled order of four colas and one of five pizzas
+        // still waiting to be accepted.
+        "insert into pedido (id_pedido, status) values (3,32),(4,128)",
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao) values"
+                       " (3,2,%1,4,1),(4,1,%1,5,1)")
+            .arg(instante(2, 13)),
         "insert into impressoras (nome_sistema, printer_name, hostname, path, fabricante) values"
         " ('balcao','balcao','caixa1','COM9',6)"}));
 }
@@ -133,6 +145,91 @@ void TstVendasCategoria::sessoes()
     QMetaObject::invokeMethod(lista, "doubleClicked", Q_ARG(QModelIndex, lista->model()->index(1, 6)));
     QCOMPARE(rotulos(t.get()), QStringLiteral("01/03/2026 08:00:00"));
     QCOMPARE(categorias(t.get()), (QStringList{"Salgada|Grande|1", "Refri|Lata|2"}));
+}
+
+void TstVendasCategoria::soVendidos_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("colas");
+    QTest::newRow("ENTRADA") << 1 << 9;
+    QTest::newRow("FINALIZADO") << 16 << 9;
+    QTest::newRow("AGENDAMENTO") << 1024 << 9;
+    QTest::newRow("CANCELADO") << 32 << 3;
+    QTest::newRow("CANC. REQ.") << 8192 << 3;
+    QTest::newRow("CANC IFOOD") << 32384 << 3;
+    QTest::newRow("INTEGRAÇÂO") << 128 << 3;
+    QTest::newRow("INTEGR AGEND") << 4096 << 3;
+}
+
+// The lines of an order count as the cash totals and "Diários" count it:
+// only while it is sold. The order of six colas moves through the statuses;
+// the fixture's cancelled and waiting orders never count.
+void TstVendasCategoria::soVendidos()
+{
+    QFETCH(int, status);
+    QFETCH(int, colas);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status) values (5,%1)").arg(status),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao)"
+                       " values (5,2,%1,6,1)").arg(instante(2, 14))}));
+    auto t = abrir();
+    const QStringList esperado = {"Salgada|Grande|1", QStringLiteral("Refri|Lata|%1").arg(colas)};
+    const QStringList lido = categorias(t.get());
+    QVERIFY(m_db->exec(QStringList{"delete from pedido_detalhe where id_pedido=5",
+                                   "delete from pedido where id_pedido=5"}));
+    QCOMPARE(lido, esperado);
+}
+
+// The sessions cannot be read: the window says so and the empty list is
+// marked as never read, not shown as a store without sessions.
+void TstVendasCategoria::sessoesNaoLidas()
+{
+    QVERIFY(m_db->exec("rename table fechamentocaixa to fechamentocaixa_fora"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    std::unique_ptr<VendasCategoria> t(new VendasCategoria(nullptr));
+    t->setupData(nullptr, kImpressora);
+    QVERIFY(m_db->exec("rename table fechamentocaixa_fora to fechamentocaixa"));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Total por Categoria"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Erro na leitura de dados!\nNão foi possível ler as sessões de caixa."});
+    t->show();
+    auto *aviso = filho<QLabel>(t.get(), "label_desatualizada");
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), QStringLiteral("Lista não lida."));
+    QCOMPARE(rotulos(t.get()), QStringLiteral(" "));
+}
+
+// Another session's figures cannot be read: the window says so and keeps the
+// figures and labels it showed, marked with the time they were read; the next
+// read that works takes the mark away.
+void TstVendasCategoria::vendasNaoLidas()
+{
+    auto t = abrir();
+    auto *aviso = filho<QLabel>(t.get(), "label_desatualizada");
+    QVERIFY(!aviso->isVisible());
+    auto *lista = filho<QTableView>(t.get(), "tableView_fechamento");
+    Relogio::fixar(QDateTime(QDate(2026, 3, 3), QTime(10, 25)));
+
+    QVERIFY(m_db->exec("rename table pedido_detalhe to pedido_detalhe_fora"));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QMetaObject::invokeMethod(lista, "doubleClicked", Q_ARG(QModelIndex, lista->model()->index(1, 4)));
+    QVERIFY(m_db->exec("rename table pedido_detalhe_fora to pedido_detalhe"));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Total por Categoria"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Erro na leitura de dados!\nNão foi possível ler as vendas por categoria."});
+    QCOMPARE(rotulos(t.get()), QStringLiteral("02/03/2026 08:00:00"));
+    QCOMPARE(categorias(t.get()), (QStringList{"Salgada|Grande|1", "Refri|Lata|3"}));
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), QStringLiteral("Lista de 10:00, não atualizada."));
+
+    QMetaObject::invokeMethod(lista, "doubleClicked", Q_ARG(QModelIndex, lista->model()->index(1, 4)));
+    QCOMPARE(rotulos(t.get()), QStringLiteral("01/03/2026 08:00:00"));
+    QCOMPARE(categorias(t.get()), (QStringList{"Salgada|Grande|1", "Refri|Lata|2"}));
+    QVERIFY(!aviso->isVisible());
 }
 
 // No session: empty labels and list; "Imprimir" queues nothing.

@@ -6,6 +6,7 @@
 #include "sales/venda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 #include "support/vendateste.h"
 
@@ -742,26 +743,35 @@ void TstVenda::auditoriaAoFechar()
     gAuditoria = false;
 }
 
-// "Área de Entrega" runs the delivery-area screen for a manager; a cashier is
-// asked for a manager's password first and, refused, nothing opens.
+// "Área de Entrega" runs the delivery-area screen for a manager, which opens
+// without a box; a cashier is asked for a manager's password first: a wrong
+// one is said, a password box closed by its X is a quiet cancel, and nothing
+// opens.
 void TstVenda::areaDeEntrega()
 {
     auto v = abrir();
     auto *botao = filho<QPushButton>(v.get(), "pushButton_areaentrega");
 
     ModalDriver caixa;
-    caixa.responderDialogo([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    caixa.responderDialogo(digitarSenha(QString(), QStringLiteral("errada")));
     caixa.responder(QMessageBox::Ok);
     botao->click();
     QVERIFY2(caixa.aguardar() && caixa.ok(), qPrintable(caixa.relatorio()));
     QCOMPARE(caixa.registros().first().classe, QStringLiteral("PassWord"));
+    QCOMPARE(caixa.titulos().last(), QStringLiteral("Trocar Usuário"));
     QCOMPARE(caixa.textos().last(), QStringLiteral("Senha Incorreta"));
+
+    ModalDriver fechada;
+    fechada.responderDialogo([](QWidget *w) { w->close(); });
+    botao->click();
+    QVERIFY2(fechada.aguardar() && fechada.ok(), qPrintable(fechada.relatorio()));
+    QCOMPARE(fechada.registros().size(), 1);
+    QCOMPARE(fechada.registros().first().classe, QStringLiteral("PassWord"));
 
     gTipoUsuario = 2;
     ModalDriver gerente;
     QStringList visto;
     QPointer<QWidget> aberta;
-    gerente.responder(QMessageBox::Ok);   // "Turno 2 desabilitado!" at set-up
     gerente.responderDialogo([&](QWidget *w) {
         aberta = w;
         visto << QString::fromLatin1(w->metaObject()->className())

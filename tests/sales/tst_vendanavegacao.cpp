@@ -281,10 +281,10 @@ void TstVendaNavegacao::direitos()
     QStringList classes;
     if (!senha.isEmpty())
         driver.responderDialogo(digitarSenha(senha.section(':', 0, 0), senha.section(':', 1)));
-    // The delivery-area screen warns at set-up while its second shift is off.
-    const QStringList avisos = aberta == QLatin1String("Entrega")
-        ? QStringList{"Turno 2 desabilitado!"} : QStringList();
-    if (aberta.isEmpty() || !avisos.isEmpty())
+    // Screens open without a box (the delivery area says nothing of its
+    // second shift until asked).
+    const QStringList avisos;
+    if (aberta.isEmpty())
         driver.responder(QMessageBox::Ok);
     if (!aberta.isEmpty() && !pendente)
         driver.responderDialogo(registrarEFechar(&classes));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSharedPointer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -209,8 +210,15 @@ void TstRelacionarItensConsumo::quantidadeMudaTodosOsProdutos()
              QStringList{"0.500"});
     // The product shown is recomputed at once, the other on its pick.
     QCOMPARE(lcds(&t), QStringLiteral("10 12.5 25"));
+    // Thousands with cents fit in the boxes ("1234.50", "12245.00").
+    QList<QSharedPointer<QSignalSpy>> transbordos;
+    for (const char *nome : {"lcdNumber_custo", "lcdNumber_venda", "lcdNumber_lucro"})
+        transbordos << QSharedPointer<QSignalSpy>::create(filho<QLCDNumber>(&t, nome),
+                                                          &QLCDNumber::overflow);
     escolher(produtos, 0, 3);
     QCOMPARE(lcds(&t), QStringLiteral("10 1234.5 12245"));
+    for (const auto &spy : transbordos)
+        QCOMPARE(spy->count(), 0);
 }
 
 void TstRelacionarItensConsumo::primeiraQuantidade()

@@ -10,6 +10,7 @@
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHash>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -53,15 +56,22 @@ QStringList itens(const QComboBox *c)
 
 // Answers a PassWord dialog: picks `usuario` (when given), types `senha`, presses Ok;
 // or presses Cancelar when `cancelar`. Records the names it listed.
+// How a PassWord dialog is left: "Ok", "Cancelar" or the title bar's X.
+enum SaidaSenha { SaiOk, SaiCancelar, SaiX };
+
 std::function<void(QWidget *)> responderSenha(const QString &usuario, const QString &senha,
-                                              bool cancelar, QStringList *listados)
+                                              int saida, QStringList *listados)
 {
     return [=](QWidget *w) {
         auto *combo = w->findChild<QComboBox *>(QStringLiteral("comboBox_user"));
         if (listados && combo)
             *listados = itens(combo);
-        if (cancelar) {
+        if (saida == SaiCancelar) {
             QTest::mouseClick(botao(w, QStringLiteral("pushButton_cancelar")), Qt::LeftButton);
+            return;
+        }
+        if (saida == SaiX) {
+            w->close();
             return;
         }
         if (combo && !usuario.isEmpty())
@@ -102,6 +112,8 @@ private slots:
     void senhaUsuarioTroca_data();
     void senhaUsuarioTroca();
     void senhaUsuarioSetFuncoes();
+    void retornoNaoConfirma_data();
+    void retornoNaoConfirma();
 
     void calendarioData();
     void calendarioIntervalo();
@@ -356,26 +368,35 @@ void TstDialogos::verificarPermissao_data()
     QTest::addColumn<bool>("abrePassWord");
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
-    QTest::addColumn<bool>("cancelar");
+    QTest::addColumn<int>("saida");
     QTest::addColumn<bool>("permite");
+    QTest::addColumn<bool>("avisa");          // "Senha Incorreta" shown
     QTest::addColumn<QStringList>("listados");
     QTest::addColumn<QString>("telegram");    // gTelegramUsuario afterwards
 
     const QList<int> gerencia{1, 2};
     const QStringList gerentes{"ana", "bia", "eva", "fabio"};
     QTest::newRow("gerente logado passa direto")
-        << 2 << gerencia << false << "" << "" << false << true << QStringList() << "333";
+        << 2 << gerencia << false << "" << "" << int(SaiOk) << true << false << QStringList() << "333";
     QTest::newRow("caixa com senha certa de gerente")
-        << 4 << gerencia << true << "bia" << "gerente1" << false << true << gerentes << "222";
+        << 4 << gerencia << true << "bia" << "gerente1" << int(SaiOk) << true << false << gerentes
+        << "222";
     QTest::newRow("caixa com senha errada")
-        << 4 << gerencia << true << "bia" << "segredo" << false << false << gerentes << "333";
+        << 4 << gerencia << true << "bia" << "segredo" << int(SaiOk) << false << true << gerentes
+        << "333";
     QTest::newRow("gerente inativo não autoriza")
-        << 4 << QList<int>{2} << true << "davi" << "inativo" << false << false
+        << 4 << QList<int>{2} << true << "davi" << "inativo" << int(SaiOk) << false << true
         << QStringList{"bia"} << "333";
+    // Leaving the box is a quiet cancel, not a wrong password.
     QTest::newRow("cancelar")
-        << 4 << gerencia << true << "" << "" << true << false << gerentes << "333";
+        << 4 << gerencia << true << "" << "" << int(SaiCancelar) << false << false << gerentes
+        << "333";
+    QTest::newRow("fechar pelo X")
+        << 4 << gerencia << true << "bia" << "gerente1" << int(SaiX) << false << false << gerentes
+        << "333";
     QTest::newRow("lista vazia não lista ninguém")
-        << 4 << QList<int>() << true << "" << "" << false << false << QStringList() << "333";
+        << 4 << QList<int>() << true << "" << "" << int(SaiOk) << false << true << QStringList()
+        << "333";
 }
 
 void TstDialogos::verificarPermissao()
@@ -385,8 +406,9 @@ void TstDialogos::verificarPermissao()
     QFETCH(bool, abrePassWord);
     QFETCH(QString, usuario);
     QFETCH(QString, senha);
-    QFETCH(bool, cancelar);
+    QFETCH(int, saida);
     QFETCH(bool, permite);
+    QFETCH(bool, avisa);
     QFETCH(QStringList, listados);
     QFETCH(QString, telegram);
 
@@ -395,8 +417,8 @@ void TstDialogos::verificarPermissao()
     ModalDriver driver;
     QStringList vistos;
     if (abrePassWord)
-        driver.responderDialogo(responderSenha(usuario, senha, cancelar, &vistos));
-    if (!permite)
+        driver.responderDialogo(responderSenha(usuario, senha, saida, &vistos));
+    if (avisa)
         driver.responder(QMessageBox::Ok);
 
     QCOMPARE(::verificarPermissao(funcoes, 7, &tela), permite);
@@ -404,7 +426,8 @@ void TstDialogos::verificarPermissao()
     QCOMPARE(vistos, listados);
     if (abrePassWord)
         QCOMPARE(driver.registros().first().classe, QStringLiteral("PassWord"));
-    if (!permite) {
+    QCOMPARE(driver.caixasDeMensagem(), avisa ? 1 : 0);
+    if (avisa) {
         QCOMPARE(driver.titulos().last(), QStringLiteral("Trocar Usuário"));
         QCOMPARE(driver.textos().last(), QStringLiteral("Senha Incorreta"));
     }
@@ -529,6 +552,48 @@ void TstDialogos::senhaUsuarioSetFuncoes()
     auto *funcao = s.findChild<QComboBox *>(QStringLiteral("comboBox_funcao"));
     QCOMPARE(itens(funcao), (QStringList{"Caixa", "Garçom", "Admin"}));
     QCOMPARE(funcao->itemData(1).toInt(), 64);
+}
+
+void TstDialogos::retornoNaoConfirma_data()
+{
+    QTest::addColumn<QString>("dialogo");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("proximo");
+    QTest::newRow("Trocar Usuário, Função") << "SenhaUsuario" << "comboBox_funcao" << "comboBox_usuario";
+    QTest::newRow("Trocar Usuário, nome") << "SenhaUsuario" << "comboBox_usuario" << "lineEdit_senha";
+    QTest::newRow("senha de gerente, nome") << "PassWord" << "comboBox_user" << "lineEdit_pass";
+}
+
+// Return in a choice picks it and moves on: it does not press "Ok" (no
+// "Senha Incorreta", nobody logged in, the window stays).
+void TstDialogos::retornoNaoConfirma()
+{
+    QFETCH(QString, dialogo);
+    QFETCH(QString, combo);
+    QFETCH(QString, proximo);
+    std::unique_ptr<QDialog> d;
+    if (dialogo == QLatin1String("SenhaUsuario"))
+        d.reset(new SenhaUsuario);
+    else
+        d.reset(new PassWord(0, 3));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    auto *escolha = d->findChild<QComboBox *>(combo);
+    escolha->setFocus();
+    QTRY_VERIFY(escolha->hasFocus());
+
+    ModalDriver driver;
+    for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        escolha->setFocus();
+        QTest::keyClick(escolha, Qt::Key(tecla));
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
+    QVERIFY(d->isVisible());
+    QCOMPARE(QApplication::focusWidget(), d->findChild<QWidget *>(proximo));
+    QCOMPARE(gIdUsuario, 3);
+    if (auto *p = qobject_cast<PassWord *>(d.get()))
+        QVERIFY(!p->recusada());
 }
 
 // --- Calendario, LerString, DigitarValor -----------------------------------

@@ -129,6 +129,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -316,6 +317,7 @@ private slots:
     void textosInteiros_data();
     void textosInteiros();
     void tituloSenhaIncorreta();
+    void listaDeUsuariosInteira();
 
 private:
     // The window of `classe` as it opens, placed by the routine on a
@@ -439,6 +441,39 @@ void TstJanelas::tituloSenhaIncorreta()
     QCOMPARE(driver.registros().last().texto, QStringLiteral("Senha Incorreta"));
     QVERIFY2(largura >= larguraTitulo + 120,
              qPrintable(QStringLiteral("caixa %1, título %2").arg(largura).arg(larguraTitulo)));
+}
+
+// "Colaboradores" at 1366x768: every column of the user list can be seen,
+// "Data" and "Função" after "ID Telegram" included (by scrolling when the
+// list is wider than its box).
+void TstJanelas::listaDeUsuariosInteira()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "update usuario set nome='Maria Aparecida dos Santos Oliveira', fone='(11)9.8765-4321',"
+        " email='1234567890' where id_usuario=3")));
+    Userinfo janela;
+    janela.IniciarTela(m_login, nullptr);
+    ajustarJanelaNaTela(&janela, kArea);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    assentarLayouts();
+    auto *lista = janela.findChild<QTableView *>(QStringLiteral("tableView_ativo"));
+    QVERIFY(lista->model() && lista->model()->rowCount() > 0);
+    int largura = 0;
+    QStringList titulos;
+    for (int c = 0; c < lista->model()->columnCount(); ++c) {
+        if (lista->isColumnHidden(c))
+            continue;
+        largura += lista->columnWidth(c);
+        titulos << lista->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    QCOMPARE(titulos.mid(titulos.indexOf(QStringLiteral("ID Telegram"))),
+             (QStringList{"ID Telegram", "Data", "Função"}));
+    const bool cabe = largura <= lista->viewport()->width();
+    const bool rola = lista->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && lista->horizontalScrollBar()->maximum() > 0;
+    QVERIFY2(cabe || rola, qPrintable(QStringLiteral("colunas %1, lista %2")
+                                          .arg(largura).arg(lista->viewport()->width())));
 }
 
 QTEST_MAIN(TstJanelas)
