@@ -16,7 +16,15 @@ public:
 
 private:
     RetornoAvanca(QWidget *campo, QWidget *proximo);
+    // A combo's open list closes on the key's shortcut check, before the key
+    // itself is delivered: that key then goes to the dialog's focus widget.
+    // It is swallowed once, within the same pass of the event loop.
+    void engolirProximoRetorno();
+
+    QWidget *m_campo;
     QPointer<QWidget> m_proximo;
+    QObject *m_lista = nullptr;
+    bool m_engolindo = false;
 };
 
 #endif

@@ -594,6 +594,22 @@ void TstDialogos::retornoNaoConfirma()
     QCOMPARE(gIdUsuario, 3);
     if (auto *p = qobject_cast<PassWord *>(d.get()))
         QVERIFY(!p->recusada());
+    // The same with the list open, the key coming to the window as the
+    // system sends it: the list closes on the key's shortcut check, and the
+    // key itself then reaches the dialog's focus widget.
+    for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        escolha->setFocus();
+        escolha->showPopup();
+        QTRY_VERIFY(escolha->view()->isVisible());
+        QTest::keyClick(d->windowHandle(), Qt::Key(tecla));
+        QTRY_VERIFY(!escolha->view()->isVisible());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
+    QVERIFY(d->isVisible());
+    QCOMPARE(gIdUsuario, 3);
+    if (auto *p = qobject_cast<PassWord *>(d.get()))
+        QVERIFY(!p->recusada());
 }
 
 // --- Calendario, LerString, DigitarValor -----------------------------------
