@@ -360,8 +360,10 @@ void TstBancoFora::fechamentoSemLeitura()
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
         QCOMPARE(driver.titulos(), QStringList{"Pagamento de Conta"});
         QCOMPARE(driver.textos(),
-                 QStringList{kPerda + "\nNão foi possível ler as impressoras e as formas de "
-                                      "pagamento.\nA conta não foi fechada: nada foi gravado."});
+                 QStringList{kPerda + "\nNão foi possível ler as impressoras, as formas de "
+                                      "pagamento, a taxa de serviço da loja e as configurações "
+                                      "de desconto e cashback.\nA conta não foi fechada: nada "
+                                      "foi gravado."});
     }
     QCOMPARE(v->grade()->rowCount(), 1);
     QCOMPARE(v->cpf, QStringLiteral("12345678909"));

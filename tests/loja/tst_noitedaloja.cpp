@@ -571,9 +571,9 @@ void TstNoiteDaLoja::cupomCancelado()
 }
 
 // The device refuses the next coupon while a marketplace order and an online
-// order wait: the tick that fires while the refusal's message stands inside
-// the save's transaction imports nothing; the sale is kept without a coupon;
-// the next tick imports each order once.
+// order wait: the refusal's message stands after the save's transaction has
+// ended, so the tick that fires meanwhile runs as any other; the sale is kept
+// without a coupon; each order is imported once.
 void TstNoiteDaLoja::cupomRecusadoComTickEsperando()
 {
     ligarSat();
@@ -616,11 +616,9 @@ void TstNoiteDaLoja::cupomRecusadoComTickEsperando()
                                                 "Erro em EnviarDadosVenda", "Cupom Fiscal"}));
         QCOMPARE(troco, QStringLiteral("2.00"));
     }
-    QVERIFY(emTransacao);
-    QCOMPARE(eventosDentro, eventosAntes);
-    QCOMPARE(abertosDentro, abertosAntes);
-    QVERIFY(gVerificarPedidos);
-    QCOMPARE(m_db->contar("pedido", "correlationid in ('mk-3', '9002')"), 0);
+    QVERIFY(!emTransacao);
+    QCOMPARE(eventosDentro, eventosAntes + 1);
+    QCOMPARE(abertosDentro, abertosAntes + 1);
     // The sale is kept, with no coupon: it stays to be issued later.
     QCOMPARE(m_db->contar("pedido", "id_mesa=0 and coalesce(correlationid, '')='' and total=48"), vendasAntes + 1);
     const int recusada = m_db->valor("select max(id_pedido) from pedido where id_mesa=0 and"
