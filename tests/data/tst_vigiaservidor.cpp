@@ -93,6 +93,7 @@ private slots:
     void socketLiberadoIntocado();
     void servidorBloqueiaEstacao();
     void servidorParadoNaoContaErros();
+    void entradaSemRespostaNaReabertura();
 
 private:
     int contar(const QString &condicao);
@@ -498,4 +499,27 @@ void TstVigiaServidor::servidorParadoNaoContaErros()
 }
 
 QTEST_MAIN(TstVigiaServidor)
+// A reopen whose sign-in gets no answer (the server gave up on it while the
+// link was out, and its close was lost) gives up within the connect limit,
+// which bounds the whole handshake, instead of holding the window's thread;
+// the connection opened next waits for a slow statement as any other.
+void TstVigiaServidor::entradaSemRespostaNaReabertura()
+{
+    m_rele->religar();   // the station's connection is reset
+    m_rele->calarAposSaudacao(true);
+    QElapsedTimer relogio;
+    relogio.start();
+    QSqlQuery q;
+    QVERIFY(!q.exec(QStringLiteral("select 1")));
+    QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+    // The link back: the server's close of what it gave up on arrives.
+    m_rele->calarAposSaudacao(false);
+    m_rele->religar();
+    QSqlError erro;
+    qint64 ms = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery().exec(QStringLiteral("select 1")), kVoltaMs);
+    QVERIFY2(executar(QStringLiteral("select sleep(4)"), &erro, &ms), qPrintable(erro.text()));
+    QVERIFY(ms >= 3900);
+}
+
 #include "tst_vigiaservidor.moc"

@@ -49,6 +49,8 @@ public slots:
 
     void cortarAntes(const QByteArray &texto) { m_corte = texto; }
 
+    void calarAposSaudacao(bool calar) { m_calarAposSaudacao = calar; }
+
     void tirarCabo() { m_cabo = false; }
 
     void reporCabo()
@@ -167,6 +169,7 @@ private:
         m_destinos.insert(para);
         connect(para, &QObject::destroyed, this, [this, para] {
             m_destinos.remove(para);
+            m_saudados.remove(para);
             m_respostasRetidas.remove(para);
         });
         connect(de, &QTcpSocket::readyRead, para, [this, de, para, resposta] {
@@ -177,6 +180,10 @@ private:
                 m_retidos[para].append(dados);
                 return;
             }
+            if (resposta && m_calarAposSaudacao && m_saudados.contains(para))
+                return;
+            if (resposta)
+                m_saudados.insert(para);
             if (resposta && (m_segurando || m_respostasRetidas.contains(para))) {
                 m_respostasRetidas[para].append(dados);
                 return;
@@ -238,6 +245,8 @@ private:
     QHash<QObject *, QByteArray> m_respostasRetidas;   // answers held, by station's side
     QSet<QObject *> m_destinos;
     QByteArray m_corte;
+    bool m_calarAposSaudacao = false;
+    QSet<QObject *> m_saudados;   // station sides that got the server's greeting
 };
 
 ReleServidor::ReleServidor(const QString &host, int porta)
@@ -301,6 +310,12 @@ void ReleServidor::cortarAntes(const QByteArray &texto)
 {
     QMetaObject::invokeMethod(m_trabalho, "cortarAntes", Qt::BlockingQueuedConnection,
                               Q_ARG(QByteArray, texto));
+}
+
+void ReleServidor::calarAposSaudacao(bool calar)
+{
+    QMetaObject::invokeMethod(m_trabalho, "calarAposSaudacao", Qt::BlockingQueuedConnection,
+                              Q_ARG(bool, calar));
 }
 
 int ReleServidor::cortes() const

@@ -42,6 +42,10 @@ public:
     void religar();
     void segurarRespostas(int ms);
     void cortarAntes(const QByteArray &texto);
+    // On: the server's greeting still reaches a new connection, nothing of
+    // the server after it (a server that gave up on the sign-in, its close
+    // lost on the way).
+    void calarAposSaudacao(bool calar);
     // Connections cut by cortarAntes so far.
     int cortes() const;
     // Connections taken so far (relayed or swallowed).
