@@ -213,9 +213,11 @@ int preparar()
         "delete from config where tag=3",
         "insert into config (tag, valor) values (3, '/nao/usada')",
         "delete from caixa", "delete from fechamentocaixa",
-        QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, %1, 100)").arg(agora),
+        // A cashier per station (the cart is the user's): 3 on caixa-1, 6 on caixa-2.
+        QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, %1, 100),"
+                       " (6, %1, 100)").arg(agora),
         QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura)"
-                       " values (3, %1, %1, 100)").arg(agora - 60)};
+                       " values (3, %1, %1, 100), (6, %1, %1, 100)").arg(agora - 60)};
     QStringList rotas;
     for (int n = 1; n <= 2; ++n) {
         for (int botao : {1, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 23})
@@ -257,8 +259,10 @@ int estacao(bool vende, const QStringList &a)
     }
     lojaPadrao();
     gHostName = host;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
+    // The cart belongs to the user: each station has a cashier of its own.
+    const int usuario = host.endsWith(QLatin1Char('2')) ? 6 : 3;
+    gIdUsuario = usuario;
+    gUsername = usuario == 3 ? QStringLiteral("caio") : QStringLiteral("caua");
     gTipoUsuario = 4;
     gModoSpooler = 0;
     // The counter receipt, then a kitchen ticket per preparation sector.
@@ -291,17 +295,39 @@ int estacao(bool vende, const QStringList &a)
     }
 
     int gravadas = 0;
-    for (int tentativa = 1; gravadas < quantos && tentativa <= 3 * quantos; ++tentativa) {
+    QElapsedTimer duracao;
+    duracao.start();
+    const qint64 limiteMs = qEnvironmentVariableIntValue("ENSAIO_LIMITE_S") > 0
+                                ? qEnvironmentVariableIntValue("ENSAIO_LIMITE_S") * 1000LL
+                                : 600000;
+    for (int tentativa = 1; gravadas < quantos && duracao.elapsed() < limiteMs; ++tentativa) {
         // The cart line as the item chooser writes it, once per sale: a sale
         // not saved keeps its cart and is rung again.
         if (v->grade()->rowCount() == 0) {
             QElapsedTimer espera;
             espera.start();
-            while (!executar(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde, obs,"
-                                            " hora, preco, hostname, vendafrac) values (3, 5, 2,"
-                                            " '', %1, 6, '%2', 1)")
-                                 .arg(QDateTime::currentSecsSinceEpoch())
-                                 .arg(host))) {
+            // An insert whose answer was lost may be there: it is read
+            // before it is written again.
+            auto noCarrinho = [&host]() {
+                QSqlQuery q;
+                if (!q.exec(QStringLiteral("select count(*) from cart where hostname='%1'").arg(host))
+                    || !q.next())
+                    return -1;
+                return q.value(0).toInt();
+            };
+            auto inserir = [&, usuario]() {
+                const int n = noCarrinho();
+                if (n != 0)
+                    return n > 0;
+                executar(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde, obs,"
+                                        " hora, preco, hostname, vendafrac) values (%3, 5, 2,"
+                                        " '', %1, 6, '%2', 1)")
+                             .arg(QDateTime::currentSecsSinceEpoch())
+                             .arg(host)
+                             .arg(usuario));
+                return noCarrinho() > 0;
+            };
+            while (!inserir()) {
                 if (espera.elapsed() > 600000) {
                     log.linha(QStringLiteral("ERRO carrinho sem servidor por 600 s"));
                     return 2;
@@ -356,7 +382,7 @@ int estacao(bool vende, const QStringList &a)
                       .arg(relogio.elapsed())
                       .arg(pausas.trecho())
                       .arg(tudo));
-        QTest::qWait(300);
+        QTest::qWait(carrinhoVazio ? 300 : 1000);
     }
     // The device's side: every call the stand-in took (the emitted coupons and
     // the cancellations), long arguments cut.
