@@ -277,6 +277,11 @@ int estacao(bool vende, const QStringList &a)
     v->show();
     gDirCupons = pasta + QStringLiteral("/cupons");
     log.linha(QStringLiteral("INICIO %1 sat=%2 cupons=%3").arg(host).arg(gSatAtivo).arg(gDirCupons));
+    // Where the stand-in logs its calls: a script may watch it (cortar_no_cupom.sh).
+    QFile registro(pasta + QStringLiteral("/registro_sat"));
+    if (registro.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        registro.write(qgetenv("PDV_SAT_REGISTRO"));
+    registro.close();
     MedidorPausas pausas(&log);
     v->timer.stop();
     // The station's print queue every 2 s on the window's thread, as on a

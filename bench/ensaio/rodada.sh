@@ -6,6 +6,8 @@
 #   rodada.sh SAIDA BANCO VENDAS MODO
 # MODO: oscilar3 (3 s out / 3 s in x6, both links), oscilar6 (6 s out / 0.8 s
 #       in x8), oscilar (both in turn), nada (no disturbance),
+#       livre (FORA s out / DENTRO s in, VEZES times),
+#       cupom (each link cut for FORA s right after every CADA-th coupon, VEZES times),
 #       lock (est1 idle, est2 sells, LOCK TABLES pedido WRITE held 40 s),
 #       sigstop (server stopped SEGUNDOS=${PARADO:-90} s, then continued).
 saida="$1"; banco="$2"; vendas="$3"; modo="$4"
@@ -29,6 +31,14 @@ oscilar3)
     ;;
 oscilar6)
     "$aqui/oscilar.sh" "1 2" 6 0.8 8 >>"$saida/perturbacao.log"
+    ;;
+cupom)
+    "$aqui/cortar_no_cupom.sh" 1 "$saida/est1" "${FORA:-8}" "${CADA:-2}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+    "$aqui/cortar_no_cupom.sh" 2 "$saida/est2" "${FORA:-8}" "${CADA:-3}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+    wait
+    ;;
+livre)
+    "$aqui/oscilar.sh" "1 2" "${FORA:-2.3}" "${DENTRO:-1.7}" "${VEZES:-20}" >>"$saida/perturbacao.log"
     ;;
 oscilar)
     "$aqui/oscilar.sh" "1 2" 3 3 6 >>"$saida/perturbacao.log"
