@@ -155,7 +155,8 @@ TestDatabase::~TestDatabase()
     Conexao::fecharPadrao();
     {
         QSqlDatabase admin = QSqlDatabase::database(conexaoAdmin(m_nome), false);
-        if (admin.isOpen()) {
+        // PDV_TEST_DB_MANTER=1 keeps the database (a trial's store made by the fixture).
+        if (admin.isOpen() && qgetenv("PDV_TEST_DB_MANTER") != "1") {
             QSqlQuery q(admin);
             q.exec(QStringLiteral("drop database if exists `%1`").arg(m_nome));
             admin.close();

@@ -1,0 +1,37 @@
+#!/bin/bash
+# What the server and the stations' folders hold after the runs.
+#   conferir.sh BANCO SAIDA...
+banco="$1"; shift
+PASTA="${PASTA:-/tmp/ensaio_db}"
+sql() { mariadb --no-defaults --socket="$PASTA/mysqld.sock" -uroot "$banco" -e "$1"; }
+echo "== pedidos por estação (gravacao_venda) e pagamentos"
+sql "select g.estacao, count(*) tentativas_gravadas, count(distinct g.id_pedido) pedidos, sum(p.id_pedido is null) sem_pedido from gravacao_venda g left join pedido p on p.id_pedido=g.id_pedido group by g.estacao"
+echo "== pedidos sem linha de gravação / mais de uma gravação por pedido"
+sql "select count(*) pedidos_sem_gravacao from pedido p where p.status<>0 and p.total>0 and not exists (select 1 from gravacao_venda g where g.id_pedido=p.id_pedido)"
+sql "select id_pedido, count(*) from gravacao_venda group by id_pedido having count(*)>1"
+echo "== pedidos: total, status; formapagto"
+sql "select status, count(*), sum(total) from pedido group by status"
+sql "select count(*) formapagto, sum(valor) from formapagto"
+sql "select count(*) pedidos_sem_pagto from pedido p where p.total>0 and not exists (select 1 from formapagto f where f.id_pedido=p.id_pedido)"
+sql "select id_pedido, count(*) from formapagto group by id_pedido having count(*)>1"
+echo "== cupons (sat_venda): por pedido, válidos sem pedido"
+sql "select status, count(*), count(distinct pedido) from sat_venda group by status"
+sql "select pedido, count(*) from sat_venda where status=1 group by pedido having count(*)>1"
+sql "select count(*) validos_sem_pedido from sat_venda s where s.status=1 and not exists (select 1 from pedido p where p.id_pedido=s.pedido)"
+sql "select count(*) pedidos_sem_cupom from pedido p where p.total>0 and not exists (select 1 from sat_venda s where s.pedido=p.id_pedido and s.status=1)"
+echo "== fila de impressão"
+sql "select tipo, count(*), count(distinct pedido), sum(c>1) from (select tipo, pedido, count(*) c from fila_impressao group by tipo, pedido) x group by tipo"
+echo "== carrinho restante"
+sql "select hostname, count(*) from cart group by hostname"
+for s in "$@"; do
+    for e in est1 est2; do
+        d="$s/$e"; [ -d "$d" ] || continue
+        echo "== $d"
+        grep -c "VENDA" "$d/estacao.log" | sed 's/^/tentativas /'
+        grep -o "VENDA [0-9]* [a-z>-]*" "$d/estacao.log" | awk '{print $3}' | sort | uniq -c
+        grep -c "^.* SAT EnviarDadosVenda" "$d/estacao.log" | sed 's/^/SAT emitidos /'
+        grep -c "^.* SAT CancelarUltimaVenda" "$d/estacao.log" | sed 's/^/SAT cancelados /'
+        ls "$d/cupons" | sed 's/[0-9].*//' | sort | uniq -c
+        grep "FIM" "$d/estacao.log"
+    done
+done
