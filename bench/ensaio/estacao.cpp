@@ -46,6 +46,10 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +87,7 @@ public:
     {
         m_tique.setInterval(50);
         QObject::connect(&m_tique, &QTimer::timeout, [this] {
+            m_ultimoTique.store(QDateTime::currentMSecsSinceEpoch());
             const qint64 passo = m_passo.restart();
             m_maior = qMax(m_maior, passo);
             m_maiorTrecho = qMax(m_maiorTrecho, passo);
@@ -91,6 +96,28 @@ public:
         });
         m_passo.start();
         m_tique.start();
+        m_ultimoTique.store(QDateTime::currentMSecsSinceEpoch());
+        // A window's thread that stops for 15 s: every thread's stack, once,
+        // beside the log (gdb attached from a thread of its own).
+        m_vigia = std::thread([this] {
+            while (!m_fim.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                const qint64 parado = QDateTime::currentMSecsSinceEpoch() - m_ultimoTique.load();
+                if (parado > 15000 && !m_despejado) {
+                    m_despejado = true;
+                    const QString cmd = QStringLiteral("gdb -p %1 -batch -ex 'thread apply all bt' "
+                                                       "> pilhas.txt 2>&1")
+                                            .arg(::getpid());
+                    std::fprintf(stderr, "janela parada %lld ms: pilhas em pilhas.txt\n", parado);
+                    std::system(cmd.toLocal8Bit().constData());
+                }
+            }
+        });
+    }
+    ~MedidorPausas()
+    {
+        m_fim.store(true);
+        m_vigia.join();
     }
     qint64 maior() const { return m_maior; }
     // The largest gap since the previous call.
@@ -106,6 +133,10 @@ private:
     QTimer m_tique;
     QElapsedTimer m_passo;
     qint64 m_maior = 0, m_maiorTrecho = 0;
+    std::atomic<qint64> m_ultimoTique{0};
+    std::atomic<bool> m_fim{false};
+    bool m_despejado = false;
+    std::thread m_vigia;
 };
 
 // Answers every modal: a message box with Ok (else Yes, else its default or
