@@ -116,8 +116,14 @@ bool preparar(ContextoTicket &c, const QSqlRecord &job)
     default:
         return false;
     }
-    while (c.itens.canFetchMore())
+    // A statement whose connection was lost in the middle of its rows may go
+    // on offering more without giving any: the print timer must not spin on it.
+    while (c.itens.canFetchMore()) {
+        const int antes = c.itens.rowCount();
         c.itens.fetchMore();
+        if (c.itens.rowCount() == antes)
+            break;
+    }
     if (c.itens.rowCount() == 0)
         return false;
     c.linhas = lerLinhasTicket(c.itens);
