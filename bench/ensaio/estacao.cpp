@@ -14,6 +14,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "payments/fechamentoconta.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/estacaologada.h"
@@ -35,11 +36,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QCheckBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
@@ -47,6 +51,7 @@
 
 #include <cstdio>
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -151,8 +156,29 @@ public:
         m_timer.start();
     }
     QStringList textos;
+    // The bill-closing dialog is a table's: once its bill was refused (the
+    // dialog idle again, nothing over it), the cashier closes it.
+    bool mesa = false;
 
 private:
+    void desistirSeParado(FechamentoConta *f, QPushButton *fechar)
+    {
+        if (!f)
+            return;
+        auto *vigia = new QTimer(f);
+        auto parado = std::make_shared<int>(0);
+        QObject::connect(vigia, &QTimer::timeout, f, [this, f, fechar, parado] {
+            const bool ocioso = f->isVisible() && !f->getContaFechada()
+                                && QApplication::activeModalWidget() == f && fechar->isEnabled();
+            *parado = ocioso ? *parado + 1 : 0;
+            if (*parado >= 4) {
+                m_log->linha(QStringLiteral("FECHAMENTO desistido"));
+                f->reject();
+            }
+        });
+        vigia->start(500);
+    }
+
     void verificar()
     {
         QWidget *w = QApplication::activeModalWidget();
@@ -170,9 +196,15 @@ private:
             QTimer::singleShot(0, w, [this, w, fechar] {
                 auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
                 LojaTeste::ativar(modos, modos->findData(1));
+                // A table's bill opens without the coupon: the cashier ticks it.
+                auto *cupom = w->findChild<QCheckBox *>("checkBox_imprimircupom");
+                if (cupom && cupom->isEnabled() && !cupom->isChecked())
+                    cupom->click();
                 auto *total = w->findChild<QLabel *>("label_total");
                 m_log->linha(QStringLiteral("FECHAMENTO total %1").arg(total ? total->text() : QString()));
                 QTest::mouseClick(fechar, Qt::LeftButton);
+                if (mesa)
+                    desistirSeParado(qobject_cast<FechamentoConta *>(w), fechar);
             });
             return;
         }
@@ -268,6 +300,81 @@ int preparar()
     return 0;
 }
 
+// A table's order of 12.00, opened as the waiters' terminal leaves it, once
+// per marker: an open whose commit's answer was lost is looked up before it is
+// made again. The order's id, 0 when not open (-1: the server did not answer).
+int abrirMesa(const QString &marca, int numMesa)
+{
+    auto achar = [&marca]() {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select id_pedido from pedido where obsfinal=:m"));
+        q.bindValue(QStringLiteral(":m"), marca);
+        if (!q.exec())
+            return -1;
+        return q.next() ? q.value(0).toInt() : 0;
+    };
+    const int ja = achar();
+    if (ja != 0)
+        return ja;
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return -1;
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
+    QSqlQuery m;
+    m.prepare(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (:n, :a, 2)"));
+    m.bindValue(QStringLiteral(":n"), numMesa);
+    m.bindValue(QStringLiteral(":a"), agora);
+    bool ok = m.exec();
+    const int idMesa = ok ? m.lastInsertId().toInt() : 0;
+    QSqlQuery p;
+    p.prepare(QStringLiteral("insert into pedido (total, status, pagamento, id_mesa, obsfinal, horario)"
+                             " values (12.00, 1, 1, :mesa, :m, :h)"));
+    p.bindValue(QStringLiteral(":mesa"), idMesa);
+    p.bindValue(QStringLiteral(":m"), marca);
+    p.bindValue(QStringLiteral(":h"), agora);
+    ok = ok && p.exec();
+    const int id = ok ? p.lastInsertId().toInt() : 0;
+    QSqlQuery d;
+    d.prepare(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco,"
+                             " fracao) values (:id, 5, :h, 2, 6.00, 1)"));
+    d.bindValue(QStringLiteral(":id"), id);
+    d.bindValue(QStringLiteral(":h"), agora);
+    ok = ok && d.exec();
+    if (ok && db.commit())
+        return id;
+    db.rollback();
+    return achar();
+}
+
+// The table's bill closed from the sales screen's table list, as a cashier
+// does: the list read, the table clicked, then double-clicked (the modal
+// bill-closing dialog, answered by the responder).
+QString fecharMesaNaTela(Venda *v, int idPedido, Respondedor *respostas)
+{
+    QMetaObject::invokeMethod(v, "on_pushButton_lermesas_clicked");
+    auto *vista = v->findChild<QTableView *>("tableView_mesas");
+    QAbstractItemModel *modelo = vista ? vista->model() : nullptr;
+    int linha = -1;
+    for (int i = 0; modelo && i < modelo->rowCount(); ++i) {
+        if (modelo->index(i, 4).data().toInt() == idPedido)
+            linha = i;
+    }
+    if (linha < 0)
+        return QStringLiteral("nao-listada");
+    const QModelIndex indice = modelo->index(linha, 1);
+    vista->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
+    QMetaObject::invokeMethod(v, "on_tableView_mesas_clicked", Q_ARG(QModelIndex, indice));
+    respostas->mesa = true;
+    QMetaObject::invokeMethod(v, "on_tableView_mesas_doubleClicked", Q_ARG(QModelIndex, indice));
+    respostas->mesa = false;
+    QSqlQuery q;
+    q.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
+    q.bindValue(QStringLiteral(":id"), idPedido);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("sem-leitura");
+    return q.value(0).toInt() == 16 ? QStringLiteral("fechada") : QStringLiteral("aberta");
+}
+
 int estacao(bool vende, const QStringList &a)
 {
     const QString host = a.value(2);
@@ -298,11 +405,16 @@ int estacao(bool vende, const QStringList &a)
     gModoSpooler = 0;
     // The counter receipt, then a kitchen ticket per preparation sector.
     gNumVias = 2;
+    gImprimeCupom = true;
     SatPadraoLocal sat;
     if (!sat.ok()) {
         log.linha(QStringLiteral("ERRO SAT"));
         return 1;
     }
+    // A device of its own per station: its coupons' keys differ.
+    sat.roteiro().definir(QJsonObject{{QStringLiteral("nserieSAT"),
+                                       usuario == 3 ? QStringLiteral("900004019")
+                                                    : QStringLiteral("900004020")}});
     Respondedor respostas(&log);
     auto v = std::make_unique<VendaTeste>(nullptr);
     v->show();
@@ -331,12 +443,43 @@ int estacao(bool vende, const QStringList &a)
     }
 
     int gravadas = 0;
+    // Every third round closes a table's bill instead.
+    int mesas = 0, numeroMesa = 1, pedidoMesa = 0;
     QElapsedTimer duracao;
     duracao.start();
     const qint64 limiteMs = qEnvironmentVariableIntValue("ENSAIO_LIMITE_S") > 0
                                 ? qEnvironmentVariableIntValue("ENSAIO_LIMITE_S") * 1000LL
                                 : 600000;
     for (int tentativa = 1; gravadas < quantos && duracao.elapsed() < limiteMs; ++tentativa) {
+        if (v->grade()->rowCount() == 0 && tentativa % 3 == 0) {
+            const QString marca = QStringLiteral("ensaio %1 mesa %2").arg(host).arg(numeroMesa);
+            if (pedidoMesa <= 0)
+                pedidoMesa = abrirMesa(marca, (usuario == 3 ? 100 : 200) + numeroMesa);
+            if (pedidoMesa <= 0) {
+                log.linha(QStringLiteral("MESA %1 nao-aberta").arg(tentativa));
+                QTest::qWait(1000);
+                continue;
+            }
+            const int antes = respostas.textos.size();
+            QElapsedTimer relogio;
+            relogio.start();
+            pausas.trecho();
+            const QString resultado = fecharMesaNaTela(v.get(), pedidoMesa, &respostas);
+            log.linha(QStringLiteral("MESA %1 %2 pedido=%3 ms=%4 pausa=%5 caixas=%6")
+                          .arg(tentativa)
+                          .arg(resultado)
+                          .arg(pedidoMesa)
+                          .arg(relogio.elapsed())
+                          .arg(pausas.trecho())
+                          .arg(respostas.textos.mid(antes).join(QStringLiteral(" | "))));
+            if (resultado == QLatin1String("fechada")) {
+                ++mesas;
+                ++numeroMesa;
+                pedidoMesa = 0;
+            }
+            QTest::qWait(300);
+            continue;
+        }
         // The cart line as the item chooser writes it, once per sale: a sale
         // not saved keeps its cart and is rung again.
         if (v->grade()->rowCount() == 0) {
@@ -428,7 +571,11 @@ int estacao(bool vende, const QStringList &a)
             curtos << arg.left(60).replace(QLatin1Char('\n'), QLatin1Char(' '));
         log.linha(QStringLiteral("SAT ") + curtos.join(QStringLiteral(" ; ")));
     }
-    log.linha(QStringLiteral("FIM %1 gravadas=%2 maior pausa %3 ms").arg(host).arg(gravadas).arg(pausas.maior()));
+    log.linha(QStringLiteral("FIM %1 gravadas=%2 mesas=%3 maior pausa %4 ms")
+                  .arg(host)
+                  .arg(gravadas)
+                  .arg(mesas)
+                  .arg(pausas.maior()));
     // The print queue's last jobs.
     QTest::qWait(10000);
     QSqlQuery q;
