@@ -11,7 +11,7 @@
 #include "support/satteste.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
-#include "support/vendateste.h"
+#include "support/vendacupom.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,24 +29,6 @@ namespace {
 
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
 
-// The sales screen whose connection is lost once its coupon is out.
-class VendaQuedaAposCupom : public VendaTeste
-{
-public:
-    using VendaTeste::VendaTeste;
-    std::function<void()> aoEmitir;
-
-protected:
-    bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
-                          const QString &cpf, CupomEmitido *emitido) override
-    {
-        const bool iniciado = VendaTeste::emitirNotaFiscal(idPedido, valor, prt, imprimir, cpf,
-                                                           emitido);
-        aoEmitir();
-        return iniciado;
-    }
-};
-
 } // namespace
 
 class TstVendaCupom : public QObject
@@ -63,13 +45,9 @@ private slots:
     void commitRecusado();
 
 private:
-    // Two drinks in the cart of a counter sale paid in cash with this
-    // document, the receipt asked for.
-    void venderBalcao(VendaTeste *v, const QString &cpf);
-
-    FixtureVenda m_venda;
+    FixtureVendaCupom m_fixture;
     TestDatabase *m_db = nullptr;
-    std::unique_ptr<SatPadraoLocal> m_sat;
+    SatPadraoLocal *m_sat = nullptr;
     QString m_outra;   // another connection to the same database
     // The coupon printer's station; what it got counts from init on.
     ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
@@ -78,69 +56,23 @@ private:
 void TstVendaCupom::initTestCase()
 {
     QString erro;
-    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
-    m_db = m_venda.db();
     QVERIFY(m_servidor.ok());
+    QVERIFY2(m_fixture.iniciar(m_servidor.porta(), &erro), qPrintable(erro));
+    m_db = m_fixture.db();
     m_outra = m_db->abrirOutraConexao(QStringLiteral("dba"));
     QVERIFY(!m_outra.isEmpty());
-    QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
-    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro),
-             qPrintable(erro));
-    QVERIFY(m_db->exec(QStringList{
-        // Every item classified, so the screen opens without the SAT warning.
-        "insert into sat_item (id_preco, origem, cst_icms, perc_icms, csosn, cst_pis, perc_pis,"
-        " valiq_pis, cst_cofins, perc_cofins, valiq_cofins, ncm, cfop) values (7, 0, 0, 18,"
-        " -9999, 1, 0.0165, 0, 1, 0.076, 0, '21069090', '5102')",
-        // The finished sale's printer of this station is the coupon printer.
-        "update impressoras set path='lpt1:1', fabricante=6 where id_impressora=7",
-        "delete from lugar_prt",
-        "insert into lugar_prt (cod_botao, hostname, id_impressora) values (1, 'caixa-1', 7)",
-        // The cashier's open cash session.
-        "insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente) values"
-        " (3, 1, 1, 0)"}));
 }
 
 void TstVendaCupom::init()
 {
-    QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from pedido",
-                                   "delete from pedido_detalhe", "delete from formapagto",
-                                   "delete from fila_impressao", "delete from sat_venda"}));
-    m_venda.sessao(kAgora);
-    m_sat.reset(new SatPadraoLocal);
-    QVERIFY(m_sat->ok());
-    // The coupon folder as the store keeps it in its settings.
-    QVERIFY(m_db->exec(QStringList{
-        "delete from config where tag=3",
-        QStringLiteral("insert into config (tag, valor) values (3, '%1')")
-            .arg(m_sat->pastaCupons())}));
-    gModoSpooler = 3;
-    ::satOcupado = false;
+    QVERIFY(m_fixture.preparar(kAgora));
+    m_sat = &m_fixture.sat();
     m_servidor.limpar();
 }
 
 void TstVendaCupom::cleanup()
 {
-    m_sat.reset();
-    m_venda.limpar();
-    gModoSpooler = 0;
-    ::satOcupado = false;
-}
-
-void TstVendaCupom::venderBalcao(VendaTeste *v, const QString &cpf)
-{
-    auto *modos = filho<QComboBox>(v, "comboBox_atendimento");
-    modos->setCurrentIndex(modos->findText(QStringLiteral("Balcão")));
-    emit modos->activated(modos->currentIndex());
-    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
-                       " hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
-    v->carregarCarrinho();
-    Venda::ResultadoFechamento dinheiro;
-    dinheiro.contaFechada = true;
-    dinheiro.modoPagto = 1;
-    // The tax number and the print box of the bill-closing dialog.
-    dinheiro.cpf = cpf;
-    dinheiro.imprimirCupom = true;
-    v->fechamento = dinheiro;
+    m_fixture.limpar();
 }
 
 void TstVendaCupom::balcao_data()
@@ -175,9 +107,9 @@ void TstVendaCupom::balcao()
     QFETCH(QStringList, titulos);
     QVERIFY(m_sat->roteiro().definir(QJsonDocument::fromJson(roteiro).object()));
 
-    auto v = m_venda.tela();
+    auto v = m_fixture.venda().tela();
     QCOMPARE(gDirCupons, m_sat->pastaCupons());
-    venderBalcao(v.get(), cpf);
+    FixtureVendaCupom::venderBalcao(v.get(), *m_db, cpf);
 
     ModalDriver driver;
     for (int i = 0; i < titulos.size(); ++i)
@@ -249,9 +181,9 @@ void TstVendaCupom::commitRecusado()
     QFETCH(QString, titulo);
     QFETCH(QString, texto);
     QVERIFY(m_sat->roteiro().definir(QJsonDocument::fromJson(roteiro).object()));
-    auto v = m_venda.tela<VendaQuedaAposCupom>();
+    auto v = m_fixture.venda().tela<VendaAposCupom>();
     v->aoEmitir = [&] { QVERIFY(GravacaoTeste::derrubarConexao(*m_db, m_outra)); };
-    venderBalcao(v.get(), QStringLiteral("529.982.247-25"));
+    FixtureVendaCupom::venderBalcao(v.get(), *m_db, QStringLiteral("529.982.247-25"));
 
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);

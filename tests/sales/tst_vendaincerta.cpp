@@ -14,7 +14,7 @@
 #include "support/satteste.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
-#include "support/vendateste.h"
+#include "support/vendacupom.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -28,29 +28,10 @@ namespace {
 
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
 const int kVoltaMs = 20000;
+const QString kCpf = QStringLiteral("529.982.247-25");
 // Long enough for the station's checker to count the server gone (about 3 s)
 // while the commit waits for its answer.
 const int kRetencaoMs = 8000;
-
-// The sales screen whose emission runs `aoEmitir` once the coupon is out.
-class VendaAposCupom : public VendaTeste
-{
-public:
-    using VendaTeste::VendaTeste;
-    std::function<void()> aoEmitir;
-
-protected:
-    bool emitirNotaFiscal(int idPedido, double valor, const QString &prt, bool imprimir,
-                          const QString &cpf, CupomEmitido *emitido) override
-    {
-        const bool iniciado = VendaTeste::emitirNotaFiscal(idPedido, valor, prt, imprimir, cpf,
-                                                           emitido);
-        if (aoEmitir)
-            aoEmitir();
-        aoEmitir = nullptr;
-        return iniciado;
-    }
-};
 
 } // namespace
 
@@ -69,32 +50,20 @@ private slots:
 private:
     // A drink in the cart of a counter sale paid in cash with a CPF.
     void venderBalcao(VendaTeste *v);
-    void finalizar(VendaTeste *v);
 
-    FixtureVenda m_venda;
+    FixtureVendaCupom m_fixture;
     TestDatabase *m_db = nullptr;
+    SatPadraoLocal *m_sat = nullptr;
     std::unique_ptr<ReleServidor> m_rele;
-    std::unique_ptr<SatPadraoLocal> m_sat;
     ServidorImpressaoTeste m_servidor{ServidorImpressaoTeste::SemRegistro(), QStringLiteral("caixa-1")};
 };
 
 void TstVendaIncerta::initTestCase()
 {
     QString erro;
-    QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
-    m_db = m_venda.db();
     QVERIFY(m_servidor.ok());
-    QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
-    QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro), qPrintable(erro));
-    QVERIFY(m_db->exec(QStringList{
-        "insert into sat_item (id_preco, origem, cst_icms, perc_icms, csosn, cst_pis, perc_pis,"
-        " valiq_pis, cst_cofins, perc_cofins, valiq_cofins, ncm, cfop) values (7, 0, 0, 18,"
-        " -9999, 1, 0.0165, 0, 1, 0.076, 0, '21069090', '5102')",
-        "update impressoras set path='lpt1:1', fabricante=6 where id_impressora=7",
-        "delete from lugar_prt",
-        "insert into lugar_prt (cod_botao, hostname, id_impressora) values (1, 'caixa-1', 7)",
-        "insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente) values"
-        " (3, 1, 1, 0)"}));
+    QVERIFY2(m_fixture.iniciar(m_servidor.porta(), &erro), qPrintable(erro));
+    m_db = m_fixture.db();
     m_rele.reset(new ReleServidor);
     QVERIFY(m_rele->ok());
     QVERIFY2(Conexao::abrirPadrao(m_rele->parametros(m_db->parametros()), &erro), qPrintable(erro));
@@ -108,49 +77,20 @@ void TstVendaIncerta::cleanupTestCase()
 void TstVendaIncerta::init()
 {
     QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
-    QVERIFY(m_db->exec(QStringList{"delete from cart", "delete from pedido",
-                                   "delete from pedido_detalhe", "delete from formapagto",
-                                   "delete from fila_impressao", "delete from sat_venda",
-                                   "delete from gravacao_venda"}));
-    m_venda.sessao(kAgora);
-    m_sat.reset(new SatPadraoLocal);
-    QVERIFY(m_sat->ok());
-    QVERIFY(m_db->exec(QStringList{
-        "delete from config where tag=3",
-        QStringLiteral("insert into config (tag, valor) values (3, '%1')").arg(m_sat->pastaCupons())}));
-    gModoSpooler = 3;
-    ::satOcupado = false;
+    QVERIFY(m_fixture.preparar(kAgora));
+    m_sat = &m_fixture.sat();
     m_servidor.limpar();
 }
 
 void TstVendaIncerta::cleanup()
 {
-    m_sat.reset();
-    m_venda.limpar();
-    gModoSpooler = 0;
-    ::satOcupado = false;
+    m_fixture.limpar();
 }
 
 void TstVendaIncerta::venderBalcao(VendaTeste *v)
 {
     v->timer.stop();
-    auto *modos = filho<QComboBox>(v, "comboBox_atendimento");
-    modos->setCurrentIndex(modos->findText(QStringLiteral("Balcão")));
-    emit modos->activated(modos->currentIndex());
-    QVERIFY(m_db->exec("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
-                       " hostname, vendafrac) values (3, 5, 2, '', 1000, 6, 'caixa-1', 1)"));
-    v->carregarCarrinho();
-    finalizar(v);
-}
-
-void TstVendaIncerta::finalizar(VendaTeste *v)
-{
-    Venda::ResultadoFechamento dinheiro;
-    dinheiro.contaFechada = true;
-    dinheiro.modoPagto = 1;
-    dinheiro.cpf = QStringLiteral("529.982.247-25");
-    dinheiro.imprimirCupom = true;
-    v->fechamento = dinheiro;
+    FixtureVendaCupom::venderBalcao(v, *m_db, kCpf);
 }
 
 // The server keeps the sale but its answers stall after the coupon: the
@@ -159,7 +99,7 @@ void TstVendaIncerta::finalizar(VendaTeste *v)
 // found saved: one order, its coupon kept, printed once, the cashier told.
 void TstVendaIncerta::respostaRetida()
 {
-    auto v = m_venda.tela<VendaAposCupom>();
+    auto v = m_fixture.venda().tela<VendaAposCupom>();
     venderBalcao(v.get());
     v->aoEmitir = [this] { m_rele->segurarRespostas(kRetencaoMs); };
 
@@ -200,7 +140,7 @@ void TstVendaIncerta::respostaRetida()
 // again, it makes one order.
 void TstVendaIncerta::corteAntesDoCommit()
 {
-    auto v = m_venda.tela<VendaAposCupom>();
+    auto v = m_fixture.venda().tela<VendaAposCupom>();
     venderBalcao(v.get());
     v->aoEmitir = [this] { m_rele->cortarAntes("COMMIT"); };
 
@@ -225,7 +165,7 @@ void TstVendaIncerta::corteAntesDoCommit()
     QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 1);
 
     // The same sale again: one order, one coupon.
-    finalizar(v.get());
+    FixtureVendaCupom::pagarEmDinheiro(v.get(), kCpf);
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->contar("pedido"), 1);
