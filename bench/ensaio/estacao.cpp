@@ -359,20 +359,24 @@ QString fecharMesaNaTela(Venda *v, int idPedido, Respondedor *respostas)
         if (modelo->index(i, 4).data().toInt() == idPedido)
             linha = i;
     }
+    auto situacao = [idPedido](const QString &fechada, const QString &aberta) {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
+        q.bindValue(QStringLiteral(":id"), idPedido);
+        if (!q.exec() || !q.next())
+            return QStringLiteral("sem-leitura");
+        return q.value(0).toInt() == 16 ? fechada : aberta;
+    };
+    // Closed already (its closing's end not read in the round before).
     if (linha < 0)
-        return QStringLiteral("nao-listada");
+        return situacao(QStringLiteral("ja-fechada"), QStringLiteral("nao-listada"));
     const QModelIndex indice = modelo->index(linha, 1);
     vista->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
     QMetaObject::invokeMethod(v, "on_tableView_mesas_clicked", Q_ARG(QModelIndex, indice));
     respostas->mesa = true;
     QMetaObject::invokeMethod(v, "on_tableView_mesas_doubleClicked", Q_ARG(QModelIndex, indice));
     respostas->mesa = false;
-    QSqlQuery q;
-    q.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
-    q.bindValue(QStringLiteral(":id"), idPedido);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("sem-leitura");
-    return q.value(0).toInt() == 16 ? QStringLiteral("fechada") : QStringLiteral("aberta");
+    return situacao(QStringLiteral("fechada"), QStringLiteral("aberta"));
 }
 
 int estacao(bool vende, const QStringList &a)
@@ -472,7 +476,7 @@ int estacao(bool vende, const QStringList &a)
                           .arg(relogio.elapsed())
                           .arg(pausas.trecho())
                           .arg(respostas.textos.mid(antes).join(QStringLiteral(" | "))));
-            if (resultado == QLatin1String("fechada")) {
+            if (resultado == QLatin1String("fechada") || resultado == QLatin1String("ja-fechada")) {
                 ++mesas;
                 ++numeroMesa;
                 pedidoMesa = 0;

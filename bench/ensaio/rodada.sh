@@ -9,7 +9,9 @@
 #       livre (FORA s out / DENTRO s in, VEZES times),
 #       cupom (each link cut for FORA s right after every CADA-th coupon, VEZES times),
 #       lock (est1 idle, est2 sells, LOCK TABLES pedido WRITE held 40 s),
-#       sigstop (server stopped SEGUNDOS=${PARADO:-90} s, then continued).
+#       sigstop (server stopped SEGUNDOS=${PARADO:-90} s, then continued),
+#       commit (the link cut at one COMMIT in CHANCE, after it or before it,
+#       for FORA s: cortar_no_commit.sh).
 saida="$1"; banco="$2"; vendas="$3"; modo="$4"
 aqui="$(cd "$(dirname "$0")" && pwd)"
 bin="${BIN:-$aqui/../../build/bench/ensaio_estacao}"
@@ -24,6 +26,10 @@ if [ "$modo" = lock ]; then acao1=parada; n1=120; fi
 p1=$!
 (cd "$saida/est2" && ip netns exec est2 "$bin" vender caixa-2 10.99.2.1 "$PORTA" "$banco" "$vendas" "$saida/est2" >stdout 2>stderr) &
 p2=$!
+if [ "$modo" = commit ]; then
+    "$aqui/cortar_no_commit.sh" liga "${FORA:-6}" "${CHANCE:-6}"
+    echo "$(agora) corte no COMMIT ligado" >>"$saida/perturbacao.log"
+fi
 sleep 5
 case "$modo" in
 oscilar3)
@@ -58,3 +64,6 @@ sigstop)
 esac
 wait $p1; echo "est1 rc=$?" >>"$saida/perturbacao.log"
 wait $p2; echo "est2 rc=$?" >>"$saida/perturbacao.log"
+if [ "$modo" = commit ]; then
+    "$aqui/cortar_no_commit.sh" desliga >>"$saida/perturbacao.log"
+fi
