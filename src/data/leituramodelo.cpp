@@ -1,6 +1,7 @@
 #include "leituramodelo.h"
 #include "data/registro.h"
 
+#include <QAbstractItemModel>
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,6 +27,11 @@ bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar, cons
             qCDebug(lcDados) << rotulo << query.lastError().text();
         else if (rotulo)
             qCDebug(lcDados) << query.lastError().text();
+        // A model that has read nothing yet would offer rows forever
+        // (canFetchMore): it takes the failed statement, holds no rows and
+        // ends its reading. One that shows rows keeps them.
+        if (model && model->columnCount() == 0)
+            model->setQuery(query);
         return false;
     }
     entregar(query, model, limpar);
@@ -37,4 +43,16 @@ bool executarSempreNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar
     const bool ok = query.exec();
     entregar(query, model, limpar);
     return ok;
+}
+
+void lerTodasLinhas(QAbstractItemModel *model)
+{
+    if (!model)
+        return;
+    while (model->canFetchMore(QModelIndex())) {
+        const int antes = model->rowCount();
+        model->fetchMore(QModelIndex());
+        if (model->rowCount() == antes)
+            break;
+    }
 }

@@ -1,18 +1,25 @@
 #ifndef LEITURAMODELO_H
 #define LEITURAMODELO_H
 
+class QAbstractItemModel;
 class QSqlQuery;
 class QSqlQueryModel;
 
 // Runs a prepared query and, when it succeeds, hands it to the caller's model
-// (cleared first when `limpar`). On failure the model is left as it was and,
-// when `rotulo` is given, one debug line is written: the tag, then the driver's
-// message (an empty tag writes the message alone).
+// (cleared first when `limpar`). On failure a model that shows rows is left as
+// it was; one that has read nothing yet ends up with no rows and the error in
+// its lastError(). When `rotulo` is given, one debug line is written: the tag,
+// then the driver's message (an empty tag writes the message alone).
 bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar = false,
                       const char *rotulo = nullptr);
 
 // Runs a prepared query and hands it to the model whatever the result: after a
 // failure the model shows no rows. Returns the result of exec().
 bool executarSempreNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar = false);
+
+// Fetches every row of a model that hands them out in blocks. Ends when a
+// block brings none: a model that was never given a statement (its read
+// failed before) offers more rows forever without bringing any.
+void lerTodasLinhas(QAbstractItemModel *model);
 
 #endif
