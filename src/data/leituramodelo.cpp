@@ -1,8 +1,10 @@
 #include "leituramodelo.h"
+#include "data/reconexao.h"
 #include "data/registro.h"
 
 #include <QAbstractItemModel>
 #include <QDebug>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -55,4 +57,17 @@ void lerTodasLinhas(QAbstractItemModel *model)
         if (model->rowCount() == antes)
             break;
     }
+}
+
+ContagemFalhas::ContagemFalhas()
+    : m_driver(qobject_cast<DriverReconexao *>(
+          QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).driver()))
+{
+    if (m_driver)
+        m_inicio = m_driver->falhas();
+}
+
+bool ContagemFalhas::houveFalha() const
+{
+    return m_driver && m_driver->falhas() != m_inicio;
 }

@@ -1,6 +1,9 @@
 #ifndef LEITURAMODELO_H
 #define LEITURAMODELO_H
 
+#include <QPointer>
+
+class DriverReconexao;
 class QAbstractItemModel;
 class QSqlQuery;
 class QSqlQueryModel;
@@ -21,5 +24,20 @@ bool executarSempreNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar
 // block brings none: a model that was never given a statement (its read
 // failed before) offers more rows forever without bringing any.
 void lerTodasLinhas(QAbstractItemModel *model);
+
+// Counts the statements of the station's connection that fail from its
+// creation on: what is put together from several reads (a ticket) is not
+// used when one of them failed, rather than used with a part missing.
+class ContagemFalhas
+{
+public:
+    ContagemFalhas();
+    // A statement of the station's connection failed since the creation.
+    bool houveFalha() const;
+
+private:
+    QPointer<DriverReconexao> m_driver;
+    int m_inicio = 0;
+};
 
 #endif
