@@ -5,6 +5,7 @@
 #include "core/globais.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
@@ -152,7 +153,6 @@ bool Comanda::salvarTotal()
 {
     QSqlQueryModel linhas;
     QueryUtility::LerItensPedido(idPedido, &linhas);
-    while (linhas.canFetchMore())
-        linhas.fetchMore();
+    lerTodasLinhas(&linhas);
     return QueryUtility::gravarTotalPedido(idPedido, double(calculaTotalPedido(&linhas)));
 }

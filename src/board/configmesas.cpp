@@ -7,6 +7,7 @@
 #include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_mesas.h"
 #include "online/mesasonline.h"
 
@@ -56,8 +57,7 @@ bool ConfigMesas::lerDefinicoes()
         return false;
     }
     model->setQuery(query);
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/texto.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/statuspedido.h"
@@ -38,12 +39,6 @@ int lerAjuste(int tag, int padrao)
 {
     const int valor = lerConfigTexto(tag).toInt();
     return valor != 0 ? valor : padrao;
-}
-
-void lerTudo(QSqlQueryModel *model)
-{
-    while (model->canFetchMore())
-        model->fetchMore();
 }
 
 // The view makes a selection model for every model it is given and keeps the
@@ -96,7 +91,7 @@ void Cozinha::on_pushButton_atualizar_clicked()
 {
     modelFila->clear();
     QueryUtility::LerPedidosStatus(kStatusCozinha, modelFila);
-    lerTudo(modelFila);
+    lerTodasLinhas(modelFila);
     const QStringList titulos{QStringLiteral("Pedido"), QStringLiteral("Limite"),
                               QStringLiteral("Origem"), QStringLiteral("endereco")};
     for (int coluna = 0; coluna < titulos.size(); ++coluna)
@@ -126,7 +121,7 @@ void Cozinha::AtualizaDetalhes2()
     for (int linha = 0; linha < modelFila->rowCount(); ++linha) {
         modelItens->clear();
         QueryUtility::LerItensPedido(modelFila->index(linha, 0).data().toInt(), modelItens);
-        lerTudo(modelItens);
+        lerTodasLinhas(modelItens);
         MostrarDetalhes(esquerda, direita, modelItens);
     }
 

@@ -2,6 +2,7 @@
 #include "ui_finalizarpedido.h"
 
 #include "board/registro.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/statuspedido.h"
 #include "widgets/delegates.h"
@@ -46,8 +47,7 @@ void FinalizarPedido::AtualizarTabela()
 {
     modelFila->clear();
     QueryUtility::LerPedidosStatus(kStatusPronto, modelFila);
-    while (modelFila->canFetchMore())
-        modelFila->fetchMore();
+    lerTodasLinhas(modelFila);
     const QStringList titulos{QStringLiteral("Pedido"), QStringLiteral("Limite"),
                               QStringLiteral("Origem"), QStringLiteral("endereco")};
     for (int coluna = 0; coluna < titulos.size(); ++coluna)

@@ -1,6 +1,7 @@
 #include "board/juncaomesas.h"
 
 #include "board/registro.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pedidos.h"
@@ -82,8 +83,7 @@ ResultadoJuncao juntarNaTransacao(const JuncaoMesas &j)
 
     QSqlQueryModel linhas;
     QueryUtility::LerItensPedido(destino.idPedido, &linhas);
-    while (linhas.canFetchMore())
-        linhas.fetchMore();
+    lerTodasLinhas(&linhas);
     if (!QueryUtility::gravarTotalPedido(origem.idPedido, 0.0)
         || !QueryUtility::gravarTotalPedido(destino.idPedido, double(calculaTotalPedido(&linhas))))
         return ResultadoJuncao::Falhou;

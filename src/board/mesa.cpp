@@ -8,6 +8,7 @@
 #include "core/relogio.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_mesas.h"
 #include "printing/comboimpressoras.h"
@@ -108,8 +109,7 @@ void Mesa::on_pushButton_atualizar_clicked()
 {
     modelMesas->clear();
     QueryUtility::LerMesas(login, modelMesas, 0);
-    while (modelMesas->canFetchMore())
-        modelMesas->fetchMore();
+    lerTodasLinhas(modelMesas);
 
     // First open row of each number, looked up by every entry of both lists.
     linhasAbertas.clear();

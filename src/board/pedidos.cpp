@@ -123,8 +123,7 @@ void Pedidos::preencherPagamentos()
 {
     QSqlQueryModel modos;
     QueryUtility::LerModosPagamento(1, &modos);
-    while (modos.canFetchMore())
-        modos.fetchMore();
+    lerTodasLinhas(&modos);
     mascaraPagamento = kVarios;
     for (int r = 0; r < modos.rowCount(); ++r)
         mascaraPagamento |= modos.index(r, ModoMascara).data().toInt();
@@ -152,8 +151,7 @@ void Pedidos::preencherUsuarios()
         "select id_usuario, username, nome, tipo from usuario where ativo=1"));
     if (!executarNoModelo(query, modelUsuarios, false, "LerUsuarios"))
         return;
-    while (modelUsuarios->canFetchMore())
-        modelUsuarios->fetchMore();
+    lerTodasLinhas(modelUsuarios);
 
     for (int r = 0; r < modelUsuarios->rowCount(); ++r) {
         const int tipo = modelUsuarios->index(r, UsuarioTipo).data().toInt();
@@ -174,8 +172,7 @@ void Pedidos::preencherUsuarios()
 void Pedidos::preencherImpressoras()
 {
     QueryUtility::LerImpressoras(login, modelImpressoras);
-    while (modelImpressoras->canFetchMore())
-        modelImpressoras->fetchMore();
+    lerTodasLinhas(modelImpressoras);
     impressoraEntrada = QueryUtility::LerImpressoraBotao(LugarImpressao::PedidosEntrada, gHostName);
     impressoraPreparo = QueryUtility::LerImpressoraBotao(LugarImpressao::PedidosPreparo, gHostName);
     impressoraEntrega = QueryUtility::LerImpressoraBotao(LugarImpressao::PedidosEntrega, gHostName);

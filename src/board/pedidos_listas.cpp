@@ -26,17 +26,6 @@ enum : int {
 };
 const int kItemPrincipal = 1;   // TipoMenu "Menu"
 
-// Every row; a model that never had a query claims more forever.
-void buscarTudo(QSqlQueryModel *model)
-{
-    while (model->canFetchMore()) {
-        const int antes = model->rowCount();
-        model->fetchMore();
-        if (model->rowCount() == antes)
-            break;
-    }
-}
-
 // Reads the list again with the statement it was given, if any.
 void reler(QSqlQueryModel *model)
 {
@@ -103,8 +92,8 @@ void Pedidos::mostrapedidos(QSqlQueryModel *model, QTableView *view, QString lis
     else
         MontaTabelaPedidos(model, view, lista);
 
-    buscarTudo(modelFinalizados);
-    buscarTudo(modelCancelados);
+    lerTodasLinhas(modelFinalizados);
+    lerTodasLinhas(modelCancelados);
     SomaDinheiro vendas, entregas, descontos, cancelados;
     for (int r = 0; r < modelFinalizados->rowCount(); ++r) {
         vendas += campo(modelFinalizados, r, 6).toDouble();
@@ -190,7 +179,7 @@ void Pedidos::MontaDetalhe(QTableWidget *tabela, QSqlQueryModel *linhas)
     tabela->setHorizontalHeaderLabels({QStringLiteral("Qde"), QStringLiteral("ID"),
                                        QStringLiteral("Item"), QStringLiteral("Tipo"),
                                        QStringLiteral("Tamanho"), QString(), QString()});
-    buscarTudo(linhas);
+    lerTodasLinhas(linhas);
 
     // Main lines entered at the same moment are the flavours of one item.
     int grupo = 0;

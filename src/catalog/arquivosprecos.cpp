@@ -5,6 +5,7 @@
 #include "catalog/registro.h"
 #include "core/arquivocsv.h"
 #include "core/dinheiro.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_catalogo.h"
 
 #include <algorithm>
@@ -33,8 +34,7 @@ QList<PrecoLista> lerLista(QSqlQueryModel *model)
     QList<PrecoLista> lista;
     if (!model)
         return lista;
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
     // Straight from the model's query, only the columns wanted: a whole
     // record per row costs more than the list itself.
     QSqlQuery query = model->query();

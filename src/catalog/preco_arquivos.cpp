@@ -6,6 +6,7 @@
 #include "catalog/importarpreco.h"
 #include "core/arquivocsv.h"
 #include "data/conexao.h"
+#include "data/leituramodelo.h"
 #include "widgets/escolhaarquivo.h"
 #include "widgets/telas.h"
 
@@ -25,8 +26,7 @@ const QStringList kTitulosCsv = {
 // Column 0 of every row of a query model, all rows fetched.
 QStringList nomes(QSqlQueryModel *model)
 {
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
     QStringList l;
     for (int i = 0; i < model->rowCount(); ++i)
         l << model->index(i, 0).data().toString();

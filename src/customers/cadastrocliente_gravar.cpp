@@ -6,6 +6,7 @@
 #include "customers/contaantiga.h"
 #include "customers/registro.h"
 #include "data/conexao.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_pagamentos.h"
 #include "payments/textosfechamento.h"
 #include "widgets/telas.h"
@@ -94,8 +95,7 @@ void CadastroCliente::on_pushButton_apagar_clicked()
     if (!confirmar(QStringLiteral("Apagar"),
                    QStringLiteral("Confirma apagar venda %1").arg(pedidoClicado)))
         return;
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
     QList<int> parcelas;
     for (int i = 0; i < model->rowCount(); ++i)
         if (model->index(i, 3).data().toInt() == pedidoClicado)

@@ -4,6 +4,7 @@
 #include "customers/cliente.h"
 #include "customers/registro.h"
 #include "data/filtrosql.h"
+#include "data/leituramodelo.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -58,8 +59,7 @@ void Endereco::on_pushButton_procurarcliente_clicked()
     if (!query.exec())
         qCWarning(lcClientes) << "Endereco: procura de cliente" << query.lastError().text();
     modelClientes->setQuery(query);
-    while (modelClientes->canFetchMore())
-        modelClientes->fetchMore();
+    lerTodasLinhas(modelClientes);
     ui->tableView_clientes->setColumnHidden(0, true);
 }
 

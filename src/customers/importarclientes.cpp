@@ -3,6 +3,7 @@
 
 #include "core/relogio.h"
 #include "customers/registro.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_enderecos.h"
 #include "data/queryutility_ruas.h"
@@ -95,8 +96,7 @@ void ImportarClientes::on_pushButton_importar_clicked()
 
         int idCliente = 0;
         QueryUtility::LerClientesbyNomeLimite(nome, &clientes, 20);
-        while (clientes.canFetchMore())
-            clientes.fetchMore();
+        lerTodasLinhas(&clientes);
         for (int i = 0; i < clientes.rowCount() && idCliente == 0; ++i)
             if (clientes.index(i, 2).data().toString() == fone)
                 idCliente = clientes.index(i, 0).data().toInt();
@@ -110,8 +110,7 @@ void ImportarClientes::on_pushButton_importar_clicked()
         }
 
         QueryUtility::LerRuasEntrega(rua, QString(), idCidade, &ruas);
-        while (ruas.canFetchMore())
-            ruas.fetchMore();
+        lerTodasLinhas(&ruas);
         if (ruas.rowCount() == 1 && inserirEndereco(idCliente, numero, cidade, uf, &ruas) != 0)
             ++enderecos;
         else

@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "customers/cliente.h"
 #include "customers/registro.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_enderecos.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -127,8 +128,7 @@ void ProcurarCliente::on_tableView_endereco_doubleClicked(const QModelIndex &ind
 void ProcurarCliente::AtualizaUltimosPedidos(int id)
 {
     QueryUtility::LerPedidosCliente(id, modelPedidos);
-    while (modelPedidos->canFetchMore())
-        modelPedidos->fetchMore();
+    lerTodasLinhas(modelPedidos);
     SomaDinheiro soma;
     for (int i = 0; i < modelPedidos->rowCount(); ++i)
         soma += modelPedidos->index(i, 1).data().toDouble();

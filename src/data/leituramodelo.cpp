@@ -1,7 +1,10 @@
 #include "leituramodelo.h"
+#include "data/reconexao.h"
 #include "data/registro.h"
 
+#include <QAbstractItemModel>
 #include <QDebug>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -26,6 +29,11 @@ bool executarNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar, cons
             qCDebug(lcDados) << rotulo << query.lastError().text();
         else if (rotulo)
             qCDebug(lcDados) << query.lastError().text();
+        // A model that has read nothing yet would offer rows forever
+        // (canFetchMore): it takes the failed statement, holds no rows and
+        // ends its reading. One that shows rows keeps them.
+        if (model && model->columnCount() == 0)
+            model->setQuery(query);
         return false;
     }
     entregar(query, model, limpar);
@@ -37,4 +45,29 @@ bool executarSempreNoModelo(QSqlQuery &query, QSqlQueryModel *model, bool limpar
     const bool ok = query.exec();
     entregar(query, model, limpar);
     return ok;
+}
+
+void lerTodasLinhas(QAbstractItemModel *model)
+{
+    if (!model)
+        return;
+    while (model->canFetchMore(QModelIndex())) {
+        const int antes = model->rowCount();
+        model->fetchMore(QModelIndex());
+        if (model->rowCount() == antes)
+            break;
+    }
+}
+
+ContagemFalhas::ContagemFalhas()
+    : m_driver(qobject_cast<DriverReconexao *>(
+          QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).driver()))
+{
+    if (m_driver)
+        m_inicio = m_driver->falhas();
+}
+
+bool ContagemFalhas::houveFalha() const
+{
+    return m_driver && m_driver->falhas() != m_inicio;
 }

@@ -133,7 +133,13 @@ public:
     // The last statement, begin or commit that failed, failed because the
     // connection was lost (cleared when a transaction begins).
     bool ultimaFalhaPerda() const { return m_falhaPerda; }
-    void registrarFalha(bool perda) { m_falhaPerda = perda; }
+    void registrarFalha(bool perda)
+    {
+        m_falhaPerda = perda;
+        ++m_falhas;
+    }
+    // Statements of this connection that failed so far, for whatever cause.
+    int falhas() const { return m_falhas; }
     // The last commit was sent and its answer lost with the connection: the
     // server may have kept the work or not (until the next transaction begins).
     // A connection lost before the commit was sent is a plain failure.
@@ -170,6 +176,7 @@ private:
     bool m_desfeita = false;
     QSqlError m_erroConflito;
     bool m_falhaPerda = false;
+    int m_falhas = 0;
     bool m_commitIncerto = false;
     QDateTime m_ultimaTentativa;
     std::unique_ptr<VigiaServidor> m_vigia;

@@ -188,7 +188,14 @@ protected:
         return m_query.size();
     }
     int numRowsAffected() override { return m_guardada ? m_afetadas : m_query.numRowsAffected(); }
-    QSqlRecord record() const override { return m_guardada ? m_registro : m_query.record(); }
+    // The columns as the statement gave them when it ran: the client library
+    // describes none while its connection holds an error, a later
+    // statement's too, and a model given such a statement would wait for
+    // rows forever.
+    QSqlRecord record() const override
+    {
+        return isActive() && isSelect() ? m_registro : QSqlRecord();
+    }
     QVariant lastInsertId() const override
     {
         return m_guardada ? m_ultimoId : m_query.lastInsertId();
@@ -203,6 +210,7 @@ protected:
     bool nextResult() override
     {
         const bool ok = m_query.nextResult();
+        m_registro = m_query.isSelect() ? m_query.record() : QSqlRecord();
         setSelect(m_query.isSelect());
         setActive(m_query.isActive());
         setAt(QSql::BeforeFirstRow);

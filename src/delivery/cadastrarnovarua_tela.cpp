@@ -6,6 +6,7 @@
 #include "core/sistema.h"
 #include "core/texto.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_enderecos.h"
 #include "delivery/cadastrarnovarua_apoio.h"
@@ -88,8 +89,7 @@ void CadastrarNovaRua::escolherCidade(const QString &siglaUf, int numeroCidade)
     preencherEstados();
     ui->comboBox_uf->setCurrentIndex(ui->comboBox_uf->findData(siglaUf));
     lerCidades(bdCep, siglaUf, modelCidades);
-    while (modelCidades->canFetchMore())
-        modelCidades->fetchMore();
+    lerTodasLinhas(modelCidades);
     int linha = -1;
     for (int r = 0; r < modelCidades->rowCount() && linha < 0; ++r) {
         if (modelCidades->index(r, 2).data().toInt() == numeroCidade)

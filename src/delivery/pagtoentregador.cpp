@@ -81,8 +81,7 @@ void PagtoEntregador::LerValorEntrega(Login *login, qint64 inicioCaixa)
 void PagtoEntregador::montarComboImpressoras()
 {
     QueryUtility::LerImpressoras(conexao, modelImpressoras);
-    while (modelImpressoras->canFetchMore())
-        modelImpressoras->fetchMore();
+    lerTodasLinhas(modelImpressoras);
     impressora = QueryUtility::LerImpressoraBotao(LugarImpressao::PagtoEntregador, gHostName);
 
     QComboBox *combo = ui->comboBox_impressoras;
@@ -155,8 +154,7 @@ void PagtoEntregador::lerPagamentos()
     executarSempreNoModelo(query, modelPagamentos, true);
     if (query.lastError().isValid())
         qCWarning(lcEntrega) << "LerValorEntrega" << query.lastError().text();
-    while (modelPagamentos->canFetchMore())
-        modelPagamentos->fetchMore();
+    lerTodasLinhas(modelPagamentos);
 
     modelPagamentos->setHeaderData(2, Qt::Horizontal, QStringLiteral("Usuário"));
     modelPagamentos->setHeaderData(3, Qt::Horizontal, QStringLiteral("Valor(R$)"));
@@ -186,8 +184,7 @@ void PagtoEntregador::lerEntregas()
     executarSempreNoModelo(query, modelEntregas, true);
     if (query.lastError().isValid())
         qCWarning(lcEntrega) << "PagtoEntregador entregas" << query.lastError().text();
-    while (modelEntregas->canFetchMore())
-        modelEntregas->fetchMore();
+    lerTodasLinhas(modelEntregas);
 
     modelEntregas->setHeaderData(0, Qt::Horizontal, QStringLiteral("Pedido"));
     modelEntregas->setHeaderData(PedEntrada, Qt::Horizontal, QStringLiteral("Entrada"));

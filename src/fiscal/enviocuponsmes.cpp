@@ -48,8 +48,7 @@ bool EnvioCuponsMes::lerArquivos(qint64 inicio, qint64 fim, QSqlQueryModel *arqu
     query.bindValue(QStringLiteral(":fim"), fim);
     if (!executarNoModelo(query, arquivos, false, ""))
         return false;
-    while (arquivos->canFetchMore())
-        arquivos->fetchMore();
+    lerTodasLinhas(arquivos);
     return true;
 }
 

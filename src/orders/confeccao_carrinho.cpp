@@ -5,6 +5,7 @@
 
 #include "core/globais.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_cart.h"
 #include "orders/registro.h"
 #include "sales/regrascarrinho.h"
@@ -29,8 +30,7 @@ enum ColunaCart {
 
 QVector<LinhaCarrinho> linhasDoCarrinho(QSqlQueryModel *model)
 {
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
     QVector<LinhaCarrinho> linhas;
     linhas.reserve(model->rowCount());
     for (int i = 0; i < model->rowCount(); ++i) {

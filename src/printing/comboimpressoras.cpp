@@ -1,6 +1,7 @@
 #include "printing/comboimpressoras.h"
 
 #include "core/globais.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
 
 #include <QAbstractItemModel>
@@ -16,13 +17,7 @@ EnderecoImpressora montarComboImpressoras(int lugar, QAbstractItemModel *impress
 
     int indice = 0;
     // A query model hands out its rows in blocks; the combo needs every printer.
-    // (A model without a query claims more rows forever: stop when none come.)
-    while (impressoras && impressoras->canFetchMore(QModelIndex())) {
-        const int antes = impressoras->rowCount();
-        impressoras->fetchMore(QModelIndex());
-        if (impressoras->rowCount() == antes)
-            break;
-    }
+    lerTodasLinhas(impressoras);
     const int linhas = impressoras ? impressoras->rowCount() : 0;
     for (int linha = 0; linha < linhas; ++linha) {
         auto coluna = [&](int c) { return impressoras->index(linha, c).data(); };

@@ -88,8 +88,7 @@ void ConfigPrt::lerItens()
     query.bindValue(QStringLiteral(":filtrar2"), envolver(m_filtro));
     query.bindValue(QStringLiteral(":tamanho"), envolver(m_filtroTamanho));
     executarSempreNoModelo(query, &m_itens);
-    while (m_itens.canFetchMore())
-        m_itens.fetchMore();
+    lerTodasLinhas(&m_itens);
 }
 
 void ConfigPrt::mostrarItens()

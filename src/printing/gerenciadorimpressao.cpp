@@ -4,12 +4,14 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/conexao.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_impressao.h"
 #include "printing/comandosimpressora.h"
 #include "printing/extratosat.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
+#include "printing/registro.h"
 #include "printing/relatoriosimpressao.h"
 #include "printing/serialportwriter.h"
 #include "printing/ticketpedido.h"
@@ -90,12 +92,7 @@ void GerenciadorImpressao::mgrPrinters()
     filaIlegivel = !QueryUtility::LerFilaImpressao(m_login, gHostName, &m_modelFila);
     if (filaIlegivel)
         m_modelFila.clear();
-    while (m_modelFila.canFetchMore()) {
-        const int antes = m_modelFila.rowCount();
-        m_modelFila.fetchMore();
-        if (m_modelFila.rowCount() == antes)
-            break;
-    }
+    lerTodasLinhas(&m_modelFila);
     if (m_modelFila.rowCount() > 0)
         QueryUtility::GravarAuditoria(QStringLiteral("mgrPrinters"), false);
 
@@ -146,7 +143,8 @@ GerenciadorImpressao::Trabalho GerenciadorImpressao::lerTrabalho(int linha) cons
 // Rendering by kind. Each renderer takes the job row (m_modelFila, trabalho.linha),
 // the model and the HTML flag and returns the bytes to print. A kind whose
 // renderer lives elsewhere returns nullopt until that renderer is called from
-// here, so its jobs stay queued instead of being consumed empty.
+// here, so its jobs stay queued instead of being consumed empty; so does a
+// ticket whose order could not be read, printed at a later pass.
 std::optional<QByteArray> GerenciadorImpressao::renderizar(const Trabalho &trabalho)
 {
     QByteArray saida;
@@ -156,9 +154,11 @@ std::optional<QByteArray> GerenciadorImpressao::renderizar(const Trabalho &traba
     case TipoImpressao::Comanda: {
         const QString apelido =
             m_modelFila.record(trabalho.linha).value(ColunaFila::Apelido).toString();
+        bool lido = true;
         auto ticket = [&](int setor) {
-            saida = montarImpressaoPedido(m_login, trabalho.linha, &m_modelFila, gLojaNome,
-                                          apelido, setor, saida, trabalho.html, gLojaEndereco,
+            if (lido)
+                lido = montarTicketPedido(m_login, trabalho.linha, &m_modelFila, gLojaNome,
+                                          apelido, setor, &saida, trabalho.html, gLojaEndereco,
                                           gLojaFone, gLojaCnpj);
         };
         if (trabalho.porSetor) {
@@ -171,6 +171,12 @@ std::optional<QByteArray> GerenciadorImpressao::renderizar(const Trabalho &traba
             }
         } else if (trabalho.mascara & SetorPreparo::Cupom) {
             ticket(SetorPreparo::Cupom);
+        }
+        if (!lido) {
+            qCWarning(lcImpressao)
+                << "trabalho" << trabalho.id << "mantido na fila: a leitura do pedido"
+                << m_modelFila.record(trabalho.linha).value(ColunaFila::Pedido).toInt() << "falhou";
+            return std::nullopt;
         }
         return saida;
     }

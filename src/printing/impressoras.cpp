@@ -67,8 +67,7 @@ void Impressoras::lerImpressoras()
     query.prepare(QStringLiteral("select nome_sistema, printer_name, id_impressora, hostname, path,"
                                  " fabricante, modelo, gaveta from impressoras"));
     executarSempreNoModelo(query, &m_impressoras);
-    while (m_impressoras.canFetchMore())
-        m_impressoras.fetchMore();
+    lerTodasLinhas(&m_impressoras);
 }
 
 void Impressoras::MostrarImpressoras()

@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pessoal.h"
 #include "data/queryutility_usuarios.h"
@@ -84,8 +85,7 @@ QByteArray montarImpressaoVale(Login *, QSqlQueryModel *fila, int linha, const Q
     QueryUtility::LerValeUsuario(job.value(ColunaFila::Pedido).toInt(), &vale);
     QSqlQueryModel usuarios;
     QueryUtility::LerUsuarios(127, &usuarios, 1);
-    while (usuarios.canFetchMore())
-        usuarios.fetchMore();
+    lerTodasLinhas(&usuarios);
     auto nome = [&usuarios](int idUsuario) {
         for (int i = 0; i < usuarios.rowCount(); ++i) {
             if (usuarios.record(i).value(2).toInt() == idUsuario)

@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_caixa.h"
 #include "printing/comandosimpressora.h"
 #include "printing/filaimpressao.h"
@@ -46,8 +47,7 @@ QByteArray montarImpressaoFechamentoCaixa(Login *, QSqlQueryModel *fila, int lin
     QSqlQueryModel pagamentos;
     QueryUtility::LerPagamentosFechamento(s.value(SesIdUsuario).toInt(), idFechamento, &pagamentos,
                                           abertura, fechamento);
-    while (pagamentos.canFetchMore())
-        pagamentos.fetchMore();
+    lerTodasLinhas(&pagamentos);
 
     QByteArray saida;
     auto texto = [&](const QString &t) { saida = imprimirLinha(t, modelo, saida, html); };

@@ -5,6 +5,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/configtags.h"
+#include "data/leituramodelo.h"
 #include "data/queryutility_clientes.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -116,14 +117,7 @@ bool preparar(ContextoTicket &c, const QSqlRecord &job)
     default:
         return false;
     }
-    // A statement whose connection was lost in the middle of its rows may go
-    // on offering more without giving any: the print timer must not spin on it.
-    while (c.itens.canFetchMore()) {
-        const int antes = c.itens.rowCount();
-        c.itens.fetchMore();
-        if (c.itens.rowCount() == antes)
-            break;
-    }
+    lerTodasLinhas(&c.itens);
     if (c.itens.rowCount() == 0)
         return false;
     c.linhas = lerLinhasTicket(c.itens);
@@ -352,14 +346,26 @@ QByteArray montarImpressaoPedido(Login *login, int linha, QSqlQueryModel *fila,
                                  QByteArray saida, bool html, const QString &endereco,
                                  const QString &fone, const QString &cnpj)
 {
+    montarTicketPedido(login, linha, fila, nomeLoja, apelido, setor, &saida, html, endereco, fone,
+                       cnpj);
+    return saida;
+}
+
+bool montarTicketPedido(Login *login, int linha, QSqlQueryModel *fila, const QString &nomeLoja,
+                        const QString &apelido, int setor, QByteArray *saida, bool html,
+                        const QString &endereco, const QString &fone, const QString &cnpj)
+{
+    // Every read of the ticket (items, payments, customer, settings): after
+    // one failed, an empty list says nothing and a ticket would lack a part.
+    const ContagemFalhas falhas;
     ContextoTicket c;
     c.login = login;
     c.setor = setor;
     c.html = html;
     c.apelido = apelido;
-    c.saida = saida;
+    c.saida = *saida;
     if (!fila || !preparar(c, fila->record(linha)))
-        return saida;
+        return !falhas.houveFalha();
 
     imprimirCabecalho(c, nomeLoja, endereco, fone, cnpj);
     imprimirClienteTicket(c);
@@ -398,5 +404,8 @@ QByteArray montarImpressaoPedido(Login *login, int linha, QSqlQueryModel *fila,
         }
     }
     imprimirFinal(c);
-    return c.saida;
+    if (falhas.houveFalha())
+        return false;
+    *saida = c.saida;
+    return true;
 }

@@ -133,4 +133,11 @@ QByteArray montarImpressaoPedido(Login *login, int linha, QSqlQueryModel *fila,
                                  QByteArray saida, bool html, const QString &endereco,
                                  const QString &fone, const QString &cnpj);
 
+// The same ticket appended to *saida, telling a ticket that could not be read
+// from one with nothing to print: false when a read of it failed (the
+// connection lost, a table held), *saida then unchanged.
+bool montarTicketPedido(Login *login, int linha, QSqlQueryModel *fila, const QString &nomeLoja,
+                        const QString &apelido, int setor, QByteArray *saida, bool html,
+                        const QString &endereco, const QString &fone, const QString &cnpj);
+
 #endif

@@ -99,8 +99,7 @@ QByteArray montarImpressaoVendasCategoria(Login *login, QSqlQueryModel *fila, in
     const qint64 fechamento = sessao.record(0).value(2).toLongLong();
     QSqlQueryModel vendas;
     lerVendasCategoria(login, idFechamento, abertura, fechamento, &vendas);
-    while (vendas.canFetchMore())
-        vendas.fetchMore();
+    lerTodasLinhas(&vendas);
 
     saida = fonteGrande(modelo, saida, html);
     saida = negritoLiga(modelo, saida, html);

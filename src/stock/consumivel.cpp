@@ -2,6 +2,7 @@
 #include "ui_consumivel.h"
 
 #include "data/conexao.h"
+#include "data/leituramodelo.h"
 #include "data/quantidadeestoque.h"
 #include "data/queryutility.h"
 #include "stock/registro.h"
@@ -112,8 +113,7 @@ void Consumivel::on_pushButton_ok_clicked()
         falhaGravacao();
         return;
     }
-    while (todos.canFetchMore())
-        todos.fetchMore();
+    lerTodasLinhas(&todos);
     QSet<int> existentes;
     for (int r = 0; r < todos.rowCount(); ++r)
         existentes.insert(todos.index(r, 1).data().toInt());

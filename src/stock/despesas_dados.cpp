@@ -2,6 +2,7 @@
 
 #include "core/dinheiro.h"
 #include "stock/registro.h"
+#include "data/leituramodelo.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,8 +117,7 @@ double Despesas::somaDespesas(QSqlQueryModel *relatorio)
 {
     // Column 4 is the server's "1,234.50": the commas only group thousands.
     SomaDinheiro soma;
-    while (relatorio->canFetchMore())
-        relatorio->fetchMore();
+    lerTodasLinhas(relatorio);
     for (int i = 0; i < relatorio->rowCount(); ++i) {
         QString texto = relatorio->index(i, 4).data().toString();
         texto.remove(QLatin1Char(','));

@@ -9,6 +9,7 @@
 #include "stock/registro.h"
 #include "stock/retirartamref.h"
 #include "widgets/telas.h"
+#include "data/leituramodelo.h"
 
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -49,8 +50,7 @@ bool Entrada::alteraEntrada(int num, QSqlQueryModel *model)
         qCDebug(lcEstoque) << "alteraEntrada" << db.lastError().text();
         return false;
     }
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
     QSqlQuery query;
     query.prepare(QStringLiteral("update entrada set cean=:cean where id_entrada=:id"));
     for (int linha = 0; linha < model->rowCount(); ++linha) {

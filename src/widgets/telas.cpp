@@ -2,6 +2,7 @@
 
 #include "core/dinheiro.h"
 #include "core/relogio.h"
+#include "data/leituramodelo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,14 +14,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardItemModel>
-
-namespace {
-void buscarTudo(QAbstractItemModel *model)
-{
-    while (model->canFetchMore(QModelIndex()))
-        model->fetchMore(QModelIndex());
-}
-}
 
 bool confirmar(const QString &titulo, const QString &texto)
 {
@@ -42,7 +35,7 @@ QString textoReais(double valor)
 
 void preencherCombo(QComboBox *combo, int colunaTexto, int colunaDado, QAbstractItemModel *model)
 {
-    buscarTudo(model);
+    lerTodasLinhas(model);
     for (int linha = 0; linha < model->rowCount(); ++linha) {
         combo->addItem(model->index(linha, colunaTexto).data().toString(),
                        model->index(linha, colunaDado).data().toInt());
@@ -51,7 +44,7 @@ void preencherCombo(QComboBox *combo, int colunaTexto, int colunaDado, QAbstract
 
 bool existeTextoModelo(const QString &texto, QAbstractItemModel *model)
 {
-    buscarTudo(model);
+    lerTodasLinhas(model);
     for (int linha = 0; linha < model->rowCount(); ++linha) {
         if (model->index(linha, 3).data().toString() == texto)
             return true;
