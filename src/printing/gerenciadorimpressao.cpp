@@ -99,8 +99,15 @@ void GerenciadorImpressao::mgrPrinters()
     m_serialImpressora.close();
     m_portaSerialAberta.clear();
 
+    if (!filaIlegivel)
+        esquecerEntreguesForaDaFila();
     for (int linha = 0; linha < m_modelFila.rowCount(); ++linha) {
         const Trabalho trabalho = lerTrabalho(linha);
+        if (m_entreguesNaFila.contains(trabalho.id)) {
+            if (QueryUtility::DeleteFilaImpressao(m_login, trabalho.id))
+                m_entreguesNaFila.remove(trabalho.id);
+            continue;
+        }
         const std::optional<QByteArray> saida = renderizar(trabalho);
         if (!saida)
             continue;
@@ -109,8 +116,11 @@ void GerenciadorImpressao::mgrPrinters()
             QueryUtility::DeleteFilaImpressao(m_login, trabalho.id);
             continue;
         }
-        if (entregar(trabalho, *saida) == Entrega::Entregue)
-            QueryUtility::DeleteFilaImpressao(m_login, trabalho.id);
+        if (entregar(trabalho, *saida) == Entrega::Entregue
+            && !QueryUtility::DeleteFilaImpressao(m_login, trabalho.id)) {
+            qCWarning(lcImpressao) << "trabalho" << trabalho.id << "impresso e não retirado da fila";
+            m_entreguesNaFila.insert(trabalho.id);
+        }
         gImpressoraDesligada = gErroImpressora != 0 ? trabalho.nomeSistema : QString();
     }
 
@@ -120,6 +130,18 @@ void GerenciadorImpressao::mgrPrinters()
     m_envioRedeLiberado = true;
     if ((gErroImpressora & 1) == 0 && m_contadorFalha > 0)
         --m_contadorFalha;
+}
+
+// A job printed here and since taken out of the queue (at a later pass, or
+// by someone else) is no longer kept in mind.
+void GerenciadorImpressao::esquecerEntreguesForaDaFila()
+{
+    if (m_entreguesNaFila.isEmpty())
+        return;
+    QSet<int> naFila;
+    for (int linha = 0; linha < m_modelFila.rowCount(); ++linha)
+        naFila.insert(m_modelFila.record(linha).value(ColunaFila::IdFila).toInt());
+    m_entreguesNaFila.intersect(naFila);
 }
 
 GerenciadorImpressao::Trabalho GerenciadorImpressao::lerTrabalho(int linha) const

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSerialPort>
+#include <QSet>
 #include <QSqlQueryModel>
 #include <QTcpSocket>
 
@@ -59,6 +60,7 @@ private:
     enum class Entrega { Entregue, Mantido };
 
     Trabalho lerTrabalho(int linha) const;
+    void esquecerEntreguesForaDaFila();
     // The job's bytes; nullopt while its kind has no renderer here, so the job waits.
     std::optional<QByteArray> renderizar(const Trabalho &trabalho);
     Entrega entregar(const Trabalho &trabalho, const QByteArray &saida);
@@ -72,6 +74,9 @@ private:
     Login *m_login = nullptr;
     QWidget *m_janela = nullptr;
     QSqlQueryModel m_modelFila;
+    // Jobs the printer got whose removal from the queue failed: removed at a
+    // later pass, never printed again.
+    QSet<int> m_entreguesNaFila;
     QSerialPort m_serialImpressora;
     QString m_portaSerialAberta;
     QTcpSocket m_socketImpressora;

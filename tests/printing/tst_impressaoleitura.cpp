@@ -43,6 +43,7 @@ private slots:
     void leituraFalhaMantemTrabalho_data();
     void leituraFalhaMantemTrabalho();
     void pedidoSemItensSaiDaFila();
+    void impressoNaoRetiradoNaoSaiDeNovo();
 
 private:
     QSqlDatabase admin() { return QSqlDatabase::database(QStringLiteral("admin")); }
@@ -222,6 +223,25 @@ void TstImpressaoLeitura::pedidoSemItensSaiDaFila()
     gerenciador.mgrPrinters();
     QCOMPARE(fila(), 0);
     QCOMPARE(impresso(), QByteArray());
+}
+
+// Printed, but the queue's row could not be removed (the queue held by a
+// backup): the next passes do not print it again, and remove it once they can.
+void TstImpressaoLeitura::impressoNaoRetiradoNaoSaiDeNovo()
+{
+    const int impressora = QueryUtility::LerIdImpressora(nullptr, QStringLiteral("balcao"));
+    QVERIFY(QueryUtility::InsertFilaImpressao(nullptr, impressora, kPedido, QString(), 0, 0, 0,
+                                              QString()));
+    GerenciadorImpressao gerenciador;
+    QVERIFY(admin(QStringLiteral("lock tables fila_impressao read")));
+    gerenciador.mgrPrinters();
+    QCOMPARE(impresso().count("Pedido: 301"), 1);
+    gerenciador.mgrPrinters();
+    QVERIFY(admin(QStringLiteral("unlock tables")));
+    QCOMPARE(fila(), 1);
+    gerenciador.mgrPrinters();
+    QCOMPARE(fila(), 0);
+    QCOMPARE(impresso().count("Pedido: 301"), 1);
 }
 
 QTEST_MAIN(TstImpressaoLeitura)
