@@ -103,6 +103,9 @@ public:
     double getValorPagamento() const { return valorPagamento; }
     double getDesconto() const { return desconto; }
     double getVoucher() const { return voucher; }
+    // The customer's voucher the sale spends (0: none); the sale's save marks
+    // it used.
+    int getIdVoucher() const { return voucherGasto; }
     double getValorParcela() const { return valorParcela; }
     bool getComEntrada() const { return comEntrada; }
     bool getImprimirCupom() const { return imprimirCupom; }
@@ -291,6 +294,7 @@ private:
     bool contaAberto = false;
     int idEndereco = 0;
     int idVoucher = 0;
+    int voucherGasto = 0;   // idVoucher once the sale's closing spends it (fechaVoucher)
     int semTaxaServico = 0;
     int semCouvert = 0;
     double antecipado = 0;

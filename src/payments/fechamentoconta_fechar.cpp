@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 
 namespace {
@@ -53,15 +52,12 @@ void FechamentoConta::agendarFechamento()
     timerFechar.start(500);
 }
 
+// The voucher is spent by the sale: its save marks it used, with the order,
+// so a sale that is not kept leaves it to the customer.
 void FechamentoConta::fechaVoucher(int id)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral("update voucher set uso=:data where idVoucher=:idVoucher"));
-    query.bindValue(QStringLiteral(":data"),
-                    Relogio::agora().toString(QStringLiteral("dd/MM/yy hh:mm")));
-    query.bindValue(QStringLiteral(":idVoucher"), id);
-    query.exec();
-    qCDebug(lcPagamentos) << "fechaVoucher" << query.lastError().text();
+    voucherGasto = id;
+    qCDebug(lcPagamentos) << "fechaVoucher" << id;
 }
 
 void FechamentoConta::on_pushButton_fecharconta_clicked()

@@ -130,8 +130,8 @@ GravacaoPedido::Resultado GravacaoPedido::gravar()
     // Every write is checked: after a failed one nothing more runs, and the
     // whole sale is undone. The coupon comes last (ConclusaoVenda), so that no
     // failed write can leave one for a sale that is not kept.
-    bool pronto = gravarPedido() && gravarCashback() && gravarParcelas() && gravarPagamentos()
-                  && gravarLinhas() && baixarEstoque() && apagarCart();
+    bool pronto = gravarPedido() && gravarVoucher() && gravarCashback() && gravarParcelas()
+                  && gravarPagamentos() && gravarLinhas() && baixarEstoque() && apagarCart();
     if (pronto && d.tela == 2 && !m_servicos->aplicarPromocao(m_idPedido))
         pronto = falhar(ErroBanco);
     if (pronto && !filaImpressao(d.temImpressora))
@@ -294,6 +294,38 @@ bool GravacaoPedido::gravarPedido()
     }
     m_idPedido = query.lastInsertId().toInt();
     return true;
+}
+
+// The customer's voucher goes with the order: marked used only while still
+// unused, so two stations never spend it twice and a sale not kept leaves it.
+bool GravacaoPedido::gravarVoucher()
+{
+    if (m_dados.idVoucher == 0)
+        return true;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update voucher set uso=:data where idVoucher=:idVoucher and uso=''"));
+    query.bindValue(QStringLiteral(":data"),
+                    Relogio::agora().toString(QStringLiteral("dd/MM/yy hh:mm")));
+    query.bindValue(QStringLiteral(":idVoucher"), m_dados.idVoucher);
+    if (!query.exec()) {
+        qCDebug(lcVendas) << "voucher" << query.lastError().text();
+        return falhar(ErroBanco);
+    }
+    if (query.numRowsAffected() != 1) {
+        qCWarning(lcVendas) << "voucher" << m_dados.idVoucher << "usado ou apagado";
+        return falhar(VoucherUsado);
+    }
+    return true;
+}
+
+QString GravacaoPedido::avisoVoucher() const
+{
+    if (m_falha != VoucherUsado)
+        return QString();
+    return QStringLiteral("O voucher de R$%1 do cliente foi usado ou mudou em outra estação.\n"
+                          "A venda não foi gravada: nada foi gravado. Feche o pedido de novo.")
+        .arg(dinheiro(m_dados.voucher));
 }
 
 // Cashback of a counter or phone sale: older credits of the sale's customers

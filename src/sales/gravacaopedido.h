@@ -2,10 +2,11 @@
 #define GRAVACAOPEDIDO_H
 
 // Turns this station's cart into an order: the order row (or the table's open
-// order, or a chosen consignment order), cashback, order lines, instalments,
-// payments, stock, the cart's removal, the print jobs and, last of all, the
-// fiscal coupon, in one transaction on the default connection. No widget and
-// no message box: the outcome says what went wrong and the caller shows it.
+// order, or a chosen consignment order), the customer's voucher, cashback,
+// order lines, instalments, payments, stock, the cart's removal, the print
+// jobs and, last of all, the fiscal coupon, in one transaction on the default
+// connection. No widget and no message box: the outcome says what went wrong
+// and the caller shows it.
 
 #include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
@@ -51,6 +52,9 @@ struct DadosVenda {
     QString cpf;
     double valorEntrada = 0;
     double voucher = 0;
+    // The customer's voucher the sale spends (0: none): marked used with the
+    // order, and only while it is still unused.
+    int idVoucher = 0;
     bool contaAberto = false;
     double descontoPromo = 0;
     double entregaGratis = 0;
@@ -105,7 +109,8 @@ public:
         Ingredientes,     // controlled ingredients or stock too low (itensEmFalta)
         ErroBanco,        // a statement or the commit failed
         CupomNaoIniciado, // the fiscal coupon did not start (its own message was shown)
-        SemCaixa          // a cashier's paid sale with no open cash session of theirs
+        SemCaixa,         // a cashier's paid sale with no open cash session of theirs
+        VoucherUsado      // the sale's voucher was used or removed meanwhile (avisoVoucher)
     };
 
     GravacaoPedido(Login *login, const DadosVenda &dados, ServicosGravacao *servicos);
@@ -123,6 +128,8 @@ public:
     bool cupomCancelado() const { return m_conclusao.cupomCancelado(); }
     // What the cashier is told of that coupon; empty when there was none.
     QString avisoCupom() const { return m_conclusao.avisoCupom(); }
+    // What the cashier is told of a sale refused for its voucher (VoucherUsado).
+    QString avisoVoucher() const;
     // The coupon code's boxes, kept during the transaction: shown by the caller.
     QList<AvisoCupom> avisosCupom() const { return m_conclusao.avisos(); }
     // The save's attempt: its key, and its coupon while the outcome is unknown.
@@ -138,6 +145,7 @@ private:
     // pay nothing now.
     bool semPagamentos() const;
     bool gravarPedido();
+    bool gravarVoucher();
     bool gravarCashback();
     bool gravarParcelas();
     bool gravarPagamentos();

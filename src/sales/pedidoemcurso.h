@@ -35,6 +35,7 @@ struct ResultadoFechamento {
     bool imprimirCupom = false;
     double valorEntrada = 0;
     double voucher = 0;
+    int idVoucher = 0;   // the customer's voucher the sale spends (0: none)
     bool contaAberto = false;
     QDateTime dataParcela;
     int idCliente = 0;
@@ -76,6 +77,7 @@ struct PedidoEmCurso {
     QString cpf;
     double valorParcela = 0;
     double valorEntrada = 0;
+    int idVoucher = 0;   // marked used by the sale's save
     QDateTime dataParcela;
     QList<double> formapagto_valor;
     QList<double> formapagto_troco;

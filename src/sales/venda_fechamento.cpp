@@ -77,6 +77,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
     valorParcela = 0;
     valorPagamento = 0;
     valorEntrada = 0;
+    idVoucher = 0;
     double voucher = 0;
 
     if (tela != 2) {
@@ -97,6 +98,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
         imprimirCupom = r.imprimirCupom;
         valorEntrada = r.valorEntrada;
         voucher = r.voucher;
+        idVoucher = r.idVoucher;
         contaAberto = r.contaAberto;
         dataParcela = r.dataParcela;
         if (contaAberto) {
@@ -196,6 +198,7 @@ Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, doubl
     r.imprimirCupom = fechamento.getImprimirCupom();
     r.valorEntrada = fechamento.getValorEntrada();
     r.voucher = fechamento.getVoucher();
+    r.idVoucher = fechamento.getIdVoucher();
     r.contaAberto = fechamento.getContaAberto();
     r.dataParcela = fechamento.getDataParcela();
     r.idCliente = fechamento.getIdCliente();

@@ -85,6 +85,7 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
     d.cpf = cpf;
     d.valorEntrada = valor_entrada;
     d.voucher = voucher;
+    d.idVoucher = idVoucher;
     d.contaAberto = contaAberto;
     d.descontoPromo = desconto_promo;
     d.entregaGratis = entregaGratis;
@@ -141,6 +142,9 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
                                                  "não foi gravada.\nAbra o caixa pelo botão "
                                                  "\"Caixa\" (Painel de Controle) e finalize a "
                                                  "venda de novo."));
+            break;
+        case GravacaoPedido::VoucherUsado:
+            QMessageBox::critical(this, QStringLiteral("Vendas"), gravacao->avisoVoucher());
             break;
         case GravacaoPedido::ErroBanco:
             QMessageBox::critical(this, QStringLiteral("Vendas"),

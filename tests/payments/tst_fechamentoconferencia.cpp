@@ -410,6 +410,7 @@ void TstFechamentoConferencia::voucherNoFechamento()
     QCOMPARE(driver.titulos(), (QStringList{"Voucher", "Pagamento de Conta"}));
     QCOMPARE(driver.textos().last(), texto);
     QVERIFY(!d.getContaFechada());
+    QCOMPARE(d.getIdVoucher(), 0);   // no voucher handed to a sale
     QVERIFY(!d.isVisible());
     cleanup();
     QCOMPARE(m_db->valor(uso).toString(),

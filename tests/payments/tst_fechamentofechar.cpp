@@ -714,8 +714,11 @@ void TstFechamentoFechar::vendas()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
     QVERIFY(d.getContaFechada());
-    QCOMPARE(m_db->valor("select uso from voucher where idVoucher=61").toString(),
-             usaVoucher ? QStringLiteral("31/01/26 11:30") : QString());
+    // A counter sale hands its voucher to the sale's save, which marks it
+    // used with the order: the dialog writes nothing.
+    QCOMPARE(d.getIdVoucher(), usaVoucher ? 61 : 0);
+    QCOMPARE(d.getVoucher(), usaVoucher ? 10.0 : 0.0);
+    QCOMPARE(m_db->valor("select uso from voucher where idVoucher=61").toString(), QString());
     QCOMPARE(contar("pedido"), 0);
 }
 

@@ -2,7 +2,8 @@
 // station and server (the tests' relay) right after its coupon: an answer
 // lost is an unknown outcome, checked once the server answers again; a
 // connection cut before the commit reached the server undoes the sale and its
-// coupon; the same sale is never saved twice.
+// coupon; the same sale is never saved twice. The customer's voucher the sale
+// spends is marked used exactly when the order exists.
 
 #include "core/globais.h"
 #include "data/conexao.h"
@@ -32,6 +33,7 @@ const QString kCpf = QStringLiteral("529.982.247-25");
 // Long enough for the station's checker to count the server gone (about 3 s)
 // while the commit waits for its answer.
 const int kRetencaoMs = 8000;
+const QString kUsoVoucher = QStringLiteral("select uso from voucher where idVoucher=61");
 
 } // namespace
 
@@ -48,8 +50,10 @@ private slots:
     void corteAntesDoCommit();
 
 private:
-    // A drink in the cart of a counter sale paid in cash with a CPF.
+    // A drink in the cart of a counter sale paid in cash with a CPF, for
+    // customer 40 who spends their voucher of 2.
     void venderBalcao(VendaTeste *v);
+    static void gastarVoucher(VendaTeste *v);
 
     FixtureVendaCupom m_fixture;
     TestDatabase *m_db = nullptr;
@@ -78,6 +82,9 @@ void TstVendaIncerta::init()
 {
     QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
     QVERIFY(m_fixture.preparar(kAgora));
+    QVERIFY(m_db->exec(QStringList{"delete from voucher",
+                                   "insert into voucher (idVoucher, idCliente, data, uso, valor,"
+                                   " usuario) values (61, 40, '01/03/26 10:00', '', 2.00, 1)"}));
     m_sat = &m_fixture.sat();
     m_servidor.limpar();
 }
@@ -91,6 +98,14 @@ void TstVendaIncerta::venderBalcao(VendaTeste *v)
 {
     v->timer.stop();
     FixtureVendaCupom::venderBalcao(v, *m_db, kCpf);
+    gastarVoucher(v);
+}
+
+void TstVendaIncerta::gastarVoucher(VendaTeste *v)
+{
+    v->idCliente = 40;
+    v->fechamento->voucher = 2;
+    v->fechamento->idVoucher = 61;
 }
 
 // The server keeps the sale but its answers stall after the coupon: the
@@ -130,6 +145,8 @@ void TstVendaIncerta::respostaRetida()
     QCOMPARE(m_db->contar("formapagto"), 1);
     QCOMPARE(m_db->contar("cart"), 0);
     QCOMPARE(m_db->contar("sat_venda", "status=1"), 1);
+    QCOMPARE(m_db->valor("select voucher from pedido").toDouble(), 2.0);
+    QCOMPARE(m_db->valor(kUsoVoucher).toString(), QStringLiteral("10/03/26 12:00"));
     QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"EnviarDadosVenda"});
     QTRY_COMPARE(m_servidor.avisos(), QByteArrayList{"caixa-1:print"});
     QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 0);
@@ -163,15 +180,18 @@ void TstVendaIncerta::corteAntesDoCommit()
              0);
     QCOMPARE(m_db->contar("cart"), 1);
     QCOMPARE(filho<QTableWidget>(v.get(), "tableWidget_carrinho_2")->rowCount(), 1);
+    QCOMPARE(m_db->valor(kUsoVoucher).toString(), QString());   // still the customer's
 
-    // The same sale again: one order, one coupon.
+    // The same sale again: one order, one coupon, the voucher spent by it.
     FixtureVendaCupom::pagarEmDinheiro(v.get(), kCpf);
+    gastarVoucher(v.get());
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_finalizarcompra_2"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->contar("pedido"), 1);
     QCOMPARE(m_db->contar("cart"), 0);
     QCOMPARE(m_db->contar("sat_venda", "status=1"), 1);
     QCOMPARE(m_db->contar("gravacao_venda"), 1);
+    QCOMPARE(m_db->valor(kUsoVoucher).toString(), QStringLiteral("10/03/26 12:00"));
 }
 
 QTEST_MAIN(TstVendaIncerta)
