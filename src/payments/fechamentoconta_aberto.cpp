@@ -61,6 +61,10 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         return;
 
     if (idMesa == 0) {
+        // The voucher taken off the bill is spent by the sale's save, as on
+        // a closing paid now.
+        if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0)
+            fechaVoucher(idVoucher);
         contaAberto = true;
         modoPagto = 64;
         contaFechada = true;

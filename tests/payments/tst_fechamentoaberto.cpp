@@ -81,6 +81,7 @@ private slots:
     void contaAbertaEscondida_data();
     void contaAbertaEscondida();
     void contaAbertaPeloSeletor();
+    void contaAbertaComVoucher();
 
 private:
     FechamentoTeste *mesa(double total, int numMesa = 7);
@@ -501,6 +502,29 @@ void TstFechamentoAberto::contaAbertaEscondida()
         break;
     }
     QVERIFY(filho<QPushButton>(&d, "pushButton_aberto")->isHidden());
+}
+
+// A counter sale left on the customer's account with the voucher taken off
+// the bill hands the voucher to the sale's save, which spends it.
+void TstFechamentoAberto::contaAbertaComVoucher()
+{
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
+    QVERIFY(m_db->exec("insert into voucher (idVoucher, idCliente, data, uso, valor, usuario)"
+                       " values (61, 2, '01/01/26 10:00', '', 10.00, 1)"));
+    gTipoUsuario = 64;
+    m_modelo.reset(new QSqlQueryModel);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);   // the voucher offered at the opening
+    FechamentoTeste d;
+    d.IniciarTela(0, m_modelo.data(), TipoFechamento::Venda, 100, 2, QString(), false);
+    d.show();
+    d.cliente = beto();
+    driver.responderTexto(QStringLiteral("Sim"));
+    clicarBotao(&d, "pushButton_aberto");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(d.getContaAberto());
+    QCOMPARE(d.getVoucher(), 10.0);
+    QCOMPARE(d.getIdVoucher(), 61);
 }
 
 QTEST_MAIN(TstFechamentoAberto)
