@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/texto.h"
 #include "data/queryutility_pagamentos.h"
+#include "data/leituramodelo.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -12,8 +13,7 @@
 QString textoCarne(const QString &loja, const QString &numeroPedido, QAbstractItemModel *parcelas,
                    int *abertas)
 {
-    while (parcelas->canFetchMore(QModelIndex()))
-        parcelas->fetchMore(QModelIndex());
+    lerTodasLinhas(parcelas);
     const int linhas = parcelas->rowCount();
     auto celula = [parcelas](int linha, int coluna) {
         return parcelas->index(linha, coluna).data();

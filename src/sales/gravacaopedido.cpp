@@ -16,6 +16,7 @@
 #include "printing/saidaimpressao.h"
 #include "sales/baixavenda.h"
 #include "sales/registro.h"
+#include "data/leituramodelo.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -45,8 +46,7 @@ QString marcadores(int n, const QString &grupo = QStringLiteral("?"))
 
 QVector<LinhaVenda> linhasDoCarrinho(QSqlQueryModel &carrinho)
 {
-    while (carrinho.canFetchMore())
-        carrinho.fetchMore();
+    lerTodasLinhas(&carrinho);
     QVector<LinhaVenda> linhas;
     for (int i = 0; i < carrinho.rowCount(); ++i) {
         auto campo = [&](int c) { return carrinho.index(i, c).data(); };

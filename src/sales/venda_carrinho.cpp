@@ -13,6 +13,7 @@
 #include "sales/registro.h"
 #include "sales/regrascarrinho.h"
 #include "widgets/delegates.h"
+#include "data/leituramodelo.h"
 
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -36,8 +37,7 @@ QVariant valor(QSqlQueryModel *m, int linha, int coluna)
 
 QVector<LinhaCarrinho> linhasCarrinho(QSqlQueryModel *m)
 {
-    while (m->canFetchMore())
-        m->fetchMore();
+    lerTodasLinhas(m);
     QVector<LinhaCarrinho> linhas;
     linhas.reserve(m->rowCount());
     for (int i = 0; i < m->rowCount(); ++i) {

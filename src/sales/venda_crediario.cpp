@@ -17,6 +17,7 @@
 #include "printing/saidaimpressao.h"
 #include "sales/gravacaopedido.h"
 #include "widgets/telas.h"
+#include "data/leituramodelo.h"
 
 #include <QItemSelectionModel>
 #include <QMessageBox>
@@ -34,8 +35,7 @@ const QString kTituloParcelas = QStringLiteral("Pagamento Parcelas");
 
 void buscarTudo(QSqlQueryModel *model)
 {
-    while (model->canFetchMore())
-        model->fetchMore();
+    lerTodasLinhas(model);
 }
 
 qint64 inicioDeHoje()

@@ -13,6 +13,7 @@
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "widgets/delegates.h"
+#include "data/leituramodelo.h"
 
 #include <QItemSelectionModel>
 #include <QMessageBox>
@@ -76,8 +77,7 @@ void Venda::AtualizaPagto()
     tabela->resizeColumnsToContents();
     tabela->setWordWrap(true);
 
-    while (modelPagto->canFetchMore())
-        modelPagto->fetchMore();
+    lerTodasLinhas(modelPagto);
     double dinheiroTotal = 0;
     double cartao = 0;
     for (int i = 0; i < modelPagto->rowCount(); ++i) {
