@@ -251,27 +251,8 @@ void TstVigiaServidor::emCursoTerminaComFalha()
         QVERIFY(db.transaction());
         QVERIFY(QSqlQuery().exec(QStringLiteral("insert into pedido_t values (3, 3)")));
     }
-    const QString banco = m_db->nome();
-    ReleServidor *rele = m_rele.get();
-    std::unique_ptr<QThread> cabo(QThread::create([id, banco, rele] {
-        {
-            QSqlDatabase admin = direta(QStringLiteral("cabo"), banco);
-            QElapsedTimer limite;
-            limite.start();
-            while (limite.elapsed() < 10000) {
-                QSqlQuery q(admin);
-                q.exec(QStringLiteral("select count(*) from information_schema.processlist "
-                                      "where id=%1 and info like 'select sleep%%'")
-                           .arg(id));
-                if (q.next() && q.value(0).toInt() > 0)
-                    break;
-                QThread::msleep(20);
-            }
-            rele->desligar();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("cabo"));
-    }));
-    cabo->start();
+    std::unique_ptr<QThread> cabo =
+        m_rele->desligarDurante(m_db->parametros(), id, QStringLiteral("select sleep%"));
 
     QSqlError erro;
     qint64 ms = 0;

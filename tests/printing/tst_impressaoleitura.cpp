@@ -137,29 +137,8 @@ void TstImpressaoLeitura::sumirDuranteItens(GerenciadorImpressao &gerenciador)
     // slowly), so that the server can vanish while the station waits for it.
     QVERIFY(admin(QStringLiteral("rename table tamanho to tamanho_base")));
     QVERIFY(admin(QStringLiteral("create view tamanho as select * from tamanho_base where sleep(5)=0")));
-    const ParametrosConexao p = m_db->parametros();
-    ReleServidor *rele = m_rele.get();
-    std::unique_ptr<QThread> cabo(QThread::create([sessao, p, rele] {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("cabo"));
-            Conexao::aplicarParametros(db, p);
-            db.open();
-            QElapsedTimer limite;
-            limite.start();
-            while (limite.elapsed() < 10000) {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("select count(*) from information_schema.processlist "
-                                      "where id=%1 and info like '%%pedido_detalhe%%'")
-                           .arg(sessao));
-                if (q.next() && q.value(0).toInt() > 0)
-                    break;
-                QThread::msleep(20);
-            }
-            rele->desligar();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("cabo"));
-    }));
-    cabo->start();
+    std::unique_ptr<QThread> cabo =
+        m_rele->desligarDurante(m_db->parametros(), sessao, QStringLiteral("%pedido_detalhe%"));
     gerenciador.mgrPrinters();
     QVERIFY(cabo->wait(10000));
     QVERIFY(!Conexao::responde());

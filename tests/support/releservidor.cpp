@@ -3,9 +3,12 @@
 #include "testdatabase.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -329,3 +332,32 @@ int ReleServidor::conexoes() const
 }
 
 #include "releservidor.moc"
+
+std::unique_ptr<QThread> ReleServidor::desligarDurante(const ParametrosConexao &direta,
+                                                       qlonglong sessao, const QString &padrao)
+{
+    std::unique_ptr<QThread> cabo(QThread::create([this, direta, sessao, padrao] {
+        const QString nome = QStringLiteral("cabo_%1").arg(quintptr(QThread::currentThreadId()));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+            Conexao::aplicarParametros(db, direta);
+            db.open();
+            QElapsedTimer limite;
+            limite.start();
+            while (limite.elapsed() < 10000) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("select count(*) from information_schema.processlist"
+                                         " where id=:id and info like :padrao"));
+                q.bindValue(QStringLiteral(":id"), sessao);
+                q.bindValue(QStringLiteral(":padrao"), padrao);
+                if (q.exec() && q.next() && q.value(0).toInt() > 0)
+                    break;
+                QThread::msleep(20);
+            }
+            desligar();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }));
+    cabo->start();
+    return cabo;
+}

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QThread>
 
+#include <memory>
+
 class ReleTrabalho;
 
 // A relay on 127.0.0.1 between the station and a database server (by default
@@ -63,6 +65,13 @@ public:
     // only then.
     void tirarCabo();
     void reporCabo();
+
+    // A thread of its own, started, that pulls the cable (desligar) as soon
+    // as the server runs a statement of session `sessao` whose text is like
+    // `padrao` (SQL "like"), or after 10 s; it reads the processlist over a
+    // connection of its own to the server of `direta`. The caller waits for it.
+    std::unique_ptr<QThread> desligarDurante(const ParametrosConexao &direta, qlonglong sessao,
+                                             const QString &padrao);
 
 private:
     QThread m_thread;
