@@ -4,6 +4,7 @@
 #include "data/tiposimpressao.h"
 #include "sales/gravacaopedido.h"
 #include "sales/pedidoemcurso.h"
+#include "sales/venda_estado.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,7 +46,7 @@ class Venda;
 // instalment orders are built in this station's cart and saved from here; the
 // day's order lists, the tables, the accounts and a control panel hang off
 // its tabs. Opened by the main window only, one modal run per opening.
-class Venda : public QDialog, protected PedidoEmCurso
+class Venda : public QDialog, protected PedidoEmCurso, protected EstadoListasVenda
 {
     Q_OBJECT
 
@@ -526,7 +527,8 @@ protected:
     virtual void cancelarNotaFiscal(int idPedido, double valor, const QString &prt,
                                     const QString &cpf);
 
-    // State; the order in hand and its checkout values are PedidoEmCurso's.
+    // State; the order in hand and its checkout values are PedidoEmCurso's,
+    // the settings, list dates, printers and list selections EstadoListasVenda's.
 protected:
     Ui::Venda *ui;
     Login *login = nullptr;
@@ -570,27 +572,6 @@ protected:
     QSqlQueryModel *modelDetalheAberto = nullptr;
     int idSatConfig = 0;
 
-    // Settings read at construction.
-    double precoKm = 0;
-    int percTaxaReduzida = 0;
-    QString configComandaTexto;
-    QString cashbackAtivoTexto;
-    QString ifoodChkItem;
-    double valorMinEntregaGratis = 0;
-    bool entregaGratisAtiva = false;
-    bool temImpressora = false;
-    bool imprimeCupomFiscal = false;
-    bool itensSemSat = false;
-
-    // Dates of the lists.
-    qint64 inicioDia = 0;
-    qint64 fimDia = 0;
-    QDate dataFinal;
-    QDateTime dataInicio;
-    QDateTime dataFim;
-    QDateTime dataCalendario;
-    QDateTime ultimoPollingIfood;
-
     // Closing and the status poll.
     int estadoFechamento = 0;   // 0 open, 1 close asked, 2 closing
     bool idPizzariaLido = false;
@@ -598,35 +579,6 @@ protected:
     QDateTime horaFechamento;
     bool checarIfood = true;
 
-    // Printer address of each print place of the screen.
-    EnderecoImpressora prtAtendimento;          // place 1
-    EnderecoImpressora prtAtendimentoComanda;   // place 20
-    EnderecoImpressora prtDelivery;             // place 7
-    EnderecoImpressora prtDeliveryComanda;      // place 19
-    EnderecoImpressora prtDiarios;              // place 6
-    EnderecoImpressora prtDiariosComanda;       // place 21
-    EnderecoImpressora prtCarne;                // place 12
-    EnderecoImpressora prtConsignado;           // place 16
-    EnderecoImpressora prtAberto;               // place 17
-
-    // List selections, totals and texts.
-    int idPedidoDelivery = 0;
-    int idPedidoFinalizado = 0;
-    int idPedidoAberto = 0;
-    int idPedidoConsig = 0;
-    int idMesaSel = 0;
-    int idPedidoMesa = 0;
-    int linhaMesa = 0;
-    int comandaSel = 0;
-    int idClienteAberto = 0;
-    double totaisPedidos[4] = {};       // discounts, fees, values, total
-    double totaisFinalizados[5] = {};   // discounts, fees, values, total, cover charges
-    double valorSelecaoAberto = 0;
-    QString correlationidDelivery;
-    int atendimentoAnterior = -1;
-    QString nomeComanda;
-    double valorConsignado = 0;
-    double totalCliente = 0;
 };
 
 #endif
