@@ -89,18 +89,8 @@ void TstCuponsSemVenda::initTestCase()
 void TstCuponsSemVenda::init()
 {
     QVERIFY(m_sat->db().exec("delete from sat_venda"));
-    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
-    m_sat->roteiro().limpar();
-    QVERIFY(localizarBibliotecaSat());
-    QCOMPARE(gSatAtivo, 2);
-    m_cupons.reset(new QTemporaryDir);
-    QVERIFY(m_cupons->isValid());
-    gDirCupons = m_cupons->path();
-    gHostName = QStringLiteral("caixa-1");
-    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
-    gVersaoCfe = QStringLiteral("0.08");
+    QVERIFY(m_sat->prepararEmissao(m_cupons));
     gTipoUsuario = 2;
-    ::satOcupado = false;
 }
 
 void TstCuponsSemVenda::cleanup()

@@ -97,18 +97,8 @@ void TstEmissaoCupom::init()
     QVERIFY2(PedidoCupom::carregarImpressoraCupom(m_servidor.porta(), &erro),
              qPrintable(erro));
     QVERIFY(m_sat->db().exec(QStringList{"delete from sat_venda", "delete from fila_impressao"}));
-    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
-    m_sat->roteiro().limpar();
-    QVERIFY(localizarBibliotecaSat());
-    QCOMPARE(gSatAtivo, 2);
-    m_cupons.reset(new QTemporaryDir);
-    QVERIFY(m_cupons->isValid());
-    gDirCupons = m_cupons->path();
-    gHostName = QStringLiteral("caixa-1");
-    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    QVERIFY(m_sat->prepararEmissao(m_cupons));
     gModoSpooler = 0;
-    gVersaoCfe = QStringLiteral("0.08");
-    ::satOcupado = false;
     // Every test waits for the notices it causes: none is left to arrive.
     m_servidor.limpar();
 }

@@ -105,15 +105,7 @@ void TstFechamentoCupom::initTestCase()
         QStringLiteral("insert into servidores (hostname, ip, porta) values"
                        " ('caixa-1', '127.0.0.1', '%1')")
             .arg(m_servidor.porta())}));
-    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
-    QVERIFY(localizarBibliotecaSat());
-    QCOMPARE(gSatAtivo, 2);
-    m_cupons.reset(new QTemporaryDir);
-    QVERIFY(m_cupons->isValid());
-    gDirCupons = m_cupons->path();
-    gHostName = QStringLiteral("caixa-1");
-    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
-    gVersaoCfe = QStringLiteral("0.08");
+    QVERIFY(m_sat->prepararEmissao(m_cupons));
     gTipoUsuario = 4;
     gTipoLoja = 0;
     gIdUsuario = 3;
@@ -121,7 +113,6 @@ void TstFechamentoCupom::initTestCase()
     gCouvertLigado = false;
     gImprimeCupom = true;
     gModoSpooler = 3;
-    ::satOcupado = false;
 }
 
 void TstFechamentoCupom::cleanupTestCase()

@@ -141,6 +141,24 @@ QString EstacaoSat::pasta() const
     return m_estacao ? m_estacao->pasta() : QString();
 }
 
+bool EstacaoSat::prepararEmissao(std::unique_ptr<QTemporaryDir> &cupons)
+{
+    if (!m_roteiro->definir(QJsonObject()))
+        return false;
+    m_roteiro->limpar();
+    if (!localizarBibliotecaSat() || gSatAtivo != 2)
+        return false;
+    cupons.reset(new QTemporaryDir);
+    if (!cupons->isValid())
+        return false;
+    gDirCupons = cupons->path();
+    gHostName = QStringLiteral("caixa-1");
+    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
+    gVersaoCfe = QStringLiteral("0.08");
+    ::satOcupado = false;
+    return true;
+}
+
 SatPadraoLocal::SatPadraoLocal()
 {
     if (!m_biblioteca.isValid() || !m_cupons.isValid() || !m_roteiro.ok()

@@ -63,6 +63,11 @@ public:
     TestDatabase &db() { return *m_db; }
     RoteiroSat &roteiro() { return *m_roteiro; }
     QString pasta() const;
+    // Before an emission: the device's script emptied and its log cleared,
+    // the library located (gSatAtivo 2), a new empty coupon folder (kept in
+    // `cupons`) in gDirCupons, station "caixa-1" in the development
+    // environment with layout 0.08, the device free. False when any of it failed.
+    bool prepararEmissao(std::unique_ptr<QTemporaryDir> &cupons);
 
 private:
     std::unique_ptr<TestDatabase> m_db;
