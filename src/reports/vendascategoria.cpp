@@ -40,6 +40,8 @@ void VendasCategoria::setupData(Login *login, const QString &print)
     ui->tableView_fechamento->setModel(modelFechamentos);
     for (int c = 0; c < 3; ++c)
         ui->tableView_fechamento->setColumnHidden(c, true);
+    // Headers such as "Data Fechamento" whole.
+    ui->tableView_fechamento->resizeColumnsToContents();
     if (!lido) {
         // An empty list would read as a store without cash sessions.
         desatualizada->falhou();
@@ -70,6 +72,7 @@ void VendasCategoria::escolherSessao(int linha)
     }
     if (id == 0)
         modelCategorias->clear();
+    ui->tableView_totalcategoria->resizeColumnsToContents();
     idFechamento = id;
     dataAbertura = r.value(3).toString();
     horaAbertura = r.value(4).toString();
