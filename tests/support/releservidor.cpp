@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -26,6 +27,7 @@ public:
 
     QAtomicInt contagem;
     QAtomicInt cortes;
+    QAtomicInt gatilhos;
 
 public slots:
     quint16 iniciar()
@@ -44,13 +46,23 @@ public slots:
             m_segurando = false;
             const auto retidas = m_respostasRetidas;
             m_respostasRetidas.clear();
-            for (auto it = retidas.cbegin(); it != retidas.cend(); ++it)
-                if (m_destinos.contains(it.key()))
+            for (auto it = retidas.cbegin(); it != retidas.cend(); ++it) {
+                if (m_seguradas.contains(it.key()))
+                    m_respostasRetidas.insert(it.key(), it.value());   // held on its own still
+                else if (m_destinos.contains(it.key()))
                     static_cast<QTcpSocket *>(it.key())->write(it.value());
+            }
         });
     }
 
     void cortarAntes(const QByteArray &texto) { m_corte = texto; }
+
+    void segurarAoVer(const QByteArray &texto, int ms, bool todas)
+    {
+        m_gatilho = texto;
+        m_gatilhoMs = ms;
+        m_gatilhoTodas = todas;
+    }
 
     void calarAposSaudacao(bool calar) { m_calarAposSaudacao = calar; }
 
@@ -174,6 +186,7 @@ private:
             m_destinos.remove(para);
             m_saudados.remove(para);
             m_respostasRetidas.remove(para);
+            m_seguradas.remove(para);
         });
         connect(de, &QTcpSocket::readyRead, para, [this, de, para, resposta] {
             const QByteArray dados = de->readAll();
@@ -187,7 +200,8 @@ private:
                 return;
             if (resposta)
                 m_saudados.insert(para);
-            if (resposta && (m_segurando || m_respostasRetidas.contains(para))) {
+            if (resposta
+                && (m_segurando || m_seguradas.contains(para) || m_respostasRetidas.contains(para))) {
                 m_respostasRetidas[para].append(dados);
                 return;
             }
@@ -197,6 +211,31 @@ private:
                 return;
             }
             para->write(dados);
+            if (!resposta && !m_gatilho.isEmpty() && dados.contains(m_gatilho)) {
+                m_gatilho.clear();
+                gatilhos.ref();
+                if (m_gatilhoTodas)
+                    segurarRespostas(m_gatilhoMs);
+                else
+                    segurarConexao(de, m_gatilhoMs);
+            }
+        });
+    }
+
+    // Only the answers to this station's side are held, then delivered.
+    void segurarConexao(QTcpSocket *cliente, int ms)
+    {
+        m_seguradas.insert(cliente);
+        QPointer<QTcpSocket> alvo(cliente);
+        QTimer::singleShot(ms, this, [this, alvo] {
+            if (!alvo)
+                return;
+            m_seguradas.remove(alvo.data());
+            const QByteArray retidas = m_respostasRetidas.take(alvo.data());
+            if (!m_segurando && m_destinos.contains(alvo.data()) && !retidas.isEmpty())
+                alvo->write(retidas);
+            else if (m_segurando && !retidas.isEmpty())
+                m_respostasRetidas[alvo.data()].append(retidas);
         });
     }
 
@@ -248,6 +287,10 @@ private:
     QHash<QObject *, QByteArray> m_respostasRetidas;   // answers held, by station's side
     QSet<QObject *> m_destinos;
     QByteArray m_corte;
+    QByteArray m_gatilho;   // segurarAoVer
+    int m_gatilhoMs = 0;
+    bool m_gatilhoTodas = true;
+    QSet<QObject *> m_seguradas;   // station sides whose answers are held alone
     bool m_calarAposSaudacao = false;
     QSet<QObject *> m_saudados;   // station sides that got the server's greeting
 };
@@ -319,6 +362,17 @@ void ReleServidor::calarAposSaudacao(bool calar)
 {
     QMetaObject::invokeMethod(m_trabalho, "calarAposSaudacao", Qt::BlockingQueuedConnection,
                               Q_ARG(bool, calar));
+}
+
+void ReleServidor::segurarAoVer(const QByteArray &texto, int ms, bool todas)
+{
+    QMetaObject::invokeMethod(m_trabalho, "segurarAoVer", Qt::BlockingQueuedConnection,
+                              Q_ARG(QByteArray, texto), Q_ARG(int, ms), Q_ARG(bool, todas));
+}
+
+int ReleServidor::gatilhos() const
+{
+    return m_trabalho->gatilhos.loadAcquire();
 }
 
 int ReleServidor::cortes() const

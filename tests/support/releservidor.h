@@ -44,6 +44,14 @@ public:
     void religar();
     void segurarRespostas(int ms);
     void cortarAntes(const QByteArray &texto);
+    // The connection whose bytes carry `texto` (e.g. "COMMIT") sends them on
+    // to the server, then the answers are held for `ms` and delivered (once):
+    // `todas`, the answers of every connection (the server stalls, so the
+    // station's checker counts it gone); otherwise only those of that
+    // connection (its flow lost on the way, the server answering the rest).
+    void segurarAoVer(const QByteArray &texto, int ms, bool todas = true);
+    // Times segurarAoVer's text was seen so far.
+    int gatilhos() const;
     // On: the server's greeting still reaches a new connection, nothing of
     // the server after it (a server that gave up on the sign-in, its close
     // lost on the way).
