@@ -117,6 +117,51 @@ private slots:
         QCOMPARE(umMais(db, 2), 3);
     }
 
+    // Once a statement carrying the text has passed, the answers are held: of
+    // that connection alone (its flow lost on the way) or of every connection
+    // (the server stalls); then delivered, once.
+    void segurarAoVer_data()
+    {
+        QTest::addColumn<bool>("todas");
+        QTest::newRow("só a conexão") << false;
+        QTest::newRow("todas") << true;
+    }
+
+    void segurarAoVer()
+    {
+        QFETCH(bool, todas);
+        ReleServidor rele;
+        QSqlDatabase outra = abrir(rele, QStringLiteral("outra"));
+        QSqlDatabase db = abrir(rele, QStringLiteral("a"));
+        QVERIFY(outra.isOpen() && db.isOpen());
+        rele.segurarAoVer("select 6 + 1", 1200, todas);
+        QCOMPARE(umMais(db, 1), 2);   // another text passes freely
+        QCOMPARE(rele.gatilhos(), 0);
+        int resposta = 0;
+        qint64 demora = 0;
+        std::unique_ptr<QThread> retida(QThread::create([&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            resposta = umMais(db, 6);
+            demora = relogio.elapsed();
+        }));
+        retida->start();
+        QTRY_COMPARE(rele.gatilhos(), 1);
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(umMais(outra, 1), 2);
+        if (todas)
+            QVERIFY(relogio.elapsed() >= 900);
+        else
+            QVERIFY(relogio.elapsed() < 900);
+        QVERIFY(retida->wait(5000));
+        QCOMPARE(resposta, 7);
+        QVERIFY(demora >= 1100);
+        relogio.restart();
+        QCOMPARE(umMais(db, 6), 7);   // once
+        QVERIFY(relogio.elapsed() < 900);
+    }
+
     // The connection whose next bytes carry the text is cut before they reach
     // the server: refused at once, once; the others go on.
     void corteAntesDoTexto()
