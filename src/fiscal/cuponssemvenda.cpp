@@ -78,7 +78,10 @@ void CuponsSemVenda::mostrar()
     int linha = 0;
     for (const CupomSemVenda &c : m_busca.cupons()) {
         QString situacao;
-        if (c.cancelavel(agora))
+        if (c.emVerificacao)
+            situacao = QStringLiteral("Em verificação: a venda deste cupom ainda pode estar "
+                                      "sendo gravada");
+        else if (c.cancelavel(agora))
             situacao = QStringLiteral("Possível até %1")
                            .arg(c.limiteCancelamento().toString(QStringLiteral("hh:mm")));
         else if (!c.ultimoDoSat)
@@ -102,10 +105,17 @@ void CuponsSemVenda::on_pushButton_cancelarSat_clicked()
         return;
     }
     const QString chave = ui->tableWidget_cupons->item(linha, 0)->text();
-    // Read again: the sale may have been saved since, or the coupon cancelled.
+    if (const CupomSemVenda *achado = conferir(chave))
+        cancelar(*achado);
+}
+
+const CupomSemVenda *CuponsSemVenda::conferir(const QString &chave)
+{
+    // Read again: the sale may have been saved since, the coupon cancelled, or
+    // its row be held by a sale not yet ended.
     if (!buscar()) {
         avisarFalhaLeitura(this);
-        return;
+        return nullptr;
     }
     const CupomSemVenda *achado = m_busca.cupom(chave);
     if (!achado) {
@@ -115,12 +125,23 @@ void CuponsSemVenda::on_pushButton_cancelarSat_clicked()
                                      .arg(chave));
         if (quantidade() == 0)
             accept();
-        return;
+        return nullptr;
     }
-    cancelar(*achado);
+    if (achado->emVerificacao) {
+        QMessageBox::information(
+            this, kTitulo,
+            QStringLiteral("O cupom %1 está em verificação: a venda dele ainda pode estar sendo "
+                           "gravada, nesta ou em outra estação, e não pode ser cancelado agora.\n\n"
+                           "Tente de novo quando a verificação terminar: se a venda for gravada, "
+                           "o cupom sai desta lista.")
+                .arg(chave));
+        return nullptr;
+    }
+    return achado;
 }
 
-void CuponsSemVenda::cancelar(const CupomSemVenda &cupom)
+// A copy: every read of the list replaces its coupons.
+void CuponsSemVenda::cancelar(CupomSemVenda cupom)
 {
     const auto semPrazo = [this, &cupom] {
         if (cupom.cancelavel(Relogio::agora()))
@@ -133,7 +154,8 @@ void CuponsSemVenda::cancelar(const CupomSemVenda &cupom)
                 .arg(cupom.chave, cupom.emissao.toString(kFormatoHora)));
         return true;
     };
-    if (semPrazo() || !verificarPermissao({1, 2}, 0, this) || semPrazo())
+    if (semPrazo() || !verificarPermissao({1, 2}, 0, this) || !conferir(cupom.chave)
+        || semPrazo())
         return;
 
     CupomFiscal fiscal(nullptr, this);
