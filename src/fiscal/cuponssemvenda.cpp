@@ -9,6 +9,7 @@
 #include "fiscal/registro.h"
 #include "widgets/password.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTableWidgetItem>
@@ -17,6 +18,22 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Cupons sem venda");
 const QString kFormatoHora = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+// The window the list stays in front of until it is closed: the one that
+// asked, once it is on the screen. The cash screen asks while it is still
+// being built, not yet shown: then the window in front, the one that opened
+// it (the sales screen), so that a click there never hides the list.
+QWidget *donoDaLista(QWidget *pai)
+{
+    if (pai && pai->window()->isVisible())
+        return pai->window();
+    QWidget *frente = QApplication::activeModalWidget();
+    if (!frente || !frente->isVisible())
+        frente = QApplication::activeWindow();
+    if (frente && frente->isVisible())
+        return frente;
+    return pai;
+}
 
 } // namespace
 
@@ -39,14 +56,15 @@ void CuponsSemVenda::verificar(QWidget *pai)
 {
     if (gSatAtivo == 0)
         return;
-    CuponsSemVenda tela(pai);
+    QWidget *dono = donoDaLista(pai);
+    CuponsSemVenda tela(dono);
     if (!tela.buscar()) {
-        avisarFalhaLeitura(pai);
+        avisarFalhaLeitura(dono);
         return;
     }
     if (tela.quantidade() == 0)
         return;
-    tela.setModal(true);
+    tela.setWindowModality(Qt::ApplicationModal);
     tela.exec();
 }
 
