@@ -10,6 +10,7 @@
 #include "core/segredo.h"
 #include "data/conexao.h"
 #include "data/configtags.h"
+#include "data/definicoesmesas.h"
 #include "data/queryutility_config.h"
 
 #include <QDebug>
@@ -77,6 +78,11 @@ void Estabelecimento::on_pushButton_salvar_clicked()
     QString erro = ok ? QString() : queryLoja->lastError().text();
     if (ok)
         ok = gravarTagsLoja(comanda);
+    // The tables are named with their count, so that the sales screen's check
+    // and every ticket of a table order find each table's name.
+    if (ok)
+        ok = QueryUtility::ApagarDefMesasAcima(ui->spinBox_mesas->value())
+             && QueryUtility::CompletarDefMesas(ui->spinBox_mesas->value());
     if (ok && !db.commit()) {
         ok = false;
         erro = db.lastError().text();
@@ -97,11 +103,6 @@ void Estabelecimento::on_pushButton_salvar_clicked()
     gLojaCnpj = ui->lineEdit_cnpj->text().trimmed();
     if (inserir)
         lerLoja();   // a further save updates the row just inserted
-
-    queryLoja->prepare(QStringLiteral("DELETE FROM `defmesa` WHERE numero > :numMesa"));
-    queryLoja->bindValue(QStringLiteral(":numMesa"), gQtdeMesas);
-    if (!queryLoja->exec())
-        qCDebug(lcApp) << "defmesa" << queryLoja->lastError().text();
 
     gCouvertLigado = ui->checkBox_couvert->isChecked();
     gValorCouvert = taxas.couvert;

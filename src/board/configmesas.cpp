@@ -7,6 +7,7 @@
 #include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
+#include "data/definicoesmesas.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_mesas.h"
 #include "online/mesasonline.h"
@@ -15,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,32 +61,12 @@ bool ConfigMesas::lerDefinicoes()
     return true;
 }
 
-// Every table 1 to gQtdeMesas gets a definition named by its number. Each insert
-// checks again that the number is still missing, so two stations opening at
-// once add it once; definitions beyond the tables stay.
+// Every table 1 to gQtdeMesas gets a definition named by its number (the
+// store's save writes them too); definitions beyond the tables stay.
 void ConfigMesas::completarDefinicoes()
 {
-    QSet<int> existentes;
-    for (int linha = 0; linha < model->rowCount(); ++linha)
-        existentes.insert(model->index(linha, Numero).data().toInt());
-
     int criadas = 0;
-    for (int numero = 1; numero <= gQtdeMesas; ++numero) {
-        if (existentes.contains(numero))
-            continue;
-        QSqlQuery query;
-        query.prepare(QStringLiteral(
-            "INSERT INTO `defmesa`(`numero`, `nummesa`, `apelido`) "
-            "SELECT :numero, :nome, :nome FROM DUAL "
-            "WHERE NOT EXISTS (SELECT 1 FROM `defmesa` WHERE `numero`=:numero)"));
-        query.bindValue(QStringLiteral(":numero"), numero);
-        query.bindValue(QStringLiteral(":nome"), QString::number(numero));
-        if (query.exec())
-            criadas += query.numRowsAffected();
-        else
-            qCDebug(lcPainel) << "defmesa" << numero << query.lastError().text();
-    }
-    if (criadas > 0) {
+    if (QueryUtility::CompletarDefMesas(gQtdeMesas, &criadas) && criadas > 0) {
         qCDebug(lcPainel) << "definições criadas" << criadas;
         lerDefinicoes();
     }

@@ -1,6 +1,7 @@
 #include "data/queryutility_sat.h"
 #include "data/registro.h"
 #include "data/leituramodelo.h"
+#include "data/conexao.h"
 
 #include "core/relogio.h"
 #include "core/segredo.h"
@@ -441,6 +442,45 @@ bool QueryUtility::LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *
         }
         while (query.next())
             registrados->insert(query.value(0).toString());
+    }
+    return true;
+}
+
+bool QueryUtility::LerSatVendaEmUso(const QStringList &nomes, QSet<QString> *emUso,
+                                    QSet<QString> *registrados)
+{
+    emUso->clear();
+    registrados->clear();
+    if (nomes.isEmpty())
+        return true;
+    // Inside a transaction the shared locks would stay until its end.
+    if (Conexao::transacaoAberta()) {
+        qCWarning(lcDados) << "LerSatVendaEmUso: conexão em transação, nada conferido";
+        return false;
+    }
+    // Outside a transaction each read is one of its own, its locks gone with
+    // it. The key's index keeps it on that key's rows: a sale of another key
+    // still being saved is no conflict.
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select id_satvenda from sat_venda where nomearquivo=:nome"
+                                 " lock in share mode nowait"));
+    for (const QString &nome : nomes) {
+        query.bindValue(QStringLiteral(":nome"), nome);
+        if (query.exec()) {
+            if (query.next())
+                registrados->insert(nome);
+            query.finish();
+            continue;
+        }
+        // NOWAIT: a row locked by another session fails at once as a lock wait timeout.
+        if (query.lastError().nativeErrorCode() == QLatin1String("1205")) {
+            emUso->insert(nome);
+            continue;
+        }
+        qCWarning(lcDados) << "LerSatVendaEmUso" << query.lastError().text();
+        emUso->clear();
+        registrados->clear();
+        return false;
     }
     return true;
 }

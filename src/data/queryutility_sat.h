@@ -83,6 +83,15 @@ namespace QueryUtility {
     // Which of the coupon file names (sat_venda.nomearquivo) have a row, of
     // any order; false when a read failed (`registrados` is then empty).
     bool LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados);
+    // Of file names that a plain read found without a row: those whose row
+    // another session still holds (written by a transaction not yet ended:
+    // its sale may still stand) go into *emUso, those whose row is committed
+    // by now into *registrados. Each name is probed with a locking read that
+    // does not wait, and that holds nothing after it: never inside a
+    // transaction of the default connection (false, nothing probed). False
+    // when a probe failed otherwise.
+    bool LerSatVendaEmUso(const QStringList &nomes, QSet<QString> *emUso,
+                          QSet<QString> *registrados);
     // Sum of the totals of the orders whose standing coupon (latest document, a
     // sale) was written in [ini, fim]; each order counts once.
     double lerFaturaSat(qint64 ini, qint64 fim);

@@ -2,6 +2,7 @@
 
 #include "core/texto.h"
 #include "data/queryutility_sat.h"
+#include "fiscal/cuponsemverificacao.h"
 #include "fiscal/nomearquivocupom.h"
 #include "fiscal/registro.h"
 
@@ -157,11 +158,39 @@ bool BuscaCuponsSemVenda::buscar(const QDateTime &agora)
         });
         m_cupons << c;
     }
+    if (!marcarEmVerificacao())
+        return false;
     // By time; coupons of the same second in the order they were written.
     std::stable_sort(m_cupons.begin(), m_cupons.end(),
               [](const CupomSemVenda &x, const CupomSemVenda &y) { return x.emissao < y.emissao; });
     qCInfo(lcSat) << "cupons sem venda:" << m_cupons.size() << "de" << arquivos.size()
                   << "arquivos recentes";
+    return true;
+}
+
+// A row written by a transaction not yet ended is not seen by the plain
+// read: each coupon left is probed. One whose row was committed meanwhile
+// has its sale and leaves the list.
+bool BuscaCuponsSemVenda::marcarEmVerificacao()
+{
+    QStringList sondar;
+    for (CupomSemVenda &c : m_cupons) {
+        c.emVerificacao = CuponsEmVerificacao::contem(c.chave);
+        if (!c.emVerificacao)
+            sondar << c.chave;
+    }
+    QSet<QString> emUso, gravados;
+    if (!QueryUtility::LerSatVendaEmUso(sondar, &emUso, &gravados)) {
+        m_cupons.clear();
+        return false;
+    }
+    for (int i = m_cupons.size() - 1; i >= 0; --i) {
+        CupomSemVenda &c = m_cupons[i];
+        if (gravados.contains(c.chave))
+            m_cupons.removeAt(i);
+        else if (emUso.contains(c.chave))
+            c.emVerificacao = true;
+    }
     return true;
 }
 

@@ -17,18 +17,23 @@ struct CupomSemVenda
     // No later coupon of the same device is in the folder: the device can
     // only cancel its last sale.
     bool ultimoDoSat = false;
+    // Its sale may still stand: its save has an unknown outcome at this
+    // station, or another session still holds its row (a transaction not yet
+    // ended). Never cancelled while so.
+    bool emVerificacao = false;
 
     // The SAT cancels a sale only within 30 minutes of its emission.
     QDateTime limiteCancelamento() const { return emissao.addSecs(30 * 60); }
     bool cancelavel(const QDateTime &agora) const
     {
-        return ultimoDoSat && emissao.isValid() && agora < limiteCancelamento();
+        return !emVerificacao && ultimoDoSat && emissao.isValid() && agora < limiteCancelamento();
     }
 };
 
 // Finds, among the recent files of a coupon folder, the sale coupons that
 // have neither a sat_venda row nor a cancellation file of their own
-// (a "CFeCanc" whose chCanc is their key). Only files written in the last
+// (a "CFeCanc" whose chCanc is their key), marking those whose sale may still
+// stand (CupomSemVenda::emVerificacao). Only files written in the last
 // `dias` days and named by a key of those months are opened, so a folder of
 // years costs a directory listing.
 class BuscaCuponsSemVenda
@@ -47,6 +52,8 @@ public:
     const CupomSemVenda *cupom(const QString &chave) const;
 
 private:
+    bool marcarEmVerificacao();
+
     QString m_pasta;
     int m_dias;
     QList<CupomSemVenda> m_cupons;

@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "fiscal/cuponsemverificacao.h"
 #include "fiscal/registro.h"
 
 #include <QSqlDatabase>
@@ -57,6 +58,7 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
                 break;
             }
         }
+        CuponsEmVerificacao::adicionar(m_cupom.chave);
         return Incerta;
     }
     if (ok)
@@ -80,6 +82,7 @@ ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
                       << query.lastError().text();
         return SemResposta;
     }
+    CuponsEmVerificacao::remover(m_cupom.chave);
     if (query.next()) {
         qCInfo(lcSat) << "gravação da venda: tentativa" << m_chave << "gravada";
         m_cupom = CupomEmitido();

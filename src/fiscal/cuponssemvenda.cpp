@@ -9,6 +9,7 @@
 #include "fiscal/registro.h"
 #include "widgets/password.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTableWidgetItem>
@@ -17,6 +18,22 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Cupons sem venda");
 const QString kFormatoHora = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+// The window the list stays in front of until it is closed: the one that
+// asked, once it is on the screen. The cash screen asks while it is still
+// being built, not yet shown: then the window in front, the one that opened
+// it (the sales screen), so that a click there never hides the list.
+QWidget *donoDaLista(QWidget *pai)
+{
+    if (pai && pai->window()->isVisible())
+        return pai->window();
+    QWidget *frente = QApplication::activeModalWidget();
+    if (!frente || !frente->isVisible())
+        frente = QApplication::activeWindow();
+    if (frente && frente->isVisible())
+        return frente;
+    return pai;
+}
 
 } // namespace
 
@@ -39,14 +56,15 @@ void CuponsSemVenda::verificar(QWidget *pai)
 {
     if (gSatAtivo == 0)
         return;
-    CuponsSemVenda tela(pai);
+    QWidget *dono = donoDaLista(pai);
+    CuponsSemVenda tela(dono);
     if (!tela.buscar()) {
-        avisarFalhaLeitura(pai);
+        avisarFalhaLeitura(dono);
         return;
     }
     if (tela.quantidade() == 0)
         return;
-    tela.setModal(true);
+    tela.setWindowModality(Qt::ApplicationModal);
     tela.exec();
 }
 
@@ -78,7 +96,10 @@ void CuponsSemVenda::mostrar()
     int linha = 0;
     for (const CupomSemVenda &c : m_busca.cupons()) {
         QString situacao;
-        if (c.cancelavel(agora))
+        if (c.emVerificacao)
+            situacao = QStringLiteral("Em verificação: a venda deste cupom ainda pode estar "
+                                      "sendo gravada");
+        else if (c.cancelavel(agora))
             situacao = QStringLiteral("Possível até %1")
                            .arg(c.limiteCancelamento().toString(QStringLiteral("hh:mm")));
         else if (!c.ultimoDoSat)
@@ -102,10 +123,17 @@ void CuponsSemVenda::on_pushButton_cancelarSat_clicked()
         return;
     }
     const QString chave = ui->tableWidget_cupons->item(linha, 0)->text();
-    // Read again: the sale may have been saved since, or the coupon cancelled.
+    if (const CupomSemVenda *achado = conferir(chave))
+        cancelar(*achado);
+}
+
+const CupomSemVenda *CuponsSemVenda::conferir(const QString &chave)
+{
+    // Read again: the sale may have been saved since, the coupon cancelled, or
+    // its row be held by a sale not yet ended.
     if (!buscar()) {
         avisarFalhaLeitura(this);
-        return;
+        return nullptr;
     }
     const CupomSemVenda *achado = m_busca.cupom(chave);
     if (!achado) {
@@ -115,12 +143,23 @@ void CuponsSemVenda::on_pushButton_cancelarSat_clicked()
                                      .arg(chave));
         if (quantidade() == 0)
             accept();
-        return;
+        return nullptr;
     }
-    cancelar(*achado);
+    if (achado->emVerificacao) {
+        QMessageBox::information(
+            this, kTitulo,
+            QStringLiteral("O cupom %1 está em verificação: a venda dele ainda pode estar sendo "
+                           "gravada, nesta ou em outra estação, e não pode ser cancelado agora.\n\n"
+                           "Tente de novo quando a verificação terminar: se a venda for gravada, "
+                           "o cupom sai desta lista.")
+                .arg(chave));
+        return nullptr;
+    }
+    return achado;
 }
 
-void CuponsSemVenda::cancelar(const CupomSemVenda &cupom)
+// A copy: every read of the list replaces its coupons.
+void CuponsSemVenda::cancelar(CupomSemVenda cupom)
 {
     const auto semPrazo = [this, &cupom] {
         if (cupom.cancelavel(Relogio::agora()))
@@ -133,7 +172,8 @@ void CuponsSemVenda::cancelar(const CupomSemVenda &cupom)
                 .arg(cupom.chave, cupom.emissao.toString(kFormatoHora)));
         return true;
     };
-    if (semPrazo() || !verificarPermissao({1, 2}, 0, this) || semPrazo())
+    if (semPrazo() || !verificarPermissao({1, 2}, 0, this) || !conferir(cupom.chave)
+        || semPrazo())
         return;
 
     CupomFiscal fiscal(nullptr, this);

@@ -39,7 +39,10 @@ private slots:
 
 private:
     void mostrar();
-    void cancelar(const CupomSemVenda &cupom);
+    // The coupon of that key as a new read finds it, when it can be cancelled
+    // now; otherwise the box that says why, and null.
+    const CupomSemVenda *conferir(const QString &chave);
+    void cancelar(CupomSemVenda cupom);
 
     Ui::CuponsSemVenda *ui;
     BuscaCuponsSemVenda m_busca;

@@ -169,6 +169,18 @@ bool preparar(ContextoTicket &c, const QSqlRecord &job)
     return true;
 }
 
+// The table's name; a table without one (no row in defmesa, or a name
+// cleared) is named by its number, so that no ticket leaves its table out.
+QString nomeMesa(const ContextoTicket &c)
+{
+    const QSqlRecord r0 = c.itens.record(0);
+    const QString nome = r0.value(ColunaItemTicket::NomeMesa).toString();
+    if (!nome.trimmed().isEmpty())
+        return nome;
+    const int numero = r0.value(ColunaItemTicket::NumMesa).toInt();
+    return QString::number(numero > 0 ? numero : c.numMesa);
+}
+
 void imprimirCabecalho(ContextoTicket &c, const QString &nomeLoja, const QString &endereco,
                        const QString &fone, const QString &cnpj)
 {
@@ -187,9 +199,7 @@ void imprimirCabecalho(ContextoTicket &c, const QString &nomeLoja, const QString
         if (c.numMesa >= gComandaBase)
             c.linha(QStringLiteral("%1 Comanda: %2").arg(c.apelido, QString::number(c.numMesa)));
         else
-            c.linha(QStringLiteral("%1 Mesa: %2")
-                        .arg(c.apelido,
-                             c.itens.record(0).value(ColunaItemTicket::NomeMesa).toString()));
+            c.linha(QStringLiteral("%1 Mesa: %2").arg(c.apelido, nomeMesa(c)));
         if (c.tipo == TipoImpressao::ContaMesa)
             c.linha(QStringLiteral("Fechamento de Conta"));
     } else {

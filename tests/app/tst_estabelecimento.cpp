@@ -146,6 +146,7 @@ void TstEstabelecimento::init()
     QVERIFY(db->exec({QStringLiteral("DROP TRIGGER IF EXISTS recusa_ins"),
                       QStringLiteral("DROP TRIGGER IF EXISTS recusa_upd"),
                       QStringLiteral("DROP TRIGGER IF EXISTS recusa_loja"),
+                      QStringLiteral("DROP TRIGGER IF EXISTS recusa_mesas"),
                       QStringLiteral("delete from config"), QStringLiteral("delete from loja"),
                       QStringLiteral("delete from defmesa")}));
     gHostName = QStringLiteral("estacao-teste");
@@ -340,8 +341,11 @@ void TstEstabelecimento::salvarAtualizaLojaETags()
     QCOMPARE(gLojaConfig, bits);
     QVERIFY(gCouvertLigado);
     QCOMPARE(gValorCouvert, 7.5);
-    QCOMPARE(db->valor(QStringLiteral("select group_concat(numero order by numero) from defmesa")).toString(),
-             QStringLiteral("14,15"));
+    // Tables 1 to 15 named: the names given stay, those above 15 go.
+    QCOMPARE(db->contar(QStringLiteral("defmesa")), 15);
+    QCOMPARE(db->valor(QStringLiteral("select group_concat(concat(numero, '=', nummesa) order by numero)"
+                                      " from defmesa where numero >= 13")).toString(),
+             QStringLiteral("13=13,14=Varanda,15=99"));
 
     // Reopened: the names, the tokens and the bits come back.
     tela.reset();
@@ -588,6 +592,9 @@ void TstEstabelecimento::falhaDesfazTudo_data()
         << QStringLiteral("CREATE TRIGGER recusa_ins BEFORE INSERT ON config FOR EACH ROW"
                           " IF NEW.tag = 75 THEN SIGNAL SQLSTATE '45000'"
                           " SET MESSAGE_TEXT = 'recusado'; END IF");
+    QTest::newRow("nomes das mesas")
+        << QStringLiteral("CREATE TRIGGER recusa_mesas BEFORE INSERT ON defmesa FOR EACH ROW"
+                          " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'mesa recusada'");
 }
 
 void TstEstabelecimento::falhaDesfazTudo()
@@ -618,6 +625,7 @@ void TstEstabelecimento::falhaDesfazTudo()
     for (int t : {TagConfig::nomesAtendimento, TagConfig::cashbackAtivo, TagConfig::cashbackDias,
                   TagConfig::cashbackPercentual})
         QCOMPARE(linhasTag(t), 0);
+    QCOMPARE(db->contar(QStringLiteral("defmesa")), 0);
     QCOMPARE(gQtdeMesas, 0);
     QCOMPARE(gLojaConfig, 0);
 }

@@ -9,8 +9,12 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +30,7 @@ private slots:
     void cleanup();
     void abertura_data();
     void abertura();
+    void naFrenteDaVenda();
 };
 
 void TstCaixaCupons::initTestCase()
@@ -81,6 +86,66 @@ void TstCaixaCupons::abertura()
     QCOMPARE(driver.titulos(), mostra ? QStringList{"Cupons sem venda"} : QStringList());
     QCOMPARE(naTela, mostra ? QStringList{chave + QStringLiteral(" 05/03/2024 21:50:00")}
                             : QStringList());
+}
+
+// The sales screen runs maximised and modal, and opens the cash screen, which
+// shows the list while it is still being built (not yet on the screen). The
+// list stays in front of the sales screen until it is closed: the sales
+// screen is its parent and its transient window, it is application modal,
+// and a click on the sales screen reaches nothing and leaves it in front.
+void TstCaixaCupons::naFrenteDaVenda()
+{
+    QVERIFY(m_db->exec("delete from sat_venda"));
+    QTemporaryDir cupons;
+    QVERIFY(cupons.isValid());
+    gDirCupons = cupons.path();
+    gSatAtivo = 2;
+    const QString chave = gravarArquivoCupom(cupons.path(), kAgora.addSecs(-600), 13);
+    QVERIFY(!chave.isEmpty());
+
+    QDialog venda;
+    venda.setWindowTitle(QStringLiteral("Venda"));
+    auto *botao = new QPushButton(QStringLiteral("Caixa"), &venda);
+    botao->setGeometry(20, 20, 120, 40);
+    int cliquesNaVenda = 0;
+    connect(botao, &QPushButton::clicked, [&cliquesNaVenda] { ++cliquesNaVenda; });
+    venda.setWindowModality(Qt::ApplicationModal);
+    venda.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&venda));
+    QVERIFY(venda.isMaximized());
+
+    QWidget *pai = nullptr;
+    QWindow *transiente = nullptr;
+    Qt::WindowModality modalidade = Qt::NonModal;
+    Qt::WindowType tipo = Qt::Widget;
+    bool naFrente = false;
+    QStringList naTela;
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        pai = w->parentWidget();
+        transiente = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        modalidade = w->windowModality();
+        tipo = w->windowType();
+        // The click a cashier gives the maximised sales screen behind it.
+        QTest::mouseClick(venda.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          botao->geometry().center());
+        QCoreApplication::processEvents();
+        naFrente = w->isVisible() && QApplication::activeModalWidget() == w
+                   && w->windowHandle()->transientParent() == venda.windowHandle();
+        fecharCuponsSemVenda(&naTela)(w);
+    });
+    Caixa caixa(nullptr);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(caixa.pronta());
+    QCOMPARE(driver.titulos(), QStringList{"Cupons sem venda"});
+    QCOMPARE(naTela, QStringList{chave + QStringLiteral(" 05/03/2024 21:50:00")});
+    QCOMPARE(pai, static_cast<QWidget *>(&venda));
+    QVERIFY(transiente);
+    QCOMPARE(transiente, venda.windowHandle());
+    QCOMPARE(modalidade, Qt::ApplicationModal);
+    QCOMPARE(tipo, Qt::Dialog);
+    QVERIFY(naFrente);
+    QCOMPARE(cliquesNaVenda, 0);
 }
 
 QTEST_MAIN(TstCaixaCupons)

@@ -7,6 +7,7 @@
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/buscacuponssemvenda.h"
 #include "fiscal/cupomfiscal.h"
+#include "fiscal/cuponsemverificacao.h"
 #include "fiscal/cuponssemvenda.h"
 #include "support/arquivocupom.h"
 #include "support/filho.h"
@@ -18,9 +19,14 @@
 #include "support/usuariosfixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +55,19 @@ QStringList chavesNaTela(QWidget *tela)
     return l;
 }
 
+// "<key>: <the cancellation column>" of each row of the screen.
+QStringList situacoesNaTela(QWidget *tela)
+{
+    QStringList l;
+    auto *tabela = tela->findChild<QTableWidget *>(QStringLiteral("tableWidget_cupons"));
+    for (int i = 0; tabela && i < tabela->rowCount(); ++i)
+        l << tabela->item(i, 0)->text() + QStringLiteral(": ") + tabela->item(i, 2)->text();
+    return l;
+}
+
+const QString kEmVerificacao =
+    QStringLiteral("Em verificação: a venda deste cupom ainda pode estar sendo gravada");
+
 } // namespace
 
 class TstCuponsSemVenda : public QObject
@@ -65,12 +84,18 @@ private slots:
     void naEntrada();
     void cancelamento_data();
     void cancelamento();
+    void linhaDeOutraSessao();
+    void vendaIncertaNestaEstacao();
+    void semSondarDentroDeTransacao();
 
 private:
     // The coupon of a new order, issued by the stand-in; without `gravada`
     // its row goes, as with a sale whose commit never came.
     bool emitir(bool gravada, CupomEmitido *cupom);
     QStringList chamadas(const QString &funcao) const;
+    // "Cancelar no SAT" on the coupon of `chave`, on a screen just read: the
+    // box that refuses it while its sale may stand; no call to the device.
+    void cancelamentoRecusado(const QString &chave);
 
     std::unique_ptr<EstacaoSat> m_sat;
     std::unique_ptr<QTemporaryDir> m_cupons;
@@ -310,6 +335,117 @@ void TstCuponsSemVenda::cancelamento()
     QVERIFY(busca.buscar(Relogio::agora()));
     QCOMPARE(chaves(busca), cancelado ? QStringList() : QStringList{semVenda.chave});
     QCOMPARE(tela.isVisible(), !cancelado);
+}
+
+void TstCuponsSemVenda::cancelamentoRecusado(const QString &chave)
+{
+    CuponsSemVenda tela;
+    QVERIFY(tela.buscar());
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    auto *tabela = tela.findChild<QTableWidget *>(QStringLiteral("tableWidget_cupons"));
+    QVERIFY(situacoesNaTela(&tela).contains(chave + QStringLiteral(": ") + kEmVerificacao));
+    for (int i = 0; i < tabela->rowCount(); ++i) {
+        if (tabela->item(i, 0)->text() == chave)
+            tabela->selectRow(i);
+    }
+    m_sat->roteiro().limpar();
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelarSat"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{kTitulo});
+    QVERIFY2(driver.textos().value(0).contains(QStringLiteral("está em verificação")),
+             qPrintable(driver.textos().value(0)));
+    QVERIFY(driver.textos().value(0).contains(chave));
+    QCOMPARE(chamadas(QStringLiteral("CancelarUltimaVenda")), QStringList());
+    QVERIFY(tela.isVisible());
+}
+
+// Another station's sale wrote the coupon's row in a transaction not yet
+// ended: the plain read does not see it, the probe does, at once, and the
+// coupon is not offered. Once that transaction commits the coupon has its sale
+// and is gone from the list. The probe holds nothing: a coupon probed without
+// a row takes its row at once from another session.
+void TstCuponsSemVenda::linhaDeOutraSessao()
+{
+    CupomEmitido emCurso, semVenda;
+    QVERIFY(emitir(false, &emCurso));
+    QVERIFY(emitir(false, &semVenda));
+    const QString nome = m_sat->db().abrirOutraConexao(QStringLiteral("outra-estacao"));
+    QVERIFY(!nome.isEmpty());
+    QSqlDatabase outra = QSqlDatabase::database(nome);
+    QSqlQuery q(outra);
+    QVERIFY(q.exec(QStringLiteral("set session innodb_lock_wait_timeout=1")));
+    QVERIFY(outra.transaction());
+    // A failed step leaves no row held for the next test.
+    auto desfazer = qScopeGuard([&outra] { outra.rollback(); });
+    QVERIFY2(q.exec(QStringLiteral("insert into sat_venda (pedido, nomearquivo, data, status,"
+                                   " timestamp) values (9001, '%1', '', 1, 0)")
+                        .arg(emCurso.chave)),
+             qPrintable(q.lastError().text()));
+
+    BuscaCuponsSemVenda busca(gDirCupons);
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(busca.buscar(Relogio::agora()));
+    // A wait on the held row would last the station's lock wait (1 s) at least.
+    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(chaves(busca), (QStringList{emCurso.chave, semVenda.chave}));
+    QVERIFY(busca.cupom(emCurso.chave)->emVerificacao);
+    QVERIFY(!busca.cupom(emCurso.chave)->cancelavel(Relogio::agora()));
+    QVERIFY(!busca.cupom(semVenda.chave)->emVerificacao);
+    QVERIFY(busca.cupom(semVenda.chave)->cancelavel(Relogio::agora()));
+
+    // Nothing of the probe is held: the other session writes a row of the
+    // key probed without one, in its open transaction, without waiting.
+    QSqlQuery outraLinha(outra);
+    QVERIFY2(outraLinha.exec(QStringLiteral("insert into sat_venda (pedido, nomearquivo, data,"
+                                            " status, timestamp) values (9002, '%1', '', 1, 0)")
+                                 .arg(semVenda.chave)),
+             qPrintable(outraLinha.lastError().text()));
+
+    cancelamentoRecusado(emCurso.chave);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(outra.commit());
+    desfazer.dismiss();
+    QVERIFY(busca.buscar(Relogio::agora()));
+    QCOMPARE(chaves(busca), QStringList());
+}
+
+// A sale whose commit's answer was lost keeps its coupon "em verificação" at
+// this station until its outcome is known; then it is offered again.
+void TstCuponsSemVenda::vendaIncertaNestaEstacao()
+{
+    CupomEmitido incerto;
+    QVERIFY(emitir(false, &incerto));
+    CuponsEmVerificacao::adicionar(incerto.chave);
+    cancelamentoRecusado(incerto.chave);
+    CuponsEmVerificacao::remover(incerto.chave);
+    QVERIFY(!QTest::currentTestFailed());
+
+    BuscaCuponsSemVenda busca(gDirCupons);
+    QVERIFY(busca.buscar(Relogio::agora()));
+    QCOMPARE(chaves(busca), QStringList{incerto.chave});
+    QVERIFY(!busca.cupons().value(0).emVerificacao);
+    QVERIFY(busca.cupons().value(0).cancelavel(Relogio::agora()));
+}
+
+// The probe's locks would last a caller's transaction: inside one nothing is
+// probed, and the read counts as failed.
+void TstCuponsSemVenda::semSondarDentroDeTransacao()
+{
+    CupomEmitido semVenda;
+    QVERIFY(emitir(false, &semVenda));
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    BuscaCuponsSemVenda busca(gDirCupons);
+    const bool lida = busca.buscar(Relogio::agora());
+    QVERIFY(db.rollback());
+    QVERIFY(!lida);
+    QVERIFY(busca.cupons().isEmpty());
 }
 
 QTEST_MAIN(TstCuponsSemVenda)

@@ -140,6 +140,7 @@ private slots:
     void vendaNoBalcao();
     void trocaParaOCaixa();
     void ruaDigitadaSemInternet();
+    void pedidoNaMesa();
 
 private:
     // The session the login leaves for the store's administrator on the
@@ -292,10 +293,14 @@ void TstPrimeiroDia::dadosDaLoja()
     QVERIFY(gLojaConfig & LojaConfig::entregaPorBairro);
 }
 
-// The four tables get their names as the table screen opens.
+// The four tables got their names with the store's save; the table screen
+// lists them as they are.
 void TstPrimeiroDia::mesas()
 {
     QCOMPARE(gQtdeMesas, 4);
+    QCOMPARE(m_db->valor("select group_concat(concat(numero, '=', nummesa) order by numero) from defmesa")
+                 .toString(),
+             QStringLiteral("1=1,2=2,3=3,4=4"));
     ModalDriver driver;
     ConfigMesas tela;
     tela.show();
@@ -548,6 +553,7 @@ void TstPrimeiroDia::happyHour()
 #include "primeirodia/entrega.inc"
 #include "primeirodia/venda.inc"
 #include "primeirodia/reimpressao.inc"
+#include "primeirodia/mesa.inc"
 
 QTEST_MAIN(TstPrimeiroDia)
 #include "tst_primeirodia.moc"

@@ -7,6 +7,7 @@
 
 #include "core/globais.h"
 #include "data/conexao.h"
+#include "fiscal/cuponsemverificacao.h"
 #include "sales/venda.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -18,6 +19,8 @@
 #include "support/vendacupom.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -126,6 +129,11 @@ void TstVendaIncerta::respostaRetida()
     QVERIFY2(driver.textos().value(0).contains(QStringLiteral("verificando se ela foi gravada")),
              qPrintable(driver.textos().value(0)));
     QVERIFY(v->vendaIncerta());
+    // Its coupon may not be cancelled as one without a sale meanwhile.
+    const QStringList cupons = QDir(gDirCupons).entryList({QStringLiteral("CFe*.xml")}, QDir::Files);
+    QCOMPARE(cupons.size(), 1);
+    const QString chave = QFileInfo(cupons.first()).completeBaseName();
+    QVERIFY(CuponsEmVerificacao::contem(chave));
 
     // Not rung again while unknown.
     driver.responder(QMessageBox::Ok);
@@ -140,6 +148,7 @@ void TstVendaIncerta::respostaRetida()
     const int idPedido = m_db->valor("select max(id_pedido) from pedido").toInt();
     QCOMPARE(driver.textos().value(2), QStringLiteral("A venda foi gravada (pedido %1).").arg(idPedido));
     QVERIFY(!v->vendaIncerta());
+    QVERIFY(!CuponsEmVerificacao::contem(chave));
 
     QCOMPARE(m_db->contar("pedido"), 1);
     QCOMPARE(m_db->contar("formapagto"), 1);
