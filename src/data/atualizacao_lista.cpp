@@ -396,6 +396,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                              "`id_pedido` int(11) NOT NULL DEFAULT 0, `horario` bigint(20) NOT NULL DEFAULT 0, "
                              "`estacao` varchar(50) NOT NULL DEFAULT '', PRIMARY KEY (`chave`) "
                              ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        // When a cashier settled a consignment or an open account: a second
+        // station's closing of it is refused with who (user_caixa) and when.
+        {225, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `horario_quitacao` "
+                             "bigint(20) DEFAULT 0")},
         // A coupon's row found by its file's name: "Cupons sem venda" probes each
         // listed key with a locking read that must touch that key's rows alone.
         {255, QStringLiteral("ALTER TABLE `sat_venda` ADD KEY IF NOT EXISTS `nomearquivo` (`nomearquivo`)")},

@@ -5,6 +5,7 @@
 
 #include "core/relogio.h"
 #include "data/leituramodelo.h"
+#include "data/quitacao.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -90,6 +91,22 @@ double lerSoma(QSqlQuery &query, int coluna, double falha)
     return query.next() ? query.value(coluna).toDouble() : 0.0;
 }
 
+// UpdateParcela's statement, `condicao` added to its where, bound.
+void prepararPagamentoParcela(QSqlQuery &query, const QString &condicao, int idParcela,
+                              int status, double parcela, int modo, int idUsuario)
+{
+    query.prepare(QStringLiteral("update parcelamento set pago=:status, data=:data,"
+                                 " parcela=:parcela, modopagto=:modo, id_caixa=:user"
+                                 " where id_parcela=:id")
+                  + condicao);
+    query.bindValue(QStringLiteral(":status"), status);
+    query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":parcela"), parcela);
+    query.bindValue(QStringLiteral(":modo"), modo);
+    query.bindValue(QStringLiteral(":user"), idUsuario);
+    query.bindValue(QStringLiteral(":id"), idParcela);
+}
+
 } // namespace
 
 // ---- Writers ----
@@ -129,16 +146,27 @@ bool QueryUtility::GravaParcelamento(const QList<QVariant> &pedidos,
 bool QueryUtility::UpdateParcela(int idParcela, int status, double parcela, int modo, int idUsuario)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("update parcelamento set pago=:status, data=:data,"
-                                 " parcela=:parcela, modopagto=:modo, id_caixa=:user"
-                                 " where id_parcela=:id"));
-    query.bindValue(QStringLiteral(":status"), status);
-    query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
-    query.bindValue(QStringLiteral(":parcela"), parcela);
-    query.bindValue(QStringLiteral(":modo"), modo);
-    query.bindValue(QStringLiteral(":user"), idUsuario);
-    query.bindValue(QStringLiteral(":id"), idParcela);
+    prepararPagamentoParcela(query, QString(), idParcela, status, parcela, modo, idUsuario);
     return query.exec();
+}
+
+Quitacao QueryUtility::PagarParcelaSe(int idParcela, double parcela, int modo, int idUsuario)
+{
+    QSqlQuery query;
+    prepararPagamentoParcela(query, QStringLiteral(" and pago=0"), idParcela, 1, parcela, modo,
+                             idUsuario);
+    return executarQuitacao(query, "PagarParcelaSe");
+}
+
+QuemPagou QueryUtility::LerQuemPagouParcela(int idParcela, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select coalesce(nullif(usuario.username, ''), concat('usuário ', parcelamento.id_caixa)),"
+        " parcelamento.data from parcelamento left join usuario"
+        " on usuario.id_usuario=parcelamento.id_caixa where id_parcela=:id and pago<>0"));
+    query.bindValue(QStringLiteral(":id"), idParcela);
+    return lerQuemPagou(query, ok);
 }
 
 bool QueryUtility::UpdateParcelaPaga(int idParcela, double parcela)

@@ -2,6 +2,7 @@
 #define QUERYUTILITY_PAGAMENTOS_H
 
 #include "data/queryutility_geral.h"
+#include "data/quitacao.h"
 
 namespace QueryUtility {
 
@@ -23,6 +24,12 @@ namespace QueryUtility {
                                   const QList<QVariant> &modos);
     // Pays an instalment: its `data` becomes the time of payment.
     bool UpdateParcela(int idParcela, int status, double parcela, int modo, int idUsuario);
+    // UpdateParcela (paid) only while the instalment is still unpaid: JaFeita
+    // when another station paid it first.
+    Quitacao PagarParcelaSe(int idParcela, double parcela, int modo, int idUsuario);
+    // Who paid an instalment (the cashier's user name) and when; empty when
+    // unpaid or not read (*ok, when given, false when the read failed).
+    QuemPagou LerQuemPagouParcela(int idParcela, bool *ok = nullptr);
     bool UpdateParcelaPaga(int idParcela, double parcela);
     bool UpdateFormaPagtoCaixa(int idPedido, int idUsuario);
 

@@ -1,5 +1,6 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pedidos.h"
+#include "data/quitacao.h"
 #include "data/registro.h"
 
 #include "core/dinheiro.h"
@@ -21,6 +22,10 @@ bool statusComCaixa(int status)
     return status == 16 || status == 256 || status == 2048;
 }
 
+// The payment kinds of an order still to be paid: a consignment, an open account.
+const int kPagamentoConsignado = 8;
+const int kPagamentoCaderno = 64;
+
 // Binds the closing values that UpdatePedido and UpdatePedidoCliente share.
 void bindFechamento(QSqlQuery &query, int idPedido, double desconto, double servico, double total,
                     int pagamento, int status, int idCaixa, const QString &userCaixa,
@@ -36,6 +41,39 @@ void bindFechamento(QSqlQuery &query, int idPedido, double desconto, double serv
     query.bindValue(QStringLiteral(":usercaixa"), comCaixa ? userCaixa : QStringLiteral(""));
     query.bindValue(QStringLiteral(":voucher"), voucher);
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
+}
+
+// UpdatePedido's statement, `mais` added to its set list and `condicao` to
+// its where, bound.
+void prepararUpdatePedido(QSqlQuery &query, const QString &mais, const QString &condicao,
+                          int idPedido, double desconto, double servico, double total,
+                          int pagamento, int status, int idCaixa, const QString &userCaixa,
+                          double voucher, double couvert)
+{
+    const double descontoTotal = desconto + voucher;   // the voucher is booked as a discount
+    query.prepare(QStringLiteral(
+                      "update pedido set desconto=:desconto, servico=:servico, status=:status, "
+                      "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
+                      "voucher=:voucher, merchantvalor=:merchant, target=:target,couvert=:couvert")
+                  + mais + QStringLiteral(" where id_pedido=:idpedido") + condicao);
+    bindFechamento(query, idPedido, descontoTotal, servico, total, pagamento, status, idCaixa,
+                   userCaixa, voucher);
+    query.bindValue(QStringLiteral(":merchant"), descontoTotal);
+    query.bindValue(QStringLiteral(":target"), QStringLiteral("CART"));
+    query.bindValue(QStringLiteral(":couvert"), couvert);
+}
+
+// UpdatePedidoPagamentoCaixa's statement, as prepararUpdatePedido.
+void prepararPagamentoCaixa(QSqlQuery &query, const QString &mais, const QString &condicao,
+                            int idPedido, int idCaixa, const QString &userCaixa, int pagamento)
+{
+    query.prepare(QStringLiteral(
+                      "update pedido set pagamento=:modo, user_caixa=:user, id_caixa=:idCaixa")
+                  + mais + QStringLiteral(" where id_pedido=:id") + condicao);
+    query.bindValue(QStringLiteral(":modo"), pagamento);
+    query.bindValue(QStringLiteral(":user"), userCaixa);
+    query.bindValue(QStringLiteral(":idCaixa"), idCaixa);
+    query.bindValue(QStringLiteral(":id"), idPedido);
 }
 
 } // namespace
@@ -103,19 +141,23 @@ bool QueryUtility::UpdatePedido(int idPedido, double desconto, double servico, d
                                 int pagamento, int status, int idCaixa,
                                 const QString &userCaixa, double voucher, double couvert)
 {
-    const double descontoTotal = desconto + voucher;   // the voucher is booked as a discount
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "update pedido set desconto=:desconto, servico=:servico, status=:status, "
-        "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
-        "voucher=:voucher, merchantvalor=:merchant, target=:target,couvert=:couvert "
-        "where id_pedido=:idpedido"));
-    bindFechamento(query, idPedido, descontoTotal, servico, total, pagamento, status, idCaixa,
-                   userCaixa, voucher);
-    query.bindValue(QStringLiteral(":merchant"), descontoTotal);
-    query.bindValue(QStringLiteral(":target"), QStringLiteral("CART"));
-    query.bindValue(QStringLiteral(":couvert"), couvert);
+    prepararUpdatePedido(query, QString(), QString(), idPedido, desconto, servico, total,
+                         pagamento, status, idCaixa, userCaixa, voucher, couvert);
     return query.exec();
+}
+
+Quitacao QueryUtility::FecharConsignadoSe(int idPedido, double desconto, double servico,
+                                          double total, int pagamento, int status, int idCaixa,
+                                          const QString &userCaixa, double voucher)
+{
+    QSqlQuery query;
+    prepararUpdatePedido(query, QStringLiteral(", horario_quitacao=:quitacao"),
+                         QStringLiteral(" and pagamento=:lido"), idPedido, desconto, servico,
+                         total, pagamento, status, idCaixa, userCaixa, voucher, 0);
+    query.bindValue(QStringLiteral(":quitacao"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":lido"), kPagamentoConsignado);
+    return executarQuitacao(query, "FecharConsignadoSe");
 }
 
 bool QueryUtility::UpdatePedidoCliente(int idPedido, double desconto, double servico, double total,
@@ -158,13 +200,29 @@ bool QueryUtility::UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const Q
                                               int pagamento)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "update pedido set pagamento=:modo, user_caixa=:user, id_caixa=:idCaixa where id_pedido=:id"));
-    query.bindValue(QStringLiteral(":modo"), pagamento);
-    query.bindValue(QStringLiteral(":user"), userCaixa);
-    query.bindValue(QStringLiteral(":idCaixa"), idCaixa);
-    query.bindValue(QStringLiteral(":id"), idPedido);
+    prepararPagamentoCaixa(query, QString(), QString(), idPedido, idCaixa, userCaixa, pagamento);
     return query.exec();
+}
+
+Quitacao QueryUtility::PagarContaSe(int idPedido, int idCaixa, const QString &userCaixa,
+                                    int pagamento)
+{
+    QSqlQuery query;
+    prepararPagamentoCaixa(query, QStringLiteral(", horario_quitacao=:quitacao"),
+                           QStringLiteral(" and pagamento=:lido"), idPedido, idCaixa, userCaixa,
+                           pagamento);
+    query.bindValue(QStringLiteral(":quitacao"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":lido"), kPagamentoCaderno);
+    return executarQuitacao(query, "PagarContaSe");
+}
+
+QuemPagou QueryUtility::LerQuemPagouPedido(int idPedido, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select user_caixa, horario_quitacao from pedido where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    return lerQuemPagou(query, ok);
 }
 
 bool QueryUtility::UpdatePedidoStatusEntrada(int idPedido, int status, int idEntrada)

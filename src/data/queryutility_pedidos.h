@@ -2,6 +2,7 @@
 #define QUERYUTILITY_PEDIDOS_H
 
 #include "data/queryutility_geral.h"
+#include "data/quitacao.h"
 
 namespace QueryUtility {
 
@@ -19,6 +20,12 @@ namespace QueryUtility {
     bool UpdatePedido(int idPedido, double desconto, double servico, double total,
                              int pagamento, int status, int idCaixa, const QString &userCaixa,
                              double voucher, double couvert);
+    // UpdatePedido (cover charge 0) only while the order is still a
+    // consignment (payment 8), the time kept in horario_quitacao: JaFeita when
+    // another station closed it first.
+    Quitacao FecharConsignadoSe(int idPedido, double desconto, double servico, double total,
+                                int pagamento, int status, int idCaixa, const QString &userCaixa,
+                                double voucher);
     bool UpdatePedidoCliente(int idPedido, double desconto, double servico, double total,
                                     int pagamento, int status, int idCaixa,
                                     const QString &userCaixa, double voucher, int idCliente,
@@ -27,6 +34,13 @@ namespace QueryUtility {
     bool UpdatePedidoPagamento(int idPedido, int pagamento);
     bool UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,
                                            int pagamento);
+    // UpdatePedidoPagamentoCaixa only while the order is still on account
+    // (payment 64), the time kept in horario_quitacao: JaFeita when another
+    // station paid it first.
+    Quitacao PagarContaSe(int idPedido, int idCaixa, const QString &userCaixa, int pagamento);
+    // Who settled an order (user_caixa) and when (horario_quitacao, 0 for an
+    // order settled without it); *ok, when given, false when the read failed.
+    QuemPagou LerQuemPagouPedido(int idPedido, bool *ok = nullptr);
     bool UpdatePedidoStatusEntrada(int idPedido, int status, int idEntrada);
     bool UpdatePedidoStatus(int idPedido, int status);
     bool UpdatePedidoCaixa(int idPedido, int idCaixa, const QString &userCaixa);

@@ -1,6 +1,7 @@
 #ifndef FECHAMENTOCONTA_H
 #define FECHAMENTOCONTA_H
 
+#include "data/quitacao.h"
 #include "data/tiposimpressao.h"
 #include "fiscal/cupomemitido.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 class ConclusaoVenda;
+class VerificacaoPendente;
 
 class Login;
 class QSqlQueryModel;
@@ -230,6 +232,24 @@ private:
     std::shared_ptr<ConclusaoVenda> fechamentoIncerto;
     QTimer timerConfirmacao;
     bool verificandoFechamento = false;
+    // ---- fechamentoconta_quitacao.cpp: the closing of a consignment,
+    // instalments or open accounts ends through ConclusaoVenda (its attempt's
+    // key written with it). A commit whose answer was lost stays pending (the
+    // same closing refused, the dialog kept open) until the server tells
+    // whether it was kept; a payment another station made first is refused.
+    // With every write done: the commit, then what follows it.
+    void concluirQuitacao();
+    // True (the cashier told) while the last closing's outcome is unknown.
+    bool recusarQuitacaoPendente();
+    // Feita: true. Otherwise rolls back and tells the cashier (another
+    // station first: who and when, and the dialog closes).
+    bool quitacaoSegue(Quitacao resultado);
+    // What follows a kept closing of this kind (`verificada`: known only now).
+    void quitacaoGravada(bool verificada);
+    // The closing not kept (rolled back): this kind's failure.
+    void quitacaoRecusada();
+    void quitacaoVerificada(bool salva);
+    VerificacaoPendente *verificacaoQuitacao = nullptr;
     // ---- fechamentoconta_cashback.cpp
     double percentualCashback() const;
     // ---- fechamentoconta_conferencia.cpp

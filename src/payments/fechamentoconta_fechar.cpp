@@ -206,20 +206,21 @@ void FechamentoConta::avisarMesaNaoFechada(const ConclusaoVenda &conclusao)
 
 void FechamentoConta::fecharConsignado()
 {
-    QSqlDatabase db = sessao();
+    if (recusarQuitacaoPendente())
+        return;
     if (!iniciar()) {
-        encerrar();
+        quitacaoRecusada();
         return;
     }
     const int status = numParcelas < 2 ? 16 : 256;
     if (modoPagto == 0)
         modoPagto = 128;
-    if (!QueryUtility::UpdatePedido(idPedido, desconto, servico, totalPagar, modoPagto, status,
-                                    gIdUsuario, gUsername, voucher, 0)) {
-        desfazer();
-        encerrar();
+    // Closed only while still a consignment: a second station's closing of
+    // the same order writes nothing.
+    if (!quitacaoSegue(QueryUtility::FecharConsignadoSe(idPedido, desconto, servico, totalPagar,
+                                                        modoPagto, status, gIdUsuario, gUsername,
+                                                        voucher)))
         return;
-    }
     QVariantList pedidos, clientes, parcelas, datas, pagos, numeros, modos;
     const int dado = ui->comboBox_modopagamento->currentData().toInt();
     const bool pagoAgora = dado == 1 || dado == 2 || dado == 16;
@@ -258,153 +259,119 @@ void FechamentoConta::fecharConsignado()
                                                formapagto_data);
         }
     }
-    if (!ok || !QueryUtility::GravaParcelamento(pedidos, clientes, parcelas, datas, pagos, numeros,
-                                                modos)) {
-        desfazer();
-        encerrar();
-        return;
-    }
+    ok = ok
+         && QueryUtility::GravaParcelamento(pedidos, clientes, parcelas, datas, pagos, numeros,
+                                            modos);
     bool filaFalhou = false;
-    inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Pedido, 0, 0, QString(),
-                         &filaFalhou);
-    if (filaFalhou || !db.commit()) {
-        desfazer();
-        encerrar();
-        return;
-    }
-    int abertas = 0;
-    const QString texto = textoCarnePedido(idPedido, QString::number(idPedido).right(5), &abertas);
-    if (abertas > 0)
-        imprimirTexto(texto, QString(), false, this);
-    enviaPrintAmqp(impressora);
-    agendarFechamento();
-    encerrar();
+    if (ok)
+        inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Pedido, 0, 0, QString(),
+                             &filaFalhou);
+    if (quitacaoSegue(ok && !filaFalhou ? Quitacao::Feita : Quitacao::Falhou))
+        concluirQuitacao();
 }
 
 void FechamentoConta::fecharParcela()
 {
+    if (recusarQuitacaoPendente())
+        return;
     const qint64 horaPagamento = Relogio::agoraSegundos();
-    QSqlDatabase db = sessao();
-    auto falhou = [this]() {
-        QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
-                              QStringLiteral("Erro no pagamento de Carnê"));
-        desfazer();
-        encerrar();
-    };
-    if (!iniciar()) {
-        falhou();
+    // Paid only while still unpaid: a second station's payment writes nothing.
+    const Quitacao paga =
+        iniciar() ? QueryUtility::PagarParcelaSe(idParcela, totalPagar, modoPagto, gIdUsuario)
+                  : Quitacao::Falhou;
+    if (!quitacaoSegue(paga))
         return;
-    }
-    if (!QueryUtility::UpdateParcela(idParcela, 1, totalPagar, modoPagto, gIdUsuario)) {
-        falhou();
-        return;
-    }
     if (modoPagto != 16) {
         umPagamento(totalPagar, valorPagamento, modoPagto, bandeira, Relogio::agoraSegundos());
         numFormaPagto = 1;
     }
-    if (!QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
-                                       formapagto_troco, formapagto_modo, formapagto_bandeira,
-                                       formapagto_idcaixa, formapagto_data)) {
-        falhou();
-        return;
-    }
     bool filaFalhou = false;
-    inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
-                         horaPagamento, QString(), &filaFalhou);
-    if (filaFalhou || !db.commit()) {
-        falhou();
-        return;
-    }
-    enviaPrintAmqp(impressora);
-    QMessageBox::information(this, QStringLiteral("Pagto de Carnê"),
-                             QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
-    agendarFechamento();
-    encerrar();
+    const bool ok = QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto,
+                                                  formapagto_valor, formapagto_troco,
+                                                  formapagto_modo, formapagto_bandeira,
+                                                  formapagto_idcaixa, formapagto_data);
+    if (ok)
+        inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
+                             horaPagamento, QString(), &filaFalhou);
+    if (quitacaoSegue(ok && !filaFalhou ? Quitacao::Feita : Quitacao::Falhou))
+        concluirQuitacao();
 }
 
 void FechamentoConta::fecharParcelas()
 {
     namespace C = ColunaFechamento::Parcelas;
+    if (recusarQuitacaoPendente())
+        return;
     const qint64 horaPagamento = Relogio::agoraSegundos();
-    QSqlDatabase db = sessao();
-    bool ok = iniciar();
-    for (int k = 0; ok && k < linhas.size(); ++k) {
+    Quitacao paga = iniciar() ? Quitacao::Feita : Quitacao::Falhou;
+    for (int k = 0; paga == Quitacao::Feita && k < linhas.size(); ++k) {
         const int r = linhas.at(k).row();
         valor = modelLista->index(r, C::Valor).data().toDouble();
         idPedido = modelLista->index(r, C::IdPedido).data().toInt();
         idParcela = modelLista->index(r, C::IdParcela).data().toInt();
         const double pago = valor * (100 + percentual) / 100;
-        ok = QueryUtility::UpdateParcela(idParcela, 1, pago, modoPagto, gIdUsuario);
+        paga = QueryUtility::PagarParcelaSe(idParcela, pago, modoPagto, gIdUsuario);
         bool filaFalhou = false;
-        if (ok)
+        if (paga == Quitacao::Feita)
             inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::Parcela, idParcela,
                                  horaPagamento, QString(), &filaFalhou);
-        ok = ok && !filaFalhou;
+        if (filaFalhou)
+            paga = Quitacao::Falhou;
     }
-    if (ok) {
+    if (paga == Quitacao::Feita) {
         if (modoPagto != 16) {
             umPagamento(totalPagar, valorPagamento, modoPagto, bandeira, Relogio::agoraSegundos());
             numFormaPagto = 1;
         }
-        ok = QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+        if (!QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
                                            formapagto_troco, formapagto_modo, formapagto_bandeira,
-                                           formapagto_idcaixa, formapagto_data);
+                                           formapagto_idcaixa, formapagto_data))
+            paga = Quitacao::Falhou;
     }
-    if (ok && db.commit()) {
-        QMessageBox::information(this, QStringLiteral("Pagto de Carnê"),
-                                 QStringLiteral("Pagamento de parcela finalizado com sucesso!"));
-    } else {
-        desfazer();
-        QMessageBox::critical(this, QStringLiteral("Pagto de Carnê"),
-                              QStringLiteral("Erro no pagamento de Carnê"));
-    }
-    enviaPrintAmqp(impressora);
-    agendarFechamento();
-    encerrar();
+    if (quitacaoSegue(paga))
+        concluirQuitacao();
 }
 
 void FechamentoConta::fecharContas()
 {
     namespace C = ColunaFechamento::Contas;
-    QSqlDatabase db = sessao();
+    if (recusarQuitacaoPendente())
+        return;
+    // A failed update is remembered and the others still run; an order
+    // another station paid first ends the closing.
     const bool iniciada = iniciar();
-    bool ok = iniciada;
+    Quitacao paga = iniciada ? Quitacao::Feita : Quitacao::Falhou;
     int anterior = 0;
-    for (const QModelIndex &indice : qAsConst(linhas)) {
-        if (!iniciada)
-            break;
-        const int pedido = modelLista->index(indice.row(), C::IdPedido).data().toInt();
+    for (int k = 0; iniciada && k < linhas.size(); ++k) {
+        const int pedido = modelLista->index(linhas.at(k).row(), C::IdPedido).data().toInt();
         if (pedido != anterior) {
             idPedido = pedido;
-            if (!QueryUtility::UpdatePedidoPagamentoCaixa(idPedido, gIdUsuario, gUsername,
-                                                          modoPagto))
-                ok = false;
+            const Quitacao conta =
+                QueryUtility::PagarContaSe(idPedido, gIdUsuario, gUsername, modoPagto);
+            if (conta == Quitacao::JaFeita) {
+                paga = conta;
+                break;
+            }
+            if (conta == Quitacao::Falhou)
+                paga = conta;
         }
         anterior = pedido;
     }
-    ok = ok
-         && QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
+    if (paga == Quitacao::Feita
+        && !QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
                                           formapagto_troco, formapagto_modo, formapagto_bandeira,
-                                          formapagto_idcaixa, formapagto_data);
-    if (ok) {
+                                          formapagto_idcaixa, formapagto_data))
+        paga = Quitacao::Falhou;
+    if (paga == Quitacao::Feita) {
         const QByteArray recibo = textoReciboContas(gLojaNome, valor, Relogio::agora().date());
         bool filaFalhou = false;
         inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::TextoLivre, numMesa, 0,
                              QString::fromUtf8(recibo), &filaFalhou);
-        ok = !filaFalhou && db.commit();
+        if (filaFalhou)
+            paga = Quitacao::Falhou;
     }
-    if (!ok) {
-        desfazer();
-        QMessageBox::critical(this, QStringLiteral("Pagto de Conta"),
-                              QStringLiteral("Erro no pagamento de Conta"));
-        encerrar();
-        return;
-    }
-    contaFechada = true;
-    enviaPrintAmqp(impressora);
-    agendarFechamento();
-    encerrar();
+    if (quitacaoSegue(paga))
+        concluirQuitacao();
 }
 
 // The closing holds its transaction around the emission: the print server

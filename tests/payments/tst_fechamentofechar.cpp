@@ -339,7 +339,7 @@ void TstFechamentoFechar::consignadoCarne()
     // The order was taken on 31/12: the first instalment falls on 31/01.
     const QDateTime pedidoEm(QDate(2025, 12, 31), QTime(9, 0));
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, id_cliente, total, status,"
-                                      " horario) values (123456, 1, 300, 64, %1)")
+                                      " pagamento, horario) values (123456, 1, 300, 64, 8, %1)")
                            .arg(pedidoEm.toSecsSinceEpoch())));
     m_modelo.reset(modeloFixo({{123456, pedidoEm.toSecsSinceEpoch(), 0, 300.0, 0.0, 1}}));
     FechamentoTeste d;
@@ -374,7 +374,7 @@ void TstFechamentoFechar::consignadoDinheiro()
 {
     gTipoLoja = 1;
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, id_cliente, total, status,"
-                                      " horario) values (2001, 1, 120, 64, 1000)")));
+                                      " pagamento, horario) values (2001, 1, 120, 64, 8, 1000)")));
     m_modelo.reset(modeloFixo({{2001, 1000, 0, 120.0, 0.0, 1}}));
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
@@ -403,7 +403,7 @@ void TstFechamentoFechar::consignadoPlanoComEntrada()
 {
     gTipoLoja = 1;
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, id_cliente, total, status,"
-                                      " horario) values (2002, 1, 500, 64, 1000)")));
+                                      " pagamento, horario) values (2002, 1, 500, 64, 8, 1000)")));
     m_modelo.reset(modeloFixo({{2002, 1000, 0, 500.0, 0.0, 1}}));
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
@@ -445,8 +445,8 @@ void TstFechamentoFechar::consignadoPlanoComEntrada()
 void TstFechamentoFechar::consignadoFilaRecusada()
 {
     gTipoLoja = 1;
-    QVERIFY(m_db->exec("insert into pedido (id_pedido, id_cliente, total, status, horario) values"
-                       " (2003, 1, 300, 64, 1000)"));
+    QVERIFY(m_db->exec("insert into pedido (id_pedido, id_cliente, total, status, pagamento,"
+                       " horario) values (2003, 1, 300, 64, 8, 1000)"));
     m_modelo.reset(modeloFixo({{2003, 1000, 0, 300.0, 0.0, 1}}));
     FechamentoTeste d;
     d.IniciarTela(0, m_modelo.data(), TipoFechamento::Consignado, 0, 0, QString(), false);
@@ -461,7 +461,7 @@ void TstFechamentoFechar::consignadoFilaRecusada()
     QVERIFY(d.isVisible());
     QCOMPARE(m_db->valor("select concat(status, '|', pagamento) from pedido where id_pedido=2003")
                  .toString(),
-             QStringLiteral("64|0"));
+             QStringLiteral("64|8"));
     QCOMPARE(contar("parcelamento"), 0);
     QCOMPARE(contar("fila_impressao"), 0);
 }
