@@ -1,6 +1,7 @@
 #include "cash/aberturacaixa.h"
 #include "ui_aberturacaixa.h"
 
+#include "cash/gravacaomovimento.h"
 #include "cash/registro.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -22,7 +23,10 @@ const int kTipoCaixa = 4;   // exactly CAIXA: combined roles are not listed
 }
 
 AberturaCaixa::AberturaCaixa(Login *, QWidget *parent)
-    : QDialog(parent), ui(new Ui::AberturaCaixa), modelCaixas(new QSqlQueryModel),
+    : QDialog(parent), ui(new Ui::AberturaCaixa),
+      gravacao(new GravacaoMovimento(this, {QStringLiteral("Abertura de Caixa"),
+                                            QStringLiteral("o valor de abertura"), false})),
+      modelCaixas(new QSqlQueryModel),
       proxy(new QSortFilterProxyModel(this))
 {
     ui->setupUi(this);
@@ -73,6 +77,8 @@ void AberturaCaixa::MostraCaixas()
 
 void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
 {
+    if (gravacao->recusar())
+        return;
     linhaSelecionada = proxy->mapToSource(index).row();
     double valor = 0;
     Keypad teclado;
@@ -89,9 +95,15 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
         guardado.isNull() ? QStringLiteral("R$ ") : textoReais(guardado.toDouble());
     const QString pergunta = QStringLiteral("%1\nValor Anterior: %2\nNovo Valor: %3")
                                  .arg(nome, anterior, textoReais(valor));
-    if (confirmar(QStringLiteral("Alterar valor"), pergunta))
+    if (confirmar(QStringLiteral("Alterar valor"), pergunta)) {
         GravarCaixa(valor, linhaSelecionada, modelCaixas);
+        return;
+    }
+    atualizarLista();
+}
 
+void AberturaCaixa::atualizarLista()
+{
     MostraCaixas();
     lerCaixas();
     linhaSelecionada = -1;
@@ -99,9 +111,18 @@ void AberturaCaixa::on_tableView_caixa_clicked(const QModelIndex &index)
 
 void AberturaCaixa::GravarCaixa(double valor, int linha, QSqlQueryModel *model)
 {
-    const qint64 agora = Relogio::agoraSegundos();
     const int idCaixa = model->index(linha, 0).data().toInt();
     const int idUsuario = model->index(linha, 4).data().toInt();
+    // The list is read again once the save is known (a server that does not
+    // answer would leave it empty).
+    const auto atualizar = [this] { atualizarLista(); };
+    gravacao->gravar([valor, idCaixa, idUsuario](QString *) {
+        return escreverCaixa(valor, idCaixa, idUsuario);
+    }, atualizar, atualizar);
+}
+
+bool AberturaCaixa::escreverCaixa(double valor, int idCaixa, int idUsuario)
+{
     QSqlQuery query;
     if (idCaixa != 0) {
         query.prepare(QStringLiteral(
@@ -112,8 +133,17 @@ void AberturaCaixa::GravarCaixa(double valor, int linha, QSqlQueryModel *model)
             "insert into caixa (data, valor_abertura, id_usuario) values (:data, :valor, :id_user) "));
         query.bindValue(QStringLiteral(":id_user"), idUsuario);
     }
-    query.bindValue(QStringLiteral(":data"), agora);
+    query.bindValue(QStringLiteral(":data"), Relogio::agoraSegundos());
     query.bindValue(QStringLiteral(":valor"), valor);
-    if (!query.exec())
-        qCWarning(lcCaixa) << "GravarCaixa: usuário" << idUsuario << query.lastError().text();
+    if (query.exec())
+        return true;
+    qCWarning(lcCaixa) << "GravarCaixa: usuário" << idUsuario << query.lastError().text();
+    return false;
+}
+
+void AberturaCaixa::done(int resultado)
+{
+    if (gravacao->recusar())
+        return;
+    QDialog::done(resultado);
 }

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QString>
 
+class GravacaoMovimento;
 class Login;
 class QSortFilterProxyModel;
 class QSqlQueryModel;
@@ -24,15 +25,22 @@ public:
     ~AberturaCaixa() override;
 
     void MostraCaixas();
+    // Saves the amount of the cashier on `linha` (a box tells a failure).
     void GravarCaixa(double valor, int linha, QSqlQueryModel *model);
+    // Not closed while a save is still unknown.
+    void done(int resultado) override;
 
 private slots:
     void on_tableView_caixa_clicked(const QModelIndex &index);
 
 private:
     void lerCaixas();
+    void atualizarLista();
+    // The cashier's row, inside the save's transaction.
+    static bool escreverCaixa(double valor, int idCaixa, int idUsuario);
 
     Ui::AberturaCaixa *ui;
+    GravacaoMovimento *gravacao;
     QSqlQueryModel *modelCaixas;
     QSortFilterProxyModel *proxy;
     QString hoje;

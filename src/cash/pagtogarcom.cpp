@@ -1,6 +1,7 @@
 #include "cash/pagtogarcom.h"
 #include "ui_pagtogarcom.h"
 
+#include "cash/gravacaomovimento.h"
 #include "cash/registro.h"
 #include "cash/taxagarcom.h"
 #include "core/dinheiro.h"
@@ -12,7 +13,6 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/tiposimpressao.h"
-#include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "widgets/janela.h"
 #include "widgets/keypad.h"
@@ -36,7 +36,9 @@ const int kColValorPago = 6;                                // waiter payments
 } // namespace
 
 PagtoGarcom::PagtoGarcom(QWidget *parent)
-    : QDialog(parent), ui(new Ui::PagtoGarcom), modelPagtoGarcom(new QSqlQueryModel),
+    : QDialog(parent), ui(new Ui::PagtoGarcom),
+      gravacao(new GravacaoMovimento(this, {kTitulo, QStringLiteral("o pagamento"), false})),
+      modelPagtoGarcom(new QSqlQueryModel),
       modelTaxas(new QSqlQueryModel), modelGarcons(new QSqlQueryModel)
 {
     ui->setupUi(this);
@@ -134,6 +136,8 @@ bool PagtoGarcom::garcomJaPago(int id) const
 
 void PagtoGarcom::on_comboBox_garcom_activated(int index)
 {
+    if (gravacao->recusar())
+        return;
     idGarcom = ui->comboBox_garcom->itemData(index).toInt();
     if (idGarcom == 0)
         return;
@@ -164,33 +168,42 @@ void PagtoGarcom::on_comboBox_garcom_activated(int index)
                    QStringLiteral("Confirma pagamento de %1 a %2?")
                        .arg(textoReais(valor), ui->comboBox_garcom->itemText(index))))
         return;
-    const int id = GravarPagamento(idGarcom, valor, gIdUsuario, gUsername);
-    if (id == 0)
-        return;
-    MostraPagamentos();
-    inserirFilaImpressao(conexao, id, impressora, TipoImpressao::PagtoEntregador, 0, momento,
-                         QString());
-    avisarServidorImpressao(impressora);
-    idGarcom = 0;
+    pagar(idGarcom, ui->comboBox_garcom->itemText(index), valor, momento);
+}
+
+void PagtoGarcom::pagar(int idPago, const QString &nome, double valor, qint64 momento)
+{
+    const auto pagarGarcom = [this, idPago, valor](QueryUtility::PagamentoFeito *feito) {
+        const int id = GravarPagamento(idPago, valor, gIdUsuario, gUsername);
+        *feito = pagoAntes;
+        return id;
+    };
+    gravacao->gravar(escritaPagamento(pagarGarcom, nome, conexao, impressora, momento),
+                     [this] {
+                         MostraPagamentos();
+                         avisarServidorImpressao(impressora);
+                         idGarcom = 0;
+                     },
+                     [this] { MostraPagamentos(); });
 }
 
 int PagtoGarcom::GravarPagamento(int idGarcom, double valor, int idCaixa, const QString &userCaixa)
 {
-    const qint64 agora = Relogio::agoraSegundos();
+    pagoAntes = QueryUtility::PagamentoFeito();
     if (!(valor > 0) || idGarcom == 0)
         return 0;
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "insert into pagtoentregador (id_entregador, id_caixa, horario, valor, user_caixa) "
-        "values (:identregador, :idcaixa, :horario, :valor, :usercaixa)"));
-    query.bindValue(QStringLiteral(":identregador"), idGarcom);
-    query.bindValue(QStringLiteral(":idcaixa"), idCaixa);
-    query.bindValue(QStringLiteral(":horario"), agora);
-    query.bindValue(QStringLiteral(":valor"), valor);
-    query.bindValue(QStringLiteral(":usercaixa"), userCaixa);
-    if (!query.exec()) {
-        qCWarning(lcCaixa) << "GravarPagamento" << query.lastError().text();
-        return 0;
-    }
-    return query.lastInsertId().toInt();
+    // Once per session: after its start, as the list of payments reads it.
+    const int id = QueryUtility::inserirPagtoUnico(idGarcom, idCaixa, userCaixa, valor,
+                                                   inicio.toSecsSinceEpoch() + 1, &pagoAntes);
+    if (id == 0)
+        qCWarning(lcCaixa) << "GravarPagamento: garçom" << idGarcom << "não pago, anterior"
+                           << pagoAntes.id;
+    return id;
+}
+
+void PagtoGarcom::done(int resultado)
+{
+    if (gravacao->recusar())
+        return;
+    QDialog::done(resultado);
 }

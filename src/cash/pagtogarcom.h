@@ -1,10 +1,13 @@
 #ifndef PAGTOGARCOM_H
 #define PAGTOGARCOM_H
 
+#include "data/queryutility_pessoal.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
 
+class GravacaoMovimento;
 class Login;
 class QSqlQueryModel;
 
@@ -25,16 +28,23 @@ public:
 
     void setDados(Login *conexao, int inicio);
     void MostraPagamentos();
-    // The new row's id, or 0 when nothing was written.
+    // The new row's id, or 0 when nothing was written: a failure, or the
+    // waiter already paid in this session (by another station), then kept in
+    // pagoAntes. Inside the payment's transaction.
     int GravarPagamento(int idGarcom, double valor, int idCaixa, const QString &userCaixa);
+    // Not closed while a payment's save is still unknown.
+    void done(int resultado) override;
 
 private slots:
     void on_comboBox_garcom_activated(int index);
 
 private:
     bool garcomJaPago(int idGarcom) const;
+    // The payment, its receipt and the attempt, in one transaction.
+    void pagar(int idGarcom, const QString &nome, double valor, qint64 momento);
 
     Ui::PagtoGarcom *ui;
+    GravacaoMovimento *gravacao;
     Login *conexao = nullptr;
     QString impressora;
     int taxaCartao = 0;
@@ -45,6 +55,7 @@ private:
     QSqlQueryModel *modelGarcons;
     int idGarcom = 0;
     double restante = 0;
+    QueryUtility::PagamentoFeito pagoAntes;
 };
 
 #endif

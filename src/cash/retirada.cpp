@@ -1,12 +1,12 @@
 #include "cash/retirada.h"
 #include "ui_retirada.h"
 
+#include "cash/gravacaomovimento.h"
 #include "cash/registro.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/conexao.h"
 #include "data/queryutility_pessoal.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
@@ -15,14 +15,15 @@
 #include "widgets/keypad.h"
 #include "widgets/telas.h"
 
-#include <QMessageBox>
 #include <QSqlQueryModel>
 
 namespace {
 const int kModoCaixa = 1;   // withdrawals recorded at the cash register
 }
 
-Retirada::Retirada(QWidget *parent) : QDialog(parent), ui(new Ui::Retirada)
+Retirada::Retirada(QWidget *parent)
+    : QDialog(parent), ui(new Ui::Retirada),
+      gravacao(new GravacaoMovimento(this, {QStringLiteral("Retirada"), QStringLiteral("a retirada")}))
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
@@ -60,6 +61,8 @@ void Retirada::LerRetiradas()
 
 void Retirada::on_pushButton_nova_clicked()
 {
+    if (gravacao->recusar())
+        return;
     double valor = 0;
     Keypad teclado;
     teclado.setValor(&valor);
@@ -72,15 +75,20 @@ void Retirada::on_pushButton_nova_clicked()
                    QStringLiteral("Retirar %1 do caixa?").arg(textoReais(valor))))
         return;
 
+    // Not kept: no receipt, and the description stays for another try.
     const QString descricao = ui->lineEdit_obs->text();
-    if (!QueryUtility::inserirRetirada(idUsuario, descricao, valor, kModoCaixa)) {
-        // Nothing recorded: no receipt, and the description stays for another try.
-        QMessageBox::critical(this, QStringLiteral("Retirada"),
-                              Conexao::mensagemFalhaGravacao());
-        return;
-    }
-    LerRetiradas();
+    gravacao->gravar([this, valor, descricao](QString *) { return gravarRetirada(valor, descricao); },
+                     [this] {
+                         avisarServidorImpressao(impressora);
+                         ui->lineEdit_obs->clear();
+                         LerRetiradas();
+                     });
+}
 
+bool Retirada::gravarRetirada(double valor, const QString &descricao)
+{
+    if (!QueryUtility::inserirRetirada(idUsuario, descricao, valor, kModoCaixa))
+        return false;
     QString texto;
     texto += gLojaNome + QStringLiteral("\r\n");
     texto += QStringLiteral("\r\n");
@@ -88,9 +96,16 @@ void Retirada::on_pushButton_nova_clicked()
     texto += QStringLiteral("Obs: %1\r\n").arg(descricao);
     texto += QStringLiteral("Data:%1\r\n").arg(Relogio::agora().toString(QStringLiteral("dd/MM/yy")));
     texto += QStringLiteral("\r\n");
-    inserirFilaImpressao(conexao, 0, impressora, TipoImpressao::TextoLivre, 0, 0, texto);
-    avisarServidorImpressao(impressora);
-    ui->lineEdit_obs->clear();
+    bool falhou = false;
+    inserirFilaImpressao(conexao, 0, impressora, TipoImpressao::TextoLivre, 0, 0, texto, &falhou);
+    return !falhou;
+}
+
+void Retirada::done(int resultado)
+{
+    if (gravacao->recusar())
+        return;
+    QDialog::done(resultado);
 }
 
 void Retirada::on_tableView_retirada_doubleClicked(const QModelIndex &index)

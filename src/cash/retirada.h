@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QString>
 
+class GravacaoMovimento;
 class Login;
 class QSqlQueryModel;
 
@@ -25,13 +26,19 @@ public:
 
     void setDados(Login *conexao, qint64 inicio, int idUsuario, const QString &impressora);
     void LerRetiradas();
+    // Not closed while a withdrawal's save is still unknown.
+    void done(int resultado) override;
 
 private slots:
     void on_pushButton_nova_clicked();
     void on_tableView_retirada_doubleClicked(const QModelIndex &index);
 
 private:
+    // The withdrawal and its receipt, inside the save's transaction.
+    bool gravarRetirada(double valor, const QString &descricao);
+
     Ui::Retirada *ui;
+    GravacaoMovimento *gravacao;
     Login *conexao = nullptr;
     qint64 inicio = 0;
     int idUsuario = 0;

@@ -1,13 +1,13 @@
 #include "cash/transferenciarecursos.h"
 #include "ui_transferenciarecursos.h"
 
+#include "cash/gravacaomovimento.h"
 #include "cash/registro.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/sistema.h"
 #include "core/texto.h"
-#include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/queryutility_usuarios.h"
 #include "widgets/delegates.h"
@@ -25,8 +25,9 @@ const QString kTitulo = QStringLiteral("Transferência");
 }
 
 TransferenciaRecursos::TransferenciaRecursos(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TransferenciaRecursos), modelEntregadores(new QSqlQueryModel),
-      modelTransferencias(new QSqlQueryModel)
+    : QDialog(parent), ui(new Ui::TransferenciaRecursos),
+      gravacao(new GravacaoMovimento(this, {kTitulo, QStringLiteral("a transferência")})),
+      modelEntregadores(new QSqlQueryModel), modelTransferencias(new QSqlQueryModel)
 {
     ui->setupUi(this);
     limparFlagsJanela(this);
@@ -81,6 +82,13 @@ bool TransferenciaRecursos::GravaTransf(int idcaixa, int identrega, double valor
     return true;
 }
 
+void TransferenciaRecursos::done(int resultado)
+{
+    if (gravacao->recusar())
+        return;
+    QDialog::done(resultado);
+}
+
 void TransferenciaRecursos::on_pushButton_2_clicked()
 {
     close();
@@ -114,6 +122,8 @@ void TransferenciaRecursos::on_comboBox_entregador_activated(int index)
 
 void TransferenciaRecursos::on_pushButton_clicked()
 {
+    if (gravacao->recusar())
+        return;
     if (ui->comboBox_entregador->currentIndex() <= 0 || ui->comboBox_operacao->currentIndex() <= 0) {
         QMessageBox::information(this, kTitulo, QStringLiteral("Selecione operação e/ou entregador!"));
         return;
@@ -132,7 +142,9 @@ void TransferenciaRecursos::on_pushButton_clicked()
         return;
     if (devolucao)
         valor = -valor;
-    if (!GravaTransf(gIdUsuario, ui->comboBox_entregador->currentData().toInt(), valor))
-        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
-    AtualizaTela();
+    const int idEntrega = ui->comboBox_entregador->currentData().toInt();
+    const auto atualizar = [this] { AtualizaTela(); };
+    gravacao->gravar([this, idEntrega, valor](QString *) {
+        return GravaTransf(gIdUsuario, idEntrega, valor);
+    }, atualizar, atualizar);
 }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class GravacaoMovimento;
 class QSqlQueryModel;
 
 namespace Ui {
@@ -18,6 +19,8 @@ class TransferenciaRecursos : public QDialog
 public:
     explicit TransferenciaRecursos(QWidget *parent = nullptr);
     ~TransferenciaRecursos() override;
+    // Not closed while a transfer's save is still unknown.
+    void done(int resultado) override;
 
 private slots:
     bool LerTransf(int idcaixa, int identrega, QSqlQueryModel *model);
@@ -29,6 +32,7 @@ private slots:
 
 private:
     Ui::TransferenciaRecursos *ui;
+    GravacaoMovimento *gravacao;
     QSqlQueryModel *modelEntregadores;
     QSqlQueryModel *modelTransferencias;
 };

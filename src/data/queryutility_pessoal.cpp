@@ -2,6 +2,7 @@
 #include "leituramodelo.h"
 #include "queryutility_apoio.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 
 using namespace ApoioConsulta;
@@ -115,6 +116,51 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
         "on usuario.id_usuario=pagtoentregador.id_entregador where id_pagtoentregador=:id"));
     query.bindValue(QStringLiteral(":id"), idPagamento);
     return executarNoModelo(query, model, false, "");
+}
+
+int QueryUtility::inserirPagtoUnico(int idPessoa, int idCaixa, const QString &userCaixa,
+                                    double valor, qint64 desde, PagamentoFeito *anterior)
+{
+    *anterior = PagamentoFeito();
+    QSqlQuery trava;
+    trava.prepare(QStringLiteral("select id_usuario from usuario where id_usuario=:id for update"));
+    trava.bindValue(QStringLiteral(":id"), idPessoa);
+    if (!trava.exec()) {
+        registrarFalha(trava, "inserirPagtoUnico");
+        return 0;
+    }
+    // A plain read after the lock: its snapshot is taken now, once the other
+    // station's transaction on the same person has ended.
+    QSqlQuery feito;
+    feito.prepare(QStringLiteral(
+        "select id_pagtoentregador, user_caixa, horario from pagtoentregador "
+        "where id_entregador=:id and horario>=:desde order by horario limit 1"));
+    feito.bindValue(QStringLiteral(":id"), idPessoa);
+    feito.bindValue(QStringLiteral(":desde"), desde);
+    if (!feito.exec()) {
+        registrarFalha(feito, "inserirPagtoUnico");
+        return 0;
+    }
+    if (feito.next()) {
+        anterior->id = feito.value(0).toInt();
+        anterior->usuarioCaixa = feito.value(1).toString();
+        anterior->horario = feito.value(2).toLongLong();
+        return 0;
+    }
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "insert into pagtoentregador (id_entregador, id_caixa, horario, valor, user_caixa) "
+        "values (:identregador, :idcaixa, :horario, :valor, :usercaixa)"));
+    query.bindValue(QStringLiteral(":identregador"), idPessoa);
+    query.bindValue(QStringLiteral(":idcaixa"), idCaixa);
+    query.bindValue(QStringLiteral(":horario"), Relogio::agoraSegundos());
+    query.bindValue(QStringLiteral(":valor"), dinheiro(valor));
+    query.bindValue(QStringLiteral(":usercaixa"), userCaixa);
+    if (!query.exec()) {
+        registrarFalha(query, "inserirPagtoUnico");
+        return 0;
+    }
+    return query.lastInsertId().toInt();
 }
 
 double QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate, bool *ok)

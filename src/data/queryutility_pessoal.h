@@ -26,6 +26,19 @@ namespace QueryUtility {
     // open), each with the member's salary (NULL without a salario row).
     bool LerAdiantamentoUsuarios(int idUsuario, int inicioMes, QSqlQueryModel *model);
     bool LerPagtoEntregador(int idPagamento, QSqlQueryModel *model);
+    // A courier's or waiter's payment made at most once from `desde` (included)
+    // on, inside the caller's transaction: the person's user row is locked
+    // first, so two stations paying the same person queue and the later one
+    // sees the first one's payment. With a payment already there nothing is
+    // written and *anterior gets it. The amount is stored rounded to cents,
+    // stamped now. The new row's id; 0 when nothing was written.
+    struct PagamentoFeito {
+        int id = 0;
+        QString usuarioCaixa;
+        qint64 horario = 0;
+    };
+    int inserirPagtoUnico(int idPessoa, int idCaixa, const QString &userCaixa, double valor,
+                          qint64 desde, PagamentoFeito *anterior);
     double LerSomaPagtoEntregador(int idCaixa, int desde,
                                  qint64 ate = std::numeric_limits<qint32>::max(),
                                  bool *ok = nullptr);

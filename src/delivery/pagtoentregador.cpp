@@ -1,10 +1,10 @@
 #include "delivery/pagtoentregador.h"
 #include "ui_pagtoentregador.h"
 
+#include "cash/gravacaomovimento.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
@@ -48,7 +48,9 @@ void usarDelegado(QTableView *view, int coluna)
 } // namespace
 
 PagtoEntregador::PagtoEntregador(QWidget *parent)
-    : QDialog(parent), ui(new Ui::PagtoEntregador), modelEntregadores(new QSqlQueryModel(this)),
+    : QDialog(parent), ui(new Ui::PagtoEntregador),
+      gravacao(new GravacaoMovimento(this, {kTitulo, QStringLiteral("o pagamento"), false})),
+      modelEntregadores(new QSqlQueryModel(this)),
       modelTransferencias(new QSqlQueryModel(this)), modelPagamentos(new QSqlQueryModel(this)),
       modelImpressoras(new QSqlQueryModel(this)), modelEntregas(new QSqlQueryModel(this))
 {
@@ -236,49 +238,59 @@ void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
 
     // Pending transfers keep the button off: a payment records the share and
     // the daily rate, not what the courier still owes.
-    bool pago = false;
-    for (int r = 0; r < modelPagamentos->rowCount(); ++r)
-        pago = pago || modelPagamentos->index(r, PagUsuario).data().toInt() == idEntregador;
-    ui->pushButton_pagamento->setEnabled(!pendente && !pago);
+    ui->pushButton_pagamento->setEnabled(!pendente && !pagoNaLista(idEntregador));
     if (pendente)
         QMessageBox::information(this, kTitulo, QStringLiteral("Pendências em aberto!"));
 }
 
+bool PagtoEntregador::pagoNaLista(int idPago) const
+{
+    for (int r = 0; r < modelPagamentos->rowCount(); ++r)
+        if (modelPagamentos->index(r, PagUsuario).data().toInt() == idPago)
+            return true;
+    return false;
+}
+
 void PagtoEntregador::on_pushButton_pagamento_clicked()
 {
+    if (gravacao->recusar())
+        return;
     const qint64 momento = Relogio::agoraSegundos();
     const double valor = deCentavos(acerto.aPagar);
+    const QString nome = ui->label_usuario->text();
     if (!confirmar(QStringLiteral("Pagamento de Entregador?"),
-                   QStringLiteral("Confirma pagamento de %1 a %2?")
-                       .arg(textoReais(valor), ui->label_usuario->text())))
+                   QStringLiteral("Confirma pagamento de %1 a %2?").arg(textoReais(valor), nome)))
         return;
-    const int id = gravarPagamento(idEntregador, valor);
-    if (id == 0) {
-        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
-        return;
-    }
-    lerPagamentos();
-    ui->pushButton_pagamento->setEnabled(false);
-    imprimirRecibo(id, momento);
+    const int idPago = idEntregador;
+    const auto pagarEntregador = [this, idPago, valor](QueryUtility::PagamentoFeito *feito) {
+        const int id = gravarPagamento(idPago, valor);
+        *feito = pagoAntes;
+        return id;
+    };
+    // Paid, here or (refused) by another station: the button goes off for
+    // this courier while still chosen.
+    const auto atualizar = [this, idPago] {
+        lerPagamentos();
+        if (idEntregador == idPago && pagoNaLista(idPago))
+            ui->pushButton_pagamento->setEnabled(false);
+    };
+    gravacao->gravar(escritaPagamento(pagarEntregador, nome, conexao, impressora, momento),
+                     [this, atualizar] {
+                         atualizar();
+                         avisarServidorImpressao(impressora);
+                     },
+                     atualizar);
 }
 
 int PagtoEntregador::gravarPagamento(int idEntregadorPago, double valor)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "insert into pagtoentregador (id_entregador, id_caixa, horario, valor, user_caixa) "
-        "values (:identregador, :idcaixa, :horario, :valor, :usercaixa)"));
-    query.bindValue(QStringLiteral(":identregador"), idEntregadorPago);
-    query.bindValue(QStringLiteral(":idcaixa"), gIdUsuario);
-    query.bindValue(QStringLiteral(":horario"), Relogio::agoraSegundos());
-    // Stored rounded to cents, written with a decimal point.
-    query.bindValue(QStringLiteral(":valor"), dinheiro(valor));
-    query.bindValue(QStringLiteral(":usercaixa"), gUsername);
-    if (!query.exec()) {
-        qCWarning(lcEntrega) << "gravarPagamento" << query.lastError().text();
-        return 0;
-    }
-    return query.lastInsertId().toInt();
+    // Once per session, from its start on.
+    const int id = QueryUtility::inserirPagtoUnico(idEntregadorPago, gIdUsuario, gUsername, valor,
+                                                   inicio, &pagoAntes);
+    if (id == 0)
+        qCWarning(lcEntrega) << "gravarPagamento: entregador" << idEntregadorPago
+                             << "não pago, anterior" << pagoAntes.id;
+    return id;
 }
 
 void PagtoEntregador::imprimirRecibo(int idPagamento, qint64 momento)
@@ -314,6 +326,13 @@ void PagtoEntregador::on_comboBox_impressoras_activated(const QString &)
                                         ui->comboBox_impressoras, gHostName);
     const int linha = ui->comboBox_impressoras->currentIndex() - 1;
     impressora = linha >= 0 ? modelImpressoras->index(linha, 1).data().toString() : QString();
+}
+
+void PagtoEntregador::done(int resultado)
+{
+    if (gravacao->recusar())
+        return;
+    QDialog::done(resultado);
 }
 
 void PagtoEntregador::on_pushButton_ok_clicked()

@@ -1,11 +1,13 @@
 #ifndef PAGTOENTREGADOR_H
 #define PAGTOENTREGADOR_H
 
+#include "data/queryutility_pessoal.h"
 #include "delivery/acertoentregador.h"
 
 #include <QDialog>
 #include <QString>
 
+class GravacaoMovimento;
 class Login;
 class QModelIndex;
 class QSqlQueryModel;
@@ -28,8 +30,12 @@ public:
 
     // Set-up, once, before the dialog runs: the printer combo and the lists.
     void LerValorEntrega(Login *login, qint64 inicio);
-    // The new payment row's id, or 0 when the insert failed.
+    // The new payment row's id, or 0 when nothing was written: a failure, or
+    // the courier already paid in this session (by another station), then
+    // kept in pagoAntes. Inside the payment's transaction.
     int gravarPagamento(int idEntregador, double valor);
+    // Not closed while a payment's save is still unknown.
+    void done(int resultado) override;
 
 private slots:
     void on_tableView_entregador_clicked(const QModelIndex &index);
@@ -45,8 +51,10 @@ private:
     void lerEntregas();
     void montarComboImpressoras();
     void imprimirRecibo(int idPagamento, qint64 momento);
+    bool pagoNaLista(int idPago) const;
 
     Ui::PagtoEntregador *ui;
+    GravacaoMovimento *gravacao;
     QSqlQueryModel *modelEntregadores;
     QSqlQueryModel *modelTransferencias;
     QSqlQueryModel *modelPagamentos;
@@ -59,6 +67,7 @@ private:
     QString impressora;   // nome_sistema of the receipt printer; empty: none
     qint64 inicio = 0;
     int repasse = 100;
+    QueryUtility::PagamentoFeito pagoAntes;
 };
 
 #endif

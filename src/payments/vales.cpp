@@ -1,11 +1,11 @@
 #include "payments/vales.h"
 #include "ui_vales.h"
 
+#include "cash/gravacaomovimento.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
-#include "data/conexao.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_pessoal.h"
 #include "data/queryutility_usuarios.h"
@@ -39,7 +39,9 @@ QDateTime inicioDoMes(const QDate &dia)
 } // namespace
 
 Vales::Vales(Login *c, QWidget *parent)
-    : QDialog(parent), ui(new Ui::Vales), conexao(c), modelUsuarios(new QSqlQueryModel),
+    : QDialog(parent), ui(new Ui::Vales), conexao(c),
+      gravacao(new GravacaoMovimento(this, {QStringLiteral("Vale"), QStringLiteral("o vale"), false})),
+      modelUsuarios(new QSqlQueryModel),
       modelVales(new QSqlQueryModel), modelImpressoras(new QSqlQueryModel)
 {
     ui->setupUi(this);
@@ -155,6 +157,8 @@ double Vales::valesDoMes(qint64 inicioMes)
 
 void Vales::on_pushButton_valor_clicked()
 {
+    if (gravacao->recusar())
+        return;
     if (idUsuario == 0) {
         QMessageBox::critical(this, QStringLiteral("Escolha o Colaborador"),
                               QStringLiteral("Escolha um Colaborador"));
@@ -183,15 +187,30 @@ void Vales::on_pushButton_valor_clicked()
                    QStringLiteral("Confirma vale de %1 para %2?")
                        .arg(textoReais(valorVale), ui->comboBox_colaborador->currentText())))
         return;
-    const int idVale = GravarAdiantamento(idUsuario, gIdUsuario, valorVale, 0, int(agora));
-    if (idVale == 0) {
-        QMessageBox::critical(this, QStringLiteral("Vale"), Conexao::mensagemFalhaGravacao());
-        lerVales();
+    const int idColaborador = idUsuario;
+    const double quantia = valorVale;
+    const auto escrever = [this, idColaborador, quantia, agora](QString *) {
+        const int idVale = GravarAdiantamento(idColaborador, gIdUsuario, quantia, 0, int(agora));
+        if (idVale == 0)
+            return false;
+        bool falhou = false;
+        inserirFilaImpressao(conexao, idVale, impressora, TipoImpressao::Vale, 0, agora, QString(),
+                             &falhou);
+        return !falhou;
+    };
+    gravacao->gravar(escrever,
+                     [this] {
+                         avisarServidorImpressao(impressora);
+                         lerVales();
+                     },
+                     [this] { lerVales(); });
+}
+
+void Vales::done(int resultado)
+{
+    if (gravacao->recusar())
         return;
-    }
-    inserirFilaImpressao(conexao, idVale, impressora, TipoImpressao::Vale, 0, agora, QString());
-    avisarServidorImpressao(impressora);
-    lerVales();
+    QDialog::done(resultado);
 }
 
 int Vales::GravarAdiantamento(int id_usuario, int id_caixa, double valor, int modo, int hora)

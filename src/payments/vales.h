@@ -6,6 +6,7 @@
 #include <QModelIndex>
 #include <QString>
 
+class GravacaoMovimento;
 class Login;
 class QSqlQueryModel;
 
@@ -22,6 +23,8 @@ class Vales : public QDialog
 public:
     explicit Vales(Login *conexao, QWidget *parent = nullptr);
     ~Vales() override;
+    // Not closed while a vale's save is still unknown.
+    void done(int resultado) override;
 
     // Staff member, vale list and new vales (vales.cpp).
 private slots:
@@ -53,6 +56,7 @@ private:
 private:
     Ui::Vales *ui;
     Login *conexao;
+    GravacaoMovimento *gravacao;
     QSqlQueryModel *modelUsuarios;
     QSqlQueryModel *modelVales;
     QSqlQueryModel *modelImpressoras;

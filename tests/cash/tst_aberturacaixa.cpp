@@ -1,4 +1,5 @@
 #include "cash/aberturacaixa.h"
+#include "core/globais.h"
 #include "core/relogio.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -75,6 +76,8 @@ void TstAberturaCaixa::cleanupTestCase()
 
 void TstAberturaCaixa::init()
 {
+    // The station's name, as the program sets it at start: each save records it.
+    gHostName = QStringLiteral("caixa1");
     QString erro;
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{

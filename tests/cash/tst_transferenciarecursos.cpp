@@ -75,6 +75,8 @@ void TstTransferenciaRecursos::init()
     if (m_db->contar("loja") == 0)
         QVERIFY(m_db->exec("insert into loja (hora_abertura) values ('18:00')"));
     Relogio::fixar(QDateTime(kHoje, QTime(20, 0)));
+    // The station's name, as the program sets it at start: each save records it.
+    gHostName = QStringLiteral("caixa1");
     gIdUsuario = 3;
 }
 
