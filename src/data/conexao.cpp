@@ -121,6 +121,12 @@ bool Conexao::commitIncerto()
     return driver && driver->commitIncerto();
 }
 
+bool Conexao::falhaPassageira()
+{
+    return transacaoEmConflito() || falhaPorPerda() || transacaoPerdida() || commitIncerto()
+           || !responde();
+}
+
 bool Conexao::transacaoAberta()
 {
     DriverReconexao *driver = driverPadrao();

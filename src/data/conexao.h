@@ -58,6 +58,12 @@ bool emTransacao();
 // was lost before its answer came (until the next transaction begins): the
 // work may have been kept or not; only a later read tells.
 bool commitIncerto();
+// Whether the default connection's last failure will pass by itself: the
+// server does not answer, the connection (or the transaction with it) was
+// lost, a lock was not released in time or a deadlock undid the work, or a
+// commit's answer was lost. Anything else (a refused value, a missing row)
+// stays as it is until someone changes it.
+bool falhaPassageira();
 // Whether the default connection holds an open transaction, by the driver's
 // own flag (no round trip): timer work waits for the next tick then.
 bool transacaoAberta();

@@ -2,14 +2,20 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
+#include "fiscal/conclusaovenda.h"
 #include "ifood/importacaoifood.h"
 #include "ifood/registro.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <memory>
 
 using PedidoIfood::centavos;
 
@@ -18,6 +24,20 @@ namespace {
 QVariant texto(const QString &t)
 {
     return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
+// This station's saves whose commit's answer was lost, by correlation id.
+QHash<QString, std::shared_ptr<ConclusaoVenda>> &pendentes()
+{
+    static QHash<QString, std::shared_ptr<ConclusaoVenda>> p;
+    return p;
+}
+
+// Orders whose cancellation this station asked of iFood.
+QSet<QString> &cancelamentos()
+{
+    static QSet<QString> c;
+    return c;
 }
 
 } // namespace
@@ -111,6 +131,20 @@ bool gravarPagamento(int idPedido, double valor, double troco, int modo, int idB
                                          {Relogio::agoraSegundos()});
 }
 
+namespace {
+
+Resultado encerrarFalha(bool passageira, const QJsonDocument &doc)
+{
+    if (passageira) {
+        qCDebug(lcIfood) << "importação iFood: falha passageira, fica para o próximo tick";
+        return Resultado::Adiado;
+    }
+    falhou(doc);
+    return Resultado::Recusado;
+}
+
+} // namespace
+
 void falhou(const QJsonDocument &doc)
 {
     ++gIfoodTentativas;
@@ -121,34 +155,106 @@ void falhou(const QJsonDocument &doc)
     }
 }
 
-bool gravar(const Pedido &p, const QJsonDocument &doc, const QString &rotuloAuditoria,
-            const std::function<bool(int idPedido, QString *erroLinha)> &resto)
+Resultado gravar(const Pedido &p, const QJsonDocument &doc, const QString &rotuloAuditoria,
+                 const std::function<bool(int idPedido, QString *erroLinha)> &resto)
 {
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
+        // Nothing of the order was tried: the server did not take the transaction.
         qCWarning(lcIfood) << "importação iFood: transação" << db.lastError().text();
-        falhou(doc);
-        return false;
+        return Resultado::Adiado;
     }
     QString erro, erroLinha;
     const int idPedido = inserirPedido(p, &erro);
     if (idPedido == 0)
         qCDebug(lcIfood) << "importação iFood: pedido" << erro;
-    bool ok = idPedido != 0 && resto(idPedido, &erroLinha);
-    if (ok && !db.commit()) {
-        qCWarning(lcIfood) << "importação iFood: commit" << db.lastError().text();
-        ok = false;
-    }
-    if (!ok) {
+    if (idPedido == 0 || !resto(idPedido, &erroLinha)) {
+        // Told before the rollback and the audit line, which may fail in turn.
+        const bool passageira = Conexao::falhaPassageira();
         db.rollback();
         // After the rollback, or the audit line would go with it.
         if (!erroLinha.isEmpty())
             QueryUtility::GravarAuditoria(rotuloAuditoria + erroLinha);
-        falhou(doc);
-        return false;
+        return encerrarFalha(passageira, doc);
     }
-    gIfoodTentativas = 0;
-    return true;
+    auto conclusao = std::make_shared<ConclusaoVenda>();
+    switch (conclusao->concluir(idPedido, ConclusaoVenda::Emissao())) {
+    case ConclusaoVenda::Gravada:
+        gIfoodTentativas = 0;
+        return Resultado::Gravado;
+    case ConclusaoVenda::Incerta:
+        qCWarning(lcIfood) << "importação iFood: resultado incerto, pedido" << p.correlationId
+                           << "tentativa" << conclusao->chave();
+        pendentes().insert(p.correlationId, conclusao);
+        return Resultado::Adiado;
+    case ConclusaoVenda::Recusada:
+        break;
+    }
+    return encerrarFalha(Conexao::falhaPassageira(), doc);
+}
+
+Situacao situacao(const QString &correlationId)
+{
+    const auto it = pendentes().constFind(correlationId);
+    if (it != pendentes().constEnd()) {
+        if (!Conexao::responde())
+            return Situacao::Retida;
+        switch ((*it)->verificar()) {
+        case ConclusaoVenda::Salva:
+            pendentes().remove(correlationId);
+            gIfoodTentativas = 0;
+            return Situacao::Gravada;
+        case ConclusaoVenda::NaoSalva:
+            pendentes().remove(correlationId);
+            break;
+        case ConclusaoVenda::SemResposta:
+            return Situacao::Retida;
+        }
+    }
+    switch (guardado(correlationId)) {
+    case 1:
+        return Situacao::JaGuardada;
+    case 0:
+        return Situacao::Nova;
+    default:
+        return Situacao::Retida;
+    }
+}
+
+int guardado(const QString &correlationId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select correlationid from pedido where correlationid=:id and horario>=:hora"));
+    query.bindValue(QStringLiteral(":id"), correlationId);
+    query.bindValue(QStringLiteral(":hora"), Relogio::agora().addDays(-1).toSecsSinceEpoch());
+    if (!query.exec()) {
+        qCWarning(lcIfood) << "pedido iFood" << correlationId << "não verificado"
+                           << query.lastError().text();
+        return -1;
+    }
+    return query.next() ? 1 : 0;
+}
+
+bool pendente(const QString &correlationId)
+{
+    return pendentes().contains(correlationId);
+}
+
+bool canceladoAqui(const QString &correlationId)
+{
+    return cancelamentos().contains(correlationId);
+}
+
+void marcarCancelado(const QString &correlationId)
+{
+    cancelamentos().insert(correlationId);
+}
+
+void esquecerPendencias()
+{
+    pendentes().clear();
+    cancelamentos().clear();
 }
 
 } // namespace GravacaoIfood

@@ -45,17 +45,56 @@ int inserirPedido(const Pedido &p, QString *erro);
 bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QString *erro);
 // The order's one payment row.
 bool gravarPagamento(int idPedido, double valor, double troco, int modo, int idBandeira);
-// One more failed import in a row; the third writes the error file with the
+// One more refused import in a row; the third writes the error file with the
 // document and starts the count again.
 void falhou(const QJsonDocument &doc);
 
+// How an import ended.
+enum class Resultado {
+    Gravado,    // committed
+    // Not saved for a reason that passes by itself (the server did not answer,
+    // a lock was not released in time, iFood did not answer) or not known yet
+    // (the commit's answer lost: its attempt is kept and read first at the
+    // next tick): the order is looked at again at the next tick. Not counted.
+    Adiado,
+    // Refused for a reason that stays (the order's document cannot be read,
+    // an item the menu does not know, a value the database refuses): the
+    // order is cancelled on iFood. Counted by falhou().
+    Recusado
+};
+
 // One import's transaction on the default connection: the order row, then
 // `resto` with the new id (lines and payment; a refused line's error text goes
-// to *erroLinha), then the commit. Any failure rolls everything back, writes
-// `rotuloAuditoria` and the line's error after the rollback, and counts the
-// failure; a success starts the count again. True when committed.
-bool gravar(const Pedido &p, const QJsonDocument &doc, const QString &rotuloAuditoria,
-            const std::function<bool(int idPedido, QString *erroLinha)> &resto);
+// to *erroLinha), then the attempt's row and the commit (ConclusaoVenda). Any
+// failure rolls everything back and writes `rotuloAuditoria` and the line's
+// error after the rollback. A commit whose answer was lost keeps the attempt
+// under the order's correlation id (pendente). A success starts the count of
+// refusals again.
+Resultado gravar(const Pedido &p, const QJsonDocument &doc, const QString &rotuloAuditoria,
+                 const std::function<bool(int idPedido, QString *erroLinha)> &resto);
+
+// Where an incoming order stands before it is imported.
+enum class Situacao {
+    Nova,         // to be imported
+    Gravada,      // this station's save of unknown outcome was found kept: as just saved
+    JaGuardada,   // an order with this id taken in the last 24 hours
+    Retida        // not known yet (its attempt still held, a read that failed): next tick
+};
+// This station's attempt of unknown outcome for the order is read first (only
+// while the server answers; not kept: dropped, and the order imported again),
+// then the orders of the last 24 hours.
+Situacao situacao(const QString &correlationId);
+// Whether an order with this id was taken in the last 24 hours: 1 yes, 0 no,
+// -1 the read failed.
+int guardado(const QString &correlationId);
+// Whether this station holds an attempt of unknown outcome for the order.
+bool pendente(const QString &correlationId);
+// The orders whose cancellation this station asked of iFood after a refused
+// import: asked once, even when their event comes again.
+bool canceladoAqui(const QString &correlationId);
+void marcarCancelado(const QString &correlationId);
+// Back to a fresh start: no attempt held, no cancellation asked.
+void esquecerPendencias();
 
 } // namespace GravacaoIfood
 

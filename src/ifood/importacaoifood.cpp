@@ -28,6 +28,11 @@ QJsonObject objeto(const QJsonObject &pai, const char *chave)
 
 bool iFood_InserirPedido4(Login *, const QString &, const QJsonDocument &doc)
 {
+    return importarPedidoIfood(doc) == GravacaoIfood::Resultado::Gravado;
+}
+
+GravacaoIfood::Resultado importarPedidoIfood(const QJsonDocument &doc)
+{
     const qint64 inicioImportacao = Relogio::agoraSegundos();
     const QJsonObject p = doc.object();
     const QString id = texto(p.value(QLatin1String("id")));
@@ -35,7 +40,7 @@ bool iFood_InserirPedido4(Login *, const QString &, const QJsonDocument &doc)
         // No order in it: a failed fetch, or iFood's error object.
         qCDebug(lcIfood) << "iFood_InserirPedido4: documento sem pedido";
         GravacaoIfood::falhou(doc);
-        return false;
+        return GravacaoIfood::Resultado::Recusado;
     }
     // The document carries the customer's data: only its id and size are logged.
     qCDebug(lcIfood) << "inicio parse " << id << doc.toJson(QJsonDocument::Compact).size() << "bytes";

@@ -5,15 +5,19 @@
 // and its payment row in one transaction on the default connection; nothing
 // of the order stays when any of it fails. Unattended: no message box.
 
+#include "ifood/gravacaoifood.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
 
 class Login;
 
-// True when the order was written and committed. The order id argument is not
-// used: the stored id is the document's "id". Failures count in
+// The stored id is the document's "id"; a document without one (iFood's error
+// object, a body that is no order) is refused. Refusals count in
 // gIfoodTentativas; the third in a row writes the error file.
+GravacaoIfood::Resultado importarPedidoIfood(const QJsonDocument &pedido);
+// True when the order was written and committed. The order id argument is not used.
 bool iFood_InserirPedido4(Login *login, const QString &idPedido, const QJsonDocument &pedido);
 
 // Writes the document to "<tag 42 folder>/ifoodErro_yyMMddhhmm.txt" (the

@@ -14,34 +14,44 @@ using PedidoIfood::texto;
 
 namespace {
 
-// The order document; empty when the fetch failed or iFood answered an error
+// The order's fetch; its document empty when iFood answered an error
 // status, whatever JSON came with it.
-QJsonDocument buscarPedido(const QString &correlationId, const QString &token)
+RespostaIfood buscarPedido(const QString &correlationId, const QString &token)
 {
     QNetworkRequest req = TransporteIfood::pedido(
         urlIfood(ApiIfood::Pos, QStringLiteral("v3.0/orders/%1"), {correlationId}));
     TransporteIfood::semCache(req);
     TransporteIfood::autorizar(req, token);
-    const RespostaIfood r = TransporteIfood::enviar(req, QByteArrayLiteral("GET"));
+    RespostaIfood r = TransporteIfood::enviar(req, QByteArrayLiteral("GET"));
     // The document carries the customer's data: only its size is logged.
     qCDebug(lcIfood) << "iFood_Orders2v3" << correlationId << r.nomeErro << r.corpo.size() << "bytes";
     if (r.erro != 0)
-        return QJsonDocument();
-    return r.documento;
+        r.documento = QJsonDocument();
+    return r;
 }
 
 } // namespace
 
 bool iFood_InserirPedido3(Login *, const QString &correlationId, const QString &token)
 {
+    return importarPedidoPos(correlationId, token) == GravacaoIfood::Resultado::Gravado;
+}
+
+GravacaoIfood::Resultado importarPedidoPos(const QString &correlationId, const QString &token)
+{
     const qint64 inicio = Relogio::agoraSegundos();
     if (token.isEmpty())
-        return false;
-    const QJsonDocument doc = buscarPedido(correlationId, token);
+        return GravacaoIfood::Resultado::Adiado;
+    const RespostaIfood lido = buscarPedido(correlationId, token);
+    if (lido.status == 0) {
+        qCDebug(lcIfood) << "iFood não respondeu ao pedido" << correlationId << ": próximo tick";
+        return GravacaoIfood::Resultado::Adiado;
+    }
+    const QJsonDocument &doc = lido.documento;
     const QJsonObject p = doc.object();
     if (p.isEmpty()) {
         GravacaoIfood::falhou(doc);
-        return false;
+        return GravacaoIfood::Resultado::Recusado;
     }
 
     const PedidoIfood::Horarios h = PedidoPos::horarios(p, inicio, gTempoEntrega, gTempoBalcao);

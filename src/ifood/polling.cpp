@@ -5,6 +5,7 @@
 #include "data/cancelamentopedido.h"
 #include "data/conexao.h"
 #include "data/queryutility_pedidos.h"
+#include "ifood/gravacaoifood.h"
 #include "ifood/importacaoifood.h"
 #include "ifood/lojas.h"
 #include "ifood/registro.h"
@@ -14,7 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSqlQuery>
+#include <QSet>
 #include <QUrlQuery>
 
 using namespace TransporteIfood;
@@ -64,6 +65,49 @@ int pooling(Login *login, const QString &token)
     return 0;
 }
 
+// A PLACED event: the order saved unless it is already. False when the order
+// stays for the next tick (a save that failed for a passing reason or whose
+// outcome is not known yet, iFood not answering its read): its event is not
+// acknowledged. Only a refusal that stays cancels the order, once.
+bool receberPedido(const QString &idPedido, const RespostaIfood &lido, const QString &token,
+                   bool *resultado)
+{
+    if (GravacaoIfood::canceladoAqui(idPedido))
+        return true;
+    switch (GravacaoIfood::situacao(idPedido)) {
+    case GravacaoIfood::Situacao::JaGuardada:
+        return true;
+    case GravacaoIfood::Situacao::Retida:
+        return false;
+    case GravacaoIfood::Situacao::Gravada:
+        *resultado = true;
+        gPedidoNovo = true;
+        return true;
+    case GravacaoIfood::Situacao::Nova:
+        break;
+    }
+    if (lido.status == 0) {
+        qCDebug(lcIfood) << "iFood não respondeu ao pedido" << idPedido << lido.nomeErro;
+        return false;
+    }
+    switch (importarPedidoIfood(lido.documento)) {
+    case GravacaoIfood::Resultado::Gravado:
+        *resultado = true;
+        gPedidoNovo = true;
+        return true;
+    case GravacaoIfood::Resultado::Adiado:
+        return false;
+    case GravacaoIfood::Resultado::Recusado:
+        break;
+    }
+    *resultado = false;
+    gPedidoNovo = true;
+    gIfoodEstado = 2;
+    GravacaoIfood::marcarCancelado(idPedido);
+    iFood_CancellationRequested(501, QStringLiteral("PROBLEMAS DE SISTEMA"), idPedido, token);
+    return true;
+}
+
 QString texto(const QVariantMap &evento, const char *chave)
 {
     return evento.value(QLatin1String(chave)).toString();
@@ -105,7 +149,7 @@ QJsonDocument iFood_Pooling4(const QString &token, const QString &merchantIds)
     return r.documento;
 }
 
-bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QString &token)
+bool iFood_processEvents4(Login *, const QJsonDocument &eventos, const QString &token)
 {
     const QVariantList lista = eventos.toVariant().toList();
     qCDebug(lcIfood) << " processOrder " << lista.size() << "eventos";
@@ -132,30 +176,36 @@ bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QStr
         return false;
 
     bool resultado = false;
+    // Orders left for the next tick: their events are not acknowledged, so
+    // iFood sends them again.
+    QSet<QString> retidos;
+    QJsonArray confirmar;
     for (const QJsonValue &v : qAsConst(registros)) {
         const QJsonObject registro = v.toObject();
         const QString idPedido = registro.value(QLatin1String("orderId")).toString();
         const QString codigo = registro.value(QLatin1String("fullCode")).toString();
-        const QJsonDocument pedido = iFood_getOrder(idPedido, token);
-        if (codigo == QLatin1String("PLACED")) {
-            if (!iFood_checkPedido(idPedido)) {
-                resultado = iFood_InserirPedido4(login, idPedido, pedido);
-                gPedidoNovo = true;
-                if (!resultado) {
-                    gIfoodEstado = 2;
-                    iFood_CancellationRequested(501, QStringLiteral("PROBLEMAS DE SISTEMA"), idPedido,
-                                                token);
-                }
-            }
+        const RespostaIfood lido = iFood_lerPedido(idPedido, token);
+        if (codigo == QLatin1String("PLACED") && !receberPedido(idPedido, lido, token, &resultado)) {
+            retidos << idPedido;
+            continue;
         }
         if (codigo == QLatin1String("CANCELLED")) {
+            // An order not saved yet is cancelled after its save, at a later tick.
+            if (retidos.contains(idPedido) || GravacaoIfood::pendente(idPedido)) {
+                retidos << idPedido;
+                continue;
+            }
             qCDebug(lcIfood) << "CANCELLED - troca status do pedido para ST_CANCELIFOOD" << idPedido;
             resultado = iFood_cancelarPedido(idPedido, kCancIfood);
             gPedidoNovo = true;
             gIfoodEstado = 5;
         }
+        confirmar << registro;
     }
-    iFoodAckV4(QJsonDocument(registros), token);
+    if (!retidos.isEmpty())
+        qCDebug(lcIfood) << retidos.size() << "pedido(s) para o próximo tick";
+    if (!confirmar.isEmpty())
+        iFoodAckV4(QJsonDocument(confirmar), token);
     return resultado;
 }
 
@@ -177,12 +227,7 @@ bool iFoodAckV4(const QJsonDocument &registros, const QString &token)
 
 bool iFood_checkPedido(const QString &idExterno)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select correlationid from pedido where correlationid=:id and horario>=:hora"));
-    query.bindValue(QStringLiteral(":id"), idExterno);
-    query.bindValue(QStringLiteral(":hora"), Relogio::agora().addDays(-1).toSecsSinceEpoch());
-    return query.exec() && query.next();
+    return GravacaoIfood::guardado(idExterno) == 1;
 }
 
 bool iFood_cancelarPedido(const QString &idExterno, int status)

@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
+#include "ifood/gravacaoifood.h"
 #include "ifood/importacaopos.h"
 #include "ifood/registro.h"
 #include "ifood/statusifood.h"
@@ -10,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -17,9 +19,69 @@ const int kCancelamentoPedido = 8192;
 const int kCancIfood = 32384;
 const qint64 kIntervaloAuditoria = 180;
 
+void recusado(const QString &correlationId, const QString &token)
+{
+    qCDebug(lcIfood) << "erro iFood_Orders2 >> rejection " << correlationId;
+    // The import has just been refused for the third time in a row.
+    if (gIfoodTentativas != 0)
+        return;
+    gIfoodEstado = 3;
+    gPedidoNovo = true;
+    if (iFood_Integration2(correlationId, token)) {
+        GravacaoIfood::marcarCancelado(correlationId);
+        iFood_CancellationRequestedV3(801, QStringLiteral("Problemas ao receber os itens do pedido"),
+                                      correlationId, token);
+    }
+}
+
+// A PLACED event: the order saved unless it is already, then reported
+// integrated. An order left for a later tick (a save that failed for a passing
+// reason or whose outcome is not known yet, iFood not answering its read) is
+// neither reported nor counted (false). A refusal that stays cancels the
+// order at the third refusal in a row, once.
+bool receberPedido(const QString &correlationId, const QString &token)
+{
+    if (GravacaoIfood::canceladoAqui(correlationId))
+        return true;
+    bool novo = true;
+    switch (GravacaoIfood::situacao(correlationId)) {
+    case GravacaoIfood::Situacao::Retida:
+        return false;
+    case GravacaoIfood::Situacao::JaGuardada:
+        novo = false;
+        break;
+    case GravacaoIfood::Situacao::Gravada:
+        break;
+    case GravacaoIfood::Situacao::Nova:
+        switch (importarPedidoPos(correlationId, token)) {
+        case GravacaoIfood::Resultado::Gravado:
+            break;
+        case GravacaoIfood::Resultado::Adiado:
+            qCDebug(lcIfood) << "pedido" << correlationId << "para o próximo tick";
+            return false;
+        case GravacaoIfood::Resultado::Recusado:
+            recusado(correlationId, token);
+            return true;
+        }
+        break;
+    }
+    if (novo) {
+        gPedidoNovo = true;
+        qCDebug(lcIfood) << "iFood_Pooling2V3 >> ok";
+    }
+    if (iFood_Integration2(correlationId, token)) {
+        qCDebug(lcIfood) << "iFood_Integration2" << correlationId;
+        QueryUtility::GravarAuditoria(QStringLiteral("iFood_Integration2"));
+    } else {
+        gIfoodEstado = 2;
+        qCDebug(lcIfood) << "erro iFood_Integration2" << 2;
+    }
+    return true;
+}
+
 } // namespace
 
-bool iFood_Pooling2V3(Login *login, const QString &token)
+bool iFood_Pooling2V3(Login *, const QString &token)
 {
     if (token.isEmpty())
         return false;
@@ -33,6 +95,7 @@ bool iFood_Pooling2V3(Login *login, const QString &token)
     static const QStringList quitados{"CONFIRMED", "CANCELLED", "CONCLUDED", "DISPATCHED",
                                       "DELIVERED", "INTEGRATED"};
     QJsonArray confirmar;
+    QSet<QString> retidos;   // orders left for a later tick
     const QVariantList eventos = resposta.toVariant().toList();
     for (int i = 0; i < eventos.size(); ++i) {
         const QVariantMap evento = eventos.at(i).toMap();
@@ -43,30 +106,8 @@ bool iFood_Pooling2V3(Login *login, const QString &token)
         if (codigo == QLatin1String("PLACED")) {
             // PLACED comes back until the order is reported integrated: one
             // stored in the last 24 hours is only reported again.
-            const bool jaGravado = iFood_checkPedido(correlationId);
-            if (jaGravado || iFood_InserirPedido3(login, correlationId, token)) {
-                if (!jaGravado) {
-                    gPedidoNovo = true;
-                    qCDebug(lcIfood) << "iFood_Pooling2V3 >> ok";
-                }
-                if (iFood_Integration2(correlationId, token)) {
-                    qCDebug(lcIfood) << "iFood_Integration2" << correlationId;
-                    QueryUtility::GravarAuditoria(QStringLiteral("iFood_Integration2"));
-                } else {
-                    gIfoodEstado = 2;
-                    qCDebug(lcIfood) << "erro iFood_Integration2" << 2;
-                }
-            } else {
-                qCDebug(lcIfood) << "erro iFood_Orders2 >> rejection " << correlationId;
-                // The import has just failed for the third time in a row.
-                if (gIfoodTentativas == 0) {
-                    gIfoodEstado = 3;
-                    gPedidoNovo = true;
-                    if (iFood_Integration2(correlationId, token))
-                        iFood_CancellationRequestedV3(801, QStringLiteral("Problemas ao receber os itens do pedido"),
-                                                      correlationId, token);
-                }
-            }
+            if (!receberPedido(correlationId, token))
+                retidos << correlationId;
             const QDateTime agora = Relogio::agora();
             if (gIfoodEstado != 0 && !(agora < gIfoodProximoPolling)) {
                 QueryUtility::GravarAuditoria(QStringLiteral("iFood_error:%1").arg(gIfoodEstado));
@@ -76,6 +117,12 @@ bool iFood_Pooling2V3(Login *login, const QString &token)
         if (codigo == QLatin1String("CANCELLATION_REQUESTED")) {
             qCDebug(lcIfood) << "CANCELLATION_REQUESTED " << correlationId;
             iFood_cancelarPedido(correlationId, kCancelamentoPedido);
+        }
+        if (codigo == QLatin1String("CANCELLED")
+            && (retidos.contains(correlationId) || GravacaoIfood::pendente(correlationId))) {
+            // Cancelled after its save, at a later tick: the event comes again.
+            qCDebug(lcIfood) << "CANCELLED de pedido ainda não gravado" << correlationId;
+            continue;
         }
         if (codigo == QLatin1String("CANCELLED")) {
             qCDebug(lcIfood) << "CANCELLED - troca status do pedido para ST_CANCELIFOOD" << correlationId;

@@ -214,10 +214,15 @@ bool atualStatusIfood(const QString &idPedido, const QString &obsFinal)
 
 QJsonDocument iFood_getOrder(const QString &idPedido, const QString &token)
 {
+    return iFood_lerPedido(idPedido, token).documento;
+}
+
+RespostaIfood iFood_lerPedido(const QString &idPedido, const QString &token)
+{
     QNetworkRequest req = pedido(urlIfood(ApiIfood::Merchant, QStringLiteral("order/v1.0/orders/%1"),
                                           {idPedido}));
     req.setRawHeader("accept", "application/json");
     autorizar(req, token);
     semCache(req);
-    return enviar(req, QByteArrayLiteral("GET")).documento;
+    return enviar(req, QByteArrayLiteral("GET"));
 }

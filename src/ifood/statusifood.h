@@ -6,6 +6,8 @@
 // merchant API's order read and the POS API's event acknowledgment. Each is
 // one request, never retried; true when it went without a network error.
 
+#include "ifood/transporte.h"
+
 #include <QJsonDocument>
 #include <QString>
 
@@ -50,5 +52,7 @@ bool atualStatusIfood(const QString &idPedido, const QString &obsFinal);
 
 // The merchant API's order document (an error reply gives its JSON body).
 QJsonDocument iFood_getOrder(const QString &idPedido, const QString &token);
+// The same read with how iFood answered (its status 0 when it did not).
+RespostaIfood iFood_lerPedido(const QString &idPedido, const QString &token);
 
 #endif

@@ -79,6 +79,7 @@ RespostaIfood aguardar(QNetworkReply *reply, int limiteMs = 0)
         r.textoErro = QStringLiteral("tempo esgotado");
     } else {
         r.erro = reply->error();
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.textoErro = reply->errorString();
         r.corpo = reply->readAll();
         r.documento = QJsonDocument::fromJson(r.corpo);

@@ -33,6 +33,7 @@ int limiteIfoodMs();
 
 struct RespostaIfood {
     int erro = 0;            // QNetworkReply::NetworkError; 0 is success
+    int status = 0;          // HTTP status; 0: iFood did not answer (no connection, time limit)
     QString nomeErro;
     QString textoErro;
     QByteArray corpo;

@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_pagamentos.h"
@@ -174,6 +175,14 @@ bool Importacao::gravar(const Pedido &p)
 {
     QList<int> ids;
     if (!entradas(p, &ids)) {
+        // A menu that could not be read (the server did not answer, a lock not
+        // released in time) says nothing of the order: rolled back, and the
+        // order, still open on the service, is taken at the next check.
+        if (Conexao::falhaPassageira()) {
+            qCWarning(lcOnline) << "pedido online" << p.id
+                                << "cardápio não lido: fica para a próxima verificação";
+            return false;
+        }
         // Reported to the user and to the service by the incoming orders screen.
         gIfoodEstado = 4;
         erroIntegracaoPedido = p.id;

@@ -14,9 +14,10 @@ class Login;
 // Stores the orders of the open-orders document that are not stored yet, one
 // order at a time and whole: an order with an item the menu does not know
 // writes nothing, sets gIfoodEstado 4 and erroIntegracaoPedido to its id, and
-// the other orders are still stored. False only when a database write failed
-// (the caller, inside its transaction, then rolls the document back). The
-// store id is not used.
+// the other orders are still stored. False when a database write failed, or
+// a menu read failed for a reason that passes (the caller, inside its
+// transaction, then rolls the document back; the orders stay open on the
+// service for the next check). The store id is not used.
 bool InserirPratolivrOrderJson(Login *login, int idLoja, const QJsonDocument &documento);
 
 // The unit price in force now: the happy-hour price inside its window

@@ -26,30 +26,11 @@ const QByteArray kEventos = "/order/v1.0/events:polling";
 const QByteArray kAck = "/order/v1.0/events/acknowledgment";
 const QByteArray kStatusLoja = "/merchant/v1.0/merchants/m-1/status";
 
-QByteArray evento(const QString &id, const QString &fullCode, const QString &pedido)
-{
-    return QStringLiteral(R"({"id":"%1","code":"%2","fullCode":"%3","orderId":"%4","createdAt":"2026-03-10T15:00:00Z"})")
-        .arg(id, fullCode.left(3), fullCode, pedido)
-        .toUtf8();
-}
-
-// A merchant-API order with one drink, paid online.
-QByteArray pedidoIfood(const QString &id)
-{
-    return QStringLiteral(R"({"id":"%1","displayId":"12","orderType":"DELIVERY",)"
-                          R"("preparationStartDateTime":"2026-03-10T15:00:00Z","customer":{"name":"Ana"},)"
-                          R"("total":{"subTotal":6,"deliveryFee":0},)"
-                          R"("payments":{"methods":[{"method":"CREDIT","prepaid":true}]},)"
-                          R"("items":[{"externalCode":"20","quantity":1,"unitPrice":6}]})")
-        .arg(id)
-        .toUtf8();
-}
-
 // The same order paid in cash on delivery.
 QByteArray pedidoIfoodDinheiro(const QString &id)
 {
-    return pedidoIfood(id).replace(R"({"method":"CREDIT","prepaid":true})",
-                                   R"({"method":"CASH","prepaid":false,"cash":{"changeFor":0}})");
+    return pedidoIfoodBebida(id).replace(R"({"method":"CREDIT","prepaid":true})",
+                                         R"({"method":"CASH","prepaid":false,"cash":{"changeFor":0}})");
 }
 
 } // namespace
@@ -124,8 +105,8 @@ int TstIfoodPolling::pedidos(const QString &id)
 void TstIfoodPolling::colocadoEConfirmado()
 {
     m_ifood->merchant.rota("GET", kEventos, 200,
-                           listaJson({evento("e1", "PLACED", "X"), evento("e2", "CONFIRMED", "X")}));
-    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfood("X"));
+                           listaJson({eventoIfood("e1", "PLACED", "X"), eventoIfood("e2", "CONFIRMED", "X")}));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodBebida("X"));
 
     QCOMPARE(iFood_Pooling(nullptr, QStringLiteral("tk")), 0);
 
@@ -196,8 +177,8 @@ void TstIfoodPolling::jaGravado()
     QFETCH(int, pedidos);
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (correlationid, horario, status) values ('X', %1, 128)")
                            .arg(kAgora.addSecs(-3600 * horasAtras).toSecsSinceEpoch())));
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "X")}));
-    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfood("X"));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e1", "PLACED", "X")}));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodBebida("X"));
 
     iFood_Pooling(nullptr, QStringLiteral("tk"));
 
@@ -208,7 +189,7 @@ void TstIfoodPolling::jaGravado()
 
 void TstIfoodPolling::importacaoRecusada()
 {
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "Y")}));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e1", "PLACED", "Y")}));
     m_ifood->merchant.rota("GET", "/order/v1.0/orders/Y", 404, R"({"code":"NotFound","message":"x"})");
     m_ifood->merchant.rota("POST", "/order/v1.0/orders/Y/requestCancellation", 202, "");
 
@@ -241,8 +222,8 @@ void TstIfoodPolling::canceladoPeloIfood()
                                       " values ('Z', %1, %2, 0)")
                            .arg(kAgora.addSecs(-600).toSecsSinceEpoch())
                            .arg(status)));
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e9", "CANCELLED", "Z")}));
-    m_ifood->merchant.rota("GET", "/order/v1.0/orders/Z", 200, pedidoIfood("Z"));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e9", "CANCELLED", "Z")}));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/Z", 200, pedidoIfoodBebida("Z"));
 
     iFood_Pooling(nullptr, QStringLiteral("tk"));
 
@@ -264,7 +245,7 @@ void TstIfoodPolling::canceladoForaDasFiguras()
     const qint64 inicio = QDateTime(kAgora.date(), QTime(0, 0)).toSecsSinceEpoch();
     const qint64 fim = QDateTime(kAgora.date(), QTime(23, 59, 59)).toSecsSinceEpoch();
     m_ifood->merchant.rota("GET", kEventos, 200,
-                           listaJson({evento("e1", "PLACED", "X"), evento("e2", "PLACED", "Y")}));
+                           listaJson({eventoIfood("e1", "PLACED", "X"), eventoIfood("e2", "PLACED", "Y")}));
     m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodDinheiro("X"));
     m_ifood->merchant.rota("GET", "/order/v1.0/orders/Y", 200, pedidoIfoodDinheiro("Y"));
     iFood_Pooling(nullptr, QStringLiteral("tk"));
@@ -280,7 +261,7 @@ void TstIfoodPolling::canceladoForaDasFiguras()
     }
     QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(12));
 
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e3", "CANCELLED", "X")}));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e3", "CANCELLED", "X")}));
     iFood_Pooling(nullptr, QStringLiteral("tk"));
     QCOMPARE(m_db->valor("select status from pedido where correlationid='X'").toInt(), 32384);
     QCOMPARE(m_db->contar("formapagto", "id_pedido=(select id_pedido from pedido where correlationid='X')"),
@@ -294,8 +275,8 @@ void TstIfoodPolling::confirmacaoSemResposta()
     ServidorHttp::Resposta nunca;
     nunca.responder = false;
     m_ifood->merchant.rota("POST", kAck, {nunca});
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e2", "CONFIRMED", "X")}));
-    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfood("X"));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e2", "CONFIRMED", "X")}));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodBebida("X"));
 
     QCOMPARE(iFood_Pooling(nullptr, QStringLiteral("tk")), 0);
 
@@ -307,7 +288,7 @@ void TstIfoodPolling::confirmacaoSemResposta()
 void TstIfoodPolling::lojaIndisponivel()
 {
     gStatusIfood = QStringLiteral("UNAVAILABLE");
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "X")}));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e1", "PLACED", "X")}));
     iFood_Pooling(nullptr, QStringLiteral("tk"));
     QCOMPARE(m_ifood->total(), 0);
     QVERIFY(!gIfoodUltimoPolling.isValid());
@@ -329,12 +310,12 @@ void TstIfoodPolling::geracaoPos()
 void TstIfoodPolling::tickDentroDeTick()
 {
     ServidorHttp::Resposta retida;
-    retida.corpo = listaJson({evento("e2", "CONFIRMED", "X")});
+    retida.corpo = listaJson({eventoIfood("e2", "CONFIRMED", "X")});
     retida.atrasoMs = -1;
     ServidorHttp::Resposta depois;
     depois.corpo = "[]";
     m_ifood->merchant.rota("GET", kEventos, {retida, depois});
-    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfood("X"));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodBebida("X"));
     int internos = 0;
     connect(&m_ifood->merchant, &ServidorHttp::recebido, this, [&](int n) {
         if (n != 1)
@@ -360,8 +341,8 @@ void TstIfoodPolling::tickDentroDeTick()
 
 void TstIfoodPolling::transacaoAberta()
 {
-    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "X")}));
-    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfood("X"));
+    m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e1", "PLACED", "X")}));
+    m_ifood->merchant.rota("GET", "/order/v1.0/orders/X", 200, pedidoIfoodBebida("X"));
     QSqlDatabase db = QSqlDatabase::database();
     QVERIFY(db.transaction());
 

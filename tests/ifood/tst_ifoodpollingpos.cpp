@@ -23,21 +23,6 @@ const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0, 0));
 const QByteArray kEventos = "/v2.0/events%3Apolling";
 const QByteArray kAck = "/v1.0/events/acknowledgment";
 
-QByteArray evento(const QString &id, const QString &codigo, const QString &pedido)
-{
-    return QStringLiteral(R"({"id":"%1","code":"%2","correlationId":"%3"})").arg(id, codigo, pedido).toUtf8();
-}
-
-QByteArray pedidoPos(const QString &id)
-{
-    return QStringLiteral(R"({"id":"%1","shortReference":"5","deliveryMethod":{"mode":"DELIVERY"},)"
-                          R"("customer":{"name":"Rui"},"totalPrice":6,"deliveryFee":0,)"
-                          R"("payments":[{"code":"DIN","prepaid":false}],)"
-                          R"("items":[{"externalCode":"20","quantity":"1","price":"6"}]})")
-        .arg(id)
-        .toUtf8();
-}
-
 } // namespace
 
 class TstIfoodPollingPos : public QObject
@@ -111,7 +96,7 @@ void TstIfoodPollingPos::eventosQuitados()
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus)"
                                       " values ('p-1', %1, 1, 0)").arg(kAgora.toSecsSinceEpoch())));
     m_ifood->pos.rota("GET", kEventos, 200,
-                      listaJson({evento("a", "CONFIRMED", "p-1"), evento("b", "DELIVERED", "p-1")}));
+                      listaJson({eventoIfoodPos("a", "CONFIRMED", "p-1"), eventoIfoodPos("b", "DELIVERED", "p-1")}));
 
     QVERIFY(!iFood_Pooling2V3(nullptr, QStringLiteral("tk")));
 
@@ -127,8 +112,8 @@ void TstIfoodPollingPos::eventosQuitados()
 
 void TstIfoodPollingPos::colocadoImportado()
 {
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "p-2")}));
-    m_ifood->pos.rota("GET", "/v3.0/orders/p-2", 200, pedidoPos("p-2"));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "p-2")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/p-2", 200, pedidoIfoodPos("p-2"));
     m_ifood->pos.rota("POST", "/v1.0/orders/p-2/statuses/integration", 202, "");
 
     QVERIFY(!iFood_Pooling2V3(nullptr, QStringLiteral("tk")));
@@ -143,8 +128,8 @@ void TstIfoodPollingPos::colocadoImportado()
 // PLACED comes back until iFood takes the integration: the order is stored once.
 void TstIfoodPollingPos::colocadoJaGravado()
 {
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "p-3")}));
-    m_ifood->pos.rota("GET", "/v3.0/orders/p-3", 200, pedidoPos("p-3"));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "p-3")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/p-3", 200, pedidoIfoodPos("p-3"));
     m_ifood->pos.rota("POST", "/v1.0/orders/p-3/statuses/integration", 500, "");
 
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
@@ -161,8 +146,8 @@ void TstIfoodPollingPos::colocadoJaGravado()
 
 void TstIfoodPollingPos::integracaoRecusada()
 {
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "p-4")}));
-    m_ifood->pos.rota("GET", "/v3.0/orders/p-4", 200, pedidoPos("p-4"));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "p-4")}));
+    m_ifood->pos.rota("GET", "/v3.0/orders/p-4", 200, pedidoIfoodPos("p-4"));
     m_ifood->pos.rota("POST", "/v1.0/orders/p-4/statuses/integration", 500, "");
 
     QVERIFY(iFood_Pooling2V3(nullptr, QStringLiteral("tk")));
@@ -176,12 +161,12 @@ void TstIfoodPollingPos::cancelamentos()
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus)"
                                       " values ('p-5', %1, 1, 0)").arg(kAgora.toSecsSinceEpoch())));
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c1", "CANCELLATION_REQUESTED", "p-5")}));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c1", "CANCELLATION_REQUESTED", "p-5")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     QCOMPARE(status("p-5"), QStringLiteral("8192|1"));
     QCOMPARE(m_ifood->pos.pedidosEm("POST", kAck).size(), 0);
 
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c2", "CANCELLED", "p-5")}));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c2", "CANCELLED", "p-5")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     QCOMPARE(status("p-5"), QStringLiteral("32384|8192"));
     const QList<ServidorHttp::Pedido> acks = m_ifood->pos.pedidosEm("POST", kAck);
@@ -200,9 +185,9 @@ void TstIfoodPollingPos::cancelamentoForaDasFiguras()
     const qint64 inicio = QDateTime(kAgora.date(), QTime(0, 0)).toSecsSinceEpoch();
     const qint64 fim = QDateTime(kAgora.date(), QTime(23, 59, 59)).toSecsSinceEpoch();
     m_ifood->pos.rota("GET", kEventos, 200,
-                      listaJson({evento("e1", "PLACED", "p-10"), evento("e2", "PLACED", "p-11")}));
+                      listaJson({eventoIfoodPos("e1", "PLACED", "p-10"), eventoIfoodPos("e2", "PLACED", "p-11")}));
     for (const QString &id : {QStringLiteral("p-10"), QStringLiteral("p-11")}) {
-        m_ifood->pos.rota("GET", "/v3.0/orders/" + id.toUtf8(), 200, pedidoPos(id));
+        m_ifood->pos.rota("GET", "/v3.0/orders/" + id.toUtf8(), 200, pedidoIfoodPos(id));
         m_ifood->pos.rota("POST", "/v1.0/orders/" + id.toUtf8() + "/statuses/integration", 202, "");
     }
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
@@ -219,13 +204,13 @@ void TstIfoodPollingPos::cancelamentoForaDasFiguras()
     const QString pagamentos =
         QStringLiteral("id_pedido=(select id_pedido from pedido where correlationid='p-10')");
 
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c1", "CANCELLATION_REQUESTED", "p-10")}));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c1", "CANCELLATION_REQUESTED", "p-10")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     QCOMPARE(status("p-10"), QStringLiteral("8192|1"));
     QCOMPARE(m_db->contar("formapagto", pagamentos), 1);
     QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(6));
 
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("c2", "CANCELLED", "p-10")}));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c2", "CANCELLED", "p-10")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     QCOMPARE(status("p-10"), QStringLiteral("32384|8192"));
     QCOMPARE(m_db->contar("formapagto", pagamentos), 0);
@@ -235,7 +220,7 @@ void TstIfoodPollingPos::cancelamentoForaDasFiguras()
 void TstIfoodPollingPos::terceiraFalha()
 {
     const QByteArray cancelar = "/v3.0/orders/p-6/statuses/cancellationRequested";
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("e1", "PLACED", "p-6")}));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "p-6")}));
     m_ifood->pos.rota("GET", "/v3.0/orders/p-6", 500, "");
     m_ifood->pos.rota("POST", "/v1.0/orders/p-6/statuses/integration", 202, "");
     m_ifood->pos.rota("POST", cancelar, 202, "");
@@ -262,7 +247,7 @@ void TstIfoodPollingPos::linhaDeErroLimitada()
 {
     gIfoodEstado = 2;
     m_ifood->pos.rota("GET", kEventos, 200,
-                      listaJson({evento("e1", "PLACED", "p-7"), evento("e2", "PLACED", "p-8")}));
+                      listaJson({eventoIfoodPos("e1", "PLACED", "p-7"), eventoIfoodPos("e2", "PLACED", "p-8")}));
     m_ifood->pos.rota("GET", "/v3.0/orders/p-7", 500, "");
     m_ifood->pos.rota("GET", "/v3.0/orders/p-8", 500, "");
 
@@ -278,7 +263,7 @@ void TstIfoodPollingPos::linhaDeErroLimitada()
 
 void TstIfoodPollingPos::soDesconhecidos()
 {
-    m_ifood->pos.rota("GET", kEventos, 200, listaJson({evento("u1", "OUTRO", "p-9"), evento("u2", "placed", "p-9")}));
+    m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("u1", "OUTRO", "p-9"), eventoIfoodPos("u2", "placed", "p-9")}));
     QVERIFY(!iFood_Pooling2V3(nullptr, QStringLiteral("tk")));
     QCOMPARE(m_ifood->pos.pedidos().size(), 1);
 }

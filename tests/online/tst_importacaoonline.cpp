@@ -9,6 +9,7 @@
 #include "support/testdatabase.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -65,6 +66,7 @@ private slots:
     void itemDesconhecido();
     void documentoVazio();
     void falhaNaGravacao();
+    void cardapioBloqueado();
     void precoHappyHour_data();
     void precoHappyHour();
 
@@ -254,6 +256,28 @@ void TstImportacaoOnline::falhaNaGravacao()
     QCOMPARE(m_db->contar("pedido"), 0);
     QCOMPARE(m_db->contar("formapagto"), 0);
     QCOMPARE(m_db->contar("pedido_detalhe"), 0);
+}
+
+// The menu held by another session (a backup's LOCK TABLES) beyond the
+// save's lock limit: no order is taken as having an unknown item (nor
+// reported so to the service); the whole document waits for the next check.
+void TstImportacaoOnline::cardapioBloqueado()
+{
+    const QJsonDocument d = ::doisPedidos().documento();
+    QCOMPARE(m_db->abrirOutraConexao(QStringLiteral("backup")), QStringLiteral("backup"));
+    QSqlQuery backup(QSqlDatabase::database(QStringLiteral("backup")));
+    QVERIFY(backup.exec(QStringLiteral("LOCK TABLES cardapio WRITE")));
+    const bool importado = importar(d);
+    QVERIFY(backup.exec(QStringLiteral("UNLOCK TABLES")));
+
+    QVERIFY(!importado);
+    QCOMPARE(gIfoodEstado, 0);
+    QCOMPARE(erroIntegracaoPedido, 0);
+    QCOMPARE(m_db->contar("pedido") + m_db->contar("formapagto") + m_db->contar("pedido_detalhe"), 0);
+
+    QVERIFY(importar(d));
+    QCOMPARE(m_db->contar("pedido"), 2);
+    QCOMPARE(m_db->contar("pedido_detalhe"), 4);
 }
 
 void TstImportacaoOnline::precoHappyHour_data()

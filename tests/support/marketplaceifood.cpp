@@ -3,6 +3,7 @@
 #include "cardapiofixture.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "ifood/gravacaoifood.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,39 @@ MarketplaceIfood::~MarketplaceIfood()
 QJsonDocument MarketplaceIfood::json(const ServidorHttp::Pedido &pedido)
 {
     return QJsonDocument::fromJson(pedido.corpo);
+}
+
+QByteArray eventoIfood(const QString &id, const QString &fullCode, const QString &pedido)
+{
+    return QStringLiteral(R"({"id":"%1","code":"%2","fullCode":"%3","orderId":"%4","createdAt":"2026-03-10T15:00:00Z"})")
+        .arg(id, fullCode.left(3), fullCode, pedido)
+        .toUtf8();
+}
+
+QByteArray pedidoIfoodBebida(const QString &id)
+{
+    return QStringLiteral(R"({"id":"%1","displayId":"12","orderType":"DELIVERY",)"
+                          R"("preparationStartDateTime":"2026-03-10T15:00:00Z","customer":{"name":"Ana"},)"
+                          R"("total":{"subTotal":6,"deliveryFee":0},)"
+                          R"("payments":{"methods":[{"method":"CREDIT","prepaid":true}]},)"
+                          R"("items":[{"externalCode":"20","quantity":1,"unitPrice":6}]})")
+        .arg(id)
+        .toUtf8();
+}
+
+QByteArray eventoIfoodPos(const QString &id, const QString &codigo, const QString &pedido)
+{
+    return QStringLiteral(R"({"id":"%1","code":"%2","correlationId":"%3"})").arg(id, codigo, pedido).toUtf8();
+}
+
+QByteArray pedidoIfoodPos(const QString &id)
+{
+    return QStringLiteral(R"({"id":"%1","shortReference":"5","deliveryMethod":{"mode":"DELIVERY"},)"
+                          R"("customer":{"name":"Rui"},"totalPrice":6,"deliveryFee":0,)"
+                          R"("payments":[{"code":"DIN","prepaid":false}],)"
+                          R"("items":[{"externalCode":"20","quantity":"1","price":"6"}]})")
+        .arg(id)
+        .toUtf8();
 }
 
 QJsonObject objetoJson(const QByteArray &json)
@@ -95,6 +129,11 @@ void limparGlobaisIfood()
     gIfoodTentativas = 0;
     gIfoodCorrelationErro.clear();
     gPedidoNovo = false;
+    GravacaoIfood::esquecerPendencias();
+    // The link runs on a named station (an order's save writes its name with
+    // the attempt); a name a login fixture set is kept.
+    if (gHostName.isEmpty())
+        gHostName = QStringLiteral("caixa-ifood");
 }
 
 bool prepararImportacaoIfood(const QString &bandeiras, const QString &pasta, const QDateTime &agora,

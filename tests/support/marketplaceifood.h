@@ -29,7 +29,9 @@ public:
     ServidorHttp pos;
 };
 
-// Every iFood global, and gPedidoNovo, back to the state of a fresh start.
+// Every iFood global, gPedidoNovo and the orders the station holds (saves of
+// unknown outcome, cancellations asked) back to the state of a fresh start;
+// a station without a name gets one.
 void limparGlobaisIfood();
 
 // The store an order import starts from: the fictitious menu, no orders,
@@ -39,6 +41,15 @@ void limparGlobaisIfood();
 // counter in 15.
 bool prepararImportacaoIfood(const QString &bandeiras, const QString &pasta, const QDateTime &agora,
                              QString *erro);
+
+// A merchant-API event; its "code" is the first three letters of `fullCode`.
+QByteArray eventoIfood(const QString &id, const QString &fullCode, const QString &pedido);
+// A merchant-API order with one drink (menu code "20") of 6.00, paid online.
+QByteArray pedidoIfoodBebida(const QString &id);
+// A POS-API event.
+QByteArray eventoIfoodPos(const QString &id, const QString &codigo, const QString &pedido);
+// A POS-API order with one drink (menu code "20") of 6.00, paid in cash.
+QByteArray pedidoIfoodPos(const QString &id);
 
 // A JSON object written in a test; a typo stops the test program.
 QJsonObject objetoJson(const QByteArray &json);
