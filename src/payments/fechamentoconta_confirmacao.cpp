@@ -57,6 +57,8 @@ void FechamentoConta::verificarFechamentoIncerto()
 
 void FechamentoConta::done(int resultado)
 {
+    if (parcialIncerto())
+        return;
     if (fechamentoIncerto) {
         QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
                                  QStringLiteral("Ainda não se sabe se a conta foi fechada: "
