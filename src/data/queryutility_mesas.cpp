@@ -2,6 +2,7 @@
 #include "data/registro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
+#include "data/reconexao.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -214,6 +215,48 @@ int QueryUtility::InsertMesa(int numMesa, int numPessoas, qint64 abertura)
     if (!query.exec())
         return 0;
     return query.lastInsertId().toInt();
+}
+
+QueryUtility::ContaMesa QueryUtility::TravarContaMesa(int idPedido, int idMesa,
+                                                     const QSqlDatabase &db)
+{
+    QSqlQuery query(db.isValid() ? db : QSqlDatabase::database());
+    query.prepare(QStringLiteral(
+        "select pedido.status, mesa.fechamento_mesa from pedido "
+        "left join mesa on mesa.id_mesa=:idMesa "
+        "where pedido.id_pedido=:idPedido and pedido.id_mesa=:idMesaPedido for update"));
+    query.bindValue(QStringLiteral(":idMesa"), idMesa);
+    query.bindValue(QStringLiteral(":idPedido"), idPedido);
+    query.bindValue(QStringLiteral(":idMesaPedido"), idMesa);
+    if (!query.exec()) {
+        qCWarning(lcDados) << "TravarContaMesa" << idPedido << query.lastError().nativeErrorCode()
+                           << query.lastError().text();
+        return DriverReconexao::erroDeConflito(query.lastError()) ? ContaMesa::Ocupada
+                                                                   : ContaMesa::NaoLida;
+    }
+    if (!query.next() || query.value(1).isNull())
+        return ContaMesa::Apagada;
+    const int status = query.value(0).toInt();
+    if (status & 32)
+        return ContaMesa::Cancelada;
+    if ((status & 16) || query.value(1).toLongLong() != 0)
+        return ContaMesa::Fechada;
+    return ContaMesa::Aberta;
+}
+
+bool QueryUtility::GravarDispensasMesa(int idMesa, int taxaServico, int couvert)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update mesa set taxaservico=:taxa, couvert=:couvert where id_mesa=:id"));
+    query.bindValue(QStringLiteral(":taxa"), taxaServico);
+    query.bindValue(QStringLiteral(":couvert"), couvert);
+    query.bindValue(QStringLiteral(":id"), idMesa);
+    if (!query.exec()) {
+        qCDebug(lcDados) << "GravarDispensasMesa" << query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 int QueryUtility::LerIdMesaAberta(int numMesa)

@@ -3,7 +3,19 @@
 
 #include "data/queryutility_geral.h"
 
+#include <QSqlDatabase>
+
 namespace QueryUtility {
+
+    // A table's bill as a write on it finds it once held.
+    enum class ContaMesa {
+        Aberta,
+        Fechada,     // closed (or left on an account): its table's occupancy ended
+        Cancelada,
+        Apagada,     // its order or its table's occupancy is gone
+        Ocupada,     // another session held it past the transaction's lock limit
+        NaoLida      // the read failed
+    };
 
     // Table and comanda occupancies (mesa) and table names (defmesa).
     void AbrirMesas();
@@ -13,6 +25,14 @@ namespace QueryUtility {
     bool UpdateMesa(int idMesa, int block, int taxaServico, int couvert);
     bool UpdateMesaFechamento(Login *, int idMesa);
     int InsertMesa(int numMesa, int numPessoas, qint64 abertura);
+
+    // Holds a table's bill inside the caller's transaction on `db` (the
+    // default connection when not given): its order and table rows read with
+    // a locking read, so that another station's write on the same bill waits
+    // until that transaction ends and then sees the bill as it was left.
+    ContaMesa TravarContaMesa(int idPedido, int idMesa, const QSqlDatabase &db = QSqlDatabase());
+    // Writes only the table's waivers of the service fee and the cover charge.
+    bool GravarDispensasMesa(int idMesa, int taxaServico, int couvert);
 
     int LerIdMesaAberta(int numMesa);
     bool ExisteMesaAberta(Login *, int numMesa);

@@ -142,7 +142,8 @@ bool FechamentoConta::lerListas()
     return listasLidas;
 }
 
-void FechamentoConta::recusarLeitura(const QStringList &naoLidas)
+void FechamentoConta::recusarLeitura(const QStringList &naoLidas, const QString &titulo,
+                                     const QString &naoFeito)
 {
     listasLidas = false;
     ui->pushButton_fecharconta->setEnabled(false);
@@ -151,9 +152,8 @@ void FechamentoConta::recusarLeitura(const QStringList &naoLidas)
                              ? naoLidas.value(0)
                              : naoLidas.mid(0, naoLidas.size() - 1).join(QStringLiteral(", "))
                                    + QStringLiteral(" e ") + naoLidas.last();
-    QMessageBox::critical(this, QStringLiteral("Pagamento de Conta"),
-                          Conexao::textoErroLeitura(oque)
-                              + QStringLiteral("\nA conta não foi fechada: nada foi gravado."));
+    QMessageBox::critical(this, titulo,
+                          Conexao::textoErroLeitura(oque) + QLatin1Char('\n') + naoFeito);
 }
 
 int FechamentoConta::exec()

@@ -166,8 +166,9 @@ private slots:
     void on_pushButton_aberto_clicked();
     // ---- fechamentoconta_desconto.cpp
     void on_pushButton_cupom_clicked();
-    // ---- fechamentoconta_aberto.cpp
+    // ---- fechamentoconta_parcial.cpp
     void on_pushButton_pagtoParcial_clicked();
+    // ---- fechamentoconta_aberto.cpp
     void on_pushButton_imprParcial_clicked();
     // ---- fechamentoconta.cpp
     void on_checkBox_taxaServico_clicked(bool checked);
@@ -192,8 +193,12 @@ protected:
 private:
     // ---- fechamentoconta.cpp
     bool lerListas();
-    // Tells the cashier what could not be read and keeps the dialog from running.
-    void recusarLeitura(const QStringList &naoLidas);
+    // Tells the cashier what could not be read and keeps the dialog from running;
+    // `titulo` and `naoFeito` name the write refused ("A conta não foi fechada: ...").
+    void recusarLeitura(const QStringList &naoLidas,
+                        const QString &titulo = QStringLiteral("Pagamento de Conta"),
+                        const QString &naoFeito = QStringLiteral(
+                            "A conta não foi fechada: nada foi gravado."));
     void umPagamento(double valor, double troco, int modo, int idBandeira, qint64 data);
     void limparPagamentos();
     // A manager's password (roles 3); a wrong one shows "Senha Incorreta".
@@ -201,6 +206,9 @@ private:
     // ---- fechamentoconta_desconto.cpp
     // pedirSenhaGerente when a cashier grants a discount (tag 22).
     bool senhaGerente(const QString &titulo);
+    // The customer's voucher let go once the bill's voucher amount is no
+    // longer its whole amount.
+    void soltarVoucherCliente();
     // ---- fechamentoconta_pagamento.cpp
     double basePagamento() const;
     void mostrarDataParcela();
@@ -250,14 +258,32 @@ private:
     void quitacaoRecusada();
     void quitacaoVerificada(bool salva);
     VerificacaoPendente *verificacaoQuitacao = nullptr;
+    // ---- fechamentoconta_parcial.cpp: a partial payment whose commit's
+    // answer was lost is checked at each tick until the server tells; until
+    // then no write on the bill is made from this dialog and it stays open.
+    // True (the cashier told) while it is unknown.
+    bool parcialIncerto();
+    void parcialResolvido(int verificacao);
+    void parcialGravado();
+    VerificacaoPendente *parcialPendente = nullptr;
+    double valorParcialPendente = 0;
+    // ---- fechamentoconta_aberto.cpp: the bill printer of this station;
+    // false (the cashier told what to set) when there is none.
+    bool impressoraContaEscolhida();
     // ---- fechamentoconta_cashback.cpp
     double percentualCashback() const;
     // ---- fechamentoconta_conferencia.cpp
-    // Inside the closing's transaction: reads again what the bill was charged
-    // from at the opening (paid amount, waived fee and cover charge, the
-    // customers' cashback). When a read fails or a value changed, rolls back,
-    // tells the cashier and returns false; nothing is written.
-    bool conferirLeituras();
+    // First thing inside the transaction of a write on a table's bill (the
+    // closing, an open account, a partial payment, the printed bill): holds
+    // the bill until the transaction ends (QueryUtility::TravarContaMesa),
+    // then reads again what it was charged from at the opening (paid amount,
+    // waived fee and cover charge, the customers' cashback). A bill closed,
+    // held by another station past the lock limit, or changed, and a failed
+    // read: rolled back, the cashier told (`titulo`, `naoFeito`), false;
+    // nothing is written. The dialog closes unless the bill was only held.
+    bool conferirLeituras(const QString &titulo = QStringLiteral("Pagamento de Conta"),
+                          const QString &naoFeito = QStringLiteral(
+                              "A conta não foi fechada: nada foi gravado."));
     // A sale's voucher, read again before it is spent: false (the cashier
     // told, the dialog closed) when it is gone, changed or cannot be read.
     bool conferirVoucher();

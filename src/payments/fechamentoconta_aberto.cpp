@@ -63,8 +63,11 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     if (idMesa == 0) {
         // The voucher taken off the bill is spent by the sale's save, as on
         // a closing paid now.
-        if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0)
+        if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0) {
+            if (!conferirVoucher())
+                return;
             fechaVoucher(idVoucher);
+        }
         contaAberto = true;
         modoPagto = 64;
         contaFechada = true;
@@ -72,6 +75,8 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         return;
     }
 
+    if (parcialIncerto())
+        return;
     QSqlDatabase db = QSqlDatabase::database();
     const bool iniciada = db.transaction();
     if (iniciada && !conferirLeituras())
@@ -97,42 +102,6 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     close();
 }
 
-void FechamentoConta::on_pushButton_pagtoParcial_clicked()
-{
-    if (gTipoLoja == 1) {
-        QMessageBox::critical(this, QStringLiteral("Erro"),
-                              QStringLiteral("Válido somente para Alimentação"));
-        return;
-    }
-    if (ui->comboBox_modopagamento->currentData().toInt() == 0 && comEntrada) {
-        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
-                              QStringLiteral("Favor Selecionar modo de pagamento!"));
-        return;
-    }
-    if (tipoFechamento != TipoFechamento::Mesa) {
-        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
-                              QStringLiteral("Válido somente para mesas!"));
-        return;
-    }
-    const double parcial = lerValor(0);
-    if (parcial == 0)   // keypad closed without a value: no payment of 0
-        return;
-    if (!(parcial < valor)) {
-        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
-                              QStringLiteral("Valor superior ou igual ao restante!"));
-        return;
-    }
-    umPagamento(parcial, 0, modoPagto, bandeira, Relogio::agoraSegundos());
-    if (!QueryUtility::GravaFormaPagto(login, idPedido, 1, formapagto_valor, formapagto_troco,
-                                       formapagto_modo, formapagto_bandeira, formapagto_idcaixa,
-                                       formapagto_data)) {
-        QMessageBox::critical(this, QStringLiteral("Pagamento Parcial"),
-                              Conexao::mensagemFalhaGravacao());
-        return;
-    }
-    agendarFechamento();
-}
-
 void FechamentoConta::on_pushButton_imprParcial_clicked()
 {
     if (tipoFechamento != TipoFechamento::Mesa || !(antecipado > 0))
@@ -143,25 +112,61 @@ void FechamentoConta::on_pushButton_imprParcial_clicked()
     parcial.exec();
 }
 
+bool FechamentoConta::impressoraContaEscolhida()
+{
+    // `impressora` is "nome_sistema:estação"; nothing before the colon: none routed.
+    if (!impressora.section(QLatin1Char(':'), 0, 0).isEmpty())
+        return true;
+    qCWarning(lcPagamentos) << "conta da mesa" << numMesa << "não impressa: sem impressora";
+    QMessageBox::critical(
+        this, QStringLiteral("Impressão"),
+        QStringLiteral("Nenhuma impressora de conta escolhida nesta estação: a conta não foi "
+                       "impressa e nada foi gravado.\nEscolha a impressora na lista de "
+                       "impressoras desta tela, acima de \"F1 Conta em aberto\" (um gerente ou "
+                       "administrador pode mudá-la), e imprima de novo."));
+    return false;
+}
+
 void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
 {
     const QString documento = ui->lineEdit_cpf->text();
-    if (!documento.isEmpty()) {
-        if (!validarCpf(documento) && !validarCnpj(documento)) {
-            QMessageBox::critical(this, QStringLiteral("CPF"),
-                                  QStringLiteral("Erro na digitação de CPF/CNPJ!"));
-            return;
-        }
-        cpf = documento;
-        if (!QueryUtility::UpdatePedidoCpf(idPedido, cpf)) {
-            QMessageBox::critical(this, QStringLiteral("CPF"),
-                                  QStringLiteral("Erro na gravação de CPF/CNPJ!"));
-            return;
-        }
+    if (!documento.isEmpty() && !validarCpf(documento) && !validarCnpj(documento)) {
+        QMessageBox::critical(this, QStringLiteral("CPF"),
+                              QStringLiteral("Erro na digitação de CPF/CNPJ!"));
+        return;
     }
-    if (tipoFechamento == TipoFechamento::Mesa) {
+    auto gravarCpf = [this, &documento]() {
+        if (documento.isEmpty())
+            return true;
+        cpf = documento;
+        return QueryUtility::UpdatePedidoCpf(idPedido, cpf);
+    };
+    auto cpfNaoGravado = [this]() {
+        QMessageBox::critical(this, QStringLiteral("CPF"),
+                              QStringLiteral("Erro na gravação de CPF/CNPJ!"));
+    };
+    if (tipoFechamento != TipoFechamento::Mesa) {
+        if (!gravarCpf()) {
+            cpfNaoGravado();
+            return;
+        }
+    } else {
+        if (parcialIncerto() || !impressoraContaEscolhida())
+            return;
+        // The bill is held from its check to the commit: what is printed and
+        // written is what this dialog charged from.
         QSqlDatabase db = QSqlDatabase::database();
-        bool ok = db.transaction()
+        const bool iniciada = db.transaction();
+        if (iniciada
+            && !conferirLeituras(QStringLiteral("Impressão"),
+                                 QStringLiteral("A conta não foi impressa: nada foi gravado.")))
+            return;
+        if (iniciada && !gravarCpf()) {
+            db.rollback();
+            cpfNaoGravado();
+            return;
+        }
+        bool ok = iniciada
                   && QueryUtility::UpdatePedido(idPedido, desconto, 0, valor, 0, 1, 0, QString(),
                                                 voucher, 0)
                   && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)

@@ -10,13 +10,60 @@
 #include <QMessageBox>
 #include <QSqlDatabase>
 
-bool FechamentoConta::conferirLeituras()
+namespace {
+// What the bill held is, when no write may be made on it.
+QString textoConta(QueryUtility::ContaMesa conta)
+{
+    switch (conta) {
+    case QueryUtility::ContaMesa::Fechada:
+        return QStringLiteral("A conta desta mesa já foi fechada em outra estação.");
+    case QueryUtility::ContaMesa::Cancelada:
+        return QStringLiteral("A conta desta mesa foi cancelada em outra estação.");
+    case QueryUtility::ContaMesa::Apagada:
+        return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
+                              "outra estação.");
+    case QueryUtility::ContaMesa::Ocupada:
+        return QStringLiteral("Outra estação está fechando esta conta (ou gravando nela) e não "
+                              "a liberou a tempo.");
+    default:
+        return QString();
+    }
+}
+} // namespace
+
+bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &naoFeito)
 {
     // Only a table's bill is charged from what another station can change meanwhile.
     if (tipoFechamento != TipoFechamento::Mesa)
         return true;
     QStringList naoLidas;
     QStringList mudancas;
+
+    const QueryUtility::ContaMesa conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+    if (conta == QueryUtility::ContaMesa::NaoLida) {
+        QSqlDatabase::database().rollback();
+        recusarLeitura({QStringLiteral("a conta da mesa")}, titulo, naoFeito);
+        reject();
+        return false;
+    }
+    if (conta != QueryUtility::ContaMesa::Aberta) {
+        QSqlDatabase::database().rollback();
+        qCWarning(lcPagamentos) << titulo << "recusado, pedido" << idPedido << "conta"
+                                << int(conta);
+        // Held a moment too long: nothing changed that the dialog charges
+        // from, so it stays for another try.
+        const bool ocupada = conta == QueryUtility::ContaMesa::Ocupada;
+        QMessageBox::critical(this, titulo,
+                              textoConta(conta) + QLatin1Char('\n') + naoFeito
+                                  + (ocupada ? QStringLiteral(" Tente de novo em instantes.")
+                                             : QString()));
+        if (!ocupada) {
+            listasLidas = false;
+            ui->pushButton_fecharconta->setEnabled(false);
+            reject();
+        }
+        return false;
+    }
 
     bool ok = false;
     const double pago = QueryUtility::LerTotalPagoPedido(idPedido, &ok);
@@ -66,14 +113,13 @@ bool FechamentoConta::conferirLeituras()
     qCWarning(lcPagamentos) << "fechamento da mesa recusado, pedido" << idPedido
                             << "não lido:" << naoLidas << "mudou:" << mudancas.size();
     if (!naoLidas.isEmpty()) {
-        recusarLeitura(naoLidas);
+        recusarLeitura(naoLidas, titulo, naoFeito);
     } else {
         listasLidas = false;
         ui->pushButton_fecharconta->setEnabled(false);
-        QMessageBox::critical(this, QStringLiteral("Pagamento de Conta"),
-                              mudancas.join(QLatin1Char('\n'))
-                                  + QStringLiteral("\nA conta não foi fechada: nada foi gravado. "
-                                                   "Abra a conta de novo."));
+        QMessageBox::critical(this, titulo,
+                              mudancas.join(QLatin1Char('\n')) + QLatin1Char('\n') + naoFeito
+                                  + QStringLiteral(" Abra a conta de novo."));
     }
     reject();
     return false;

@@ -57,7 +57,7 @@ void FechamentoConta::verificarFechamentoIncerto()
 
 void FechamentoConta::done(int resultado)
 {
-    if (recusarQuitacaoPendente())
+    if (recusarQuitacaoPendente() || parcialIncerto())
         return;
     if (fechamentoIncerto) {
         QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),

@@ -26,6 +26,18 @@ bool FechamentoConta::senhaGerente(const QString &titulo)
     return pedirSenhaGerente(titulo);
 }
 
+// The customer's voucher is spent only while its whole amount comes off the
+// bill: an amount that replaced it (a coupon, a cleared code, a typed one)
+// leaves it to the customer.
+void FechamentoConta::soltarVoucherCliente()
+{
+    if (idVoucher == 0 || centavos(voucher) == centavos(voucherLido))
+        return;
+    qCInfo(lcPagamentos) << "voucher" << idVoucher << "fora da conta: não será usado";
+    idVoucher = 0;
+    voucherLido = 0;
+}
+
 void FechamentoConta::on_pushButton_desconto_clicked()
 {
     if (!senhaGerente(QStringLiteral("Conceder Desconto")))
@@ -66,6 +78,7 @@ void FechamentoConta::on_pushButton_voucher_clicked()
         teclado.exec();
     }
     voucher = std::fabs(voucher);
+    soltarVoucherCliente();
     if (ui->radioButton_comEntrada->isChecked())
         on_radioButton_comEntrada_clicked();
     else if (ui->radioButton_semEntrada->isChecked())
@@ -83,6 +96,7 @@ void FechamentoConta::on_pushButton_cupom_clicked()
         return;
     }
     voucher = 0;
+    soltarVoucherCliente();
     QSqlQueryModel cupons;
     double figura = 0;
     if (QueryUtility::LerCupons(ui->lineEdit_cupom->text().toUpper(), &cupons)

@@ -131,6 +131,8 @@ void FechamentoConta::fecharMesa()
 {
     if (fechamentoIncerto)
         return;   // its button is off until the last closing is known
+    if (parcialIncerto())
+        return;
     if (!iniciar()) {
         encerrar();
         return;

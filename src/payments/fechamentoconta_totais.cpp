@@ -111,7 +111,8 @@ void FechamentoConta::AtualizaValores()
     ui->label_taxadesconto->setText(QString::number(percentual, 'g', 6) + QStringLiteral("%"));
     ui->label_desconto->setText(dinheiro(desconto));
     ui->label_valor->setText(dinheiro(valor));
-    ui->label_servico->setText(dinheiro(servico));
+    // A waived fee is not charged: its line shows 0.00.
+    ui->label_servico->setText(dinheiro(servico - servicoDispensado));
     ui->label_total->setText(dinheiro(totalPagar));
     ui->label_pagamento->setText(dinheiro(valorPagamento));
     ui->label_troco->setText(dinheiro(troco));

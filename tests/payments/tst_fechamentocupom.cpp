@@ -3,6 +3,7 @@
 // commit, and the print server hears of the receipt only after that commit.
 
 #include "core/globais.h"
+#include "data/queryutility_mesas.h"
 #include "fiscal/bibliotecasat.h"
 #include "payments/fechamentoconta.h"
 #include "support/fechamentofixture.h"
@@ -14,6 +15,7 @@
 #include "support/testdatabase.h"
 
 #include <QDeadlineTimer>
+#include <QSemaphore>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -73,6 +75,7 @@ private slots:
     void avisoDepoisDoCommit();
     void commitRecusado();
     void respostaRetida();
+    void parcialDuranteOCupom();
 
 private:
     // An order of 12.00 on open table 12; its table's id in *idMesa.
@@ -347,6 +350,90 @@ void TstFechamentoCupom::respostaRetida()
     QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
                  .toInt(),
              16);
+}
+
+// Another station records a partial payment of the same bill while its
+// coupon is being emitted: its write waits on the bill the closing holds, and
+// once the closing commits it finds the bill closed and writes nothing. The
+// bill's payments never pass its total.
+void TstFechamentoCupom::parcialDuranteOCupom()
+{
+    TestDatabase &db = m_sat->db();
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    int idMesa = 0;
+    const int idPedido = pedidoNaMesa(&idMesa);
+    QVERIFY(idPedido > 0);
+    const QString banco = db.nome();
+
+    // The other station: holds the bill, then pays 5.00 of it if still open.
+    std::atomic<qlonglong> sessaoOutra{0};
+    std::atomic<int> conta{-1};
+    std::atomic<bool> gravou{false};
+    QSemaphore conectada;
+    QThread *outra = QThread::create([&]() {
+        {
+            QSqlDatabase dbOutra = conexao(QStringLiteral("outra_estacao"), banco);
+            if (dbOutra.open()) {
+                QSqlQuery id(dbOutra);
+                if (id.exec(QStringLiteral("select connection_id()")) && id.next())
+                    sessaoOutra = id.value(0).toLongLong();
+            }
+            conectada.release();
+            if (sessaoOutra != 0 && dbOutra.transaction()) {
+                const QueryUtility::ContaMesa c =
+                    QueryUtility::TravarContaMesa(idPedido, idMesa, dbOutra);
+                conta = int(c);
+                QSqlQuery pagar(dbOutra);
+                if (c == QueryUtility::ContaMesa::Aberta
+                    && pagar.exec(QStringLiteral("insert into formapagto (id_pedido, valor,"
+                                                 " modopagto) values (%1, 5, 1)").arg(idPedido)))
+                    gravou = dbOutra.commit();
+                else
+                    dbOutra.rollback();
+            }
+            dbOutra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+    });
+    bool esperou = false;
+    std::unique_ptr<QSqlQueryModel> modelo(
+        modeloFixo({{idMesa, 12, 0, 2, idPedido, 12.0, 0.0, "", 0, 0.0}}));
+    FechamentoAposCupom tela(nullptr);
+    tela.aoEmitir = [&] {
+        outra->start();
+        QVERIFY(conectada.tryAcquire(1, 20000));
+        QVERIFY(sessaoOutra != 0);
+        {
+            QSqlDatabase vigia = conexao(QStringLiteral("vigia"), banco);
+            QVERIFY(vigia.open());
+            esperou = QTest::qWaitFor([&] {
+                QSqlQuery q(vigia);
+                return q.exec(QStringLiteral("select count(*) from information_schema.innodb_trx"
+                                             " where trx_mysql_thread_id=%1 and"
+                                             " trx_state='LOCK WAIT'")
+                                  .arg(qlonglong(sessaoOutra)))
+                       && q.next() && q.value(0).toInt() > 0;
+            }, 20000);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("vigia"));
+    };
+    ModalDriver driver;
+    tela.IniciarTela(0, modelo.get(), TipoFechamento::Mesa, 0, 0, QString(), true);
+    tela.show();
+    escolherFormaPagamento(&tela, 4);
+    clicarBotao(&tela, "pushButton_fecharconta");
+    QVERIFY(outra->wait(20000));
+    delete outra;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(tela.getContaFechada());
+    QVERIFY(esperou);
+    QCOMPARE(conta.load(), int(QueryUtility::ContaMesa::Fechada));
+    QVERIFY(!gravou);
+    QCOMPARE(db.valor(QStringLiteral("select concat(count(*), '|', sum(valor)) from formapagto"
+                                     " where id_pedido=%1").arg(idPedido))
+                 .toString(),
+             QStringLiteral("1|12.00"));
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(idPedido)), 1);
 }
 
 QTEST_MAIN(TstFechamentoCupom)

@@ -1,0 +1,216 @@
+// The table's bill between its opening and its closing: a waiver stays with
+// the bill once a partial payment was computed with it, "F12 Imprimir Conta"
+// without a bill printer changes nothing, and a partial payment whose commit's
+// answer is lost is checked until the server tells, never recorded twice.
+
+#include "core/globais.h"
+#include "data/conexao.h"
+#include "data/queryutility_mesas.h"
+#include "payments/fechamentoconta.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/releservidor.h"
+#include "support/respostasdialogos.h"
+#include "support/testdatabase.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlQueryModel>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+const QString kHost = QStringLiteral("CAIXA1");
+// Long enough for the station's checker to count the server gone (about 3 s)
+// while the commit waits for its answer.
+const int kRetencaoMs = 8000;
+const int kVoltaMs = 20000;
+} // namespace
+
+class TstFechamentoParcial : public TesteFechamento
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void dispensaFicaComOParcial();
+    void imprimirSemImpressora();
+    void parcialSemRespostaDoCommit();
+
+private:
+    // Table 7 with an order of `total`; its order's id.
+    int mesa(double total);
+    // The bill of table 7 as the sales screen's list has it.
+    std::unique_ptr<FechamentoTeste> abrir();
+    QString estado();
+
+    int m_idPedido = 0;
+};
+
+void TstFechamentoParcial::initTestCase()
+{
+    QString erro;
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 6, 12), QTime(20, 30)), false, &erro),
+             qPrintable(erro));
+}
+
+void TstFechamentoParcial::init()
+{
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
+}
+
+int TstFechamentoParcial::mesa(double total)
+{
+    m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
+                              " values (7, 1, 2)"));
+    const int idMesa = m_db->valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
+    m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1, %2, 1)")
+                   .arg(idMesa)
+                   .arg(total));
+    m_idPedido = m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+    return m_idPedido;
+}
+
+std::unique_ptr<FechamentoTeste> TstFechamentoParcial::abrir()
+{
+    auto *lista = new QSqlQueryModel;
+    m_modelo.reset(lista);
+    QueryUtility::LerMesas(nullptr, lista, 0);
+    auto d = std::make_unique<FechamentoTeste>();
+    d->IniciarTela(0, lista, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d->show();
+    return d;
+}
+
+QString TstFechamentoParcial::estado()
+{
+    return m_db
+        ->valor(QStringLiteral(
+                    "select concat_ws('|', p.status, p.pagamento, p.servico, trim(coalesce(p.cpf, '')),"
+                    " coalesce((select group_concat(valor) from formapagto f"
+                    " where f.id_pedido=p.id_pedido), ''),"
+                    " m.taxaservico, m.block, m.fechamento_mesa,"
+                    " (select count(*) from fila_impressao))"
+                    " from pedido p join mesa m on m.id_mesa=p.id_mesa where p.id_pedido=%1")
+                    .arg(m_idPedido))
+        .toString();
+}
+
+// Table 7, 93.50 with its fee of 9.35 waived and an advance of 40.00 by F3:
+// the waiver is written with the payment, and the bill opened again shows it
+// ticked, the fee line at 0.00 and 53.50 due.
+void TstFechamentoParcial::dispensaFicaComOParcial()
+{
+    mesa(93.5);
+    {
+        std::unique_ptr<FechamentoTeste> d = abrir();
+        QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(), QStringLiteral("9.35"));
+        QTest::mouseClick(filho<QCheckBox>(d.get(), "checkBox_taxaServico"), Qt::LeftButton);
+        QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(), QStringLiteral("0.00"));
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("93.50"));
+        escolherFormaPagamento(d.get(), 4);
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad(QStringLiteral("40")));
+        clicarBotao(d.get(), "pushButton_pagtoParcial");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+        QVERIFY(!d->getContaFechada());
+    }
+    QCOMPARE(estado(), QStringLiteral("1|0|0.00||40.00|1|0|0|0"));
+
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    auto *taxa = filho<QCheckBox>(d.get(), "checkBox_taxaServico");
+    QVERIFY(taxa->isChecked());
+    QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(), QStringLiteral("40.00"));
+    QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(), QStringLiteral("0.00"));
+    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("53.50"));
+}
+
+// No printer of this station for the bill: a box names what to set; nothing
+// is written (not even the CPF typed) and the dialog stays.
+void TstFechamentoParcial::imprimirSemImpressora()
+{
+    QVERIFY(m_db->exec(QStringLiteral("delete from lugar_prt")));
+    mesa(93.5);
+    const QString antes = estado();
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    QTest::mouseClick(filho<QCheckBox>(d.get(), "checkBox_taxaServico"), Qt::LeftButton);
+    filho<QLineEdit>(d.get(), "lineEdit_cpf")->setText(QStringLiteral("52998224725"));
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(d.get(), "pushButton_imprimirrecibo");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Impressão"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Nenhuma impressora de conta escolhida nesta estação: a conta não foi "
+                         "impressa e nada foi gravado.\nEscolha a impressora na lista de "
+                         "impressoras desta tela, acima de \"F1 Conta em aberto\" (um gerente ou "
+                         "administrador pode mudá-la), e imprima de novo."});
+    QVERIFY(d->isVisible());
+    auto *timer = d->findChild<QTimer *>(QStringLiteral("timerFechar"));
+    QVERIFY(timer && !timer->isActive());
+    QCOMPARE(estado(), antes);
+}
+
+// The server keeps the partial payment but its answers stall once the commit
+// passes (the tests' relay): the outcome is unknown, the cashier is told so,
+// a second press meanwhile is refused, and once the server answers the
+// payment is found kept: one row, the cashier told, the dialog closed.
+void TstFechamentoParcial::parcialSemRespostaDoCommit()
+{
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
+    const auto direta = qScopeGuard([this] { Conexao::abrirPadrao(m_db->parametros()); });
+    mesa(100);
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    escolherFormaPagamento(d.get(), 4);
+    rele.segurarAoVer("COMMIT", kRetencaoMs);
+
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("30")));
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(d.get(), "pushButton_pagtoParcial");
+    QVERIFY2(driver.aguardar(kVoltaMs), qPrintable(driver.relatorio()));
+    QCOMPARE(rele.gatilhos(), 1);
+    QCOMPARE(driver.textos().value(0),
+             QStringLiteral("A conexão com o banco de dados caiu enquanto o pagamento parcial de "
+                            "R$30.00 era gravado: verificando se ele foi gravado, aguarde a "
+                            "resposta."));
+
+    // Pressed again while unknown: refused before any keypad.
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(d.get(), "pushButton_pagtoParcial");
+    QVERIFY2(driver.aguardar(kVoltaMs), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().value(1),
+             QStringLiteral("Ainda não se sabe se o pagamento parcial de R$30.00 foi gravado: "
+                            "aguarde a resposta do banco de dados."));
+    QVERIFY(d->isVisible());
+
+    driver.responder(QMessageBox::Ok);
+    QVERIFY2(driver.aguardar(kVoltaMs + kRetencaoMs), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().mid(1),   // after the keypad
+             (QStringList{"Pagamento Parcial", "Pagamento Parcial", "Pagamento Parcial"}));
+    QCOMPARE(driver.textos().value(2),
+             QStringLiteral("O pagamento parcial de R$30.00 foi gravado."));
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+    QVERIFY(!d->getContaFechada());
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(count(*), '|', sum(valor)) from formapagto"
+                                        " where id_pedido=%1").arg(m_idPedido))
+                 .toString(),
+             QStringLiteral("1|30.00"));
+    QCOMPARE(m_db->contar("gravacao_venda", QStringLiteral("id_pedido=%1").arg(m_idPedido)), 1);
+}
+
+QTEST_MAIN(TstFechamentoParcial)
+#include "tst_fechamentoparcial.moc"
