@@ -78,6 +78,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
     valorPagamento = 0;
     valorEntrada = 0;
     idVoucher = 0;
+    cashback = 0;
     double voucher = 0;
 
     if (tela != 2) {
@@ -99,6 +100,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
         valorEntrada = r.valorEntrada;
         voucher = r.voucher;
         idVoucher = r.idVoucher;
+        cashback = r.cashback;
         contaAberto = r.contaAberto;
         dataParcela = r.dataParcela;
         if (contaAberto) {
@@ -199,6 +201,7 @@ Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, doubl
     r.valorEntrada = fechamento.getValorEntrada();
     r.voucher = fechamento.getVoucher();
     r.idVoucher = fechamento.getIdVoucher();
+    r.cashback = fechamento.getCashback();
     r.contaAberto = fechamento.getContaAberto();
     r.dataParcela = fechamento.getDataParcela();
     r.idCliente = fechamento.getIdCliente();
