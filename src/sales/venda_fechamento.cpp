@@ -61,6 +61,16 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
         QStringLiteral("Finalizar Compra on_pushButton_finalizarcompra_2_clicked"));
     if (recusarComIncerta() || !podeEnviar())
         return;
+    // Never charged from a cart whose last read failed: read now, or wait.
+    if (carrinhoPendente())
+        releituraCarrinho();
+    if (carrinhoPendente()) {
+        QMessageBox::information(this, QStringLiteral("Carrinho de compras"),
+                                 QStringLiteral("O carrinho ainda não pôde ser lido de novo: "
+                                                "aguarde a resposta do banco de dados antes de "
+                                                "finalizar a venda."));
+        return;
+    }
 
     formapagto_valor.clear();
     formapagto_troco.clear();
