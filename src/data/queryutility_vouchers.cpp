@@ -3,6 +3,7 @@
 
 #include "data/filtrosql.h"
 #include "core/globais.h"
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 
 #include <QDebug>
@@ -167,6 +168,64 @@ bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clie
             return false;
     }
     return true;
+}
+
+QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
+                                                         const QList<int> &clientes,
+                                                         const QString &ativo, double lido,
+                                                         double *atual)
+{
+    if (atual)
+        *atual = 0;
+    const qint64 esperado = centavos(lido);
+    if (esperado == 0)
+        return GastoCashback::Gasto;
+    QStringList ids;
+    for (int cliente : clientes)
+        if (!ids.contains(QString::number(cliente)))
+            ids << QString::number(cliente);
+    if (!cashbackLigado(ativo) || ids.isEmpty())
+        return GastoCashback::Mudou;
+
+    // Numbers only: sent as text. The locking read makes a second station
+    // spending the same credits wait here, then see them spent.
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select idCashback, valor from cashback where dataUso=0"
+                                 " and idCliente in (%1) and dataCriacao>=:data for update")
+                      .arg(ids.join(QLatin1Char(','))));
+    query.bindValue(QStringLiteral(":data"), inicioJanela(dias));
+    if (!query.exec()) {
+        qCDebug(lcDados) << "GastarCashback" << query.lastError().text();
+        return GastoCashback::Erro;
+    }
+    QStringList creditos;
+    qint64 soma = 0;
+    while (query.next()) {
+        creditos << QString::number(query.value(0).toLongLong());
+        soma += centavos(query.value(1).toDouble());
+    }
+    if (atual)
+        *atual = deCentavos(soma);
+    if (soma != esperado) {
+        qCWarning(lcDados) << "cashback mudou:" << esperado << "lido," << soma << "agora";
+        return GastoCashback::Mudou;
+    }
+
+    QSqlQuery gastar;
+    gastar.prepare(QStringLiteral("update cashback set dataUso=:agora where dataUso=0"
+                                  " and idCashback in (%1)")
+                       .arg(creditos.join(QLatin1Char(','))));
+    gastar.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+    if (!gastar.exec()) {
+        qCDebug(lcDados) << "GastarCashback" << gastar.lastError().text();
+        return GastoCashback::Erro;
+    }
+    if (gastar.numRowsAffected() != creditos.size()) {
+        qCWarning(lcDados) << "cashback usado em outra estação:" << gastar.numRowsAffected()
+                           << "de" << creditos.size();
+        return GastoCashback::Mudou;
+    }
+    return GastoCashback::Gasto;
 }
 
 bool QueryUtility::InsertCashback(int idPedido, double valor, const QList<int> &clientes,

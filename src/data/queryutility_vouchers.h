@@ -39,6 +39,20 @@ QMap<int, SaldoCashback> LerSaldoCashback(const QString &dias,
 // Marks the customers' unspent credits of the window spent now.
 bool UpdateCashbackUso(const QString &dias, const QList<int> &clientes,
                               const QString &ativo);
+
+enum class GastoCashback {
+    Gasto,   // the credits read are spent now (none when `lido` is 0)
+    Mudou,   // spent or changed since they were read (another station)
+    Erro     // a statement failed
+};
+// Inside the caller's transaction: spends the customers' unspent credits of
+// the window only when they still sum to `lido` (the amount the bill took
+// off), each only while still unused, holding them until the commit. On
+// Mudou or Erro the caller undoes its transaction. *atual, when given, gets
+// the credits' sum found (0 when nothing was read). Cashback off: nothing to
+// spend, so only a `lido` of 0 is Gasto.
+GastoCashback GastarCashback(const QString &dias, const QList<int> &clientes,
+                             const QString &ativo, double lido, double *atual = nullptr);
 // Credits `valor` to the order, shared equally among the customers.
 bool InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                            const QString &ativo);

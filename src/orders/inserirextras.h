@@ -46,6 +46,13 @@ public:
     // is not to be run then.
     bool pronta() const { return itemLido; }
 
+    // inserirextras_confirmar.cpp
+    // After "Ok": the group's commit went out and its answer was lost, so
+    // whether its lines are in the cart is known only once the server answers
+    // (the user was not told it failed); grupoGravado() is the group's key.
+    bool gravacaoIncerta() const { return gravacaoSemResposta; }
+    qint64 grupoGravado() const { return horaGravada; }
+
     // inserirextras_limites.cpp
     // The first option group of the item (in the order of comboBox_extras)
     // whose units fall below its minimum or above its maximum, both per unit of
@@ -131,6 +138,8 @@ private:
     QList<int> principais;
     bool substituir = false;
     bool precosDoCart = false;
+    qint64 horaGravada = 0;            // the group key of the last "Ok"
+    bool gravacaoSemResposta = false;
 
     // Stock, promotion and limits (inserirextras_atualizacao.cpp, _limites)
     double quantEstoque = 0;

@@ -2,6 +2,7 @@
 #include "ui_inserirextras.h"
 
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
@@ -74,18 +75,25 @@ void InserirExtras::on_pushButton_ok_clicked()
 
     int nivel = 3;
     QString falha;
+    gravacaoSemResposta = false;
+    horaGravada = 0;
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         falha = erroGravacao(db.lastError().text());
     } else {
         falha = gravarLinhas(&nivel);
-        if (falha.isEmpty() && !db.commit())
+        if (falha.isEmpty() && !db.commit()) {
             falha = erroGravacao(db.lastError().text());
+            gravacaoSemResposta = Conexao::commitIncerto();
+        }
         if (!falha.isEmpty())
             db.rollback();
     }
 
-    if (!falha.isEmpty()) {
+    if (gravacaoSemResposta) {
+        // Maybe in the cart: the opener reads it again once the server answers.
+        qCWarning(lcPedidos) << "InserirExtras: grupo" << horaGravada << "com gravação incerta";
+    } else if (!falha.isEmpty()) {
         qCWarning(lcPedidos) << "InserirExtras: grupo não gravado";
         QueryUtility::GravarAuditoria(falha);
         QMessageBox::critical(this, QStringLiteral("Inserir Item"), falha);
@@ -116,6 +124,7 @@ QString InserirExtras::gravarLinhas(int *nivel)
 
     // Taken after the deletes, so the new group never shares the old key.
     const qint64 hora = QueryUtility::NovaHoraCart(gIdUsuario);
+    horaGravada = hora;
     if (hora == 0)
         return erroGravacao(QSqlDatabase::database().lastError().text());
 

@@ -108,6 +108,9 @@ public:
     // The customer's voucher the sale spends (0: none); the sale's save marks
     // it used.
     int getIdVoucher() const { return voucherGasto; }
+    // The customers' cashback taken off a sale (part of getDesconto()); the
+    // sale's save spends it.
+    double getCashback() const { return valorCashback; }
     double getValorParcela() const { return valorParcela; }
     bool getComEntrada() const { return comEntrada; }
     bool getImprimirCupom() const { return imprimirCupom; }

@@ -42,6 +42,14 @@ QString marcadores(int n, const QString &grupo = QStringLiteral("?"))
     return lista.join(QStringLiteral(", "));
 }
 
+// A credit the sale took off that another station spent or changed first.
+QString recusaGasto(const QString &oque, double valor)
+{
+    return QStringLiteral("O %1 de R$%2 do cliente foi usado ou mudou em outra estação.\n"
+                          "A venda não foi gravada: nada foi gravado. Feche o pedido de novo.")
+        .arg(oque, dinheiro(valor));
+}
+
 } // namespace
 
 QVector<LinhaVenda> linhasDoCarrinho(QSqlQueryModel &carrinho)
@@ -321,32 +329,45 @@ bool GravacaoPedido::gravarVoucher()
 
 QString GravacaoPedido::avisoVoucher() const
 {
-    if (m_falha != VoucherUsado)
-        return QString();
-    return QStringLiteral("O voucher de R$%1 do cliente foi usado ou mudou em outra estação.\n"
-                          "A venda não foi gravada: nada foi gravado. Feche o pedido de novo.")
-        .arg(dinheiro(m_dados.voucher));
+    return m_falha == VoucherUsado ? recusaGasto(QStringLiteral("voucher"), m_dados.voucher)
+                                   : QString();
 }
 
-// Cashback of a counter or phone sale: older credits of the sale's customers
-// are spent, the order earns its share.
+QString GravacaoPedido::avisoCashback() const
+{
+    return m_falha == CashbackUsado ? recusaGasto(QStringLiteral("cashback"), m_dados.cashback)
+                                    : QString();
+}
+
+// Cashback of a counter or phone sale: the credits the bill took off are
+// spent, only while still unused, and the order earns its share.
 bool GravacaoPedido::gravarCashback()
 {
     if (m_dados.tela != 0 && m_dados.tela != 1)
         return true;
     const QString ativo = m_inicio.cashback;
-    if (ativo.trimmed().toInt() == 0)
+    if (ativo.trimmed().toInt() == 0 && centavos(m_dados.cashback) == 0)
         return true;   // off: nothing to spend or earn
     const QString dias = configTexto(74);
     const double percentual = configTexto(75).toDouble();
     QList<int> clientes;
+    bool lidos = true;
     if (m_dados.idCliente != 0)
         clientes << m_dados.idCliente;
     else
-        clientes = QueryUtility::LerClienteCash(0, ativo);
-    return (QueryUtility::UpdateCashbackUso(dias, clientes, ativo)
-            && QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100,
-                                            clientes, ativo)
+        clientes = QueryUtility::LerClienteCash(0, ativo, &lidos);
+    if (!lidos)
+        return falhar(ErroBanco);
+    switch (QueryUtility::GastarCashback(dias, clientes, ativo, m_dados.cashback)) {
+    case QueryUtility::GastoCashback::Gasto:
+        break;
+    case QueryUtility::GastoCashback::Mudou:
+        return falhar(CashbackUsado);
+    case QueryUtility::GastoCashback::Erro:
+        return falhar(ErroBanco);
+    }
+    return (QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100,
+                                         clientes, ativo)
             && QueryUtility::apagarEntradaCash(0, ativo))
            || falhar(ErroBanco);
 }

@@ -55,6 +55,10 @@ struct DadosVenda {
     // The customer's voucher the sale spends (0: none): marked used with the
     // order, and only while it is still unused.
     int idVoucher = 0;
+    // The customers' cashback the bill-closing took off (part of `desconto`):
+    // the save spends those credits with the order, only while they are still
+    // unused and still this amount.
+    double cashback = 0;
     bool contaAberto = false;
     double descontoPromo = 0;
     double entregaGratis = 0;
@@ -110,7 +114,8 @@ public:
         ErroBanco,        // a statement or the commit failed
         CupomNaoIniciado, // the fiscal coupon did not start (its own message was shown)
         SemCaixa,         // a cashier's paid sale with no open cash session of theirs
-        VoucherUsado      // the sale's voucher was used or removed meanwhile (avisoVoucher)
+        VoucherUsado,     // the sale's voucher was used or removed meanwhile (avisoVoucher)
+        CashbackUsado     // the cashback taken off was spent or changed meanwhile (avisoCashback)
     };
 
     GravacaoPedido(Login *login, const DadosVenda &dados, ServicosGravacao *servicos);
@@ -130,6 +135,8 @@ public:
     QString avisoCupom() const { return m_conclusao.avisoCupom(); }
     // What the cashier is told of a sale refused for its voucher (VoucherUsado).
     QString avisoVoucher() const;
+    // What the cashier is told of a sale refused for its cashback (CashbackUsado).
+    QString avisoCashback() const;
     // The coupon code's boxes, kept during the transaction: shown by the caller.
     QList<AvisoCupom> avisosCupom() const { return m_conclusao.avisos(); }
     // The save's attempt: its key, and its coupon while the outcome is unknown.

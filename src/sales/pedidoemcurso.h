@@ -36,6 +36,7 @@ struct ResultadoFechamento {
     double valorEntrada = 0;
     double voucher = 0;
     int idVoucher = 0;   // the customer's voucher the sale spends (0: none)
+    double cashback = 0;   // the customers' cashback taken off (part of desconto)
     bool contaAberto = false;
     QDateTime dataParcela;
     int idCliente = 0;
@@ -78,6 +79,7 @@ struct PedidoEmCurso {
     double valorParcela = 0;
     double valorEntrada = 0;
     int idVoucher = 0;   // marked used by the sale's save
+    double cashback = 0;   // the cashback the bill took off, spent by the sale's save
     QDateTime dataParcela;
     QList<double> formapagto_valor;
     QList<double> formapagto_troco;

@@ -102,6 +102,18 @@ public:
     bool aplicaPromocaoQuantidade(int idPedido);
     void lerEntregaGratis();
     bool itensSemImpressao(QString &itens);
+    // True while the cart waits to be read again (a cart write's answer lost,
+    // or its read failed with the connection).
+    bool carrinhoPendente() const { return releituraCarrinhoPendente; }
+private:
+    // The cart read again, and shown as it is, once the server answers.
+    // `grupo` (0: none) is a group of lines whose commit's answer was lost:
+    // when the read does not find it, the cashier is told it was not saved.
+    void lerCarrinhoDepois(qint64 grupo = 0);
+    void releituraCarrinho();
+    QTimer timerCarrinho;
+    QList<qint64> gruposIncertos;
+    bool releituraCarrinhoPendente = false;
 
     // Menu browsing and cart (venda_cardapio.cpp).
 public slots:
@@ -143,7 +155,8 @@ private:
     void on_tableView_cart_activated(const QModelIndex &index);
     void buscarCardapio(QTableView *tableView, QComboBox *comboBox_menu, QComboBox *comboBox_tipo,
                         QComboBox *comboBox_tamanho, QLineEdit *lineEdit_filtrar);
-    void atualizarCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
+    // False when the cart could not be read (it is read again once the server answers).
+    bool atualizarCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
                            QLabel *label_valorentrega, QLabel *label_valor);
 
     // Service mode and customer panel (venda_atendimento.cpp).

@@ -5,6 +5,7 @@
 
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
@@ -146,6 +147,8 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
                            false);
         if (extras.pronta())
             extras.exec();
+        if (extras.gravacaoIncerta())
+            lerCarrinhoDepois(extras.grupoGravado());
         atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                           label_valor);
         ui->label_sabores_2->setText(QStringLiteral("[escolha(s)]"));
@@ -155,13 +158,17 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
 }
 
 // Re-reads the cart, redraws the grid and recomputes the sum and the totals.
-void Venda::atualizarCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
+bool Venda::atualizarCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
                               QLabel *label_valorentrega, QLabel *label_valor)
 {
-    QueryUtility::LerCart(gHostName, modelCart);
+    const bool lido = QueryUtility::LerCart(gHostName, modelCart);
     montaCarrinho(modelCart, tableWidget_carrinho);
     calculaTotalCarrinho();
     AtualizaTotal(tela, label_total, label_valorentrega, label_valor);
+    // The server gone: the grid keeps what was read before until it answers.
+    if (!lido && Conexao::falhaPorPerda())
+        lerCarrinhoDepois();
+    return lido;
 }
 
 void Venda::ApagaItemCarrinho(int tela, QTableWidget *tableWidget_carrinho, QLabel *label_total,
@@ -353,6 +360,8 @@ void Venda::on_tableWidget_carrinho_2_doubleClicked(const QModelIndex &index)
         extras.EditarItem(horaItemCarrinho, &opcoes, modelAdicionais, modelSelecao);
         if (extras.pronta())
             extras.exec();
+        if (extras.gravacaoIncerta())
+            lerCarrinhoDepois(extras.grupoGravado());
     }
     ui->tableWidget_carrinho_2->clearContents();
     ui->tableWidget_carrinho_2->setRowCount(0);

@@ -6,6 +6,7 @@
 #include "core/globais.h"
 #include "core/inicioestacao.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
@@ -16,6 +17,7 @@
 #include "data/leituramodelo.h"
 
 #include <QMessageBox>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -209,6 +211,45 @@ void Venda::cart_apagaitem(const QModelIndexList &selecao)
         QueryUtility::GravarAuditoria(QStringLiteral("cart_apagaitem:") + erro);
     }
     QueryUtility::LerCart(gHostName, modelCart);
+}
+
+void Venda::lerCarrinhoDepois(qint64 grupo)
+{
+    if (grupo != 0 && !gruposIncertos.contains(grupo))
+        gruposIncertos << grupo;
+    releituraCarrinhoPendente = true;
+    connect(&timerCarrinho, &QTimer::timeout, this, &Venda::releituraCarrinho,
+            Qt::UniqueConnection);
+    if (!timerCarrinho.isActive())
+        timerCarrinho.start(500);
+}
+
+void Venda::releituraCarrinho()
+{
+    // Read only once the server answers, and never inside a transaction.
+    if (!releituraCarrinhoPendente || !Conexao::responde() || Conexao::transacaoAberta())
+        return;
+    if (!atualizarCarrinho(tela, ui->tableWidget_carrinho_2, ui->label_total_2,
+                           ui->label_valorentrega_2, ui->label_valor_2))
+        return;
+    timerCarrinho.stop();
+    releituraCarrinhoPendente = false;
+    QSet<qint64> lidos;
+    for (int i = 0; i < modelCart->rowCount(); ++i)
+        lidos.insert(valor(modelCart, i, CHora).toLongLong());
+    int perdidos = 0;
+    for (qint64 grupo : qAsConst(gruposIncertos))
+        perdidos += lidos.contains(grupo) ? 0 : 1;
+    qCInfo(lcVendas) << "carrinho lido de novo:" << modelCart->rowCount() << "linhas,"
+                     << gruposIncertos.size() - perdidos << "de" << gruposIncertos.size()
+                     << "itens incertos gravados";
+    gruposIncertos.clear();
+    if (perdidos > 0)
+        QMessageBox::critical(this, QStringLiteral("Inserir Item"),
+                              QStringLiteral("A conexão com o banco de dados caiu enquanto o item "
+                                             "era gravado e ele não foi gravado no carrinho: o "
+                                             "carrinho mostra o que está gravado. Insira o item "
+                                             "de novo."));
 }
 
 // False when a statement failed (the caller's transaction is then undone).

@@ -61,6 +61,16 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
         QStringLiteral("Finalizar Compra on_pushButton_finalizarcompra_2_clicked"));
     if (recusarComIncerta() || !podeEnviar())
         return;
+    // Never charged from a cart whose last read failed: read now, or wait.
+    if (carrinhoPendente())
+        releituraCarrinho();
+    if (carrinhoPendente()) {
+        QMessageBox::information(this, QStringLiteral("Carrinho de compras"),
+                                 QStringLiteral("O carrinho ainda não pôde ser lido de novo: "
+                                                "aguarde a resposta do banco de dados antes de "
+                                                "finalizar a venda."));
+        return;
+    }
 
     formapagto_valor.clear();
     formapagto_troco.clear();
@@ -78,6 +88,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
     valorPagamento = 0;
     valorEntrada = 0;
     idVoucher = 0;
+    cashback = 0;
     double voucher = 0;
 
     if (tela != 2) {
@@ -99,6 +110,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
         valorEntrada = r.valorEntrada;
         voucher = r.voucher;
         idVoucher = r.idVoucher;
+        cashback = r.cashback;
         contaAberto = r.contaAberto;
         dataParcela = r.dataParcela;
         if (contaAberto) {
@@ -199,6 +211,7 @@ Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, doubl
     r.valorEntrada = fechamento.getValorEntrada();
     r.voucher = fechamento.getVoucher();
     r.idVoucher = fechamento.getIdVoucher();
+    r.cashback = fechamento.getCashback();
     r.contaAberto = fechamento.getContaAberto();
     r.dataParcela = fechamento.getDataParcela();
     r.idCliente = fechamento.getIdCliente();

@@ -86,6 +86,7 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
     d.valorEntrada = valor_entrada;
     d.voucher = voucher;
     d.idVoucher = idVoucher;
+    d.cashback = cashback;
     d.contaAberto = contaAberto;
     d.descontoPromo = desconto_promo;
     d.entregaGratis = entregaGratis;
@@ -145,6 +146,9 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
             break;
         case GravacaoPedido::VoucherUsado:
             QMessageBox::critical(this, QStringLiteral("Vendas"), gravacao->avisoVoucher());
+            break;
+        case GravacaoPedido::CashbackUsado:
+            QMessageBox::critical(this, QStringLiteral("Vendas"), gravacao->avisoCashback());
             break;
         case GravacaoPedido::ErroBanco:
             QMessageBox::critical(this, QStringLiteral("Vendas"),

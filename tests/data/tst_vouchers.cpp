@@ -22,6 +22,8 @@ private slots:
     void janelaDeDias_data();
     void janelaDeDias();
     void usoGastaSoAJanela();
+    void gastoConfereOLido_data();
+    void gastoConfereOLido();
     void clientesDaEstacao();
 
     void voucherAbertoEUsado();
@@ -108,12 +110,17 @@ void TstVouchers::cashbackDesligadoNaoExecuta()
     const bool insert = QueryUtility::InsertCashback(10, 9, {1, 2}, ativo);
     const bool update = QueryUtility::UpdateCashback(10, 9, ativo);
     const bool apagar = QueryUtility::apagarEntradaCash(0, ativo);
+    const QueryUtility::GastoCashback gasto =
+        QueryUtility::GastarCashback(QStringLiteral("30"), {1}, ativo, 5.0);
     QVERIFY(m_db->exec(QStringList{QStringLiteral("rename table cashback_fora to cashback"),
                                    QStringLiteral("rename table clienteCash_fora to clienteCash")}));
     QCOMPARE(uso, !ligado);
     QCOMPARE(insert, !ligado);
     QCOMPARE(update, !ligado);
     QCOMPARE(apagar, !ligado);
+    // Off, no credit can be spent: what the bill took off is refused.
+    QCOMPARE(int(gasto), int(ligado ? QueryUtility::GastoCashback::Erro
+                                    : QueryUtility::GastoCashback::Mudou));
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("dataUso=0")), 1);
     QCOMPARE(m_db->contar(QStringLiteral("clienteCash")), 1);
 }
@@ -194,6 +201,56 @@ void TstVouchers::usoGastaSoAJanela()
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("dataUso=0")), 2);
     QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1, 2}, QStringLiteral("1")), 4.0);
     QVERIFY(QueryUtility::UpdateCashbackUso(QStringLiteral("30"), {}, QStringLiteral("1")));
+}
+
+void TstVouchers::gastoConfereOLido_data()
+{
+    using G = QueryUtility::GastoCashback;
+    QTest::addColumn<QString>("ativo");
+    QTest::addColumn<QList<int>>("clientes");
+    QTest::addColumn<double>("lido");
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<double>("atual");
+    QTest::addColumn<int>("gastos");   // credits spent now
+    QTest::newRow("um cliente") << "1" << QList<int>{1} << 2.0 << int(G::Gasto) << 2.0 << 1;
+    QTest::newRow("dois clientes") << "1" << QList<int>{1, 2} << 6.0 << int(G::Gasto) << 6.0 << 2;
+    QTest::newRow("cliente repetido") << "1" << QList<int>{1, 1} << 2.0 << int(G::Gasto) << 2.0
+                                      << 1;
+    QTest::newRow("nada lido") << "1" << QList<int>{1} << 0.0 << int(G::Gasto) << 0.0 << 0;
+    QTest::newRow("lido a mais") << "1" << QList<int>{1} << 3.0 << int(G::Mudou) << 2.0 << 0;
+    QTest::newRow("lido a menos") << "1" << QList<int>{1, 2} << 2.0 << int(G::Mudou) << 6.0 << 0;
+    QTest::newRow("fora da janela não conta") << "1" << QList<int>{1} << 5.0 << int(G::Mudou)
+                                              << 2.0 << 0;
+    QTest::newRow("sem clientes") << "1" << QList<int>{} << 2.0 << int(G::Mudou) << 0.0 << 0;
+    QTest::newRow("desligado") << "0" << QList<int>{1} << 2.0 << int(G::Mudou) << 0.0 << 0;
+    QTest::newRow("desligado, nada lido") << "0" << QList<int>{1} << 0.0 << int(G::Gasto) << 0.0
+                                          << 0;
+}
+
+// The credits are spent only while they still sum to what the bill read.
+void TstVouchers::gastoConfereOLido()
+{
+    QFETCH(QString, ativo);
+    QFETCH(QList<int>, clientes);
+    QFETCH(double, lido);
+    QFETCH(int, resultado);
+    QFETCH(double, atual);
+    QFETCH(int, gastos);
+    QVERIFY(credito(1, QStringLiteral("2.00"), diasAtras(5)));
+    QVERIFY(credito(1, QStringLiteral("3.00"), diasAtras(45)));
+    QVERIFY(credito(1, QStringLiteral("1.00"), diasAtras(4), diasAtras(1)));   // spent before
+    QVERIFY(credito(2, QStringLiteral("4.00"), diasAtras(5)));
+
+    double achado = -1;
+    QCOMPARE(int(QueryUtility::GastarCashback(QStringLiteral("30"), clientes, ativo, lido, &achado)),
+             resultado);
+    QCOMPARE(achado, atual);
+    QCOMPARE(m_db->contar(QStringLiteral("cashback"),
+                          QStringLiteral("dataUso=%1").arg(m_agora.toSecsSinceEpoch())),
+             gastos);
+    QCOMPARE(m_db->contar(QStringLiteral("cashback"),
+                          QStringLiteral("dataUso=%1").arg(diasAtras(1))),
+             1);
 }
 
 void TstVouchers::clientesDaEstacao()

@@ -676,6 +676,7 @@ void TstGravacaoPedido::cashback()
     d.idCliente = 40;
     d.idEndereco = 41;
     d.valorTotal = 60;
+    d.cashback = 3;   // taken off by the bill
     int id = 0;
     QCOMPARE(int(gravar(d, nullptr, &id)), 0);
     QCOMPARE(m_db->contar("cashback", "idPedido=1 and dataUso>0"), 1);

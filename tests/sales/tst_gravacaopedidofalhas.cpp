@@ -119,6 +119,7 @@ void TstGravacaoPedidoFalhas::escritaRecusada()
     d.idCliente = 40;
     d.idEndereco = tela == 0 ? 41 : 0;
     d.valorTotal = 60;
+    d.cashback = 3;   // Ana's credit, taken off by the bill
     d.numMesa = tela == 2 ? 3 : 0;
     if (tela == 4) {
         d.modoPagto = 2;
