@@ -275,6 +275,10 @@ private:
     bool impressoraContaEscolhida();
     // ---- fechamentoconta_cashback.cpp
     double percentualCashback() const;
+    // The last atualizaCashBack() found the credits spent or changed by
+    // another station; what the cashier is told then.
+    bool cashbackMudou = false;
+    QString textoCashbackMudou(const QString &oque) const;
     // ---- fechamentoconta_conferencia.cpp
     // First thing inside the transaction of a write on a table's bill (the
     // closing, an open account, a partial payment, the printed bill): holds

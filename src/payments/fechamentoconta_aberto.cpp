@@ -166,6 +166,7 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
             cpfNaoGravado();
             return;
         }
+        cashbackMudou = false;
         bool ok = iniciada
                   && QueryUtility::UpdatePedido(idPedido, desconto, 0, valor, 0, 1, 0, QString(),
                                                 voucher, 0)
@@ -181,7 +182,9 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
             db.rollback();
             QMessageBox::critical(
                 this, QStringLiteral("Impressão"),
-                Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+                cashbackMudou
+                    ? textoCashbackMudou(QStringLiteral("A conta não foi impressa"))
+                    : Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
         }
     }
     enviaPrintAmqp(impressora);

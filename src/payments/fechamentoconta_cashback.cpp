@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "data/queryutility_vouchers.h"
 #include "payments/avisobroker.h"
+#include "payments/registro.h"
 #include "data/tiposimpressao.h"
 
 double FechamentoConta::percentualCashback() const
@@ -13,8 +14,17 @@ double FechamentoConta::percentualCashback() const
 bool FechamentoConta::atualizaCashBack()
 {
     const double p = percentualCashback();
-    if (!QueryUtility::UpdateCashbackUso(cashbackDiasTexto, clientesCashback, cashbackAtivoTexto))
+    // Spends exactly the credits this bill took off, each while still unused,
+    // held until the commit: another bill of the same customer that spent
+    // them first makes this write fail (rolled back) instead of spending twice.
+    cashbackMudou = false;
+    const QueryUtility::GastoCashback gasto = QueryUtility::GastarCashback(
+        cashbackDiasTexto, clientesCashback, cashbackAtivoTexto, valorCashback);
+    if (gasto != QueryUtility::GastoCashback::Gasto) {
+        cashbackMudou = gasto == QueryUtility::GastoCashback::Mudou;
+        qCWarning(lcPagamentos) << "cashback mudou ou não foi gravado, pedido" << idPedido;
         return false;
+    }
     const double ganho = p * valor / 100;
     if (!clientesCashback.isEmpty()) {
         if (!QueryUtility::InsertCashback(idPedido, ganho, clientesCashback, cashbackAtivoTexto))
@@ -23,6 +33,13 @@ bool FechamentoConta::atualizaCashBack()
         return false;
     }
     return QueryUtility::apagarEntradaCash(idPedido, cashbackAtivoTexto);
+}
+
+QString FechamentoConta::textoCashbackMudou(const QString &oque) const
+{
+    return QStringLiteral("O cashback do cliente foi usado ou mudou em outra estação.\n%1: nada "
+                          "foi gravado. Abra a conta de novo.")
+        .arg(oque);
 }
 
 // The notice goes out on a sender of its own, so it neither depends on this

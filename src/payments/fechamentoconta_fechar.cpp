@@ -139,6 +139,7 @@ void FechamentoConta::fecharMesa()
     }
     if (!conferirLeituras())
         return;
+    cashbackMudou = false;
     const int pagamento =
         antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
     const bool ok =
@@ -153,6 +154,12 @@ void FechamentoConta::fecharMesa()
     if (!ok) {
         qCWarning(lcPagamentos) << "fechamento da mesa desfeito, pedido" << idPedido;
         desfazer();
+        if (cashbackMudou)
+            QMessageBox::critical(this, QStringLiteral("Fechamento de Conta"),
+                                  textoCashbackMudou(QStringLiteral("A conta da mesa não foi "
+                                                                    "fechada")));
+        else
+            avisarMesaNaoFechada(ConclusaoVenda());
         encerrar();
         return;
     }

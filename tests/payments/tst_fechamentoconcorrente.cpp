@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
 #include "support/estacaoconcorrente.h"
@@ -16,6 +17,11 @@
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QSqlQueryModel>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +51,7 @@ private slots:
     void segundaEstacao_data();
     void segundaEstacao();
     void contaPresaEmOutraEstacao();
+    void cashbackGastoDuranteFechamento();
 
 private:
     // Table `numMesa` with an order of `total` and customer 1 picked for
@@ -297,6 +304,71 @@ void TstFechamentoConcorrente::contaPresaEmOutraEstacao()
                  .toString(),
              QStringLiteral("30.00"));
     QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+}
+
+// Another bill of the same customer spends the credit while this closing has
+// already checked it (its spend not yet committed, so the check still sees
+// 3.00): the closing waits for those credits, finds them spent and writes
+// nothing, rather than discounting the credit a second time.
+void TstFechamentoConcorrente::cashbackGastoDuranteFechamento()
+{
+    const int idPedido = mesa(12, 100);
+    QVERIFY(m_db->exec(QStringLiteral("insert into cashback (idCliente, idPedido, valor,"
+                                      " dataCriacao, dataUso) values (1, 50, 3.00, %1, 0)")
+                           .arg(Relogio::agoraSegundos() - 60)));
+    ModalDriver abertura;
+    std::unique_ptr<FechamentoTeste> d = abrir(12, abertura, true);
+    QVERIFY2(abertura.ok(), qPrintable(abertura.relatorio()));
+    const QString inicial = estado(idPedido);
+    const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
+
+    // The other station's spend, committed once this station waits on it.
+    QString erroOutra;
+    bool esperou = false;
+    std::unique_ptr<QThread> outra(QThread::create([&] {
+        const QString nome = QStringLiteral("outra_cashback");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+            Conexao::aplicarParametros(db, m_db->parametros());
+            QSqlQuery q(db);
+            if (!db.open() || !db.transaction()
+                || !q.exec(QStringLiteral("update cashback set dataUso=%1 where idCliente=1"
+                                          " and dataUso=0").arg(Relogio::agoraSegundos()))) {
+                erroOutra = db.lastError().text() + q.lastError().text();
+            } else {
+                QDeadlineTimer limite(20000);
+                while (!esperou && !limite.hasExpired()) {
+                    QSqlQuery t(db);
+                    esperou = t.exec(QStringLiteral("select count(*) from information_schema."
+                                                    "innodb_trx where trx_mysql_thread_id=%1"
+                                                    " and trx_state='LOCK WAIT'").arg(sessao))
+                              && t.next() && t.value(0).toInt() > 0;
+                    if (!esperou)
+                        QThread::msleep(150);   // the list is refreshed at most every 0.1 s
+                }
+                if (!db.commit())
+                    erroOutra = db.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }));
+    outra->start();
+
+    ModalDriver driver;
+    agir(d.get(), Fechar, driver, true);
+    QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(outra->wait(20000));
+    QVERIFY2(erroOutra.isEmpty(), qPrintable(erroOutra));
+    QVERIFY(esperou);
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Fechamento de Conta"));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("O cashback do cliente foi usado ou mudou em outra estação.\nA conta "
+                            "da mesa não foi fechada: nada foi gravado. Abra a conta de novo."));
+    QVERIFY(!d->getContaFechada());
+    // Nothing of the closing written; the credit spent once, by the other bill.
+    QCOMPARE(estado(idPedido).section('|', 0, 8), inicial.section('|', 0, 8));
+    QCOMPARE(m_db->contar("cashback", "dataUso<>0"), 1);
+    QCOMPARE(m_db->contar("formapagto"), 0);
 }
 
 QTEST_MAIN(TstFechamentoConcorrente)
