@@ -121,6 +121,12 @@ bool Conexao::commitIncerto()
     return driver && driver->commitIncerto();
 }
 
+qulonglong Conexao::sessaoCommitIncerto()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver ? driver->sessaoCommitIncerto() : 0;
+}
+
 bool Conexao::transacaoAberta()
 {
     DriverReconexao *driver = driverPadrao();

@@ -58,6 +58,10 @@ bool emTransacao();
 // was lost before its answer came (until the next transaction begins): the
 // work may have been kept or not; only a later read tells.
 bool commitIncerto();
+// The server's id of the session whose commit's answer was lost (0 when the
+// last commit's outcome is known): until it ends, its transaction may be open
+// on the server, holding what it wrote.
+qulonglong sessaoCommitIncerto();
 // Whether the default connection holds an open transaction, by the driver's
 // own flag (no round trip): timer work waits for the next tick then.
 bool transacaoAberta();
