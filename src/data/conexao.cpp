@@ -127,6 +127,12 @@ bool Conexao::falhaPassageira()
            || !responde();
 }
 
+qulonglong Conexao::sessaoCommitIncerto()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver ? driver->sessaoCommitIncerto() : 0;
+}
+
 bool Conexao::transacaoAberta()
 {
     DriverReconexao *driver = driverPadrao();

@@ -64,6 +64,10 @@ bool commitIncerto();
 // commit's answer was lost. Anything else (a refused value, a missing row)
 // stays as it is until someone changes it.
 bool falhaPassageira();
+// The server's id of the session whose commit's answer was lost (0 when the
+// last commit's outcome is known): until it ends, its transaction may be open
+// on the server, holding what it wrote.
+qulonglong sessaoCommitIncerto();
 // Whether the default connection holds an open transaction, by the driver's
 // own flag (no round trip): timer work waits for the next tick then.
 bool transacaoAberta();

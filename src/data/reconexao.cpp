@@ -168,9 +168,34 @@ bool DriverReconexao::abrirInterna()
     if (!m_interna.open())
         return false;
     m_quedaVista = quedas;
+    m_sessao = VigiaServidor::sessaoDe(m_interna.driver());
     if (m_vigia)
-        m_vigia->publicarSocket(VigiaServidor::socketDe(m_interna.driver()));
+        m_vigia->publicarSocket(VigiaServidor::socketDe(m_interna.driver()), m_sessao);
     return true;
+}
+
+void DriverReconexao::entrarEspera()
+{
+    if (m_esperas++ == 0 && m_vigia)
+        m_vigia->iniciarEspera();
+}
+
+void DriverReconexao::sairEspera()
+{
+    if (m_esperas > 0 && --m_esperas == 0 && m_vigia)
+        m_vigia->terminarEspera();
+}
+
+EsperaResposta::EsperaResposta(DriverReconexao *driver) : m_driver(driver)
+{
+    if (m_driver)
+        m_driver->entrarEspera();
+}
+
+EsperaResposta::~EsperaResposta()
+{
+    if (m_driver)
+        m_driver->sairEspera();
 }
 
 bool DriverReconexao::servidorResponde() const

@@ -4,6 +4,7 @@
 #include "data/preparadas.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSet>
@@ -87,6 +88,11 @@ public:
     // transaction its statements do not wait for a table lock.
     void entrarSemEspera() { ++m_semEspera; }
     void sairSemEspera() { --m_semEspera; }
+    // A round trip to the server runs between these: while it waits, the
+    // checker may find its answer lost (the server showing the session idle)
+    // and end it.
+    void entrarEspera();
+    void sairEspera();
     // Statements prepared on this connection, kept for reuse by text: the
     // kept one of this text, taken out (true); given back after use (kept
     // only if the connection is still the one it was prepared on).
@@ -144,6 +150,9 @@ public:
     // server may have kept the work or not (until the next transaction begins).
     // A connection lost before the commit was sent is a plain failure.
     bool commitIncerto() const { return m_commitIncerto; }
+    // The server's id of the session that commit was sent on (0: none): the
+    // session may still be there, its transaction open, until it is ended.
+    qulonglong sessaoCommitIncerto() const { return m_commitIncerto ? m_sessaoCommit : 0; }
 
 private:
     // Opening and reopening (reconexao.cpp).
@@ -178,6 +187,9 @@ private:
     bool m_falhaPerda = false;
     int m_falhas = 0;
     bool m_commitIncerto = false;
+    qulonglong m_sessao = 0;         // the server's id of the open connection's session
+    qulonglong m_sessaoCommit = 0;   // the session of the last commit sent
+    int m_esperas = 0;               // round trips under way (entrarEspera)
     QDateTime m_ultimaTentativa;
     std::unique_ptr<VigiaServidor> m_vigia;
     int m_quedaVista = 0;   // the checker's count of losses when the connection opened
@@ -186,6 +198,20 @@ private:
     int m_esperaTabela = -1;
     int m_esperaLinha = -1;
     PreparadasConexao m_preparadas;   // after m_interna: gone before it
+};
+
+// A round trip to the server of the station's connection, while it lives
+// (DriverReconexao::entrarEspera).
+class EsperaResposta
+{
+public:
+    explicit EsperaResposta(DriverReconexao *driver);
+    ~EsperaResposta();
+    EsperaResposta(const EsperaResposta &) = delete;
+    EsperaResposta &operator=(const EsperaResposta &) = delete;
+
+private:
+    QPointer<DriverReconexao> m_driver;
 };
 
 #endif

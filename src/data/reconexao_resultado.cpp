@@ -112,6 +112,7 @@ protected:
 
     bool prepararMarcado(const QString &sql)
     {
+        EsperaResposta espera(m_driver);
         devolver();
         m_preparado = true;
         m_tiposEspeciais = false;
@@ -353,6 +354,7 @@ private:
 
     bool executarMarcado()
     {
+        EsperaResposta espera(m_driver);
         if (!podeExecutar())
             return false;
         bool ok = executarUmaVez();

@@ -48,6 +48,7 @@ void DriverReconexao::conflito(const QSqlError &erro)
 
 bool DriverReconexao::beginTransaction()
 {
+    EsperaResposta espera(this);
     if (!garantirAberta()) {
         m_falhaPerda = true;
         setLastError(erroPerda());
@@ -77,6 +78,7 @@ bool DriverReconexao::beginTransaction()
 
 bool DriverReconexao::commitTransaction()
 {
+    EsperaResposta espera(this);
     verificarVigia();
     const bool perdida = m_transacaoPerdida;
     const bool desfeita = m_desfeita;
@@ -94,6 +96,7 @@ bool DriverReconexao::commitTransaction()
         setLastError(m_erroConflito);
         return false;
     }
+    m_sessaoCommit = m_sessao;
     if (m_interna.commit())
         return true;
     const QSqlError erro = m_interna.lastError();
@@ -119,6 +122,7 @@ bool DriverReconexao::commitTransaction()
 
 bool DriverReconexao::rollbackTransaction()
 {
+    EsperaResposta espera(this);
     verificarVigia();
     const bool perdida = m_transacaoPerdida;
     m_emTransacao = false;

@@ -42,14 +42,27 @@ void VigiaServidor::fecharDuplicata()
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
+    m_sessao = 0;
 }
 
-void VigiaServidor::publicarSocket(int fd)
+void VigiaServidor::encerrarSocket()
+{
+    // Shut once: the duplicate goes with it, the connection's own descriptor
+    // stays with its driver until that closes it. The caller counts the loss
+    // first, so that the station, woken by the shut, reopens on a count that
+    // includes it.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+    fecharDuplicata();
+}
+
+void VigiaServidor::publicarSocket(int fd, qulonglong sessao)
 {
     QMutexLocker trava(&m_mutex);
     fecharDuplicata();
     if (fd >= 0)
         m_socket = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    m_sessao = m_socket >= 0 ? sessao : 0;
 }
 
 void VigiaServidor::retirarSocket()
@@ -100,13 +113,28 @@ void VigiaServidor::informarFalhaAbertura(int codigo)
         qCWarning(lcDados) << "servidor do banco recusa a estação:" << codigo;
 }
 
-int VigiaServidor::socketDe(const QSqlDriver *driver)
+namespace {
+
+MYSQL *mysqlDe(const QSqlDriver *driver)
 {
     const QVariant h = driver ? driver->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "MYSQL*") != 0)
-        return -1;
-    MYSQL *mysql = *static_cast<MYSQL *const *>(h.constData());
+        return nullptr;
+    return *static_cast<MYSQL *const *>(h.constData());
+}
+
+} // namespace
+
+int VigiaServidor::socketDe(const QSqlDriver *driver)
+{
+    MYSQL *mysql = mysqlDe(driver);
     return mysql ? int(mysql_get_socket(mysql)) : -1;
+}
+
+qulonglong VigiaServidor::sessaoDe(const QSqlDriver *driver)
+{
+    MYSQL *mysql = mysqlDe(driver);
+    return mysql ? qulonglong(mysql_thread_id(mysql)) : 0;
 }
 
 namespace {
@@ -171,12 +199,8 @@ void VigiaServidor::registrar(Estado estado)
     }
     if (estado != Sumido)
         return;
-    // Shut once: the duplicate goes with it, the connection's own descriptor
-    // stays with its driver until that closes it.
     QMutexLocker trava(&m_mutex);
-    if (m_socket >= 0)
-        ::shutdown(m_socket, SHUT_RDWR);
-    fecharDuplicata();
+    encerrarSocket();
 }
 
 void VigiaServidor::run()
@@ -190,6 +214,10 @@ void VigiaServidor::run()
         trava.unlock();
         const Estado estado = verificar(db, sonda);
         registrar(estado);
+        if (estado == Responde && db.isOpen())
+            vigiarEspera(db);
+        else
+            m_silencio = Silencio();
         trava.relock();
         if (!m_parar)
             m_acordar.wait(&m_mutex, estado == Responde ? kIntervaloMs : kPausaFalhaMs);

@@ -25,6 +25,11 @@ class SondaServidor;
 // connection free) does not answer either, but its socket is left alone: a
 // connection the station still has works. After a failed check the next
 // comes a second later, and a new connection at most once a second.
+// A statement of the station whose answer is lost while the server answers
+// the checker (a router that drops that one flow) is ended too, but only when
+// the server itself shows that session idle or gone, sample after sample, and
+// nothing arrives on its socket: a session the server shows executing is
+// never cut (vigiaservidor_espera.cpp).
 class VigiaServidor : public QThread
 {
     Q_OBJECT
@@ -48,6 +53,11 @@ public:
     // The checker's session ends on the server this long after the station
     // stopped (a power cut), seconds.
     static constexpr int kInatividadeS = 300;
+    // A statement of the station waiting this long is looked at on the
+    // server; it is ended when the server shows its session idle (or gone)
+    // over kSilencioMs, and its socket got nothing in that span either.
+    static constexpr int kEsperaVistaMs = 500;
+    static constexpr int kSilencioMs = 2000;
 
     VigiaServidor(const QString &host, int porta, const QString &usuario, const QString &senha,
                   QObject *parent = nullptr);
@@ -68,19 +78,29 @@ public:
     // code: a refusal holds the alarm, and only a new connection of the
     // checker's that gets in ends it.
     void informarFalhaAbertura(int codigo);
-    // How many times the server was found gone: a connection opened before
-    // the count changed has lost its socket.
+    // How many times the station's socket was shut (the server found gone,
+    // or an answer on it lost): a connection opened before the count changed
+    // has lost its socket.
     int quedas() const { return m_quedas.load(); }
 
-    // The socket of the station's connection: the checker keeps a duplicate
-    // of it, shut (and closed) when the server is found gone, so a descriptor
-    // number that the system hands out again is never touched. Withdrawn
-    // (the duplicate closed) when that connection is closed or found lost.
-    void publicarSocket(int fd);
+    // The socket of the station's connection and its session's id on the
+    // server: the checker keeps a duplicate of the socket, shut (and closed)
+    // when the server is found gone or the answer awaited on it is lost, so a
+    // descriptor number that the system hands out again is never touched.
+    // Withdrawn (the duplicate closed) when that connection is closed or
+    // found lost.
+    void publicarSocket(int fd, qulonglong sessao = 0);
     void retirarSocket();
+
+    // A statement of the station's connection waits for the server's answer
+    // between these (the window's thread; no lock taken).
+    void iniciarEspera();
+    void terminarEspera();
 
     // The socket under a "QMYSQL" driver's open connection, or -1.
     static int socketDe(const QSqlDriver *driver);
+    // The server's id of that connection's session (its connection_id()), or 0.
+    static qulonglong sessaoDe(const QSqlDriver *driver);
 
 protected:
     void run() override;
@@ -91,6 +111,15 @@ private:
     void registrar(Estado estado);
     void parar();
     void fecharDuplicata();
+    // Under m_mutex: shuts the duplicate.
+    void encerrarSocket();
+
+    // The station's statement whose answer may be lost (vigiaservidor_espera.cpp).
+    enum EstadoSessao { Executando, Ociosa, Ausente, Ignorado };
+    void vigiarEspera(QSqlDatabase &db);
+    static EstadoSessao estadoSessao(QSqlDatabase &db, qulonglong sessao, double *ociosaMs);
+    bool socketQuieto() const;   // under m_mutex
+    void cortar(qulonglong sessao);
 
     const QString m_host;
     const int m_porta;
@@ -101,8 +130,23 @@ private:
     QWaitCondition m_acordar;
     bool m_parar = false;   // under m_mutex
     int m_socket = -1;      // under m_mutex: the duplicate
+    qulonglong m_sessao = 0;   // under m_mutex: its session on the server
     std::atomic<int> m_estado{Responde};
     std::atomic<int> m_quedas{0};
+    // The station's statement in flight: its number, and since when (a
+    // steady clock's ms; 0: none).
+    std::atomic<quint64> m_esperas{0};
+    std::atomic<qint64> m_esperaDesde{0};
+    // What the checker saw of that statement's session (its thread only):
+    // idle (or gone) since `desde` on its clock, the server's idle time then.
+    struct Silencio {
+        quint64 espera = 0;
+        qulonglong sessao = 0;
+        qint64 desde = -1;
+        double servidorMs = 0;
+        int amostras = 0;
+    };
+    Silencio m_silencio;
 };
 
 #endif

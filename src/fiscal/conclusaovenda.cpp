@@ -46,8 +46,9 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
         return Gravada;
     }
     if (ok && Conexao::commitIncerto()) {
+        m_sessao = Conexao::sessaoCommitIncerto();
         qCWarning(lcSat) << "gravação da venda: commit sem resposta, pedido" << m_idPedido
-                         << "tentativa" << m_chave;
+                         << "tentativa" << m_chave << "sessão" << m_sessao;
         if (Conexao::responde()) {
             switch (verificar()) {
             case Salva:
@@ -69,28 +70,71 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
     return Recusada;
 }
 
-ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
+ConclusaoVenda::Verificacao ConclusaoVenda::lerTentativa(bool *presa)
 {
-    // A locking read: while the attempt's transaction is still open on the
-    // server (its COMMIT not yet read), it waits for its end.
+    // A locking read that never waits: a row still held means the attempt's
+    // transaction is open on the server (its COMMIT not yet read).
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_pedido from gravacao_venda where chave=? "
-                                 "lock in share mode"));
+                                 "lock in share mode nowait"));
     query.addBindValue(m_chave);
     if (!query.exec()) {
+        *presa = query.lastError().nativeErrorCode() == QLatin1String("1205");
         qCInfo(lcSat) << "gravação da venda: verificação sem resposta" << m_chave
                       << query.lastError().text();
         return SemResposta;
     }
-    CuponsEmVerificacao::remover(m_cupom.chave);
-    if (query.next()) {
+    return query.next() ? Salva : NaoSalva;
+}
+
+bool ConclusaoVenda::encerrarSessaoAntiga()
+{
+    // Only that session holds the row, so it still lives and its id is its
+    // own (ids are not reused while the server runs). Ended only while idle:
+    // a COMMIT the server is running is left to finish.
+    if (m_sessao == 0)
+        return false;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select command from information_schema.processlist "
+                                 "where id=? and id<>connection_id()"));
+    query.addBindValue(m_sessao);
+    if (!query.exec() || !query.next() || query.value(0).toString() != QLatin1String("Sleep"))
+        return false;
+    if (!query.exec(QStringLiteral("kill connection %1").arg(m_sessao))) {
+        qCInfo(lcSat) << "gravação da venda: sessão" << m_sessao << "não encerrada"
+                      << query.lastError().text();
+        return false;
+    }
+    qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao << "encerrada, tentativa"
+                     << m_chave;
+    return true;
+}
+
+ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
+{
+    // Not a moment's wait for a lock, a table's (a backup) or the row's.
+    Conexao::SemEsperaDeBloqueio semEspera;
+    bool presa = false;
+    Verificacao resultado = lerTentativa(&presa);
+    // The server undoes the ended session's work as it goes: read once more
+    // now, and at the next ask otherwise.
+    if (presa && encerrarSessaoAntiga())
+        resultado = lerTentativa(&presa);
+    if (resultado != SemResposta)
+        CuponsEmVerificacao::remover(m_cupom.chave);
+    switch (resultado) {
+    case SemResposta:
+        break;
+    case Salva:
         qCInfo(lcSat) << "gravação da venda: tentativa" << m_chave << "gravada";
         m_cupom = CupomEmitido();
-        return Salva;
+        break;
+    case NaoSalva:
+        qCWarning(lcSat) << "gravação da venda: tentativa" << m_chave << "não gravada";
+        cancelarCupom();
+        break;
     }
-    qCWarning(lcSat) << "gravação da venda: tentativa" << m_chave << "não gravada";
-    cancelarCupom();
-    return NaoSalva;
+    return resultado;
 }
 
 void ConclusaoVenda::cancelarCupom()

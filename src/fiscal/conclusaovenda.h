@@ -43,9 +43,11 @@ public:
     // `emitir`: no coupon. Ends the transaction.
     Resultado concluir(int idPedido, const Emissao &emitir);
 
-    // Reads whether the attempt was kept (the server answering); the read
-    // waits for a transaction of it still open on the server. Not saved: its
-    // coupon is cancelled here.
+    // Reads whether the attempt was kept (the server answering), without
+    // waiting for any lock: while the attempt's transaction is still open on
+    // the server, SemResposta (asked again later). Its session, known and
+    // idle there, is ended first, so that the next read is final. Not saved:
+    // its coupon is cancelled here.
     Verificacao verificar();
 
     // The emission answered false: nothing was kept.
@@ -64,9 +66,12 @@ public:
 private:
     bool registrarTentativa();
     void cancelarCupom();
+    Verificacao lerTentativa(bool *presa);
+    bool encerrarSessaoAntiga();
 
     QString m_chave;
     int m_idPedido = 0;
+    qulonglong m_sessao = 0;   // the server's id of the session of a commit left unknown
     CupomEmitido m_cupom;
     bool m_cupomRecusado = false;
     bool m_cupomCancelado = false;

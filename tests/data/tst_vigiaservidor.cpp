@@ -88,6 +88,8 @@ private slots:
     void emCursoTerminaComFalha_data();
     void emCursoTerminaComFalha();
     void lentoNaoECortado();
+    void respostaPerdidaTermina_data();
+    void respostaPerdidaTermina();
     void esperaDeBloqueio();
     void esperaDeBloqueioNoTimer();
     void socketLiberadoIntocado();
@@ -277,7 +279,8 @@ void TstVigiaServidor::emCursoTerminaComFalha()
     QCOMPARE(contar(QStringLiteral("id=4")), 1);
 }
 
-// A report that takes its time on a server that answers runs to its end.
+// A report that takes its time on a server that answers runs to its end:
+// the server shows its session executing throughout.
 void TstVigiaServidor::lentoNaoECortado()
 {
     QSqlError erro;
@@ -285,6 +288,49 @@ void TstVigiaServidor::lentoNaoECortado()
     QVERIFY2(executar(QStringLiteral("select sleep(20)"), &erro, &ms), qPrintable(erro.text()));
     QVERIFY(ms >= 19000);
     QVERIFY(Conexao::responde());
+}
+
+void TstVigiaServidor::respostaPerdidaTermina_data()
+{
+    QTest::addColumn<bool>("transacao");
+    QTest::newRow("leitura") << false;
+    QTest::newRow("gravação em transação") << true;
+}
+
+// Only the station's connection loses its answers (held 15 s), the server
+// answering the checker throughout: the server shows that session idle, so
+// the statement is ended within seconds, the alarm never red. A read runs
+// once more on a new connection; a transaction's write is lost with it.
+void TstVigiaServidor::respostaPerdidaTermina()
+{
+    QFETCH(bool, transacao);
+    QSqlDatabase db = QSqlDatabase::database();
+    if (transacao)
+        QVERIFY(db.transaction());
+    const QString sql = transacao ? QStringLiteral("insert into pedido_t values (8, 8)")
+                                  : QStringLiteral("select count(*) from pedido_t");
+    const int gatilhos = m_rele->gatilhos();
+    m_rele->segurarAoVer(sql.toUtf8(), 15000, false);
+    QSqlError erro;
+    qint64 ms = 0;
+    const bool ok = executar(sql, &erro, &ms);
+    qInfo() << "terminada em" << ms << "ms";
+    QCOMPARE(m_rele->gatilhos(), gatilhos + 1);
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+    QVERIFY(Conexao::responde());
+    if (transacao) {
+        QVERIFY(!ok);
+        QCOMPARE(erro.text(), DriverReconexao::erroPerda().text());
+        QVERIFY(Conexao::transacaoPerdida());
+        QVERIFY(!db.commit());
+        db.rollback();
+        QTRY_COMPARE_WITH_TIMEOUT(contar(QStringLiteral("id=8")), 0, kVoltaMs);
+    } else {
+        QVERIFY2(ok, qPrintable(erro.text()));
+    }
+    QVERIFY2(executar(QStringLiteral("insert into pedido_t values (9, 9)"), &erro, &ms),
+             qPrintable(erro.text()));
+    QCOMPARE(contar(QStringLiteral("id=9")), 1);
 }
 
 // A backup's LOCK TABLES holds the table: the save gives up within the lock

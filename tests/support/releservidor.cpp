@@ -28,6 +28,7 @@ public:
     QAtomicInt contagem;
     QAtomicInt cortes;
     QAtomicInt gatilhos;
+    QAtomicInt perdas;
 
 public slots:
     quint16 iniciar()
@@ -65,6 +66,8 @@ public slots:
     }
 
     void calarAposSaudacao(bool calar) { m_calarAposSaudacao = calar; }
+
+    void perderAoVer(const QByteArray &texto) { m_perda = texto; }
 
     void tirarCabo() { m_cabo = false; }
 
@@ -187,11 +190,20 @@ private:
             m_saudados.remove(para);
             m_respostasRetidas.remove(para);
             m_seguradas.remove(para);
+            m_perdidas.remove(para);
         });
         connect(de, &QTcpSocket::readyRead, para, [this, de, para, resposta] {
             const QByteArray dados = de->readAll();
             if (!m_ligado)
                 return;
+            if (m_perdidas.contains(resposta ? para : de))
+                return;
+            if (!resposta && !m_perda.isEmpty() && dados.contains(m_perda)) {
+                m_perda.clear();
+                m_perdidas.insert(de);
+                perdas.ref();
+                return;
+            }
             if (!m_cabo) {
                 m_retidos[para].append(dados);
                 return;
@@ -263,6 +275,8 @@ private:
             const Par par = m_pares.at(i);
             if (par.cliente != socket && par.servidor != socket)
                 continue;
+            if (m_perdidas.contains(par.cliente))
+                return;   // lost on the way as the rest of that flow
             m_pares.removeAt(i);
             par.cliente->disconnectFromHost();
             par.cliente->deleteLater();
@@ -293,6 +307,8 @@ private:
     QSet<QObject *> m_seguradas;   // station sides whose answers are held alone
     bool m_calarAposSaudacao = false;
     QSet<QObject *> m_saudados;   // station sides that got the server's greeting
+    QByteArray m_perda;             // perderAoVer
+    QSet<QObject *> m_perdidas;     // station sides whose flow is lost
 };
 
 ReleServidor::ReleServidor(const QString &host, int porta)
@@ -373,6 +389,17 @@ void ReleServidor::segurarAoVer(const QByteArray &texto, int ms, bool todas)
 int ReleServidor::gatilhos() const
 {
     return m_trabalho->gatilhos.loadAcquire();
+}
+
+void ReleServidor::perderAoVer(const QByteArray &texto)
+{
+    QMetaObject::invokeMethod(m_trabalho, "perderAoVer", Qt::BlockingQueuedConnection,
+                              Q_ARG(QByteArray, texto));
+}
+
+int ReleServidor::perdas() const
+{
+    return m_trabalho->perdas.loadAcquire();
 }
 
 int ReleServidor::cortes() const

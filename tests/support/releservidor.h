@@ -52,6 +52,13 @@ public:
     void segurarAoVer(const QByteArray &texto, int ms, bool todas = true);
     // Times segurarAoVer's text was seen so far.
     int gatilhos() const;
+    // The connection whose bytes carry `texto` (e.g. "COMMIT") loses them and
+    // everything after, both ways, its close too (a router that drops that
+    // one flow): the server never hears of them, its side stays open until
+    // religar(). Once.
+    void perderAoVer(const QByteArray &texto);
+    // Connections lost so far by perderAoVer.
+    int perdas() const;
     // On: the server's greeting still reaches a new connection, nothing of
     // the server after it (a server that gave up on the sign-in, its close
     // lost on the way).

@@ -1,0 +1,141 @@
+// A statement of the station whose answer is lost on its own connection
+// while the server answers the rest (a router that drops that one flow): the
+// station would wait for it as long as the system keeps the connection. The
+// server tells a lost answer from a slow statement: it shows the session
+// idle ("Sleep") or no longer there, while a statement it runs (or that waits
+// for a lock) shows as executing, and is never cut. A statement has just left
+// the station, or is on its way, for a moment while the server still shows
+// the session idle: only a silence seen sample after sample over a couple of
+// seconds, with nothing arriving on the station's socket meanwhile, counts.
+
+#include "data/registro.h"
+#include "data/vigiaservidor.h"
+
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QtDebug>
+
+#include <chrono>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace {
+
+// Steady milliseconds, the same for the window's thread and the checker's.
+qint64 agoraMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The server's idle time and the checker's clock drift apart by the
+// sampling's own delays: a session idle throughout grows its idle time with
+// the checker's clock, give or take this.
+const double kFolgaMs = 500;
+// Samples of silence before a statement is ended.
+const int kAmostras = 3;
+
+} // namespace
+
+void VigiaServidor::iniciarEspera()
+{
+    m_esperaDesde.store(agoraMs());
+    m_esperas.fetch_add(1);
+}
+
+void VigiaServidor::terminarEspera()
+{
+    m_esperaDesde.store(0);
+}
+
+VigiaServidor::EstadoSessao VigiaServidor::estadoSessao(QSqlDatabase &db, qulonglong sessao,
+                                                        double *ociosaMs)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select command, time_ms from information_schema.processlist "
+                             "where id=?"));
+    q.addBindValue(sessao);
+    if (!q.exec())
+        return Ignorado;
+    if (!q.next())
+        return Ausente;
+    if (q.value(0).toString() != QLatin1String("Sleep"))
+        return Executando;
+    *ociosaMs = q.value(1).toDouble();
+    return Ociosa;
+}
+
+bool VigiaServidor::socketQuieto() const
+{
+    // Bytes of the answer still arriving (a large result on a slow link, the
+    // server done writing it), or the statement still being taken by the
+    // server's side: the flow is alive, whatever the server shows.
+    tcp_info info{};
+    socklen_t tamanho = sizeof info;
+    if (::getsockopt(m_socket, IPPROTO_TCP, TCP_INFO, &info, &tamanho) != 0)
+        return true;   // not TCP: a local socket loses nothing on the way
+    return info.tcpi_last_data_recv >= unsigned(kSilencioMs)
+           && info.tcpi_last_ack_recv >= unsigned(kSilencioMs);
+}
+
+void VigiaServidor::vigiarEspera(QSqlDatabase &db)
+{
+    const quint64 espera = m_esperas.load();
+    const qint64 desde = m_esperaDesde.load();
+    qulonglong sessao = 0;
+    {
+        QMutexLocker trava(&m_mutex);
+        sessao = m_sessao;
+    }
+    const qint64 agora = agoraMs();
+    if (desde == 0 || sessao == 0 || agora - desde < kEsperaVistaMs) {
+        m_silencio = Silencio();
+        return;
+    }
+    Silencio &s = m_silencio;
+    if (s.espera != espera || s.sessao != sessao) {
+        s = Silencio();
+        s.espera = espera;
+        s.sessao = sessao;
+    }
+    double ociosaMs = -1;
+    const EstadoSessao estado = estadoSessao(db, sessao, &ociosaMs);
+    if (estado == Ignorado)
+        return;   // no conclusion: the checker's own read failed
+    if (estado == Executando) {
+        s.desde = -1;
+        return;
+    }
+    // Idle throughout since the first sample, or it ran something between
+    // two samples (the statement arrived late, its answer on the way): the
+    // silence counts from now.
+    const bool continua = s.desde >= 0
+                          && (ociosaMs < 0 || s.servidorMs < 0
+                              || ociosaMs + kFolgaMs >= s.servidorMs + double(agora - s.desde));
+    if (!continua) {
+        s.desde = agora;
+        s.servidorMs = ociosaMs;
+        s.amostras = 1;
+        return;
+    }
+    ++s.amostras;
+    if (s.amostras < kAmostras || agora - s.desde < kSilencioMs)
+        return;
+    cortar(sessao);
+    s.desde = -1;
+}
+
+void VigiaServidor::cortar(qulonglong sessao)
+{
+    QMutexLocker trava(&m_mutex);
+    if (m_socket < 0 || m_sessao != sessao || !socketQuieto())
+        return;
+    qCWarning(lcDados) << "resposta do servidor perdida na conexão da estação (sessão" << sessao
+                       << "ociosa no servidor): comando encerrado";
+    m_quedas.fetch_add(1);
+    encerrarSocket();
+}
