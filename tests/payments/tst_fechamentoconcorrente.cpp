@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -353,6 +354,8 @@ void TstFechamentoConcorrente::cashbackGastoDuranteFechamento()
         QSqlDatabase::removeDatabase(nome);
     }));
     outra->start();
+    // Never left running past an early return of a failed check.
+    const auto esperarOutra = qScopeGuard([&outra] { outra->wait(); });
 
     ModalDriver driver;
     agir(d.get(), Fechar, driver, true);

@@ -317,8 +317,12 @@ void TstFechamentoFechar::mesaFalha()
     d.show();
     escolherFormaPagamento(&d, 4);
     gatilho(tabela, momento);
+    driver.responder(QMessageBox::Ok);   // the closing refused: said so
     fechar(&d);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Fechamento de Conta"));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("Erro na gravação de dados! A conta da mesa não foi fechada."));
     QVERIFY(!d.getContaFechada());
     QVERIFY(d.isVisible());
     QCOMPARE(contar("pedido"), 1);
