@@ -48,8 +48,10 @@ MedidorPausas::MedidorPausas(Registro *log) : m_log(log)
         const qint64 passo = m_passo.restart();
         m_maior = qMax(m_maior, passo);
         m_maiorTrecho = qMax(m_maiorTrecho, passo);
-        if (passo > 500)
+        if (passo > 500) {
+            ++m_longasTrecho;
             m_log->linha(QStringLiteral("PAUSA %1 ms").arg(passo));
+        }
     });
     m_passo.start();
     m_tique.start();
@@ -82,6 +84,7 @@ qint64 MedidorPausas::trecho()
 {
     const qint64 m = m_maiorTrecho;
     m_maiorTrecho = 0;
+    m_longasTrecho = 0;
     return m;
 }
 

@@ -45,12 +45,15 @@ public:
     qint64 maior() const { return m_maior; }
     // The largest gap since the previous call.
     qint64 trecho();
+    // How many gaps over 500 ms since the previous call of trecho().
+    int longas() const { return m_longasTrecho; }
 
 private:
     Registro *m_log;
     QTimer m_tique;
     QElapsedTimer m_passo;
     qint64 m_maior = 0, m_maiorTrecho = 0;
+    int m_longasTrecho = 0;
     std::atomic<qint64> m_ultimoTique{0};
     std::atomic<bool> m_fim{false};
     bool m_despejado = false;

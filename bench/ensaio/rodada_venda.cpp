@@ -146,10 +146,15 @@ FimVenda tentarVenda(EstacaoEnsaio &e, int tentativa)
                 pedido = q.value(0).toInt();
         }
     }
+    // An unknown outcome: the sale's coupon, how many reads of "Cupons sem
+    // venda" offered it, and how often the window stopped over 500 ms.
     QString incerta;
     if (sondas > 0)
-        incerta = QStringLiteral(" cupom=%1 sondas=%2 oferecido=%3").arg(chave.isEmpty() ? QStringLiteral("-") : chave)
-                      .arg(sondas).arg(oferecido);
+        incerta = QStringLiteral(" cupom=%1 sondas=%2 oferecido=%3 pausas-longas=%4")
+                      .arg(chave.isEmpty() ? QStringLiteral("-") : chave)
+                      .arg(sondas)
+                      .arg(oferecido)
+                      .arg(e.pausas->longas());
     e.log->linha(QStringLiteral("VENDA %1 %2 pedido=%3 ms=%4 pausa=%5%6 caixas=%7")
                      .arg(tentativa)
                      .arg(resultado)
