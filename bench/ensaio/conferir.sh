@@ -66,11 +66,11 @@ for s in "$@"; do
         strings "$d/captura/usb00$n" 2>/dev/null | grep -o 'CFe3[0-9]*' | sed 's/^CFe//' | sort -u >"$d/extratos.txt"
         echo "cupons válidos sem extrato: $(comm -23 "$d/validos.txt" "$d/extratos.txt" | wc -l); extratos de cupom não válido: $(comm -13 "$d/validos.txt" "$d/extratos.txt" | tr '\n' ' ')"
         # The rounds of money at the register, as the station saw them.
-        grep -o "PARCELA [0-9.]* [a-z-]*" "$d/estacao.log" | awk '{print "parcela " $3}' | sort | uniq -c
+        grep -oE "PARCELA [0-9.]+ [a-z-]+" "$d/estacao.log" | awk '{print "parcela " $3}' | sort | uniq -c
         # Each withdrawal the station saw recorded is there once; one it saw
         # refused is not there.
         valores "select substring_index(descricao, ' ', -1), count(*) from retirada where descricao like 'ensaio caixa-$n ret %' group by descricao" 2>/dev/null | sort >"$d/retiradas_banco.txt"
-        grep -o "RETIRADA [0-9]* [a-z-]*" "$d/estacao.log" | awk -v b="$d/retiradas_banco.txt" '
+        grep -oE "RETIRADA [0-9]+ (feita|nao-feita|sem-tela)" "$d/estacao.log" | awk -v b="$d/retiradas_banco.txt" '
             BEGIN { while ((getline l < b) > 0) { split(l, c, "\t"); n[c[1]] = c[2] } }
             { vistas++; r = n[$2] + 0; k[$3]++
               if (($3 == "feita" && r != 1) || ($3 != "feita" && r != 0)) { erro++; print "RETIRADA " $2 " " $3 " registros=" r } }

@@ -152,6 +152,10 @@ int estacao(const QString &acao, const QStringList &a)
         for (; rodadas < quantos && e.duracao.elapsed() < e.limiteMs; ++rodadas) {
             const qint64 inicioRodada = e.duracao.elapsed();
             const QString tipo = tipos.at(rodadas % tipos.size());
+            // The connection's kept statements emptied (what a reconnection
+            // does too): the round's save prepares its statement anew, so a
+            // cut armed by that statement's text sees it.
+            executar(QStringLiteral("set session sql_mode=@@session.sql_mode"));
             if (rodada(e, tipo, ++numeros[tipo]))
                 ++feitas;
             if (rodadas + 1 < quantos)

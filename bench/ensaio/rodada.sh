@@ -55,7 +55,13 @@ if [ "$modo" = ifood ] || [ "$modo" = caixa ]; then
         ip netns exec est$n python3 "$aqui/marketplace.py" 18080 "$saida/est$n/marketplace.jsonl" 7200 &
         marketplaces="$marketplaces $!"
     done
-    sleep 1
+    for n in 1 2; do
+        for _ in $(seq 50); do
+            ip netns exec est$n python3 -c "import urllib.request as u; u.urlopen('$PDV_IFOOD_URL/merchant/v1.0/merchants', timeout=1)" \
+                2>/dev/null && break
+            sleep 0.2
+        done
+    done
 fi
 if [ -n "$armar" ]; then
     # A round at most every FORA+RESPIRO+4 s: each round meets its cut.
