@@ -117,7 +117,10 @@ bool rodadaRetirada(EstacaoEnsaio &e, int numero)
     int vezes = 0;
     bool feita = false, vista = false;
     // The "Retirada" dialog: the description typed, "Nova", the amount on the
-    // keypad, "Sim"; a refusal leaves the description: "Nova" again 2 s later.
+    // keypad, "Sim". It is recorded, as the dialog sees it, once the
+    // description is cleared (at once, or once an unknown save is known); a
+    // refusal leaves it: "Nova" again 2 s later. Then the dialog closed (a
+    // dialog that refuses to close while a save is unknown: again every second).
     e.respostas->outro = [&](QWidget *w) {
         if (QString::fromLatin1(w->metaObject()->className()) != QLatin1String("Retirada"))
             return false;
@@ -126,18 +129,23 @@ bool rodadaRetirada(EstacaoEnsaio &e, int numero)
             auto *obs = w->findChild<QLineEdit *>(QStringLiteral("lineEdit_obs"));
             auto *nova = w->findChild<QPushButton *>(QStringLiteral("pushButton_nova"));
             obs->setText(descricao);
-            while (vezes <= repeticoes()) {
+            QElapsedTimer espera;
+            espera.start();
+            while (!feita && vezes <= repeticoes()) {
                 ++vezes;
                 e.respostas->teclar({valor});
                 QTest::mouseClick(nova, Qt::LeftButton);
-                if (obs->text().isEmpty()) {   // recorded, as the dialog sees it
-                    feita = true;
-                    break;
-                }
-                e.log->linha(QStringLiteral("RETIRADA %1 recusada (vez %2)").arg(numero).arg(vezes));
-                QTest::qWait(2000);
+                for (int i = 0; i < 20 && !obs->text().isEmpty(); ++i)
+                    QTest::qWait(100);
+                feita = obs->text().isEmpty();
+                if (!feita)
+                    e.log->linha(QStringLiteral("RETIRADA %1 recusada (vez %2)").arg(numero).arg(vezes));
             }
-            qobject_cast<QDialog *>(w)->reject();
+            for (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && espera.elapsed() < 180000;) {
+                d->reject();
+                QTest::qWait(1000);
+                feita = feita || obs->text().isEmpty();
+            }
         });
         return true;
     };

@@ -20,7 +20,29 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <type_traits>
+#include <utility>
+
 namespace {
+
+// A coupon whose sale may still stand is listed as such (emVerificacao, where
+// the search knows it) and not offered for a cancellation.
+template <typename T, typename = void>
+struct MarcaVerificacao : std::false_type
+{
+};
+template <typename T>
+struct MarcaVerificacao<T, std::void_t<decltype(std::declval<T>().emVerificacao)>> : std::true_type
+{
+};
+template <typename T>
+bool emVerificacao(const T &cupom)
+{
+    if constexpr (MarcaVerificacao<T>::value)
+        return cupom.emVerificacao;
+    else
+        return false;
+}
 
 enum class FimVenda { Gravada, NaoGravada, SemCarrinho };
 
@@ -108,14 +130,17 @@ FimVenda tentarVenda(EstacaoEnsaio &e, int tentativa)
             t.start();
             BuscaCuponsSemVenda busca(gDirCupons);
             const bool lida = busca.buscar(Relogio::agora());
-            const bool oferece = !chave.isEmpty() && busca.cupom(chave) != nullptr;
+            const CupomSemVenda *este = chave.isEmpty() ? nullptr : busca.cupom(chave);
+            const bool oferece = este && !emVerificacao(*este);
             ++sondas;
             oferecido += oferece ? 1 : 0;
-            e.log->linha(QStringLiteral("INCERTA %1 +%2ms cupons-sem-venda=%3 oferece-este=%4 lista=%5 sonda-ms=%6")
+            e.log->linha(QStringLiteral("INCERTA %1 +%2ms cupons-sem-venda=%3 oferece-este=%4 listado=%5 lista=%6 sonda-ms=%7")
                              .arg(tentativa)
                              .arg(rodada.ms())
                              .arg(lida ? QStringLiteral("lida") : QStringLiteral("sem-leitura"))
                              .arg(oferece ? QStringLiteral("SIM") : QStringLiteral("nao"))
+                             .arg(!este ? QStringLiteral("nao") : emVerificacao(*este) ? QStringLiteral("em-verificacao")
+                                                                                      : QStringLiteral("sim"))
                              .arg(busca.cupons().size())
                              .arg(t.elapsed()));
         }
