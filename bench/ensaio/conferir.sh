@@ -5,25 +5,36 @@ banco="$1"; shift
 PASTA="${PASTA:-/tmp/ensaio_db}"
 sql() { mariadb --no-defaults --socket="$PASTA/mysqld.sock" -uroot "$banco" -e "$1"; }
 valores() { mariadb --no-defaults --socket="$PASTA/mysqld.sock" -uroot "$banco" -N -e "$1"; }
+# Orders of a sale or a table's bill (not the instalment plans the run was
+# prepared with, nor marketplace orders).
+venda="p.status not in (0, 1) and p.total>0 and coalesce(p.obsfinal, '') not like 'ensaio caixa-% carne %' and coalesce(p.correlationid, '')=''"
 echo "== pedidos por estação (gravacao_venda) e pagamentos"
 sql "select g.estacao, count(*) tentativas_gravadas, count(distinct g.id_pedido) pedidos, sum(p.id_pedido is null) sem_pedido from gravacao_venda g left join pedido p on p.id_pedido=g.id_pedido group by g.estacao"
 echo "== pedidos (fora mesas ainda abertas) sem linha de gravação / mais de uma gravação por pedido"
-sql "select count(*) pedidos_sem_gravacao from pedido p where p.status not in (0, 1) and p.total>0 and not exists (select 1 from gravacao_venda g where g.id_pedido=p.id_pedido)"
+sql "select count(*) pedidos_sem_gravacao from pedido p where $venda and not exists (select 1 from gravacao_venda g where g.id_pedido=p.id_pedido)"
 sql "select id_pedido, count(*) from gravacao_venda group by id_pedido having count(*)>1"
 echo "== pedidos: total, status; formapagto"
 sql "select status, count(*), sum(total) from pedido group by status"
 sql "select count(*) formapagto, sum(valor) from formapagto"
-sql "select count(*) pedidos_sem_pagto from pedido p where p.status not in (0, 1) and p.total>0 and not exists (select 1 from formapagto f where f.id_pedido=p.id_pedido)"
+sql "select count(*) pedidos_sem_pagto from pedido p where $venda and not exists (select 1 from formapagto f where f.id_pedido=p.id_pedido)"
 sql "select id_pedido, count(*) from formapagto group by id_pedido having count(*)>1"
 echo "== cupons (sat_venda): por pedido, válidos sem pedido"
 sql "select status, count(*), count(distinct pedido) from sat_venda group by status"
 sql "select pedido, count(*) from sat_venda where status=1 group by pedido having count(*)>1"
 sql "select count(*) validos_sem_pedido from sat_venda s where s.status=1 and not exists (select 1 from pedido p where p.id_pedido=s.pedido)"
-sql "select count(*) pedidos_sem_cupom from pedido p where p.status not in (0, 1) and p.total>0 and not exists (select 1 from sat_venda s where s.pedido=p.id_pedido and s.status=1)"
+sql "select count(*) pedidos_sem_cupom from pedido p where $venda and not exists (select 1 from sat_venda s where s.pedido=p.id_pedido and s.status=1)"
 echo "== fila de impressão"
 sql "select tipo, count(*), count(distinct pedido), sum(c>1) from (select tipo, pedido, count(*) c from fila_impressao group by tipo, pedido) x group by tipo"
 echo "== carrinho restante"
 sql "select hostname, count(*) from cart group by hostname"
+echo "== parcelas (pedidos 'ensaio caixa-N carne K'): cada parcela paga uma vez (um pagamento)"
+sql "select substring_index(p.obsfinal, ' ', 2) estacao, sum(pa.pago=1) pagas, sum(pa.pago=1 and coalesce(f.n, 0)=1) com_um_pagamento, sum(coalesce(f.n, 0)>1) PAGAS_MAIS_DE_UMA_VEZ, sum(pa.pago=0 and coalesce(f.n, 0)>0) ABERTAS_COM_PAGAMENTO, sum(pa.pago=1 and coalesce(f.n, 0)=0) PAGAS_SEM_PAGAMENTO from pedido p join parcelamento pa on pa.id_pedido=p.id_pedido left join (select id_pedido, count(*) n from formapagto group by id_pedido) f on f.id_pedido=p.id_pedido where p.obsfinal like 'ensaio caixa-% carne %' group by 1"
+sql "select p.obsfinal, f.n pagamentos, f.soma from pedido p join (select id_pedido, count(*) n, sum(valor) soma from formapagto group by id_pedido) f on f.id_pedido=p.id_pedido where p.obsfinal like 'ensaio caixa-% carne %' and f.n>1"
+echo "== retiradas ('ensaio caixa-N ret K'): cada uma registrada uma vez"
+sql "select substring_index(descricao, ' ', 2) estacao, count(distinct descricao) retiradas, count(*) registros, sum(valor) valor from retirada where descricao like 'ensaio %' group by 1"
+sql "select descricao REPETIDA, count(*) from retirada where descricao like 'ensaio %' group by descricao having count(*)>1"
+echo "== mesas de duas estações ('ensaio mesa2 K'): pagamentos iguais à conta, uma vez"
+sql "select p.obsfinal, p.status, p.total, p.desconto, p.servico, coalesce(sum(f.valor), 0) pagos, count(f.id_formapagto) pagamentos, if(p.status=16 and coalesce(sum(f.valor), 0)=p.total-p.desconto+p.servico, 'ok', 'DIFERENTE') confere from pedido p left join formapagto f on f.id_pedido=p.id_pedido where p.obsfinal like 'ensaio mesa2 %' group by p.id_pedido"
 for s in "$@"; do
     for e in est1 est2; do
         d="$s/$e"; [ -d "$d" ] || continue
@@ -54,5 +65,43 @@ for s in "$@"; do
         valores "select nomearquivo from sat_venda where status=1 and substr(nomearquivo, 26, 9)='$([ $n = 1 ] && echo 900004019 || echo 900004020)'" 2>/dev/null | sed 's/^CFe//' | sort >"$d/validos.txt"
         strings "$d/captura/usb00$n" 2>/dev/null | grep -o 'CFe3[0-9]*' | sed 's/^CFe//' | sort -u >"$d/extratos.txt"
         echo "cupons válidos sem extrato: $(comm -23 "$d/validos.txt" "$d/extratos.txt" | wc -l); extratos de cupom não válido: $(comm -13 "$d/validos.txt" "$d/extratos.txt" | tr '\n' ' ')"
+        # The rounds of money at the register, as the station saw them.
+        grep -oE "PARCELA [0-9.]+ [a-z-]+" "$d/estacao.log" | awk '{print "parcela " $3}' | sort | uniq -c
+        # Each withdrawal the station saw recorded is there once; one it saw
+        # refused is not there.
+        valores "select substring_index(descricao, ' ', -1), count(*) from retirada where descricao like 'ensaio caixa-$n ret %' group by descricao" 2>/dev/null | sort >"$d/retiradas_banco.txt"
+        grep -oE "RETIRADA [0-9]+ (feita|nao-feita|sem-tela)" "$d/estacao.log" | awk -v b="$d/retiradas_banco.txt" '
+            BEGIN { while ((getline l < b) > 0) { split(l, c, "\t"); n[c[1]] = c[2] } }
+            { vistas++; r = n[$2] + 0; k[$3]++
+              if (($3 == "feita" && r != 1) || ($3 != "feita" && r != 0)) { erro++; print "RETIRADA " $2 " " $3 " registros=" r } }
+            END { if (vistas) { printf "retiradas:"; for (x in k) printf " %s=%d", x, k[x]; print "; diferentes do banco: " erro + 0 } }'
+        # Marketplace orders: placed on the stand-in, in the store once, no cancellation asked.
+        if [ -f "$d/marketplace.jsonl" ]; then
+            valores "select correlationid, count(*) from pedido where correlationid like 'caixa-$n-%' group by correlationid" 2>/dev/null >"$d/ifood_banco.txt"
+            python3 - "$d/marketplace.jsonl" "$d/ifood_banco.txt" <<'PY'
+import json, sys
+from urllib.parse import parse_qs
+colocados, cancelados = [], []
+for l in open(sys.argv[1]):
+    r = json.loads(l)
+    if r["metodo"] == "POST" and r["caminho"] == "/ensaio/pedido":
+        colocados.append(parse_qs(r["query"])["id"][0])
+    if r["caminho"].endswith("/requestCancellation"):
+        cancelados.append(r["caminho"].split("/")[4])
+banco = dict(l.split("\t") for l in open(sys.argv[2]).read().split("\n") if l)
+um = [i for i in colocados if banco.get(i, "0").strip() == "1"]
+nenhum = [i for i in colocados if i not in banco]
+varios = [i for i in colocados if int(banco.get(i, "0")) > 1]
+print("ifood: colocados %d, na loja uma vez %d, NENHUMA %d %s, MAIS DE UMA %d %s, PEDIDOS DE CANCELAMENTO %d %s"
+      % (len(colocados), len(um), len(nenhum), " ".join(nenhum), len(varios), " ".join(varios),
+         len(cancelados), " ".join(cancelados)))
+PY
+        fi
+        # Two stations on one table; an unknown sale's check.
+        grep -E "MESA2 [0-9]+ " "$d/estacao.log" | cut -c14-
+        grep -c "oferece-este=SIM" "$d/estacao.log" | sed 's/^/sondas de venda incerta que OFERECERAM o cupom da venda: /'
+        grep -E "VENDA [0-9]+ .*sondas=" "$d/estacao.log" | sed 's/ caixas=.*//' | cut -c14-
+        grep -o "pausa=[0-9]*" "$d/estacao.log" | sort -t= -k2 -n | tail -1 | sed 's/^/maior pausa de uma rodada: /'
+        grep "CAIXA-CONFERE" "$d/estacao.log" | cut -c14-
     done
 done

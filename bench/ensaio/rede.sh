@@ -2,7 +2,7 @@
 # Two station namespaces (est1, est2), each with a veth pair to the root
 # namespace: 10.99.N.2/24 inside, 10.99.N.1 on the root side (the server's
 # address for that station). "rede.sh subir" makes them, "rede.sh descer"
-# removes them.
+# removes them (and the cut tables of cortar_no_commit.sh).
 set -e
 case "${1:-subir}" in
 subir)
@@ -27,5 +27,6 @@ NFT
 descer)
     for n in 1 2; do ip netns del est$n 2>/dev/null || true; ip link del vens$n 2>/dev/null || true; done
     nft delete table inet ensaio 2>/dev/null || true
+    nft delete table inet ensaio_commit 2>/dev/null || true   # a cut left by a run ended early
     ;;
 esac

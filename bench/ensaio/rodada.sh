@@ -11,7 +11,18 @@
 #       lock (est1 idle, est2 sells, LOCK TABLES pedido WRITE held 40 s),
 #       sigstop (server stopped SEGUNDOS=${PARADO:-90} s, then continued),
 #       commit (the link cut at one COMMIT in CHANCE, after it or before it,
-#       for FORA s: cortar_no_commit.sh).
+#       for FORA s: cortar_no_commit.sh),
+#       parcela (VENDAS instalments paid by each station through the bill-closing
+#       dialog), retirada (VENDAS withdrawals through the cash screen), ifood
+#       (VENDAS marketplace orders from each station's iFood stand-in), caixa
+#       (the three in turn): each with the station's link cut right after the
+#       COMMIT of that save, at one in CHANCE (default 1), for FORA s (default 6),
+#       its answer lost (ONDE=antes: the COMMIT itself dropped),
+#       mesa2 (VENDAS tables: est1 prints the bill while est2 takes a partial
+#       payment and closes it; no cut),
+#       incerta (each station sells VENDAS sales; the COMMIT of each sale dropped
+#       and the link down FORA=60 s; the window's gaps, when the cashier was
+#       told, and what "Cupons sem venda" would offer meanwhile).
 saida="$1"; banco="$2"; vendas="$3"; modo="$4"
 aqui="$(cd "$(dirname "$0")" && pwd)"
 bin="${BIN:-$aqui/../../build/bench/ensaio_estacao}"
@@ -20,11 +31,47 @@ export TZ=America/Sao_Paulo QT_QPA_PLATFORM=offscreen PDV_TEST_DB_USER=ensaio PD
 mkdir -p "$saida/est1" "$saida/est2"
 agora() { date -u +%H:%M:%S.%3N; }
 sql() { mariadb --no-defaults --socket="$PASTA/mysqld.sock" -uroot "$banco" "$@"; }
-acao1=vender; n1="$vendas"
-if [ "$modo" = lock ]; then acao1=parada; n1=120; fi
+saida="$(cd "$saida" && pwd)"
+export ENSAIO_COMUM="$saida"
+acao1=vender; acao2=vender; n1="$vendas"
+armar=""; onde="${ONDE:-depois}"; fora="${FORA:-6}"
+case "$modo" in
+lock) acao1=parada; n1=120 ;;
+parcela) acao1=parcela; armar="update parcelamento" ;;
+retirada) acao1=retirada; armar="insert into retirada" ;;
+ifood) acao1=ifood; armar="insert into pedido" ;;
+caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
+mesa2) acao1=mesa-a; acao2=mesa-b ;;
+incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
+    export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
+esac
+case "$modo" in parcela|retirada|ifood|caixa|incerta) acao2=$acao1 ;; esac
+# The iFood stand-in on each station's own loopback (the only plain-http
+# address the station takes), ended at the end of the run.
+marketplaces=""
+if [ "$modo" = ifood ] || [ "$modo" = caixa ]; then
+    export PDV_IFOOD_URL=http://127.0.0.1:18080
+    for n in 1 2; do
+        ip netns exec est$n python3 "$aqui/marketplace.py" 18080 "$saida/est$n/marketplace.jsonl" 7200 &
+        marketplaces="$marketplaces $!"
+    done
+    for n in 1 2; do
+        for _ in $(seq 50); do
+            ip netns exec est$n python3 -c "import urllib.request as u; u.urlopen('$PDV_IFOOD_URL/merchant/v1.0/merchants', timeout=1)" \
+                2>/dev/null && break
+            sleep 0.2
+        done
+    done
+fi
+if [ -n "$armar" ]; then
+    # A round at most every FORA+RESPIRO+4 s: each round meets its cut.
+    export ENSAIO_INTERVALO_S="${ENSAIO_INTERVALO_S:-$(( ${fora%.*} + ${RESPIRO:-8} + 4 ))}"
+    "$aqui/cortar_no_commit.sh" arma "$armar" "$fora" "$onde" "${CHANCE:-1}" "1 2" "${RESPIRO:-8}"
+    echo "$(agora) corte no COMMIT de \"$armar\" ($onde, ${fora} s) ligado" >>"$saida/perturbacao.log"
+fi
 (cd "$saida/est1" && ip netns exec est1 "$bin" $acao1 caixa-1 10.99.1.1 "$PORTA" "$banco" "$n1" "$saida/est1" >stdout 2>stderr) &
 p1=$!
-(cd "$saida/est2" && ip netns exec est2 "$bin" vender caixa-2 10.99.2.1 "$PORTA" "$banco" "$vendas" "$saida/est2" >stdout 2>stderr) &
+(cd "$saida/est2" && ip netns exec est2 "$bin" $acao2 caixa-2 10.99.2.1 "$PORTA" "$banco" "$vendas" "$saida/est2" >stdout 2>stderr) &
 p2=$!
 if [ "$modo" = commit ]; then
     "$aqui/cortar_no_commit.sh" liga "${FORA:-6}" "${CHANCE:-6}"
@@ -64,6 +111,12 @@ sigstop)
 esac
 wait $p1; echo "est1 rc=$?" >>"$saida/perturbacao.log"
 wait $p2; echo "est2 rc=$?" >>"$saida/perturbacao.log"
-if [ "$modo" = commit ]; then
+if [ "$modo" = commit ] || [ -n "$armar" ]; then
     "$aqui/cortar_no_commit.sh" desliga >>"$saida/perturbacao.log"
 fi
+# Sessions whose COMMIT never came keep their transaction (and its locks)
+# until the server drops them (wait_timeout) or is restarted.
+sql -N -e "select concat('transacao aberta no servidor: sessao ', p.id, ' de ', p.host, ' desde ', t.trx_started)
+           from information_schema.innodb_trx t join information_schema.processlist p on p.id=t.trx_mysql_thread_id
+           where p.db='$banco' and p.command='Sleep'" >>"$saida/perturbacao.log" 2>/dev/null
+for p in $marketplaces; do kill "$p" 2>/dev/null; done

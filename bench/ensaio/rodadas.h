@@ -1,0 +1,54 @@
+#ifndef ENSAIO_RODADAS_H
+#define ENSAIO_RODADAS_H
+
+// The rounds a trial station plays (bench/ensaio/README.md).
+
+#include "apoio.h"
+
+#include <QString>
+
+int preparar();
+
+// A table's order of 12.00, opened as the waiters' terminal leaves it, once
+// per marker: an open whose commit's answer was lost is looked up before it is
+// made again. The order's id, 0 when not open (-1: the server did not answer).
+int abrirMesa(const QString &marca, int numMesa);
+// The table's bill dialog opened from the sales screen's table list, as a
+// cashier does (the list read, the table clicked, then double-clicked), the
+// responder doing what its `acao` says. Then the order's state read:
+// `fechada`/`aberta`, "sem-leitura"; "ja-fechada"/"nao-listada" when the
+// table was not listed.
+QString abrirContaNaTela(EstacaoEnsaio &e, int idPedido, const QString &fechada, const QString &aberta);
+
+// Counter sales until `quantos` are saved, every third attempt a table's bill
+// closed instead; false when the cart could not be written for 600 s.
+bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas);
+// One counter sale, tried until saved (at most three attempts).
+bool rodadaVenda(EstacaoEnsaio &e, int numero);
+// One instalment of this station's ("ensaio <host> carne <numero>") paid
+// through the bill-closing dialog of the sales screen's Crediário list.
+bool rodadaParcela(EstacaoEnsaio &e, int numero);
+// One withdrawal through the cash screen's "Retirada" dialog.
+bool rodadaRetirada(EstacaoEnsaio &e, int numero);
+// One marketplace order placed on the local iFood stand-in and taken by the
+// station's order polling.
+bool rodadaIfood(EstacaoEnsaio &e, int numero);
+// The iFood settings of a cashier station polling the stand-in, and the
+// polling's timer (every ENSAIO_IFOOD_MS, 2000 by default).
+void ligarPollingIfood(EstacaoEnsaio &e);
+
+// Two stations on one table: `imprime` prints the bill ("Imprimir Conta"),
+// the other takes a partial payment and closes it; `quantas` tables.
+void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas);
+
+// The cash screen's figures of this station's session, logged; at the end
+// compared with what the station saw done since the start.
+struct FigurasTela
+{
+    bool lidas = false;
+    qint64 dinheiro = 0, retiradas = 0;
+};
+FigurasTela figurasCaixa(EstacaoEnsaio &e, const QString &quando);
+void conferirCaixa(EstacaoEnsaio &e, const FigurasTela &inicio);
+
+#endif
