@@ -1,8 +1,8 @@
 #ifndef GRAVACAOMOVIMENTO_H
 #define GRAVACAOMOVIMENTO_H
 
-// The save of a movement of money outside a sale (the float, a withdrawal, a
-// transfer, a vale, a waiter's or a courier's payment): one transaction on the
+// The save of a movement of money outside a sale (the change in the drawer,
+// "Troco"; a withdrawal, a transfer, a vale, a waiter's or a courier's payment): one transaction on the
 // default connection, ended as a sale is (ConclusaoVenda: the attempt's row,
 // then the commit). A commit whose answer was lost is unknown, never a
 // failure: it is checked once the server answers (VerificacaoPendente), and
