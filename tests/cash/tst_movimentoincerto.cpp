@@ -1,5 +1,5 @@
-// Movements of money outside a sale (the change in the drawer, a withdrawal, a transfer, a
-// vale, a waiter's and a courier's payment) saved through the tests' relay:
+// Movements of money outside a sale (the change in the drawer, a withdrawal,
+// a transfer, a vale, a waiter's and a courier's payment) saved through the tests' relay:
 // a commit whose answer is lost is unknown, checked once the server answers,
 // and never written twice; a connection cut before the commit writes nothing
 // and the movement can be done again. A payment made once per session is
