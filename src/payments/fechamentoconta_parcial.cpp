@@ -47,11 +47,14 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
         return;
     // Below the bill's value and below what is still due (earlier payments,
     // discount and waivers counted): the payments never pass the bill.
-    if (!(parcial < valor) || centavos(parcial) >= centavos(totalPagar)) {
+    if (centavos(parcial) >= centavos(valor) || centavos(parcial) >= centavos(totalPagar)) {
         QMessageBox::critical(this, kTitulo, QStringLiteral("Valor superior ou igual ao restante!"));
         return;
     }
-    umPagamento(parcial, 0, modoPagto, bandeira, Relogio::agoraSegundos());
+    // Lists of its own: the dialog's payment lists stay those of the closing,
+    // which a refused or unknown partial payment leaves the cashier to press.
+    const QVariantList valores{parcial}, trocos{0.0}, modos{modoPagto}, bandeiras{bandeira},
+        caixas{gIdUsuario}, datas{Relogio::agoraSegundos()};
 
     QSqlDatabase db = QSqlDatabase::database();
     const bool iniciada = db.transaction();
@@ -60,10 +63,8 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
         return;
     // The waivers it was computed with stay with the bill.
     const bool ok = iniciada
-                    && QueryUtility::GravaFormaPagto(login, idPedido, 1, formapagto_valor,
-                                                     formapagto_troco, formapagto_modo,
-                                                     formapagto_bandeira, formapagto_idcaixa,
-                                                     formapagto_data)
+                    && QueryUtility::GravaFormaPagto(login, idPedido, 1, valores, trocos, modos,
+                                                     bandeiras, caixas, datas)
                     && QueryUtility::GravarDispensasMesa(idMesa, semTaxaServico, semCouvert);
     auto falhou = [this]() {
         QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());

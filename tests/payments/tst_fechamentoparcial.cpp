@@ -9,6 +9,7 @@
 #include "payments/fechamentoconta.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
 #include "support/releservidor.h"
 #include "support/respostasdialogos.h"
@@ -42,6 +43,7 @@ private slots:
     void dispensaFicaComOParcial();
     void imprimirSemImpressora();
     void parcialSemRespostaDoCommit();
+    void parcialRecusadoNaoMudaOFechamento();
 
 private:
     // Table 7 with an order of `total`; its order's id.
@@ -210,6 +212,36 @@ void TstFechamentoParcial::parcialSemRespostaDoCommit()
                  .toString(),
              QStringLiteral("1|30.00"));
     QCOMPARE(m_db->contar("gravacao_venda", QStringLiteral("id_pedido=%1").arg(m_idPedido)), 1);
+}
+
+// A partial payment refused (its payment row refused by the server) leaves
+// the dialog open with the closing's own payment: closed then, the bill is
+// paid whole, not with the refused partial amount.
+void TstFechamentoParcial::parcialRecusadoNaoMudaOFechamento()
+{
+    mesa(93.5);
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    escolherFormaPagamento(d.get(), 4);
+    ModalDriver driver;
+    {
+        GatilhosFalha gatilhos(*m_db);
+        QVERIFY(gatilhos.criar("formapagto", "before insert"));
+        driver.responderDialogo(digitarKeypad(QStringLiteral("40")));
+        driver.responder(QMessageBox::Ok);
+        clicarBotao(d.get(), "pushButton_pagtoParcial");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento Parcial"));
+    }
+    QVERIFY(d->isVisible());
+    QCOMPARE(m_db->contar("formapagto"), 0);
+
+    clicarBotao(d.get(), "pushButton_fecharconta");
+    QTRY_VERIFY_WITH_TIMEOUT(d->getContaFechada(), 5000);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(count(*), '|', sum(valor)) from formapagto"
+                                        " where id_pedido=%1").arg(m_idPedido))
+                 .toString(),
+             QStringLiteral("1|102.85"));
 }
 
 QTEST_MAIN(TstFechamentoParcial)
