@@ -358,8 +358,8 @@ private:
         if (!podeExecutar())
             return false;
         bool ok = executarUmaVez();
-        if (!ok && DriverReconexao::erroDeConexao(m_query.lastError()) && m_driver
-            && m_driver->tratarPerda()) {
+        if (!ok && DriverReconexao::erroDeConexao(m_query.lastError()) && repetivel()
+            && m_driver && m_driver->tratarPerda()) {
             m_driver->ajustarEspera();
             ok = executarUmaVez();
         }
@@ -375,6 +375,27 @@ private:
         setActive(true);
         setAt(QSql::BeforeFirstRow);
         return true;
+    }
+
+    // Whether the statement may run again after the connection was lost under
+    // it: a read may; a write only when the server never got it (its session
+    // was already gone). A write whose answer was lost on the way may have
+    // been done: run again, it would be written twice.
+    bool repetivel() const
+    {
+        const QString codigo = m_query.lastError().nativeErrorCode();
+        if (codigo != QLatin1String("2013") && codigo != QLatin1String("2055"))
+            return true;
+        static const QStringList leituras{QStringLiteral("select"), QStringLiteral("show"),
+                                          QStringLiteral("set"), QStringLiteral("describe"),
+                                          QStringLiteral("explain")};
+        const QString texto = m_texto.trimmed();
+        for (const QString &l : leituras) {
+            if (texto.startsWith(l, Qt::CaseInsensitive)
+                && (texto.size() == l.size() || !texto.at(l.size()).isLetterOrNumber()))
+                return true;
+        }
+        return false;
     }
 
     void falhou()

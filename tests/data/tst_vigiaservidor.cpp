@@ -237,8 +237,15 @@ void TstVigiaServidor::linhasDepoisDaQueda()
 void TstVigiaServidor::emCursoTerminaComFalha_data()
 {
     QTest::addColumn<bool>("transacao");
-    QTest::newRow("leitura") << false;
-    QTest::newRow("gravação em transação") << true;
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("leitura") << false << QStringLiteral("select count(*) from pedido_t");
+    QTest::newRow("gravação em transação") << true
+                                           << QStringLiteral("insert into pedido_t values (8, 8)");
+    // Done by the server, its answer lost: not run again, or it would be
+    // written twice.
+    QTest::newRow("gravação fora de transação")
+        << false
+        << QStringLiteral("insert into pedido_t select coalesce(max(id), 0) + 1, 7 from pedido_t");
 }
 
 // The test's thread blocks in the statement as the window's would: only the
@@ -293,22 +300,30 @@ void TstVigiaServidor::lentoNaoECortado()
 void TstVigiaServidor::respostaPerdidaTermina_data()
 {
     QTest::addColumn<bool>("transacao");
-    QTest::newRow("leitura") << false;
-    QTest::newRow("gravação em transação") << true;
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("leitura") << false << QStringLiteral("select count(*) from pedido_t");
+    QTest::newRow("gravação em transação") << true
+                                           << QStringLiteral("insert into pedido_t values (8, 8)");
+    // Done by the server, its answer lost: not run again, or it would be
+    // written twice.
+    QTest::newRow("gravação fora de transação")
+        << false
+        << QStringLiteral("insert into pedido_t select coalesce(max(id), 0) + 1, 7 from pedido_t");
 }
 
 // Only the station's connection loses its answers (held 15 s), the server
 // answering the checker throughout: the server shows that session idle, so
 // the statement is ended within seconds, the alarm never red. A read runs
-// once more on a new connection; a transaction's write is lost with it.
+// once more on a new connection; a transaction's write is lost with it; a
+// write on its own, done by the server, is not done again.
 void TstVigiaServidor::respostaPerdidaTermina()
 {
     QFETCH(bool, transacao);
+    QFETCH(QString, sql);
     QSqlDatabase db = QSqlDatabase::database();
     if (transacao)
         QVERIFY(db.transaction());
-    const QString sql = transacao ? QStringLiteral("insert into pedido_t values (8, 8)")
-                                  : QStringLiteral("select count(*) from pedido_t");
+    const bool gravacao = sql.startsWith(QLatin1String("insert"));
     const int gatilhos = m_rele->gatilhos();
     m_rele->segurarAoVer(sql.toUtf8(), 15000, false);
     QSqlError erro;
@@ -325,6 +340,10 @@ void TstVigiaServidor::respostaPerdidaTermina()
         QVERIFY(!db.commit());
         db.rollback();
         QTRY_COMPARE_WITH_TIMEOUT(contar(QStringLiteral("id=8")), 0, kVoltaMs);
+    } else if (gravacao) {
+        QVERIFY(!ok);
+        QCOMPARE(erro.text(), DriverReconexao::erroPerda().text());
+        QCOMPARE(contar(QStringLiteral("total=7")), 1);
     } else {
         QVERIFY2(ok, qPrintable(erro.text()));
     }
