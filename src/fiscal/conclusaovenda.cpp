@@ -47,6 +47,7 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
     }
     if (ok && Conexao::commitIncerto()) {
         m_sessao = Conexao::sessaoCommitIncerto();
+        m_desdeCommit.start();
         qCWarning(lcSat) << "gravação da venda: commit sem resposta, pedido" << m_idPedido
                          << "tentativa" << m_chave << "sessão" << m_sessao;
         if (Conexao::responde()) {
@@ -91,13 +92,16 @@ bool ConclusaoVenda::encerrarSessaoAntiga()
 {
     // Only that session holds the row, so it still lives and its id is its
     // own (ids are not reused while the server runs). Ended only while idle:
-    // a COMMIT the server is running is left to finish.
+    // a COMMIT the server is running is left to finish. After a restart of
+    // the server the id may be another station's: that session has been idle
+    // for less time than has passed since our commit (a second of slack).
     if (m_sessao == 0)
         return false;
     QSqlQuery query;
     query.prepare(QStringLiteral("select command from information_schema.processlist "
-                                 "where id=? and id<>connection_id()"));
+                                 "where id=? and id<>connection_id() and time_ms>=?"));
     query.addBindValue(m_sessao);
+    query.addBindValue(qMax<qint64>(0, m_desdeCommit.elapsed() - 1000));
     if (!query.exec() || !query.next() || query.value(0).toString() != QLatin1String("Sleep"))
         return false;
     if (!query.exec(QStringLiteral("kill connection %1").arg(m_sessao))) {
