@@ -10,7 +10,7 @@
 #include "core/segredo.h"
 #include "data/conexao.h"
 #include "data/configtags.h"
-#include "data/definicoesmesas.h"
+#include "data/queryutility_mesas.h"
 #include "data/queryutility_config.h"
 
 #include <QDebug>

@@ -7,7 +7,6 @@
 #include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/definicoesmesas.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_mesas.h"
 #include "online/mesasonline.h"

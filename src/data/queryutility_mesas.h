@@ -25,6 +25,13 @@ namespace QueryUtility {
     bool UpdateMesa(int idMesa, int block, int taxaServico, int couvert);
     bool UpdateMesaFechamento(Login *, int idMesa);
     int InsertMesa(int numMesa, int numPessoas, qint64 abertura);
+    // Names every table from 1 to `quantidade` that has no row by its number
+    // (name and nickname), in one statement that checks again that each is
+    // still missing; a name given to a table stays. *criadas, when given,
+    // gets the rows written.
+    bool CompletarDefMesas(int quantidade, int *criadas = nullptr);
+    // Drops the rows of the table numbers above `quantidade`.
+    bool ApagarDefMesasAcima(int quantidade);
 
     // Holds a table's bill inside the caller's transaction on `db` (the
     // default connection when not given): its order and table rows read with
