@@ -9,6 +9,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
+#include "support/esperabloqueio.h"
 #include "support/estacaoconcorrente.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
@@ -17,7 +18,6 @@
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -337,16 +337,7 @@ void TstFechamentoConcorrente::cashbackGastoDuranteFechamento()
                                           " and dataUso=0").arg(Relogio::agoraSegundos()))) {
                 erroOutra = db.lastError().text() + q.lastError().text();
             } else {
-                QDeadlineTimer limite(20000);
-                while (!esperou && !limite.hasExpired()) {
-                    QSqlQuery t(db);
-                    esperou = t.exec(QStringLiteral("select count(*) from information_schema."
-                                                    "innodb_trx where trx_mysql_thread_id=%1"
-                                                    " and trx_state='LOCK WAIT'").arg(sessao))
-                              && t.next() && t.value(0).toInt() > 0;
-                    if (!esperou)
-                        QThread::msleep(150);   // the list is refreshed at most every 0.1 s
-                }
+                esperou = esperarBloqueioDaSessao(db, sessao);
                 if (!db.commit())
                     erroOutra = db.lastError().text();
             }

@@ -6,6 +6,7 @@
 #include "data/queryutility_mesas.h"
 #include "fiscal/bibliotecasat.h"
 #include "payments/fechamentoconta.h"
+#include "support/esperabloqueio.h"
 #include "support/fechamentofixture.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
@@ -406,14 +407,7 @@ void TstFechamentoCupom::parcialDuranteOCupom()
         {
             QSqlDatabase vigia = conexao(QStringLiteral("vigia"), banco);
             QVERIFY(vigia.open());
-            esperou = QTest::qWaitFor([&] {
-                QSqlQuery q(vigia);
-                return q.exec(QStringLiteral("select count(*) from information_schema.innodb_trx"
-                                             " where trx_mysql_thread_id=%1 and"
-                                             " trx_state='LOCK WAIT'")
-                                  .arg(qlonglong(sessaoOutra)))
-                       && q.next() && q.value(0).toInt() > 0;
-            }, 20000);
+            esperou = esperarBloqueioDaSessao(vigia, sessaoOutra);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("vigia"));
     };

@@ -1,8 +1,8 @@
 #include "estacaoconcorrente.h"
 
+#include "esperabloqueio.h"
 #include "testdatabase.h"
 
-#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,18 +54,8 @@ bool EstacaoConcorrente::executar(const QString &sql)
 
 bool EstacaoConcorrente::esperarBloqueio()
 {
-    QSqlQuery q(QSqlDatabase::database(m_nomeConexao));
-    const QString sql = QStringLiteral("select count(*) from information_schema.innodb_trx"
-                                       " where trx_mysql_thread_id=%1 and trx_state='LOCK WAIT'")
-                            .arg(m_conexao);
-    QDeadlineTimer limite(kLimiteMs);
-    while (!limite.hasExpired()) {
-        if (q.exec(sql) && q.next() && q.value(0).toInt() > 0)
-            return true;
-        // The server refreshes that list only when it was last read more than
-        // 0.1 s before: asked more often, it never changes.
-        QThread::msleep(150);
-    }
+    if (esperarBloqueioDaSessao(QSqlDatabase::database(m_nomeConexao), m_conexao, kLimiteMs))
+        return true;
     m_erro = QStringLiteral("a estação não chegou a esperar pelo bloqueio");
     return false;
 }
