@@ -3,11 +3,11 @@
 
 // The save of a movement of money outside a sale (the change in the drawer,
 // "Troco"; a withdrawal, a transfer, a vale, a waiter's or a courier's
-// payment): one transaction on the default connection, ended as a sale is (ConclusaoVenda: the attempt's row,
-// then the commit). A commit whose answer was lost is unknown, never a
-// failure: it is checked once the server answers (VerificacaoPendente), and
-// meanwhile the screen refuses the movement again and does not close. The
-// user is told how it ended.
+// payment): one transaction on the default connection, ended as a sale is
+// (ConclusaoVenda: the attempt's row, then the commit). A commit whose answer
+// was lost is unknown, never a failure: it is checked once the server answers
+// (VerificacaoPendente), and meanwhile the screen refuses the movement again
+// and does not close. The user is told how it ended.
 
 #include "data/queryutility_pessoal.h"
 #include "fiscal/conclusaovenda.h"

@@ -72,8 +72,8 @@ private:
 
     QString m_chave;
     int m_idPedido = 0;
-    qulonglong m_sessao = 0;
-    QElapsedTimer m_desdeCommit;   // since that commit was sent   // the server's id of the session of a commit left unknown
+    qulonglong m_sessao = 0;       // the server's id of the session of a commit left unknown
+    QElapsedTimer m_desdeCommit;   // since that commit was sent
     CupomEmitido m_cupom;
     bool m_cupomRecusado = false;
     bool m_cupomCancelado = false;
