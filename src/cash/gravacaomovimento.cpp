@@ -29,22 +29,22 @@ ConclusaoVenda::Resultado gravarMovimento(ConclusaoVenda &conclusao, int idPedid
     return conclusao.concluir(idPedido, {});
 }
 
-QString textoPagamentoFeito(const QString &nome, const QueryUtility::PagamentoFeito &feito)
+QString textoPagamentoFeito(const QString &nome, const QuemPagou &feito)
 {
     return QStringLiteral("O pagamento de %1 já foi feito por %2 em %3: nada foi gravado.")
-        .arg(nome, feito.usuarioCaixa,
+        .arg(nome, feito.usuario,
              QDateTime::fromSecsSinceEpoch(feito.horario).toString(QStringLiteral("dd/MM/yy hh:mm")));
 }
 
-EscritaMovimento escritaPagamento(std::function<int(QueryUtility::PagamentoFeito *feito)> pagar,
+EscritaMovimento escritaPagamento(std::function<int(QuemPagou *feito)> pagar,
                                   const QString &nome, Login *conexao, const QString &impressora,
                                   qint64 momento)
 {
     return [=](QString *recusa) {
-        QueryUtility::PagamentoFeito feito;
+        QuemPagou feito;
         const int id = pagar(&feito);
         if (id == 0) {
-            if (feito.id != 0)
+            if (feito.horario != 0)
                 *recusa = textoPagamentoFeito(nome, feito);
             return false;
         }

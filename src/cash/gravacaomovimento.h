@@ -9,7 +9,7 @@
 // (VerificacaoPendente), and meanwhile the screen refuses the movement again
 // and does not close. The user is told how it ended.
 
-#include "data/queryutility_pessoal.h"
+#include "data/quitacao.h"
 #include "fiscal/conclusaovenda.h"
 #include "fiscal/verificacaopendente.h"
 
@@ -34,12 +34,12 @@ ConclusaoVenda::Resultado gravarMovimento(ConclusaoVenda &conclusao, int idPedid
 
 // What the user is told of a payment to `nome` refused because another one
 // (another station's) was made first.
-QString textoPagamentoFeito(const QString &nome, const QueryUtility::PagamentoFeito &feito);
+QString textoPagamentoFeito(const QString &nome, const QuemPagou &feito);
 
 // The writes of a waiter's or courier's payment: `pagar` writes it and answers
 // its id (0: not written, with *feito the payment made first when that was
 // why), then its receipt is queued for `impressora` stamped `momento`.
-EscritaMovimento escritaPagamento(std::function<int(QueryUtility::PagamentoFeito *feito)> pagar,
+EscritaMovimento escritaPagamento(std::function<int(QuemPagou *feito)> pagar,
                                   const QString &nome, Login *conexao, const QString &impressora,
                                   qint64 momento);
 

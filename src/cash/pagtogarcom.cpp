@@ -12,6 +12,7 @@
 #include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
+#include "data/queryutility_pessoal.h"
 #include "data/tiposimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "widgets/janela.h"
@@ -173,7 +174,7 @@ void PagtoGarcom::on_comboBox_garcom_activated(int index)
 
 void PagtoGarcom::pagar(int idPago, const QString &nome, double valor, qint64 momento)
 {
-    const auto pagarGarcom = [this, idPago, valor](QueryUtility::PagamentoFeito *feito) {
+    const auto pagarGarcom = [this, idPago, valor](QuemPagou *feito) {
         const int id = GravarPagamento(idPago, valor, gIdUsuario, gUsername);
         *feito = pagoAntes;
         return id;
@@ -189,7 +190,7 @@ void PagtoGarcom::pagar(int idPago, const QString &nome, double valor, qint64 mo
 
 int PagtoGarcom::GravarPagamento(int idGarcom, double valor, int idCaixa, const QString &userCaixa)
 {
-    pagoAntes = QueryUtility::PagamentoFeito();
+    pagoAntes = QuemPagou();
     if (!(valor > 0) || idGarcom == 0)
         return 0;
     // Once per session: after its start, as the list of payments reads it.
@@ -197,7 +198,7 @@ int PagtoGarcom::GravarPagamento(int idGarcom, double valor, int idCaixa, const 
                                                    inicio.toSecsSinceEpoch() + 1, &pagoAntes);
     if (id == 0)
         qCWarning(lcCaixa) << "GravarPagamento: garçom" << idGarcom << "não pago, anterior"
-                           << pagoAntes.id;
+                           << pagoAntes.horario;
     return id;
 }
 

@@ -1,7 +1,7 @@
 #ifndef PAGTOGARCOM_H
 #define PAGTOGARCOM_H
 
-#include "data/queryutility_pessoal.h"
+#include "data/quitacao.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -55,7 +55,7 @@ private:
     QSqlQueryModel *modelGarcons;
     int idGarcom = 0;
     double restante = 0;
-    QueryUtility::PagamentoFeito pagoAntes;
+    QuemPagou pagoAntes;
 };
 
 #endif

@@ -119,9 +119,9 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
 }
 
 int QueryUtility::inserirPagtoUnico(int idPessoa, int idCaixa, const QString &userCaixa,
-                                    double valor, qint64 desde, PagamentoFeito *anterior)
+                                    double valor, qint64 desde, QuemPagou *anterior)
 {
-    *anterior = PagamentoFeito();
+    *anterior = QuemPagou();
     QSqlQuery trava;
     trava.prepare(QStringLiteral("select id_usuario from usuario where id_usuario=:id for update"));
     trava.bindValue(QStringLiteral(":id"), idPessoa);
@@ -133,7 +133,7 @@ int QueryUtility::inserirPagtoUnico(int idPessoa, int idCaixa, const QString &us
     // station's transaction on the same person has ended.
     QSqlQuery feito;
     feito.prepare(QStringLiteral(
-        "select id_pagtoentregador, user_caixa, horario from pagtoentregador "
+        "select user_caixa, horario from pagtoentregador "
         "where id_entregador=:id and horario>=:desde order by horario limit 1"));
     feito.bindValue(QStringLiteral(":id"), idPessoa);
     feito.bindValue(QStringLiteral(":desde"), desde);
@@ -142,9 +142,8 @@ int QueryUtility::inserirPagtoUnico(int idPessoa, int idCaixa, const QString &us
         return 0;
     }
     if (feito.next()) {
-        anterior->id = feito.value(0).toInt();
-        anterior->usuarioCaixa = feito.value(1).toString();
-        anterior->horario = feito.value(2).toLongLong();
+        anterior->usuario = feito.value(0).toString();
+        anterior->horario = feito.value(1).toLongLong();
         return 0;
     }
     QSqlQuery query;

@@ -2,6 +2,7 @@
 #define QUERYUTILITY_PESSOAL_H
 
 #include "data/queryutility_geral.h"
+#include "data/quitacao.h"
 
 #include <limits>
 
@@ -30,15 +31,11 @@ namespace QueryUtility {
     // on, inside the caller's transaction: the person's user row is locked
     // first, so two stations paying the same person queue and the later one
     // sees the first one's payment. With a payment already there nothing is
-    // written and *anterior gets it. The amount is stored rounded to cents,
-    // stamped now. The new row's id; 0 when nothing was written.
-    struct PagamentoFeito {
-        int id = 0;
-        QString usuarioCaixa;
-        qint64 horario = 0;
-    };
+    // written and *anterior gets who paid it and when. The amount is stored
+    // rounded to cents, stamped now. The new row's id; 0 when nothing was
+    // written.
     int inserirPagtoUnico(int idPessoa, int idCaixa, const QString &userCaixa, double valor,
-                          qint64 desde, PagamentoFeito *anterior);
+                          qint64 desde, QuemPagou *anterior);
     double LerSomaPagtoEntregador(int idCaixa, int desde,
                                  qint64 ate = std::numeric_limits<qint32>::max(),
                                  bool *ok = nullptr);

@@ -9,6 +9,7 @@
 #include "data/leituramodelo.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
+#include "data/queryutility_pessoal.h"
 #include "data/tiposimpressao.h"
 #include "delivery/registro.h"
 #include "printing/filaimpressao.h"
@@ -262,7 +263,7 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
                    QStringLiteral("Confirma pagamento de %1 a %2?").arg(textoReais(valor), nome)))
         return;
     const int idPago = idEntregador;
-    const auto pagarEntregador = [this, idPago, valor](QueryUtility::PagamentoFeito *feito) {
+    const auto pagarEntregador = [this, idPago, valor](QuemPagou *feito) {
         const int id = gravarPagamento(idPago, valor);
         *feito = pagoAntes;
         return id;
@@ -289,7 +290,7 @@ int PagtoEntregador::gravarPagamento(int idEntregadorPago, double valor)
                                                    inicio, &pagoAntes);
     if (id == 0)
         qCWarning(lcEntrega) << "gravarPagamento: entregador" << idEntregadorPago
-                             << "não pago, anterior" << pagoAntes.id;
+                             << "não pago, anterior" << pagoAntes.horario;
     return id;
 }
 

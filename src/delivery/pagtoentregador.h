@@ -1,7 +1,7 @@
 #ifndef PAGTOENTREGADOR_H
 #define PAGTOENTREGADOR_H
 
-#include "data/queryutility_pessoal.h"
+#include "data/quitacao.h"
 #include "delivery/acertoentregador.h"
 
 #include <QDialog>
@@ -67,7 +67,7 @@ private:
     QString impressora;   // nome_sistema of the receipt printer; empty: none
     qint64 inicio = 0;
     int repasse = 100;
-    QueryUtility::PagamentoFeito pagoAntes;
+    QuemPagou pagoAntes;
 };
 
 #endif
