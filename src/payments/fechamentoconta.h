@@ -237,12 +237,12 @@ private:
     void aguardarConfirmacao(std::shared_ptr<ConclusaoVenda> conclusao);
     // Not closed while the closing's outcome is unknown.
     void done(int resultado) override;
-    void verificarFechamentoIncerto();
+    // True while the table's closing is unknown.
+    bool mesaPendente() const;
+    void mesaVerificada(bool salva, const ConclusaoVenda &conclusao);
     // The bill not kept: the cashier told, with its coupon's fate.
     void avisarMesaNaoFechada(const ConclusaoVenda &conclusao);
-    std::shared_ptr<ConclusaoVenda> fechamentoIncerto;
-    QTimer timerConfirmacao;
-    bool verificandoFechamento = false;
+    VerificacaoPendente *verificacaoMesa = nullptr;
     // ---- fechamentoconta_quitacao.cpp: the closing of a consignment,
     // instalments or open accounts ends through ConclusaoVenda (its attempt's
     // key written with it). A commit whose answer was lost stays pending (the

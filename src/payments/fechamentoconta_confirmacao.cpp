@@ -5,53 +5,45 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
-#include "data/conexao.h"
 #include "fiscal/conclusaovenda.h"
+#include "fiscal/verificacaopendente.h"
 #include "payments/registro.h"
 
 #include <QMessageBox>
-#include <QScopedValueRollback>
 
 void FechamentoConta::aguardarConfirmacao(std::shared_ptr<ConclusaoVenda> conclusao)
 {
-    fechamentoIncerto = std::move(conclusao);
     qCWarning(lcPagamentos) << "fechamento da mesa com resultado incerto, pedido" << idPedido;
     ui->pushButton_fecharconta->setEnabled(false);
+    if (!verificacaoMesa) {
+        verificacaoMesa = new VerificacaoPendente(this);
+        connect(verificacaoMesa, &VerificacaoPendente::resolvida, this,
+                [this](ConclusaoVenda::Verificacao v, std::shared_ptr<ConclusaoVenda> c) {
+                    mesaVerificada(v == ConclusaoVenda::Salva, *c);
+                });
+    }
+    verificacaoMesa->iniciar(std::move(conclusao));
     QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
                              QStringLiteral("A conexão com o banco de dados caiu enquanto a conta "
                                             "era fechada: verificando se ela foi gravada, aguarde "
                                             "a resposta."));
-    connect(&timerConfirmacao, &QTimer::timeout, this,
-            &FechamentoConta::verificarFechamentoIncerto, Qt::UniqueConnection);
-    timerConfirmacao.start(1000);
 }
 
-void FechamentoConta::verificarFechamentoIncerto()
+bool FechamentoConta::mesaPendente() const
 {
-    if (!fechamentoIncerto) {
-        timerConfirmacao.stop();
-        return;
-    }
-    if (verificandoFechamento || !Conexao::responde() || Conexao::transacaoAberta())
-        return;
-    ConclusaoVenda::Verificacao verificacao;
-    {
-        QScopedValueRollback<bool> emCurso(verificandoFechamento, true);
-        verificacao = fechamentoIncerto->verificar();
-    }
-    if (verificacao == ConclusaoVenda::SemResposta)
-        return;
-    timerConfirmacao.stop();
-    const std::shared_ptr<ConclusaoVenda> conclusao = std::move(fechamentoIncerto);
-    fechamentoIncerto.reset();
-    if (verificacao == ConclusaoVenda::Salva) {
+    return verificacaoMesa && verificacaoMesa->pendente();
+}
+
+void FechamentoConta::mesaVerificada(bool salva, const ConclusaoVenda &conclusao)
+{
+    if (salva) {
         QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
                                  QStringLiteral("A conta da mesa foi fechada."));
         mesaFechada();
         return;
     }
     ui->pushButton_fecharconta->setEnabled(true);
-    avisarMesaNaoFechada(*conclusao);
+    avisarMesaNaoFechada(conclusao);
     encerrar();
 }
 
@@ -59,7 +51,7 @@ void FechamentoConta::done(int resultado)
 {
     if (recusarQuitacaoPendente() || parcialIncerto())
         return;
-    if (fechamentoIncerto) {
+    if (mesaPendente()) {
         QMessageBox::information(this, QStringLiteral("Fechamento de Conta"),
                                  QStringLiteral("Ainda não se sabe se a conta foi fechada: "
                                                 "aguarde a resposta do banco de dados."));

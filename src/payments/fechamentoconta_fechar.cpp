@@ -129,7 +129,7 @@ void FechamentoConta::on_pushButton_fecharconta_clicked()
 
 void FechamentoConta::fecharMesa()
 {
-    if (fechamentoIncerto)
+    if (mesaPendente())
         return;   // its button is off until the last closing is known
     if (parcialIncerto())
         return;
