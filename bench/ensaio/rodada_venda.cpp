@@ -267,10 +267,43 @@ QString abrirContaNaTela(EstacaoEnsaio &e, int idPedido, const QString &fechada,
     return situacao(fechada, aberta);
 }
 
+namespace {
+
+// A table's bill not seen closed after its round (its state not read, the
+// link down): read at the end, when the run stops before another round of it.
+void lerMesaPendente(EstacaoEnsaio &e, int pedido, qint64 total, int *mesas)
+{
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < 60000) {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
+        q.bindValue(QStringLiteral(":id"), pedido);
+        if (q.exec() && q.next()) {
+            const bool fechada = q.value(0).toInt() == 16;
+            e.log->linha(QStringLiteral("MESA fim %1 pedido=%2")
+                             .arg(fechada ? QStringLiteral("ja-fechada") : QStringLiteral("aberta"))
+                             .arg(pedido));
+            if (fechada) {
+                e.dinheiro += total;
+                ++*mesas;
+            }
+            return;
+        }
+        QTest::qWait(500);
+    }
+    e.log->linha(QStringLiteral("MESA fim sem-leitura pedido=%1").arg(pedido));
+}
+
+} // namespace
+
 bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas)
 {
     // Every third round closes a table's bill instead.
     int numeroMesa = 1, pedidoMesa = 0;
+    // What the bill-closing dialog last showed of the table's bill not seen
+    // closed (-1: nothing): a later read that finds it closed counts it.
+    qint64 totalMesa = -1;
     for (int tentativa = 1; *gravadas < quantos && e.duracao.elapsed() < e.limiteMs; ++tentativa) {
         if (e.venda->grade()->rowCount() == 0 && tentativa % 3 == 0) {
             const QString marca = QStringLiteral("ensaio %1 mesa %2").arg(e.host).arg(numeroMesa);
@@ -284,6 +317,7 @@ bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas)
             const MarcaRodada rodada(e);
             e.respostas->acao = Respondedor::Acao::Fechar;
             e.respostas->teclar({QStringLiteral("100")});
+            e.respostas->ultimoTotal.clear();
             const QString resultado = abrirContaNaTela(e, pedidoMesa, QStringLiteral("fechada"),
                                                        QStringLiteral("aberta"));
             e.log->linha(QStringLiteral("MESA %1 %2 pedido=%3 ms=%4 pausa=%5 caixas=%6")
@@ -293,11 +327,16 @@ bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas)
                              .arg(rodada.ms())
                              .arg(e.pausas->trecho())
                              .arg(rodada.caixas()));
+            const qint64 mostrado = qMax<qint64>(0, centavosDoTexto(e.respostas->ultimoTotal));
             if (resultado == QLatin1String("fechada") || resultado == QLatin1String("ja-fechada")) {
-                e.dinheiro += qMax<qint64>(0, centavosDoTexto(e.respostas->ultimoTotal));
+                e.dinheiro += resultado == QLatin1String("ja-fechada") && totalMesa >= 0 ? totalMesa
+                                                                                         : mostrado;
                 ++*mesas;
                 ++numeroMesa;
                 pedidoMesa = 0;
+                totalMesa = -1;
+            } else if (mostrado > 0) {
+                totalMesa = mostrado;
             }
             QTest::qWait(300);
             continue;
@@ -308,6 +347,8 @@ bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas)
         if (r == FimVenda::Gravada)
             ++*gravadas;
     }
+    if (pedidoMesa > 0 && totalMesa >= 0)
+        lerMesaPendente(e, pedidoMesa, totalMesa, mesas);
     return true;
 }
 
