@@ -13,7 +13,9 @@
 namespace {
 
 // Pause between attempts to reach a server that is down, so a screen's
-// refresh does not wait on a connect for every statement.
+// refresh does not wait on a connect for every statement. A first failed
+// attempt is tried again as soon as the checker, in a check begun after it,
+// finds the server answering (a server restarted in a moment).
 const int kIntervaloTentativaMs = 2000;
 // How long a statement waits for a table or a row another session holds (a
 // backup's LOCK TABLES, another station's save), seconds: inside a
@@ -198,13 +200,24 @@ EsperaResposta::~EsperaResposta()
         m_driver->sairEspera();
 }
 
+bool DriverReconexao::emPausa() const
+{
+    if (!m_perdida || !m_ultimaTentativa.isValid()
+        || m_ultimaTentativa.msecsTo(QDateTime::currentDateTimeUtc()) >= kIntervaloTentativaMs)
+        return false;
+    return !(m_falhasSeguidas == 1 && m_vigia && m_vigia->respondeuDepoisDe(m_verificacaoNaFalha));
+}
+
 bool DriverReconexao::servidorResponde() const
 {
-    return m_vigia && m_vigia->responde();
+    // While statements are refused, the station does not count the server as answering.
+    return m_vigia && m_vigia->responde() && !emPausa();
 }
 
 QString DriverReconexao::alarmeServidor() const
 {
+    if (m_vigia && m_vigia->responde() && emPausa())
+        return VigiaServidor::textoAlarme(VigiaServidor::Sumido);
     return m_vigia ? m_vigia->alarme() : VigiaServidor::textoAlarme(VigiaServidor::Sumido);
 }
 
@@ -282,8 +295,11 @@ bool DriverReconexao::reabrir()
     ++m_geracao;
     m_perdida = true;
     // Not on the window's thread while a connect could only wait.
-    if (!servidorResponde())
+    if (!m_vigia || !m_vigia->responde())
         return false;
+    // A pause ended by the checker (the server seen gone) starts a new count.
+    if (!m_ultimaTentativa.isValid())
+        m_falhasSeguidas = 0;
     // Reopened on the window's thread: a server that answered a moment ago
     // and vanished again holds it only this long.
     const QString opcoes = m_interna.connectOptions();
@@ -294,12 +310,15 @@ bool DriverReconexao::reabrir()
     // waited its limit is not followed by another at once.
     m_ultimaTentativa = QDateTime::currentDateTimeUtc();
     if (!ok) {
+        ++m_falhasSeguidas;
+        m_verificacaoNaFalha = m_vigia ? m_vigia->verificacoes() : 0;
         qCWarning(lcDados) << "conexão com o banco: reabertura falhou"
                            << m_interna.lastError().nativeErrorCode();
         if (m_vigia)
             m_vigia->informarFalhaAbertura(m_interna.lastError().nativeErrorCode().toInt());
         return false;
     }
+    m_falhasSeguidas = 0;
     qCInfo(lcDados) << "conexão com o banco reaberta";
     lerRecursos();
     prepararSessao();
@@ -313,9 +332,6 @@ bool DriverReconexao::garantirAberta()
     if (!m_perdida)
         return true;
     if (!servidorResponde())
-        return false;
-    if (m_ultimaTentativa.isValid()
-        && m_ultimaTentativa.msecsTo(QDateTime::currentDateTimeUtc()) < kIntervaloTentativaMs)
         return false;
     return reabrir();
 }

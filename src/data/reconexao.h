@@ -77,6 +77,8 @@ public:
     bool garantirAberta();
     // Whether the server answers, as the checker last found it (no statement).
     bool servidorResponde() const;
+    // A failed reopen's pause, during which statements are refused at once.
+    bool emPausa() const;
     // What the alarm says while the server does not answer (gone, or refusing
     // this station); empty while it answers.
     QString alarmeServidor() const;
@@ -191,6 +193,8 @@ private:
     qulonglong m_sessaoCommit = 0;   // the session of the last commit sent
     int m_esperas = 0;               // round trips under way (entrarEspera)
     QDateTime m_ultimaTentativa;
+    int m_falhasSeguidas = 0;            // reopens failed in a row
+    quint64 m_verificacaoNaFalha = 0;    // the checker's count of checks at the last one
     std::unique_ptr<VigiaServidor> m_vigia;
     int m_quedaVista = 0;   // the checker's count of losses when the connection opened
     int m_semEspera = 0;

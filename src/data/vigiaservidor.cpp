@@ -212,7 +212,10 @@ void VigiaServidor::run()
     QMutexLocker trava(&m_mutex);
     while (!m_parar) {
         trava.unlock();
+        const quint64 numero = m_verificacoes.fetch_add(1) + 1;
         const Estado estado = verificar(db, sonda);
+        if (estado == Responde)
+            m_respondeuNa.store(numero);
         registrar(estado);
         if (estado == Responde && db.isOpen())
             vigiarEspera(db);

@@ -82,6 +82,11 @@ public:
     // or an answer on it lost): a connection opened before the count changed
     // has lost its socket.
     int quedas() const { return m_quedas.load(); }
+    // Checks are numbered as they start: whether one that started after
+    // check `numero` found the server answering (a failed reopen of the
+    // station's connection is tried again at once when it did).
+    quint64 verificacoes() const { return m_verificacoes.load(); }
+    bool respondeuDepoisDe(quint64 numero) const { return m_respondeuNa.load() > numero; }
 
     // The socket of the station's connection and its session's id on the
     // server: the checker keeps a duplicate of the socket, shut (and closed)
@@ -133,6 +138,8 @@ private:
     qulonglong m_sessao = 0;   // under m_mutex: its session on the server
     std::atomic<int> m_estado{Responde};
     std::atomic<int> m_quedas{0};
+    std::atomic<quint64> m_verificacoes{0};
+    std::atomic<quint64> m_respondeuNa{0};   // number of the last check that found it answering
     // The station's statement in flight: its number, and since when (a
     // steady clock's ms; 0: none).
     std::atomic<quint64> m_esperas{0};

@@ -95,6 +95,7 @@ private slots:
     void socketLiberadoIntocado();
     void servidorBloqueiaEstacao();
     void servidorParadoNaoContaErros();
+    void reaberturaLogoAposVolta();
     void entradaSemRespostaNaReabertura();
 
 private:
@@ -542,6 +543,26 @@ void TstVigiaServidor::servidorParadoNaoContaErros()
     QCOMPARE(conexoesAbortadas(p), antes);
 
     QVERIFY2(Conexao::abrirPadrao(m_rele->parametros(m_db->parametros()), &erro), qPrintable(erro));
+}
+
+// The station's connection lost while the server's port is closed for a
+// moment (a quick restart) that the checker's own connection never notices:
+// its reopen fails, and once the station counts the server as answering
+// again its statements go through at once, not after a pause.
+void TstVigiaServidor::reaberturaLogoAposVolta()
+{
+    m_rele->fecharNovas(true);
+    m_rele->cortarAntes("pedido_t /* volta */");
+    QSqlError erro;
+    qint64 ms = 0;
+    QVERIFY(!executar(QStringLiteral("select count(*) from pedido_t /* volta */"), &erro, &ms));
+    QCOMPARE(m_rele->cortes(), 1);
+    QVERIFY(Conexao::falhaPorPerda());
+    m_rele->fecharNovas(false);
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QVERIFY2(executar(QStringLiteral("select count(*) from pedido_t"), &erro, &ms),
+             qPrintable(erro.text()));
+    QCOMPARE(Conexao::alarmeServidor(), QString());
 }
 
 QTEST_MAIN(TstVigiaServidor)

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -64,6 +65,7 @@ private slots:
     void usuariosSemLeitura();
     void fechamentoSemLeitura();
     void alarmeDoBanco();
+    void servidorVoltaLogo();
     void gravacaoPerdida_data();
     void gravacaoPerdida();
 
@@ -160,7 +162,10 @@ void TstBancoFora::religar()
         QVERIFY(m_servidor->sql(
             QStringLiteral("grant select on pdv.`%1` to 'pdv'@'127.0.0.1';").arg(t)));
     m_recusadas.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kEsperaServidor);
+    // Back when the station's own reads go through again, however soon the
+    // server restarted.
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery().exec(QStringLiteral("select 1")), kEsperaServidor);
+    QVERIFY(Conexao::responde());
 }
 
 // The cashier's open session, started an hour ago with 25.00 counted in cash.
@@ -390,6 +395,21 @@ void TstBancoFora::alarmeDoBanco()
     QVERIFY2(ligarServidor(), qPrintable(m_servidor->erro()));
     QTRY_COMPARE_WITH_TIMEOUT(alarme->text(), QStringLiteral("Banco de Dados Ok"), kEsperaServidor);
     QCOMPARE(alarme->styleSheet(), kVerde);
+}
+
+// A server restarted in a moment, while the station's reopen failed: once the
+// station counts it as answering, its statements go through at once.
+void TstBancoFora::servidorVoltaLogo()
+{
+    derrubar(ServidorParado);
+    QSqlQuery leitura;
+    QVERIFY(!leitura.exec(QStringLiteral("select count(*) from pedido")));
+    QVERIFY(Conexao::falhaPorPerda());
+    QVERIFY2(ligarServidor(), qPrintable(m_servidor->erro()));
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kEsperaServidor);
+    QVERIFY2(leitura.exec(QStringLiteral("select count(*) from pedido")),
+             qPrintable(leitura.lastError().text()));
+    QCOMPARE(Conexao::alarmeServidor(), QString());
 }
 
 void TstBancoFora::gravacaoPerdida_data()

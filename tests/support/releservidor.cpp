@@ -67,6 +67,8 @@ public slots:
 
     void calarAposSaudacao(bool calar) { m_calarAposSaudacao = calar; }
 
+    void fecharNovas(bool fechar) { m_fecharNovas = fechar; }
+
     void perderAoVer(const QByteArray &texto) { m_perda = texto; }
 
     void tirarCabo() { m_cabo = false; }
@@ -115,6 +117,7 @@ public slots:
         m_cabo = true;
         m_retidos.clear();
         m_erroCodigo = 0;
+        m_fecharNovas = false;
     }
 
     void encerrar()
@@ -141,6 +144,10 @@ private:
     {
         while (QTcpSocket *cliente = m_servidor->nextPendingConnection()) {
             contagem.ref();
+            if (m_fecharNovas) {
+                resetar(cliente);
+                continue;
+            }
             if (m_erroCodigo != 0) {
                 responderErro(cliente);
                 continue;
@@ -306,6 +313,7 @@ private:
     bool m_gatilhoTodas = true;
     QSet<QObject *> m_seguradas;   // station sides whose answers are held alone
     bool m_calarAposSaudacao = false;
+    bool m_fecharNovas = false;
     QSet<QObject *> m_saudados;   // station sides that got the server's greeting
     QByteArray m_perda;             // perderAoVer
     QSet<QObject *> m_perdidas;     // station sides whose flow is lost
@@ -372,6 +380,12 @@ void ReleServidor::cortarAntes(const QByteArray &texto)
 {
     QMetaObject::invokeMethod(m_trabalho, "cortarAntes", Qt::BlockingQueuedConnection,
                               Q_ARG(QByteArray, texto));
+}
+
+void ReleServidor::fecharNovas(bool fechar)
+{
+    QMetaObject::invokeMethod(m_trabalho, "fecharNovas", Qt::BlockingQueuedConnection,
+                              Q_ARG(bool, fechar));
 }
 
 void ReleServidor::calarAposSaudacao(bool calar)

@@ -63,6 +63,9 @@ public:
     // the server after it (a server that gave up on the sign-in, its close
     // lost on the way).
     void calarAposSaudacao(bool calar);
+    // On: each new connection is reset at once, as by a server restarting
+    // (its port closed for a moment); the open ones go on as they were.
+    void fecharNovas(bool fechar);
     // Connections cut by cortarAntes so far.
     int cortes() const;
     // Connections taken so far (relayed or swallowed).
