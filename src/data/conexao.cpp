@@ -115,6 +115,12 @@ bool Conexao::responde()
     return driver && driver->isOpen() && driver->servidorResponde();
 }
 
+bool Conexao::vigiaConectada()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->isOpen() && driver->vigiaConectada();
+}
+
 bool Conexao::commitIncerto()
 {
     DriverReconexao *driver = driverPadrao();

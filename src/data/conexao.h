@@ -47,6 +47,8 @@ QString textoErroLeitura(const QString &oque);
 // statement). A lost connection is reopened at its next statement once the
 // server answers.
 bool responde();
+// Whether that checker has its own connection to the server open.
+bool vigiaConectada();
 // What the station's alarm says while the server does not answer (gone, or
 // refusing this station, with what to do); empty while it answers.
 QString alarmeServidor();

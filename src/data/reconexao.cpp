@@ -208,6 +208,11 @@ bool DriverReconexao::emPausa() const
     return !(m_falhasSeguidas == 1 && m_vigia && m_vigia->respondeuDepoisDe(m_verificacaoNaFalha));
 }
 
+bool DriverReconexao::vigiaConectada() const
+{
+    return m_vigia && m_vigia->conectada();
+}
+
 bool DriverReconexao::servidorResponde() const
 {
     // While statements are refused, the station does not count the server as answering.

@@ -77,6 +77,7 @@ public:
     bool garantirAberta();
     // Whether the server answers, as the checker last found it (no statement).
     bool servidorResponde() const;
+    bool vigiaConectada() const;
     // A failed reopen's pause, during which statements are refused at once.
     bool emPausa() const;
     // What the alarm says while the server does not answer (gone, or refusing

@@ -60,6 +60,7 @@ SondaServidor::Resultado SondaServidor::concluir()
 {
     const bool ok = m_retorno != nullptr;
     m_codigo = ok ? 0 : int(mysql_errno(m_mysql));
+    m_duracaoMs = m_inicio.elapsed();
     largar();
     if (ok)
         return Respondeu;

@@ -33,6 +33,8 @@ public:
     bool pendente() const { return m_mysql != nullptr; }
     // The server's error code of the last attempt that failed (0 for none).
     int codigo() const { return m_codigo; }
+    // How long the last finished attempt took, ms (across calls).
+    qint64 duracaoMs() const { return m_duracaoMs; }
 
 private:
     bool iniciar();
@@ -49,6 +51,7 @@ private:
     bool m_vivo = false;   // keepalive set on the attempt's socket
     QElapsedTimer m_inicio;
     int m_codigo = 0;
+    qint64 m_duracaoMs = 0;
 };
 
 #endif

@@ -154,10 +154,16 @@ QSqlDatabase VigiaServidor::conexao(int limiteS) const
     db.setPort(m_porta > 0 ? m_porta : -1);
     db.setUserName(m_usuario);
     db.setPassword(m_senha);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;"
-                                        "MYSQL_OPT_WRITE_TIMEOUT=%1")
-                             .arg(limiteS));
+    limitarEntrada(db, limiteS, limiteS);
     return db;
+}
+
+void VigiaServidor::limitarEntrada(QSqlDatabase &db, int entradaS, int limiteS)
+{
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                        "MYSQL_OPT_WRITE_TIMEOUT=%2")
+                             .arg(entradaS)
+                             .arg(limiteS));
 }
 
 VigiaServidor::Estado VigiaServidor::verificar(QSqlDatabase &db, SondaServidor &sonda)
@@ -174,8 +180,20 @@ VigiaServidor::Estado VigiaServidor::verificar(QSqlDatabase &db, SondaServidor &
     // limit) on a server that answers: only a new one tells.
     switch (sonda.avancar(kEsperaSondaMs)) {
     case SondaServidor::Respondeu:
-        if (!db.isOpen() && db.open())
-            QSqlQuery(db).exec(QStringLiteral("SET SESSION wait_timeout=%1").arg(kInatividadeS));
+        if (!db.isOpen()) {
+            // The connect limit bounds the whole sign-in, and one given up
+            // while the server is still at it counts on the server as an
+            // aborted connection: a server slow to let the new connection
+            // in (busy, or just back from a stall) gets as long again, up to
+            // its own limit for a sign-in.
+            const qint64 entradaMs = 2 * sonda.duracaoMs() + 1000 * kLimiteS;
+            limitarEntrada(db, int(qBound<qint64>(kLimiteS, (entradaMs + 999) / 1000, kLimiteEntradaS)),
+                           kLimiteS);
+            if (db.open())
+                QSqlQuery(db).exec(QStringLiteral("SET SESSION wait_timeout=%1").arg(kInatividadeS));
+            else
+                qCWarning(lcDados) << "vigia: conexão própria não abriu" << db.lastError().nativeErrorCode();
+        }
         return Responde;
     case SondaServidor::Recusou:
         return estadoDoErro(sonda.codigo());
@@ -216,6 +234,7 @@ void VigiaServidor::run()
         const Estado estado = verificar(db, sonda);
         if (estado == Responde)
             m_respondeuNa.store(numero);
+        m_conectada.store(db.isOpen());
         registrar(estado);
         if (estado == Responde && db.isOpen())
             vigiarEspera(db);

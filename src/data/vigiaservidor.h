@@ -46,8 +46,11 @@ public:
     static constexpr int kIntervaloMs = 250;
     // Between two checks after one failed.
     static constexpr int kPausaFalhaMs = 1000;
-    // Connect, read and write limits of the checker's own connection, seconds.
+    // Read and write limits of the checker's own connection, seconds.
     static constexpr int kLimiteS = 1;
+    // The longest its sign-in may take: the server's own limit for one
+    // (connect_timeout).
+    static constexpr int kLimiteEntradaS = 10;
     // How long a check waits for the new connection to be greeted.
     static constexpr int kEsperaSondaMs = 1000;
     // The checker's session ends on the server this long after the station
@@ -87,6 +90,8 @@ public:
     // station's connection is tried again at once when it did).
     quint64 verificacoes() const { return m_verificacoes.load(); }
     bool respondeuDepoisDe(quint64 numero) const { return m_respondeuNa.load() > numero; }
+    // Whether the checker's own connection to the server is open.
+    bool conectada() const { return m_conectada.load(); }
 
     // The socket of the station's connection and its session's id on the
     // server: the checker keeps a duplicate of the socket, shut (and closed)
@@ -113,6 +118,7 @@ protected:
 private:
     Estado verificar(QSqlDatabase &db, SondaServidor &sonda);
     QSqlDatabase conexao(int limiteS) const;
+    static void limitarEntrada(QSqlDatabase &db, int entradaS, int limiteS);
     void registrar(Estado estado);
     void parar();
     void fecharDuplicata();
@@ -139,7 +145,8 @@ private:
     std::atomic<int> m_estado{Responde};
     std::atomic<int> m_quedas{0};
     std::atomic<quint64> m_verificacoes{0};
-    std::atomic<quint64> m_respondeuNa{0};   // number of the last check that found it answering
+    std::atomic<quint64> m_respondeuNa{0};
+    std::atomic<bool> m_conectada{false};   // number of the last check that found it answering
     // The station's statement in flight: its number, and since when (a
     // steady clock's ms; 0: none).
     std::atomic<quint64> m_esperas{0};

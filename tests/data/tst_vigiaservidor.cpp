@@ -524,9 +524,18 @@ void TstVigiaServidor::servidorParadoNaoContaErros()
     QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
     QVERIFY(servidor.sql(QStringLiteral("create table pdv.t (id int); insert into pdv.t values (1);")));
     const ParametrosConexao p = servidor.parametros();
+    // However the case ends, the next one finds the station on the relay.
+    const ParametrosConexao rele = m_rele->parametros(m_db->parametros());
+    auto devolver = [&servidor, rele](void *) {
+        ::kill(pid_t(servidor.pid()), SIGCONT);
+        Conexao::abrirPadrao(rele);
+    };
+    std::unique_ptr<void, decltype(devolver)> guarda(&servidor, devolver);
     QString erro;
     QVERIFY2(Conexao::abrirPadrao(p, &erro), qPrintable(erro));
-    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    // The checker signed in: a stall in the middle of a sign-in is given up
+    // after the server's own sign-in limit, as the server itself would.
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde() && Conexao::vigiaConectada(), kVoltaMs);
     QVERIFY(QSqlQuery().exec(QStringLiteral("select id from t")));
     const int antes = conexoesAbortadas(p);
     QVERIFY(antes >= 0);
@@ -541,8 +550,6 @@ void TstVigiaServidor::servidorParadoNaoContaErros()
     QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
     QTRY_VERIFY_WITH_TIMEOUT(QSqlQuery().exec(QStringLiteral("select id from t")), kVoltaMs);
     QCOMPARE(conexoesAbortadas(p), antes);
-
-    QVERIFY2(Conexao::abrirPadrao(m_rele->parametros(m_db->parametros()), &erro), qPrintable(erro));
 }
 
 // The station's connection lost while the server's port is closed for a
