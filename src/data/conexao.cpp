@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
 void Conexao::aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p)
 {
@@ -127,10 +128,24 @@ bool Conexao::commitIncerto()
     return driver && driver->commitIncerto();
 }
 
+namespace {
+// Refusals of a server that takes writes again by itself: read-only during a
+// switch-over (1290, 1836), a full disk or table (1021, 1114), too many
+// connections (1040), a statement interrupted (1317).
+bool recusaPassageira(const QSqlError &erro)
+{
+    static const QStringList codigos = {QStringLiteral("1290"), QStringLiteral("1836"),
+                                        QStringLiteral("1021"), QStringLiteral("1114"),
+                                        QStringLiteral("1040"), QStringLiteral("1317")};
+    return erro.isValid() && codigos.contains(erro.nativeErrorCode());
+}
+} // namespace
+
 bool Conexao::falhaPassageira()
 {
+    DriverReconexao *driver = driverPadrao();
     return transacaoEmConflito() || falhaPorPerda() || transacaoPerdida() || commitIncerto()
-           || !responde();
+           || !responde() || (driver && recusaPassageira(driver->ultimaFalha()));
 }
 
 qulonglong Conexao::sessaoCommitIncerto()

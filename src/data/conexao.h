@@ -62,9 +62,11 @@ bool emTransacao();
 bool commitIncerto();
 // Whether the default connection's last failure will pass by itself: the
 // server does not answer, the connection (or the transaction with it) was
-// lost, a lock was not released in time or a deadlock undid the work, or a
-// commit's answer was lost. Anything else (a refused value, a missing row)
-// stays as it is until someone changes it.
+// lost, a lock was not released in time or a deadlock undid the work, a
+// commit's answer was lost, or the server refused for a while (read-only, a
+// full disk or table, too many connections, a statement interrupted).
+// Anything else (a refused value, a missing row) stays as it is until
+// someone changes it.
 bool falhaPassageira();
 // The server's id of the session whose commit's answer was lost (0 when the
 // last commit's outcome is known): until it ends, its transaction may be open

@@ -142,9 +142,13 @@ public:
     // The last statement, begin or commit that failed, failed because the
     // connection was lost (cleared when a transaction begins).
     bool ultimaFalhaPerda() const { return m_falhaPerda; }
-    void registrarFalha(bool perda)
+    // The server's error of that failure (invalid when it gave none, or none
+    // failed since the transaction began).
+    QSqlError ultimaFalha() const { return m_erroFalha; }
+    void registrarFalha(bool perda, const QSqlError &erro = QSqlError())
     {
         m_falhaPerda = perda;
+        m_erroFalha = erro;
         ++m_falhas;
     }
     // Statements of this connection that failed so far, for whatever cause.
@@ -188,6 +192,7 @@ private:
     bool m_desfeita = false;
     QSqlError m_erroConflito;
     bool m_falhaPerda = false;
+    QSqlError m_erroFalha;
     int m_falhas = 0;
     bool m_commitIncerto = false;
     qulonglong m_sessao = 0;         // the server's id of the open connection's session

@@ -412,7 +412,7 @@ private:
             setLastError(erro);
         }
         if (m_driver)
-            m_driver->registrarFalha(perda);
+            m_driver->registrarFalha(perda, erro);
         setActive(false);
     }
 

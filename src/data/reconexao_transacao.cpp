@@ -63,10 +63,12 @@ bool DriverReconexao::beginTransaction()
     if (!ok) {
         const QSqlError erro = m_interna.lastError();
         m_falhaPerda = erroDeConexao(erro);
+        m_erroFalha = erro;
         setLastError(m_falhaPerda ? erroPerda() : erro);
         return false;
     }
     m_falhaPerda = false;
+    m_erroFalha = QSqlError();
     m_commitIncerto = false;
     m_emTransacao = true;
     m_transacaoPerdida = false;
@@ -101,6 +103,7 @@ bool DriverReconexao::commitTransaction()
         return true;
     const QSqlError erro = m_interna.lastError();
     m_falhaPerda = erroDeConexao(erro);
+    m_erroFalha = erro;
     soltarSePerdida(erro);
     if (m_falhaPerda) {
         // Lost while waiting for the answer: COMMIT went out, and only the

@@ -52,8 +52,9 @@ void falhou(const QJsonDocument &doc);
 // How an import ended.
 enum class Resultado {
     Gravado,    // committed
-    // Not saved for a reason that passes by itself (the server did not answer,
-    // a lock was not released in time, iFood did not answer) or not known yet
+    // Not saved for a reason that passes by itself (the server did not answer
+    // or refused for a while, a lock was not released in time, iFood failed
+    // or did not answer) or not known yet
     // (the commit's answer lost: its attempt is kept and read first at the
     // next tick): the order is looked at again at the next tick. Not counted.
     Adiado,

@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "data/queryutility_usuarios.h"
 #include "ifood/gravacaoifood.h"
+#include "ifood/leituraifood.h"
 #include "ifood/pedidopos.h"
 #include "ifood/registro.h"
 #include "ifood/transporte.h"
@@ -14,19 +15,16 @@ using PedidoIfood::texto;
 
 namespace {
 
-// The order's fetch; its document empty when iFood answered an error
-// status, whatever JSON came with it.
+// The order's fetch.
 RespostaIfood buscarPedido(const QString &correlationId, const QString &token)
 {
     QNetworkRequest req = TransporteIfood::pedido(
         urlIfood(ApiIfood::Pos, QStringLiteral("v3.0/orders/%1"), {correlationId}));
     TransporteIfood::semCache(req);
     TransporteIfood::autorizar(req, token);
-    RespostaIfood r = TransporteIfood::enviar(req, QByteArrayLiteral("GET"));
+    const RespostaIfood r = TransporteIfood::enviar(req, QByteArrayLiteral("GET"));
     // The document carries the customer's data: only its size is logged.
     qCDebug(lcIfood) << "iFood_Orders2v3" << correlationId << r.nomeErro << r.corpo.size() << "bytes";
-    if (r.erro != 0)
-        r.documento = QJsonDocument();
     return r;
 }
 
@@ -34,20 +32,25 @@ RespostaIfood buscarPedido(const QString &correlationId, const QString &token)
 
 bool iFood_InserirPedido3(Login *, const QString &correlationId, const QString &token)
 {
-    return importarPedidoPos(correlationId, token) == GravacaoIfood::Resultado::Gravado;
+    QString tk = token;
+    return importarPedidoPos(correlationId, &tk) == GravacaoIfood::Resultado::Gravado;
 }
 
-GravacaoIfood::Resultado importarPedidoPos(const QString &correlationId, const QString &token)
+GravacaoIfood::Resultado importarPedidoPos(const QString &correlationId, QString *token)
 {
     const qint64 inicio = Relogio::agoraSegundos();
-    if (token.isEmpty())
+    if (token->isEmpty())
         return GravacaoIfood::Resultado::Adiado;
-    const RespostaIfood lido = buscarPedido(correlationId, token);
-    if (lido.status == 0) {
-        qCDebug(lcIfood) << "iFood não respondeu ao pedido" << correlationId << ": próximo tick";
+    RespostaIfood lido;
+    const LeituraIfood::Desfecho desfecho = LeituraIfood::ler(
+        [&](const QString &t) { return buscarPedido(correlationId, t); }, token, &lido);
+    if (desfecho == LeituraIfood::Desfecho::Passageira) {
+        qCDebug(lcIfood) << "pedido" << correlationId << "não lido: próximo tick";
         return GravacaoIfood::Resultado::Adiado;
     }
-    const QJsonDocument &doc = lido.documento;
+    // An error answer holds no order, whatever JSON came with it.
+    const QJsonDocument doc =
+        desfecho == LeituraIfood::Desfecho::Pedido ? lido.documento : QJsonDocument();
     const QJsonObject p = doc.object();
     if (p.isEmpty()) {
         GravacaoIfood::falhou(doc);

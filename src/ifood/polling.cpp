@@ -7,6 +7,7 @@
 #include "data/queryutility_pedidos.h"
 #include "ifood/gravacaoifood.h"
 #include "ifood/importacaoifood.h"
+#include "ifood/leituraifood.h"
 #include "ifood/lojas.h"
 #include "ifood/registro.h"
 #include "ifood/statusifood.h"
@@ -65,12 +66,12 @@ int pooling(Login *login, const QString &token)
     return 0;
 }
 
-// A PLACED event: the order saved unless it is already. False when the order
-// stays for the next tick (a save that failed for a passing reason or whose
-// outcome is not known yet, iFood not answering its read): its event is not
-// acknowledged. Only a refusal that stays cancels the order, once.
-bool receberPedido(const QString &idPedido, const RespostaIfood &lido, const QString &token,
-                   bool *resultado)
+// A PLACED event: the order read and saved unless it is already. False when
+// the order stays for the next tick (a save that failed for a passing reason
+// or whose outcome is not known yet, iFood failing or not answering its read):
+// its event is not acknowledged. Only a refusal that stays cancels the order,
+// once. A token renewed on the way goes to *token.
+bool receberPedido(const QString &idPedido, QString *token, bool *resultado)
 {
     if (GravacaoIfood::canceladoAqui(idPedido))
         return true;
@@ -86,11 +87,21 @@ bool receberPedido(const QString &idPedido, const RespostaIfood &lido, const QSt
     case GravacaoIfood::Situacao::Nova:
         break;
     }
-    if (lido.status == 0) {
-        qCDebug(lcIfood) << "iFood não respondeu ao pedido" << idPedido << lido.nomeErro;
+    RespostaIfood lido;
+    GravacaoIfood::Resultado importacao = GravacaoIfood::Resultado::Recusado;
+    switch (LeituraIfood::ler([&](const QString &t) { return iFood_lerPedido(idPedido, t); }, token,
+                              &lido)) {
+    case LeituraIfood::Desfecho::Passageira:
         return false;
+    case LeituraIfood::Desfecho::Recusada:
+        qCDebug(lcIfood) << "iFood recusou o pedido" << idPedido << lido.status;
+        GravacaoIfood::falhou(lido.documento);
+        break;
+    case LeituraIfood::Desfecho::Pedido:
+        importacao = importarPedidoIfood(lido.documento);
+        break;
     }
-    switch (importarPedidoIfood(lido.documento)) {
+    switch (importacao) {
     case GravacaoIfood::Resultado::Gravado:
         *resultado = true;
         gPedidoNovo = true;
@@ -104,7 +115,7 @@ bool receberPedido(const QString &idPedido, const RespostaIfood &lido, const QSt
     gPedidoNovo = true;
     gIfoodEstado = 2;
     GravacaoIfood::marcarCancelado(idPedido);
-    iFood_CancellationRequested(501, QStringLiteral("PROBLEMAS DE SISTEMA"), idPedido, token);
+    iFood_CancellationRequested(501, QStringLiteral("PROBLEMAS DE SISTEMA"), idPedido, *token);
     return true;
 }
 
@@ -176,6 +187,8 @@ bool iFood_processEvents4(Login *, const QJsonDocument &eventos, const QString &
         return false;
 
     bool resultado = false;
+    // Renewed when iFood refuses it on an order's read.
+    QString tk = token;
     // Orders left for the next tick: their events are not acknowledged, so
     // iFood sends them again.
     QSet<QString> retidos;
@@ -184,10 +197,14 @@ bool iFood_processEvents4(Login *, const QJsonDocument &eventos, const QString &
         const QJsonObject registro = v.toObject();
         const QString idPedido = registro.value(QLatin1String("orderId")).toString();
         const QString codigo = registro.value(QLatin1String("fullCode")).toString();
-        const RespostaIfood lido = iFood_lerPedido(idPedido, token);
-        if (codigo == QLatin1String("PLACED") && !receberPedido(idPedido, lido, token, &resultado)) {
-            retidos << idPedido;
-            continue;
+        if (codigo == QLatin1String("PLACED")) {
+            if (!receberPedido(idPedido, &tk, &resultado)) {
+                retidos << idPedido;
+                continue;
+            }
+        } else if (!LeituraIfood::emEspera()) {
+            // Read as every event's order, though only a new one needs it.
+            iFood_lerPedido(idPedido, tk);
         }
         if (codigo == QLatin1String("CANCELLED")) {
             // An order not saved yet is cancelled after its save, at a later tick.
@@ -205,7 +222,7 @@ bool iFood_processEvents4(Login *, const QJsonDocument &eventos, const QString &
     if (!retidos.isEmpty())
         qCDebug(lcIfood) << retidos.size() << "pedido(s) para o próximo tick";
     if (!confirmar.isEmpty())
-        iFoodAckV4(QJsonDocument(confirmar), token);
+        iFoodAckV4(QJsonDocument(confirmar), tk);
     return resultado;
 }
 

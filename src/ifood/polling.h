@@ -20,9 +20,9 @@ void iFood_tickPolling(Login *login);
 int iFood_Pooling(Login *login, const QString &token);
 QJsonDocument iFood_Pooling4(const QString &token, const QString &merchantIds);
 // Every event is acknowledged but those of orders left for a later tick (a
-// save that failed for a passing reason or of unknown outcome, iFood not
-// answering the order's read), which iFood sends again; only an order refused
-// for a reason that stays is cancelled on iFood, once.
+// save that failed for a passing reason or of unknown outcome, iFood failing
+// or not answering the order's read), which iFood sends again; only an order
+// refused for a reason that stays is cancelled on iFood, once.
 bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QString &token);
 // Waits at most 10 s (or the transport's limit when lower).
 bool iFoodAckV4(const QJsonDocument &registros, const QString &token);

@@ -35,12 +35,14 @@ void recusado(const QString &correlationId, const QString &token)
 }
 
 // A PLACED event: the order saved unless it is already, then reported
-// integrated. An order left for a later tick (a save that failed for a passing
-// reason or whose outcome is not known yet, iFood not answering its read) is
-// neither reported nor counted (false). A refusal that stays cancels the
-// order at the third refusal in a row, once.
-bool receberPedido(const QString &correlationId, const QString &token)
+// integrated. An order left for a later tick (a save that failed for a
+// passing reason or whose outcome is not known yet, iFood failing or not
+// answering its read) is neither reported nor counted (false). A refusal that
+// stays cancels the order at the third refusal in a row, once. A token
+// renewed on the way goes to *tk.
+bool receberPedido(const QString &correlationId, QString *tk)
 {
+    const QString &token = *tk;
     if (GravacaoIfood::canceladoAqui(correlationId))
         return true;
     bool novo = true;
@@ -53,7 +55,7 @@ bool receberPedido(const QString &correlationId, const QString &token)
     case GravacaoIfood::Situacao::Gravada:
         break;
     case GravacaoIfood::Situacao::Nova:
-        switch (importarPedidoPos(correlationId, token)) {
+        switch (importarPedidoPos(correlationId, tk)) {
         case GravacaoIfood::Resultado::Gravado:
             break;
         case GravacaoIfood::Resultado::Adiado:
@@ -81,8 +83,10 @@ bool receberPedido(const QString &correlationId, const QString &token)
 
 } // namespace
 
-bool iFood_Pooling2V3(Login *, const QString &token)
+bool iFood_Pooling2V3(Login *, const QString &tokenDado)
 {
+    // Renewed when iFood refuses it on an order's read.
+    QString token = tokenDado;
     if (token.isEmpty())
         return false;
     const QJsonDocument resposta = iFood_networkGet(
@@ -106,7 +110,7 @@ bool iFood_Pooling2V3(Login *, const QString &token)
         if (codigo == QLatin1String("PLACED")) {
             // PLACED comes back until the order is reported integrated: one
             // stored in the last 24 hours is only reported again.
-            if (!receberPedido(correlationId, token))
+            if (!receberPedido(correlationId, &token))
                 retidos << correlationId;
             const QDateTime agora = Relogio::agora();
             if (gIfoodEstado != 0 && !(agora < gIfoodProximoPolling)) {

@@ -42,6 +42,32 @@ qint64 segundosAte(const QDateTime &momento)
     return momento.isValid() ? Relogio::agora().secsTo(momento) : 0;
 }
 
+// The refresh grant with the stored pair's refresh token (`linha`): the new
+// token, stored; `token` when iFood refused or gave none.
+QString renovarMerchant(const QString &token, const QString &clientId, const QString &clientSecret,
+                        const QJsonDocument &linha)
+{
+    const QString refresh = lerJsonString(QStringLiteral("refreshToken"), linha);
+    const QJsonDocument resposta =
+        iFood_Token4(refresh, clientId, clientSecret, QStringLiteral("refresh_token"));
+    qCDebug(lcIfood) << "ifood_newSession" << chavesLog(resposta);
+    const QJsonObject erro = resposta.object().value(QStringLiteral("error")).toObject();
+    const QString novo = lerJsonString(QStringLiteral("accessToken"), resposta);
+    if (!erro.isEmpty() || novo.isEmpty()) {
+        // Refused, or no answer that holds a token: keep the stored pair.
+        gIfoodEstado = 6;
+        return token;
+    }
+    const QString novoRefresh = lerJsonString(QStringLiteral("refreshToken"), resposta);
+    const int vida = resposta.object().value(QStringLiteral("expiresIn")).toInt(0);
+    const QDateTime agora = Relogio::agora();
+    gIfoodTokenValidade = agora.addSecs(vida - kFolgaToken);
+    gIfoodRefreshValidade = agora.addSecs(kValidadeRefresh);
+    if (!iFood_gravarToken(clientId, vida, novo, novoRefresh, agora))
+        gIfoodEstado = 8;
+    return novo;
+}
+
 } // namespace
 
 QString lerJsonString(const QString &chave, const QJsonDocument &doc)
@@ -164,30 +190,26 @@ QString iFood_getToken(const QString &tokenAtual, int &validade, const QString &
     } else {
         if (!lida)
             linha = iFood_lerToken(clientId);
-        const QString refresh = lerJsonString(QStringLiteral("refreshToken"), linha);
-        const QJsonDocument resposta =
-            iFood_Token4(refresh, clientId, clientSecret, QStringLiteral("refresh_token"));
-        qCDebug(lcIfood) << "ifood_newSession" << chavesLog(resposta);
-        const QJsonObject erro = resposta.object().value(QStringLiteral("error")).toObject();
-        const QString novo = lerJsonString(QStringLiteral("accessToken"), resposta);
-        if (!erro.isEmpty() || novo.isEmpty()) {
-            // Refused, or no answer that holds a token: keep the stored pair.
-            gIfoodEstado = 6;
-        } else {
-            token = novo;
-            const QString novoRefresh = lerJsonString(QStringLiteral("refreshToken"), resposta);
-            const int vida = resposta.object().value(QStringLiteral("expiresIn")).toInt(0);
-            const QDateTime agora = Relogio::agora();
-            gIfoodTokenValidade = agora.addSecs(vida - kFolgaToken);
-            gIfoodRefreshValidade = agora.addSecs(kValidadeRefresh);
-            if (!iFood_gravarToken(clientId, vida, token, novoRefresh, agora))
-                gIfoodEstado = 8;
-        }
+        token = renovarMerchant(token, clientId, clientSecret, linha);
     }
     if (token.isEmpty())
         gIfoodEstado = 7;
     gIfoodMerchants = iFood_getID(token);
     return token;
+}
+
+QString iFood_renovarToken(const QString &token)
+{
+    if (apiIfood() == ApiIfood::Pos) {
+        // The countdown at 0: the password grant is asked now.
+        gIfoodTokenEstado = 0;
+        return iFood_Token2(token);
+    }
+    const QString novo = renovarMerchant(token, gIfoodClientId, gIfoodClientSecret,
+                                         iFood_lerToken(gIfoodClientId));
+    if (novo.isEmpty())
+        gIfoodEstado = 7;
+    return novo;
 }
 
 QJsonDocument iFood_lerToken(const QString &clientId)

@@ -27,6 +27,12 @@ QString iFood_getToken(const QString &token, int &validade, const QString &clien
 // gIfoodClientSecret, gIfoodUsuario, gIfoodSenha, gIfoodHost).
 QString iFood_getToken(const QString &token);
 
+// A new access token now, whatever the kept one's expiry says (iFood refused
+// `token`): the refresh grant on the merchant API, the password grant on the
+// POS API. What iFood_getToken gives when it refreshes: `token` itself when
+// the merchant API refused the grant (gIfoodEstado 6).
+QString iFood_renovarToken(const QString &token);
+
 // {"token", "tkExpiresIn", "refreshToken", "rfExpiresIn"} of the row with the
 // client id; an empty object when there is not exactly one.
 QJsonDocument iFood_lerToken(const QString &clientId);

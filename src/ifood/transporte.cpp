@@ -83,6 +83,7 @@ RespostaIfood aguardar(QNetworkReply *reply, int limiteMs = 0)
         r.textoErro = reply->errorString();
         r.corpo = reply->readAll();
         r.documento = QJsonDocument::fromJson(r.corpo);
+        r.repetirApos = reply->rawHeader("Retry-After").trimmed();
     }
     r.nomeErro = nomeErro(r.erro);
     return r;

@@ -38,6 +38,7 @@ struct RespostaIfood {
     QString textoErro;
     QByteArray corpo;
     QJsonDocument documento;   // the body parsed; empty when it is not JSON
+    QByteArray repetirApos;    // the reply's Retry-After header, as sent
 };
 
 namespace TransporteIfood {

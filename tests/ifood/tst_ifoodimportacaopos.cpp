@@ -225,7 +225,7 @@ void TstIfoodImportacaoPos::recusas_data()
     QTest::newRow("item sem código") << 200 << QByteArray(R"(=[{"externalCode":"","quantity":"1"}])");
     QTest::newRow("resposta vazia") << 200 << QByteArray();
     QTest::newRow("404 com JSON") << 404 << QByteArray(R"({"code":"NotFound","message":"x"})");
-    QTest::newRow("500 com pedido") << 500 << QJsonDocument(pedidoPos()).toJson();
+    QTest::newRow("400 com pedido") << 400 << QJsonDocument(pedidoPos()).toJson();
 }
 
 void TstIfoodImportacaoPos::recusas()
@@ -259,7 +259,7 @@ void TstIfoodImportacaoPos::semToken()
 
 void TstIfoodImportacaoPos::falhasSeguidas()
 {
-    m_ifood->pos.rota("GET", kCaminho, 500, "{\"erro\":1}");
+    m_ifood->pos.rota("GET", kCaminho, 404, "{\"erro\":1}");
     for (int i = 0; i < 3; ++i)
         QVERIFY(!iFood_InserirPedido3(nullptr, QStringLiteral("pos-1"), QStringLiteral("tk")));
     QCOMPARE(gIfoodTentativas, 0);

@@ -25,14 +25,6 @@
 namespace {
 
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0, 0));
-const QByteArray kEventos = "/order/v1.0/events:polling";
-const QByteArray kAck = "/order/v1.0/events/acknowledgment";
-const QByteArray kPedido = "/order/v1.0/orders/X";
-const QByteArray kCancelamento = "/order/v1.0/orders/X/requestCancellation";
-const QByteArray kEventosPos = "/v2.0/events%3Apolling";
-const QByteArray kPedidoPos = "/v3.0/orders/X";
-const QByteArray kIntegracaoPos = "/v1.0/orders/X/statuses/integration";
-const QByteArray kCancelamentoPos = "/v3.0/orders/X/statuses/cancellationRequested";
 const QString kBackup = QStringLiteral("backup");
 // Long enough for the station's checker to count the server gone (about 3 s)
 // while the commit waits for its answer.
@@ -64,12 +56,12 @@ private:
     // One tick, as the station's timer runs it.
     static void tick();
     int pedidos() { return m_db->contar("pedido", QStringLiteral("correlationid='X'")); }
-    // Acknowledged events (merchant API) or integration reports (POS API).
-    int confirmacoes(bool pos) const;
-    int cancelamentos(bool pos) const;
+    int confirmacoes(bool pos) const { return m_x->confirmacoes(pos); }
+    int cancelamentos(bool pos) const { return m_x->cancelamentos(pos); }
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<MarketplaceIfood> m_ifood;
+    QScopedPointer<PedidoXIfood> m_x;
 };
 
 void TstIfoodPedidoRetido::initTestCase()
@@ -91,16 +83,13 @@ void TstIfoodPedidoRetido::init()
     gStatusIfood = QStringLiteral("AVAILABLE");
     gIfoodMerchants = QStringLiteral("m-1");
     m_ifood.reset(new MarketplaceIfood);
-    m_ifood->merchant.rota("POST", kAck, 202, "");
-    m_ifood->merchant.rota("POST", kCancelamento, 202, "");
-    m_ifood->merchant.rota("GET", "/merchant/v1.0/merchants/m-1/status", 200, "[]");
-    m_ifood->pos.rota("POST", kIntegracaoPos, 202, "");
-    m_ifood->pos.rota("POST", kCancelamentoPos, 202, "");
+    m_x.reset(new PedidoXIfood(*m_ifood));
 }
 
 void TstIfoodPedidoRetido::cleanup()
 {
     QSqlQuery(QSqlDatabase::database(kBackup)).exec(QStringLiteral("UNLOCK TABLES"));
+    m_x.reset();
     m_ifood.reset();
     Relogio::liberar();
     qunsetenv("PDV_IFOOD_LIMITE_MS");
@@ -108,39 +97,20 @@ void TstIfoodPedidoRetido::cleanup()
 
 void TstIfoodPedidoRetido::roteirizar(bool pos, bool semResposta)
 {
-    gVersaoApiIfood = pos ? QStringLiteral("3") : QStringLiteral("4");
-    ServidorHttp::Resposta resposta;
-    resposta.corpo = pos ? pedidoIfoodPos("X") : pedidoIfoodBebida("X");
-    resposta.responder = !semResposta;
+    ServidorHttp::Resposta nenhuma;
+    nenhuma.responder = false;
     if (semResposta)
         qputenv("PDV_IFOOD_LIMITE_MS", "300");
     else
         qunsetenv("PDV_IFOOD_LIMITE_MS");
-    if (pos) {
-        m_ifood->pos.rota("GET", kEventosPos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "X")}));
-        m_ifood->pos.rota("GET", kPedidoPos, {resposta});
-    } else {
-        m_ifood->merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e1", "PLACED", "X")}));
-        m_ifood->merchant.rota("GET", kPedido, {resposta});
-    }
+    m_x->roteirizar(pos, semResposta ? QList<ServidorHttp::Resposta>{nenhuma}
+                                     : QList<ServidorHttp::Resposta>{});
 }
 
 void TstIfoodPedidoRetido::tick()
 {
     Conexao::SemEsperaDeBloqueio semEspera;
     iFood_Pooling(nullptr, QStringLiteral("tk"));
-}
-
-int TstIfoodPedidoRetido::confirmacoes(bool pos) const
-{
-    return pos ? m_ifood->pos.pedidosEm("POST", kIntegracaoPos).size()
-               : m_ifood->merchant.pedidosEm("POST", kAck).size();
-}
-
-int TstIfoodPedidoRetido::cancelamentos(bool pos) const
-{
-    return pos ? m_ifood->pos.pedidosEm("POST", kCancelamentoPos).size()
-               : m_ifood->merchant.pedidosEm("POST", kCancelamento).size();
 }
 
 void TstIfoodPedidoRetido::falhaPassageira_data()
@@ -178,7 +148,8 @@ void TstIfoodPedidoRetido::falhaPassageira()
     QCOMPARE(cancelamentos(pos), 0);
     QCOMPARE(confirmacoes(pos), 0);
     QCOMPARE(gIfoodTentativas, 2);
-    QCOMPARE(gIfoodEstado, 0);
+    // iFood not answering shows as iFood failing; a lock of the store's own does not.
+    QCOMPARE(gIfoodEstado, tabela.isEmpty() ? 2 : 0);
 
     roteirizar(pos);
     tick();
@@ -190,8 +161,8 @@ void TstIfoodPedidoRetido::falhaPassageira()
     QCOMPARE(cancelamentos(pos), 0);
     QCOMPARE(confirmacoes(pos), 1);
     if (!pos) {
-        const QJsonArray registros =
-            MarketplaceIfood::json(m_ifood->merchant.pedidosEm("POST", kAck).first()).array();
+        const QJsonArray registros = MarketplaceIfood::json(
+            m_ifood->merchant.pedidosEm("POST", PedidoXIfood::kAck).first()).array();
         QCOMPARE(registros.size(), 1);
         QCOMPARE(registros.first().toObject().value("id").toString(), QStringLiteral("e1"));
     }
@@ -264,7 +235,7 @@ void TstIfoodPedidoRetido::recusaPermanente()
     QFETCH(int, status);
     QFETCH(QByteArray, corpo);
     roteirizar(false);
-    m_ifood->merchant.rota("GET", kPedido, status, corpo);
+    m_ifood->merchant.rota("GET", PedidoXIfood::kPedido, status, corpo);
 
     tick();
 
@@ -272,7 +243,7 @@ void TstIfoodPedidoRetido::recusaPermanente()
     QCOMPARE(gIfoodEstado, 2);
     QCOMPARE(gIfoodTentativas, 1);
     const QList<ServidorHttp::Pedido> pedidosCancelamento =
-        m_ifood->merchant.pedidosEm("POST", kCancelamento);
+        m_ifood->merchant.pedidosEm("POST", PedidoXIfood::kCancelamento);
     QCOMPARE(pedidosCancelamento.size(), 1);
     QCOMPARE(MarketplaceIfood::json(pedidosCancelamento.first()).object(),
              QJsonObject({{"cancellationCode", "501"}, {"reason", "PROBLEMAS DE SISTEMA"}}));
@@ -292,7 +263,7 @@ void TstIfoodPedidoRetido::recusaPermanente()
 void TstIfoodPedidoRetido::canceladoAntesDeGravado()
 {
     roteirizar(false);
-    m_ifood->merchant.rota("GET", kEventos, 200,
+    m_ifood->merchant.rota("GET", PedidoXIfood::kEventos, 200,
                            listaJson({eventoIfood("e1", "PLACED", "X"), eventoIfood("e9", "CANCELLED", "X")}));
     QSqlQuery backup(QSqlDatabase::database(kBackup));
     QVERIFY(backup.exec(QStringLiteral("LOCK TABLES pedido WRITE")));
@@ -308,7 +279,7 @@ void TstIfoodPedidoRetido::canceladoAntesDeGravado()
     QCOMPARE(m_db->valor("select status from pedido where correlationid='X'").toInt(), 32384);
     QCOMPARE(pedidos(), 1);
     QCOMPARE(cancelamentos(false), 0);
-    const QList<ServidorHttp::Pedido> acks = m_ifood->merchant.pedidosEm("POST", kAck);
+    const QList<ServidorHttp::Pedido> acks = m_ifood->merchant.pedidosEm("POST", PedidoXIfood::kAck);
     QCOMPARE(acks.size(), 1);
     QCOMPARE(MarketplaceIfood::json(acks.first()).array().size(), 2);
 }

@@ -221,7 +221,7 @@ void TstIfoodPollingPos::terceiraFalha()
 {
     const QByteArray cancelar = "/v3.0/orders/p-6/statuses/cancellationRequested";
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "p-6")}));
-    m_ifood->pos.rota("GET", "/v3.0/orders/p-6", 500, "");
+    m_ifood->pos.rota("GET", "/v3.0/orders/p-6", 404, "");
     m_ifood->pos.rota("POST", "/v1.0/orders/p-6/statuses/integration", 202, "");
     m_ifood->pos.rota("POST", cancelar, 202, "");
 

@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "ifood/gravacaoifood.h"
+#include "ifood/leituraifood.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,55 @@ MarketplaceIfood::~MarketplaceIfood()
 QJsonDocument MarketplaceIfood::json(const ServidorHttp::Pedido &pedido)
 {
     return QJsonDocument::fromJson(pedido.corpo);
+}
+
+const QByteArray PedidoXIfood::kEventos = "/order/v1.0/events:polling";
+const QByteArray PedidoXIfood::kAck = "/order/v1.0/events/acknowledgment";
+const QByteArray PedidoXIfood::kPedido = "/order/v1.0/orders/X";
+const QByteArray PedidoXIfood::kCancelamento = "/order/v1.0/orders/X/requestCancellation";
+const QByteArray PedidoXIfood::kEventosPos = "/v2.0/events%3Apolling";
+const QByteArray PedidoXIfood::kPedidoPos = "/v3.0/orders/X";
+const QByteArray PedidoXIfood::kIntegracaoPos = "/v1.0/orders/X/statuses/integration";
+const QByteArray PedidoXIfood::kCancelamentoPos = "/v3.0/orders/X/statuses/cancellationRequested";
+
+PedidoXIfood::PedidoXIfood(MarketplaceIfood &ifood) : m_ifood(ifood)
+{
+    m_ifood.merchant.rota("POST", kAck, 202, "");
+    m_ifood.merchant.rota("POST", kCancelamento, 202, "");
+    m_ifood.merchant.rota("GET", "/merchant/v1.0/merchants/m-1/status", 200, "[]");
+    m_ifood.pos.rota("POST", kIntegracaoPos, 202, "");
+    m_ifood.pos.rota("POST", kCancelamentoPos, 202, "");
+}
+
+void PedidoXIfood::roteirizar(bool pos, const QList<ServidorHttp::Resposta> &antes)
+{
+    gVersaoApiIfood = pos ? QStringLiteral("3") : QStringLiteral("4");
+    QList<ServidorHttp::Resposta> respostas = antes;
+    ServidorHttp::Resposta pedido;
+    pedido.corpo = pos ? pedidoIfoodPos("X") : pedidoIfoodBebida("X");
+    respostas << pedido;
+    if (pos) {
+        m_ifood.pos.rota("GET", kEventosPos, 200, listaJson({eventoIfoodPos("e1", "PLACED", "X")}));
+        m_ifood.pos.rota("GET", kPedidoPos, respostas);
+    } else {
+        m_ifood.merchant.rota("GET", kEventos, 200, listaJson({eventoIfood("e1", "PLACED", "X")}));
+        m_ifood.merchant.rota("GET", kPedido, respostas);
+    }
+}
+
+int PedidoXIfood::leituras(bool pos) const
+{
+    return api(pos).pedidosEm("GET", pos ? kPedidoPos : kPedido).size();
+}
+
+int PedidoXIfood::confirmacoes(bool pos) const
+{
+    return api(pos).pedidosEm("POST", pos ? kIntegracaoPos : kAck).size();
+}
+
+int PedidoXIfood::cancelamentos(bool pos) const
+{
+    return api(pos).pedidosEm("POST", pos ? kCancelamentoPos : kCancelamento).size();
 }
 
 QByteArray eventoIfood(const QString &id, const QString &fullCode, const QString &pedido)
@@ -130,6 +180,7 @@ void limparGlobaisIfood()
     gIfoodCorrelationErro.clear();
     gPedidoNovo = false;
     GravacaoIfood::esquecerPendencias();
+    LeituraIfood::esquecer();
     // The link runs on a named station (an order's save writes its name with
     // the attempt); a name a login fixture set is kept.
     if (gHostName.isEmpty())

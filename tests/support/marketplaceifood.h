@@ -29,8 +29,40 @@ public:
     ServidorHttp pos;
 };
 
+// Order "X" of the import tests, brought by its PLACED event "e1" on either
+// API of a MarketplaceIfood: the routes the station takes for it and what it
+// asked there. The acknowledgment, the integration report, the cancellation
+// requests and the store status of "m-1" are answered from the start.
+class PedidoXIfood
+{
+public:
+    static const QByteArray kEventos;
+    static const QByteArray kAck;
+    static const QByteArray kPedido;
+    static const QByteArray kCancelamento;
+    static const QByteArray kEventosPos;
+    static const QByteArray kPedidoPos;
+    static const QByteArray kIntegracaoPos;
+    static const QByteArray kCancelamentoPos;
+
+    explicit PedidoXIfood(MarketplaceIfood &ifood);
+
+    // The API in gVersaoApiIfood, its event, and the order's reads answered
+    // with `antes` in turn, then with the order (the last reply repeats).
+    void roteirizar(bool pos, const QList<ServidorHttp::Resposta> &antes = {});
+    ServidorHttp &api(bool pos) const { return pos ? m_ifood.pos : m_ifood.merchant; }
+    int leituras(bool pos) const;
+    // Acknowledged events (merchant API) or integration reports (POS API).
+    int confirmacoes(bool pos) const;
+    int cancelamentos(bool pos) const;
+
+private:
+    MarketplaceIfood &m_ifood;
+};
+
 // Every iFood global, gPedidoNovo and the orders the station holds (saves of
-// unknown outcome, cancellations asked) back to the state of a fresh start;
+// unknown outcome, cancellations asked, a wait iFood asked for) back to the
+// state of a fresh start;
 // a station without a name gets one.
 void limparGlobaisIfood();
 

@@ -262,6 +262,8 @@ void ServidorHttp::ler(QTcpSocket *socket)
     resposta += "Content-Type: " + r.tipo + "\r\n";
     if (r.desafioBasic)
         resposta += "WWW-Authenticate: Basic realm=\"pdv\"\r\n";
+    for (const auto &c : r.cabecalhos)
+        resposta += c.first + ": " + c.second + "\r\n";
     resposta += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
     resposta += "Connection: close\r\n\r\n" + r.corpo;
     QPointer<QTcpSocket> alvo(socket);

@@ -47,6 +47,7 @@ public:
         QByteArray tipo = QByteArrayLiteral("application/json");
         bool responder = true;   // false: this request gets no answer at all
         bool desafioBasic = false;   // adds "WWW-Authenticate: Basic" (exigirBasic's 401)
+        QList<QPair<QByteArray, QByteArray>> cabecalhos = {};   // more headers ("Retry-After", ...)
     };
 
     void responder(int status, const QByteArray &corpo,
