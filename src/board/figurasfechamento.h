@@ -7,7 +7,7 @@
 // cashier declared, what the system sold, and what left the drawer. Results
 // are rounded to cents.
 struct FigurasFechamento {
-    double pagamentos = 0;   // paid to couriers from the drawer
+    double pagamentos = 0;   // paid to couriers, waiters and staff from the drawer
     double retiradas = 0;
     double descontos = 0;    // shown only
     double vouchers = 0;     // shown only

@@ -196,7 +196,7 @@ void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)
 
     figuras = FigurasFechamento();
     figuras.pagamentos =
-        QueryUtility::LerSomaPagtoEntregador(idCaixa, int(inicioFechamento), fimFechamento);
+        QueryUtility::LerSomaPagamentosCaixa(idCaixa, inicioFechamento, fimFechamento);
     figuras.retiradas = QueryUtility::LerSomaRetiradasUsuario(idCaixa, int(inicioFechamento),
                                                               kRetiradasCaixa, fimFechamento);
     figuras.descontos = lerSomaDescontos(idCaixa, inicioFechamento, fimFechamento);

@@ -169,7 +169,7 @@ bool Caixa::lerFiguras()
     const double retiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa,
                                                                    kRetiradasCaixa, semFim, &ok[1]);
     const double pagamentos =
-        QueryUtility::LerSomaPagtoEntregador(gIdUsuario, inicioCaixa, semFim, &ok[2]);
+        QueryUtility::LerSomaPagamentosCaixa(gIdUsuario, inicioCaixa, semFim, &ok[2]);
     const double vouchers =
         QueryUtility::LerSomaVoucherCaixa(gIdUsuario, inicioCaixa, semFim, &ok[3]);
     const double especie = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa, &ok[4]);

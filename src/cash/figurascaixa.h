@@ -12,7 +12,7 @@ struct FigurasCaixa
     double vendaDinheiro = 0;
     double vendaCartao = 0;
     double vendaPix = 0;
-    double pagamentos = 0;        // to couriers and waiters
+    double pagamentos = 0;        // to couriers, waiters and staff (vales)
     double retiradas = 0;
     double vouchers = 0;
     double descontos = 0;

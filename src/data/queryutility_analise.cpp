@@ -152,7 +152,8 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
     SomasSelecao s;
     QSqlQuery query;
     query.prepare(QStringLiteral("select coalesce(sum(total),0), coalesce(sum(desconto),0),"
-                                 " coalesce(sum(entrega),0) from pedido where ")
+                                 " coalesce(sum(entrega),0), coalesce(sum(servico),0),"
+                                 " coalesce(sum(couvert),0) from pedido where ")
                   + condicaoPedidos(f));
     vincularPedidos(query, p, f);
     if (!query.exec() || !query.next()) {
@@ -162,6 +163,8 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
     s.total = query.value(0).toDouble();
     s.descontos = query.value(1).toDouble();
     s.entregas = query.value(2).toDouble();
+    s.servicos = query.value(3).toDouble();
+    s.couverts = query.value(4).toDouble();
     return s;
 }
 
@@ -171,7 +174,8 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select count(*), coalesce(sum(entrega),0), coalesce(sum(desconto),0),"
-        " coalesce(sum(total),0) from pedido where horario between :ini and :fim"));
+        " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0)"
+        " from pedido where horario between :ini and :fim"));
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
@@ -181,6 +185,8 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     t.entregas = query.value(1).toDouble();
     t.descontos = query.value(2).toDouble();
     t.total = query.value(3).toDouble();
+    t.servicos = query.value(4).toDouble();
+    t.couverts = query.value(5).toDouble();
     return t;
 }
 

@@ -40,15 +40,17 @@ namespace QueryUtility {
     // user_entrada, user_entrega, desconto, entrega, total, pagamento, horario).
     void LerPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f, QSqlQueryModel *model);
     // Sums of those same orders.
+    // Besides the values (total), what the orders were paid for beyond them:
+    // delivery fees, service fees and cover charges; less the discounts.
     struct SomasSelecao {
-        double total = 0, descontos = 0, entregas = 0;
+        double total = 0, descontos = 0, entregas = 0, servicos = 0, couverts = 0;
     };
     SomasSelecao LerSomasPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f);
 
     // Sums of every order of the period (any status), and their count.
     struct TotaisAnalise {
         int pedidos = 0;
-        double entregas = 0, descontos = 0, total = 0;
+        double entregas = 0, descontos = 0, total = 0, servicos = 0, couverts = 0;
     };
     TotaisAnalise LerTotaisAnalise(const PeriodoAnalise &p);
 

@@ -173,3 +173,21 @@ double QueryUtility::LerSomaPagtoEntregador(int idCaixa, int desde, qint64 ate, 
     query.bindValue(QStringLiteral(":ate"), ate);
     return primeiroValor(query, nullptr, ok).toDouble();
 }
+
+double QueryUtility::LerSomaPagamentosCaixa(int idCaixa, qint64 desde, qint64 ate, bool *ok)
+{
+    // Each amount rounded to cents first: vale.valor and pagtoentregador.valor are floats.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select (select coalesce(sum(round(valor,2)),0) from pagtoentregador"
+        " where id_caixa=:id and horario>=:data and horario<=:ate)"
+        " + (select coalesce(sum(round(valor,2)),0) from vale"
+        " where id_caixa=:id2 and data>=:data2 and data<=:ate2)"));
+    query.bindValue(QStringLiteral(":id"), idCaixa);
+    query.bindValue(QStringLiteral(":data"), desde);
+    query.bindValue(QStringLiteral(":ate"), ate);
+    query.bindValue(QStringLiteral(":id2"), idCaixa);
+    query.bindValue(QStringLiteral(":data2"), desde);
+    query.bindValue(QStringLiteral(":ate2"), ate);
+    return arredondarCentavos(primeiroValor(query, nullptr, ok).toDouble());
+}

@@ -39,6 +39,11 @@ namespace QueryUtility {
     double LerSomaPagtoEntregador(int idCaixa, int desde,
                                  qint64 ate = std::numeric_limits<qint32>::max(),
                                  bool *ok = nullptr);
+    // What the cashier handed to people from the till in a session: the
+    // courier and waiter payments and the staff vales she wrote, from `desde`
+    // up to `ate` (both included). A vale counts in the session of the user
+    // who wrote it; one written by a user with no cash session counts in none.
+    double LerSomaPagamentosCaixa(int idCaixa, qint64 desde, qint64 ate, bool *ok = nullptr);
 
 } // namespace QueryUtility
 

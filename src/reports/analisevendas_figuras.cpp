@@ -98,17 +98,27 @@ void AnaliseVendas::RelatorioDiario()
     ui->label_despesas->setText(dinheiro(f.despesas, QStringLiteral("R$ ")));
 
     QueryUtility::LerPedidosAnalise(p, filtro, modelDiario);
+    // The values leave out what the orders were paid beyond them: delivery,
+    // service fees and cover charges are shown beside them.
     ui->label_total_desconto->setText(emColuna(f.periodo.descontos));
     ui->label_total_entregas->setText(emColuna(f.periodo.entregas));
+    ui->label_total_servicos->setText(emColuna(f.periodo.servicos));
+    ui->label_total_couvert->setText(emColuna(f.periodo.couverts));
     ui->label_total_desconto_sel->setText(emColuna(f.selecao.descontos));
     ui->label_total_entrega_sel->setText(emColuna(f.selecao.entregas));
+    ui->label_total_servico_sel->setText(emColuna(f.selecao.servicos));
+    ui->label_total_couvert_sel->setText(emColuna(f.selecao.couverts));
     ui->label_qtde_diario->setText(QString::number(f.periodo.pedidos));
     ui->label_total_selecao->setText(emColuna(f.selecao.total));
     ui->label_total_diario->setText(emColuna(f.periodo.total));
     ui->label_perc_selecao->setText(dinheiro(f.percentualSelecao()) + QLatin1Char('%'));
+    // The billing's lines are the period's, as its payments are: they add up
+    // to the sub-total once every order is paid.
     ui->label_totalvendas->setText(reaisEmColuna(f.periodo.total));
-    ui->label_totaldesconto->setText(reaisEmColuna(f.selecao.descontos));
+    ui->label_totaldesconto->setText(reaisEmColuna(f.periodo.descontos));
     ui->label_totalentregas->setText(reaisEmColuna(f.periodo.entregas));
+    ui->label_totalservicos->setText(reaisEmColuna(f.periodo.servicos));
+    ui->label_totalcouvert->setText(reaisEmColuna(f.periodo.couverts));
     ui->label_ifood->setText(reaisEmColuna(f.descontoIfood));
     ui->label_faturamento->setText(reaisEmColuna(f.resultado()));
 
@@ -127,6 +137,12 @@ void AnaliseVendas::RelatorioDiario()
                            static_cast<QWidget *>(ui->label_lbltotalentregas),
                            static_cast<QWidget *>(ui->label_total_entregas)})
             w->hide();
+        // No tables here: no service fee or cover charge either.
+        for (QLabel *l : {ui->label_lbltotalservicos, ui->label_total_servicos,
+                          ui->label_lbltotalcouvert, ui->label_total_couvert, ui->label_servicos,
+                          ui->label_total_servico_sel, ui->label_couvert,
+                          ui->label_total_couvert_sel})
+            l->hide();
     }
 
     // The averages and withdrawals of the "Faturamento" tab follow the period.

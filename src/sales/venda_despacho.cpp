@@ -195,8 +195,13 @@ void Venda::on_pushButton_entrega_2_clicked()
         apagar.bindValue(QStringLiteral(":id"), idPedido);
         apagar.exec();
 
+        // An order settled at the store (an open account or a consignment paid
+        // since) sends nothing with the courier: no change, nothing to collect.
         QSqlQuery pagamentos;
-        pagamentos.prepare(QStringLiteral("select * from formapagto where id_pedido=:id "));
+        pagamentos.prepare(QStringLiteral(
+            "select formapagto.* from formapagto inner join pedido"
+            " on pedido.id_pedido=formapagto.id_pedido where formapagto.id_pedido=:id"
+            " and coalesce(pedido.horario_quitacao,0)=0"));
         pagamentos.bindValue(QStringLiteral(":id"), idPedido);
         if (!pagamentos.exec()) {
             qCDebug(lcVendas) << "LeFormaPagto" << pagamentos.lastError().text();

@@ -115,6 +115,20 @@ QString textoTotalDiarios(double valor)
     return dinheiro(valor, QStringLiteral("R$"));
 }
 
+// What the day's orders were paid beyond their values: named beside the
+// values' total; empty when there is nothing.
+QString textoAlemDosValores(const QueryUtility::TotaisPedidos &t)
+{
+    QStringList partes;
+    const QPair<QString, double> parcelas[] = {{QStringLiteral("Entregas"), t.entregas},
+                                               {QStringLiteral("Serviços"), t.servicos},
+                                               {QStringLiteral("Couvert"), t.couverts}};
+    for (const auto &p : parcelas)
+        if (centavos(p.second) != 0)
+            partes << QStringLiteral("+ %1 %2").arg(p.first, textoTotalDiarios(p.second));
+    return partes.join(QLatin1Char(' '));
+}
+
 // Status of an order as stored now; -1 when it cannot be read.
 int statusPedido(int idPedido)
 {
@@ -303,7 +317,9 @@ void Venda::on_pushButton_atualfinalizados_clicked()
     totaisFinalizados[0] = t.descontos;
     totaisFinalizados[1] = t.entregas;
     totaisFinalizados[2] = t.valores;
-    totaisFinalizados[3] = t.entregas + t.valores - t.descontos;
+    // The total is what the orders were paid: the service fees and cover
+    // charges, shown beside it, are part of it.
+    totaisFinalizados[3] = t.entregas + t.valores - t.descontos + t.servicos + t.couverts;
     totaisFinalizados[4] = t.couverts;
 
     cabecalhosPedidos(modelFinalizados, true);
@@ -337,12 +353,12 @@ void Venda::on_pushButton_atualfinalizados_clicked()
     ui->label_finaltaxaservico->setText(textoTotalDiarios(t.servicos));
     ui->label_couvert->setText(textoTotalDiarios(totaisFinalizados[4]));
     ui->label_total->setText(textoTotalDiarios(totaisFinalizados[2]));
-    // The day's total leaves the delivery fees out while the cash session
-    // counts what was paid, fees included: they are named beside it.
-    const bool comEntregas = centavos(t.entregas) != 0;
-    ui->label_entregasdia->setText(
-        comEntregas ? QStringLiteral("+ Entregas ") + textoTotalDiarios(t.entregas) : QString());
-    ui->label_entregasdia->setVisible(comEntregas);
+    // The day's total leaves the delivery fees, service fees and cover
+    // charges out while the cash session counts what was paid, all of them
+    // included: they are named beside it.
+    const QString alem = textoAlemDosValores(t);
+    ui->label_entregasdia->setText(alem);
+    ui->label_entregasdia->setVisible(!alem.isEmpty());
     const double ticketFone = t.pedidosFone > 0 ? t.valoresFone / t.pedidosFone : 0;
     // Tables without a people count show their value undivided.
     const double ticketMesa = t.pessoasMesa > 0 ? t.valoresMesa / t.pessoasMesa : t.valoresMesa;

@@ -171,7 +171,7 @@ void TstQuadroPedidos::init()
         QStringLiteral("delete from fechamentocaixa"), QStringLiteral("delete from pedido"),
         QStringLiteral("delete from retirada"), QStringLiteral("delete from pagtoentregador"),
         QStringLiteral("delete from transferencia"), QStringLiteral("delete from formapagto"),
-        QStringLiteral("delete from auditoria"),
+        QStringLiteral("delete from auditoria"), QStringLiteral("delete from vale"),
         QStringLiteral("insert into fechamentocaixa (id_fechacaixa, id_usuario, hor_abertura, horario, "
                        "abertura, total_cartao, venda_cartao, total_dinheiro, venda_dinheiro, totalpix, "
                        "vendapix, id_gerente, user_gerente, aprovado) values "
@@ -590,7 +590,7 @@ void TstQuadroPedidos::entregadorAntesDaSessao()
 }
 
 // The cashier's next session, opened after the reviewed one was signed: its
-// withdrawal, courier payment, discount, voucher and transfer are its own.
+// withdrawal, courier payment, vale, discount, voucher and transfer are its own.
 void TstQuadroPedidos::sessaoSeguinteNaoConta()
 {
     const qint64 seguinte = hora(kHoje, 19);
@@ -606,7 +606,12 @@ void TstQuadroPedidos::sessaoSeguinteNaoConta()
         QStringLiteral("insert into pedido (id_pedido, id_caixa, id_entrega, entrega, desconto, voucher, "
                        "horario, status) values (5, 3, 8, 0, 6, 8, %1, 16)").arg(seguinte + 1800),
         QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, horario) values "
-                       "(3, 9, 11, %1)").arg(seguinte + 1800)}));
+                       "(3, 9, 11, %1)").arg(seguinte + 1800),
+        // Vales Caio handed in each session count among its payments; one
+        // before the first session and the manager's do not.
+        QStringLiteral("insert into vale (id_usuario, id_caixa, valor, data, modo) values "
+                       "(7, 3, 2, %1, 0), (7, 3, 3, %2, 0), (7, 2, 50, %1, 0), (7, 3, 70, %3, 0)")
+            .arg(kAbertura + 7200).arg(seguinte + 1800).arg(kAbertura - 7200)}));
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
     QTableView *sessoes = tabela(t.get(), "tableView_fechamentodecaixa");
@@ -619,8 +624,8 @@ void TstQuadroPedidos::sessaoSeguinteNaoConta()
     QTableView *transf = tabela(t.get(), "tableView_transferencia");
     struct Esperado { int sessao; const char *pagtos, *retirada, *descontos, *vouchers; double fe; };
     // The signed session ends at its signing; the open one runs until now.
-    for (const Esperado &e : {Esperado{1, "15.00", "20.00", "3.50", "10.00", 5},
-                              Esperado{6, "4.00", "9.00", "6.00", "8.00", 11}}) {
+    for (const Esperado &e : {Esperado{1, "17.00", "20.00", "3.50", "10.00", 5},
+                              Esperado{6, "7.00", "9.00", "6.00", "8.00", 11}}) {
         const int linha = linhaDa(e.sessao);
         QVERIFY(linha >= 0);
         clicar(sessoes, linha);

@@ -45,6 +45,8 @@ private slots:
     void novaSessao();
     void inicioAposAssinatura();
     void somasDaSessao();
+    void valesDaSessao_data();
+    void valesDaSessao();
     void saldoDinheiro_data();
     void saldoDinheiro();
     void contadoGuardado();
@@ -93,6 +95,7 @@ void TstCaixaSessao::init()
         QStringLiteral("delete from fechamentocaixa"), QStringLiteral("delete from caixa"),
         QStringLiteral("delete from formapagto"), QStringLiteral("delete from retirada"),
         QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from pedido"),
+        QStringLiteral("delete from vale"),
         QStringLiteral("delete from transferencia"), QStringLiteral("delete from config where tag=33"),
         QStringLiteral("drop trigger if exists recusa_assinatura"),
         QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, 0, 100)")}));
@@ -240,6 +243,40 @@ void TstCaixaSessao::somasDaSessao()
     QCOMPARE(textoDe(t.get(), "label_total_ticket"), QStringLiteral("-40.00"));
     QCOMPARE(textoDe(t.get(), "label_total_entregadores"), QStringLiteral("-55.00"));
     QCOMPARE(textoDe(t.get(), "label_saldo"), QStringLiteral("325.50"));
+}
+
+void TstCaixaSessao::valesDaSessao_data()
+{
+    QTest::addColumn<int>("caixa");        // vale.id_caixa: who wrote it
+    QTest::addColumn<int>("depois");       // seconds after the session's start
+    QTest::addColumn<QString>("pagos");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("da caixa, na sessão") << 3 << 10 << "50.00" << "300.00";
+    QTest::newRow("da caixa, no início") << 3 << 0 << "50.00" << "300.00";
+    QTest::newRow("da caixa, antes da sessão") << 3 << -1 << "30.00" << "320.00";
+    QTest::newRow("de quem não tem caixa") << 12 << 10 << "30.00" << "320.00";
+}
+
+// A vale the cashier hands during her session leaves her till as a staff
+// payment does; one written by somebody without a session leaves none.
+void TstCaixaSessao::valesDaSessao()
+{
+    QFETCH(int, caixa);
+    QFETCH(int, depois);
+    QFETCH(QString, pagos);
+    QFETCH(QString, total);
+    const qint64 s = kAgoraS - 100;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)").arg(s),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor) "
+                       "values (20, 3, 'caio', %1, 30)").arg(s),
+        QStringLiteral("insert into vale (id_usuario, id_caixa, valor, data, modo) values (20, %1, 20, %2, 0)")
+            .arg(caixa).arg(s + depois)}));
+    pagamento(1, 250, 0, s);
+    auto t = abrir();
+    QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), pagos);
+    QCOMPARE(textoDe(t.get(), "label_totalparcial"), total);
+    QCOMPARE(textoDe(t.get(), "label_saldo"), total);
 }
 
 void TstCaixaSessao::saldoDinheiro_data()

@@ -116,6 +116,7 @@ private slots:
     void cleanup();
 
     void paraEntregador();
+    void pagoNaLoja();
     void paraBalcao_data();
     void paraBalcao();
     void recusas_data();
@@ -327,6 +328,37 @@ void TstVendaDespacho::paraEntregador()
     QCOMPARE(m_db->valor("select user_entrega from pedido where id_pedido=1002").toString(),
              QStringLiteral("zeca"));
     QCOMPARE(chamadas(v.get()), QStringList{});
+}
+
+// An open account paid at the counter since goes out with nothing to collect
+// and no change, beside an order the courier still collects.
+void TstVendaDespacho::pagoNaLoja()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, pagamento, id_cliente, id_endereco,"
+                       " user_entrada, user_caixa, id_caixa, user_entrega, total, entrega,"
+                       " horario, horario_quitacao, nickname, obsfinal, correlationid, cpf)"
+                       " values (1007, 2, 1, 40, 41, 'caio', 'caio', 3, '', 14, 0, %1, %2,"
+                       " '', '', '', '')")
+            .arg(as(11))
+            .arg(as(12)),
+        "insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto) values"
+        " (503, 1007, 14, 20, 1)",
+        "insert into transferencia (id_caixa, id_entrega, id_formapagto, id_pedido, valor,"
+        " total, horario) values (3, 9, 503, 1007, 6, 14, 1)"}));
+    auto v = abrir();
+    selecionar(v.get(), {1002, 1007});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+
+    QCOMPARE(linhas("select id_pedido, status, user_entrega, id_entrega from pedido"
+                    " where id_pedido in (1002, 1007) order by id_pedido"),
+             (QList<QVariantList>{{1002, 8, "moto", 8}, {1007, 8, "moto", 8}}));
+    QCOMPARE(linhas("select id_pedido, id_formapagto, valor, total from transferencia"
+                    " where id_pedido in (1002, 1007) order by id_formapagto"),
+             (QList<QVariantList>{{1002, 501, 50.0, 50.0}, {1002, 502, 0.0, 20.0}}));
 }
 
 void TstVendaDespacho::paraBalcao_data()

@@ -284,9 +284,13 @@ void TstVendaListas::diarios()
     QCOMPARE(textoDe(v.get(), "label_total"), QStringLiteral("R$1405.00"));
     QCOMPARE(textoDe(v.get(), "label_finaltotalentrega"), QStringLiteral("R$8.00"));
     QCOMPARE(textoDe(v.get(), "label_finaltotaldesconto"), QStringLiteral("R$2.00"));
-    QCOMPARE(textoDe(v.get(), "label_finaltotalpedidos"), QStringLiteral("R$1411.00"));
+    // The total is what was paid: values, fees, service and cover charges
+    // less the discounts; what the values leave out is named beside them.
+    QCOMPARE(textoDe(v.get(), "label_finaltotalpedidos"), QStringLiteral("R$1425.00"));
     QCOMPARE(textoDe(v.get(), "label_finaltaxaservico"), QStringLiteral("R$8.00"));
     QCOMPARE(textoDe(v.get(), "label_couvert"), QStringLiteral("R$6.00"));
+    QCOMPARE(textoDe(v.get(), "label_entregasdia"),
+             QStringLiteral("+ Entregas R$8.00 + Serviços R$8.00 + Couvert R$6.00"));
     // Phone orders only, those with an address: (1234.50 + 40) / 2; the
     // counter sales stay out.
     QCOMPARE(textoDe(v.get(), "label_ticketMedioFone"), QStringLiteral("R$637.25"));
