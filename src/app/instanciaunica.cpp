@@ -2,6 +2,7 @@
 
 #include "app/registro.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,9 +38,13 @@ bool InstanciaUnica::adquirir(QWidget *pai)
     }
     qint64 pid = 0;
     QString host, programa;
-    // A running copy writes who it is as it creates the file: one that cannot
-    // be read was cut short by a power cut at a copy's start.
-    if (!m_trava.getLockInfo(&pid, &host, &programa) && QFile::remove(m_arquivo)
+    // A running copy writes who it is just after it creates the file: one
+    // that cannot be read was cut short by a power cut at a copy's start,
+    // unless it is new (another copy starting this very moment).
+    const QDateTime criada = QFileInfo(m_arquivo).lastModified();
+    const bool nova = criada.isValid()
+                      && qAbs(criada.secsTo(QDateTime::currentDateTime())) < kTravaNovaS;
+    if (!m_trava.getLockInfo(&pid, &host, &programa) && !nova && QFile::remove(m_arquivo)
         && m_trava.tryLock(0)) {
         m_tomada = true;
         qCWarning(lcApp) << "instância única: arquivo de trava ilegível retomado em" << m_pasta;

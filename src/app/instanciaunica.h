@@ -25,6 +25,8 @@ public:
     bool tomadaDeCopiaCaida() const { return m_tomada; }
 
     static QString nomeArquivo() { return QStringLiteral("pdv.lock"); }
+    // An unreadable lock file younger than this, seconds, is a copy starting.
+    static constexpr int kTravaNovaS = 10;
 
 private:
     QString m_pasta;

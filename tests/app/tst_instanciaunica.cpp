@@ -66,13 +66,19 @@ void TstInstanciaUnica::segundaCopia()
 }
 
 // A power cut right as a copy started leaves its lock file empty: the next
-// copy takes it over instead of saying, for ever, that one is running.
+// copy takes it over instead of saying, for ever, that one is running; an
+// empty one just made is a copy starting at that moment.
 void TstInstanciaUnica::travaIlegivel()
 {
     QTemporaryDir pasta;
     QVERIFY(pasta.isValid());
     QFile vazio(QDir(pasta.path()).filePath(InstanciaUnica::nomeArquivo()));
     QVERIFY(vazio.open(QIODevice::WriteOnly));
+    // While new, it is the lock of a copy starting right now.
+    verificarRecusada(pasta.path());
+    // The station restarted after the cut: the file is from before.
+    QVERIFY(vazio.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
     vazio.close();
     ModalDriver driver;
     InstanciaUnica copia(pasta.path());
