@@ -6,10 +6,8 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
-#include "support/esperabloqueio.h"
 #include "support/estacaoconcorrente.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
@@ -20,11 +18,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QSqlQueryModel>
 #include <QTest>
 #include <QTimer>
@@ -336,37 +331,19 @@ void TstFechamentoConcorrente::cashbackGastoDuranteFechamento()
     const QString inicial = estado(idPedido);
     const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
 
-    // The other station's spend, committed once this station waits on it.
-    QString erroOutra;
-    bool esperou = false;
-    std::unique_ptr<QThread> outra(QThread::create([&] {
-        const QString nome = QStringLiteral("outra_cashback");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-            Conexao::aplicarParametros(db, m_db->parametros());
-            QSqlQuery q(db);
-            if (!db.open() || !db.transaction()
-                || !q.exec(QStringLiteral("update cashback set dataUso=%1 where idCliente=1"
-                                          " and dataUso=0").arg(Relogio::agoraSegundos()))) {
-                erroOutra = db.lastError().text() + q.lastError().text();
-            } else {
-                esperou = esperarBloqueioDaSessao(db, sessao);
-                if (!db.commit())
-                    erroOutra = db.lastError().text();
-            }
-        }
-        QSqlDatabase::removeDatabase(nome);
-    }));
-    outra->start();
-    // Never left running past an early return of a failed check.
-    const auto esperarOutra = qScopeGuard([&outra] { outra->wait(); });
+    // The other station's spend, made before this closing starts and
+    // committed once this station waits on it.
+    GravacaoConcorrente outra(*m_db, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("update cashback set dataUso=%1 where idCliente=1"
+                                     " and dataUso=0").arg(Relogio::agoraSegundos()));
+    });
+    QVERIFY2(outra.iniciar(sessao), qPrintable(outra.erro()));
 
     ModalDriver driver;
     agir(d.get(), Fechar, driver, true);
     QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
-    QVERIFY(outra->wait(20000));
-    QVERIFY2(erroOutra.isEmpty(), qPrintable(erroOutra));
-    QVERIFY(esperou);
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Fechamento de Conta"));
     QCOMPARE(driver.textos().last(),
              QStringLiteral("O cashback do cliente foi usado ou mudou em outra estação.\nA conta "
