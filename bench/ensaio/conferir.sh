@@ -35,6 +35,8 @@ sql "select substring_index(descricao, ' ', 2) estacao, count(distinct descricao
 sql "select descricao REPETIDA, count(*) from retirada where descricao like 'ensaio %' group by descricao having count(*)>1"
 echo "== mesas de duas estações ('ensaio mesa2 K'): pagamentos iguais à conta, uma vez"
 sql "select p.obsfinal, p.status, p.total, p.desconto, p.servico, coalesce(sum(f.valor), 0) pagos, count(f.id_formapagto) pagamentos, if(p.status=16 and coalesce(sum(f.valor), 0)=p.total-p.desconto+p.servico, 'ok', 'DIFERENTE') confere from pedido p left join formapagto f on f.id_pedido=p.id_pedido where p.obsfinal like 'ensaio mesa2 %' group by p.id_pedido"
+echo "== mesa fechada enquanto outra estação lança itens ('ensaio mesa3 K'): total igual às linhas, pagamentos iguais à conta"
+sql "select p.obsfinal, p.status, p.total, (select sum(d.preco*d.qtde/d.fracao) from pedido_detalhe d where d.id_pedido=p.id_pedido) linhas, p.desconto, p.servico, (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido) pagos, if(p.status=16 and p.total=(select sum(d.preco*d.qtde/d.fracao) from pedido_detalhe d where d.id_pedido=p.id_pedido) and (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido)=p.total-p.desconto+p.servico, 'ok', 'DIFERENTE') confere from pedido p where p.obsfinal like 'ensaio mesa3 %'"
 for s in "$@"; do
     for e in est1 est2; do
         d="$s/$e"; [ -d "$d" ] || continue

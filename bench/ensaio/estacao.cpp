@@ -13,6 +13,8 @@
 //       parada      the screen open and idle <n> seconds, only the window's gaps measured;
 //       mesa-a, mesa-b  two stations on <n> tables (mesa_dupla.cpp), the run's
 //                   folder in ENSAIO_COMUM;
+//       mesa-fecha, mesa-lanca  the same, one closing each bill while the
+//                   other launches items on it;
 //       a list of round kinds separated by commas, played in turn for <n>
 //       rounds: venda, parcela, retirada, ifood.
 
@@ -142,6 +144,8 @@ int estacao(const QString &acao, const QStringList &a)
             return 2;
     } else if (acao == QLatin1String("mesa-a") || acao == QLatin1String("mesa-b")) {
         mesaDupla(e, acao == QLatin1String("mesa-a"), quantos);
+    } else if (acao == QLatin1String("mesa-fecha") || acao == QLatin1String("mesa-lanca")) {
+        mesaLancada(e, acao == QLatin1String("mesa-fecha"), quantos);
     } else {
         const QStringList tipos = tiposDeRodada(acao);
         if (tipos.contains(QStringLiteral("ifood")))
@@ -199,7 +203,8 @@ int main(int argc, char **argv)
         return preparar();
     if (a.size() >= 8
         && (acao == QLatin1String("vender") || acao == QLatin1String("parada") || acao == QLatin1String("mesa-a")
-            || acao == QLatin1String("mesa-b") || !tiposDeRodada(acao).isEmpty()))
+            || acao == QLatin1String("mesa-b") || acao == QLatin1String("mesa-fecha")
+            || acao == QLatin1String("mesa-lanca") || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"
                     "     ensaio_estacao vender|parada|mesa-a|mesa-b|<venda,parcela,retirada,ifood>"

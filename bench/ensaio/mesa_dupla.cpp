@@ -7,15 +7,22 @@
 
 #include "rodadas.h"
 
+#include "data/queryutility_cart.h"
+#include "sales/gravacaopedido.h"
 #include "support/vendateste.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QTest>
 
 namespace {
 
-QString sinal(const EstacaoEnsaio &e, int mesa, const QString &quem)
+QString sinal(const EstacaoEnsaio &e, int mesa, const QString &quem,
+             const QString &rodada = QStringLiteral("mesa2_"))
 {
-    return QStringLiteral("%1/mesa2_%2%3").arg(e.comum).arg(mesa).arg(quem);
+    return QStringLiteral("%1/%2%3%4").arg(e.comum, rodada).arg(mesa).arg(quem);
 }
 
 // The table's order as the server holds it: status, total, discount, service
@@ -56,7 +63,120 @@ QString acao(EstacaoEnsaio &e, const QString &nome, int mesa, int pedido, Respon
     return resultado;
 }
 
+// A waiter's launch of one drink (6.00) on the table, through the order save
+// as the sales screen's table mode makes it; its result and failure.
+class ServicosLancamento : public ServicosGravacao
+{
+public:
+    bool aplicarPromocao(int) override { return true; }
+    bool emitirCupom(int, const DadosVenda &, CupomEmitido *) override { return false; }
+};
+
+QString lancar(EstacaoEnsaio &e, int idMesa, int numMesa, const QString &marca, int vez)
+{
+    QSqlQuery cart;
+    cart.prepare(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
+                                " hostname, vendafrac) values (:u, 5, 1, '', :h, 6.00, :host, 1)"));
+    cart.bindValue(QStringLiteral(":u"), e.usuario);
+    cart.bindValue(QStringLiteral(":h"), QDateTime::currentSecsSinceEpoch() * 100 + vez);
+    cart.bindValue(QStringLiteral(":host"), e.host);
+    if (!cart.exec())
+        return QStringLiteral("sem-carrinho");
+    QSqlQueryModel modelo;
+    QueryUtility::LerCart(e.host, &modelo);
+    DadosVenda d;
+    d.tela = 2;
+    d.idMesa = idMesa;
+    d.numMesa = numMesa;
+    d.numPessoas = 2;
+    d.nomeComanda = marca;   // the table's name stays the run's marker
+    d.linhas = linhasDoCarrinho(modelo);
+    d.valorItens = d.valorTotal = 6.00 * d.linhas.size();
+    ServicosLancamento servicos;
+    GravacaoPedido g(nullptr, d, &servicos);
+    const GravacaoPedido::Resultado r = g.gravar();
+    // A refused launch leaves its lines to no table here.
+    if (r != GravacaoPedido::Gravado)
+        executar(QStringLiteral("delete from cart where hostname='%1'").arg(e.host));
+    return QStringLiteral("%1 falha=%2 linhas=%3").arg(int(r)).arg(int(g.falha())).arg(d.linhas.size());
+}
+
+// The order's lines against its total, and its payments.
+QString linhasMesa(int pedido)
+{
+    const QVariant v = valorSql(
+        QStringLiteral("select concat('linhas=', coalesce(sum(preco*qtde/fracao), 0)) from"
+                       " pedido_detalhe where id_pedido=%1").arg(pedido));
+    return v.isValid() ? v.toString() : QStringLiteral("sem-leitura");
+}
+
 } // namespace
+
+void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas)
+{
+    const int limite = 180000;
+    const QString rodada = QStringLiteral("mesa3_");
+    for (int mesa = 1; mesa <= quantas && e.duracao.elapsed() < e.limiteMs; ++mesa) {
+        int pedido = 0;
+        if (fecha) {
+            pedido = esperarSinal(sinal(e, mesa, QString(), rodada), limite).toInt();
+        } else {
+            const QString marca = QStringLiteral("ensaio mesa3 %1").arg(mesa);
+            for (int vez = 0; pedido <= 0 && vez < 120; ++vez) {
+                pedido = abrirMesa(marca, 400 + mesa);
+                if (pedido <= 0)
+                    QTest::qWait(1000);
+            }
+            if (pedido > 0)
+                escreverSinal(sinal(e, mesa, QString(), rodada), QString::number(pedido));
+        }
+        if (pedido <= 0) {
+            e.log->linha(QStringLiteral("MESA3 %1 sem-mesa").arg(mesa));
+            return;
+        }
+        escreverSinal(sinal(e, mesa, fecha ? QStringLiteral(".a") : QStringLiteral(".b"), rodada), e.host);
+        if (esperarSinal(sinal(e, mesa, fecha ? QStringLiteral(".b") : QStringLiteral(".a"), rodada), limite)
+                .isNull()) {
+            e.log->linha(QStringLiteral("MESA3 %1 sem-outra-estacao").arg(mesa));
+            return;
+        }
+        if (fecha) {
+            // The bill closed in cash after a delay of its own, pressed again
+            // after a refusal.
+            QTest::qWait((mesa * 733) % 2000);
+            for (int vez = 1; vez <= 5; ++vez) {
+                const int antes = e.respostas->textos.size();
+                acao(e, QStringLiteral("FECHA"), mesa, pedido, Respondedor::Acao::Fechar,
+                     {QStringLiteral("100")}, 0);
+                if (e.respostas->ultimoTotal.isEmpty())
+                    break;
+                if (e.respostas->textos.size() == antes) {
+                    e.dinheiro += qMax<qint64>(0, centavosDoTexto(e.respostas->ultimoTotal));
+                    break;
+                }
+                QTest::qWait(500);
+            }
+            escreverSinal(sinal(e, mesa, QStringLiteral(".fa"), rodada), e.host);
+        } else {
+            const int idMesa =
+                valorSql(QStringLiteral("select id_mesa from pedido where id_pedido=%1").arg(pedido)).toInt();
+            // Launches until the other station is done with the bill.
+            for (int vez = 1; vez <= 60 && !QFile::exists(sinal(e, mesa, QStringLiteral(".fa"), rodada)); ++vez) {
+                const MarcaRodada marca(e);
+                const QString r =
+                    lancar(e, idMesa, 400 + mesa, QStringLiteral("ensaio mesa3 %1").arg(mesa), vez);
+                e.log->linha(QStringLiteral("LANCA %1 %2 %3 ms=%4 %5").arg(mesa).arg(vez).arg(r).arg(marca.ms())
+                                 .arg(estadoMesa(pedido)));
+                QTest::qWait(100 + (mesa * 137 + vez * 61) % 300);
+            }
+            esperarSinal(sinal(e, mesa, QStringLiteral(".fa"), rodada), limite);
+        }
+        e.log->linha(QStringLiteral("MESA3 %1 pedido=%2 %3 %4")
+                         .arg(mesa)
+                         .arg(pedido)
+                         .arg(estadoMesa(pedido), linhasMesa(pedido)));
+    }
+}
 
 void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas)
 {

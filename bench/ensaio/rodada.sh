@@ -20,6 +20,8 @@
 #       its answer lost (ONDE=antes: the COMMIT itself dropped),
 #       mesa2 (VENDAS tables: est1 prints the bill while est2 takes a partial
 #       payment and closes it; no cut),
+#       mesa3 (VENDAS tables: est1 closes the bill while est2 launches items on
+#       it; no cut),
 #       incerta (each station sells VENDAS sales; the COMMIT of each sale dropped
 #       and the link down FORA=60 s; the window's gaps, when the cashier was
 #       told, and what "Cupons sem venda" would offer meanwhile).
@@ -42,6 +44,7 @@ retirada) acao1=retirada; armar="insert into retirada" ;;
 ifood) acao1=ifood; armar="insert into pedido" ;;
 caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
 mesa2) acao1=mesa-a; acao2=mesa-b ;;
+mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
     export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
 esac

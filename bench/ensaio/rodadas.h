@@ -40,6 +40,10 @@ void ligarPollingIfood(EstacaoEnsaio &e);
 // Two stations on one table: `imprime` prints the bill ("Imprimir Conta"),
 // the other takes a partial payment and closes it; `quantas` tables.
 void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas);
+// Two stations on one table: one (`fecha`) closes the bill in cash after a
+// delay of its own, the other launches a drink on it every few hundred ms
+// through the order save until the bill is done; `quantas` tables.
+void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas);
 
 // The cash screen's figures of this station's session, logged; at the end
 // compared with what the station saw done since the start.

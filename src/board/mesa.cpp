@@ -6,6 +6,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
@@ -16,6 +17,7 @@
 #include "printing/saidaimpressao.h"
 
 #include <QMessageBox>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -267,12 +269,37 @@ void Mesa::on_pushButton_imprimir_clicked()
         return;
     }
 
+    // The bill held as its closing holds it: a bill closed meanwhile is not
+    // printed nor marked.
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
+        return;
+    }
+    const QueryUtility::ContaMesa conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+    if (conta != QueryUtility::ContaMesa::Aberta) {
+        db.rollback();
+        qCWarning(lcPainel) << "conta" << idPedido << "mesa" << idMesa << "não impressa"
+                            << int(conta);
+        QMessageBox::critical(this, titulo,
+                              QueryUtility::TextoRecusaContaMesa(
+                                  conta, QStringLiteral("A conta não foi impressa: nada foi "
+                                                        "gravado.")));
+        on_pushButton_atualizar_clicked();
+        return;
+    }
+    bool filaFalhou = false;
     const bool enfileirou = inserirFilaImpressao(login, idPedido, prtMesa, TipoImpressao::ContaMesa,
-                                                 numMesa, 0, QString());
+                                                 numMesa, 0, QString(), &filaFalhou);
+    // The bill is being closed whether or not its ticket could be queued.
+    if (filaFalhou || !QueryUtility::UpdateMesa(idMesa, 1, 0, 0) || !db.commit()) {
+        db.rollback();
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
+        on_pushButton_atualizar_clicked();
+        return;
+    }
     if (enfileirou)
         avisarServidorImpressao(prtMesa);
-    // The bill is being closed whether or not its ticket could be queued.
-    QueryUtility::UpdateMesa(idMesa, 1, 0, 0);
     qCDebug(lcPainel) << "conta" << idPedido << "mesa" << idMesa << "enfileirada" << enfileirou;
     on_pushButton_atualizar_clicked();
 

@@ -1,4 +1,5 @@
 #include "data/queryutility_mesas.h"
+#include "data/conexao.h"
 #include "data/registro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
@@ -37,7 +38,7 @@ bool moverParaMesa(int idPedido, int numMesa, double valor, int *idPedidoMesa, q
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "SELECT mesa.id_mesa, pedido.id_pedido,pedido.total, abertura_mesa FROM `mesa` "
+        "SELECT mesa.id_mesa, pedido.id_pedido, abertura_mesa FROM `mesa` "
         "inner join pedido on pedido.id_mesa=mesa.id_mesa "
         "WHERE num_mesa=:numMesa and fechamento_mesa=0"));
     query.bindValue(QStringLiteral(":numMesa"), numMesa);
@@ -45,12 +46,21 @@ bool moverParaMesa(int idPedido, int numMesa, double valor, int *idPedidoMesa, q
         return false;
     const int idMesa = query.value(0).toInt();
     const int idNovo = query.value(1).toInt();
-    const double total = query.value(2).toDouble();
-    const qint64 abertura = query.value(3).toLongLong();
+    const qint64 abertura = query.value(2).toLongLong();
     if (idPedidoMesa)
         *idPedidoMesa = idNovo;
     if (idNovo == idPedido)   // the last step would delete the table's own order
         return false;
+    // The table's bill held as its closing holds it: never written once
+    // closed, its total added to as it stands.
+    double total = 0;
+    const QueryUtility::ContaMesa conta =
+        QueryUtility::TravarTotalContaMesa(idNovo, idMesa, &total);
+    if (conta != QueryUtility::ContaMesa::Aberta) {
+        qCWarning(lcDados) << "moverParaMesa: conta" << idNovo << "da mesa" << numMesa
+                           << int(conta);
+        return false;
+    }
 
     const qint64 agora = Relogio::agoraSegundos();
     if (abertura == 0) {
@@ -217,12 +227,47 @@ int QueryUtility::InsertMesa(int numMesa, int numPessoas, qint64 abertura)
     return query.lastInsertId().toInt();
 }
 
+QString QueryUtility::TextoContaMesa(ContaMesa conta)
+{
+    switch (conta) {
+    case ContaMesa::Fechada:
+        return QStringLiteral("A conta desta mesa já foi fechada em outra estação.");
+    case ContaMesa::Cancelada:
+        return QStringLiteral("A conta desta mesa foi cancelada em outra estação.");
+    case ContaMesa::Apagada:
+        return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
+                              "outra estação.");
+    case ContaMesa::Ocupada:
+        return QStringLiteral("Outra estação está fechando esta conta (ou gravando nela) e não "
+                              "a liberou a tempo.");
+    default:
+        return QString();
+    }
+}
+
+QString QueryUtility::TextoRecusaContaMesa(ContaMesa conta, const QString &naoFeito)
+{
+    const QString oque = conta == ContaMesa::NaoLida
+                             ? Conexao::textoErroLeitura(QStringLiteral("a conta da mesa"))
+                             : TextoContaMesa(conta);
+    return oque + QLatin1Char('\n') + naoFeito
+           + (conta == ContaMesa::Ocupada ? QStringLiteral(" Tente de novo em instantes.")
+                                          : QString());
+}
+
 QueryUtility::ContaMesa QueryUtility::TravarContaMesa(int idPedido, int idMesa,
                                                      const QSqlDatabase &db)
 {
+    return TravarTotalContaMesa(idPedido, idMesa, nullptr, db);
+}
+
+QueryUtility::ContaMesa QueryUtility::TravarTotalContaMesa(int idPedido, int idMesa,
+                                                          double *total,
+                                                          const QSqlDatabase &db)
+{
     QSqlQuery query(db.isValid() ? db : QSqlDatabase::database());
     query.prepare(QStringLiteral(
-        "select pedido.status, mesa.fechamento_mesa from pedido "
+        "select pedido.status, mesa.fechamento_mesa, pedido.total from pedido "
         "left join mesa on mesa.id_mesa=:idMesa "
         "where pedido.id_pedido=:idPedido and pedido.id_mesa=:idMesaPedido for update"));
     query.bindValue(QStringLiteral(":idMesa"), idMesa);
@@ -236,12 +281,36 @@ QueryUtility::ContaMesa QueryUtility::TravarContaMesa(int idPedido, int idMesa,
     }
     if (!query.next() || query.value(1).isNull())
         return ContaMesa::Apagada;
+    // A locking read gives the row as last committed, whatever the
+    // transaction read before.
+    if (total)
+        *total = query.value(2).toDouble();
     const int status = query.value(0).toInt();
     if (status & 32)
         return ContaMesa::Cancelada;
     if ((status & 16) || query.value(1).toLongLong() != 0)
         return ContaMesa::Fechada;
     return ContaMesa::Aberta;
+}
+
+QueryUtility::ItensConta QueryUtility::LerItensConta(int idPedido, bool *ok)
+{
+    ItensConta itens;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select count(*), coalesce(sum(crc32(concat_ws('|', id_pedidodetalhe, id_cardapio, "
+        "qtde, preco, fracao))), 0) from pedido_detalhe where id_pedido=:idPedido"));
+    query.bindValue(QStringLiteral(":idPedido"), idPedido);
+    const bool lido = query.exec() && query.next();
+    if (lido) {
+        itens.linhas = query.value(0).toInt();
+        itens.assinatura = query.value(1).toLongLong();
+    } else {
+        qCWarning(lcDados) << "LerItensConta" << idPedido << query.lastError().text();
+    }
+    if (ok)
+        *ok = lido;
+    return itens;
 }
 
 bool QueryUtility::GravarDispensasMesa(int idMesa, int taxaServico, int couvert)

@@ -38,6 +38,33 @@ namespace QueryUtility {
     // a locking read, so that another station's write on the same bill waits
     // until that transaction ends and then sees the bill as it was left.
     ContaMesa TravarContaMesa(int idPedido, int idMesa, const QSqlDatabase &db = QSqlDatabase());
+    // What a write refused on a bill in this state tells the user (empty for
+    // Aberta and NaoLida).
+    QString TextoContaMesa(ContaMesa conta);
+    // The whole refusal: what the bill is (or that it could not be read),
+    // then `naoFeito`, and for a bill held too long that it can be tried again.
+    QString TextoRecusaContaMesa(ContaMesa conta, const QString &naoFeito);
+    // TravarContaMesa, with the order's total as it stands once held (*total,
+    // when given; set unless the bill is gone or the read failed). A total
+    // written on the bill is computed from this one.
+    ContaMesa TravarTotalContaMesa(int idPedido, int idMesa, double *total,
+                                   const QSqlDatabase &db = QSqlDatabase());
+
+    // What is on an order's bill: its lines, and a sum of their checksums
+    // that any line added, removed or changed alters.
+    struct ItensConta {
+        int linhas = 0;
+        qint64 assinatura = 0;
+        bool operator==(const ItensConta &o) const
+        {
+            return linhas == o.linhas && assinatura == o.assinatura;
+        }
+        bool operator!=(const ItensConta &o) const { return !(*this == o); }
+    };
+    // A plain read: inside a write on the bill it follows TravarContaMesa, as
+    // the transaction's first statement, so that it sees the lines as the
+    // bill was held (every write of lines on a table's bill holds it first).
+    ItensConta LerItensConta(int idPedido, bool *ok = nullptr);
     // Writes only the table's waivers of the service fee and the cover charge.
     bool GravarDispensasMesa(int idMesa, int taxaServico, int couvert);
 

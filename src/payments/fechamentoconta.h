@@ -283,17 +283,30 @@ private:
     // First thing inside the transaction of a write on a table's bill (the
     // closing, an open account, a partial payment, the printed bill): holds
     // the bill until the transaction ends (QueryUtility::TravarContaMesa),
-    // then reads again what it was charged from at the opening (paid amount,
-    // waived fee and cover charge, the customers' cashback). A bill closed,
-    // held by another station past the lock limit, or changed, and a failed
-    // read: rolled back, the cashier told (`titulo`, `naoFeito`), false;
-    // nothing is written. The dialog closes unless the bill was only held.
+    // then reads again what it was charged from at the opening (the order's
+    // total and lines, paid amount, waived fee and cover charge, the
+    // customers' cashback). A bill closed, held by another station past the
+    // lock limit, or changed, and a failed read: rolled back, the cashier
+    // told (`titulo`, `naoFeito`), false; nothing is written. The dialog
+    // closes unless the bill was only held or only its total and lines
+    // changed: then it shows the bill as it now is (mostrarContaAtual).
     bool conferirLeituras(const QString &titulo = QStringLiteral("Pagamento de Conta"),
                           const QString &naoFeito = QStringLiteral(
                               "A conta não foi fechada: nada foi gravado."));
     // A sale's voucher, read again before it is spent: false (the cashier
     // told, the dialog closed) when it is gone, changed or cannot be read.
     bool conferirVoucher();
+    // ---- fechamentoconta_itens.cpp: what is on a table's bill (its total
+    // and lines), read at the opening and again with the bill held.
+    // The lines as they are now; false when the read failed.
+    bool lerItensConta();
+    // The bill as another station left it (its total `total`, its lines as
+    // read): shown as it now is, the service worked out again, and the
+    // discount and payment given in this dialog for the old total undone.
+    void mostrarContaAtual(double total, int linhas, qint64 assinatura);
+    int linhasLidas = 0;
+    qint64 assinaturaLida = 0;
+    double descontoAbertura = 0;
 
     QString textoImpressao;
     Ui::FechamentoConta *ui;

@@ -11,23 +11,20 @@
 #include <QSqlDatabase>
 
 namespace {
-// What the bill held is, when no write may be made on it.
-QString textoConta(QueryUtility::ContaMesa conta)
+// The bill's total or lines changed since the dialog read them.
+QString textoItens(double antes, double agora)
 {
-    switch (conta) {
-    case QueryUtility::ContaMesa::Fechada:
-        return QStringLiteral("A conta desta mesa já foi fechada em outra estação.");
-    case QueryUtility::ContaMesa::Cancelada:
-        return QStringLiteral("A conta desta mesa foi cancelada em outra estação.");
-    case QueryUtility::ContaMesa::Apagada:
-        return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
-                              "outra estação.");
-    case QueryUtility::ContaMesa::Ocupada:
-        return QStringLiteral("Outra estação está fechando esta conta (ou gravando nela) e não "
-                              "a liberou a tempo.");
-    default:
-        return QString();
-    }
+    if (centavos(agora) > centavos(antes))
+        return QStringLiteral("Outra estação lançou itens nesta conta: o total passou de R$%1 "
+                              "para R$%2.")
+            .arg(dinheiro(antes), dinheiro(agora));
+    if (centavos(agora) < centavos(antes))
+        return QStringLiteral("Itens desta conta foram retirados em outra estação: o total "
+                              "passou de R$%1 para R$%2.")
+            .arg(dinheiro(antes), dinheiro(agora));
+    return QStringLiteral("Os itens desta conta foram mudados em outra estação (o total "
+                          "continua R$%1).")
+        .arg(dinheiro(agora));
 }
 } // namespace
 
@@ -39,7 +36,9 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
     QStringList naoLidas;
     QStringList mudancas;
 
-    const QueryUtility::ContaMesa conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+    double total = 0;
+    const QueryUtility::ContaMesa conta =
+        QueryUtility::TravarTotalContaMesa(idPedido, idMesa, &total);
     if (conta == QueryUtility::ContaMesa::NaoLida) {
         QSqlDatabase::database().rollback();
         recusarLeitura({QStringLiteral("a conta da mesa")}, titulo, naoFeito);
@@ -54,7 +53,7 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
         // from, so it stays for another try.
         const bool ocupada = conta == QueryUtility::ContaMesa::Ocupada;
         QMessageBox::critical(this, titulo,
-                              textoConta(conta) + QLatin1Char('\n') + naoFeito
+                              QueryUtility::TextoContaMesa(conta) + QLatin1Char('\n') + naoFeito
                                   + (ocupada ? QStringLiteral(" Tente de novo em instantes.")
                                              : QString()));
         if (!ocupada) {
@@ -65,7 +64,16 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
         return false;
     }
 
+    // What it charges: the total and the lines as the bill now holds them.
     bool ok = false;
+    const QueryUtility::ItensConta itens = QueryUtility::LerItensConta(idPedido, &ok);
+    const bool itensMudaram = ok
+                              && (centavos(total) != centavos(valor)
+                                  || itens.linhas != linhasLidas
+                                  || itens.assinatura != assinaturaLida);
+    if (!ok)
+        naoLidas << QStringLiteral("os itens da conta");
+
     const double pago = QueryUtility::LerTotalPagoPedido(idPedido, &ok);
     if (!ok)
         naoLidas << QStringLiteral("o valor já pago da conta");
@@ -105,16 +113,29 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
                                    "lançado em outra estação).")
                         .arg(dinheiro(valorCashback), dinheiro(cashback));
 
-    if (naoLidas.isEmpty() && mudancas.isEmpty())
+    if (naoLidas.isEmpty() && mudancas.isEmpty() && !itensMudaram)
         return true;
 
     // Nothing written yet: undone before the cashier is told.
     QSqlDatabase::database().rollback();
     qCWarning(lcPagamentos) << "fechamento da mesa recusado, pedido" << idPedido
-                            << "não lido:" << naoLidas << "mudou:" << mudancas.size();
+                            << "não lido:" << naoLidas << "mudou:" << mudancas.size()
+                            << "itens:" << itensMudaram;
     if (!naoLidas.isEmpty()) {
         recusarLeitura(naoLidas, titulo, naoFeito);
+    } else if (mudancas.isEmpty()) {
+        // Only what is on the bill changed: the dialog stays, charging it as it now is.
+        const QString oque = textoItens(valor, total);
+        mostrarContaAtual(total, itens.linhas, itens.assinatura);
+        QMessageBox::critical(this, titulo,
+                              oque + QLatin1Char('\n') + naoFeito
+                                  + QStringLiteral(" A tela mostra a conta como está agora: "
+                                                   "confira-a e escolha a forma de pagamento "
+                                                   "de novo."));
+        return false;
     } else {
+        if (itensMudaram)
+            mudancas.prepend(textoItens(valor, total));
         listasLidas = false;
         ui->pushButton_fecharconta->setEnabled(false);
         QMessageBox::critical(this, titulo,

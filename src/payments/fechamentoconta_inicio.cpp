@@ -124,6 +124,8 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         antecipado = QueryUtility::LerTotalPagoPedido(idPedido, &pagoLido);
         if (!pagoLido)
             naoLidas << QStringLiteral("o valor já pago da conta");
+        if (!lerItensConta())
+            naoLidas << QStringLiteral("os itens da conta");
         ui->label_valAntecip->setText(dinheiro(antecipado));
         travarParcelas();
         desabilitar({ui->pushButton_dataParcela, ui->label_calcParcelas});
@@ -132,6 +134,7 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         voucher = celula(model, linha, C::Voucher).toDouble();
         percentual = 0;
         desconto = celula(model, linha, C::Desconto).toDouble() - voucher + valorCashback;
+        descontoAbertura = desconto;
         ui->lineEdit_cpf->setText(celula(model, linha, C::Cpf).toString().trimmed());
         ui->label_nummesa->setText(QString::number(numMesa));
         ui->label_strdesc->setText(QStringLiteral("Desconto (R$)"));

@@ -203,20 +203,34 @@ bool GravacaoPedido::gravarPedido()
     QSqlQuery query;
 
     if (d.tela == 2) {
-        if (d.idMesa == 0) {
+        const bool abrir = d.idMesa == 0;
+        if (abrir) {
             d.idMesa = QueryUtility::LerIdMesaAberta(d.numMesa);
             if (d.idMesa == 0 && QueryUtility::AbrirMesa(d.numMesa))
                 d.idMesa = QueryUtility::LerIdMesaAberta(d.numMesa);
             if (d.idMesa == 0)
                 return falhar(ErroBanco);
-            if (!QueryUtility::UpdateMesaAbertura(d.idMesa, d.numPessoas))
-                return falhar(ErroBanco);
         }
         QSqlQueryModel pedidos;
         lerPedidosMesa(d.idMesa, &pedidos);
+        // The table's bill held before anything is written on it (the
+        // closing holds it the same way), its total read under that hold.
+        double total = 0;
+        if (pedidos.rowCount() > 0) {
+            m_conta = QueryUtility::TravarTotalContaMesa(pedidos.index(0, 0).data().toInt(),
+                                                        d.idMesa, &total);
+            if (m_conta == QueryUtility::ContaMesa::NaoLida)
+                return falhar(ErroBanco);
+            if (m_conta != QueryUtility::ContaMesa::Aberta) {
+                qCWarning(lcVendas) << "lançamento na mesa" << d.numMesa << "recusado: conta"
+                                    << int(m_conta);
+                return falhar(ContaFechada);
+            }
+        }
+        if (abrir && !QueryUtility::UpdateMesaAbertura(d.idMesa, d.numPessoas))
+            return falhar(ErroBanco);
         if (pedidos.rowCount() > 0) {
             const int idPedido = pedidos.index(0, 0).data().toInt();
-            const double total = pedidos.index(0, 1).data().toDouble();
             if (pedidos.index(0, 2).data().toInt() == 0
                 && !atualizaPedidoMesa(idPedido, d.numMesa, 1, gUsername))
                 return falhar(ErroBanco);
@@ -331,6 +345,16 @@ QString GravacaoPedido::avisoVoucher() const
 {
     return m_falha == VoucherUsado ? recusaGasto(QStringLiteral("voucher"), m_dados.voucher)
                                    : QString();
+}
+
+QString GravacaoPedido::avisoConta() const
+{
+    if (m_falha != ContaFechada)
+        return QString();
+    return QueryUtility::TextoRecusaContaMesa(
+        m_conta, QStringLiteral("Os itens não foram lançados na mesa %1: nada foi gravado, eles "
+                                "continuam no carrinho.")
+                     .arg(m_dados.numMesa));
 }
 
 QString GravacaoPedido::avisoCashback() const

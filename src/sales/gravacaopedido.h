@@ -9,6 +9,7 @@
 // and the caller shows it.
 
 #include "data/queryutility_impressao.h"
+#include "data/queryutility_mesas.h"
 #include "data/tiposimpressao.h"
 #include "fiscal/conclusaovenda.h"
 #include "fiscal/cupomemitido.h"
@@ -115,7 +116,8 @@ public:
         CupomNaoIniciado, // the fiscal coupon did not start (its own message was shown)
         SemCaixa,         // a cashier's paid sale with no open cash session of theirs
         VoucherUsado,     // the sale's voucher was used or removed meanwhile (avisoVoucher)
-        CashbackUsado     // the cashback taken off was spent or changed meanwhile (avisoCashback)
+        CashbackUsado,    // the cashback taken off was spent or changed meanwhile (avisoCashback)
+        ContaFechada      // the table's bill was closed, or held, by another station (avisoConta)
     };
 
     GravacaoPedido(Login *login, const DadosVenda &dados, ServicosGravacao *servicos);
@@ -135,6 +137,8 @@ public:
     QString avisoCupom() const { return m_conclusao.avisoCupom(); }
     // What the cashier is told of a sale refused for its voucher (VoucherUsado).
     QString avisoVoucher() const;
+    // What the waiter is told of a launch refused for its table's bill (ContaFechada).
+    QString avisoConta() const;
     // What the cashier is told of a sale refused for its cashback (CashbackUsado).
     QString avisoCashback() const;
     // The coupon code's boxes, kept during the transaction: shown by the caller.
@@ -177,6 +181,7 @@ private:
     ConclusaoVenda m_conclusao;   // the coupon and the commit
     QString m_auditoria;   // written once the transaction is undone
     QueryUtility::InicioVenda m_inicio;   // read before the transaction
+    QueryUtility::ContaMesa m_conta = QueryUtility::ContaMesa::Aberta;   // the table's bill, held
 };
 
 // Fraction of each line of the cart: for a flavour row the number of flavour

@@ -150,6 +150,9 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
         case GravacaoPedido::CashbackUsado:
             QMessageBox::critical(this, QStringLiteral("Vendas"), gravacao->avisoCashback());
             break;
+        case GravacaoPedido::ContaFechada:
+            QMessageBox::critical(this, QStringLiteral("Mesa"), gravacao->avisoConta());
+            break;
         case GravacaoPedido::ErroBanco:
             QMessageBox::critical(this, QStringLiteral("Vendas"),
                                   Conexao::mensagemFalhaGravacao(

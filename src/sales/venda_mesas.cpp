@@ -7,6 +7,7 @@
 #include "board/mesa.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -110,7 +111,26 @@ void Venda::on_pushButton_reabrirMesa_clicked()
     }
     if (!confirmar(QStringLiteral("Reabrir Mesa"), QStringLiteral("Confirma?")))
         return;
-    QueryUtility::UpdateMesa(modelMesas->index(linhaMesa, mIdMesa).data().toInt(), 0, 0, 0);
+    const int idMesa = modelMesas->index(linhaMesa, mIdMesa).data().toInt();
+    const int idPedido = modelMesas->index(linhaMesa, mIdPedido).data().toInt();
+    // The bill held as its closing holds it: a bill closed meanwhile keeps
+    // what its closing wrote.
+    QSqlDatabase db = QSqlDatabase::database();
+    QueryUtility::ContaMesa conta = QueryUtility::ContaMesa::Aberta;
+    bool ok = db.transaction();
+    if (ok && idPedido != 0) {
+        conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+        ok = conta == QueryUtility::ContaMesa::Aberta;
+    }
+    if (!(ok && QueryUtility::UpdateMesa(idMesa, 0, 0, 0) && db.commit())) {
+        db.rollback();
+        qCWarning(lcVendas) << "mesa" << idMesa << "não reaberta, conta" << int(conta);
+        const QString naoFeito = QStringLiteral("A mesa não foi reaberta: nada foi gravado.");
+        QMessageBox::critical(this, QStringLiteral("Reabrir Mesa"),
+                              conta == QueryUtility::ContaMesa::Aberta
+                                  ? Conexao::mensagemFalhaGravacao()
+                                  : QueryUtility::TextoRecusaContaMesa(conta, naoFeito));
+    }
     on_pushButton_lermesas_clicked();
 }
 

@@ -10,6 +10,7 @@
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
 #include "data/queryutility_pedidos.h"
 #include "orders/alteraitem.h"
 #include "orders/itenspedido.h"
@@ -93,16 +94,29 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
     }
     QSqlDatabase db = QSqlDatabase::database();
     bool ok = db.transaction();
+    // The bill held as its closing holds it: a bill closed meanwhile is not
+    // written back from its lines.
+    QueryUtility::ContaMesa conta = QueryUtility::ContaMesa::Aberta;
+    if (ok) {
+        conta = QueryUtility::TravarContaMesa(idPedidoMesa, idMesaSel);
+        ok = conta == QueryUtility::ContaMesa::Aberta;
+    }
     for (int i : qAsConst(linhas))
         ok = ok && QueryUtility::UpdateDetalhe(i, modelItensMesa, qtde, obs);
     ok = ok && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa();
     ok = ok && aplicaPromocaoQuantidade(idPedidoMesa) && db.commit();
     if (!ok) {
         qCDebug(lcVendas) << "alterar item da mesa: desfeito, pedido" << idPedidoMesa
-                          << db.lastError().text();
+                          << int(conta) << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                              Conexao::mensagemFalhaGravacao());
+        QMessageBox::critical(
+            this, QStringLiteral("Alterar itens na mesa"),
+            conta == QueryUtility::ContaMesa::Aberta
+                ? Conexao::mensagemFalhaGravacao()
+                : QueryUtility::TextoRecusaContaMesa(
+                      conta, QStringLiteral("O item não foi alterado: nada foi gravado.")));
+        if (conta != QueryUtility::ContaMesa::Aberta)
+            on_pushButton_lermesas_clicked();
         return;
     }
 

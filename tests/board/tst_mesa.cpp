@@ -3,7 +3,9 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/tiposimpressao.h"
+#include "data/queryutility_mesas.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/modaldriver.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
@@ -67,6 +69,7 @@ private slots:
     void imprimir();
     void imprimirSemImpressora();
     void imprimirSemSessao();
+    void imprimirContaFechadaEmCurso();
     void impressoraPorPermissao_data();
     void impressoraPorPermissao();
     void escolherImpressora();
@@ -458,6 +461,38 @@ void TstMesa::imprimirSemSessao()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Imprimir Conta/Mesa"});
     QCOMPARE(driver.textos(), QStringList{"Mesa não tem comandas em aberto"});
+    QCOMPARE(m_db->contar(QStringLiteral("fila_impressao")), 0);
+    QCOMPARE(m_db->contar(QStringLiteral("mesa"), QStringLiteral("block=1")), 0);
+}
+
+// Another station closes the bill while the print waits on it: nothing is
+// printed or marked on the closed bill.
+void TstMesa::imprimirContaFechadaEmCurso()
+{
+    rotearImpressora(QStringLiteral("balcao"));
+    const int id = abrir(3, 4, momento(19, 5, 0), 12.5);
+    const int pedido = idPedido(id);
+    Mesa tela(nullptr, 3, QString());
+    const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
+    GravacaoConcorrente outra(*m_db, [id, pedido](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return QueryUtility::TravarContaMesa(pedido, id, db) == QueryUtility::ContaMesa::Aberta
+               && q.exec(QStringLiteral("update pedido set status=16 where id_pedido=%1")
+                             .arg(pedido))
+               && q.exec(QStringLiteral("update mesa set fechamento_mesa=5 where id_mesa=%1")
+                             .arg(id));
+    });
+    QVERIFY2(outra.iniciar(sessao), qPrintable(outra.erro()));
+
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_imprimir"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+    QCOMPARE(driver.titulos(), QStringList{"Imprimir Conta/Mesa"});
+    QCOMPARE(driver.textos(),
+             QStringList{"A conta desta mesa já foi fechada em outra estação.\nA conta não foi "
+                         "impressa: nada foi gravado."});
     QCOMPARE(m_db->contar(QStringLiteral("fila_impressao")), 0);
     QCOMPARE(m_db->contar(QStringLiteral("mesa"), QStringLiteral("block=1")), 0);
 }

@@ -1,8 +1,10 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_mesas.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/testdatabase.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTest>
@@ -28,6 +30,8 @@ private slots:
     void transferirNomeDesconhecido();
     void transferirPedidoSemLinhas();
     void moverPedidoParaOProprioPedidoDaMesa();
+    void moverComOutraEstacaoNaConta_data();
+    void moverComOutraEstacaoNaConta();
     void taxaServicoDoPedido_data();
     void taxaServicoDoPedido();
 
@@ -385,6 +389,65 @@ void TstMesas::moverPedidoParaOProprioPedidoDaMesa()
     QVERIFY(!QueryUtility::MoverPedidoMesa(idMesaPedido, 6, 0));
     QCOMPARE(m_db->contar(QStringLiteral("pedido")), 1);
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe")), 1);
+}
+
+// An order moved onto table 3 (its bill of 20.00) while another station
+// closes that bill or adds 30.00 to it, the move waiting on the bill: a
+// closed bill is left as closed and nothing moves; otherwise the total
+// written counts what the other station added.
+void TstMesas::moverComOutraEstacaoNaConta_data()
+{
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<bool>("movido");
+    QTest::addColumn<QString>("conta");   // status|total of the table's order
+    QTest::newRow("conta fechada") << true << false << "16|20.00";
+    QTest::newRow("item lançado") << false << true << "1|65.00";
+}
+
+void TstMesas::moverComOutraEstacaoNaConta()
+{
+    QFETCH(bool, fecha);
+    QFETCH(bool, movido);
+    QFETCH(QString, conta);
+    QVERIFY(QueryUtility::AbrirMesa(3));
+    const int idMesa = QueryUtility::LerIdMesaAberta(3);
+    const int idMesaPedido = QueryUtility::LerPedidoMesa(idMesa);
+    QVERIFY(QueryUtility::UpdateMesaAbertura(idMesa, 2));
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set total=20, status=1 where id_pedido=%1")
+                           .arg(idMesaPedido)));
+    const int idVelho = inserirPedidoAvulso(15);
+    inserirLinha(idVelho, m_agora, 0);
+
+    const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
+    GravacaoConcorrente outra(*m_db, [=](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return QueryUtility::TravarContaMesa(idMesaPedido, idMesa, db)
+                   == QueryUtility::ContaMesa::Aberta
+               && q.exec(fecha ? QStringLiteral("update pedido set status=16 where id_pedido=%1")
+                                     .arg(idMesaPedido)
+                               : QStringLiteral("update pedido set total=50 where id_pedido=%1")
+                                     .arg(idMesaPedido))
+               && (!fecha
+                   || q.exec(QStringLiteral("update mesa set fechamento_mesa=5 where id_mesa=%1")
+                                 .arg(idMesa)));
+    });
+    QVERIFY2(outra.iniciar(sessao), qPrintable(outra.erro()));
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    const bool ok = QueryUtility::MoverPedidoMesa(idVelho, 3, 15);
+    QVERIFY(ok ? db.commit() : db.rollback());
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+
+    QCOMPARE(ok, movido);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', status, total) from pedido"
+                                        " where id_pedido=%1").arg(idMesaPedido))
+                 .toString(),
+             conta);
+    QCOMPARE(m_db->contar(QStringLiteral("pedido"), QStringLiteral("id_pedido=%1").arg(idVelho)),
+             movido ? 0 : 1);
+    QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
+                          QStringLiteral("id_pedido=%1").arg(idMesaPedido)),
+             movido ? 1 : 0);
 }
 
 void TstMesas::taxaServicoDoPedido_data()

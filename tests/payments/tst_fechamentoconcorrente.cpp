@@ -6,23 +6,20 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
-#include "support/esperabloqueio.h"
 #include "support/estacaoconcorrente.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
+#include <QLabel>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QSqlQueryModel>
 #include <QTest>
 #include <QTimer>
@@ -38,7 +35,8 @@ enum Acao {
     Parcial,             // F3, 30.00 by cheque
     Imprimir,            // F12
     DispensarEImprimir,  // ticks "Não cobrar Taxa de Serviço", then F12
-    ImprimirOutraMesa    // F12 on table 13, which spends customer 1's cashback
+    ImprimirOutraMesa,   // F12 on table 13, which spends customer 1's cashback
+    Aberto               // F1, on customer 2's account
 };
 } // namespace
 
@@ -53,6 +51,8 @@ private slots:
     void segundaEstacao();
     void contaPresaEmOutraEstacao();
     void cashbackGastoDuranteFechamento();
+    void itensMudadosComContaAberta_data();
+    void itensMudadosComContaAberta();
 
 private:
     // Table `numMesa` with an order of `total` and customer 1 picked for
@@ -124,6 +124,11 @@ void TstFechamentoConcorrente::agir(FechamentoTeste *d, Acao acao, ModalDriver &
 {
     if (acao == Parcial)
         driver.responderDialogo(digitarKeypad(QStringLiteral("30")));
+    if (acao == Aberto) {
+        d->cliente.idCliente = 2;
+        d->cliente.nome = QStringLiteral("Beto Cliente");
+        driver.responderTexto(QStringLiteral("Sim"));
+    }
     if (recusa)
         driver.responder(QMessageBox::Ok);
     switch (acao) {
@@ -142,6 +147,9 @@ void TstFechamentoConcorrente::agir(FechamentoTeste *d, Acao acao, ModalDriver &
     case Imprimir:
     case ImprimirOutraMesa:
         clicarBotao(d, "pushButton_imprimirrecibo");
+        break;
+    case Aberto:
+        clicarBotao(d, "pushButton_aberto");
         break;
     }
 }
@@ -323,37 +331,19 @@ void TstFechamentoConcorrente::cashbackGastoDuranteFechamento()
     const QString inicial = estado(idPedido);
     const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
 
-    // The other station's spend, committed once this station waits on it.
-    QString erroOutra;
-    bool esperou = false;
-    std::unique_ptr<QThread> outra(QThread::create([&] {
-        const QString nome = QStringLiteral("outra_cashback");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-            Conexao::aplicarParametros(db, m_db->parametros());
-            QSqlQuery q(db);
-            if (!db.open() || !db.transaction()
-                || !q.exec(QStringLiteral("update cashback set dataUso=%1 where idCliente=1"
-                                          " and dataUso=0").arg(Relogio::agoraSegundos()))) {
-                erroOutra = db.lastError().text() + q.lastError().text();
-            } else {
-                esperou = esperarBloqueioDaSessao(db, sessao);
-                if (!db.commit())
-                    erroOutra = db.lastError().text();
-            }
-        }
-        QSqlDatabase::removeDatabase(nome);
-    }));
-    outra->start();
-    // Never left running past an early return of a failed check.
-    const auto esperarOutra = qScopeGuard([&outra] { outra->wait(); });
+    // The other station's spend, made before this closing starts and
+    // committed once this station waits on it.
+    GravacaoConcorrente outra(*m_db, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("update cashback set dataUso=%1 where idCliente=1"
+                                     " and dataUso=0").arg(Relogio::agoraSegundos()));
+    });
+    QVERIFY2(outra.iniciar(sessao), qPrintable(outra.erro()));
 
     ModalDriver driver;
     agir(d.get(), Fechar, driver, true);
     QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
-    QVERIFY(outra->wait(20000));
-    QVERIFY2(erroOutra.isEmpty(), qPrintable(erroOutra));
-    QVERIFY(esperou);
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Fechamento de Conta"));
     QCOMPARE(driver.textos().last(),
              QStringLiteral("O cashback do cliente foi usado ou mudou em outra estação.\nA conta "
@@ -363,6 +353,133 @@ void TstFechamentoConcorrente::cashbackGastoDuranteFechamento()
     QCOMPARE(estado(idPedido).section('|', 0, 8), inicial.section('|', 0, 8));
     QCOMPARE(m_db->contar("cashback", "dataUso<>0"), 1);
     QCOMPARE(m_db->contar("formapagto"), 0);
+}
+
+// Table 12's bill (lines of 70.00 and 30.00, fee 10 %) open on this station
+// while another station adds an item of 30.00 (or takes the 30.00 off),
+// committed before the press or while the press waits on the bill the other
+// station holds. The press is refused with what changed and writes nothing;
+// the dialog stays, showing the bill as it now is; pressed again (its kind of
+// payment chosen again) it charges the new total and its service.
+void TstFechamentoConcorrente::itensMudadosComContaAberta_data()
+{
+    QTest::addColumn<int>("acao");
+    QTest::addColumn<bool>("emCurso");
+    QTest::addColumn<bool>("retirado");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("naoFeito");
+
+    const QString fechar = QStringLiteral("A conta não foi fechada: nada foi gravado.");
+    QTest::newRow("fechar") << int(Fechar) << false << false << "Pagamento de Conta" << fechar;
+    QTest::newRow("fechar, lançamento em curso")
+        << int(Fechar) << true << false << "Pagamento de Conta" << fechar;
+    QTest::newRow("fechar, item retirado em curso")
+        << int(Fechar) << true << true << "Pagamento de Conta" << fechar;
+    QTest::newRow("conta em aberto") << int(Aberto) << false << false << "Pagamento de Conta"
+                                     << fechar;
+    QTest::newRow("conta em aberto, lançamento em curso")
+        << int(Aberto) << true << false << "Pagamento de Conta" << fechar;
+    QTest::newRow("parcial, lançamento em curso")
+        << int(Parcial) << true << false << "Pagamento Parcial"
+        << "O pagamento parcial não foi gravado.";
+    QTest::newRow("impressão") << int(Imprimir) << false << false << "Impressão"
+                               << "A conta não foi impressa: nada foi gravado.";
+}
+
+void TstFechamentoConcorrente::itensMudadosComContaAberta()
+{
+    QFETCH(int, acao);
+    QFETCH(bool, emCurso);
+    QFETCH(bool, retirado);
+    QFETCH(QString, titulo);
+    QFETCH(QString, naoFeito);
+
+    const int idPedido = mesa(12, 100);
+    const int idMesa =
+        m_db->valor(QStringLiteral("select id_mesa from pedido where id_pedido=%1").arg(idPedido))
+            .toInt();
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora,"
+                                      " qtde, preco, fracao) values (%1, 1, 100, 1, 70, 1),"
+                                      " (%1, 2, 200, 1, 30, 1)")
+                           .arg(idPedido)));
+    ModalDriver abertura;
+    std::unique_ptr<FechamentoTeste> d = abrir(12, abertura, false);
+    QVERIFY2(abertura.ok(), qPrintable(abertura.relatorio()));
+    const QString inicial = estado(idPedido);
+    const double novo = retirado ? 70 : 130;
+
+    // The other station holds the bill as a launch on the table does.
+    const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
+    GravacaoConcorrente outra(*m_db, [=](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return QueryUtility::TravarContaMesa(idPedido, idMesa, db)
+                   == QueryUtility::ContaMesa::Aberta
+               && q.exec(retirado
+                             ? QStringLiteral("delete from pedido_detalhe where id_pedido=%1"
+                                              " and preco=30").arg(idPedido)
+                             : QStringLiteral("insert into pedido_detalhe (id_pedido,"
+                                              " id_cardapio, hora, qtde, preco, fracao) values"
+                                              " (%1, 2, 300, 1, 30, 1)").arg(idPedido))
+               && q.exec(QStringLiteral("update pedido set total=%1 where id_pedido=%2")
+                             .arg(novo)
+                             .arg(idPedido));
+    });
+    QVERIFY2(outra.iniciar(emCurso ? sessao : 0), qPrintable(outra.erro()));
+
+    ModalDriver driver;
+    agir(d.get(), Acao(acao), driver, true);
+    QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+    QCOMPARE(driver.titulos().last(), titulo);
+    QCOMPARE(driver.textos().last(),
+             (retirado ? QStringLiteral("Itens desta conta foram retirados em outra estação: o "
+                                        "total passou de R$100.00 para R$70.00.\n")
+                       : QStringLiteral("Outra estação lançou itens nesta conta: o total passou "
+                                        "de R$100.00 para R$130.00.\n"))
+                 + naoFeito
+                 + " A tela mostra a conta como está agora: confira-a e escolha a forma de "
+                   "pagamento de novo.");
+    QCOMPARE(estado(idPedido), inicial);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', total, pagamento, id_cliente)"
+                                        " from pedido where id_pedido=%1").arg(idPedido))
+                 .toString(),
+             QStringLiteral("%1.00|0|0").arg(novo));
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->getContaFechada());
+    QCOMPARE(filho<QLabel>(d.get(), "label_valor")->text(), QStringLiteral("%1.00").arg(novo));
+    QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(),
+             QString::number(novo / 10, 'f', 2));
+    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(),
+             QString::number(novo * 1.1, 'f', 2));
+
+    // Pressed again: the bill as it now is.
+    ModalDriver deNovo;
+    agir(d.get(), Acao(acao), deNovo);
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
+    QVERIFY2(deNovo.ok(), qPrintable(deNovo.relatorio()));
+    const QString pedido =
+        m_db->valor(QStringLiteral("select concat_ws('|', status, total, servico, pagamento,"
+                                   " id_cliente, (select coalesce(sum(valor), 0) from formapagto"
+                                   " f where f.id_pedido=p.id_pedido)) from pedido p where"
+                                   " id_pedido=%1").arg(idPedido))
+            .toString();
+    const QString servico = QString::number(novo / 10, 'f', 2);
+    const QString conta = QString::number(novo * 1.1, 'f', 2);
+    switch (acao) {
+    case Fechar:
+        QCOMPARE(pedido, QStringLiteral("16|%1.00|%2|4|0|%3").arg(novo).arg(servico, conta));
+        break;
+    case Aberto:
+        QCOMPARE(pedido, QStringLiteral("16|%1.00|%2|64|2|0.00").arg(novo).arg(servico));
+        break;
+    case Parcial:
+        QCOMPARE(pedido, QStringLiteral("1|%1.00|0.00|0|0|30.00").arg(novo));
+        break;
+    default:   // printed: the bill's total and its ticket
+        QCOMPARE(pedido, QStringLiteral("1|%1.00|0.00|0|0|0.00").arg(novo));
+        QCOMPARE(m_db->contar("fila_impressao", QStringLiteral("pedido=%1").arg(idPedido)), 1);
+        break;
+    }
 }
 
 QTEST_MAIN(TstFechamentoConcorrente)

@@ -2,9 +2,11 @@
 // check, reopening, clearing and the bill of a table with the real dialog.
 
 #include "core/globais.h"
+#include "data/queryutility_mesas.h"
 #include "sales/venda.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/mesasvenda.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -13,6 +15,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -32,6 +36,7 @@ private slots:
     void fecharConta();
     void fecharContaSemEscolha();
     void reabrir();
+    void reabrirContaFechadaEmCurso();
     void apagar_data();
     void apagar();
     void apagarFalha();
@@ -226,6 +231,39 @@ void TstVendaMesas::reabrir()
                          " where id_mesa=71").toString(),
              QString("0|0|0"));
     QCOMPARE(v->modelMesas->index(0, 10).data().toString(), QString("ABERTA"));
+}
+
+// Another station closes the printed bill while "Reabrir Mesa" waits on it:
+// the closed bill keeps what its closing wrote.
+void TstVendaMesas::reabrirContaFechadaEmCurso()
+{
+    auto v = abrir();
+    clicarBotao(v.get(), "pushButton_lermesas");
+    clicarMesa(v.get(), 0);
+    const int pedido = m_db->valor("select id_pedido from pedido where id_mesa=71").toInt();
+    const qlonglong sessao = m_db->valor("select connection_id()").toLongLong();
+    GravacaoConcorrente outra(*m_db, [pedido](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return QueryUtility::TravarContaMesa(pedido, 71, db) == QueryUtility::ContaMesa::Aberta
+               && q.exec(QStringLiteral("update pedido set status=16 where id_pedido=%1")
+                             .arg(pedido))
+               && q.exec("update mesa set fechamento_mesa=5, taxaservico=1 where id_mesa=71");
+    });
+    QVERIFY2(outra.iniciar(sessao), qPrintable(outra.erro()));
+
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    clicarBotao(v.get(), "pushButton_reabrirMesa");
+    QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Reabrir Mesa"));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("A conta desta mesa já foi fechada em outra estação.\nA mesa não foi "
+                            "reaberta: nada foi gravado."));
+    QCOMPARE(m_db->valor("select concat_ws('|', block, taxaservico, fechamento_mesa) from mesa"
+                         " where id_mesa=71").toString(),
+             QString("1|1|5"));
 }
 
 void TstVendaMesas::apagar_data()

@@ -3,9 +3,11 @@
 // cashback buttons.
 
 #include "core/globais.h"
+#include "data/queryutility_mesas.h"
 #include "sales/venda.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/mesasvenda.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
@@ -15,6 +17,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -30,6 +34,7 @@ private slots:
     void alterarItem_data();
     void alterarItem();
     void alterarItemFalha();
+    void alterarItemContaFechadaEmCurso();
     void alterarItemPermissao_data();
     void alterarItemPermissao();
     void apagarItem();
@@ -130,6 +135,38 @@ void TstVendaMesasAcoes::alterarItemFalha()
     QCOMPARE(m_db->valor("select concat_ws('|', total, desconto, voucher) from pedido"
                          " where id_pedido=700").toString(),
              QString("66.00|2.00|1.50"));
+}
+
+// Another station closes the bill while the change waits on it: the closed
+// bill keeps its lines and what its closing wrote.
+void TstVendaMesasAcoes::alterarItemContaFechadaEmCurso()
+{
+    auto v = abrir();
+    clicarBotao(v.get(), "pushButton_lermesas");
+    clicarMesa(v.get(), 1);
+    const qlonglong sessao = m_db->valor("select connection_id()").toLongLong();
+    GravacaoConcorrente outra(*m_db, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return QueryUtility::TravarContaMesa(700, 70, db) == QueryUtility::ContaMesa::Aberta
+               && q.exec("update pedido set status=16, servico=6.6 where id_pedido=700")
+               && q.exec("update mesa set fechamento_mesa=5 where id_mesa=70");
+    });
+    QVERIFY2(outra.iniciar(sessao), qPrintable(outra.erro()));
+    ModalDriver driver;
+    driver.responderDialogo(::alterarItem(2, QString()));
+    driver.responder(QMessageBox::Ok);
+    duploCliqueLinhaMesa(v.get(), linhaDoItem(v->modelItensMesa, "Calabresa"));
+    QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+    QCOMPARE(driver.titulos().last(), QString("Alterar itens na mesa"));
+    QCOMPARE(driver.textos().last(),
+             QString("A conta desta mesa já foi fechada em outra estação.\nO item não foi "
+                     "alterado: nada foi gravado."));
+    QCOMPARE(linhasPedido(), QString("1:1.000:|2:1.000:|4:1.000:|5:2.000:"));
+    QCOMPARE(m_db->contar("alteracao"), 0);
+    QCOMPARE(m_db->valor("select concat_ws('|', status, total, servico) from pedido"
+                         " where id_pedido=700").toString(),
+             QString("16|66.00|6.60"));
 }
 
 void TstVendaMesasAcoes::alterarItemPermissao_data()

@@ -1,0 +1,36 @@
+#include "payments/fechamentoconta.h"
+#include "ui_fechamentoconta.h"
+
+#include "data/queryutility_mesas.h"
+
+bool FechamentoConta::lerItensConta()
+{
+    bool ok = false;
+    const QueryUtility::ItensConta itens = QueryUtility::LerItensConta(idPedido, &ok);
+    linhasLidas = itens.linhas;
+    assinaturaLida = itens.assinatura;
+    return ok;
+}
+
+void FechamentoConta::mostrarContaAtual(double total, int linhas, qint64 assinatura)
+{
+    valor = total;
+    linhasLidas = linhas;
+    assinaturaLida = assinatura;
+    servico = taxaServico > 0 ? valor / taxaServico : 0;
+    if (semTaxaServico != 0)
+        servicoDispensado = servico;
+    // A discount typed here was worked out on the old total.
+    percentual = 0;
+    desconto = descontoAbertura;
+    ui->lineEdit_cupom->clear();
+    // So was the payment: its kind is chosen again.
+    limparPagamentos();
+    numFormaPagto = 0;
+    modoPagto = 0;
+    valorPagamento = 0;
+    descricaoPagto.clear();
+    ui->comboBox_modopagamento->setCurrentIndex(0);
+    ui->label_modopagto->clear();
+    AtualizaValores();
+}
