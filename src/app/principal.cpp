@@ -145,11 +145,21 @@ Principal::Principal(QWidget *parent)
     ui->tabWidget->setCurrentIndex(1);
 
     // Coupons the device issued for sales that were never saved (the copy
-    // fell between the coupon and the commit), before anyone sells again.
-    CuponsSemVenda::verificar(this);
+    // fell between the coupon and the commit), before anyone sells again:
+    // the screen the user's role opens by itself waits until they are dealt
+    // with, while the station's ticks go on.
+    verificandoCupons = true;
+    const bool listaMostrada = CuponsSemVenda::verificar(this);
+    verificandoCupons = false;
+    // The kitchen's opening, queued by prepararEstacao, may have come during
+    // the list and waited: queued again (it opens once).
+    if (gTipoUsuario == 8)
+        QTimer::singleShot(0, this, &Principal::abrirCozinhaInicial);
 
-    // Only an administrator gets the window in full at once.
-    if (gTipoUsuario != 1)
+    // Only an administrator gets the window in full at once; after the list
+    // everyone does: minimised, with no task bar, it would leave the screen
+    // black once the list is closed.
+    if (gTipoUsuario != 1 && !listaMostrada)
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 

@@ -189,6 +189,7 @@ private:
     void tasksTimeout();
     void gatilhoImpressao(const QDateTime &agora);
     void primeiroTick();
+    void abrirCozinhaInicial();
     // The station's one bot, polling with the store's token.
     void criarBotTelegram();
     void avisarEntrega();
@@ -251,6 +252,9 @@ private:
     AberturaOnline abertura;
     // While the tasks tick runs (a tick fired inside it does nothing).
     bool tarefasEmCurso = false;
+    // While the start checks the coupons without a sale (their list open):
+    // the role's own screen waits.
+    bool verificandoCupons = false;
     int minutoAtual = 0;
     int minutoTarefas = 0;
     bool erroConexao = false;

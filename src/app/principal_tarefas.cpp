@@ -61,15 +61,8 @@ void Principal::startTasks()
     if (gTipoUsuario != 4) {
         startReceiver();
         iniciarApiOnline();
-        // No spooler here, but a kitchen station still opens its display at
-        // the start, once this window runs (no bot: the cashier's polls it).
         if (gTipoUsuario == 8)
-            QTimer::singleShot(0, this, [this] {
-                if (!gPrimeiroSpooler)
-                    return;
-                gPrimeiroSpooler = false;
-                on_pushButton_cozinha_clicked();
-            });
+            QTimer::singleShot(0, this, &Principal::abrirCozinhaInicial);
         return;
     }
     connect(&timerSpooler, &QTimer::timeout, this, &Principal::spoolerTimeout,
@@ -147,8 +140,21 @@ void Principal::gatilhoImpressao(const QDateTime &agora)
     }
 }
 
+// No spooler here, but a kitchen station still opens its display at the
+// start, once this window runs (no bot: the cashier's polls it).
+void Principal::abrirCozinhaInicial()
+{
+    if (!gPrimeiroSpooler || verificandoCupons)
+        return;
+    gPrimeiroSpooler = false;
+    on_pushButton_cozinha_clicked();
+}
+
 void Principal::primeiroTick()
 {
+    // Not over the start's list of coupons without a sale: at a later tick.
+    if (verificandoCupons)
+        return;
     // Cleared first: the screen opened below runs modally inside this tick
     // while further ticks keep coming.
     gPrimeiroSpooler = false;

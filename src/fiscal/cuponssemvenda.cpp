@@ -52,20 +52,21 @@ CuponsSemVenda::~CuponsSemVenda()
     delete ui;
 }
 
-void CuponsSemVenda::verificar(QWidget *pai)
+bool CuponsSemVenda::verificar(QWidget *pai)
 {
     if (gSatAtivo == 0)
-        return;
+        return false;
     QWidget *dono = donoDaLista(pai);
     CuponsSemVenda tela(dono);
     if (!tela.buscar()) {
         avisarFalhaLeitura(dono);
-        return;
+        return false;
     }
     if (tela.quantidade() == 0)
-        return;
+        return false;
     tela.setWindowModality(Qt::ApplicationModal);
     tela.exec();
+    return true;
 }
 
 void CuponsSemVenda::avisarFalhaLeitura(QWidget *pai)

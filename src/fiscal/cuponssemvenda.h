@@ -23,8 +23,9 @@ public:
 
     // At the start and when the cash screen opens, on a station with a SAT
     // device: the screen runs when there are coupons without a sale; a failed
-    // read is told over `pai`; nothing when there is none.
-    static void verificar(QWidget *pai);
+    // read is told over `pai`; nothing when there is none. True when the
+    // screen ran.
+    static bool verificar(QWidget *pai);
 
     // Reads the coupon folder and the database into the list; false, the list
     // empty, when the database could not be read.
