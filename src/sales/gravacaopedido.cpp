@@ -335,7 +335,9 @@ QString GravacaoPedido::avisoVoucher() const
 
 QString GravacaoPedido::avisoCashback() const
 {
-    return m_falha == CashbackUsado ? recusaGasto(QStringLiteral("cashback"), m_dados.cashback)
+    return m_falha == CashbackUsado
+               ? recusaGasto(QStringLiteral("cashback"),
+                             qMax(m_dados.cashbackLido, m_dados.cashback))
                                     : QString();
 }
 
@@ -358,7 +360,8 @@ bool GravacaoPedido::gravarCashback()
         clientes = QueryUtility::LerClienteCash(0, ativo, &lidos);
     if (!lidos)
         return falhar(ErroBanco);
-    switch (QueryUtility::GastarCashback(dias, clientes, ativo, m_dados.cashback)) {
+    const double lido = qMax(m_dados.cashbackLido, m_dados.cashback);
+    switch (QueryUtility::GastarCashback(dias, clientes, ativo, lido, m_dados.cashback)) {
     case QueryUtility::GastoCashback::Gasto:
         break;
     case QueryUtility::GastoCashback::Mudou:
