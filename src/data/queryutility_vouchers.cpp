@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include <algorithm>
+
 namespace {
 
 bool cashbackLigado(const QString &ativo)
@@ -172,17 +174,10 @@ bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clie
 
 namespace {
 
-QString listaIds(const QList<qint64> &ids)
-{
-    QStringList texto;
-    for (qint64 id : ids)
-        texto << QString::number(id);
-    return texto.join(QLatin1Char(','));
-}
-
-// The ids the plain read finds: it takes no lock, so the locking read that
-// follows goes by primary key and holds those rows only, never a range of
-// the customer index another customer's credit is written into.
+// The ids the plain read finds: it takes no lock, so the locking statements
+// that follow go one row at a time by primary key (never a scan, which on a
+// small table the server may prefer to a list of keys) and hold those rows
+// only, never a range of the table another station writes into.
 bool lerIds(QSqlQuery &query, QList<qint64> *ids)
 {
     if (!query.exec())
@@ -241,19 +236,19 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
     // The locking read makes a second station spending the same credits
     // wait here, then see them spent or changed.
     QSqlQuery query;
-    if (!query.exec(QStringLiteral("select idCashback, idCliente, idPedido, dataCriacao, valor,"
-                                   " dataUso from cashback where idCashback in (%1)"
-                                   " order by dataCriacao, idCashback for update")
-                        .arg(listaIds(ids)))) {
-        qCDebug(lcDados) << "GastarCashback" << query.lastError().text();
-        return GastoCashback::Erro;
-    }
+    query.prepare(QStringLiteral("select idCashback, idCliente, idPedido, dataCriacao, valor,"
+                                 " dataUso from cashback where idCashback=:id for update"));
     QList<Credito> creditos;
     qint64 soma = 0;
     bool usado = false;
-    while (query.next()) {
-        if (query.value(5).toLongLong() != 0) {
-            usado = true;
+    for (qint64 id : qAsConst(ids)) {
+        query.bindValue(QStringLiteral(":id"), id);
+        if (!query.exec()) {
+            qCDebug(lcDados) << "GastarCashback" << query.lastError().text();
+            return GastoCashback::Erro;
+        }
+        if (!query.next() || query.value(5).toLongLong() != 0) {
+            usado = true;   // gone or spent meanwhile
             continue;
         }
         Credito c;
@@ -265,6 +260,9 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
         soma += c.valor;
         creditos << c;
     }
+    std::sort(creditos.begin(), creditos.end(), [](const Credito &a, const Credito &b) {
+        return a.criacao != b.criacao ? a.criacao < b.criacao : a.id < b.id;
+    });
     if (atual)
         *atual = deCentavos(soma);
     if (usado || soma != esperado) {
@@ -290,19 +288,18 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
             break;
         }
     }
-    if (!inteiros.isEmpty()) {
-        QSqlQuery gastar;
-        gastar.prepare(QStringLiteral("update cashback set dataUso=:agora where dataUso=0"
-                                      " and idCashback in (%1)")
-                           .arg(listaIds(inteiros)));
+    QSqlQuery gastar;
+    gastar.prepare(QStringLiteral("update cashback set dataUso=:agora where idCashback=:id"
+                                  " and dataUso=0"));
+    for (qint64 id : qAsConst(inteiros)) {
         gastar.bindValue(QStringLiteral(":agora"), agora);
+        gastar.bindValue(QStringLiteral(":id"), id);
         if (!gastar.exec()) {
             qCDebug(lcDados) << "GastarCashback" << gastar.lastError().text();
             return GastoCashback::Erro;
         }
-        if (gastar.numRowsAffected() != inteiros.size()) {
-            qCWarning(lcDados) << "cashback usado em outra estação:" << gastar.numRowsAffected()
-                               << "de" << inteiros.size();
+        if (gastar.numRowsAffected() != 1) {
+            qCWarning(lcDados) << "cashback" << id << "usado em outra estação";
             return GastoCashback::Mudou;
         }
     }
@@ -378,9 +375,9 @@ bool QueryUtility::apagarEntradaCash(int idPedido, const QString &ativo)
 {
     if (!cashbackLigado(ativo))
         return true;
-    // By primary key, as GastarCashback: the table has no index on the order
-    // or the station, and a delete by those columns would hold every row and
-    // gap of it (other stations' picks) until the sale's commit.
+    // Row by row by primary key, as GastarCashback: the table has no index on
+    // the order or the station, and a delete by those columns would hold every
+    // row and gap of it (other stations' picks) until the sale's commit.
     QSqlQuery leitura;
     leitura.prepare(QStringLiteral(
         "select idClienteCash from clienteCash where idPedido=:id and hostname=:host"));
@@ -391,11 +388,14 @@ bool QueryUtility::apagarEntradaCash(int idPedido, const QString &ativo)
         qCDebug(lcDados) << "apagarEntradaCash" << leitura.lastError().text();
         return false;
     }
-    if (ids.isEmpty())
-        return true;
     QSqlQuery query;
-    const bool ok = query.exec(
-        QStringLiteral("delete from clienteCash where idClienteCash in (%1)").arg(listaIds(ids)));
-    qCDebug(lcDados) << "apagarEntradaCash" << query.lastError().text();
-    return ok;
+    query.prepare(QStringLiteral("delete from clienteCash where idClienteCash=:id"));
+    for (qint64 id : qAsConst(ids)) {
+        query.bindValue(QStringLiteral(":id"), id);
+        if (!query.exec()) {
+            qCDebug(lcDados) << "apagarEntradaCash" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }

@@ -479,22 +479,27 @@ bool GravacaoPedido::apagarCart()
     const QVector<LinhaVenda> &linhas = m_dados.linhas;
     if (linhas.isEmpty())
         return falhar(ErroBanco);
-    // Numbers only: sent as text, one round trip instead of three.
-    QStringList ids;
-    for (const LinhaVenda &l : linhas)
-        ids << QString::number(l.idCart);
+    // A line at a time by its key: a delete of a list of keys may be run as a
+    // scan of the table, which would hold every station's cart (and the room
+    // after it) until the commit, that is through the coupon's emission.
     QSqlQuery apagar;
-    if (!apagar.exec(QStringLiteral("delete FROM cart where id_cart in (%1)").arg(ids.join(QLatin1Char(','))))) {
-        m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
-                      + apagar.lastError().text();
-        return falhar(ErroBanco);
+    apagar.prepare(QStringLiteral("delete FROM cart where id_cart=:id"));
+    int apagadas = 0;
+    for (const LinhaVenda &l : linhas) {
+        apagar.bindValue(QStringLiteral(":id"), l.idCart);
+        if (!apagar.exec()) {
+            m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
+                          + apagar.lastError().text();
+            return falhar(ErroBanco);
+        }
+        apagadas += apagar.numRowsAffected();
     }
     // Every line sold leaves the cart: a line already gone (sold, or read
     // wrongly) would make an order of what the cart no longer holds.
-    if (apagar.numRowsAffected() != ids.size()) {
+    if (apagadas != linhas.size()) {
         m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido: %1 de %2 linhas no carrinho")
-                          .arg(apagar.numRowsAffected())
-                          .arg(ids.size());
+                          .arg(apagadas)
+                          .arg(linhas.size());
         return falhar(ErroBanco);
     }
     return true;
