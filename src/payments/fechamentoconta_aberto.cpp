@@ -175,8 +175,7 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
         cashbackMudou = false;
         bool ok = iniciada
                   && QueryUtility::UpdatePedido(idPedido, descontoNaConta(), 0, valor, 0, 1, 0,
-                                                QString(),
-                                                voucher, 0)
+                                                QString(), voucher, 0)
                   && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)
                   && atualizaCashBack();
         if (ok) {

@@ -479,21 +479,23 @@ bool GravacaoPedido::apagarCart()
     const QVector<LinhaVenda> &linhas = m_dados.linhas;
     if (linhas.isEmpty())
         return falhar(ErroBanco);
-    // A line at a time by its key: a delete of a list of keys may be run as a
-    // scan of the table, which would hold every station's cart (and the room
-    // after it) until the commit, that is through the coupon's emission.
+    // Numbers only: sent as text, one round trip however many lines. Each line
+    // is reached by its key (the list joined first, straight): "id_cart in
+    // (...)" may run as a scan of a small table, which would hold every
+    // station's cart, and the room after it, until the commit, that is
+    // through the coupon's emission.
+    QStringList ids;
+    for (const LinhaVenda &l : linhas)
+        ids << QStringLiteral("select %1 as id").arg(l.idCart);
     QSqlQuery apagar;
-    apagar.prepare(QStringLiteral("delete FROM cart where id_cart=:id"));
-    int apagadas = 0;
-    for (const LinhaVenda &l : linhas) {
-        apagar.bindValue(QStringLiteral(":id"), l.idCart);
-        if (!apagar.exec()) {
-            m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
-                          + apagar.lastError().text();
-            return falhar(ErroBanco);
-        }
-        apagadas += apagar.numRowsAffected();
+    if (!apagar.exec(QStringLiteral("delete cart FROM (%1) linhas straight_join cart"
+                                    " on cart.id_cart=linhas.id")
+                         .arg(ids.join(QStringLiteral(" union all "))))) {
+        m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
+                      + apagar.lastError().text();
+        return falhar(ErroBanco);
     }
+    const int apagadas = apagar.numRowsAffected();
     // Every line sold leaves the cart: a line already gone (sold, or read
     // wrongly) would make an order of what the cart no longer holds.
     if (apagadas != linhas.size()) {

@@ -1,7 +1,8 @@
-// The customer's credit (cashback) on a table's bill, through the real dialog:
-// what of it came off the bill is spent, the rest stays the customer's with its
-// date; a coupon that replaces the discount keeps the credit in it; the
-// discount written never goes past the bill.
+// The customer's credit (cashback) on a table's bill, through the real dialog
+// (closed, passed to an open account or printed): what of it came off the bill
+// is spent, the rest stays the customer's with its date; a coupon that
+// replaces the discount keeps the credit in it; the discount written never
+// goes past the bill.
 
 #include "core/relogio.h"
 #include "data/queryutility_mesas.h"
@@ -47,28 +48,39 @@ void TstFechamentoCredito::init()
     QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
     // No credit earned: only the credit the customer had is in play.
     QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("0")));
+    // An open account needs no manager's password.
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
 }
 
 void TstFechamentoCredito::creditoGastoSoNoQueSaiu_data()
 {
+    QTest::addColumn<QString>("acao");       // fechar, aberto (F1) or imprimir (F12)
     QTest::addColumn<double>("credito");
     QTest::addColumn<bool>("cupom");         // a 10 % coupon replaces the discount
     QTest::addColumn<QString>("desconto");   // written on the order
     QTest::addColumn<double>("pago");
     QTest::addColumn<double>("gasto");
     QTest::addColumn<double>("resto");
-    QTest::newRow("crédito de 3") << 3.0 << false << "3.00" << 107.0 << 3.0 << 0.0;
-    QTest::newRow("crédito de 3 com cupom de 10 %") << 3.0 << true << "13.00" << 97.0 << 3.0
-                                                    << 0.0;
-    QTest::newRow("crédito de 150") << 150.0 << false << "100.00" << 10.0 << 100.0 << 50.0;
-    QTest::newRow("crédito de 150 com cupom de 10 %") << 150.0 << true << "100.00" << 10.0
-                                                      << 90.0 << 60.0;
+    QTest::newRow("crédito de 3") << "fechar" << 3.0 << false << "3.00" << 107.0 << 3.0 << 0.0;
+    QTest::newRow("crédito de 3 com cupom de 10 %")
+        << "fechar" << 3.0 << true << "13.00" << 97.0 << 3.0 << 0.0;
+    QTest::newRow("crédito de 150")
+        << "fechar" << 150.0 << false << "100.00" << 10.0 << 100.0 << 50.0;
+    QTest::newRow("crédito de 150 com cupom de 10 %")
+        << "fechar" << 150.0 << true << "100.00" << 10.0 << 90.0 << 60.0;
+    QTest::newRow("conta em aberto, crédito de 150")
+        << "aberto" << 150.0 << false << "100.00" << 0.0 << 100.0 << 50.0;
+    QTest::newRow("conta em aberto, crédito de 3 com cupom de 10 %")
+        << "aberto" << 3.0 << true << "13.00" << 0.0 << 3.0 << 0.0;
+    QTest::newRow("conta impressa, crédito de 150")
+        << "imprimir" << 150.0 << false << "100.00" << 0.0 << 100.0 << 50.0;
 }
 
 // Table 12, an order of 100 with the 10 % service, customer 1 picked for
 // cashback with a credit; closed by cheque.
 void TstFechamentoCredito::creditoGastoSoNoQueSaiu()
 {
+    QFETCH(QString, acao);
     QFETCH(double, credito);
     QFETCH(bool, cupom);
     QFETCH(QString, desconto);
@@ -107,15 +119,24 @@ void TstFechamentoCredito::creditoGastoSoNoQueSaiu()
     }
     // What the dialog shows is what is written.
     QCOMPARE(textoDe(d.get(), "label_desconto"), desconto);
-    clicarBotao(d.get(), "pushButton_fecharconta");
+    if (acao == "fechar") {
+        clicarBotao(d.get(), "pushButton_fecharconta");
+    } else if (acao == "aberto") {
+        d->cliente.idCliente = 2;
+        d->cliente.nome = QStringLiteral("Beto Cliente");
+        driver.responderTexto(QStringLiteral("Sim"));
+        clicarBotao(d.get(), "pushButton_aberto");
+    } else {
+        clicarBotao(d.get(), "pushButton_imprimirrecibo");
+    }
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QVERIFY(d->getContaFechada());
+    QCOMPARE(d->getContaFechada(), acao != "imprimir");
 
     QCOMPARE(m_db->valor(QStringLiteral("select concat(desconto, '') from pedido where id_pedido=%1")
                              .arg(idPedido))
                  .toString(),
              desconto);
-    QCOMPARE(m_db->valor(QStringLiteral("select sum(valor) from formapagto where id_pedido=%1")
+    QCOMPARE(m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1")
                              .arg(idPedido))
                  .toDouble(),
              pago);
