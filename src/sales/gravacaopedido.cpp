@@ -338,11 +338,12 @@ QString GravacaoPedido::avisoCashback() const
     return m_falha == CashbackUsado
                ? recusaGasto(QStringLiteral("cashback"),
                              qMax(m_dados.cashbackLido, m_dados.cashback))
-                                    : QString();
+               : QString();
 }
 
-// Cashback of a counter or phone sale: the credits the bill took off are
-// spent, only while still unused, and the order earns its share.
+// Cashback of a counter or phone sale: what the bill took off of the credits
+// it read is spent, only while they are still unused and still that amount
+// (the rest stays the customer's), and the order earns its share.
 bool GravacaoPedido::gravarCashback()
 {
     if (m_dados.tela != 0 && m_dados.tela != 1)
