@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include <algorithm>
+
 namespace {
 
 bool cashbackLigado(const QString &ativo)
@@ -170,60 +172,161 @@ bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clie
     return true;
 }
 
+namespace {
+
+// The ids the plain read finds: it takes no lock, so the locking statements
+// that follow go one row at a time by primary key (never a scan, which on a
+// small table the server may prefer to a list of keys) and hold those rows
+// only, never a range of the table another station writes into.
+bool lerIds(QSqlQuery &query, QList<qint64> *ids)
+{
+    if (!query.exec())
+        return false;
+    while (query.next())
+        *ids << query.value(0).toLongLong();
+    return true;
+}
+
+struct Credito
+{
+    qint64 id = 0;
+    int cliente = 0;
+    int pedido = 0;
+    qint64 criacao = 0;
+    qint64 valor = 0;   // cents
+};
+
+} // namespace
+
 QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
                                                          const QList<int> &clientes,
                                                          const QString &ativo, double lido,
-                                                         double *atual)
+                                                         double gasto, double *atual)
 {
     if (atual)
         *atual = 0;
     const qint64 esperado = centavos(lido);
-    if (esperado == 0)
+    // Nothing came off the bill: nothing is spent, whatever the credit is now.
+    const qint64 aGastar = qBound<qint64>(0, centavos(gasto), esperado);
+    if (aGastar == 0)
         return GastoCashback::Gasto;
-    QStringList ids;
+    QStringList clientesTexto;
     for (int cliente : clientes)
-        if (!ids.contains(QString::number(cliente)))
-            ids << QString::number(cliente);
-    if (!cashbackLigado(ativo) || ids.isEmpty())
+        if (!clientesTexto.contains(QString::number(cliente)))
+            clientesTexto << QString::number(cliente);
+    if (!cashbackLigado(ativo) || clientesTexto.isEmpty())
         return GastoCashback::Mudou;
 
-    // Numbers only: sent as text. The locking read makes a second station
-    // spending the same credits wait here, then see them spent.
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select idCashback, valor from cashback where dataUso=0"
-                                 " and idCliente in (%1) and dataCriacao>=:data for update")
-                      .arg(ids.join(QLatin1Char(','))));
-    query.bindValue(QStringLiteral(":data"), inicioJanela(dias));
-    if (!query.exec()) {
-        qCDebug(lcDados) << "GastarCashback" << query.lastError().text();
+    // Numbers only: sent as text.
+    QSqlQuery leitura;
+    leitura.prepare(QStringLiteral("select idCashback from cashback where dataUso=0"
+                                   " and idCliente in (%1) and dataCriacao>=:data")
+                        .arg(clientesTexto.join(QLatin1Char(','))));
+    leitura.bindValue(QStringLiteral(":data"), inicioJanela(dias));
+    QList<qint64> ids;
+    if (!lerIds(leitura, &ids)) {
+        qCDebug(lcDados) << "GastarCashback" << leitura.lastError().text();
         return GastoCashback::Erro;
     }
-    QStringList creditos;
-    qint64 soma = 0;
-    while (query.next()) {
-        creditos << QString::number(query.value(0).toLongLong());
-        soma += centavos(query.value(1).toDouble());
+    if (ids.isEmpty()) {
+        qCWarning(lcDados) << "cashback mudou:" << esperado << "lido, nada agora";
+        return GastoCashback::Mudou;
     }
+
+    // The locking read makes a second station spending the same credits
+    // wait here, then see them spent or changed.
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select idCashback, idCliente, idPedido, dataCriacao, valor,"
+                                 " dataUso from cashback where idCashback=:id for update"));
+    QList<Credito> creditos;
+    qint64 soma = 0;
+    bool usado = false;
+    for (qint64 id : qAsConst(ids)) {
+        query.bindValue(QStringLiteral(":id"), id);
+        if (!query.exec()) {
+            qCDebug(lcDados) << "GastarCashback" << query.lastError().text();
+            return GastoCashback::Erro;
+        }
+        if (!query.next() || query.value(5).toLongLong() != 0) {
+            usado = true;   // gone or spent meanwhile
+            continue;
+        }
+        Credito c;
+        c.id = query.value(0).toLongLong();
+        c.cliente = query.value(1).toInt();
+        c.pedido = query.value(2).toInt();
+        c.criacao = query.value(3).toLongLong();
+        c.valor = centavos(query.value(4).toDouble());
+        soma += c.valor;
+        creditos << c;
+    }
+    std::sort(creditos.begin(), creditos.end(), [](const Credito &a, const Credito &b) {
+        return a.criacao != b.criacao ? a.criacao < b.criacao : a.id < b.id;
+    });
     if (atual)
         *atual = deCentavos(soma);
-    if (soma != esperado) {
+    if (usado || soma != esperado) {
         qCWarning(lcDados) << "cashback mudou:" << esperado << "lido," << soma << "agora";
         return GastoCashback::Mudou;
     }
 
-    QSqlQuery gastar;
-    gastar.prepare(QStringLiteral("update cashback set dataUso=:agora where dataUso=0"
-                                  " and idCashback in (%1)")
-                       .arg(creditos.join(QLatin1Char(','))));
-    gastar.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
-    if (!gastar.exec()) {
-        qCDebug(lcDados) << "GastarCashback" << gastar.lastError().text();
-        return GastoCashback::Erro;
+    // Oldest first, whole credits while they fit; the one that does not fit
+    // whole is split: the part spent is written spent, the rest stays unspent
+    // with its date and its order.
+    const qint64 agora = Relogio::agoraSegundos();
+    QList<qint64> inteiros;
+    qint64 restante = aGastar;
+    const Credito *partido = nullptr;
+    for (const Credito &c : qAsConst(creditos)) {
+        if (restante == 0)
+            break;
+        if (c.valor <= restante) {
+            inteiros << c.id;
+            restante -= c.valor;
+        } else {
+            partido = &c;
+            break;
+        }
     }
-    if (gastar.numRowsAffected() != creditos.size()) {
-        qCWarning(lcDados) << "cashback usado em outra estação:" << gastar.numRowsAffected()
-                           << "de" << creditos.size();
-        return GastoCashback::Mudou;
+    QSqlQuery gastar;
+    gastar.prepare(QStringLiteral("update cashback set dataUso=:agora where idCashback=:id"
+                                  " and dataUso=0"));
+    for (qint64 id : qAsConst(inteiros)) {
+        gastar.bindValue(QStringLiteral(":agora"), agora);
+        gastar.bindValue(QStringLiteral(":id"), id);
+        if (!gastar.exec()) {
+            qCDebug(lcDados) << "GastarCashback" << gastar.lastError().text();
+            return GastoCashback::Erro;
+        }
+        if (gastar.numRowsAffected() != 1) {
+            qCWarning(lcDados) << "cashback" << id << "usado em outra estação";
+            return GastoCashback::Mudou;
+        }
+    }
+    if (partido && restante > 0) {
+        QSqlQuery resto;
+        resto.prepare(QStringLiteral("update cashback set valor=:resto where idCashback=:id"
+                                     " and dataUso=0"));
+        resto.bindValue(QStringLiteral(":resto"), deCentavos(partido->valor - restante));
+        resto.bindValue(QStringLiteral(":id"), partido->id);
+        if (!resto.exec() || resto.numRowsAffected() != 1) {
+            qCWarning(lcDados) << "GastarCashback: resto" << partido->id
+                               << resto.lastError().text();
+            return GastoCashback::Erro;
+        }
+        QSqlQuery parte;
+        parte.prepare(QStringLiteral(
+            "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"
+            " VALUES (:idCliente,:idPedido,:valor,:data,:uso)"));
+        parte.bindValue(QStringLiteral(":idCliente"), partido->cliente);
+        parte.bindValue(QStringLiteral(":idPedido"), partido->pedido);
+        parte.bindValue(QStringLiteral(":valor"), deCentavos(restante));
+        parte.bindValue(QStringLiteral(":data"), partido->criacao);
+        parte.bindValue(QStringLiteral(":uso"), agora);
+        if (!parte.exec()) {
+            qCDebug(lcDados) << "GastarCashback: parte" << parte.lastError().text();
+            return GastoCashback::Erro;
+        }
     }
     return GastoCashback::Gasto;
 }
@@ -272,12 +375,27 @@ bool QueryUtility::apagarEntradaCash(int idPedido, const QString &ativo)
 {
     if (!cashbackLigado(ativo))
         return true;
+    // Row by row by primary key, as GastarCashback: the table has no index on
+    // the order or the station, and a delete by those columns would hold every
+    // row and gap of it (other stations' picks) until the sale's commit.
+    QSqlQuery leitura;
+    leitura.prepare(QStringLiteral(
+        "select idClienteCash from clienteCash where idPedido=:id and hostname=:host"));
+    leitura.bindValue(QStringLiteral(":id"), idPedido);
+    leitura.bindValue(QStringLiteral(":host"), gHostName);
+    QList<qint64> ids;
+    if (!lerIds(leitura, &ids)) {
+        qCDebug(lcDados) << "apagarEntradaCash" << leitura.lastError().text();
+        return false;
+    }
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "delete from clienteCash where idPedido=:id and hostname=:host"));
-    query.bindValue(QStringLiteral(":id"), idPedido);
-    query.bindValue(QStringLiteral(":host"), gHostName);
-    const bool ok = query.exec();
-    qCDebug(lcDados) << "apagarEntradaCash" << query.lastError().text();
-    return ok;
+    query.prepare(QStringLiteral("delete from clienteCash where idClienteCash=:id"));
+    for (qint64 id : qAsConst(ids)) {
+        query.bindValue(QStringLiteral(":id"), id);
+        if (!query.exec()) {
+            qCDebug(lcDados) << "apagarEntradaCash" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }

@@ -45,14 +45,18 @@ enum class GastoCashback {
     Mudou,   // spent or changed since they were read (another station)
     Erro     // a statement failed
 };
-// Inside the caller's transaction: spends the customers' unspent credits of
-// the window only when they still sum to `lido` (the amount the bill took
-// off), each only while still unused, holding them until the commit. On
-// Mudou or Erro the caller undoes its transaction. *atual, when given, gets
-// the credits' sum found (0 when nothing was read). Cashback off: nothing to
-// spend, so only a `lido` of 0 is Gasto.
+// Inside the caller's transaction: spends `gasto` (what came off the bill,
+// at most `lido`) of the customers' unspent credits of the window, oldest
+// first, only when they still sum to `lido` (what the bill read) and each
+// while still unused, holding them until the commit. A credit spent in part
+// keeps its rest unspent, with its date. Only the credits' own rows are held
+// (by primary key): another customer's credit is written meanwhile without
+// waiting. On Mudou or Erro the caller undoes its transaction. *atual, when
+// given, gets the credits' sum found (0 when nothing was read). A `gasto` of
+// 0 spends nothing and is Gasto; with cashback off nothing else is.
 GastoCashback GastarCashback(const QString &dias, const QList<int> &clientes,
-                             const QString &ativo, double lido, double *atual = nullptr);
+                             const QString &ativo, double lido, double gasto,
+                             double *atual = nullptr);
 // Credits `valor` to the order, shared equally among the customers.
 bool InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                            const QString &ativo);

@@ -3,6 +3,7 @@
 
 #include "data/quitacao.h"
 #include "data/tiposimpressao.h"
+#include "payments/abatimentosconta.h"
 #include "fiscal/cupomemitido.h"
 
 #include <QDateTime>
@@ -103,14 +104,17 @@ public:
     int getBandeira() const { return bandeira; }
     QString getCpf();
     double getValorPagamento() const { return valorPagamento; }
-    double getDesconto() const { return desconto; }
-    double getVoucher() const { return voucher; }
+    // ---- fechamentoconta_desconto.cpp: what came off the bill (abatimentos()).
+    double getDesconto() const;
+    double getVoucher() const;
     // The customer's voucher the sale spends (0: none); the sale's save marks
     // it used.
     int getIdVoucher() const { return voucherGasto; }
     // The customers' cashback taken off a sale (part of getDesconto()); the
     // sale's save spends it.
-    double getCashback() const { return valorCashback; }
+    double getCashback() const;
+    // Their credit as read at the opening; what of it did not come off stays theirs.
+    double getCashbackLido() const { return valorCashback; }
     double getValorParcela() const { return valorParcela; }
     bool getComEntrada() const { return comEntrada; }
     bool getImprimirCupom() const { return imprimirCupom; }
@@ -212,6 +216,17 @@ private:
     // The customer's voucher let go once the bill's voucher amount is no
     // longer its whole amount.
     void soltarVoucherCliente();
+    // What comes off the bill, none of it past what the bill owes: the
+    // discount, the voucher and the part of the customers' credit that the
+    // discount holds (a sale: the voucher before the credit, whose rest stays
+    // the customer's).
+    AbatimentosConta abatimentos() const;
+    // The discount written on the order: the credit's part that came off included.
+    double descontoNaConta() const { return abatimentos().descontoTotal(); }
+    // A sale's customer voucher larger than what it pays: the cashier is told
+    // that its rest is not kept and uses it so or takes it off (false: taken
+    // off, the bill shown again and nothing closed).
+    bool voucherAceito();
     // ---- fechamentoconta_pagamento.cpp
     double basePagamento() const;
     void mostrarDataParcela();
@@ -275,6 +290,9 @@ private:
     bool impressoraContaEscolhida();
     // ---- fechamentoconta_cashback.cpp
     double percentualCashback() const;
+    // Spends what of the customers' credit came off the bill (cashbackMudou
+    // set when another station spent or changed it).
+    bool gastarCashback();
     // The last atualizaCashBack() found the credits spent or changed by
     // another station; what the cashier is told then.
     bool cashbackMudou = false;

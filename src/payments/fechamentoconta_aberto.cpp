@@ -64,7 +64,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         // The voucher taken off the bill is spent by the sale's save, as on
         // a closing paid now.
         if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0) {
-            if (!conferirVoucher())
+            if (!voucherAceito() || !conferirVoucher())
                 return;
             fechaVoucher(idVoucher);
         }
@@ -81,19 +81,25 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     const bool iniciada = db.transaction();
     if (iniciada && !conferirLeituras())
         return;
+    cashbackMudou = false;
+    // The credit that came off the bill is spent with it.
     const bool ok =
         iniciada
-        && QueryUtility::UpdatePedidoCliente(idPedido, desconto, servico - servicoDispensado,
-                                             valor, 64, 16, gIdUsuario, gUsername, voucher,
-                                             idCliente, idEndereco)
+        && QueryUtility::UpdatePedidoCliente(idPedido, descontoNaConta(),
+                                             servico - servicoDispensado, valor, 64, 16,
+                                             gIdUsuario, gUsername, voucher, idCliente, idEndereco)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
-        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && db.commit();
+        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && gastarCashback()
+        && db.commit();
     if (!ok) {
         contaAberto = false;
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Erro"),
-                              Conexao::mensagemFalhaGravacao());
+                              cashbackMudou
+                                  ? textoCashbackMudou(QStringLiteral("A conta não foi passada "
+                                                                      "para conta em aberto"))
+                                  : Conexao::mensagemFalhaGravacao());
         return;
     }
     contaAberto = true;
@@ -168,8 +174,8 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
         }
         cashbackMudou = false;
         bool ok = iniciada
-                  && QueryUtility::UpdatePedido(idPedido, desconto, 0, valor, 0, 1, 0, QString(),
-                                                voucher, 0)
+                  && QueryUtility::UpdatePedido(idPedido, descontoNaConta(), 0, valor, 0, 1, 0,
+                                                QString(), voucher, 0)
                   && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)
                   && atualizaCashBack();
         if (ok) {

@@ -11,20 +11,28 @@ double FechamentoConta::percentualCashback() const
     return cashbackPercTexto.toInt();
 }
 
+bool FechamentoConta::gastarCashback()
+{
+    // Spends what this bill took off of the credits it read, each while still
+    // unused, held until the commit: another bill of the same customer that
+    // spent them first makes this write fail (rolled back) instead of spending
+    // twice. What did not come off stays the customer's.
+    cashbackMudou = false;
+    const QueryUtility::GastoCashback gasto =
+        QueryUtility::GastarCashback(cashbackDiasTexto, clientesCashback, cashbackAtivoTexto,
+                                     valorCashback, abatimentos().cashback);
+    if (gasto == QueryUtility::GastoCashback::Gasto)
+        return true;
+    cashbackMudou = gasto == QueryUtility::GastoCashback::Mudou;
+    qCWarning(lcPagamentos) << "cashback mudou ou não foi gravado, pedido" << idPedido;
+    return false;
+}
+
 bool FechamentoConta::atualizaCashBack()
 {
     const double p = percentualCashback();
-    // Spends exactly the credits this bill took off, each while still unused,
-    // held until the commit: another bill of the same customer that spent
-    // them first makes this write fail (rolled back) instead of spending twice.
-    cashbackMudou = false;
-    const QueryUtility::GastoCashback gasto = QueryUtility::GastarCashback(
-        cashbackDiasTexto, clientesCashback, cashbackAtivoTexto, valorCashback);
-    if (gasto != QueryUtility::GastoCashback::Gasto) {
-        cashbackMudou = gasto == QueryUtility::GastoCashback::Mudou;
-        qCWarning(lcPagamentos) << "cashback mudou ou não foi gravado, pedido" << idPedido;
+    if (!gastarCashback())
         return false;
-    }
     const double ganho = p * valor / 100;
     if (!clientesCashback.isEmpty()) {
         if (!QueryUtility::InsertCashback(idPedido, ganho, clientesCashback, cashbackAtivoTexto))

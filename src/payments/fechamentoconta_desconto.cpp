@@ -8,6 +8,7 @@
 #include "widgets/keypad.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <cmath>
 
@@ -36,6 +37,71 @@ void FechamentoConta::soltarVoucherCliente()
     qCInfo(lcPagamentos) << "voucher" << idVoucher << "fora da conta: não será usado";
     idVoucher = 0;
     voucherLido = 0;
+}
+
+AbatimentosConta FechamentoConta::abatimentos() const
+{
+    switch (tipoFechamento) {
+    case TipoFechamento::Venda:
+        return abaterConta(valor, desconto, valorCashback, voucher, OrdemVoucher::AntesDoCredito);
+    case TipoFechamento::Mesa:
+        return abaterConta(valor - antecipado, desconto, valorCashback, voucher,
+                           OrdemVoucher::SoInteiro);
+    default: {
+        AbatimentosConta a;
+        a.desconto = desconto;
+        a.voucher = voucher;
+        return a;
+    }
+    }
+}
+
+double FechamentoConta::getDesconto() const
+{
+    return descontoNaConta();
+}
+
+double FechamentoConta::getVoucher() const
+{
+    return abatimentos().voucher;
+}
+
+double FechamentoConta::getCashback() const
+{
+    return abatimentos().cashback;
+}
+
+bool FechamentoConta::voucherAceito()
+{
+    if (tipoFechamento != TipoFechamento::Venda || idVoucher == 0)
+        return true;
+    const double usado = abatimentos().voucher;
+    if (centavos(usado) >= centavos(voucher))
+        return true;
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("Voucher"),
+                      QStringLiteral("O voucher de R$%1 passa do valor da conta: R$%2 serão usados "
+                                     "e o resto, R$%3, não fica para o cliente.\nUsar o voucher "
+                                     "assim ou retirá-lo desta conta?")
+                          .arg(dinheiro(voucher), dinheiro(usado), dinheiro(voucher - usado)),
+                      QMessageBox::NoButton, this);
+    QPushButton *usar = caixa.addButton(QStringLiteral("Usar o voucher"), QMessageBox::AcceptRole);
+    caixa.addButton(QStringLiteral("Retirar o voucher"), QMessageBox::RejectRole);
+    caixa.setDefaultButton(usar);
+    caixa.exec();
+    if (caixa.clickedButton() == usar)
+        return true;
+    // Off the bill: the customer keeps it, and the bill to pay is shown again
+    // with its payment chosen anew.
+    qCInfo(lcPagamentos) << "voucher" << idVoucher << "retirado da conta";
+    voucher = 0;
+    soltarVoucherCliente();
+    ui->comboBox_modopagamento->setCurrentIndex(0);
+    on_radioButton_comEntrada_clicked();
+    QMessageBox::information(this, QStringLiteral("Voucher"),
+                             QStringLiteral("Voucher retirado: a conta é de R$%1. Escolha a forma "
+                                            "de pagamento e feche a conta de novo.")
+                                 .arg(dinheiro(totalPagar)));
+    return false;
 }
 
 void FechamentoConta::on_pushButton_desconto_clicked()
@@ -113,8 +179,10 @@ void FechamentoConta::on_pushButton_cupom_clicked()
         if (modo == 2) {
             voucher = figura;
         } else if (modo == 1) {
+            // The coupon replaces the discount; the customers' credit stays in
+            // it, as the discount button keeps it.
             percentual = figura;
-            desconto = figura * valor / 100;
+            desconto = figura * valor / 100 + valorCashback;
         }
         if (ui->radioButton_comEntrada->isChecked())
             on_radioButton_comEntrada_clicked();

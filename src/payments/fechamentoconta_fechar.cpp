@@ -113,7 +113,7 @@ void FechamentoConta::on_pushButton_fecharconta_clicked()
     case TipoFechamento::VendaConsignado:
     case TipoFechamento::VendaCrediario:
         if (tipoFechamento == TipoFechamento::Venda && idVoucher != 0) {
-            if (!conferirVoucher())
+            if (!voucherAceito() || !conferirVoucher())
                 return;
             fechaVoucher(idVoucher);
         }
@@ -143,7 +143,7 @@ void FechamentoConta::fecharMesa()
     const int pagamento =
         antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
     const bool ok =
-        QueryUtility::UpdatePedido(idPedido, desconto, servico - servicoDispensado, valor,
+        QueryUtility::UpdatePedido(idPedido, descontoNaConta(), servico - servicoDispensado, valor,
                                    pagamento, 16, gIdUsuario, gUsername, voucher, couvert)
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
         && (QueryUtility::AbrirMesa(numMesa), true)   // fails harmlessly when already open

@@ -40,7 +40,8 @@ void FechamentoConta::avisarPagamentoInferior()
 
 void FechamentoConta::AtualizaValores()
 {
-    ui->label_voucher->setText(dinheiro(voucher));
+    ui->label_voucher->setText(
+        dinheiro(tipoFechamento == TipoFechamento::Venda ? abatimentos().voucher : voucher));
     ui->pushButton_entrada->setText(QStringLiteral("R$") + dinheiro(valorEntrada));
 
     if (ui->radioButton_comEntrada->isChecked()) {
@@ -109,7 +110,7 @@ void FechamentoConta::AtualizaValores()
     }
 
     ui->label_taxadesconto->setText(QString::number(percentual, 'g', 6) + QStringLiteral("%"));
-    ui->label_desconto->setText(dinheiro(desconto));
+    ui->label_desconto->setText(dinheiro(descontoNaConta()));
     ui->label_valor->setText(dinheiro(valor));
     // A waived fee is not charged: its line shows 0.00.
     ui->label_servico->setText(dinheiro(servico - servicoDispensado));

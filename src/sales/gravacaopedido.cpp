@@ -359,12 +359,15 @@ QString GravacaoPedido::avisoConta() const
 
 QString GravacaoPedido::avisoCashback() const
 {
-    return m_falha == CashbackUsado ? recusaGasto(QStringLiteral("cashback"), m_dados.cashback)
-                                    : QString();
+    return m_falha == CashbackUsado
+               ? recusaGasto(QStringLiteral("cashback"),
+                             qMax(m_dados.cashbackLido, m_dados.cashback))
+               : QString();
 }
 
-// Cashback of a counter or phone sale: the credits the bill took off are
-// spent, only while still unused, and the order earns its share.
+// Cashback of a counter or phone sale: what the bill took off of the credits
+// it read is spent, only while they are still unused and still that amount
+// (the rest stays the customer's), and the order earns its share.
 bool GravacaoPedido::gravarCashback()
 {
     if (m_dados.tela != 0 && m_dados.tela != 1)
@@ -382,7 +385,8 @@ bool GravacaoPedido::gravarCashback()
         clientes = QueryUtility::LerClienteCash(0, ativo, &lidos);
     if (!lidos)
         return falhar(ErroBanco);
-    switch (QueryUtility::GastarCashback(dias, clientes, ativo, m_dados.cashback)) {
+    const double lido = qMax(m_dados.cashbackLido, m_dados.cashback);
+    switch (QueryUtility::GastarCashback(dias, clientes, ativo, lido, m_dados.cashback)) {
     case QueryUtility::GastoCashback::Gasto:
         break;
     case QueryUtility::GastoCashback::Mudou:
@@ -500,22 +504,29 @@ bool GravacaoPedido::apagarCart()
     const QVector<LinhaVenda> &linhas = m_dados.linhas;
     if (linhas.isEmpty())
         return falhar(ErroBanco);
-    // Numbers only: sent as text, one round trip instead of three.
+    // Numbers only: sent as text, one round trip however many lines. Each line
+    // is reached by its key (the list joined first, straight): "id_cart in
+    // (...)" may run as a scan of a small table, which would hold every
+    // station's cart, and the room after it, until the commit, that is
+    // through the coupon's emission.
     QStringList ids;
     for (const LinhaVenda &l : linhas)
-        ids << QString::number(l.idCart);
+        ids << QStringLiteral("select %1 as id").arg(l.idCart);
     QSqlQuery apagar;
-    if (!apagar.exec(QStringLiteral("delete FROM cart where id_cart in (%1)").arg(ids.join(QLatin1Char(','))))) {
+    if (!apagar.exec(QStringLiteral("delete cart FROM (%1) linhas straight_join cart"
+                                    " on cart.id_cart=linhas.id")
+                         .arg(ids.join(QStringLiteral(" union all "))))) {
         m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido:")
                       + apagar.lastError().text();
         return falhar(ErroBanco);
     }
+    const int apagadas = apagar.numRowsAffected();
     // Every line sold leaves the cart: a line already gone (sold, or read
     // wrongly) would make an order of what the cart no longer holds.
-    if (apagar.numRowsAffected() != ids.size()) {
+    if (apagadas != linhas.size()) {
         m_auditoria = QStringLiteral("Erro na gravacao de cart- finalizapedido: %1 de %2 linhas no carrinho")
-                          .arg(apagar.numRowsAffected())
-                          .arg(ids.size());
+                          .arg(apagadas)
+                          .arg(linhas.size());
         return falhar(ErroBanco);
     }
     return true;

@@ -60,6 +60,9 @@ struct DadosVenda {
     // the save spends those credits with the order, only while they are still
     // unused and still this amount.
     double cashback = 0;
+    // Their credit as the bill read it (0: `cashback`, all of it came off):
+    // the save spends `cashback` of it, only while it is still this amount.
+    double cashbackLido = 0;
     bool contaAberto = false;
     double descontoPromo = 0;
     double entregaGratis = 0;

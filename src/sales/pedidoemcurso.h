@@ -37,6 +37,7 @@ struct ResultadoFechamento {
     double voucher = 0;
     int idVoucher = 0;   // the customer's voucher the sale spends (0: none)
     double cashback = 0;   // the customers' cashback taken off (part of desconto)
+    double cashbackLido = 0;   // their credit as the bill read it (cashback of it came off)
     bool contaAberto = false;
     QDateTime dataParcela;
     int idCliente = 0;
@@ -80,6 +81,7 @@ struct PedidoEmCurso {
     double valorEntrada = 0;
     int idVoucher = 0;   // marked used by the sale's save
     double cashback = 0;   // the cashback the bill took off, spent by the sale's save
+    double cashbackLido = 0;   // the credit the bill read, of which `cashback` came off
     QDateTime dataParcela;
     QList<double> formapagto_valor;
     QList<double> formapagto_troco;

@@ -89,6 +89,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
     valorEntrada = 0;
     idVoucher = 0;
     cashback = 0;
+    cashbackLido = 0;
     double voucher = 0;
 
     if (tela != 2) {
@@ -111,6 +112,7 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
         voucher = r.voucher;
         idVoucher = r.idVoucher;
         cashback = r.cashback;
+        cashbackLido = r.cashbackLido;
         contaAberto = r.contaAberto;
         dataParcela = r.dataParcela;
         if (contaAberto) {
@@ -127,8 +129,9 @@ void Venda::on_pushButton_finalizarcompra_2_clicked()
             numformapagto = formapagto_valor.size();
         } else {
             numformapagto = 1;
+            // Discount and voucher stop at the bill: never a payment below zero.
             const double valor = modo == 4 ? double(valorEntrada)
-                                           : double(valorTotal) - desconto - voucher;
+                                           : qMax(0.0, double(valorTotal) - desconto - voucher);
             formapagto_valor << double(std::round(valor * 100.0) / 100.0);
             formapagto_troco << valorPagamento;
             formapagto_modo << modoPagto;
@@ -212,6 +215,7 @@ Venda::ResultadoFechamento Venda::abrirFechamentoConta(int tipoFechamento, doubl
     r.voucher = fechamento.getVoucher();
     r.idVoucher = fechamento.getIdVoucher();
     r.cashback = fechamento.getCashback();
+    r.cashbackLido = fechamento.getCashbackLido();
     r.contaAberto = fechamento.getContaAberto();
     r.dataParcela = fechamento.getDataParcela();
     r.idCliente = fechamento.getIdCliente();

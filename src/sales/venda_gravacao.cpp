@@ -87,6 +87,7 @@ int Venda::FinalizarVenda(int tela, QString prt, QTableWidget *tableWidget_carri
     d.voucher = voucher;
     d.idVoucher = idVoucher;
     d.cashback = cashback;
+    d.cashbackLido = cashbackLido;
     d.contaAberto = contaAberto;
     d.descontoPromo = desconto_promo;
     d.entregaGratis = entregaGratis;

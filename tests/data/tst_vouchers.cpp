@@ -3,6 +3,7 @@
 #include "data/queryutility_vouchers.h"
 #include "support/testdatabase.h"
 
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTest>
@@ -24,6 +25,8 @@ private slots:
     void usoGastaSoAJanela();
     void gastoConfereOLido_data();
     void gastoConfereOLido();
+    void gastoSoDoQueSaiu_data();
+    void gastoSoDoQueSaiu();
     void clientesDaEstacao();
 
     void voucherAbertoEUsado();
@@ -111,7 +114,7 @@ void TstVouchers::cashbackDesligadoNaoExecuta()
     const bool update = QueryUtility::UpdateCashback(10, 9, ativo);
     const bool apagar = QueryUtility::apagarEntradaCash(0, ativo);
     const QueryUtility::GastoCashback gasto =
-        QueryUtility::GastarCashback(QStringLiteral("30"), {1}, ativo, 5.0);
+        QueryUtility::GastarCashback(QStringLiteral("30"), {1}, ativo, 5.0, 5.0);
     QVERIFY(m_db->exec(QStringList{QStringLiteral("rename table cashback_fora to cashback"),
                                    QStringLiteral("rename table clienteCash_fora to clienteCash")}));
     QCOMPARE(uso, !ligado);
@@ -242,7 +245,8 @@ void TstVouchers::gastoConfereOLido()
     QVERIFY(credito(2, QStringLiteral("4.00"), diasAtras(5)));
 
     double achado = -1;
-    QCOMPARE(int(QueryUtility::GastarCashback(QStringLiteral("30"), clientes, ativo, lido, &achado)),
+    QCOMPARE(int(QueryUtility::GastarCashback(QStringLiteral("30"), clientes, ativo, lido, lido,
+                                                 &achado)),
              resultado);
     QCOMPARE(achado, atual);
     QCOMPARE(m_db->contar(QStringLiteral("cashback"),
@@ -251,6 +255,62 @@ void TstVouchers::gastoConfereOLido()
     QCOMPARE(m_db->contar(QStringLiteral("cashback"),
                           QStringLiteral("dataUso=%1").arg(diasAtras(1))),
              1);
+}
+
+void TstVouchers::gastoSoDoQueSaiu_data()
+{
+    QTest::addColumn<double>("gasto");        // what came off the bill
+    QTest::addColumn<QString>("gastos");      // credits spent now: value@age in days
+    QTest::addColumn<QString>("restantes");   // credits left unspent: value@age in days
+    QTest::newRow("nada saiu") << 0.0 << "" << "2.00@5 3.00@3";
+    QTest::newRow("parte do mais antigo") << 1.25 << "1.25@5" << "0.75@5 3.00@3";
+    QTest::newRow("o mais antigo inteiro") << 2.0 << "2.00@5" << "3.00@3";
+    QTest::newRow("um inteiro e parte do outro") << 4.5 << "2.00@5 2.50@3" << "0.50@3";
+    QTest::newRow("todos") << 5.0 << "2.00@5 3.00@3" << "";
+    QTest::newRow("nunca além do lido") << 7.0 << "2.00@5 3.00@3" << "";
+}
+
+// What came off the bill is spent, oldest credit first; the credit spent in
+// part keeps its rest unspent with its own date and order, beside the part
+// written spent.
+void TstVouchers::gastoSoDoQueSaiu()
+{
+    QFETCH(double, gasto);
+    QFETCH(QString, gastos);
+    QFETCH(QString, restantes);
+    QVERIFY(credito(1, QStringLiteral("3.00"), diasAtras(3)));
+    QVERIFY(credito(1, QStringLiteral("2.00"), diasAtras(5)));
+    QVERIFY(credito(2, QStringLiteral("4.00"), diasAtras(5)));
+
+    double achado = -1;
+    QCOMPARE(int(QueryUtility::GastarCashback(QStringLiteral("30"), {1}, QStringLiteral("1"), 5.0,
+                                              gasto, &achado)),
+             int(QueryUtility::GastoCashback::Gasto));
+    if (gasto > 0)
+        QCOMPARE(achado, 5.0);
+    auto creditos = [this](const QString &condicao) {
+        QSqlQuery q;
+        q.exec(QStringLiteral("select valor, dataCriacao from cashback where idCliente=1 and %1"
+                              " and idPedido=900 order by dataCriacao, valor desc")
+                   .arg(condicao));
+        QStringList lista;
+        while (q.next())
+            lista << QStringLiteral("%1@%2")
+                         .arg(q.value(0).toDouble(), 0, 'f', 2)
+                         .arg((m_agora.toSecsSinceEpoch() - q.value(1).toLongLong()) / 86400);
+        return lista.join(QLatin1Char(' '));
+    };
+    QCOMPARE(creditos(QStringLiteral("dataUso=%1").arg(m_agora.toSecsSinceEpoch())), gastos);
+    QCOMPARE(creditos(QStringLiteral("dataUso=0")), restantes);
+    // Nothing else written: the other customer's credit as it was, and the
+    // customer's credits still add up to what was earned.
+    QCOMPARE(m_db->valor(QStringLiteral("select sum(valor) from cashback where idCliente=1"))
+                 .toDouble(),
+             5.0);
+    QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idCliente=2 and dataUso=0")),
+             1);
+    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1}, QStringLiteral("1")),
+             5.0 - qMin(gasto, 5.0));
 }
 
 void TstVouchers::clientesDaEstacao()

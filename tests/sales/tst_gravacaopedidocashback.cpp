@@ -2,7 +2,9 @@
 // save spends exactly the credits the bill read, with the order, and only
 // while they are still unused and still that amount. Two sales of the same
 // customer whose bills were read before either was saved spend the credit
-// once: the second is refused whole and, read again, saved without it.
+// once: the second is refused whole and, read again, saved without it. A sale
+// spending a customer's credit holds that credit only: another station's
+// sales for any customer are saved while it waits on its device.
 
 #include "core/globais.h"
 #include "data/queryutility_config.h"
@@ -12,7 +14,12 @@
 #include "support/gravacaopedidoteste.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QTextStream>
 
 #include <memory>
 
@@ -22,6 +29,57 @@ namespace {
 
 const QString kDias = QStringLiteral("30");
 const QString kLigado = QStringLiteral("1");
+// Names the database of the sales the test program makes as another station.
+const char kOutraEstacao[] = "PDV_TESTE_VENDAS_OUTRA_ESTACAO";
+// That station's cashier, with an open cash session of her own.
+const int kOutraCaixa = 9;
+
+// The other station (a process of its own, "caixa-2"): a sale of 6 to each
+// of customers 3, 5 and 6, each earning its cashback; one line per sale on
+// the output: "<customer> <order>", or what failed.
+int venderEmOutraEstacao(const QString &banco)
+{
+    QTextStream saida(stdout);
+    ParametrosConexao p;
+    p.host = TestDatabase::host();
+    p.porta = TestDatabase::porta();
+    p.usuario = TestDatabase::usuario();
+    p.senha = TestDatabase::senha();
+    p.banco = banco;
+    QString erro;
+    if (!Conexao::abrirPadrao(p, &erro)) {
+        saida << "conexão: " << erro << "\n";
+        return 2;
+    }
+    prepararEstacao(QStringLiteral("caixa-2"));
+    gIdUsuario = kOutraCaixa;
+    ServicosTeste servicos;
+    for (int cliente : {3, 5, 6}) {
+        QSqlQuery carrinho;
+        if (!carrinho.exec(QStringLiteral(
+                "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname,"
+                " vendafrac) values (%1, 5, 1, '', 1000, 6, 'caixa-2', 1)").arg(kOutraCaixa))) {
+            saida << cliente << " carrinho: " << carrinho.lastError().text() << "\n";
+            return 1;
+        }
+        DadosVenda d = balcao();
+        d.idCliente = cliente;
+        d.linhas = lerCarrinho();
+        d.valorItens = d.valorTotal = 6;
+        d.formapagtoValor = {6.0};
+        d.formapagtoTroco = {10.0};
+        d.formapagtoIdCaixa = {kOutraCaixa};
+        GravacaoPedido venda(nullptr, d, &servicos);
+        if (venda.gravar() != GravacaoPedido::Gravado) {
+            saida << cliente << " falhou " << int(venda.falha()) << ": "
+                  << Conexao::mensagemFalhaGravacao() << "\n";
+            return 1;
+        }
+        saida << cliente << ' ' << venda.idPedido() << "\n";
+        saida.flush();
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -35,6 +93,7 @@ private slots:
 
     void cashbackComAVenda_data();
     void cashbackComAVenda();
+    void outrosClientesNaoEsperam();
 
 private:
     // A sale of 58 for customer 40 (0: the customers picked on the station)
@@ -54,8 +113,11 @@ void TstGravacaoPedidoCashback::initTestCase()
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
     QVERIFY2(iniciarBanco(*m_db, &erro), qPrintable(erro));
-    QVERIFY(m_db->exec("insert into cliente (id_cliente, nome) values (40, 'Ana Lima'),"
-                       " (41, 'Beto Reis')"));
+    QVERIFY(m_db->exec(QStringList{
+        "insert into cliente (id_cliente, nome) values (40, 'Ana Lima'), (41, 'Beto Reis'),"
+        " (3, 'Caio Dias'), (5, 'Eva Melo'), (6, 'Fabio Nunes'), (8, 'Hugo Paz')",
+        QString("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                " values (%1, 1, 1, 0)").arg(kOutraCaixa)}));
 }
 
 void TstGravacaoPedidoCashback::init()
@@ -218,5 +280,79 @@ void TstGravacaoPedidoCashback::cashbackComAVenda()
              0);
 }
 
-QTEST_MAIN(TstGravacaoPedidoCashback)
+// Customer 5 spends 6.00 of her credits (4.00 and 6.00) on a sale whose
+// device answers only once another station has sold to customers 3, 5 and 6:
+// those sales are saved at once, their credits beside hers, though her sale
+// holds what it wrote until its commit. Customer 8 is picked at a third station.
+void TstGravacaoPedidoCashback::outrosClientesNaoEsperam()
+{
+    const qint64 antes = kAgora.addDays(-5).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        "delete from cashback", "delete from clienteCash",
+        QString("insert into cashback (idCashback, idCliente, idPedido, valor, dataCriacao,"
+                " dataUso) values (11, 3, 903, 2.00, %1, 0), (12, 5, 905, 4.00, %1, 0),"
+                " (13, 5, 906, 6.00, %2, 0), (14, 8, 908, 1.00, %1, 0)")
+            .arg(antes)
+            .arg(antes + 60),
+        "insert into clienteCash (hostname, idPedido, idCliente) values ('caixa-3', 0, 8)"}));
+
+    ServicosTeste s;
+    gSatAtivo = 1;   // the coupon, the last step before the commit
+    QProcess outra;
+    outra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kOutraEstacao), m_db->nome());
+    outra.setProcessEnvironment(ambiente);
+    bool terminou = false;
+    s.aoEmitir = [&] {
+        // The device answers once the other station is done (or gave up).
+        outra.start(QCoreApplication::applicationFilePath(), QStringList());
+        terminou = outra.waitForFinished(120000);
+    };
+    DadosVenda d = venda(1, 5, 6.0);
+    d.cashbackLido = 10;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+    QCOMPARE(s.cupons, 1);
+
+    QVERIFY(terminou);
+    const QStringList linhas =
+        QString::fromUtf8(outra.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(outra.exitCode() == 0, qPrintable(linhas.join('\n')));
+    QCOMPARE(linhas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int cliente = QList<int>{3, 5, 6}.at(i);
+        QCOMPARE(linhas.at(i).section(' ', 0, 0).toInt(), cliente);
+        // Each sale of the other station earned its customer's credit.
+        QCOMPARE(m_db->contar("cashback", QString("idPedido=%1 and idCliente=%2 and dataUso=0"
+                                                  " and valor=0.60")
+                                              .arg(linhas.at(i).section(' ', 1, 1))
+                                              .arg(cliente)),
+                 1);
+    }
+    // Customer 5 spent what came off her bill, the older credit first; the
+    // rest of the newer stays hers, with its date.
+    QCOMPARE(m_db->valor("select sum(valor) from cashback where idCliente=5 and idPedido>900"
+                         " and dataUso<>0").toDouble(), 6.0);
+    QCOMPARE(m_db->valor(QString("select concat_ws('|', idPedido, valor, dataCriacao) from cashback"
+                                 " where idCliente=5 and idPedido>900 and dataUso=0"))
+                 .toString(),
+             QString("906|4.00|%1").arg(antes + 60));
+    QCOMPARE(m_db->contar("cashback", "idCliente in (3, 8) and idPedido>900 and dataUso=0"), 2);
+    QCOMPARE(m_db->contar("clienteCash", "hostname='caixa-3'"), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    const QString banco = qEnvironmentVariable(kOutraEstacao);
+    if (!banco.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return venderEmOutraEstacao(banco);
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstGravacaoPedidoCashback teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_gravacaopedidocashback.moc"

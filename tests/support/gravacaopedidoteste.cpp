@@ -44,10 +44,10 @@ bool iniciarBanco(TestDatabase &db, QString *erro)
     return false;
 }
 
-bool iniciarVenda(TestDatabase &db)
+void prepararEstacao(const QString &estacao)
 {
     Relogio::fixar(kAgora);
-    gHostName = kEstacao;
+    gHostName = estacao;
     gIdUsuario = 3;
     gUsername = QStringLiteral("caio");
     gTipoUsuario = 4;
@@ -58,6 +58,11 @@ bool iniciarVenda(TestDatabase &db)
     gSatAtivo = 0;
     gAuditoria = true;
     gModoSpooler = 0;
+}
+
+bool iniciarVenda(TestDatabase &db)
+{
+    prepararEstacao();
     return db.exec(QStringList{
         "delete from cart", "delete from pedido", "delete from pedido_detalhe",
         "delete from formapagto", "delete from parcelamento", "delete from fila_impressao",

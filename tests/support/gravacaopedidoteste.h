@@ -43,6 +43,9 @@ public:
 // Once per test case: the catalogue, the two printers and cashier 3's open
 // cash session.
 bool iniciarBanco(TestDatabase &db, QString *erro);
+// The station's session as the save reads it on station `estacao` (cashier 3
+// "caio", no SAT, audit on), the clock pinned at kAgora.
+void prepararEstacao(const QString &estacao = kEstacao);
 // Before each test: no sale, stock, recipe, cashback or table left, and the
 // station's session as the save reads it, the clock pinned at kAgora.
 bool iniciarVenda(TestDatabase &db);

@@ -1,0 +1,159 @@
+// The customer's credit (cashback) on a table's bill, through the real dialog
+// (closed, passed to an open account or printed): what of it came off the bill
+// is spent, the rest stays the customer's with its date; a coupon that
+// replaces the discount keeps the credit in it; the discount written never
+// goes past the bill.
+
+#include "core/relogio.h"
+#include "data/queryutility_mesas.h"
+#include "payments/fechamentoconta.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+
+#include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kHost = QStringLiteral("CAIXA1");
+}
+
+class TstFechamentoCredito : public TesteFechamento
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void creditoGastoSoNoQueSaiu_data();
+    void creditoGastoSoNoQueSaiu();
+};
+
+void TstFechamentoCredito::initTestCase()
+{
+    QString erro;
+    QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 6, 12), QTime(21, 0)), false, &erro),
+             qPrintable(erro));
+}
+
+void TstFechamentoCredito::init()
+{
+    QVERIFY(prepararFechamento(*m_db, 10, kHost));
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+    // No credit earned: only the credit the customer had is in play.
+    QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("0")));
+    // An open account needs no manager's password.
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
+}
+
+void TstFechamentoCredito::creditoGastoSoNoQueSaiu_data()
+{
+    QTest::addColumn<QString>("acao");       // fechar, aberto (F1) or imprimir (F12)
+    QTest::addColumn<double>("credito");
+    QTest::addColumn<bool>("cupom");         // a 10 % coupon replaces the discount
+    QTest::addColumn<QString>("desconto");   // written on the order
+    QTest::addColumn<double>("pago");
+    QTest::addColumn<double>("gasto");
+    QTest::addColumn<double>("resto");
+    QTest::newRow("crédito de 3") << "fechar" << 3.0 << false << "3.00" << 107.0 << 3.0 << 0.0;
+    QTest::newRow("crédito de 3 com cupom de 10 %")
+        << "fechar" << 3.0 << true << "13.00" << 97.0 << 3.0 << 0.0;
+    QTest::newRow("crédito de 150")
+        << "fechar" << 150.0 << false << "100.00" << 10.0 << 100.0 << 50.0;
+    QTest::newRow("crédito de 150 com cupom de 10 %")
+        << "fechar" << 150.0 << true << "100.00" << 10.0 << 90.0 << 60.0;
+    QTest::newRow("conta em aberto, crédito de 150")
+        << "aberto" << 150.0 << false << "100.00" << 0.0 << 100.0 << 50.0;
+    QTest::newRow("conta em aberto, crédito de 3 com cupom de 10 %")
+        << "aberto" << 3.0 << true << "13.00" << 0.0 << 3.0 << 0.0;
+    QTest::newRow("conta impressa, crédito de 150")
+        << "imprimir" << 150.0 << false << "100.00" << 0.0 << 100.0 << 50.0;
+}
+
+// Table 12, an order of 100 with the 10 % service, customer 1 picked for
+// cashback with a credit; closed by cheque.
+void TstFechamentoCredito::creditoGastoSoNoQueSaiu()
+{
+    QFETCH(QString, acao);
+    QFETCH(double, credito);
+    QFETCH(bool, cupom);
+    QFETCH(QString, desconto);
+    QFETCH(double, pago);
+    QFETCH(double, gasto);
+    QFETCH(double, resto);
+    const qint64 criacao = Relogio::agoraSegundos() - 3600;
+    QVERIFY(m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
+                                      " values (12, 1, 2)")));
+    const int idMesa = m_db->valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1,"
+                                      " 100, 1)").arg(idMesa)));
+    const int idPedido = m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente) values ('%1', %2,"
+                       " 1)").arg(kHost).arg(idPedido),
+        QStringLiteral("insert into cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"
+                       " values (1, 50, %1, %2, 0)").arg(credito).arg(criacao),
+        QStringLiteral("insert into cupom (tag, modoPag, diaSemana, modo, minValor, quantCupom,"
+                       " validade) values ('DEZ', 4, 127, 1, 10, 10, %1)")
+            .arg(Relogio::agoraSegundos() + 86400)}));
+
+    auto *lista = new QSqlQueryModel;
+    m_modelo.reset(lista);
+    QueryUtility::LerMesas(nullptr, lista, 0);
+    QCOMPARE(lista->rowCount(), 1);
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);   // "CashBack no valor de R$…"
+    auto d = std::make_unique<FechamentoTeste>();
+    d->IniciarTela(0, lista, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d->show();
+    escolherFormaPagamento(d.get(), 4);
+    if (cupom) {
+        filho<QLineEdit>(d.get(), "lineEdit_cupom")->setText(QStringLiteral("DEZ"));
+        clicarBotao(d.get(), "pushButton_cupom");
+    }
+    // What the dialog shows is what is written.
+    QCOMPARE(textoDe(d.get(), "label_desconto"), desconto);
+    if (acao == "fechar") {
+        clicarBotao(d.get(), "pushButton_fecharconta");
+    } else if (acao == "aberto") {
+        d->cliente.idCliente = 2;
+        d->cliente.nome = QStringLiteral("Beto Cliente");
+        driver.responderTexto(QStringLiteral("Sim"));
+        clicarBotao(d.get(), "pushButton_aberto");
+    } else {
+        clicarBotao(d.get(), "pushButton_imprimirrecibo");
+    }
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(d->getContaFechada(), acao != "imprimir");
+
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(desconto, '') from pedido where id_pedido=%1")
+                             .arg(idPedido))
+                 .toString(),
+             desconto);
+    QCOMPARE(m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1")
+                             .arg(idPedido))
+                 .toDouble(),
+             pago);
+    QCOMPARE(m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from cashback where"
+                                        " idCliente=1 and dataUso<>0"))
+                 .toDouble(),
+             gasto);
+    QCOMPARE(m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from cashback where"
+                                        " idCliente=1 and dataUso=0"))
+                 .toDouble(),
+             resto);
+    // The rest keeps its date and its order.
+    QCOMPARE(m_db->contar(QStringLiteral("cashback"),
+                          QStringLiteral("dataUso=0 and valor>0 and not (dataCriacao=%1 and"
+                                         " idPedido=50)").arg(criacao)),
+             0);
+}
+
+QTEST_MAIN(TstFechamentoCredito)
+#include "tst_fechamentocredito.moc"
