@@ -198,6 +198,17 @@ EsperaResposta::~EsperaResposta()
         m_driver->sairEspera();
 }
 
+void DriverReconexao::abandonarSessao(qulonglong sessao)
+{
+    if (m_vigia)
+        m_vigia->abandonarSessao(sessao);
+}
+
+bool DriverReconexao::sessaoPresa(int *restanteS) const
+{
+    return m_vigia && m_vigia->sessaoPresa(restanteS);
+}
+
 bool DriverReconexao::servidorResponde() const
 {
     return m_vigia && m_vigia->responde();
@@ -226,6 +237,9 @@ void DriverReconexao::marcarPerdida()
             qCWarning(lcDados) << "conexão com o banco perdida dentro de uma transação";
         m_transacaoPerdida = true;
         m_ultimaPerdida = true;
+        // Its session may still be on the server, holding what it locked.
+        if (m_interna.isOpen())
+            abandonarSessao(m_sessao);
     }
     m_perdida = true;
     m_ultimaTentativa = QDateTime();

@@ -214,10 +214,12 @@ void VigiaServidor::run()
         trava.unlock();
         const Estado estado = verificar(db, sonda);
         registrar(estado);
-        if (estado == Responde && db.isOpen())
+        if (estado == Responde && db.isOpen()) {
             vigiarEspera(db);
-        else
+            encerrarAbandonadas(db);
+        } else {
             m_silencio = Silencio();
+        }
         trava.relock();
         if (!m_parar)
             m_acordar.wait(&m_mutex, estado == Responde ? kIntervaloMs : kPausaFalhaMs);

@@ -2,6 +2,7 @@
 #include "ui_fechamentoconta.h"
 
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
@@ -23,6 +24,10 @@ QString textoConta(QueryUtility::ContaMesa conta)
         return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
                               "outra estação.");
     case QueryUtility::ContaMesa::Ocupada:
+        if (Conexao::sessaoPresa())
+            return QStringLiteral("Esta conta está presa pela gravação interrompida desta "
+                                  "estação.\n")
+                   + Conexao::avisoSessaoPresa();
         return QStringLiteral("Outra estação está fechando esta conta (ou gravando nela) e não "
                               "a liberou a tempo.");
     default:
