@@ -143,15 +143,22 @@ bool Conexao::sessaoPresa(int *restanteS)
     return driver && driver->sessaoPresa(restanteS);
 }
 
-QString Conexao::avisoSessaoPresa()
+QString Conexao::prazoSessaoPresa()
 {
     int restante = 0;
     if (!sessaoPresa(&restante))
         return QString();
     const int minutos = (restante + 59) / 60;
-    const QString prazo = restante < 60 ? QStringLiteral("%1 segundos").arg(restante)
-                          : minutos == 1 ? QStringLiteral("1 minuto")
-                                         : QStringLiteral("%1 minutos").arg(minutos);
+    return restante < 60 ? QStringLiteral("%1 segundos").arg(restante)
+           : minutos == 1 ? QStringLiteral("1 minuto")
+                          : QStringLiteral("%1 minutos").arg(minutos);
+}
+
+QString Conexao::avisoSessaoPresa()
+{
+    const QString prazo = prazoSessaoPresa();
+    if (prazo.isEmpty())
+        return QString();
     return QStringLiteral("Os dados estão presos pela gravação interrompida desta estação (a "
                           "conexão com o banco de dados caiu no meio dela): o servidor os libera "
                           "assim que responder de novo, ou em até %1.")

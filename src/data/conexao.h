@@ -74,8 +74,10 @@ qulonglong sessaoCommitIncerto();
 // limit; *restanteS gets the most seconds left.
 bool sessaoPresa(int *restanteS = nullptr);
 // What the user is told then ("" when nothing is held): the data is held by
-// this station's interrupted save, and for how long at most.
+// this station's interrupted save, and for how long at most (the prazo: "5
+// minutos").
 QString avisoSessaoPresa();
+QString prazoSessaoPresa();
 // Whether the default connection holds an open transaction, by the driver's
 // own flag (no round trip): timer work waits for the next tick then.
 bool transacaoAberta();

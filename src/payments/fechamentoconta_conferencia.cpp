@@ -26,8 +26,9 @@ QString textoConta(QueryUtility::ContaMesa conta)
     case QueryUtility::ContaMesa::Ocupada:
         if (Conexao::sessaoPresa())
             return QStringLiteral("Esta conta está presa pela gravação interrompida desta "
-                                  "estação.\n")
-                   + Conexao::avisoSessaoPresa();
+                                  "estação (a conexão com o banco de dados caiu no meio dela): o "
+                                  "servidor a libera assim que responder de novo, ou em até %1.")
+                .arg(Conexao::prazoSessaoPresa());
         return QStringLiteral("Outra estação está fechando esta conta (ou gravando nela) e não "
                               "a liberou a tempo.");
     default:

@@ -101,6 +101,9 @@ private:
     bool esperarConsumo(Principal &p, CadeiaBroker *cadeia);
     // A cashier's window whose receiver listens on the broker, for store 7.
     void caixaComReceptor(TestBroker &broker, std::unique_ptr<Principal> *p);
+    // Store 42 open on the online service, whose open orders are order 9001
+    // (12.00, one line).
+    void pedidoOnlineAberto();
     static QString rotulo(Principal &p, const char *nome)
     {
         QLabel *l = p.findChild<QLabel *>(QLatin1String(nome));
@@ -811,13 +814,7 @@ void TstPrincipalTarefas::pedidoNovoImportado()
     TestBroker broker;
     std::unique_ptr<Principal> p;
     caixaComReceptor(broker, &p);
-    gIdPizzaria = 42;
-    gOnlineAberto = true;
-    gPrimeiraTarefa = false;
-    DocumentoPedidosOnline d;
-    d.pedido(DocumentoPedidosOnline::cabecalho(9001, "12.00"), DocumentoPedidosOnline::cliente())
-        .item({"20", 1, 0, 2, "6.00"});
-    m_online->rota("GET", "/orders/openordersv7/42", 200, d.documento().toJson());
+    pedidoOnlineAberto();
 
     QVERIFY(broker.publicar("pedido_novo:42"));
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
@@ -840,6 +837,17 @@ void TstPrincipalTarefas::pedidoNovoImportado()
     QCOMPARE(m_db->contar("pedido"), 1);
     gOnlineAberto = false;
     gVerificarPedidos = false;
+}
+
+void TstPrincipalTarefas::pedidoOnlineAberto()
+{
+    gIdPizzaria = 42;
+    gOnlineAberto = true;
+    gPrimeiraTarefa = false;
+    DocumentoPedidosOnline d;
+    d.pedido(DocumentoPedidosOnline::cabecalho(9001, "12.00"), DocumentoPedidosOnline::cliente())
+        .item({"20", 1, 0, 2, "6.00"});
+    m_online->rota("GET", "/orders/openordersv7/42", 200, d.documento().toJson());
 }
 
 void TstPrincipalTarefas::pedidoOnlineComCommitIncerto_data()
@@ -876,13 +884,7 @@ void TstPrincipalTarefas::pedidoOnlineComCommitIncerto()
         TestDatabase *db;
         ~Volta() { Conexao::abrirPadrao(db->parametros()); }
     } volta{m_db};
-    gIdPizzaria = 42;
-    gOnlineAberto = true;
-    gPrimeiraTarefa = false;
-    DocumentoPedidosOnline d;
-    d.pedido(DocumentoPedidosOnline::cabecalho(9001, "12.00"), DocumentoPedidosOnline::cliente())
-        .item({"20", 1, 0, 2, "6.00"});
-    m_online->rota("GET", "/orders/openordersv7/42", 200, d.documento().toJson());
+    pedidoOnlineAberto();
     const auto pedidos = [this] { return m_db->contar("pedido", "correlationid='9001'"); };
 
     const int kAtrasoMs = 9000;
