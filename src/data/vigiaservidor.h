@@ -104,8 +104,9 @@ public:
     // idle since the station's last statement was sent (SessaoAbandonada);
     // forgotten once ended or gone, or after the server's idle limit.
     void abandonarSessao(qulonglong sessao);
-    // Whether a session the station gave up on may still be on the server
-    // (not known ended): *restanteS gets the most seconds the server keeps it.
+    // Whether a session the station gave up on is still on the server, as far
+    // as the checker knows: it could not be ended there, or the server does
+    // not answer. *restanteS gets the most seconds the server keeps it.
     bool sessaoPresa(int *restanteS = nullptr) const;
 
     // The socket under a "QMYSQL" driver's open connection, or -1.
@@ -156,6 +157,7 @@ private:
     struct Abandonada {
         qulonglong sessao = 0;
         qint64 envio = 0;
+        bool mantida = false;   // the server showed it and it could not be ended
     };
     QVector<Abandonada> m_abandonadas;
     QVector<qulonglong> m_encerradas;   // the last ones ended or found gone

@@ -144,7 +144,7 @@ void VigiaServidor::cortar(QSqlDatabase &db, qulonglong sessao, qint64 msDesdeEn
     const SessaoAbandonada::Resultado fim = SessaoAbandonada::encerrar(db, sessao, msDesdeEnvio);
     QMutexLocker trava(&m_mutex);
     if (fim != SessaoAbandonada::Encerrada && fim != SessaoAbandonada::Ausente)
-        m_abandonadas.append({sessao, agoraMs() - msDesdeEnvio});
+        m_abandonadas.append({sessao, agoraMs() - msDesdeEnvio, true});
     else
         lembrarEncerrada(sessao);
     if (m_socket < 0 || m_sessao != sessao)
@@ -166,7 +166,7 @@ void VigiaServidor::abandonarSessao(qulonglong sessao)
         if (a.sessao == sessao)
             return;
     }
-    m_abandonadas.append({sessao, m_ultimoEnvio.load()});
+    m_abandonadas.append({sessao, m_ultimoEnvio.load(), false});
     m_acordar.wakeAll();
 }
 
@@ -174,12 +174,20 @@ bool VigiaServidor::sessaoPresa(int *restanteS) const
 {
     QMutexLocker trava(&m_mutex);
     const qint64 agora = agoraMs();
+    // One just given up on, the server answering, is ended (or found gone)
+    // within a moment: it counts once the checker has seen it stay.
+    const bool semResposta = !responde();
     qint64 restante = 0;
-    for (const Abandonada &a : m_abandonadas)
+    bool presa = false;
+    for (const Abandonada &a : m_abandonadas) {
+        if (!a.mantida && !semResposta)
+            continue;
+        presa = true;
         restante = qMax(restante, qint64(kInatividadeS) * 1000 - (agora - a.envio));
+    }
     if (restanteS)
         *restanteS = int((qMax<qint64>(restante, 0) + 999) / 1000);
-    return !m_abandonadas.isEmpty();
+    return presa;
 }
 
 void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
@@ -192,6 +200,7 @@ void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
     if (abandonadas.isEmpty())
         return;
     QVector<qulonglong> resolvidas;
+    QVector<qulonglong> mantidas;
     const qint64 agora = agoraMs();
     for (const Abandonada &a : qAsConst(abandonadas)) {
         // The server has ended it by itself by now (the station's sessions
@@ -206,12 +215,16 @@ void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
             resolvidas << a.sessao;
             break;
         case SessaoAbandonada::Mantida:
+            mantidas << a.sessao;
+            break;
         case SessaoAbandonada::SemLeitura:
             break;
         }
     }
     QMutexLocker trava(&m_mutex);
     for (int i = m_abandonadas.size() - 1; i >= 0; --i) {
+        if (mantidas.contains(m_abandonadas.at(i).sessao))
+            m_abandonadas[i].mantida = true;
         if (resolvidas.contains(m_abandonadas.at(i).sessao)) {
             lembrarEncerrada(m_abandonadas.at(i).sessao);
             m_abandonadas.removeAt(i);
