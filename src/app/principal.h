@@ -10,6 +10,10 @@
 #include <QSet>
 #include <QTimer>
 
+#include <memory>
+
+class ConclusaoVenda;
+
 class CadeiaBroker;
 class GerenciadorImpressao;
 class QAmqpClient;
@@ -158,6 +162,9 @@ private slots:
 public:
     // Fetches the online service's open orders and stores the new ones.
     bool PL_Receiver();
+private:
+    // Whether the last import's outcome is known (checked now when it was not).
+    bool importacaoResolvida();
 public slots:
     void startReceiver();
     void startLocalBroker();
@@ -232,6 +239,10 @@ private:
     QSqlQueryModel *modelAgendados = nullptr;
     QSqlQueryModel *modelAux = nullptr;
     QSqlDatabase *dbOnline = nullptr;
+
+    // The online orders' import whose commit's answer was lost: checked by its
+    // attempt before the orders are imported again.
+    std::shared_ptr<ConclusaoVenda> importacaoIncerta;
 
     QAmqpClient *clienteRx = nullptr;
     CadeiaBroker *cadeiaRx = nullptr;

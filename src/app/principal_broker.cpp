@@ -16,6 +16,7 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_integracao.h"
+#include "fiscal/conclusaovenda.h"
 #include "online/importacaoonline.h"
 #include "online/pedidosonline.h"
 
@@ -125,6 +126,9 @@ bool Principal::PL_Receiver()
     // A save running modal dialogs inside its transaction: the next tick imports.
     if (Conexao::emTransacao())
         return false;
+    // The last import's outcome still unknown: asked again at the next tick.
+    if (!importacaoResolvida())
+        return false;
     const QJsonDocument resposta = getOpenOrdersV7(gIdPizzaria);
     if (resposta.isNull()) {
         // No answer (or no JSON): the request stays pending for the next tick.
@@ -143,13 +147,44 @@ bool Principal::PL_Receiver()
     if (!login.db.transaction())
         return false;
     // A failed commit (the server undid the transaction) leaves the orders
-    // open on the service for the next check.
-    if (InserirPratolivrOrderJson(&login, gIdPizzaria, resposta) && login.db.commit()) {
-        qCDebug(lcApp, "inseriu certo");
-    } else {
+    // open on the service for the next check. One whose answer was lost is
+    // checked by its attempt first: the orders are found imported by their
+    // number only once that commit can no longer land.
+    if (!InserirPratolivrOrderJson(&login, gIdPizzaria, resposta)) {
         qCDebug(lcApp, "inseriu errado");
         login.db.rollback();
+        gPedidoNovo = true;
+        return true;
+    }
+    auto conclusao = std::make_shared<ConclusaoVenda>();
+    switch (conclusao->concluir(0, {})) {
+    case ConclusaoVenda::Gravada:
+        qCDebug(lcApp, "inseriu certo");
+        break;
+    case ConclusaoVenda::Recusada:
+        qCDebug(lcApp, "inseriu errado");
+        break;
+    case ConclusaoVenda::Incerta:
+        qCWarning(lcApp) << "pedidos online: gravação incerta, tentativa" << conclusao->chave();
+        importacaoIncerta = conclusao;
+        gPedidoNovo = true;
+        return false;
     }
     gPedidoNovo = true;
+    return true;
+}
+
+bool Principal::importacaoResolvida()
+{
+    if (!importacaoIncerta)
+        return true;
+    if (!Conexao::responde())
+        return false;
+    const ConclusaoVenda::Verificacao v = importacaoIncerta->verificar();
+    if (v == ConclusaoVenda::SemResposta)
+        return false;
+    qCInfo(lcApp) << "pedidos online: tentativa" << importacaoIncerta->chave()
+                  << (v == ConclusaoVenda::Salva ? "gravada" : "não gravada");
+    importacaoIncerta.reset();
     return true;
 }

@@ -71,9 +71,13 @@ QString Conexao::mensagemFalhaGravacao(const QString &padrao)
     DriverReconexao *driver = driverPadrao();
     if (!driver)
         return padrao;
+    const QString presa = avisoSessaoPresa();
     if (driver->ultimaTransacaoPerdida() || driver->ultimaFalhaPerda())
-        return mensagemTransacaoPerdida();
+        return mensagemTransacaoPerdida() + (presa.isEmpty() ? QString() : QLatin1Char('\n') + presa);
     const QSqlError conflito = driver->erroConflito();
+    // Held by this station's own interrupted save, not by another station.
+    if (conflito.isValid() && !presa.isEmpty())
+        return presa + QStringLiteral(" A operação não foi gravada.");
     if (DriverReconexao::erroDeImpasse(conflito))
         return QStringLiteral("Outra estação gravava os mesmos dados ao mesmo tempo (deadlock no "
                               "banco de dados). A operação não foi gravada: tente de novo.");
@@ -152,6 +156,34 @@ qulonglong Conexao::sessaoCommitIncerto()
 {
     DriverReconexao *driver = driverPadrao();
     return driver ? driver->sessaoCommitIncerto() : 0;
+}
+
+bool Conexao::sessaoPresa(int *restanteS)
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->sessaoPresa(restanteS);
+}
+
+QString Conexao::prazoSessaoPresa()
+{
+    int restante = 0;
+    if (!sessaoPresa(&restante))
+        return QString();
+    const int minutos = (restante + 59) / 60;
+    return restante < 60 ? QStringLiteral("%1 segundos").arg(restante)
+           : minutos == 1 ? QStringLiteral("1 minuto")
+                          : QStringLiteral("%1 minutos").arg(minutos);
+}
+
+QString Conexao::avisoSessaoPresa()
+{
+    const QString prazo = prazoSessaoPresa();
+    if (prazo.isEmpty())
+        return QString();
+    return QStringLiteral("Os dados estão presos pela gravação interrompida desta estação (a "
+                          "conexão com o banco de dados caiu no meio dela): o servidor os libera "
+                          "assim que responder de novo, ou em até %1.")
+        .arg(prazo);
 }
 
 bool Conexao::transacaoAberta()

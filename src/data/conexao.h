@@ -72,6 +72,16 @@ bool falhaPassageira();
 // last commit's outcome is known): until it ends, its transaction may be open
 // on the server, holding what it wrote.
 qulonglong sessaoCommitIncerto();
+// Whether a save this station gave up on (its connection lost in the middle)
+// may still hold, on the server, what it locked: its session is ended as soon
+// as the server answers, and the server ends it by itself after its idle
+// limit; *restanteS gets the most seconds left.
+bool sessaoPresa(int *restanteS = nullptr);
+// What the user is told then ("" when nothing is held): the data is held by
+// this station's interrupted save, and for how long at most (the prazo: "5
+// minutos").
+QString avisoSessaoPresa();
+QString prazoSessaoPresa();
 // Whether the default connection holds an open transaction, by the driver's
 // own flag (no round trip): timer work waits for the next tick then.
 bool transacaoAberta();

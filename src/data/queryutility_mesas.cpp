@@ -238,6 +238,11 @@ QString QueryUtility::TextoContaMesa(ContaMesa conta)
         return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
                               "outra estação.");
     case ContaMesa::Ocupada:
+        if (Conexao::sessaoPresa())
+            return QStringLiteral("Esta conta está presa pela gravação interrompida desta "
+                                  "estação (a conexão com o banco de dados caiu no meio dela): o "
+                                  "servidor a libera assim que responder de novo, ou em até %1.")
+                .arg(Conexao::prazoSessaoPresa());
         return QStringLiteral("Outra estação está fechando esta conta (ou gravando nela) e não "
                               "a liberou a tempo.");
     default:

@@ -213,6 +213,17 @@ bool DriverReconexao::vigiaConectada() const
     return m_vigia && m_vigia->conectada();
 }
 
+void DriverReconexao::abandonarSessao(qulonglong sessao)
+{
+    if (m_vigia)
+        m_vigia->abandonarSessao(sessao);
+}
+
+bool DriverReconexao::sessaoPresa(int *restanteS) const
+{
+    return m_vigia && m_vigia->sessaoPresa(restanteS);
+}
+
 bool DriverReconexao::servidorResponde() const
 {
     // While statements are refused, the station does not count the server as answering.
@@ -244,6 +255,9 @@ void DriverReconexao::marcarPerdida()
             qCWarning(lcDados) << "conexão com o banco perdida dentro de uma transação";
         m_transacaoPerdida = true;
         m_ultimaPerdida = true;
+        // Its session may still be on the server, holding what it locked.
+        if (m_interna.isOpen())
+            abandonarSessao(m_sessao);
     }
     m_perdida = true;
     m_ultimaTentativa = QDateTime();

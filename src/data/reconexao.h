@@ -75,6 +75,12 @@ public:
     // server does not answer, or stays out of reach (tried at most every few
     // seconds).
     bool garantirAberta();
+    // A session of this station given up with work perhaps open on the
+    // server: the checker ends it there (VigiaServidor::abandonarSessao).
+    void abandonarSessao(qulonglong sessao);
+    // Whether such a session may still hold what it locked; *restanteS: for
+    // how many seconds at most.
+    bool sessaoPresa(int *restanteS = nullptr) const;
     // Whether the server answers, as the checker last found it (no statement).
     bool servidorResponde() const;
     bool vigiaConectada() const;

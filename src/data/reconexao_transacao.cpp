@@ -111,8 +111,10 @@ bool DriverReconexao::commitTransaction()
         // killed or closed by the server) left the work undone.
         const QString codigo = erro.nativeErrorCode();
         m_commitIncerto = codigo == QLatin1String("2013") || codigo == QLatin1String("2055");
-        if (m_commitIncerto)
+        if (m_commitIncerto) {
             qCWarning(lcDados) << "conexão com o banco perdida durante o commit: resultado incerto";
+            abandonarSessao(m_sessaoCommit);
+        }
         m_perdida = true;
         m_ultimaPerdida = true;
         m_ultimaTentativa = QDateTime();
@@ -139,6 +141,8 @@ bool DriverReconexao::rollbackTransaction()
     const QSqlError erro = m_interna.lastError();
     soltarSePerdida(erro);
     if (erroDeConexao(erro)) {
+        // The ROLLBACK may not have reached the server.
+        abandonarSessao(m_sessao);
         m_perdida = true;
         m_ultimaTentativa = QDateTime();
         return true;

@@ -236,10 +236,12 @@ void VigiaServidor::run()
             m_respondeuNa.store(numero);
         m_conectada.store(db.isOpen());
         registrar(estado);
-        if (estado == Responde && db.isOpen())
+        if (estado == Responde && db.isOpen()) {
             vigiarEspera(db);
-        else
+            encerrarAbandonadas(db);
+        } else {
             m_silencio = Silencio();
+        }
         trava.relock();
         if (!m_parar)
             m_acordar.wait(&m_mutex, estado == Responde ? kIntervaloMs : kPausaFalhaMs);

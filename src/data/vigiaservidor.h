@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -107,6 +108,17 @@ public:
     void iniciarEspera();
     void terminarEspera();
 
+    // The station gave up on its session `sessao` with work perhaps open on
+    // the server (a transaction lost with its connection, a commit's answer
+    // lost): ended on the server as soon as the server answers, while it is
+    // idle since the station's last statement was sent (SessaoAbandonada);
+    // forgotten once ended or gone, or after the server's idle limit.
+    void abandonarSessao(qulonglong sessao);
+    // Whether a session the station gave up on is still on the server, as far
+    // as the checker knows: it could not be ended there, or the server does
+    // not answer. *restanteS gets the most seconds the server keeps it.
+    bool sessaoPresa(int *restanteS = nullptr) const;
+
     // The socket under a "QMYSQL" driver's open connection, or -1.
     static int socketDe(const QSqlDriver *driver);
     // The server's id of that connection's session (its connection_id()), or 0.
@@ -130,14 +142,16 @@ private:
     void vigiarEspera(QSqlDatabase &db);
     static EstadoSessao estadoSessao(QSqlDatabase &db, qulonglong sessao, double *ociosaMs);
     bool socketQuieto() const;   // under m_mutex
-    void cortar(qulonglong sessao);
+    void cortar(QSqlDatabase &db, qulonglong sessao, qint64 msDesdeEnvio);
+    void encerrarAbandonadas(QSqlDatabase &db);
+    void lembrarEncerrada(qulonglong sessao);   // under m_mutex
 
     const QString m_host;
     const int m_porta;
     const QString m_usuario;
     const QString m_senha;
 
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QWaitCondition m_acordar;
     bool m_parar = false;   // under m_mutex
     int m_socket = -1;      // under m_mutex: the duplicate
@@ -151,6 +165,16 @@ private:
     // steady clock's ms; 0: none).
     std::atomic<quint64> m_esperas{0};
     std::atomic<qint64> m_esperaDesde{0};
+    std::atomic<qint64> m_ultimoEnvio{0};   // the start of the last one
+    // Sessions the station gave up on (under m_mutex), with when the last
+    // statement on each was sent.
+    struct Abandonada {
+        qulonglong sessao = 0;
+        qint64 envio = 0;
+        bool mantida = false;   // the server showed it and it could not be ended
+    };
+    QVector<Abandonada> m_abandonadas;
+    QVector<qulonglong> m_encerradas;   // the last ones ended or found gone
     // What the checker saw of that statement's session (its thread only):
     // idle (or gone) since `desde` on its clock, the server's idle time then.
     struct Silencio {

@@ -9,6 +9,7 @@
 // seconds, with nothing arriving on the station's socket meanwhile, counts.
 
 #include "data/registro.h"
+#include "data/sessaoabandonada.h"
 #include "data/vigiaservidor.h"
 
 #include <QMutexLocker>
@@ -43,7 +44,9 @@ const int kAmostras = 3;
 
 void VigiaServidor::iniciarEspera()
 {
-    m_esperaDesde.store(agoraMs());
+    const qint64 agora = agoraMs();
+    m_ultimoEnvio.store(agora);
+    m_esperaDesde.store(agora);
     m_esperas.fetch_add(1);
 }
 
@@ -125,17 +128,115 @@ void VigiaServidor::vigiarEspera(QSqlDatabase &db)
     ++s.amostras;
     if (s.amostras < kAmostras || agora - s.desde < kSilencioMs)
         return;
-    cortar(sessao);
+    cortar(db, sessao, agora - desde);
     s.desde = -1;
 }
 
-void VigiaServidor::cortar(qulonglong sessao)
+void VigiaServidor::cortar(QSqlDatabase &db, qulonglong sessao, qint64 msDesdeEnvio)
 {
+    {
+        QMutexLocker trava(&m_mutex);
+        if (m_socket < 0 || m_sessao != sessao || !socketQuieto())
+            return;
+    }
+    // The session is ended on the server before the statement is, so that
+    // what it locked is free by the time the station tells its user.
+    const SessaoAbandonada::Resultado fim = SessaoAbandonada::encerrar(db, sessao, msDesdeEnvio);
     QMutexLocker trava(&m_mutex);
-    if (m_socket < 0 || m_sessao != sessao || !socketQuieto())
+    if (fim != SessaoAbandonada::Encerrada && fim != SessaoAbandonada::Ausente)
+        m_abandonadas.append({sessao, agoraMs() - msDesdeEnvio, true});
+    else
+        lembrarEncerrada(sessao);
+    if (m_socket < 0 || m_sessao != sessao)
         return;
     qCWarning(lcDados) << "resposta do servidor perdida na conexão da estação (sessão" << sessao
                        << "ociosa no servidor): comando encerrado";
     m_quedas.fetch_add(1);
     encerrarSocket();
+}
+
+void VigiaServidor::abandonarSessao(qulonglong sessao)
+{
+    if (sessao == 0)
+        return;
+    QMutexLocker trava(&m_mutex);
+    if (m_encerradas.contains(sessao))
+        return;
+    for (const Abandonada &a : qAsConst(m_abandonadas)) {
+        if (a.sessao == sessao)
+            return;
+    }
+    m_abandonadas.append({sessao, m_ultimoEnvio.load(), false});
+    m_acordar.wakeAll();
+}
+
+bool VigiaServidor::sessaoPresa(int *restanteS) const
+{
+    QMutexLocker trava(&m_mutex);
+    const qint64 agora = agoraMs();
+    // One just given up on, the server answering, is ended (or found gone)
+    // within a moment: it counts once the checker has seen it stay.
+    const bool semResposta = !responde();
+    qint64 restante = 0;
+    bool presa = false;
+    for (const Abandonada &a : m_abandonadas) {
+        if (!a.mantida && !semResposta)
+            continue;
+        presa = true;
+        restante = qMax(restante, qint64(kInatividadeS) * 1000 - (agora - a.envio));
+    }
+    if (restanteS)
+        *restanteS = int((qMax<qint64>(restante, 0) + 999) / 1000);
+    return presa;
+}
+
+void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
+{
+    QVector<Abandonada> abandonadas;
+    {
+        QMutexLocker trava(&m_mutex);
+        abandonadas = m_abandonadas;
+    }
+    if (abandonadas.isEmpty())
+        return;
+    QVector<qulonglong> resolvidas;
+    QVector<qulonglong> mantidas;
+    const qint64 agora = agoraMs();
+    for (const Abandonada &a : qAsConst(abandonadas)) {
+        // The server has ended it by itself by now (the station's sessions
+        // have the same idle limit as the checker's).
+        if (agora - a.envio > qint64(kInatividadeS) * 1000 + kSilencioMs) {
+            resolvidas << a.sessao;
+            continue;
+        }
+        switch (SessaoAbandonada::encerrar(db, a.sessao, agora - a.envio)) {
+        case SessaoAbandonada::Encerrada:
+        case SessaoAbandonada::Ausente:
+            resolvidas << a.sessao;
+            break;
+        case SessaoAbandonada::Mantida:
+            mantidas << a.sessao;
+            break;
+        case SessaoAbandonada::SemLeitura:
+            break;
+        }
+    }
+    QMutexLocker trava(&m_mutex);
+    for (int i = m_abandonadas.size() - 1; i >= 0; --i) {
+        if (mantidas.contains(m_abandonadas.at(i).sessao))
+            m_abandonadas[i].mantida = true;
+        if (resolvidas.contains(m_abandonadas.at(i).sessao)) {
+            lembrarEncerrada(m_abandonadas.at(i).sessao);
+            m_abandonadas.removeAt(i);
+        }
+    }
+}
+
+void VigiaServidor::lembrarEncerrada(qulonglong sessao)
+{
+    // The station tells of a session it gave up on after the checker has
+    // ended it: a few of the last are enough.
+    if (m_encerradas.size() >= 8)
+        m_encerradas.removeFirst();
+    m_encerradas.append(sessao);
 }

@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "data/sessaoabandonada.h"
 #include "fiscal/cuponsemverificacao.h"
 #include "fiscal/registro.h"
 
@@ -90,25 +91,14 @@ ConclusaoVenda::Verificacao ConclusaoVenda::lerTentativa(bool *presa)
 
 bool ConclusaoVenda::encerrarSessaoAntiga()
 {
-    // Only that session holds the row, so it still lives and its id is its
-    // own (ids are not reused while the server runs). Ended only while idle:
-    // a COMMIT the server is running is left to finish. After a restart of
-    // the server the id may be another station's: that session has been idle
-    // for less time than has passed since our commit (a second of slack).
+    // Only that session holds the row, so it still lives; a COMMIT the server
+    // is running is left to finish.
     if (m_sessao == 0)
         return false;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select command from information_schema.processlist "
-                                 "where id=? and id<>connection_id() and time_ms>=?"));
-    query.addBindValue(m_sessao);
-    query.addBindValue(qMax<qint64>(0, m_desdeCommit.elapsed() - 1000));
-    if (!query.exec() || !query.next() || query.value(0).toString() != QLatin1String("Sleep"))
+    QSqlDatabase db = QSqlDatabase::database();
+    if (SessaoAbandonada::encerrar(db, m_sessao, m_desdeCommit.elapsed())
+        != SessaoAbandonada::Encerrada)
         return false;
-    if (!query.exec(QStringLiteral("kill connection %1").arg(m_sessao))) {
-        qCInfo(lcSat) << "gravação da venda: sessão" << m_sessao << "não encerrada"
-                      << query.lastError().text();
-        return false;
-    }
     qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao << "encerrada, tentativa"
                      << m_chave;
     return true;

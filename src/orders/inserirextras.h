@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QVariantList>
 
+#include <memory>
+
+class ConclusaoVenda;
+
 class Login;
 class QLabel;
 class QSqlQueryModel;
@@ -49,9 +53,12 @@ public:
     // inserirextras_confirmar.cpp
     // After "Ok": the group's commit went out and its answer was lost, so
     // whether its lines are in the cart is known only once the server answers
-    // (the user was not told it failed); grupoGravado() is the group's key.
+    // (the user was not told it failed); grupoGravado() is the group's key,
+    // and whether its lines are in the cart is known only once its attempt is
+    // checked (tentativaIncerta()).
     bool gravacaoIncerta() const { return gravacaoSemResposta; }
     qint64 grupoGravado() const { return horaGravada; }
+    std::shared_ptr<ConclusaoVenda> tentativaIncerta() const { return tentativa; }
 
     // inserirextras_limites.cpp
     // The first option group of the item (in the order of comboBox_extras)
@@ -140,6 +147,7 @@ private:
     bool precosDoCart = false;
     qint64 horaGravada = 0;            // the group key of the last "Ok"
     bool gravacaoSemResposta = false;
+    std::shared_ptr<ConclusaoVenda> tentativa;   // of the last "Ok" when uncertain
 
     // Stock, promotion and limits (inserirextras_atualizacao.cpp, _limites)
     double quantEstoque = 0;

@@ -7,6 +7,7 @@
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_estoque.h"
+#include "fiscal/conclusaovenda.h"
 #include "orders/registro.h"
 #include "orders/tabelaitem.h"
 
@@ -76,18 +77,32 @@ void InserirExtras::on_pushButton_ok_clicked()
     int nivel = 3;
     QString falha;
     gravacaoSemResposta = false;
+    tentativa.reset();
     horaGravada = 0;
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         falha = erroGravacao(db.lastError().text());
     } else {
         falha = gravarLinhas(&nivel);
-        if (falha.isEmpty() && !db.commit()) {
-            falha = erroGravacao(db.lastError().text());
-            gravacaoSemResposta = Conexao::commitIncerto();
-        }
-        if (!falha.isEmpty())
+        if (!falha.isEmpty()) {
             db.rollback();
+        } else {
+            // The group's attempt is written with it: a commit whose answer
+            // is lost is checked by it, never called not saved while it may
+            // still land.
+            auto conclusao = std::make_shared<ConclusaoVenda>();
+            switch (conclusao->concluir(0, {})) {
+            case ConclusaoVenda::Gravada:
+                break;
+            case ConclusaoVenda::Recusada:
+                falha = erroGravacao(Conexao::mensagemFalhaGravacao(db.lastError().text()));
+                break;
+            case ConclusaoVenda::Incerta:
+                gravacaoSemResposta = true;
+                tentativa = conclusao;
+                break;
+            }
+        }
     }
 
     if (gravacaoSemResposta) {

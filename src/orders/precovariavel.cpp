@@ -2,10 +2,9 @@
 #include "ui_precovariavel.h"
 
 #include "core/dinheiro.h"
-#include "core/globais.h"
 #include "core/texto.h"
 #include "data/conexao.h"
-#include "data/queryutility_cart.h"
+#include "orders/linhacarrinho.h"
 #include "orders/registro.h"
 #include "widgets/janela.h"
 
@@ -37,8 +36,9 @@ void PrecoVariavel::on_pushButton_ok_clicked()
     // Refused silently, as the field shows what is wrong: empty, not a number, negative.
     if (!valido || preco < 0)
         return;
-    if (!QueryUtility::InsertCart(gIdUsuario, idCardapio, quantidade, ui->lineEdit_obs->text(),
-                                  double(preco), gHostName, false)) {
+    if (LinhaCarrinho::inserir(idCardapio, quantidade, ui->lineEdit_obs->text(), double(preco),
+                               &m_tentativa)
+        == ConclusaoVenda::Recusada) {
         qCWarning(lcPedidos) << "PrecoVariavel InsertCart" << idCardapio;
         QMessageBox::critical(this, QStringLiteral("Inserir Item"),
                               Conexao::mensagemFalhaGravacao());

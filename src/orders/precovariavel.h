@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class ConclusaoVenda;
+
 namespace Ui {
 class PrecoVariavel;
 }
@@ -18,6 +22,9 @@ public:
     ~PrecoVariavel() override;
 
     void setItem(int idCardapio);
+    // The row's save whose commit's answer was lost (null when none): the
+    // opener checks it once the server answers.
+    std::shared_ptr<ConclusaoVenda> tentativaIncerta() const { return m_tentativa; }
 
 private slots:
     void on_pushButton_ok_clicked();
@@ -25,6 +32,7 @@ private slots:
 private:
     Ui::PrecoVariavel *ui;
     int idCardapio = 0;
+    std::shared_ptr<ConclusaoVenda> m_tentativa;
 };
 
 #endif

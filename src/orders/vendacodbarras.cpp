@@ -7,6 +7,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
+#include "orders/linhacarrinho.h"
 #include "orders/registro.h"
 #include "widgets/delegates.h"
 
@@ -20,12 +21,21 @@ void avisar(QWidget *pai, const QString &titulo, const QString &texto)
     QMessageBox::information(pai, titulo, texto);
 }
 
+const QString kVerificando =
+    QStringLiteral("A conexão com o banco de dados caiu enquanto o último item era gravado: "
+                   "verificando se ele foi gravado. Aguarde um momento.");
+
 } // namespace
 
 VendaCodBarras::VendaCodBarras(QWidget *parent)
-    : QDialog(parent), ui(new Ui::VendaCodBarras), cart(new QSqlQueryModel(this))
+    : QDialog(parent), ui(new Ui::VendaCodBarras), cart(new QSqlQueryModel(this)),
+      verificacao(new VerificacaoPendente(this))
 {
     ui->setupUi(this);
+    connect(verificacao, &VerificacaoPendente::resolvida, this,
+            [this](ConclusaoVenda::Verificacao v, std::shared_ptr<ConclusaoVenda>) {
+                tentativaResolvida(v);
+            });
     ui->lineEdit_codbarras->setFocus();
     ui->tableView_cart->setItemDelegateForColumn(9, new NumberFormatDelegate(ui->tableView_cart));
     lerCart();
@@ -37,6 +47,28 @@ VendaCodBarras::VendaCodBarras(QWidget *parent)
 VendaCodBarras::~VendaCodBarras()
 {
     delete ui;
+}
+
+void VendaCodBarras::tentativaResolvida(ConclusaoVenda::Verificacao verificacao)
+{
+    lerCart();
+    MostrarCart();
+    CalculaTotal();
+    if (verificacao == ConclusaoVenda::NaoSalva)
+        avisar(this, QStringLiteral("Código de Barras"),
+               QStringLiteral("A conexão com o banco de dados caiu enquanto o item era gravado e "
+                              "ele não foi gravado no carrinho: o carrinho mostra o que está "
+                              "gravado. Passe o código de novo."));
+}
+
+void VendaCodBarras::done(int resultado)
+{
+    // Its outcome is told here: the window waits for it.
+    if (verificacao->pendente()) {
+        avisar(this, QStringLiteral("Código de Barras"), kVerificando);
+        return;
+    }
+    QDialog::done(resultado);
 }
 
 void VendaCodBarras::lerCart()
@@ -74,6 +106,10 @@ void VendaCodBarras::on_pushButton_fechar_clicked()
 void VendaCodBarras::on_pushButton_ok_clicked()
 {
     const QString titulo = QStringLiteral("Código de Barras");
+    if (verificacao->pendente()) {
+        avisar(this, titulo, kVerificando);
+        return;
+    }
     bool valido = false;
     const QString texto = validarNumero(&valido, ui->lineEdit_codbarras->text().trimmed());
     bool quantia = false;
@@ -96,12 +132,22 @@ void VendaCodBarras::on_pushButton_ok_clicked()
         avisar(this, titulo, QStringLiteral("Item sem preço cadastrado"));
         return;
     }
-    if (!QueryUtility::InsertCart(gIdUsuario, item.index(0, 0).data().toInt(),
-                                  double(lido / 1000.0 / preco), QString(), double(preco), gHostName,
-                                  false)) {
+    std::shared_ptr<ConclusaoVenda> tentativa;
+    switch (LinhaCarrinho::inserir(item.index(0, 0).data().toInt(), double(lido / 1000.0 / preco),
+                                   QString(), double(preco), &tentativa)) {
+    case ConclusaoVenda::Gravada:
+        break;
+    case ConclusaoVenda::Recusada:
         qCWarning(lcPedidos) << "VendaCodBarras: linha não gravada, entrada"
                              << item.index(0, 0).data().toInt();
         avisar(this, titulo, Conexao::mensagemFalhaGravacao());
+        break;
+    case ConclusaoVenda::Incerta:
+        // Maybe in the cart: told once its attempt is known.
+        verificacao->iniciar(tentativa);
+        ui->label_total->setText(QStringLiteral("Verificando..."));
+        ui->lineEdit_codbarras->clear();
+        return;
     }
     lerCart();
     MostrarCart();

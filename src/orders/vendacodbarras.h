@@ -1,6 +1,8 @@
 #ifndef VENDACODBARRAS_H
 #define VENDACODBARRAS_H
 
+#include "fiscal/verificacaopendente.h"
+
 #include <QDialog>
 #include <QModelIndex>
 
@@ -20,6 +22,10 @@ class VendaCodBarras : public QDialog
 public:
     explicit VendaCodBarras(QWidget *parent = nullptr);
     ~VendaCodBarras() override;
+    // Whether a line's save is still being checked (its commit's answer lost).
+    bool verificando() const { return verificacao->pendente(); }
+    // Closes only once no line's outcome is unknown.
+    void done(int resultado) override;
 
 private slots:
     void on_pushButton_fechar_clicked();
@@ -31,6 +37,7 @@ private slots:
 
 private:
     void lerCart();
+    void tentativaResolvida(ConclusaoVenda::Verificacao verificacao);
 
     Ui::VendaCodBarras *ui;
     int codigo = 0;
@@ -38,6 +45,7 @@ private:
     double valor = 0;
     double total = 0;
     QSqlQueryModel *cart;
+    VerificacaoPendente *verificacao;
 };
 
 #endif

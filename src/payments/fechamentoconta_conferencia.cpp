@@ -2,6 +2,7 @@
 #include "ui_fechamentoconta.h"
 
 #include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"

@@ -107,12 +107,14 @@ public:
     bool carrinhoPendente() const { return releituraCarrinhoPendente; }
 private:
     // The cart read again, and shown as it is, once the server answers.
-    // `grupo` (0: none) is a group of lines whose commit's answer was lost:
-    // when the read does not find it, the cashier is told it was not saved.
-    void lerCarrinhoDepois(qint64 grupo = 0);
+    // `tentativa` (none: null) is the save of lines whose commit's answer was
+    // lost: the cart is read once every such attempt is known (its old session
+    // over), and the cashier is told of the ones not saved.
+    void lerCarrinhoDepois(std::shared_ptr<ConclusaoVenda> tentativa = {});
     void releituraCarrinho();
     QTimer timerCarrinho;
-    QList<qint64> gruposIncertos;
+    QList<std::shared_ptr<ConclusaoVenda>> tentativasIncertas;
+    int tentativasPerdidas = 0;   // known not saved, not yet told
     bool releituraCarrinhoPendente = false;
 
     // Menu browsing and cart (venda_cardapio.cpp).

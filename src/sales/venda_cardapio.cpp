@@ -10,6 +10,7 @@
 #include "data/queryutility_cardapio.h"
 #include "data/queryutility_cart.h"
 #include "orders/inserirextras.h"
+#include "orders/linhacarrinho.h"
 #include "orders/precovariavel.h"
 #include "sales/registro.h"
 #include "widgets/delegates.h"
@@ -99,9 +100,16 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
                 Keypad keypad(this);
                 keypad.setValor(&quantidade);
                 keypad.exec();
-                if (quantidade > 0)
-                    QueryUtility::InsertCart(gIdUsuario, campo(KId).toInt(), quantidade / 1000,
-                                             QStringLiteral(""), campo(KPreco).toDouble(), gHostName, false);
+                std::shared_ptr<ConclusaoVenda> tentativa;
+                if (quantidade > 0
+                    && LinhaCarrinho::inserir(campo(KId).toInt(), quantidade / 1000,
+                                              QStringLiteral(""), campo(KPreco).toDouble(),
+                                              &tentativa)
+                           == ConclusaoVenda::Recusada)
+                    QMessageBox::critical(this, QStringLiteral("Inserir Item"),
+                                          Conexao::mensagemFalhaGravacao());
+                if (tentativa)
+                    lerCarrinhoDepois(tentativa);
                 atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                                   label_valor);
                 return;
@@ -115,6 +123,8 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
             PrecoVariavel preco;
             preco.setItem(idVariavel);
             preco.exec();
+            if (preco.tentativaIncerta())
+                lerCarrinhoDepois(preco.tentativaIncerta());
             atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                               label_valor);
             nomesSabores.clear();
@@ -148,7 +158,7 @@ void Venda::InserirItens(int tela, int sabor, int max, int *, QTableView *tableV
         if (extras.pronta())
             extras.exec();
         if (extras.gravacaoIncerta())
-            lerCarrinhoDepois(extras.grupoGravado());
+            lerCarrinhoDepois(extras.tentativaIncerta());
         atualizarCarrinho(tela, tableWidget_carrinho, label_total, label_valorentrega,
                           label_valor);
         ui->label_sabores_2->setText(QStringLiteral("[escolha(s)]"));
@@ -361,7 +371,7 @@ void Venda::on_tableWidget_carrinho_2_doubleClicked(const QModelIndex &index)
         if (extras.pronta())
             extras.exec();
         if (extras.gravacaoIncerta())
-            lerCarrinhoDepois(extras.grupoGravado());
+            lerCarrinhoDepois(extras.tentativaIncerta());
     }
     ui->tableWidget_carrinho_2->clearContents();
     ui->tableWidget_carrinho_2->setRowCount(0);

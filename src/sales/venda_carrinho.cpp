@@ -11,6 +11,7 @@
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_promocoes.h"
+#include "fiscal/conclusaovenda.h"
 #include "sales/registro.h"
 #include "sales/regrascarrinho.h"
 #include "widgets/delegates.h"
@@ -213,10 +214,10 @@ void Venda::cart_apagaitem(const QModelIndexList &selecao)
     QueryUtility::LerCart(gHostName, modelCart);
 }
 
-void Venda::lerCarrinhoDepois(qint64 grupo)
+void Venda::lerCarrinhoDepois(std::shared_ptr<ConclusaoVenda> tentativa)
 {
-    if (grupo != 0 && !gruposIncertos.contains(grupo))
-        gruposIncertos << grupo;
+    if (tentativa)
+        tentativasIncertas << tentativa;
     releituraCarrinhoPendente = true;
     connect(&timerCarrinho, &QTimer::timeout, this, &Venda::releituraCarrinho,
             Qt::UniqueConnection);
@@ -229,21 +230,35 @@ void Venda::releituraCarrinho()
     // Read only once the server answers, and never inside a transaction.
     if (!releituraCarrinhoPendente || !Conexao::responde() || Conexao::transacaoAberta())
         return;
+    // A line whose commit may still land is not looked for yet: its attempt
+    // is known only once its old session is over.
+    for (int i = tentativasIncertas.size() - 1; i >= 0; --i) {
+        switch (tentativasIncertas.at(i)->verificar()) {
+        case ConclusaoVenda::SemResposta:
+            break;
+        case ConclusaoVenda::NaoSalva:
+            ++tentativasPerdidas;
+            tentativasIncertas.removeAt(i);
+            break;
+        case ConclusaoVenda::Salva:
+            tentativasIncertas.removeAt(i);
+            break;
+        }
+    }
+    if (!tentativasIncertas.isEmpty()) {
+        qCInfo(lcVendas) << "carrinho: verificando" << tentativasIncertas.size()
+                         << "itens incertos";
+        return;
+    }
     if (!atualizarCarrinho(tela, ui->tableWidget_carrinho_2, ui->label_total_2,
                            ui->label_valorentrega_2, ui->label_valor_2))
         return;
     timerCarrinho.stop();
     releituraCarrinhoPendente = false;
-    QSet<qint64> lidos;
-    for (int i = 0; i < modelCart->rowCount(); ++i)
-        lidos.insert(valor(modelCart, i, CHora).toLongLong());
-    int perdidos = 0;
-    for (qint64 grupo : qAsConst(gruposIncertos))
-        perdidos += lidos.contains(grupo) ? 0 : 1;
+    const int perdidos = tentativasPerdidas;
+    tentativasPerdidas = 0;
     qCInfo(lcVendas) << "carrinho lido de novo:" << modelCart->rowCount() << "linhas,"
-                     << gruposIncertos.size() - perdidos << "de" << gruposIncertos.size()
-                     << "itens incertos gravados";
-    gruposIncertos.clear();
+                     << perdidos << "itens incertos não gravados";
     if (perdidos > 0)
         QMessageBox::critical(this, QStringLiteral("Inserir Item"),
                               QStringLiteral("A conexão com o banco de dados caiu enquanto o item "

@@ -15,6 +15,7 @@
 #include "support/modaldriver.h"
 #include "support/pedidosonlinefixture.h"
 #include "support/ruasfixture.h"
+#include "support/releservidor.h"
 #include "support/servidorhttp.h"
 #include "support/testbroker.h"
 #include "support/marketplaceifood.h"
@@ -83,6 +84,8 @@ private slots:
     void saidaEsperaIdDaLoja();
     void receptorTrataMensagens();
     void pedidoNovoImportado();
+    void pedidoOnlineComCommitIncerto_data();
+    void pedidoOnlineComCommitIncerto();
     void brokerLocalPrint();
     void receptorSemConexao_data();
     void receptorSemConexao();
@@ -98,6 +101,9 @@ private:
     bool esperarConsumo(Principal &p, CadeiaBroker *cadeia);
     // A cashier's window whose receiver listens on the broker, for store 7.
     void caixaComReceptor(TestBroker &broker, std::unique_ptr<Principal> *p);
+    // Store 42 open on the online service, whose open orders are order 9001
+    // (12.00, one line).
+    void pedidoOnlineAberto();
     static QString rotulo(Principal &p, const char *nome)
     {
         QLabel *l = p.findChild<QLabel *>(QLatin1String(nome));
@@ -808,13 +814,7 @@ void TstPrincipalTarefas::pedidoNovoImportado()
     TestBroker broker;
     std::unique_ptr<Principal> p;
     caixaComReceptor(broker, &p);
-    gIdPizzaria = 42;
-    gOnlineAberto = true;
-    gPrimeiraTarefa = false;
-    DocumentoPedidosOnline d;
-    d.pedido(DocumentoPedidosOnline::cabecalho(9001, "12.00"), DocumentoPedidosOnline::cliente())
-        .item({"20", 1, 0, 2, "6.00"});
-    m_online->rota("GET", "/orders/openordersv7/42", 200, d.documento().toJson());
+    pedidoOnlineAberto();
 
     QVERIFY(broker.publicar("pedido_novo:42"));
     QTRY_VERIFY_WITH_TIMEOUT(gVerificarPedidos, kEspera);
@@ -837,6 +837,79 @@ void TstPrincipalTarefas::pedidoNovoImportado()
     QCOMPARE(m_db->contar("pedido"), 1);
     gOnlineAberto = false;
     gVerificarPedidos = false;
+}
+
+void TstPrincipalTarefas::pedidoOnlineAberto()
+{
+    gIdPizzaria = 42;
+    gOnlineAberto = true;
+    gPrimeiraTarefa = false;
+    DocumentoPedidosOnline d;
+    d.pedido(DocumentoPedidosOnline::cabecalho(9001, "12.00"), DocumentoPedidosOnline::cliente())
+        .item({"20", 1, 0, 2, "6.00"});
+    m_online->rota("GET", "/orders/openordersv7/42", 200, d.documento().toJson());
+}
+
+void TstPrincipalTarefas::pedidoOnlineComCommitIncerto_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("depois");   // orders in the store after the first check
+    // The COMMIT reaches the server 9 s late, after the next check: its
+    // session is ended before, so the import is not kept, and the next check
+    // makes it once.
+    QTest::newRow("COMMIT atrasado 9 s") << 0 << 0;
+    // The commit ran; only its answer was lost on that flow.
+    QTest::newRow("resposta do COMMIT perdida") << 1 << 1;
+    // The server stalls at the COMMIT (the station counts it gone): the
+    // outcome is known only once it answers, and the next check waits for it.
+    QTest::newRow("servidor parado no COMMIT") << 2 << -1;
+}
+
+// The online-service orders' import whose commit's answer is lost: its
+// attempt is checked before the orders are looked for again, so the order is
+// in the store once, whenever the server runs that commit.
+void TstPrincipalTarefas::pedidoOnlineComCommitIncerto()
+{
+    QFETCH(int, modo);
+    QFETCH(int, depois);
+    QString erro;
+    QVERIFY2(carregarPedidosOnlineFicticios(&erro), qPrintable(erro));
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
+    struct Volta {
+        TestDatabase *db;
+        ~Volta() { Conexao::abrirPadrao(db->parametros()); }
+    } volta{m_db};
+    pedidoOnlineAberto();
+    const auto pedidos = [this] { return m_db->contar("pedido", "correlationid='9001'"); };
+
+    const int kAtrasoMs = 9000;
+    if (modo == 0)
+        rele.atrasarAoVer("COMMIT", kAtrasoMs);
+    else
+        rele.segurarAoVer("COMMIT", kAtrasoMs, modo == 2);
+    gVerificarPedidos = true;
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(m_online->pedidosEm("GET", "/orders/openordersv7/42").size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kEspera + kAtrasoMs);
+    if (depois >= 0)
+        QCOMPARE(pedidos(), depois);
+
+    // The next checks at once, until one goes through, the late COMMIT (if
+    // any) still on its way; then it lands.
+    gVerificarPedidos = true;
+    QTRY_VERIFY_WITH_TIMEOUT((EstadoPrincipal(*p).tasksTimeout(), !gVerificarPedidos),
+                             kEspera + kAtrasoMs);
+    QCOMPARE(pedidos(), 1);
+    if (modo == 0)
+        QTRY_VERIFY_WITH_TIMEOUT(rele.atrasos() > 0, kEspera + kAtrasoMs);
+    QCOMPARE(pedidos(), 1);
+    QCOMPARE(m_db->contar("pedido_detalhe"), 1);
+    gOnlineAberto = false;
 }
 
 void TstPrincipalTarefas::brokerLocalPrint()

@@ -29,6 +29,7 @@ public:
     QAtomicInt cortes;
     QAtomicInt gatilhos;
     QAtomicInt perdas;
+    QAtomicInt atrasos;
 
 public slots:
     quint16 iniciar()
@@ -70,6 +71,12 @@ public slots:
     void fecharNovas(bool fechar) { m_fecharNovas = fechar; }
 
     void perderAoVer(const QByteArray &texto) { m_perda = texto; }
+
+    void atrasarAoVer(const QByteArray &texto, int ms)
+    {
+        m_atraso = texto;
+        m_atrasoMs = ms;
+    }
 
     void tirarCabo() { m_cabo = false; }
 
@@ -198,6 +205,8 @@ private:
             m_respostasRetidas.remove(para);
             m_seguradas.remove(para);
             m_perdidas.remove(para);
+            m_atrasadas.remove(para);
+            m_fimAdiado.remove(para);
         });
         connect(de, &QTcpSocket::readyRead, para, [this, de, para, resposta] {
             const QByteArray dados = de->readAll();
@@ -205,6 +214,15 @@ private:
                 return;
             if (m_perdidas.contains(resposta ? para : de))
                 return;
+            if (!resposta && m_atrasadas.contains(de)) {
+                m_atrasadas[de].append(dados);
+                return;
+            }
+            if (!resposta && !m_atraso.isEmpty() && dados.contains(m_atraso)) {
+                m_atraso.clear();
+                atrasar(de, para, dados);
+                return;
+            }
             if (!resposta && !m_perda.isEmpty() && dados.contains(m_perda)) {
                 m_perda.clear();
                 m_perdidas.insert(de);
@@ -258,6 +276,23 @@ private:
         });
     }
 
+    // The station's bytes from `dados` on reach the server `m_atrasoMs`
+    // later, its close after them: a flow in retransmission.
+    void atrasar(QTcpSocket *cliente, QTcpSocket *servidor, const QByteArray &dados)
+    {
+        m_atrasadas.insert(cliente, dados);
+        QPointer<QTcpSocket> de(cliente);
+        QPointer<QTcpSocket> para(servidor);
+        QTimer::singleShot(m_atrasoMs, this, [this, de, para] {
+            const QByteArray retidos = m_atrasadas.take(de.data());
+            if (para && para->state() == QAbstractSocket::ConnectedState)
+                para->write(retidos);
+            atrasos.ref();
+            if (de && m_fimAdiado.remove(de.data()))
+                fim(de.data());
+        });
+    }
+
     void cortar(QTcpSocket *cliente, QTcpSocket *servidor)
     {
         cortes.ref();
@@ -284,6 +319,10 @@ private:
                 continue;
             if (m_perdidas.contains(par.cliente))
                 return;   // lost on the way as the rest of that flow
+            if (socket == par.cliente && m_atrasadas.contains(par.cliente)) {
+                m_fimAdiado.insert(par.cliente);   // heard after the held bytes
+                return;
+            }
             m_pares.removeAt(i);
             par.cliente->disconnectFromHost();
             par.cliente->deleteLater();
@@ -317,6 +356,10 @@ private:
     QSet<QObject *> m_saudados;   // station sides that got the server's greeting
     QByteArray m_perda;             // perderAoVer
     QSet<QObject *> m_perdidas;     // station sides whose flow is lost
+    QByteArray m_atraso;            // atrasarAoVer
+    int m_atrasoMs = 0;
+    QHash<QObject *, QByteArray> m_atrasadas;   // station sides held, with their bytes
+    QSet<QObject *> m_fimAdiado;                // their close, heard after them
 };
 
 ReleServidor::ReleServidor(const QString &host, int porta)
@@ -414,6 +457,17 @@ void ReleServidor::perderAoVer(const QByteArray &texto)
 int ReleServidor::perdas() const
 {
     return m_trabalho->perdas.loadAcquire();
+}
+
+void ReleServidor::atrasarAoVer(const QByteArray &texto, int ms)
+{
+    QMetaObject::invokeMethod(m_trabalho, "atrasarAoVer", Qt::BlockingQueuedConnection,
+                              Q_ARG(QByteArray, texto), Q_ARG(int, ms));
+}
+
+int ReleServidor::atrasos() const
+{
+    return m_trabalho->atrasos.loadAcquire();
 }
 
 int ReleServidor::cortes() const

@@ -59,6 +59,12 @@ public:
     void perderAoVer(const QByteArray &texto);
     // Connections lost so far by perderAoVer.
     int perdas() const;
+    // The connection whose bytes carry `texto` (e.g. "COMMIT") sends them, and
+    // everything after, its close too, to the server only `ms` later (a flow
+    // in retransmission while the others pass). Once.
+    void atrasarAoVer(const QByteArray &texto, int ms);
+    // Held bytes delivered (or dropped, their server side gone) so far.
+    int atrasos() const;
     // On: the server's greeting still reaches a new connection, nothing of
     // the server after it (a server that gave up on the sign-in, its close
     // lost on the way).
