@@ -123,7 +123,7 @@ bool TstSessaoAbandonada::gravar(Gravacao g)
              && QueryUtility::GravarDispensasMesa(1, 1, 1);
         break;
     case VendaCashback:
-        ok = QueryUtility::GastarCashback(QStringLiteral("30"), {40}, QStringLiteral("1"), 3.0)
+        ok = QueryUtility::GastarCashback(QStringLiteral("30"), {40}, QStringLiteral("1"), 3.0, 3.0)
                  == QueryUtility::GastoCashback::Gasto
              && QueryUtility::InsertCashback(902, 0.3, {40}, QStringLiteral("1"));
         break;
