@@ -18,6 +18,9 @@
 # A station just cut is not armed again for FORA+RESPIRO seconds (default
 # 8), so the cashier's retry once the link is back goes through.
 # A transaction is told by the driver's "BEGIN WORK" ... "COMMIT"/"ROLLBACK".
+# VELHA=1: the cut connection itself stays cut for good (a dead connection:
+# the COMMIT retransmitted once the link is back never reaches the server,
+# which keeps that session and its locks); the station's new ones go through.
 #   cortar_no_commit.sh arma TEXTOS [FORA] [ONDE] [CHANCE] [EST] [RESPIRO]
 PORTA="${PORTA:-33199}"
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
@@ -57,6 +60,7 @@ arma)
     respiro=$(( ${fora%.*} + ${7:-8} ))
     corte=accept; [ "$onde" = antes ] && corte=drop
     cortar="add @cortados { ip saddr timeout ${fora}s } add @recentes { ip saddr timeout ${respiro}s }"
+    [ "${VELHA:-0}" = 1 ] && cortar="$cortar add @velhas { ip saddr . tcp sport timeout 3600s }"
     ifs=""; for n in $est; do ifs="$ifs${ifs:+, }\"vens$n\""; done
     base="iifname { $ifs } tcp dport $PORTA"
     regras=""
@@ -76,8 +80,10 @@ table inet ensaio_commit {
     set armados { type ipv4_addr; flags timeout; }
     set armauto { type ipv4_addr; flags timeout; }
     set recentes { type ipv4_addr; flags timeout; }
+    set velhas { type ipv4_addr . inet_service; flags timeout; }
     chain entrada { type filter hook input priority -20; policy accept;
         ip saddr @cortados counter drop
+        ip saddr . tcp sport @velhas counter drop comment "velhas"
         $base $(casa 0x03 "BEGIN WORK") add @emtx { ip saddr timeout 300s }
         $base $(casa 0x03 "ROLLBACK") delete @emtx { ip saddr } delete @armados { ip saddr }
         $regras
@@ -87,6 +93,7 @@ table inet ensaio_commit {
     }
     chain saida { type filter hook output priority -20; policy accept;
         ip daddr @cortados counter drop
+        ip daddr . tcp dport @velhas counter drop
     }
 }
 NFT

@@ -15,6 +15,8 @@
 //                   folder in ENSAIO_COMUM;
 //       mesa-fecha, mesa-lanca  the same, one closing each bill while the
 //                   other launches items on it;
+//       mesa-corta, mesa-depois  the same, the first's link cut in the middle
+//                   of its closing, then the second closing the bill;
 //       a list of round kinds separated by commas, played in turn for <n>
 //       rounds: venda, parcela, retirada, ifood.
 
@@ -146,6 +148,8 @@ int estacao(const QString &acao, const QStringList &a)
         mesaDupla(e, acao == QLatin1String("mesa-a"), quantos);
     } else if (acao == QLatin1String("mesa-fecha") || acao == QLatin1String("mesa-lanca")) {
         mesaLancada(e, acao == QLatin1String("mesa-fecha"), quantos);
+    } else if (acao == QLatin1String("mesa-corta") || acao == QLatin1String("mesa-depois")) {
+        mesaCortada(e, acao == QLatin1String("mesa-corta"), quantos);
     } else {
         const QStringList tipos = tiposDeRodada(acao);
         if (tipos.contains(QStringLiteral("ifood")))
@@ -204,7 +208,8 @@ int main(int argc, char **argv)
     if (a.size() >= 8
         && (acao == QLatin1String("vender") || acao == QLatin1String("parada") || acao == QLatin1String("mesa-a")
             || acao == QLatin1String("mesa-b") || acao == QLatin1String("mesa-fecha")
-            || acao == QLatin1String("mesa-lanca") || !tiposDeRodada(acao).isEmpty()))
+            || acao == QLatin1String("mesa-lanca") || acao == QLatin1String("mesa-corta")
+            || acao == QLatin1String("mesa-depois") || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"
                     "     ensaio_estacao vender|parada|mesa-a|mesa-b|<venda,parcela,retirada,ifood>"

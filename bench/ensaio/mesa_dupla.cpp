@@ -12,6 +12,7 @@
 #include "support/vendateste.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -234,5 +235,77 @@ void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas)
         escreverSinal(sinal(e, mesa, imprime ? QStringLiteral(".fa") : QStringLiteral(".fb")), e.host);
         esperarSinal(sinal(e, mesa, imprime ? QStringLiteral(".fb") : QStringLiteral(".fa")), limite);
         e.log->linha(QStringLiteral("MESA2 %1 pedido=%2 %3").arg(mesa).arg(pedido).arg(estadoMesa(pedido)));
+    }
+}
+
+void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas)
+{
+    const int limite = 180000;
+    const QString rodada = QStringLiteral("mesa4_");
+    for (int mesa = 1; mesa <= quantas && e.duracao.elapsed() < e.limiteMs; ++mesa) {
+        int pedido = 0;
+        if (primeira) {
+            pedido = esperarSinal(sinal(e, mesa, QString(), rodada), limite).toInt();
+        } else {
+            const QString marca = QStringLiteral("ensaio mesa4 %1").arg(mesa);
+            for (int vez = 0; pedido <= 0 && vez < 120; ++vez) {
+                pedido = abrirMesa(marca, 500 + mesa);
+                if (pedido <= 0)
+                    QTest::qWait(1000);
+            }
+            if (pedido > 0)
+                escreverSinal(sinal(e, mesa, QString(), rodada), QString::number(pedido));
+        }
+        if (pedido <= 0) {
+            e.log->linha(QStringLiteral("MESA4 %1 sem-mesa").arg(mesa));
+            return;
+        }
+        escreverSinal(sinal(e, mesa, primeira ? QStringLiteral(".a") : QStringLiteral(".b"), rodada), e.host);
+        if (esperarSinal(sinal(e, mesa, primeira ? QStringLiteral(".b") : QStringLiteral(".a"), rodada), limite)
+                .isNull()) {
+            e.log->linha(QStringLiteral("MESA4 %1 sem-outra-estacao").arg(mesa));
+            return;
+        }
+        if (primeira) {
+            // The kept statements emptied: the closing prepares its payment's
+            // insert anew, so the cut armed by its text sees it.
+            executar(QStringLiteral("set session sql_mode=@@session.sql_mode"));
+            acao(e, QStringLiteral("FECHA1"), mesa, pedido, Respondedor::Acao::Fechar, {QStringLiteral("100")}, 0);
+            escreverSinal(sinal(e, mesa, QStringLiteral(".fa"), rodada), e.host);
+        } else {
+            // Once the other station's link was cut in the middle of its
+            // closing (the runner writes corte_K), this one closes the same
+            // bill, pressed again after a refusal, for 180 s at most.
+            if (esperarSinal(QStringLiteral("%1/corte_%2").arg(e.comum).arg(mesa), limite).isNull()) {
+                e.log->linha(QStringLiteral("MESA4 %1 sem-corte").arg(mesa));
+            }
+            QElapsedTimer desdeCorte;
+            desdeCorte.start();
+            QString r;
+            int vezes = 0;
+            while (desdeCorte.elapsed() < 180000) {
+                ++vezes;
+                const int antes = e.respostas->textos.size();
+                r = acao(e, QStringLiteral("FECHA2"), mesa, pedido, Respondedor::Acao::Fechar,
+                         {QStringLiteral("100")}, 0);
+                e.log->linha(QStringLiteral("FECHA2 %1 vez=%2 +%3ms desde o corte resultado=%4 recusas=%5")
+                                 .arg(mesa)
+                                 .arg(vezes)
+                                 .arg(desdeCorte.elapsed())
+                                 .arg(r)
+                                 .arg(e.respostas->textos.size() - antes));
+                if (r != QLatin1String("aberta") && r != QLatin1String("sem-leitura"))
+                    break;
+                QTest::qWait(1000);
+            }
+            e.log->linha(QStringLiteral("MESA4 %1 segunda %2 em %3 ms (%4 vezes)")
+                             .arg(mesa)
+                             .arg(r)
+                             .arg(desdeCorte.elapsed())
+                             .arg(vezes));
+            escreverSinal(sinal(e, mesa, QStringLiteral(".fb"), rodada), e.host);
+        }
+        esperarSinal(sinal(e, mesa, primeira ? QStringLiteral(".fb") : QStringLiteral(".fa"), rodada), limite);
+        e.log->linha(QStringLiteral("MESA4 %1 pedido=%2 %3").arg(mesa).arg(pedido).arg(estadoMesa(pedido)));
     }
 }

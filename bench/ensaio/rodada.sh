@@ -22,6 +22,9 @@
 #       payment and closes it; no cut),
 #       mesa3 (VENDAS tables: est1 closes the bill while est2 launches items on
 #       it; no cut),
+#       mesacorte (VENDAS tables: est1 closes the bill and its link is cut at
+#       the closing's COMMIT, dropped (ONDE=antes) for FORA s; once cut, est2
+#       closes the same bill, pressed again after a refusal),
 #       incerta (each station sells VENDAS sales; the COMMIT of each sale dropped
 #       and the link down FORA=60 s; the window's gaps, when the cashier was
 #       told, and what "Cupons sem venda" would offer meanwhile).
@@ -36,7 +39,7 @@ sql() { mariadb --no-defaults --socket="$PASTA/mysqld.sock" -uroot "$banco" "$@"
 saida="$(cd "$saida" && pwd)"
 export ENSAIO_COMUM="$saida"
 acao1=vender; acao2=vender; n1="$vendas"
-armar=""; onde="${ONDE:-depois}"; fora="${FORA:-6}"
+armar=""; onde="${ONDE:-depois}"; fora="${FORA:-6}"; armados="1 2"
 case "$modo" in
 lock) acao1=parada; n1=120 ;;
 parcela) acao1=parcela; armar="update parcelamento" ;;
@@ -45,6 +48,7 @@ ifood) acao1=ifood; armar="insert into pedido" ;;
 caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
 mesa2) acao1=mesa-a; acao2=mesa-b ;;
 mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
+mesacorte) acao1=mesa-corta; acao2=mesa-depois; armar="insert into formapagto"; onde="${ONDE:-antes}"; armados=1 ;;
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
     export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
 esac
@@ -69,13 +73,32 @@ fi
 if [ -n "$armar" ]; then
     # A round at most every FORA+RESPIRO+4 s: each round meets its cut.
     export ENSAIO_INTERVALO_S="${ENSAIO_INTERVALO_S:-$(( ${fora%.*} + ${RESPIRO:-8} + 4 ))}"
-    "$aqui/cortar_no_commit.sh" arma "$armar" "$fora" "$onde" "${CHANCE:-1}" "1 2" "${RESPIRO:-8}"
+    "$aqui/cortar_no_commit.sh" arma "$armar" "$fora" "$onde" "${CHANCE:-1}" "$armados" "${RESPIRO:-8}"
     echo "$(agora) corte no COMMIT de \"$armar\" ($onde, ${fora} s) ligado" >>"$saida/perturbacao.log"
 fi
 (cd "$saida/est1" && ip netns exec est1 "$bin" $acao1 caixa-1 10.99.1.1 "$PORTA" "$banco" "$n1" "$saida/est1" >stdout 2>stderr) &
 p1=$!
 (cd "$saida/est2" && ip netns exec est2 "$bin" $acao2 caixa-2 10.99.2.1 "$PORTA" "$banco" "$vendas" "$saida/est2" >stdout 2>stderr) &
 p2=$!
+if [ "$modo" = mesacorte ]; then
+    # Each cut of est1 told to est2 (corte_K in the run's folder).
+    (feitos=0
+     while kill -0 $p1 2>/dev/null; do
+         n=$(nft list chain inet ensaio_commit entrada 2>/dev/null \
+             | sed -n 's/.*counter packets \([0-9]*\) .*comment "cortado"$/\1/p')
+         while [ "${n:-0}" -gt "$feitos" ]; do
+             feitos=$((feitos + 1)); echo "$(agora) corte $feitos" >>"$saida/perturbacao.log"
+             echo "$(agora)" >"$saida/corte_$feitos"
+         done
+         # est1's sessions holding a transaction on the server, when they change.
+         t=$(sql -N -e "select group_concat(concat(p.id, ' ', p.command, ' desde ', t.trx_started))
+                        from information_schema.innodb_trx t join information_schema.processlist p
+                        on p.id=t.trx_mysql_thread_id where p.host like '10.99.1.%'" 2>/dev/null)
+         [ "$t" != "$antes" ] && echo "$(agora) transacoes de est1: ${t:-nenhuma}" >>"$saida/perturbacao.log"
+         antes="$t"
+         sleep 0.2
+     done) &
+fi
 if [ "$modo" = commit ]; then
     "$aqui/cortar_no_commit.sh" liga "${FORA:-6}" "${CHANCE:-6}"
     echo "$(agora) corte no COMMIT ligado" >>"$saida/perturbacao.log"

@@ -44,6 +44,11 @@ void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas);
 // delay of its own, the other launches a drink on it every few hundred ms
 // through the order save until the bill is done; `quantas` tables.
 void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas);
+// Two stations on one table: the first closes the bill and its link is cut
+// in the middle (the runner's cut), then the second closes the same bill
+// once the cut is signalled (corte_K in the run's folder), pressed again
+// after a refusal; `quantas` tables.
+void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas);
 
 // The cash screen's figures of this station's session, logged; at the end
 // compared with what the station saw done since the start.
