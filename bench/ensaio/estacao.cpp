@@ -17,6 +17,8 @@
 //                   other launches items on it;
 //       mesa-corta, mesa-depois  the same, the first's link cut in the middle
 //                   of its closing, then the second closing the bill;
+//       cash-corta, cash-depois  the same with counter sales to one customer,
+//                   each spending the customer's cashback;
 //       a list of round kinds separated by commas, played in turn for <n>
 //       rounds: venda, parcela, retirada, ifood.
 
@@ -150,6 +152,8 @@ int estacao(const QString &acao, const QStringList &a)
         mesaLancada(e, acao == QLatin1String("mesa-fecha"), quantos);
     } else if (acao == QLatin1String("mesa-corta") || acao == QLatin1String("mesa-depois")) {
         mesaCortada(e, acao == QLatin1String("mesa-corta"), quantos);
+    } else if (acao == QLatin1String("cash-corta") || acao == QLatin1String("cash-depois")) {
+        cashbackCortado(e, acao == QLatin1String("cash-corta"), quantos);
     } else {
         const QStringList tipos = tiposDeRodada(acao);
         if (tipos.contains(QStringLiteral("ifood")))
@@ -209,7 +213,8 @@ int main(int argc, char **argv)
         && (acao == QLatin1String("vender") || acao == QLatin1String("parada") || acao == QLatin1String("mesa-a")
             || acao == QLatin1String("mesa-b") || acao == QLatin1String("mesa-fecha")
             || acao == QLatin1String("mesa-lanca") || acao == QLatin1String("mesa-corta")
-            || acao == QLatin1String("mesa-depois") || !tiposDeRodada(acao).isEmpty()))
+            || acao == QLatin1String("mesa-depois") || acao == QLatin1String("cash-corta")
+            || acao == QLatin1String("cash-depois") || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"
                     "     ensaio_estacao vender|parada|mesa-a|mesa-b|<venda,parcela,retirada,ifood>"

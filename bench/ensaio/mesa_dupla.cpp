@@ -8,7 +8,9 @@
 #include "rodadas.h"
 
 #include "data/queryutility_cart.h"
+#include "data/queryutility_config.h"
 #include "sales/gravacaopedido.h"
+#include "support/gravacaopedidoteste.h"
 #include "support/vendateste.h"
 
 #include <QDateTime>
@@ -73,7 +75,9 @@ public:
     bool emitirCupom(int, const DadosVenda &, CupomEmitido *) override { return false; }
 };
 
-QString lancar(EstacaoEnsaio &e, int idMesa, int numMesa, const QString &marca, int vez)
+// A drink of 6.00 put in this station's cart, and the cart's lines as the
+// screen hands them over; false when the cart could not be written.
+bool bebidaNoCarrinho(EstacaoEnsaio &e, int vez, DadosVenda *d)
 {
     QSqlQuery cart;
     cart.prepare(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco,"
@@ -82,16 +86,23 @@ QString lancar(EstacaoEnsaio &e, int idMesa, int numMesa, const QString &marca, 
     cart.bindValue(QStringLiteral(":h"), QDateTime::currentSecsSinceEpoch() * 100 + vez);
     cart.bindValue(QStringLiteral(":host"), e.host);
     if (!cart.exec())
-        return QStringLiteral("sem-carrinho");
+        return false;
     QSqlQueryModel modelo;
     QueryUtility::LerCart(e.host, &modelo);
+    d->linhas = linhasDoCarrinho(modelo);
+    return true;
+}
+
+QString lancar(EstacaoEnsaio &e, int idMesa, int numMesa, const QString &marca, int vez)
+{
     DadosVenda d;
+    if (!bebidaNoCarrinho(e, vez, &d))
+        return QStringLiteral("sem-carrinho");
     d.tela = 2;
     d.idMesa = idMesa;
     d.numMesa = numMesa;
     d.numPessoas = 2;
     d.nomeComanda = marca;   // the table's name stays the run's marker
-    d.linhas = linhasDoCarrinho(modelo);
     d.valorItens = d.valorTotal = 6.00 * d.linhas.size();
     ServicosLancamento servicos;
     GravacaoPedido g(nullptr, d, &servicos);
@@ -307,5 +318,118 @@ void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas)
         }
         esperarSinal(sinal(e, mesa, primeira ? QStringLiteral(".fb") : QStringLiteral(".fa"), rodada), limite);
         e.log->linha(QStringLiteral("MESA4 %1 pedido=%2 %3").arg(mesa).arg(pedido).arg(estadoMesa(pedido)));
+    }
+}
+
+namespace {
+
+// A counter sale of 6.00 to `cliente`, taking `cashback` off (paid the rest
+// in cash), through the order save; its result and failure.
+QString venderComCashback(EstacaoEnsaio &e, int cliente, double cashback, int vez)
+{
+    // One drink each time: a refused attempt's line may still be there.
+    executar(QStringLiteral("delete from cart where hostname='%1'").arg(e.host));
+    DadosVenda d;
+    if (!bebidaNoCarrinho(e, vez, &d))
+        return QStringLiteral("sem-carrinho");
+    d.tela = 1;
+    d.idCliente = cliente;
+    d.modoPagto = 1;
+    d.valorItens = d.valorTotal = 6.00 * d.linhas.size();
+    d.cashback = d.desconto = cashback;
+    d.numformapagto = 1;
+    d.formapagtoValor = {d.valorTotal - cashback};
+    d.formapagtoTroco = {10.0};
+    d.formapagtoModo = {1};
+    d.formapagtoBandeira = {0};
+    d.formapagtoIdCaixa = {e.usuario};
+    d.formapagtoData = {QDateTime::currentSecsSinceEpoch()};
+    GravacaoTeste::ServicosTeste servicos;
+    GravacaoPedido g(nullptr, d, &servicos);
+    const GravacaoPedido::Resultado r = g.gravar();
+    if (r != GravacaoPedido::Gravado)
+        executar(QStringLiteral("delete from cart where hostname='%1'").arg(e.host));
+    return QStringLiteral("%1 falha=%2 pedido=%3").arg(int(r)).arg(int(g.falha())).arg(g.idPedido());
+}
+
+// The customer's credits: spent and unspent, and the orders that took any off.
+QString estadoCashback(int cliente)
+{
+    const QVariant v = valorSql(
+        QStringLiteral("select concat('creditos=', count(*), ' gastos=', sum(dataUso<>0), ' livres=',"
+                       " sum(dataUso=0), ' vendas-com-desconto=', (select count(*) from pedido p where"
+                       " p.id_cliente=%1 and p.desconto>0)) from cashback where idCliente=%1 and idPedido>=9000")
+            .arg(cliente));
+    return v.isValid() ? v.toString() : QStringLiteral("sem-leitura");
+}
+
+} // namespace
+
+void cashbackCortado(EstacaoEnsaio &e, bool primeira, int quantas)
+{
+    const int limite = 180000;
+    const QString rodada = QStringLiteral("cash_");
+    for (int k = 1; k <= quantas && e.duracao.elapsed() < e.limiteMs; ++k) {
+        const int cliente = 800 + k;
+        if (!primeira) {
+            // The cashback on (30 days, 10 %), and the customer's credit of 3.00
+            // from five days ago.
+            bool ok = QueryUtility::GravarConfig(73, QStringLiteral("1"))
+                      && QueryUtility::GravarConfig(74, QStringLiteral("30"))
+                      && QueryUtility::GravarConfig(75, QStringLiteral("10"));
+            ok = ok && executar(QStringLiteral("insert ignore into cliente (id_cliente, nome) values (%1, 'ensaio cash %2')")
+                                    .arg(cliente).arg(k));
+            ok = ok && executar(QStringLiteral("insert into cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"
+                                               " values (%1, %2, 3.00, %3, 0)")
+                                    .arg(cliente).arg(9000 + k)
+                                    .arg(QDateTime::currentSecsSinceEpoch() - 5 * 86400));
+            if (!ok) {
+                e.log->linha(QStringLiteral("CASH %1 sem-credito").arg(k));
+                return;
+            }
+            escreverSinal(sinal(e, k, QString(), rodada), QString::number(cliente));
+        } else if (esperarSinal(sinal(e, k, QString(), rodada), limite).isNull()) {
+            e.log->linha(QStringLiteral("CASH %1 sem-credito").arg(k));
+            return;
+        }
+        escreverSinal(sinal(e, k, primeira ? QStringLiteral(".a") : QStringLiteral(".b"), rodada), e.host);
+        if (esperarSinal(sinal(e, k, primeira ? QStringLiteral(".b") : QStringLiteral(".a"), rodada), limite).isNull()) {
+            e.log->linha(QStringLiteral("CASH %1 sem-outra-estacao").arg(k));
+            return;
+        }
+        if (primeira) {
+            executar(QStringLiteral("set session sql_mode=@@session.sql_mode"));
+            const MarcaRodada marca(e);
+            const QString r = venderComCashback(e, cliente, 3.00, k);
+            e.log->linha(QStringLiteral("CASH1 %1 %2 ms=%3 depois: %4 caixas=%5")
+                             .arg(k).arg(r).arg(marca.ms()).arg(estadoCashback(cliente), marca.caixas()));
+            escreverSinal(sinal(e, k, QStringLiteral(".fa"), rodada), e.host);
+        } else {
+            if (esperarSinal(QStringLiteral("%1/corte_%2").arg(e.comum).arg(k), limite).isNull())
+                e.log->linha(QStringLiteral("CASH %1 sem-corte").arg(k));
+            QElapsedTimer desdeCorte;
+            desdeCorte.start();
+            QString r;
+            int vezes = 0;
+            while (desdeCorte.elapsed() < 180000) {
+                ++vezes;
+                const MarcaRodada marca(e);
+                r = venderComCashback(e, cliente, 3.00, 100 + vezes);
+                e.log->linha(QStringLiteral("CASH2 %1 vez=%2 +%3ms desde o corte %4 ms=%5 depois: %6")
+                                 .arg(k).arg(vezes).arg(desdeCorte.elapsed()).arg(r).arg(marca.ms())
+                                 .arg(estadoCashback(cliente)));
+                if (r.startsWith(QString::number(int(GravacaoPedido::Gravado)) + QLatin1Char(' ')))
+                    break;
+                // Spent elsewhere already: the sale would go without it.
+                if (r.contains(QStringLiteral("falha=%1 ").arg(int(GravacaoPedido::CashbackUsado))))
+                    break;
+                QTest::qWait(1000);
+            }
+            e.log->linha(QStringLiteral("CASH %1 segunda %2 em %3 ms (%4 vezes)")
+                             .arg(k).arg(r).arg(desdeCorte.elapsed()).arg(vezes));
+            escreverSinal(sinal(e, k, QStringLiteral(".fb"), rodada), e.host);
+        }
+        esperarSinal(sinal(e, k, primeira ? QStringLiteral(".fb") : QStringLiteral(".fa"), rodada), limite);
+        e.log->linha(QStringLiteral("CASH %1 cliente=%2 %3").arg(k).arg(cliente).arg(estadoCashback(cliente)));
     }
 }

@@ -25,6 +25,8 @@
 #       mesacorte (VENDAS tables: est1 closes the bill and its link is cut at
 #       the closing's COMMIT, dropped (ONDE=antes) for FORA s; once cut, est2
 #       closes the same bill, pressed again after a refusal),
+#       cashcorte (the same with VENDAS counter sales to one customer each,
+#       spending the customer's cashback; armed by its spend),
 #       incerta (each station sells VENDAS sales; the COMMIT of each sale dropped
 #       and the link down FORA=60 s; the window's gaps, when the cashier was
 #       told, and what "Cupons sem venda" would offer meanwhile).
@@ -48,6 +50,7 @@ ifood) acao1=ifood; armar="insert into pedido" ;;
 caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
 mesa2) acao1=mesa-a; acao2=mesa-b ;;
 mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
+cashcorte) acao1=cash-corta; acao2=cash-depois; armar="update cashback set dataUso"; onde="${ONDE:-antes}"; armados=1 ;;
 mesacorte) acao1=mesa-corta; acao2=mesa-depois; armar="insert into formapagto"; onde="${ONDE:-antes}"; armados=1 ;;
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
     export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
@@ -80,7 +83,7 @@ fi
 p1=$!
 (cd "$saida/est2" && ip netns exec est2 "$bin" $acao2 caixa-2 10.99.2.1 "$PORTA" "$banco" "$vendas" "$saida/est2" >stdout 2>stderr) &
 p2=$!
-if [ "$modo" = mesacorte ]; then
+if [ "$modo" = mesacorte ] || [ "$modo" = cashcorte ]; then
     # Each cut of est1 told to est2 (corte_K in the run's folder).
     (feitos=0
      while kill -0 $p1 2>/dev/null; do

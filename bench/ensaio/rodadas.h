@@ -49,6 +49,10 @@ void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas);
 // once the cut is signalled (corte_K in the run's folder), pressed again
 // after a refusal; `quantas` tables.
 void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas);
+// Two stations selling at the counter to one customer, each spending the
+// customer's cashback: the first's link cut in the middle of its save, then
+// the second's sale once the cut is signalled; `quantas` customers.
+void cashbackCortado(EstacaoEnsaio &e, bool primeira, int quantas);
 
 // The cash screen's figures of this station's session, logged; at the end
 // compared with what the station saw done since the start.
