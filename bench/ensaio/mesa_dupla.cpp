@@ -8,6 +8,7 @@
 #include "rodadas.h"
 
 #include "data/queryutility_cart.h"
+#include "data/conexao.h"
 #include "data/queryutility_config.h"
 #include "sales/gravacaopedido.h"
 #include "support/gravacaopedidoteste.h"
@@ -349,7 +350,14 @@ QString venderComCashback(EstacaoEnsaio &e, int cliente, double cashback, int ve
     const GravacaoPedido::Resultado r = g.gravar();
     if (r != GravacaoPedido::Gravado)
         executar(QStringLiteral("delete from cart where hostname='%1'").arg(e.host));
-    return QStringLiteral("%1 falha=%2 pedido=%3").arg(int(r)).arg(int(g.falha())).arg(g.idPedido());
+    QString dito = r == GravacaoPedido::Gravado ? QString() : g.avisoCashback();
+    if (r != GravacaoPedido::Gravado && dito.isEmpty())
+        dito = Conexao::mensagemFalhaGravacao();
+    return QStringLiteral("%1 falha=%2 pedido=%3 aviso=[%4]")
+        .arg(int(r))
+        .arg(int(g.falha()))
+        .arg(g.idPedido())
+        .arg(dito.replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 // The customer's credits: spent and unspent, and the orders that took any off.
