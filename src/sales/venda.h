@@ -245,7 +245,8 @@ private:
     bool podeEnviar();
     void vendaGravada();
 
-    // Order lists, order detail and printing of listed orders (venda_listas.cpp).
+    // Order lists, order detail and printing of listed orders (venda_listas.cpp,
+    // venda_listas_impressao.cpp).
 public slots:
     void LimparListas();
     void ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela, int modo);

@@ -1,6 +1,6 @@
 // Order lists of the Delivery/Retirada and Diários tabs, the detail of a
-// chosen order, the open-account selection total, "Visualizar Pedido" and the
-// printing of listed orders.
+// chosen order and the open-account selection total ("Visualizar Pedido" and
+// the printing of listed orders: venda_listas_impressao.cpp).
 
 #include "sales/venda.h"
 #include "ui_venda.h"
@@ -17,6 +17,7 @@
 #include "printing/saidaimpressao.h"
 #include "sales/registro.h"
 #include "widgets/delegates.h"
+#include "widgets/selecaotabela.h"
 
 #include <QItemSelectionModel>
 #include <QSet>
@@ -38,18 +39,6 @@ enum ColunaPedidos {
     pObsFinal = 21
 };
 
-// Columns of QueryUtility::LerPedido.
-enum ColunaPedido {
-    uUserEntrega = 4,
-    uHorario = 8,
-    uNickname = 18,
-    uObsFinal = 21
-};
-
-// Order id of the Crediário and Pagamento lists.
-const int kColunaIdParcela = 3;
-
-const int kAgendado = 1024;
 const int kTodosStatus = 32767;
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
@@ -88,23 +77,6 @@ void ocultarValores(QTableView *tabela)
         tabela->hideColumn(c);
 }
 
-// Rows of the selected cells, each once, in selection order.
-QList<int> linhasSelecionadas(QTableView *tabela)
-{
-    QList<int> linhas;
-    if (!tabela->selectionModel())
-        return linhas;
-    for (const QModelIndex &i : tabela->selectionModel()->selectedIndexes())
-        if (!linhas.contains(i.row()))
-            linhas << i.row();
-    return linhas;
-}
-
-int celulasSelecionadas(QTableView *tabela)
-{
-    return tabela->selectionModel() ? tabela->selectionModel()->selectedIndexes().size() : 0;
-}
-
 QString textoTotalDelivery(double valor)
 {
     return dinheiro(valor).rightJustified(10);
@@ -127,19 +99,6 @@ QString textoAlemDosValores(const QueryUtility::TotaisPedidos &t)
         if (centavos(p.second) != 0)
             partes << QStringLiteral("+ %1 %2").arg(p.first, textoTotalDiarios(p.second));
     return partes.join(QLatin1Char(' '));
-}
-
-// Status of an order as stored now; -1 when it cannot be read.
-int statusPedido(int idPedido)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select status from pedido where id_pedido=:id"));
-    query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!query.exec() || !query.next()) {
-        qCWarning(lcVendas) << "statusPedido" << idPedido << query.lastError().text();
-        return -1;
-    }
-    return query.value(0).toInt();
 }
 
 // What is still owed on an open-account order: total, services and fee, less
@@ -527,83 +486,4 @@ void Venda::on_tableView_pedabertos_doubleClicked(const QModelIndex &)
 void Venda::on_Imprimir_clicked()
 {
     ImprimirPedido(prtAberto, modelPedidosAberto, ui->tableView_pedabertos, 0);
-}
-
-// ---- "Visualizar Pedido" of the Crediário and Pagamento tabs ----
-
-void Venda::on_pushButton_pagtovisualizar_clicked()
-{
-    visualizarPedido(modelPagto, ui->tableView_pagto, QStringLiteral("Pagamento"));
-}
-
-void Venda::on_pushButton_detalhepedido_clicked()
-{
-    visualizarPedido(modelCarne, ui->tableView_carne, QStringLiteral("Pagamento Parcelas"));
-}
-
-void Venda::visualizarPedido(QSqlQueryModel *model, QTableView *tabela, const QString &titulo)
-{
-    if (model->rowCount() == 0)
-        return;
-    if (celulasSelecionadas(tabela) != 1) {
-        QMessageBox::critical(this, titulo, QStringLiteral("Favor Selecionar um Pedido!"));
-        return;
-    }
-    const int linha = tabela->selectionModel()->selectedIndexes().first().row();
-    const int idPedido = model->index(linha, kColunaIdParcela).data().toInt();
-    QSqlQueryModel pedido;
-    QueryUtility::LerPedido(idPedido, &pedido);
-    auto campo = [&pedido](int coluna) { return pedido.index(0, coluna).data(); };
-    // Customer data: shown, never logged.
-    const QString texto = montaTextoPedido(login, idPedido, campo(uUserEntrega).toString(),
-                                           campo(uNickname).toString(),
-                                           campo(uObsFinal).toString(),
-                                           campo(uHorario).toLongLong(), false);
-    QMessageBox::information(this, QStringLiteral("Venda"), texto);
-}
-
-// ---- Printing ----
-
-void Venda::ImprimirPedido(QString impressora, QSqlQueryModel *model, QTableView *tabela,
-                           int modo)
-{
-    // ":host" is what the printer combos hold when no printer is routed.
-    if (impressora.section(QLatin1Char(':'), 0, 0).isEmpty())
-        return;
-    const QList<int> linhas = linhasSelecionadas(tabela);
-    if (linhas.isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("Imprimir Pedido"),
-                                 QStringLiteral("Favor Selecionar Pedido!"));
-        return;
-    }
-    const int idImpressora = QueryUtility::LerIdImpressora(login, impressora);
-    const int tipo = modo != 0 ? (TipoImpressao::Pedido | TipoImpressao::PorSetor)
-                               : TipoImpressao::Pedido;
-    bool agendado = false;
-    bool falhou = false;
-    QSet<int> enfileirados;
-    for (int linha : linhas) {
-        const int idPedido = model->index(linha, pId).data().toInt();
-        if (enfileirados.contains(idPedido))
-            continue;
-        // Read from the order itself: the lists handed here keep other data in column 1.
-        if (statusPedido(idPedido) == kAgendado) {
-            agendado = true;
-            continue;
-        }
-        enfileirados.insert(idPedido);
-        // A reprint: the job carries the moment it was asked for.
-        if (QueryUtility::InsertFilaImpressao(login, idImpressora, idPedido, QString(), tipo, 0,
-                                              int(Relogio::agoraSegundos()), QString()))
-            avisarServidorImpressao(impressora);
-        else
-            falhou = true;
-    }
-    if (falhou)
-        QMessageBox::critical(this, QStringLiteral("Imprimir Pedido"),
-                              Conexao::mensagemFalhaGravacao());
-    if (agendado)
-        QMessageBox::information(
-            this, QStringLiteral("Imprimir Pedido"),
-            QStringLiteral("Pedidos Agendados não podem ser impressos antes do horário de preparo!"));
 }
