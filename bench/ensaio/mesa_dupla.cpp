@@ -123,6 +123,40 @@ QString linhasMesa(int pedido)
     return v.isValid() ? v.toString() : QStringLiteral("sem-leitura");
 }
 
+// Both stations at table `mesa` of the round named `nome` ("mesa2"): the
+// other station (`primeira` false) opens it, table base + mesa, and hands its
+// order over; then each waits for the other. The order's id, or 0 (logged).
+int encontrarNaMesa(EstacaoEnsaio &e, int mesa, bool primeira, const QString &nome, int base)
+{
+    const int limite = 180000;
+    const QString rodada = nome + QLatin1Char('_');
+    const QString rotulo = nome.toUpper();
+    int pedido = 0;
+    if (primeira) {
+        pedido = esperarSinal(sinal(e, mesa, QString(), rodada), limite).toInt();
+    } else {
+        const QString marca = QStringLiteral("ensaio %1 %2").arg(nome).arg(mesa);
+        for (int vez = 0; pedido <= 0 && vez < 120; ++vez) {
+            pedido = abrirMesa(marca, base + mesa);
+            if (pedido <= 0)
+                QTest::qWait(1000);
+        }
+        if (pedido > 0)
+            escreverSinal(sinal(e, mesa, QString(), rodada), QString::number(pedido));
+    }
+    if (pedido <= 0) {
+        e.log->linha(QStringLiteral("%1 %2 sem-mesa").arg(rotulo).arg(mesa));
+        return 0;
+    }
+    escreverSinal(sinal(e, mesa, primeira ? QStringLiteral(".a") : QStringLiteral(".b"), rodada), e.host);
+    if (esperarSinal(sinal(e, mesa, primeira ? QStringLiteral(".b") : QStringLiteral(".a"), rodada), limite)
+            .isNull()) {
+        e.log->linha(QStringLiteral("%1 %2 sem-outra-estacao").arg(rotulo).arg(mesa));
+        return 0;
+    }
+    return pedido;
+}
+
 } // namespace
 
 void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas)
@@ -130,29 +164,9 @@ void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas)
     const int limite = 180000;
     const QString rodada = QStringLiteral("mesa3_");
     for (int mesa = 1; mesa <= quantas && e.duracao.elapsed() < e.limiteMs; ++mesa) {
-        int pedido = 0;
-        if (fecha) {
-            pedido = esperarSinal(sinal(e, mesa, QString(), rodada), limite).toInt();
-        } else {
-            const QString marca = QStringLiteral("ensaio mesa3 %1").arg(mesa);
-            for (int vez = 0; pedido <= 0 && vez < 120; ++vez) {
-                pedido = abrirMesa(marca, 400 + mesa);
-                if (pedido <= 0)
-                    QTest::qWait(1000);
-            }
-            if (pedido > 0)
-                escreverSinal(sinal(e, mesa, QString(), rodada), QString::number(pedido));
-        }
-        if (pedido <= 0) {
-            e.log->linha(QStringLiteral("MESA3 %1 sem-mesa").arg(mesa));
+        const int pedido = encontrarNaMesa(e, mesa, fecha, QStringLiteral("mesa3"), 400);
+        if (pedido == 0)
             return;
-        }
-        escreverSinal(sinal(e, mesa, fecha ? QStringLiteral(".a") : QStringLiteral(".b"), rodada), e.host);
-        if (esperarSinal(sinal(e, mesa, fecha ? QStringLiteral(".b") : QStringLiteral(".a"), rodada), limite)
-                .isNull()) {
-            e.log->linha(QStringLiteral("MESA3 %1 sem-outra-estacao").arg(mesa));
-            return;
-        }
         if (fecha) {
             // The bill closed in cash after a delay of its own, pressed again
             // after a refusal.
@@ -195,29 +209,9 @@ void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas)
 {
     const int limite = 180000;
     for (int mesa = 1; mesa <= quantas && e.duracao.elapsed() < e.limiteMs; ++mesa) {
-        int pedido = 0;
-        if (imprime) {
-            pedido = esperarSinal(sinal(e, mesa, QString()), limite).toInt();
-        } else {
-            const QString marca = QStringLiteral("ensaio mesa2 %1").arg(mesa);
-            for (int vez = 0; pedido <= 0 && vez < 120; ++vez) {
-                pedido = abrirMesa(marca, 300 + mesa);
-                if (pedido <= 0)
-                    QTest::qWait(1000);
-            }
-            if (pedido > 0)
-                escreverSinal(sinal(e, mesa, QString()), QString::number(pedido));
-        }
-        if (pedido <= 0) {
-            e.log->linha(QStringLiteral("MESA2 %1 sem-mesa").arg(mesa));
+        const int pedido = encontrarNaMesa(e, mesa, imprime, QStringLiteral("mesa2"), 300);
+        if (pedido == 0)
             return;
-        }
-        // Both at the table, then each after its own delay.
-        escreverSinal(sinal(e, mesa, imprime ? QStringLiteral(".a") : QStringLiteral(".b")), e.host);
-        if (esperarSinal(sinal(e, mesa, imprime ? QStringLiteral(".b") : QStringLiteral(".a")), limite).isNull()) {
-            e.log->linha(QStringLiteral("MESA2 %1 sem-outra-estacao").arg(mesa));
-            return;
-        }
         if (imprime) {
             acao(e, QStringLiteral("CONTA"), mesa, pedido, Respondedor::Acao::ImprimirConta, {QStringLiteral("100")},
                  (mesa * 733) % 2500);
@@ -255,29 +249,9 @@ void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas)
     const int limite = 180000;
     const QString rodada = QStringLiteral("mesa4_");
     for (int mesa = 1; mesa <= quantas && e.duracao.elapsed() < e.limiteMs; ++mesa) {
-        int pedido = 0;
-        if (primeira) {
-            pedido = esperarSinal(sinal(e, mesa, QString(), rodada), limite).toInt();
-        } else {
-            const QString marca = QStringLiteral("ensaio mesa4 %1").arg(mesa);
-            for (int vez = 0; pedido <= 0 && vez < 120; ++vez) {
-                pedido = abrirMesa(marca, 500 + mesa);
-                if (pedido <= 0)
-                    QTest::qWait(1000);
-            }
-            if (pedido > 0)
-                escreverSinal(sinal(e, mesa, QString(), rodada), QString::number(pedido));
-        }
-        if (pedido <= 0) {
-            e.log->linha(QStringLiteral("MESA4 %1 sem-mesa").arg(mesa));
+        const int pedido = encontrarNaMesa(e, mesa, primeira, QStringLiteral("mesa4"), 500);
+        if (pedido == 0)
             return;
-        }
-        escreverSinal(sinal(e, mesa, primeira ? QStringLiteral(".a") : QStringLiteral(".b"), rodada), e.host);
-        if (esperarSinal(sinal(e, mesa, primeira ? QStringLiteral(".b") : QStringLiteral(".a"), rodada), limite)
-                .isNull()) {
-            e.log->linha(QStringLiteral("MESA4 %1 sem-outra-estacao").arg(mesa));
-            return;
-        }
         if (primeira) {
             // The kept statements emptied: the closing prepares its payment's
             // insert anew, so the cut armed by its text sees it.
