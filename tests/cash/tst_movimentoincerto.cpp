@@ -370,8 +370,26 @@ void TstMovimentoIncerto::corteAntesDoCommit()
 
     const int cortes = m_rele->cortes();
     m_rele->cortarAntes("COMMIT");
-    QCOMPARE(fazer(m, tela.get(), kVoltaMs),
-             QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi gravada."));
+    const QString resposta = fazer(m, tela.get(), kVoltaMs);
+    if (resposta.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto"))) {
+        // The server was still undoing the cut session when the station
+        // read its key: it said it was checking, and the answer follows.
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        QVERIFY2(driver.aguardar(kVoltaMs) && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(), QStringList{maiuscula(m.nome) + " não foi " + m.gravado
+                                              + ": nada foi registrado, faça de novo."});
+    } else {
+        // While the server has not yet seen the cut, the station adds that its
+        // interrupted save still holds the data.
+        const QString perdida =
+            QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi gravada.");
+        QVERIFY2(resposta == perdida
+                     || resposta.startsWith(perdida + QStringLiteral("\nOs dados estão presos "
+                                                                     "pela gravação interrompida "
+                                                                     "desta estação")),
+                 qPrintable(resposta));
+    }
     QCOMPARE(m_rele->cortes(), cortes + 1);
     QCOMPARE(m_db->contar(m.tabela) + m_db->contar("gravacao_venda") + m_db->contar("fila_impressao"),
              0);
