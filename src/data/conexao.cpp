@@ -158,6 +158,12 @@ qulonglong Conexao::sessaoCommitIncerto()
     return driver ? driver->sessaoCommitIncerto() : 0;
 }
 
+IdentidadeSessao Conexao::identidadeCommitIncerto()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver ? driver->identidadeCommitIncerto() : IdentidadeSessao();
+}
+
 bool Conexao::sessaoPresa(int *restanteS)
 {
     DriverReconexao *driver = driverPadrao();
@@ -180,6 +186,14 @@ QString Conexao::avisoSessaoPresa()
     const QString prazo = prazoSessaoPresa();
     if (prazo.isEmpty())
         return QString();
+    // While the server answers, the session is still running its last
+    // statement (it is ended once idle), or could not be proven this
+    // station's: the server's own limit ends it.
+    if (responde())
+        return QStringLiteral("Os dados estão presos pela gravação interrompida desta estação (a "
+                              "conexão com o banco de dados caiu no meio dela) até o servidor "
+                              "encerrá-la, em até %1.")
+            .arg(prazo);
     return QStringLiteral("Os dados estão presos pela gravação interrompida desta estação (a "
                           "conexão com o banco de dados caiu no meio dela): o servidor os libera "
                           "assim que responder de novo, ou em até %1.")

@@ -1,6 +1,8 @@
 #ifndef CONEXAO_H
 #define CONEXAO_H
 
+#include "data/sessaoabandonada.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -72,14 +74,16 @@ bool falhaPassageira();
 // last commit's outcome is known): until it ends, its transaction may be open
 // on the server, holding what it wrote.
 qulonglong sessaoCommitIncerto();
+// What marks that session as this station's, for SessaoAbandonada::encerrar.
+IdentidadeSessao identidadeCommitIncerto();
 // Whether a save this station gave up on (its connection lost in the middle)
 // may still hold, on the server, what it locked: its session is ended as soon
 // as the server answers, and the server ends it by itself after its idle
 // limit; *restanteS gets the most seconds left.
 bool sessaoPresa(int *restanteS = nullptr);
 // What the user is told then ("" when nothing is held): the data is held by
-// this station's interrupted save, and for how long at most (the prazo: "5
-// minutos").
+// this station's interrupted save, and for how long at most (the prazo: "45
+// segundos").
 QString avisoSessaoPresa();
 QString prazoSessaoPresa();
 // Whether the default connection holds an open transaction, by the driver's

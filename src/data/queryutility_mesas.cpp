@@ -238,6 +238,11 @@ QString QueryUtility::TextoContaMesa(ContaMesa conta)
         return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
                               "outra estação.");
     case ContaMesa::Ocupada:
+        if (Conexao::sessaoPresa() && Conexao::responde())
+            return QStringLiteral("Esta conta está presa pela gravação interrompida desta "
+                                  "estação (a conexão com o banco de dados caiu no meio dela) até "
+                                  "o servidor encerrá-la, em até %1.")
+                .arg(Conexao::prazoSessaoPresa());
         if (Conexao::sessaoPresa())
             return QStringLiteral("Esta conta está presa pela gravação interrompida desta "
                                   "estação (a conexão com o banco de dados caiu no meio dela): o "

@@ -122,10 +122,14 @@ void DriverReconexao::prepararSessao()
     // beyond the Basic Multilingual Plane even in utf8mb4 columns.
     m_esperaTabela = m_esperaLinha = -1;
     QSqlQuery sessao(m_interna);
+    // A transaction left idle (the station died in the middle of a save) is
+    // ended by the server itself within a minute, and what it locked with it.
     if (!sessao.exec(QStringLiteral("SET NAMES utf8mb4, SESSION lock_wait_timeout=%1, "
-                                    "innodb_lock_wait_timeout=%1, wait_timeout=%2")
+                                    "innodb_lock_wait_timeout=%1, wait_timeout=%2, "
+                                    "idle_transaction_timeout=%3")
                          .arg(kEsperaForaS)
-                         .arg(kInatividadeS))) {
+                         .arg(kInatividadeS)
+                         .arg(VigiaServidor::kTransacaoOciosaS))) {
         qCWarning(lcDados) << "conexão com o banco: preparo da sessão"
                            << sessao.lastError().nativeErrorCode() << sessao.lastError().text();
         soltarSePerdida(sessao.lastError());
@@ -170,9 +174,15 @@ bool DriverReconexao::abrirInterna()
     if (!m_interna.open())
         return false;
     m_quedaVista = quedas;
-    m_sessao = VigiaServidor::sessaoDe(m_interna.driver());
+    const qulonglong id = VigiaServidor::sessaoDe(m_interna.driver());
+    m_sessao = IdentidadeSessao();
+    m_sessao.id = id;
     if (m_vigia)
-        m_vigia->publicarSocket(VigiaServidor::socketDe(m_interna.driver()), m_sessao);
+        m_vigia->publicarSocket(VigiaServidor::socketDe(m_interna.driver()), id);
+    // Read over the session itself, so it is surely that server's.
+    m_sessao = SessaoAbandonada::ler(m_interna, id);
+    if (m_vigia)
+        m_vigia->identificarSessao(m_sessao);
     return true;
 }
 
@@ -213,7 +223,7 @@ bool DriverReconexao::vigiaConectada() const
     return m_vigia && m_vigia->conectada();
 }
 
-void DriverReconexao::abandonarSessao(qulonglong sessao)
+void DriverReconexao::abandonarSessao(const IdentidadeSessao &sessao)
 {
     if (m_vigia)
         m_vigia->abandonarSessao(sessao);

@@ -2,6 +2,7 @@
 #define RECONEXAO_H
 
 #include "data/preparadas.h"
+#include "data/sessaoabandonada.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -77,7 +78,7 @@ public:
     bool garantirAberta();
     // A session of this station given up with work perhaps open on the
     // server: the checker ends it there (VigiaServidor::abandonarSessao).
-    void abandonarSessao(qulonglong sessao);
+    void abandonarSessao(const IdentidadeSessao &sessao);
     // Whether such a session may still hold what it locked; *restanteS: for
     // how many seconds at most.
     bool sessaoPresa(int *restanteS = nullptr) const;
@@ -165,7 +166,12 @@ public:
     bool commitIncerto() const { return m_commitIncerto; }
     // The server's id of the session that commit was sent on (0: none): the
     // session may still be there, its transaction open, until it is ended.
-    qulonglong sessaoCommitIncerto() const { return m_commitIncerto ? m_sessaoCommit : 0; }
+    qulonglong sessaoCommitIncerto() const { return m_commitIncerto ? m_sessaoCommit.id : 0; }
+    // What marks that session as this station's (SessaoAbandonada::encerrar).
+    IdentidadeSessao identidadeCommitIncerto() const
+    {
+        return m_commitIncerto ? m_sessaoCommit : IdentidadeSessao();
+    }
 
 private:
     // Opening and reopening (reconexao.cpp).
@@ -201,8 +207,8 @@ private:
     QSqlError m_erroFalha;
     int m_falhas = 0;
     bool m_commitIncerto = false;
-    qulonglong m_sessao = 0;         // the server's id of the open connection's session
-    qulonglong m_sessaoCommit = 0;   // the session of the last commit sent
+    IdentidadeSessao m_sessao;         // the open connection's session on the server
+    IdentidadeSessao m_sessaoCommit;   // the session of the last commit sent
     int m_esperas = 0;               // round trips under way (entrarEspera)
     QDateTime m_ultimaTentativa;
     int m_falhasSeguidas = 0;            // reopens failed in a row

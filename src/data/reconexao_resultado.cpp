@@ -262,10 +262,12 @@ private:
     }
 
     // A lost transaction refuses every statement until the caller ends it;
-    // a closed connection is reopened first.
+    // a closed connection is reopened first. The reopen may be what finds the
+    // transaction lost: nothing of it then runs on the new connection.
     bool podeExecutar()
     {
-        if (!m_driver || m_driver->transacaoPerdida() || !m_driver->garantirAberta()) {
+        if (!m_driver || m_driver->transacaoPerdida() || !m_driver->garantirAberta()
+            || m_driver->transacaoPerdida()) {
             if (m_driver)
                 m_driver->registrarFalha(true);
             setLastError(DriverReconexao::erroPerda());

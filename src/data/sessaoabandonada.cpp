@@ -7,30 +7,87 @@
 #include <QVariant>
 #include <QtDebug>
 
-SessaoAbandonada::Resultado SessaoAbandonada::encerrar(QSqlDatabase &db, qulonglong sessao,
-                                                      qint64 msDesdeEnvio)
+#include <chrono>
+
+namespace {
+
+// The server's uptime comes in whole seconds, read a round trip apart: the
+// start instant it gives moves this much on a server that kept running.
+const qint64 kFolgaInicioMs = 2500;
+
+const QString kSqlIdentidade = QStringLiteral(
+    "select p.user, p.host, g.variable_value from information_schema.processlist p "
+    "join information_schema.global_status g on g.variable_name='UPTIME' where p.id=?");
+
+} // namespace
+
+qint64 SessaoAbandonada::agoraMs()
 {
-    if (sessao == 0)
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+IdentidadeSessao SessaoAbandonada::ler(QSqlDatabase &db, qulonglong id)
+{
+    IdentidadeSessao identidade;
+    identidade.id = id;
+    if (id == 0)
+        return identidade;
+    QSqlQuery query(db);
+    query.prepare(kSqlIdentidade);
+    query.addBindValue(id);
+    if (!query.exec() || !query.next()) {
+        qCInfo(lcDados) << "sessão" << id << "sem identidade no servidor"
+                        << query.lastError().nativeErrorCode();
+        return identidade;
+    }
+    identidade.usuario = query.value(0).toString();
+    identidade.host = query.value(1).toString();
+    identidade.inicioServidorMs = agoraMs() - query.value(2).toLongLong() * 1000;
+    return identidade;
+}
+
+SessaoAbandonada::Resultado SessaoAbandonada::encerrar(QSqlDatabase &db,
+                                                      const IdentidadeSessao &sessao,
+                                                      qulonglong atual)
+{
+    if (sessao.id == 0 || sessao.id == atual)
         return Ausente;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("select command, time_ms from information_schema.processlist "
-                                 "where id=? and id<>connection_id()"));
-    query.addBindValue(sessao);
-    if (!query.exec())
+    query.prepare(QStringLiteral("select p.command, p.user, p.host, g.variable_value "
+                                 "from information_schema.global_status g "
+                                 "left join information_schema.processlist p "
+                                 "on p.id=? and p.id<>connection_id() "
+                                 "where g.variable_name='UPTIME'"));
+    query.addBindValue(sessao.id);
+    if (!query.exec() || !query.next())
         return SemLeitura;
-    if (!query.next())
+    const qint64 inicio = agoraMs() - query.value(3).toLongLong() * 1000;
+    if (query.isNull(0))
         return Ausente;
-    if (query.value(0).toString() != QLatin1String("Sleep")
-        || query.value(1).toDouble() < double(qMax<qint64>(0, msDesdeEnvio - 1000)))
+    // Not known for this station's: never ended from here, the server's own
+    // limit ends it.
+    if (!sessao.completa())
         return Mantida;
-    if (!query.exec(QStringLiteral("kill connection %1").arg(sessao))) {
+    // Another session's: after a restart (the old session died with the
+    // server) the id belongs to whoever got it since.
+    if (query.value(1).toString() != sessao.usuario
+        || query.value(2).toString() != sessao.host
+        || qAbs(inicio - sessao.inicioServidorMs) > kFolgaInicioMs) {
+        qCInfo(lcDados) << "sessão abandonada" << sessao.id
+                        << "não está mais no servidor: o id é de outra sessão";
+        return Ausente;
+    }
+    if (query.value(0).toString() != QLatin1String("Sleep"))
+        return Mantida;
+    if (!query.exec(QStringLiteral("kill connection %1").arg(sessao.id))) {
         // 1094: gone between the two statements.
         if (query.lastError().nativeErrorCode() == QLatin1String("1094"))
             return Ausente;
-        qCInfo(lcDados) << "sessão abandonada" << sessao << "não encerrada"
+        qCInfo(lcDados) << "sessão abandonada" << sessao.id << "não encerrada"
                         << query.lastError().nativeErrorCode();
         return SemLeitura;
     }
-    qCWarning(lcDados) << "sessão abandonada" << sessao << "encerrada no servidor";
+    qCWarning(lcDados) << "sessão abandonada" << sessao.id << "encerrada no servidor";
     return Encerrada;
 }

@@ -43,6 +43,7 @@ void VigiaServidor::fecharDuplicata()
         ::close(m_socket);
     m_socket = -1;
     m_sessao = 0;
+    m_identidade = IdentidadeSessao();
 }
 
 void VigiaServidor::encerrarSocket()
@@ -63,6 +64,14 @@ void VigiaServidor::publicarSocket(int fd, qulonglong sessao)
     if (fd >= 0)
         m_socket = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     m_sessao = m_socket >= 0 ? sessao : 0;
+    m_identidade.id = m_sessao;
+}
+
+void VigiaServidor::identificarSessao(const IdentidadeSessao &identidade)
+{
+    QMutexLocker trava(&m_mutex);
+    if (m_sessao != 0 && identidade.id == m_sessao)
+        m_identidade = identidade;
 }
 
 void VigiaServidor::retirarSocket()

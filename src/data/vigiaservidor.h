@@ -1,6 +1,8 @@
 #ifndef VIGIASERVIDOR_H
 #define VIGIASERVIDOR_H
 
+#include "data/sessaoabandonada.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -57,6 +59,11 @@ public:
     // The checker's session ends on the server this long after the station
     // stopped (a power cut), seconds.
     static constexpr int kInatividadeS = 300;
+    // A transaction of the station left idle this long is ended by the
+    // server (the station died, or its link is gone for good), seconds: more
+    // than the longest step a save waits on inside its transaction (the
+    // fiscal device's call), so another station waits a minute at most.
+    static constexpr int kTransacaoOciosaS = 45;
     // A statement of the station waiting this long is looked at on the
     // server; it is ended when the server shows its session idle (or gone)
     // over kSilencioMs, and its socket got nothing in that span either.
@@ -102,6 +109,9 @@ public:
     // found lost.
     void publicarSocket(int fd, qulonglong sessao = 0);
     void retirarSocket();
+    // What marks that session as this station's, read once it opened: only a
+    // session so identified is ever ended from here.
+    void identificarSessao(const IdentidadeSessao &identidade);
 
     // A statement of the station's connection waits for the server's answer
     // between these (the window's thread; no lock taken).
@@ -110,10 +120,11 @@ public:
 
     // The station gave up on its session `sessao` with work perhaps open on
     // the server (a transaction lost with its connection, a commit's answer
-    // lost): ended on the server as soon as the server answers, while it is
-    // idle since the station's last statement was sent (SessaoAbandonada);
-    // forgotten once ended or gone, or after the server's idle limit.
-    void abandonarSessao(qulonglong sessao);
+    // lost): ended on the server as soon as the server answers and shows it
+    // idle, once it proves to be that very session (SessaoAbandonada);
+    // forgotten once ended or gone, or after the server's limit for an idle
+    // transaction.
+    void abandonarSessao(const IdentidadeSessao &sessao);
     // Whether a session the station gave up on is still on the server, as far
     // as the checker knows: it could not be ended there, or the server does
     // not answer. *restanteS gets the most seconds the server keeps it.
@@ -156,6 +167,7 @@ private:
     bool m_parar = false;   // under m_mutex
     int m_socket = -1;      // under m_mutex: the duplicate
     qulonglong m_sessao = 0;   // under m_mutex: its session on the server
+    IdentidadeSessao m_identidade;   // under m_mutex: that session's, once read
     std::atomic<int> m_estado{Responde};
     std::atomic<int> m_quedas{0};
     std::atomic<quint64> m_verificacoes{0};
@@ -169,7 +181,7 @@ private:
     // Sessions the station gave up on (under m_mutex), with when the last
     // statement on each was sent.
     struct Abandonada {
-        qulonglong sessao = 0;
+        IdentidadeSessao sessao;
         qint64 envio = 0;
         bool mantida = false;   // the server showed it and it could not be ended
     };

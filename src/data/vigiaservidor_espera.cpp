@@ -18,20 +18,18 @@
 #include <QVariant>
 #include <QtDebug>
 
-#include <chrono>
-
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace {
 
-// Steady milliseconds, the same for the window's thread and the checker's.
-qint64 agoraMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+using SessaoAbandonada::agoraMs;
+
+// The server ends an abandoned session's idle transaction by itself this
+// long after its last statement was sent: the limit, plus the longest lock
+// wait that statement may have had.
+const qint64 kFimPeloServidorMs = qint64(VigiaServidor::kTransacaoOciosaS + 5) * 1000;
 
 // The server's idle time and the checker's clock drift apart by the
 // sampling's own delays: a session idle throughout grows its idle time with
@@ -134,17 +132,19 @@ void VigiaServidor::vigiarEspera(QSqlDatabase &db)
 
 void VigiaServidor::cortar(QSqlDatabase &db, qulonglong sessao, qint64 msDesdeEnvio)
 {
+    IdentidadeSessao identidade;
     {
         QMutexLocker trava(&m_mutex);
         if (m_socket < 0 || m_sessao != sessao || !socketQuieto())
             return;
+        identidade = m_identidade;
     }
     // The session is ended on the server before the statement is, so that
     // what it locked is free by the time the station tells its user.
-    const SessaoAbandonada::Resultado fim = SessaoAbandonada::encerrar(db, sessao, msDesdeEnvio);
+    const SessaoAbandonada::Resultado fim = SessaoAbandonada::encerrar(db, identidade);
     QMutexLocker trava(&m_mutex);
     if (fim != SessaoAbandonada::Encerrada && fim != SessaoAbandonada::Ausente)
-        m_abandonadas.append({sessao, agoraMs() - msDesdeEnvio, true});
+        m_abandonadas.append({identidade, agoraMs() - msDesdeEnvio, true});
     else
         lembrarEncerrada(sessao);
     if (m_socket < 0 || m_sessao != sessao)
@@ -155,15 +155,15 @@ void VigiaServidor::cortar(QSqlDatabase &db, qulonglong sessao, qint64 msDesdeEn
     encerrarSocket();
 }
 
-void VigiaServidor::abandonarSessao(qulonglong sessao)
+void VigiaServidor::abandonarSessao(const IdentidadeSessao &sessao)
 {
-    if (sessao == 0)
+    if (sessao.id == 0)
         return;
     QMutexLocker trava(&m_mutex);
-    if (m_encerradas.contains(sessao))
+    if (m_encerradas.contains(sessao.id))
         return;
     for (const Abandonada &a : qAsConst(m_abandonadas)) {
-        if (a.sessao == sessao)
+        if (a.sessao.id == sessao.id)
             return;
     }
     m_abandonadas.append({sessao, m_ultimoEnvio.load(), false});
@@ -183,7 +183,7 @@ bool VigiaServidor::sessaoPresa(int *restanteS) const
         if (!a.mantida && !semResposta)
             continue;
         presa = true;
-        restante = qMax(restante, qint64(kInatividadeS) * 1000 - (agora - a.envio));
+        restante = qMax(restante, kFimPeloServidorMs - (agora - a.envio));
     }
     if (restanteS)
         *restanteS = int((qMax<qint64>(restante, 0) + 999) / 1000);
@@ -193,9 +193,11 @@ bool VigiaServidor::sessaoPresa(int *restanteS) const
 void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
 {
     QVector<Abandonada> abandonadas;
+    qulonglong atual = 0;
     {
         QMutexLocker trava(&m_mutex);
         abandonadas = m_abandonadas;
+        atual = m_sessao;
     }
     if (abandonadas.isEmpty())
         return;
@@ -203,19 +205,18 @@ void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
     QVector<qulonglong> mantidas;
     const qint64 agora = agoraMs();
     for (const Abandonada &a : qAsConst(abandonadas)) {
-        // The server has ended it by itself by now (the station's sessions
-        // have the same idle limit as the checker's).
-        if (agora - a.envio > qint64(kInatividadeS) * 1000 + kSilencioMs) {
-            resolvidas << a.sessao;
+        // The server has ended its transaction by itself by now.
+        if (agora - a.envio > kFimPeloServidorMs + kSilencioMs) {
+            resolvidas << a.sessao.id;
             continue;
         }
-        switch (SessaoAbandonada::encerrar(db, a.sessao, agora - a.envio)) {
+        switch (SessaoAbandonada::encerrar(db, a.sessao, atual)) {
         case SessaoAbandonada::Encerrada:
         case SessaoAbandonada::Ausente:
-            resolvidas << a.sessao;
+            resolvidas << a.sessao.id;
             break;
         case SessaoAbandonada::Mantida:
-            mantidas << a.sessao;
+            mantidas << a.sessao.id;
             break;
         case SessaoAbandonada::SemLeitura:
             break;
@@ -223,10 +224,10 @@ void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
     }
     QMutexLocker trava(&m_mutex);
     for (int i = m_abandonadas.size() - 1; i >= 0; --i) {
-        if (mantidas.contains(m_abandonadas.at(i).sessao))
+        if (mantidas.contains(m_abandonadas.at(i).sessao.id))
             m_abandonadas[i].mantida = true;
-        if (resolvidas.contains(m_abandonadas.at(i).sessao)) {
-            lembrarEncerrada(m_abandonadas.at(i).sessao);
+        if (resolvidas.contains(m_abandonadas.at(i).sessao.id)) {
+            lembrarEncerrada(m_abandonadas.at(i).sessao.id);
             m_abandonadas.removeAt(i);
         }
     }

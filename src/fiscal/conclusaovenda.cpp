@@ -47,10 +47,9 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
         return Gravada;
     }
     if (ok && Conexao::commitIncerto()) {
-        m_sessao = Conexao::sessaoCommitIncerto();
-        m_desdeCommit.start();
+        m_sessao = Conexao::identidadeCommitIncerto();
         qCWarning(lcSat) << "gravação da venda: commit sem resposta, pedido" << m_idPedido
-                         << "tentativa" << m_chave << "sessão" << m_sessao;
+                         << "tentativa" << m_chave << "sessão" << m_sessao.id;
         if (Conexao::responde()) {
             switch (verificar()) {
             case Salva:
@@ -93,13 +92,13 @@ bool ConclusaoVenda::encerrarSessaoAntiga()
 {
     // Only that session holds the row, so it still lives; a COMMIT the server
     // is running is left to finish.
-    if (m_sessao == 0)
+    if (m_sessao.id == 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database();
-    if (SessaoAbandonada::encerrar(db, m_sessao, m_desdeCommit.elapsed())
+    if (SessaoAbandonada::encerrar(db, m_sessao)
         != SessaoAbandonada::Encerrada)
         return false;
-    qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao << "encerrada, tentativa"
+    qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao.id << "encerrada, tentativa"
                      << m_chave;
     return true;
 }

@@ -12,10 +12,10 @@
 // No widget and no box: the coupon's boxes are kept (avisos()) for the caller
 // to show after the transaction.
 
+#include "data/sessaoabandonada.h"
 #include "fiscal/cupomemitido.h"
 #include "fiscal/cupomfiscal.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -72,8 +72,7 @@ private:
 
     QString m_chave;
     int m_idPedido = 0;
-    qulonglong m_sessao = 0;       // the server's id of the session of a commit left unknown
-    QElapsedTimer m_desdeCommit;   // since that commit was sent
+    IdentidadeSessao m_sessao;   // the session of a commit left unknown
     CupomEmitido m_cupom;
     bool m_cupomRecusado = false;
     bool m_cupomCancelado = false;

@@ -16,6 +16,7 @@
 #include "support/testdatabase.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -229,7 +230,7 @@ void TstSessaoAbandonada::escritaPerdida()
 
 // The cable out in the middle of the closing's write: the station gives up,
 // cannot end its session and says that the bill is held by its own
-// interrupted save, for 5 minutes at most; back, the bill is free within
+// interrupted save, for a minute at most; back, the bill is free within
 // seconds.
 void TstSessaoAbandonada::servidorInalcancavel()
 {
@@ -244,10 +245,12 @@ void TstSessaoAbandonada::servidorInalcancavel()
     QVERIFY(!Conexao::responde());
     int restante = 0;
     QVERIFY(Conexao::sessaoPresa(&restante));
-    QVERIFY2(restante > 240 && restante <= 300, qPrintable(QString::number(restante)));
+    // The server ends its idle transaction by itself within a minute.
+    QVERIFY2(restante > 30 && restante <= 60, qPrintable(QString::number(restante)));
     const QString texto = Conexao::mensagemFalhaGravacao();
     QVERIFY2(texto.contains(QStringLiteral("gravação interrompida desta estação"))
-                 && texto.contains(QStringLiteral("em até 5 minutos"))
+                 && texto.contains(QRegularExpression(
+                     QStringLiteral("assim que responder de novo, ou em até [1-6]?[0-9] segundos")))
                  && !texto.contains(QStringLiteral("outra estação")),
              qPrintable(texto));
 
