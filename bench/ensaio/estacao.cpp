@@ -105,9 +105,14 @@ int estacao(const QString &acao, const QStringList &a)
     }
     e.sat = &sat;
     // A device of its own per station: its coupons' keys differ.
-    sat.roteiro().definir(QJsonObject{{QStringLiteral("nserieSAT"),
-                                       e.usuario == 3 ? QStringLiteral("900004019")
-                                                      : QStringLiteral("900004020")}});
+    QJsonObject roteiro{{QStringLiteral("nserieSAT"),
+                         e.usuario == 3 ? QStringLiteral("900004019") : QStringLiteral("900004020")}};
+    // A device that takes its time over each sale (ENSAIO_SAT_ATRASO_MS).
+    if (qEnvironmentVariableIntValue("ENSAIO_SAT_ATRASO_MS") > 0)
+        roteiro.insert(QStringLiteral("EnviarDadosVenda"),
+                       QJsonObject{{QStringLiteral("atraso"),
+                                    qEnvironmentVariableIntValue("ENSAIO_SAT_ATRASO_MS")}});
+    sat.roteiro().definir(roteiro);
     Respondedor respostas(&log);
     e.respostas = &respostas;
     auto v = std::make_unique<VendaTeste>(nullptr);
