@@ -256,7 +256,9 @@ void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas)
             // The kept statements emptied: the closing prepares its payment's
             // insert anew, so the cut armed by its text sees it.
             executar(QStringLiteral("set session sql_mode=@@session.sql_mode"));
-            acao(e, QStringLiteral("FECHA1"), mesa, pedido, Respondedor::Acao::Fechar, {QStringLiteral("100")}, 0);
+            // ENSAIO_FECHA1_MS: the cashier presses "Fechar Conta" that long after the dialog opens.
+            acao(e, QStringLiteral("FECHA1"), mesa, pedido, Respondedor::Acao::Fechar, {QStringLiteral("100")},
+                 qEnvironmentVariableIntValue("ENSAIO_FECHA1_MS"));
             escreverSinal(sinal(e, mesa, QStringLiteral(".fa"), rodada), e.host);
         } else {
             // Once the other station's link was cut in the middle of its
