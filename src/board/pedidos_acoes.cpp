@@ -10,6 +10,7 @@
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
 #include "data/conexao.h"
+#include "data/queryutility_vouchers.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
 
@@ -227,6 +228,9 @@ void Pedidos::on_pushButton_cancela_clicked()
         idPedidoAtual = 0;
         return;
     }
+    if (r.cashbackJaUsado > 0)
+        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"),
+                                 QueryUtility::TextoCashbackJaUsado(r.cashbackJaUsado));
     for (int status : {Entrada, Cozinha, Pronto, SaiuParaEntrega, Finalizado, Cancelado})
         atualizarLista(status);
 }

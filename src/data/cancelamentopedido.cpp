@@ -2,6 +2,7 @@
 
 #include "core/relogio.h"
 #include "data/queryutility_geral.h"
+#include "data/queryutility_vouchers.h"
 #include "data/registro.h"
 
 #include <QSqlDatabase>
@@ -77,7 +78,9 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
         return terminar(ResultadoCancelamento::OutroCaixa);
 
-    if (!apagarDinheiro(c.idPedido) || !gravarStatus(c, anterior, &r.erro))
+    double jaUsado = 0;
+    if (!apagarDinheiro(c.idPedido) || !QueryUtility::DesfazerCashback(c.idPedido, &jaUsado)
+        || !gravarStatus(c, anterior, &r.erro))
         return terminar(ResultadoCancelamento::Falhou);
     if (!db.commit()) {
         r.erro = db.lastError().text();
@@ -86,6 +89,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     }
     qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "status" << c.status;
     r.estado = ResultadoCancelamento::Cancelado;
+    r.cashbackJaUsado = jaUsado;
     return r;
 }
 

@@ -3,7 +3,8 @@
 
 // Cancelling an order, whoever cancels it (the store, a marketplace, the
 // online service): its payments (formapagto), courier money (transferencia)
-// and instalments (parcelamento) go with the status change, in one
+// and instalments (parcelamento) go with the status change, and its
+// customers' credit is undone (DesfazerCashback), in one
 // transaction on the default connection, so the figures never count a
 // cancelled order's money. Nothing here calls the network or a device: the
 // caller tells iFood, the service or the fiscal device after the commit.
@@ -37,6 +38,9 @@ struct ResultadoCancelamento {
     // The driver's text when the status change or the commit failed; empty
     // for the other failures.
     QString erro;
+    // Cancelado: credit the order earned that was already spent elsewhere,
+    // left as it is (the cashier is told).
+    double cashbackJaUsado = 0;
 };
 
 // The order's row is locked and read first; oldstatus keeps the status it had.

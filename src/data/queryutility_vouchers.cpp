@@ -79,7 +79,8 @@ QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo, bool
         return clientes;
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select idCliente from clienteCash where idPedido=:id and hostname=:host"));
+        "select idCliente from clienteCash where idPedido=:id and hostname=:host"
+        " order by idClienteCash"));
     query.bindValue(QStringLiteral(":id"), idPedido);
     query.bindValue(QStringLiteral(":host"), gHostName);
     if (!query.exec()) {
@@ -88,8 +89,12 @@ QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo, bool
             *ok = false;
         return clientes;
     }
-    while (query.next())
-        clientes << query.value(0).toInt();
+    // A customer picked twice is one customer.
+    while (query.next()) {
+        const int cliente = query.value(0).toInt();
+        if (!clientes.contains(cliente))
+            clientes << cliente;
+    }
     return clientes;
 }
 
@@ -102,7 +107,11 @@ double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &cli
         return 0;
     const qint64 inicio = inicioJanela(dias);
     double total = 0;
+    QList<int> lidos;
     for (int cliente : clientes) {
+        if (lidos.contains(cliente))
+            continue;
+        lidos << cliente;
         QSqlQuery query;
         query.prepare(QStringLiteral("select valor from cashback where dataUso=0"
                                      " and idCliente=:id and dataCriacao>=:data"));
@@ -201,7 +210,8 @@ struct Credito
 QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
                                                          const QList<int> &clientes,
                                                          const QString &ativo, double lido,
-                                                         double gasto, double *atual)
+                                                         double gasto, double *atual,
+                                                         int idPedidoUso)
 {
     if (atual)
         *atual = 0;
@@ -289,10 +299,11 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
         }
     }
     QSqlQuery gastar;
-    gastar.prepare(QStringLiteral("update cashback set dataUso=:agora where idCashback=:id"
-                                  " and dataUso=0"));
+    gastar.prepare(QStringLiteral("update cashback set dataUso=:agora, idPedidoUso=:uso"
+                                  " where idCashback=:id and dataUso=0"));
     for (qint64 id : qAsConst(inteiros)) {
         gastar.bindValue(QStringLiteral(":agora"), agora);
+        gastar.bindValue(QStringLiteral(":uso"), idPedidoUso);
         gastar.bindValue(QStringLiteral(":id"), id);
         if (!gastar.exec()) {
             qCDebug(lcDados) << "GastarCashback" << gastar.lastError().text();
@@ -316,9 +327,10 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
         }
         QSqlQuery parte;
         parte.prepare(QStringLiteral(
-            "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"
-            " VALUES (:idCliente,:idPedido,:valor,:data,:uso)"));
+            "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso, idPedidoUso)"
+            " VALUES (:idCliente,:idPedido,:valor,:data,:uso,:pedidoUso)"));
         parte.bindValue(QStringLiteral(":idCliente"), partido->cliente);
+        parte.bindValue(QStringLiteral(":pedidoUso"), idPedidoUso);
         parte.bindValue(QStringLiteral(":idPedido"), partido->pedido);
         parte.bindValue(QStringLiteral(":valor"), deCentavos(restante));
         parte.bindValue(QStringLiteral(":data"), partido->criacao);
@@ -334,10 +346,14 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
 bool QueryUtility::InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                                   const QString &ativo)
 {
-    if (!cashbackLigado(ativo) || clientes.isEmpty())
+    QList<int> donos;
+    for (int cliente : clientes)
+        if (!donos.contains(cliente))
+            donos << cliente;
+    if (!cashbackLigado(ativo) || donos.isEmpty())
         return true;
-    const double parte = valor / double(clientes.size());
-    for (int cliente : clientes) {
+    const double parte = valor / double(donos.size());
+    for (int cliente : qAsConst(donos)) {
         QSqlQuery query;
         query.prepare(QStringLiteral(
             "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"
@@ -352,23 +368,6 @@ bool QueryUtility::InsertCashback(int idPedido, double valor, const QList<int> &
             return false;
     }
     return true;
-}
-
-bool QueryUtility::UpdateCashback(int idPedido, double valor, const QString &ativo)
-{
-    if (!cashbackLigado(ativo))
-        return true;
-    QSqlQuery query;
-    // The order's credit is shared among its rows, as InsertCashback shares it.
-    query.prepare(QStringLiteral(
-        "update cashback c join (select count(*) as n from cashback where idPedido=:idPedido1) t"
-        " set c.valor=:valor/t.n where c.idPedido=:idPedido2"));
-    query.bindValue(QStringLiteral(":valor"), valor);
-    query.bindValue(QStringLiteral(":idPedido1"), idPedido);
-    query.bindValue(QStringLiteral(":idPedido2"), idPedido);
-    const bool ok = query.exec();
-    qCDebug(lcDados) << query.lastError().text();
-    return ok;
 }
 
 bool QueryUtility::apagarEntradaCash(int idPedido, const QString &ativo)

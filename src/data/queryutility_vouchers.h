@@ -53,15 +53,31 @@ enum class GastoCashback {
 // (by primary key): another customer's credit is written meanwhile without
 // waiting. On Mudou or Erro the caller undoes its transaction. *atual, when
 // given, gets the credits' sum found (0 when nothing was read). A `gasto` of
-// 0 spends nothing and is Gasto; with cashback off nothing else is.
+// 0 spends nothing and is Gasto; with cashback off nothing else is. What is
+// spent is marked with `idPedidoUso`, the order it came off, so that order's
+// cancellation can give it back.
 GastoCashback GastarCashback(const QString &dias, const QList<int> &clientes,
                              const QString &ativo, double lido, double gasto,
-                             double *atual = nullptr);
-// Credits `valor` to the order, shared equally among the customers.
+                             double *atual = nullptr, int idPedidoUso = 0);
+// Credits `valor` to the order, shared equally among the customers (each
+// once).
 bool InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                            const QString &ativo);
-// Shares `valor` equally among the order's credit rows.
-bool UpdateCashback(int idPedido, double valor, const QString &ativo);
+// Inside the caller's transaction: the order's credit becomes `valor`, shared
+// equally among its customers (those it already credits, then `clientes`).
+// Each customer's credit from the order changes only by the difference, on
+// its unspent part: what was spent, here or at another sale, is never
+// rewritten, and a withdrawal stops at what is left unspent.
+bool UpdateCashback(int idPedido, double valor, const QString &ativo,
+                    const QList<int> &clientes = {});
+// Inside the caller's transaction, for an order cancelled or deleted: the
+// credit it spent is given back unspent, with its date (unless the order that
+// earned it was cancelled meanwhile: that credit goes); the credit it earned
+// is withdrawn while unspent. *jaUsado gets what it earned that was already
+// spent elsewhere, left as it is. Runs whether cashback is on or not.
+bool DesfazerCashback(int idPedido, double *jaUsado = nullptr);
+// What the cashier is told when an undone order's credit was already spent.
+QString TextoCashbackJaUsado(double jaUsado);
 // Clears this station's picked customers of the order.
 bool apagarEntradaCash(int idPedido, const QString &ativo);
 

@@ -20,7 +20,7 @@ bool FechamentoConta::gastarCashback()
     cashbackMudou = false;
     const QueryUtility::GastoCashback gasto =
         QueryUtility::GastarCashback(cashbackDiasTexto, clientesCashback, cashbackAtivoTexto,
-                                     valorCashback, abatimentos().cashback);
+                                     valorCashback, abatimentos().cashback, nullptr, idPedido);
     if (gasto == QueryUtility::GastoCashback::Gasto)
         return true;
     cashbackMudou = gasto == QueryUtility::GastoCashback::Mudou;
@@ -33,14 +33,11 @@ bool FechamentoConta::atualizaCashBack()
     const double p = percentualCashback();
     if (!gastarCashback())
         return false;
-    const double ganho = p * valor / 100;
-    if (!clientesCashback.isEmpty()) {
-        if (!QueryUtility::InsertCashback(idPedido, ganho, clientesCashback, cashbackAtivoTexto))
-            return false;
-    } else if (!QueryUtility::UpdateCashback(idPedido, ganho, cashbackAtivoTexto)) {
-        return false;
-    }
-    return QueryUtility::apagarEntradaCash(idPedido, cashbackAtivoTexto);
+    // A bill printed before keeps what its credit became since (spent in
+    // part, kept by another sale): only the difference is written.
+    return QueryUtility::UpdateCashback(idPedido, p * valor / 100, cashbackAtivoTexto,
+                                        clientesCashback)
+           && QueryUtility::apagarEntradaCash(idPedido, cashbackAtivoTexto);
 }
 
 QString FechamentoConta::textoCashbackMudou(const QString &oque) const

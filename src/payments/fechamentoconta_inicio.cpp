@@ -228,7 +228,8 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
             valorBase = valor;
             valorEntrada = qMax(0.0, valor - desconto);
         } else {
-            valorBase = valorEntrada = valor - desconto;
+            // A credit larger than the sale leaves nothing to pay.
+            valorBase = valorEntrada = qMax(0.0, valor - desconto);
         }
         ui->label_titulo->setText(QStringLiteral("Fechamento Pedido"));
         ui->label_nummesa->clear();

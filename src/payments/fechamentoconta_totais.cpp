@@ -56,13 +56,15 @@ void FechamentoConta::AtualizaValores()
     }
 
     const ResultadoTotais r = calcularTotais(entradaTotais());
-    totalPagar = r.totalPagar;
-    valorPagamento = r.valorPagamento;
-    valorEntrada = r.valorEntrada;
-    valorParcela = r.valorParcela;
+    // A credit or voucher past the bill leaves nothing to pay, never a
+    // figure below zero, and no change beyond what was handed over.
+    totalPagar = qMax(0.0, r.totalPagar);
+    valorPagamento = qMax(0.0, r.valorPagamento);
+    valorEntrada = qMax(0.0, r.valorEntrada);
+    valorParcela = qMax(0.0, r.valorParcela);
     servico = r.servico;
     numParcelas = r.numParcelas;
-    double troco = r.troco;
+    double troco = qMin(r.troco, valorPagamento);
 
     switch (tipoFechamento) {
     case TipoFechamento::Mesa:

@@ -386,7 +386,8 @@ bool GravacaoPedido::gravarCashback()
     if (!lidos)
         return falhar(ErroBanco);
     const double lido = qMax(m_dados.cashbackLido, m_dados.cashback);
-    switch (QueryUtility::GastarCashback(dias, clientes, ativo, lido, m_dados.cashback)) {
+    switch (QueryUtility::GastarCashback(dias, clientes, ativo, lido, m_dados.cashback, nullptr,
+                                         m_idPedido)) {
     case QueryUtility::GastoCashback::Gasto:
         break;
     case QueryUtility::GastoCashback::Mudou:

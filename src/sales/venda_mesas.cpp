@@ -12,6 +12,7 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
+#include "data/queryutility_vouchers.h"
 #include "orders/itenspedido.h"
 #include "payments/fechamentoconta.h"
 #include "sales/registro.h"
@@ -226,14 +227,21 @@ bool Venda::apagarMesa(int numMesa, int idMesa, int idPedido)
         qCDebug(lcVendas) << "apagarMesa" << db.lastError().text();
         return false;
     }
+    // A bill printed earned its customers' credit: it goes with the order.
+    double cashbackJaUsado = 0;
     if (QueryUtility::DeleteIdTable(idMesa, QStringLiteral("mesa"), QStringLiteral("id_mesa"))
+        && QueryUtility::DesfazerCashback(idPedido, &cashbackJaUsado)
         && (idPedido <= 0
             || QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido_detalhe"),
                                            QStringLiteral("id_pedido")))
         && QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido"),
                                        QStringLiteral("id_pedido"))
-        && QueryUtility::AbrirMesa(numMesa) && db.commit())
+        && QueryUtility::AbrirMesa(numMesa) && db.commit()) {
+        if (cashbackJaUsado > 0)
+            QMessageBox::information(this, QStringLiteral("Apagar mesas"),
+                                     QueryUtility::TextoCashbackJaUsado(cashbackJaUsado));
         return true;
+    }
     db.rollback();
     qCDebug(lcVendas) << "apagarMesa: desfeito, mesa" << idMesa;
     return false;

@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
+#include "data/queryutility_vouchers.h"
 
 #include <QMessageBox>
 
@@ -18,6 +19,9 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     const ResultadoCancelamento r = cancelarPedido(c);
     switch (r.estado) {
     case ResultadoCancelamento::Cancelado:
+        if (r.cashbackJaUsado > 0)
+            QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"),
+                                     QueryUtility::TextoCashbackJaUsado(r.cashbackJaUsado));
         return true;
     case ResultadoCancelamento::JaCancelado:
         QMessageBox::critical(tela, QStringLiteral("Cancelar Pedido"),

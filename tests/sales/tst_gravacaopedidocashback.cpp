@@ -10,12 +10,15 @@
 #include "data/queryutility_config.h"
 #include "data/queryutility_vouchers.h"
 #include "sales/gravacaopedido.h"
+#include "support/modaldriver.h"
+#include "widgets/cancelamentotela.h"
 #include "support/estacaoconcorrente.h"
 #include "support/gravacaopedidoteste.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -94,6 +97,8 @@ private slots:
     void cashbackComAVenda_data();
     void cashbackComAVenda();
     void outrosClientesNaoEsperam();
+    void vendaCanceladaDesfazCashback_data();
+    void vendaCanceladaDesfazCashback();
 
 private:
     // A sale of 58 for customer 40 (0: the customers picked on the station)
@@ -340,6 +345,62 @@ void TstGravacaoPedidoCashback::outrosClientesNaoEsperam()
              QString("906|4.00|%1").arg(antes + 60));
     QCOMPARE(m_db->contar("cashback", "idCliente in (3, 8) and idPedido>900 and dataUso=0"), 2);
     QCOMPARE(m_db->contar("clienteCash", "hostname='caixa-3'"), 1);
+}
+
+void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback_data()
+{
+    QTest::addColumn<double>("usadoFora");   // of the 5.80 earned, spent at another sale
+    QTest::addColumn<QStringList>("avisos");
+    QTest::newRow("cancelada") << 0.0 << QStringList{};
+    QTest::newRow("parte do ganho já usada")
+        << 2.0
+        << QStringList{"O cliente já usou R$ 2.00 do cashback ganho com este pedido: esse valor "
+                       "não foi retirado."};
+}
+
+// Ana's counter sale of 58 takes her 3.00 off and earns 5.80; the store
+// cancels it: the 3.00 is hers again, unspent with its date, and what the
+// sale earned goes, but for what she already spent of it, which the cashier
+// is told of.
+void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback()
+{
+    QFETCH(double, usadoFora);
+    QFETCH(QStringList, avisos);
+    const qint64 antes = kAgora.addDays(-5).toSecsSinceEpoch();
+    ServicosTeste s;
+    GravacaoPedido g(nullptr, venda(1, 40, 3.0), &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+    const int id = g.idPedido();
+    QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), 5.8);
+    if (usadoFora > 0) {
+        QSqlDatabase db = QSqlDatabase::database();
+        QVERIFY(db.transaction());
+        QCOMPARE(QueryUtility::GastarCashback(kDias, {40}, kLigado, 5.8, usadoFora, nullptr,
+                                              id + 1),
+                 QueryUtility::GastoCashback::Gasto);
+        QVERIFY(db.commit());
+    }
+
+    ModalDriver driver;
+    for (int i = 0; i < avisos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    QVERIFY(cancelarPedidoDaLoja(nullptr, id, 1, QStringLiteral("bia")));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), avisos);
+    QCOMPARE(m_db->valor(QString("select status from pedido where id_pedido=%1").arg(id)).toInt(),
+             32);
+    // Her 3.00, unspent again with its date and its order.
+    QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), 3.0);
+    QCOMPARE(m_db->contar("cashback", QString("idCashback=1 and dataUso=0 and valor=3.00 and"
+                                              " dataCriacao=%1 and idPedido=901").arg(antes)),
+             1);
+    // Of what the sale earned, only what was spent elsewhere is left, spent.
+    QCOMPARE(m_db->contar("cashback", QString("idPedido=%1 and dataUso=0").arg(id)), 0);
+    QCOMPARE(m_db->valor(QString("select coalesce(sum(valor), 0) from cashback where"
+                                 " idPedido=%1").arg(id)).toDouble(),
+             usadoFora);
+    // Beto's credit is not touched.
+    QCOMPARE(m_db->contar("cashback", "idCashback=2 and dataUso=0 and valor=1.50"), 1);
 }
 
 int main(int argc, char *argv[])
