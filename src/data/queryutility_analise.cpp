@@ -175,7 +175,8 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     query.prepare(QStringLiteral(
         "select count(*), coalesce(sum(entrega),0), coalesce(sum(desconto),0),"
         " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0)"
-        " from pedido where horario between :ini and :fim"));
+        " from pedido where horario between :ini and :fim and ")
+        + condicaoPedidoVendido());
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");

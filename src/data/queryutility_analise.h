@@ -47,7 +47,8 @@ namespace QueryUtility {
     };
     SomasSelecao LerSomasPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f);
 
-    // Sums of every order of the period (any status), and their count.
+    // Sums of the period's sold orders (condicaoPedidoVendido), and their
+    // count: the figures beside the payments, which count the same orders.
     struct TotaisAnalise {
         int pedidos = 0;
         double entregas = 0, descontos = 0, total = 0, servicos = 0, couverts = 0;

@@ -48,7 +48,7 @@ struct ValorBandeira {
 
 // The billing figures of a period.
 struct FigurasFaturamento {
-    QueryUtility::TotaisAnalise periodo;   // every order of the period, any status
+    QueryUtility::TotaisAnalise periodo;   // the period's sold orders
     QueryUtility::SomasSelecao selecao;    // the orders through the screen's filters
     QVector<ValorModo> pagamentos;
     QVector<ValorBandeira> bandeiras;
