@@ -106,6 +106,9 @@ void Venda::layoutAlimentacao()
         ui->label_finaltaxaservico, ui->pushButton_vendascliente};
     for (QWidget *w : ocultos)
         w->hide();
+    // Naming up to three amounts, the line beside the values' total wraps
+    // rather than widen the page past the screen.
+    ui->label_entregasdia->setWordWrap(true);
 }
 
 // The service modes of the logged user, in this order: a waiter takes
