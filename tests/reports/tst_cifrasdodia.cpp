@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -60,15 +61,33 @@ qint64 centavosDe(QWidget *tela, const char *nome)
     return v.size() == 1 ? v.first() : -999999;
 }
 
-// A label as a cashier sees it on the shown window: in sight and not cut;
-// anything else reads as no figure.
+// A label as a cashier sees it on the shown window: shown, and its text whole
+// inside what every parent (a scrolled page too) lets show; anything else
+// reads as no figure.
 QString textoVisivel(QWidget *tela, const char *nome)
 {
     auto *l = filho<QLabel>(tela, nome);
-    if (!l->isVisible() || l->visibleRegion().isEmpty()
-        || l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+    if (!l->isVisible())
         return QStringLiteral("(oculto)");
-    return l->text();
+    QRect parte = l->rect();
+    QPoint desloc;
+    for (QWidget *w = l; !w->isWindow(); w = w->parentWidget()) {
+        desloc += w->pos();
+        parte &= w->parentWidget()->rect().translated(-desloc);
+    }
+    bool inteiro;
+    if (l->wordWrap()) {
+        inteiro = parte == l->rect() && l->height() >= l->heightForWidth(l->width());
+    } else {
+        const Qt::Alignment alinhamento =
+            QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        const QRect texto = QStyle::alignedRect(
+            l->layoutDirection(), alinhamento,
+            QSize(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height()),
+            l->contentsRect());
+        inteiro = parte.contains(texto);
+    }
+    return inteiro ? l->text() : QStringLiteral("(cortado)");
 }
 
 qint64 centavosVisiveis(QWidget *tela, const char *nome)
