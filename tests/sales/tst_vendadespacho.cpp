@@ -117,6 +117,8 @@ private slots:
 
     void paraEntregador();
     void pagoNaLoja();
+    void aCobrarNaPorta_data();
+    void aCobrarNaPorta();
     void paraBalcao_data();
     void paraBalcao();
     void recusas_data();
@@ -359,6 +361,44 @@ void TstVendaDespacho::pagoNaLoja()
     QCOMPARE(linhas("select id_pedido, id_formapagto, valor, total from transferencia"
                     " where id_pedido in (1002, 1007) order by id_formapagto"),
              (QList<QVariantList>{{1002, 501, 50.0, 50.0}, {1002, 502, 0.0, 20.0}}));
+}
+
+void TstVendaDespacho::aCobrarNaPorta_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<double>("troco");
+    QTest::addColumn<QList<QVariantList>>("transferencias");   // valor, total
+
+    QTest::newRow("dinheiro com troco") << 1 << 50.0 << 100.0 << QList<QVariantList>{{50.0, 50.0}};
+    QTest::newRow("cartão ou PIX") << 2 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}};
+    QTest::newRow("cheque") << 4 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}};
+    QTest::newRow("consignado") << 8 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("pago online") << 32 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("na conta") << 64 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("carnê") << 128 << 70.0 << 0.0 << QList<QVariantList>{};
+}
+
+// The courier is given change and a ticket only for what the customer pays
+// at the door; the order goes out whatever its payment.
+void TstVendaDespacho::aCobrarNaPorta()
+{
+    QFETCH(int, modo);
+    QFETCH(double, valor);
+    QFETCH(double, troco);
+    QFETCH(QList<QVariantList>, transferencias);
+    QVERIFY(m_db->exec(QStringList{
+        "delete from formapagto where id_pedido=1002",
+        QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto)"
+                       " values (501, 1002, %1, %2, %3)").arg(valor).arg(troco).arg(modo)}));
+    auto v = abrir();
+    selecionar(v.get(), {1002});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(m_db->valor("select status from pedido where id_pedido=1002").toInt(), 8);
+    QCOMPARE(linhas("select valor, total from transferencia where id_pedido=1002"), transferencias);
 }
 
 void TstVendaDespacho::paraBalcao_data()
