@@ -94,6 +94,17 @@ void escolher(VendaTeste *v, const QString &destino)
     QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(i)));
 }
 
+// Selects the orders and sends them to `destino`, confirming; the driver's
+// report when a box other than the confirmation came up.
+QString despachar(VendaTeste *v, const QList<int> &pedidos, const QString &destino)
+{
+    selecionar(v, pedidos);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v, destino);
+    return driver.ok() ? QString() : driver.relatorio();
+}
+
 std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
 {
     return [=](QWidget *w) {
@@ -319,11 +330,7 @@ void TstVendaDespacho::paraEntregador()
     // no number gets nothing.
     v->chamadas.clear();
     m_api->limpar();
-    selecionar(v.get(), {1002});
-    ModalDriver outra;
-    outra.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("zeca"));
-    QVERIFY2(outra.ok(), qPrintable(outra.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("zeca")), QString());
     QCOMPARE(linhas("select id_formapagto, id_entrega from transferencia where id_pedido=1002"
                     " order by id_formapagto"),
              (QList<QVariantList>{{501, 9}, {502, 9}}));
@@ -349,11 +356,7 @@ void TstVendaDespacho::pagoNaLoja()
         "insert into transferencia (id_caixa, id_entrega, id_formapagto, id_pedido, valor,"
         " total, horario) values (3, 9, 503, 1007, 6, 14, 1)"}));
     auto v = abrir();
-    selecionar(v.get(), {1002, 1007});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("moto"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002, 1007}, QStringLiteral("moto")), QString());
 
     QCOMPARE(linhas("select id_pedido, status, user_entrega, id_entrega from pedido"
                     " where id_pedido in (1002, 1007) order by id_pedido"),
@@ -392,11 +395,7 @@ void TstVendaDespacho::aCobrarNaPorta()
         QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto)"
                        " values (501, 1002, %1, %2, %3)").arg(valor).arg(troco).arg(modo)}));
     auto v = abrir();
-    selecionar(v.get(), {1002});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("moto"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("moto")), QString());
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=1002").toInt(), 8);
     QCOMPARE(linhas("select valor, total from transferencia where id_pedido=1002"), transferencias);
 }
@@ -414,11 +413,7 @@ void TstVendaDespacho::paraBalcao()
     QFETCH(int, tipo);
     auto v = abrir();
     gTipoUsuario = tipo;
-    selecionar(v.get(), {1002, 1003});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("Balcão"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002, 1003}, QStringLiteral("Balcão")), QString());
     QCOMPARE(linhas("select id_pedido, status, user_entrega, entrega, id_entrega, horario_entrega"
                     " from pedido where id_pedido in (1002, 1003) order by id_pedido"),
              (QList<QVariantList>{{1002, 1, "Balcão", 0.0, 0, as(13, 7)},
@@ -554,11 +549,7 @@ void TstVendaDespacho::pedidosExternos()
     MarketplaceIfood ifood;
     ifoodNoPos(ifood, token);
     auto v = abrir();
-    selecionar(v.get(), {1002});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("moto"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("moto")), QString());
     QCOMPARE(chamadas(v.get()), esperadas);
     QCOMPARE(gFilaAmqp, fila);
     QCOMPARE(gIfoodToken, entrada == QLatin1String("IFOOD") ? token : QString());
