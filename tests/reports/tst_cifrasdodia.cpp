@@ -108,7 +108,8 @@ qint64 soma(const QList<qint64> &v)
 // was paid (in cents) and the cash it puts into the drawer or takes out; what
 // of it was paid online or on an account (the cash session counts neither);
 // the order that goes out with the courier, and the change and the amount to
-// collect he carries for it; how many sold orders it makes.
+// collect he carries for it; how many sold orders it makes, and what its
+// order comes to when it is no sale (listed, but counted nowhere).
 struct Evento {
     QStringList linhas;
     qint64 pago = 0;
@@ -118,6 +119,7 @@ struct Evento {
     qint64 troco = 0;
     qint64 ticket = 0;
     int vendidos = 0;
+    qint64 semVenda = 0;
 };
 
 QMap<QString, Evento> eventosDoDia()
@@ -211,7 +213,14 @@ QMap<QString, Evento> eventosDoDia()
                         " (77, 7, 2, %1, %2, 1, 1, 0)").arg(as(12)).arg(as(12, 40)),
          pedido.arg(2009).arg(32).arg(1).arg(0).arg(0).arg(77).arg(QStringLiteral("Mesa 7"))
              .arg(40).arg(0).arg(0).arg(4).arg(0).arg(as(12)).arg(0)},
-        0, 0};
+        0, 0, 0, 0, 0, 0, 0, 4400};
+    // A marketplace order paid online, still waiting to be accepted: neither
+    // it nor its payment counts yet.
+    e[QStringLiteral("pedido aguardando")] = {
+        {pedido.arg(2010).arg(128).arg(32).arg(40).arg(41).arg(0).arg(QString()).arg(55).arg(5)
+             .arg(0).arg(0).arg(0).arg(as(17, 40)).arg(0),
+         pagamento.arg(2010).arg(32).arg(60).arg(0).arg(0).arg(as(17, 40))},
+        0, 0, 0, 0, 0, 0, 0, 6000};
     return e;
 }
 
@@ -230,7 +239,7 @@ private slots:
 private:
     void despachar(const QList<int> &pedidos);
     void conferirDiarios(qint64 pago);
-    void conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos);
+    void conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, qint64 semVenda);
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
     std::unique_ptr<ServidorTelegram> m_api;
@@ -344,7 +353,7 @@ void TstCifrasDoDia::conferirDiarios(qint64 pago)
 
 // The sales analysis: "Resultado do intervalo", "Resultados diários",
 // "Faturamento" and its Telegram text.
-void TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos)
+void TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, qint64 semVenda)
 {
     ModalDriver driver;
     std::unique_ptr<AnaliseVendas> analise(new AnaliseVendas(nullptr));
@@ -360,13 +369,12 @@ void TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos)
                  + centavosDe(a, "label_total_couvert"),
              pago);
     // The filtered list's sums follow the list, every status of it here
-    // (the cancelled bill too): its lines add up to its own total.
-    const qint64 selecao = centavosDe(a, "label_total_selecao")
-        - centavosDe(a, "label_total_desconto_sel") + centavosDe(a, "label_total_entrega_sel")
-        + centavosDe(a, "label_total_servico_sel") + centavosDe(a, "label_total_couvert_sel");
-    QCOMPARE(selecao - qRound64(m_db->valor("select coalesce(sum(total+servico),0) from pedido"
-                                            " where status=32").toDouble() * 100),
-             pago);
+    // (what is no sale too): its lines add up to its own total.
+    QCOMPARE(centavosDe(a, "label_total_selecao") - centavosDe(a, "label_total_desconto_sel")
+                 + centavosDe(a, "label_total_entrega_sel")
+                 + centavosDe(a, "label_total_servico_sel")
+                 + centavosDe(a, "label_total_couvert_sel"),
+             pago + semVenda);
     // "Resultados diários": cash and card.
     clicarAba(a, "tabWidget", 1);
     QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao"), noCaixa);
@@ -419,7 +427,7 @@ void TstCifrasDoDia::todasAsJanelas()
 {
     QFETCH(QStringList, eventos);
     const QMap<QString, Evento> dia = eventosDoDia();
-    qint64 pago = 0, gaveta = 20000, foraDoCaixa = 0, troco = 0, ticket = 0;
+    qint64 pago = 0, gaveta = 20000, foraDoCaixa = 0, troco = 0, ticket = 0, semVenda = 0;
     int vendidos = 0;
     QList<int> despachos;
     QList<QVariantList> transferencias;
@@ -432,6 +440,7 @@ void TstCifrasDoDia::todasAsJanelas()
         troco += e.troco;
         ticket += e.ticket;
         vendidos += e.vendidos;
+        semVenda += e.semVenda;
         if (e.despacho)
             despachos << e.despacho;
         if (e.troco || e.ticket)
@@ -489,7 +498,7 @@ void TstCifrasDoDia::todasAsJanelas()
     conferirDiarios(pago);
     if (QTest::currentTestFailed())
         return;
-    conferirAnalise(pago, pago - foraDoCaixa, vendidos);
+    conferirAnalise(pago, pago - foraDoCaixa, vendidos, semVenda);
 }
 
 QTEST_MAIN(TstCifrasDoDia)
