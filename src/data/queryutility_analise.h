@@ -41,9 +41,11 @@ namespace QueryUtility {
     void LerPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f, QSqlQueryModel *model);
     // Sums of those same orders.
     // Besides the values (total), what the orders were paid for beyond them:
-    // delivery fees, service fees and cover charges; less the discounts.
+    // delivery fees, service fees and cover charges; less the discounts. And
+    // the values of the sold ones among them (condicaoPedidoVendido).
     struct SomasSelecao {
         double total = 0, descontos = 0, entregas = 0, servicos = 0, couverts = 0;
+        double vendas = 0;
     };
     SomasSelecao LerSomasPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f);
 

@@ -375,6 +375,9 @@ void TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, 
                  + centavosDe(a, "label_total_servico_sel")
                  + centavosDe(a, "label_total_couvert_sel"),
              pago + semVenda);
+    // Of the sales, the whole list holds them all.
+    QCOMPARE(textoDe(a, "label_perc_selecao"),
+             vendidos ? QStringLiteral("100.00%") : QStringLiteral("0.00%"));
     // "Resultados diários": cash and card.
     clicarAba(a, "tabWidget", 1);
     QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao"), noCaixa);

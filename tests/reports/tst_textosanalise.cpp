@@ -315,7 +315,8 @@ void TstTextosAnalise::faturamento()
         f.periodo.entregas = 15;
         f.periodo.servicos = 12;
         f.periodo.couverts = 8;
-        f.selecao.total = 110;
+        f.selecao.total = 130;
+        f.selecao.vendas = 110;
         f.selecao.descontos = 3;
         f.selecao.entregas = 9;
         f.pagamentos = {{2, 250}, {1, 100.2}, {32, 40.1}};
