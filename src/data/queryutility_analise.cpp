@@ -153,7 +153,9 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
     QSqlQuery query;
     query.prepare(QStringLiteral("select coalesce(sum(total),0), coalesce(sum(desconto),0),"
                                  " coalesce(sum(entrega),0), coalesce(sum(servico),0),"
-                                 " coalesce(sum(couvert),0) from pedido where ")
+                                 " coalesce(sum(couvert),0),"
+                                 " coalesce(sum(case when %1 then total end),0) from pedido where ")
+                      .arg(condicaoPedidoVendido())
                   + condicaoPedidos(f));
     vincularPedidos(query, p, f);
     if (!query.exec() || !query.next()) {
@@ -165,6 +167,7 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
     s.entregas = query.value(2).toDouble();
     s.servicos = query.value(3).toDouble();
     s.couverts = query.value(4).toDouble();
+    s.vendas = query.value(5).toDouble();
     return s;
 }
 
@@ -175,7 +178,8 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     query.prepare(QStringLiteral(
         "select count(*), coalesce(sum(entrega),0), coalesce(sum(desconto),0),"
         " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0)"
-        " from pedido where horario between :ini and :fim"));
+        " from pedido where horario between :ini and :fim and ")
+        + condicaoPedidoVendido());
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");

@@ -41,13 +41,16 @@ namespace QueryUtility {
     void LerPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f, QSqlQueryModel *model);
     // Sums of those same orders.
     // Besides the values (total), what the orders were paid for beyond them:
-    // delivery fees, service fees and cover charges; less the discounts.
+    // delivery fees, service fees and cover charges; less the discounts. And
+    // the values of the sold ones among them (condicaoPedidoVendido).
     struct SomasSelecao {
         double total = 0, descontos = 0, entregas = 0, servicos = 0, couverts = 0;
+        double vendas = 0;
     };
     SomasSelecao LerSomasPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f);
 
-    // Sums of every order of the period (any status), and their count.
+    // Sums of the period's sold orders (condicaoPedidoVendido), and their
+    // count: the figures beside the payments, which count the same orders.
     struct TotaisAnalise {
         int pedidos = 0;
         double entregas = 0, descontos = 0, total = 0, servicos = 0, couverts = 0;

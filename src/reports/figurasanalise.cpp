@@ -78,7 +78,7 @@ double FigurasFaturamento::pagtoOnline() const
 
 double FigurasFaturamento::percentualSelecao() const
 {
-    return periodo.total > 0 ? selecao.total / periodo.total * 100 : 0;
+    return periodo.total > 0 ? selecao.vendas / periodo.total * 100 : 0;
 }
 
 FigurasFaturamento lerFigurasFaturamento(const QueryUtility::PeriodoAnalise &p,

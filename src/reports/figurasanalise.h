@@ -48,7 +48,7 @@ struct ValorBandeira {
 
 // The billing figures of a period.
 struct FigurasFaturamento {
-    QueryUtility::TotaisAnalise periodo;   // every order of the period, any status
+    QueryUtility::TotaisAnalise periodo;   // the period's sold orders
     QueryUtility::SomasSelecao selecao;    // the orders through the screen's filters
     QVector<ValorModo> pagamentos;
     QVector<ValorBandeira> bandeiras;
@@ -59,7 +59,8 @@ struct FigurasFaturamento {
     double totalIfood() const { return descontoIfood + pagtoOnline(); }
     // The billing with the iFood discounts, less the paid bills and expenses.
     double resultado() const { return faturamento() + descontoIfood - contasPagas - despesas; }
-    // The filtered orders' share of the period's orders, in percent.
+    // The filtered orders' share of the period's sales, in percent: of their
+    // values, those of sold orders.
     double percentualSelecao() const;
 };
 // Reads the billing figures; the payment kinds and card brands also fill the

@@ -92,9 +92,12 @@ QString textoFaturamento(const FigurasFaturamento &f, const QueryUtility::Medias
         return rotulo + reais(valor) + QLatin1Char('\n');
     };
     QString t = QStringLiteral("Faturamento\n") + periodoDiaMes(inicio, fim) + QStringLiteral("\n\n");
+    // The tab's lines, which add up to the sub-total.
     t += linha(QStringLiteral("Total Vendas: "), f.periodo.total);
-    t += linha(QStringLiteral("Total Desconto: "), f.selecao.descontos);
-    t += linha(QStringLiteral("Total Entregas: "), f.selecao.entregas);
+    t += linha(QStringLiteral("Total Desconto: "), f.periodo.descontos);
+    t += linha(QStringLiteral("Total Entregas: "), f.periodo.entregas);
+    t += linha(QStringLiteral("Total Serviços: "), f.periodo.servicos);
+    t += linha(QStringLiteral("Total Couvert: "), f.periodo.couverts);
     t += linha(QStringLiteral("Sub-Total: "), f.faturamento());
     t += linha(QStringLiteral("Descontos iFood: "), f.descontoIfood);
     t += linha(QStringLiteral("Despesas: "), f.despesas);

@@ -56,6 +56,8 @@ const int kSaiuParaEntrega = 8;
 const int kEntrada = 1;
 const int kAgendado = 1024;
 const QString kBalcao = QStringLiteral("Balcão");
+// Payment kinds taken at the door: cash, card (PIX too) and cheque.
+const QString kPagtosNaPorta = QStringLiteral("1,2,4");
 
 // Rows of the selected cells, each once, in selection order.
 QList<int> linhasDaSelecao(const QModelIndexList &selecao)
@@ -195,13 +197,15 @@ void Venda::on_pushButton_entrega_2_clicked()
         apagar.bindValue(QStringLiteral(":id"), idPedido);
         apagar.exec();
 
-        // An order settled at the store (an open account or a consignment paid
-        // since) sends nothing with the courier: no change, nothing to collect.
+        // The courier collects only what is paid at the door (cash, card or
+        // PIX, cheque): what was paid online, charged to an account or settled
+        // at the store since goes with no change and nothing to collect.
         QSqlQuery pagamentos;
         pagamentos.prepare(QStringLiteral(
             "select formapagto.* from formapagto inner join pedido"
             " on pedido.id_pedido=formapagto.id_pedido where formapagto.id_pedido=:id"
-            " and coalesce(pedido.horario_quitacao,0)=0"));
+            " and coalesce(pedido.horario_quitacao,0)=0 and formapagto.modopagto in (%1)")
+                               .arg(kPagtosNaPorta));
         pagamentos.bindValue(QStringLiteral(":id"), idPedido);
         if (!pagamentos.exec()) {
             qCDebug(lcVendas) << "LeFormaPagto" << pagamentos.lastError().text();

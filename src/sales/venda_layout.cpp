@@ -97,14 +97,18 @@ void Venda::layoutAlimentacao()
 
     atendimentoInicial();
 
+    // "Diários" keeps its discount and its total in sight: the values' line
+    // above them names the rest of what was paid.
     const QList<QWidget *> ocultos = {
         ui->label_totalvalor, ui->label_17, ui->label_totalentrega, ui->label_16, ui->label_18,
         ui->label_20, ui->label_totaldesconto, ui->label_19, ui->label_totalpedidos, ui->label,
-        ui->label_finaltotalentrega, ui->label_finaltotalvalor, ui->label_finaltotaldesconto,
-        ui->label_4, ui->label_2, ui->label_finaltotalpedidos, ui->label_3, ui->label_32,
+        ui->label_finaltotalentrega, ui->label_finaltotalvalor, ui->label_4, ui->label_32,
         ui->label_finaltaxaservico, ui->pushButton_vendascliente};
     for (QWidget *w : ocultos)
         w->hide();
+    // Naming up to three amounts, the line beside the values' total wraps
+    // rather than widen the page past the screen.
+    ui->label_entregasdia->setWordWrap(true);
 }
 
 // The service modes of the logged user, in this order: a waiter takes

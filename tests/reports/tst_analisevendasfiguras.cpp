@@ -193,7 +193,8 @@ void TstAnaliseVendasFiguras::listaPedidos_data()
 }
 
 // Ten orders of the day; each filter lists what its rule gives, and the
-// period's count and total do not follow the filters.
+// period's count and total do not follow the filters: they are the sales,
+// the two cancelled orders (3 and 4) left out.
 void TstAnaliseVendasFiguras::listaPedidos()
 {
     QFETCH(QString, combo);
@@ -215,14 +216,19 @@ void TstAnaliseVendasFiguras::listaPedidos()
     escolherDado(filho<QComboBox>(t.get(), qPrintable(combo)), dado);
     QCOMPARE(listados(t->modelDiario), pedidos);
 
-    double soma = 0;
-    for (int id : pedidos)
+    // The list's sum takes every order listed; its share of the sales, the
+    // sold ones only.
+    double soma = 0, vendas = 0;
+    for (int id : pedidos) {
         soma += id * 10;
+        if (id != 3 && id != 4)
+            vendas += id * 10;
+    }
     QCOMPARE(textoDe(t.get(), "label_total_selecao"), QString::asprintf("%8.2f", soma));
-    QCOMPARE(textoDe(t.get(), "label_perc_selecao"), QString::number(soma / 550 * 100, 'f', 2) + "%");
-    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("10"));
-    QCOMPARE(textoDe(t.get(), "label_total_diario"), QStringLiteral("  550.00"));
-    QCOMPARE(textoDe(t.get(), "label_total_desconto"), QStringLiteral("    6.00"));
+    QCOMPARE(textoDe(t.get(), "label_perc_selecao"), QString::number(vendas / 480 * 100, 'f', 2) + "%");
+    QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("8"));
+    QCOMPARE(textoDe(t.get(), "label_total_diario"), QStringLiteral("  480.00"));
+    QCOMPARE(textoDe(t.get(), "label_total_desconto"), QStringLiteral("    4.00"));
     QCOMPARE(textoDe(t.get(), "label_total_entregas"), QStringLiteral("   15.00"));
     QCOMPARE(t->modelDiario->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Desconto\n(R$)"));
 }

@@ -272,7 +272,8 @@ void TstTextosAnalise::faturamento_data()
     QTest::newRow("período com vendas")
         << false
         << "Faturamento\nPeríodo: 10/03 até 11/03\n\n"
-           "Total Vendas: R$550.00\nTotal Desconto: R$3.00\nTotal Entregas: R$9.00\n"
+           "Total Vendas: R$550.00\nTotal Desconto: R$6.00\nTotal Entregas: R$15.00\n"
+           "Total Serviços: R$12.00\nTotal Couvert: R$8.00\n"
            "Sub-Total: R$390.30\nDescontos iFood: R$5.00\nDespesas: R$20.00\nContas pagas: R$530.00\n"
            "Total Faturamento: R$-154.70\n"
            "\niFood\nPagamento Online: R$40.10\nDescontos: R$5.00\nTotal: R$45.10\n"
@@ -287,6 +288,7 @@ void TstTextosAnalise::faturamento_data()
         << true
         << "Faturamento\nPeríodo: 10/03 até 11/03\n\n"
            "Total Vendas: R$0.00\nTotal Desconto: R$0.00\nTotal Entregas: R$0.00\n"
+           "Total Serviços: R$0.00\nTotal Couvert: R$0.00\n"
            "Sub-Total: R$0.00\nDescontos iFood: R$0.00\nDespesas: R$0.00\nContas pagas: R$0.00\n"
            "Total Faturamento: R$0.00\n"
            "\niFood\nPagamento Online: R$0.00\nDescontos: R$0.00\nTotal: R$0.00\n"
@@ -297,8 +299,8 @@ void TstTextosAnalise::faturamento_data()
            "Média Geral: R$0.00 (0 ocorrências)\nTotal Pessoas: 0\n";
 }
 
-// The billing summary: the orders' total, the filtered discounts and fees,
-// the billing by kind and brand (names padded to 20, never cut) and the
+// The billing summary: the period's lines as the tab has them (the
+// filtered orders play no part), the billing by kind and brand (names padded to 20, never cut) and the
 // averages.
 void TstTextosAnalise::faturamento()
 {
@@ -311,7 +313,10 @@ void TstTextosAnalise::faturamento()
         f.periodo.total = 550;
         f.periodo.descontos = 6;
         f.periodo.entregas = 15;
-        f.selecao.total = 110;
+        f.periodo.servicos = 12;
+        f.periodo.couverts = 8;
+        f.selecao.total = 130;
+        f.selecao.vendas = 110;
         f.selecao.descontos = 3;
         f.selecao.entregas = 9;
         f.pagamentos = {{2, 250}, {1, 100.2}, {32, 40.1}};

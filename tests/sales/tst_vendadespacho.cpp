@@ -94,6 +94,17 @@ void escolher(VendaTeste *v, const QString &destino)
     QMetaObject::invokeMethod(combo, "activated", Q_ARG(QString, combo->itemText(i)));
 }
 
+// Selects the orders and sends them to `destino`, confirming; the driver's
+// report when a box other than the confirmation came up.
+QString despachar(VendaTeste *v, const QList<int> &pedidos, const QString &destino)
+{
+    selecionar(v, pedidos);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    escolher(v, destino);
+    return driver.ok() ? QString() : driver.relatorio();
+}
+
 std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
 {
     return [=](QWidget *w) {
@@ -117,6 +128,8 @@ private slots:
 
     void paraEntregador();
     void pagoNaLoja();
+    void aCobrarNaPorta_data();
+    void aCobrarNaPorta();
     void paraBalcao_data();
     void paraBalcao();
     void recusas_data();
@@ -317,11 +330,7 @@ void TstVendaDespacho::paraEntregador()
     // no number gets nothing.
     v->chamadas.clear();
     m_api->limpar();
-    selecionar(v.get(), {1002});
-    ModalDriver outra;
-    outra.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("zeca"));
-    QVERIFY2(outra.ok(), qPrintable(outra.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("zeca")), QString());
     QCOMPARE(linhas("select id_formapagto, id_entrega from transferencia where id_pedido=1002"
                     " order by id_formapagto"),
              (QList<QVariantList>{{501, 9}, {502, 9}}));
@@ -347,11 +356,7 @@ void TstVendaDespacho::pagoNaLoja()
         "insert into transferencia (id_caixa, id_entrega, id_formapagto, id_pedido, valor,"
         " total, horario) values (3, 9, 503, 1007, 6, 14, 1)"}));
     auto v = abrir();
-    selecionar(v.get(), {1002, 1007});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("moto"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002, 1007}, QStringLiteral("moto")), QString());
 
     QCOMPARE(linhas("select id_pedido, status, user_entrega, id_entrega from pedido"
                     " where id_pedido in (1002, 1007) order by id_pedido"),
@@ -359,6 +364,40 @@ void TstVendaDespacho::pagoNaLoja()
     QCOMPARE(linhas("select id_pedido, id_formapagto, valor, total from transferencia"
                     " where id_pedido in (1002, 1007) order by id_formapagto"),
              (QList<QVariantList>{{1002, 501, 50.0, 50.0}, {1002, 502, 0.0, 20.0}}));
+}
+
+void TstVendaDespacho::aCobrarNaPorta_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<double>("troco");
+    QTest::addColumn<QList<QVariantList>>("transferencias");   // valor, total
+
+    QTest::newRow("dinheiro com troco") << 1 << 50.0 << 100.0 << QList<QVariantList>{{50.0, 50.0}};
+    QTest::newRow("cartão ou PIX") << 2 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}};
+    QTest::newRow("cheque") << 4 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}};
+    QTest::newRow("consignado") << 8 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("pago online") << 32 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("na conta") << 64 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("carnê") << 128 << 70.0 << 0.0 << QList<QVariantList>{};
+}
+
+// The courier is given change and a ticket only for what the customer pays
+// at the door; the order goes out whatever its payment.
+void TstVendaDespacho::aCobrarNaPorta()
+{
+    QFETCH(int, modo);
+    QFETCH(double, valor);
+    QFETCH(double, troco);
+    QFETCH(QList<QVariantList>, transferencias);
+    QVERIFY(m_db->exec(QStringList{
+        "delete from formapagto where id_pedido=1002",
+        QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto)"
+                       " values (501, 1002, %1, %2, %3)").arg(valor).arg(troco).arg(modo)}));
+    auto v = abrir();
+    QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("moto")), QString());
+    QCOMPARE(m_db->valor("select status from pedido where id_pedido=1002").toInt(), 8);
+    QCOMPARE(linhas("select valor, total from transferencia where id_pedido=1002"), transferencias);
 }
 
 void TstVendaDespacho::paraBalcao_data()
@@ -374,11 +413,7 @@ void TstVendaDespacho::paraBalcao()
     QFETCH(int, tipo);
     auto v = abrir();
     gTipoUsuario = tipo;
-    selecionar(v.get(), {1002, 1003});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("Balcão"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002, 1003}, QStringLiteral("Balcão")), QString());
     QCOMPARE(linhas("select id_pedido, status, user_entrega, entrega, id_entrega, horario_entrega"
                     " from pedido where id_pedido in (1002, 1003) order by id_pedido"),
              (QList<QVariantList>{{1002, 1, "Balcão", 0.0, 0, as(13, 7)},
@@ -514,11 +549,7 @@ void TstVendaDespacho::pedidosExternos()
     MarketplaceIfood ifood;
     ifoodNoPos(ifood, token);
     auto v = abrir();
-    selecionar(v.get(), {1002});
-    ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    escolher(v.get(), QStringLiteral("moto"));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("moto")), QString());
     QCOMPARE(chamadas(v.get()), esperadas);
     QCOMPARE(gFilaAmqp, fila);
     QCOMPARE(gIfoodToken, entrada == QLatin1String("IFOOD") ? token : QString());
