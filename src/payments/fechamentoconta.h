@@ -223,19 +223,25 @@ private:
     AbatimentosConta abatimentos() const;
     // The discount written on the order: the credit's part that came off included.
     double descontoNaConta() const { return abatimentos().descontoTotal(); }
-    // A sale's customer voucher larger than what it pays: the cashier is told
-    // that its rest is not kept and uses it so or takes it off (false: taken
-    // off, the bill shown again and nothing closed).
+    // A sale's customer voucher, or any voucher on a table's bill, larger
+    // than what it pays: the cashier is told that its rest is not kept and
+    // uses it so or takes it off (false: taken off, the bill shown again and
+    // nothing closed).
     bool voucherAceito();
     // ---- fechamentoconta_pagamento.cpp
     double basePagamento() const;
     void mostrarDataParcela();
     // The cash tendered, typed on the keypad; an amount below the bill is
-    // refused and `valorPagamento` goes back to `anterior`.
+    // refused and `valorPagamento` goes back to `anterior`, except on a
+    // table's bill, which keeps it (dinheiroCobreConta).
     void lerPagamentoDinheiro(double anterior);
+    // False (the cashier told what is still owed) while the cash tendered
+    // is below what is due: the bill is not closed as paid in full.
+    bool dinheiroCobreConta();
     // ---- fechamentoconta_totais.cpp
     EntradaTotais entradaTotais() const;
-    void avisarPagamentoInferior();
+    // `falta`, when given: what is still owed, told too.
+    void avisarPagamentoInferior(double falta = 0);
     // ---- fechamentoconta_fechar.cpp
     void fecharMesa();
     void fecharConsignado();
