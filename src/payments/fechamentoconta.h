@@ -219,7 +219,8 @@ private:
     // What comes off the bill, none of it past what the bill owes: the
     // discount, the voucher and the part of the customers' credit that the
     // discount holds (a sale: the voucher before the credit, whose rest stays
-    // the customer's).
+    // the customer's; a table's bill: the voucher after them, up to what is
+    // left).
     AbatimentosConta abatimentos() const;
     // The discount written on the order: the credit's part that came off included.
     double descontoNaConta() const { return abatimentos().descontoTotal(); }
@@ -308,7 +309,7 @@ private:
     // closing, an open account, a partial payment, the printed bill): holds
     // the bill until the transaction ends (QueryUtility::TravarContaMesa),
     // then reads again what it was charged from at the opening (the order's
-    // total and lines, paid amount, waived fee and cover charge, the
+    // lines and what they are worth, not only its stored total; paid amount, waived fee and cover charge, the
     // customers' cashback). A bill closed, held by another station past the
     // lock limit, or changed, and a failed read: rolled back, the cashier
     // told (`titulo`, `naoFeito`), false; nothing is written. The dialog
