@@ -6,7 +6,6 @@
 #include "core/globais.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"

@@ -309,9 +309,10 @@ private:
     // closing, an open account, a partial payment, the printed bill): holds
     // the bill until the transaction ends (QueryUtility::TravarContaMesa),
     // then reads again what it was charged from at the opening (the order's
-    // lines and what they are worth, not only its stored total; paid amount, waived fee and cover charge, the
-    // customers' cashback). A bill closed, held by another station past the
-    // lock limit, or changed, and a failed read: rolled back, the cashier
+    // lines and what they are worth, not only its stored total; paid amount,
+    // waived fee and cover charge, the customers' cashback). A bill closed,
+    // held by another station past the lock limit, or changed, and a failed
+    // read: rolled back, the cashier
     // told (`titulo`, `naoFeito`), false; nothing is written. The dialog
     // closes unless the bill was only held or only its total and lines
     // changed: then it shows the bill as it now is (mostrarContaAtual).

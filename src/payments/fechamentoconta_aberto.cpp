@@ -87,7 +87,8 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         iniciada
         && QueryUtility::UpdatePedidoCliente(idPedido, descontoNaConta(),
                                              servico - servicoDispensado, valor, 64, 16,
-                                             gIdUsuario, gUsername, getVoucher(), idCliente, idEndereco)
+                                             gIdUsuario, gUsername, getVoucher(), idCliente,
+                                             idEndereco)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
         && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && gastarCashback()
