@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -114,6 +116,50 @@ QString lancar(EstacaoEnsaio &e, int idMesa, int numMesa, const QString &marca, 
     return QStringLiteral("%1 falha=%2 linhas=%3").arg(int(r)).arg(int(g.falha())).arg(d.linhas.size());
 }
 
+// The waiter at the sales screen after a launch (ENSAIO_COMANDA=1): the
+// table clicked in the list (its total checked against its lines), the line
+// last launched clicked and its "Comanda" dialog opened and, `abertaMs`
+// later, closed. What the
+// screen then holds, or why it stopped.
+QString comandaNaTela(EstacaoEnsaio &e, int idPedido, int abertaMs)
+{
+    VendaTeste *v = e.venda;
+    QMetaObject::invokeMethod(v, "on_pushButton_lermesas_clicked");
+    auto *vista = v->findChild<QTableView *>(QStringLiteral("tableView_mesas"));
+    QAbstractItemModel *modelo = vista ? vista->model() : nullptr;
+    int linha = -1;
+    for (int i = 0; modelo && i < modelo->rowCount(); ++i) {
+        if (modelo->index(i, 4).data().toInt() == idPedido)
+            linha = i;
+    }
+    if (linha < 0)
+        return QStringLiteral("nao-listada");
+    const QModelIndex indice = modelo->index(linha, 1);
+    vista->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
+    QMetaObject::invokeMethod(v, "on_tableView_mesas_clicked", Q_ARG(QModelIndex, indice));
+    const int ultima = v->modelItensMesa->rowCount() - 1;
+    if (ultima < 0)
+        return QStringLiteral("sem-linhas");
+    QMetaObject::invokeMethod(v, "on_tableWidget_mesadetalhe_clicked",
+                              Q_ARG(QModelIndex, v->modelItensMesa->index(ultima, 0)));
+    const int comanda = v->comandaSel;
+    int fechadas = 0;
+    // Left open a while: the other station's closing may come meanwhile.
+    e.respostas->outro = [&fechadas, abertaMs](QWidget *w) {
+        if (!w->inherits("Comanda"))
+            return false;
+        ++fechadas;
+        QTimer::singleShot(abertaMs, w, &QWidget::close);
+        return true;
+    };
+    QMetaObject::invokeMethod(v, "on_pushButton_comanda_clicked");
+    e.respostas->outro = nullptr;
+    return QStringLiteral("comanda=%1 aberta=%2 lista=%3")
+        .arg(comanda)
+        .arg(fechadas)
+        .arg(v->modelItensMesa->rowCount());
+}
+
 // The order's lines against its total, and its payments.
 QString linhasMesa(int pedido)
 {
@@ -187,6 +233,7 @@ void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas)
         } else {
             const int idMesa =
                 valorSql(QStringLiteral("select id_mesa from pedido where id_pedido=%1").arg(pedido)).toInt();
+            const bool comandas = qEnvironmentVariableIntValue("ENSAIO_COMANDA") == 1;
             // Launches until the other station is done with the bill.
             for (int vez = 1; vez <= 60 && !QFile::exists(sinal(e, mesa, QStringLiteral(".fa"), rodada)); ++vez) {
                 const MarcaRodada marca(e);
@@ -194,6 +241,16 @@ void mesaLancada(EstacaoEnsaio &e, bool fecha, int quantas)
                     lancar(e, idMesa, 400 + mesa, QStringLiteral("ensaio mesa3 %1").arg(mesa), vez);
                 e.log->linha(QStringLiteral("LANCA %1 %2 %3 ms=%4 %5").arg(mesa).arg(vez).arg(r).arg(marca.ms())
                                  .arg(estadoMesa(pedido)));
+                if (comandas) {
+                    const MarcaRodada tela(e);
+                    const QString c = comandaNaTela(e, pedido, (mesa * 211 + vez * 97) % 700);
+                    e.log->linha(QStringLiteral("COMANDA %1 %2 %3 ms=%4 %5 caixas=%6")
+                                     .arg(mesa)
+                                     .arg(vez)
+                                     .arg(c)
+                                     .arg(tela.ms())
+                                     .arg(estadoMesa(pedido), tela.caixas()));
+                }
                 QTest::qWait(100 + (mesa * 137 + vez * 61) % 300);
             }
             esperarSinal(sinal(e, mesa, QStringLiteral(".fa"), rodada), limite);

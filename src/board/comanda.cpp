@@ -2,10 +2,10 @@
 #include "ui_comanda.h"
 
 #include "board/registro.h"
+#include "board/totalmesa.h"
 #include "core/globais.h"
 #include "data/configsistema.h"
 #include "data/configtags.h"
-#include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
@@ -20,6 +20,8 @@
 #include "widgets/telas.h"
 
 #include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QTableWidget>
 
@@ -28,7 +30,7 @@ namespace {
 // Columns of QueryUtility::LerItensPedidoComanda.
 enum Coluna : int { TipoMenu = 1, Qtde = 3, ItemNome = 4, Obs = 7, IdDetalhe = 10 };
 // Columns of QueryUtility::LerMesas.
-enum ColunaMesa : int { NumMesa = 1, IdPedido = 4 };
+enum ColunaMesa : int { IdMesa = 0, NumMesa = 1, IdPedido = 4 };
 
 const int kMenu = 1;   // TipoMenu of a main item
 
@@ -56,6 +58,7 @@ void Comanda::IniciarTela(Login *l, int linhaMesa, int comanda, QSqlQueryModel *
     modelItensPedido = itensPedido;
     numComanda = comanda;
     numMesa = mesas->index(linhaMesa, NumMesa).data().toInt();
+    idMesa = mesas->index(linhaMesa, IdMesa).data().toInt();
     idPedido = mesas->index(linhaMesa, IdPedido).data().toInt();
     QueryUtility::LerItensPedidoComanda(idPedido, numComanda, modelComanda);
     ui->label_mesa->setText(QStringLiteral("Mesa: %1").arg(numMesa));
@@ -105,12 +108,10 @@ void Comanda::on_tableWidget_comanda_doubleClicked(const QModelIndex &index)
             return;
     }
 
-    const bool mudou = editarItem(index.row());
+    editarItem(index.row());
     ui->tableWidget_comanda->hideColumn(5);
     ui->tableWidget_comanda->hideColumn(6);
     ui->tableWidget_comanda->resizeColumnsToContents();
-    if (mudou && !salvarTotal())
-        qCWarning(lcPainel) << "total do pedido não gravado" << idPedido;
 }
 
 bool Comanda::editarItem(int linha)
@@ -121,7 +122,7 @@ bool Comanda::editarItem(int linha)
     const QString titulo = QStringLiteral("Apagar item");
     const QString pergunta = QStringLiteral("Confirma apagar %1?").arg(celula(ItemNome).toString());
 
-    bool gravou = false;
+    // Asked before the bill is held: no dialog inside its transaction.
     if (celula(TipoMenu).toInt() == kMenu) {
         AlteraItem dialogo;
         dialogo.setDados(login, linha, modelComanda);
@@ -130,29 +131,42 @@ bool Comanda::editarItem(int linha)
         const QString obs = dialogo.getObs();
         if (qtde == celula(Qtde).toInt() && obs == celula(Obs).toString())
             return false;
-        if (qtde != 0)
-            gravou = QueryUtility::UpdateDetalhesGrupo(linha, modelComanda, qtde, obs);
-        else if (confirmar(titulo, pergunta))
-            gravou = QueryUtility::UpdateDetalhesGrupo(linha, modelComanda, 0, obs);
-    } else if (confirmar(titulo, pergunta)) {
-        gravou = QueryUtility::DeleteIdTable(celula(IdDetalhe).toInt(),
-                                             QStringLiteral("pedido_detalhe"),
-                                             QStringLiteral("id_pedidodetalhe"));
+        if (qtde == 0 && !confirmar(titulo, pergunta))
+            return false;
+        return gravarItem(linha, true, qtde, obs);
     }
-    if (gravou) {
-        modelComanda->clear();
-        QueryUtility::LerItensPedidoComanda(idPedido, numComanda, modelComanda);
-        montaItensPedido(0, modelComanda, ui->tableWidget_comanda);
-    }
-    return gravou;
+    if (!confirmar(titulo, pergunta))
+        return false;
+    return gravarItem(linha, false, 0, QString());
 }
 
-// Only the order's total: its discount, service, payment, cover, cashier and
-// status belong to the bill and stay as they are.
-bool Comanda::salvarTotal()
+bool Comanda::gravarItem(int linha, bool grupo, int qtde, const QString &obs)
 {
-    QSqlQueryModel linhas;
-    QueryUtility::LerItensPedido(idPedido, &linhas);
-    lerTodasLinhas(&linhas);
-    return QueryUtility::gravarTotalPedido(idPedido, double(calculaTotalPedido(&linhas)));
+    QSqlDatabase db = QSqlDatabase::database();
+    QueryUtility::ContaMesa conta = QueryUtility::ContaMesa::Aberta;
+    bool ok = db.transaction();
+    if (ok) {
+        conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+        ok = conta == QueryUtility::ContaMesa::Aberta;
+    }
+    if (grupo)
+        ok = ok && QueryUtility::UpdateDetalhesGrupo(linha, modelComanda, qtde, obs);
+    else
+        ok = ok
+             && QueryUtility::DeleteIdTable(modelComanda->index(linha, IdDetalhe).data().toInt(),
+                                            QStringLiteral("pedido_detalhe"),
+                                            QStringLiteral("id_pedidodetalhe"));
+    ok = ok && gravarTotalDasLinhas(idPedido) && db.commit();
+    if (!ok) {
+        qCWarning(lcPainel) << "comanda" << numComanda << "pedido" << idPedido
+                            << "item não gravado, conta" << int(conta) << db.lastError().text();
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
+                              textoItemMesaNaoAlterado(conta));
+    }
+    // What the order holds now, changed or not.
+    modelComanda->clear();
+    QueryUtility::LerItensPedidoComanda(idPedido, numComanda, modelComanda);
+    montaItensPedido(0, modelComanda, ui->tableWidget_comanda);
+    return ok;
 }

@@ -14,8 +14,10 @@ class Comanda;
 
 // The lines of one comanda of a table's order: printed as comanda tickets on
 // this station's two comanda printers, and edited line by line (a main item
-// with its add-ons as a group, any other line alone). The sales screen opens
-// it and re-reads the order afterwards.
+// with its add-ons as a group, any other line alone). Each change is written
+// with the bill held, as its closing holds it, together with the order's
+// total from its lines: a bill closed or cancelled meanwhile is refused. The
+// sales screen opens it and re-reads the order afterwards.
 class Comanda : public QDialog
 {
     Q_OBJECT
@@ -37,7 +39,10 @@ private:
     void mostrarItens();
     // True when the line at `linha` was changed or deleted.
     bool editarItem(int linha);
-    bool salvarTotal();
+    // The change asked for (`grupo`: the main item's entry to `qtde` and
+    // `obs`, else the line deleted) and the total, with the bill held; the
+    // cashier told when refused.
+    bool gravarItem(int linha, bool grupo, int qtde, const QString &obs);
 
     Ui::Comanda *ui;
     Login *login = nullptr;
@@ -45,6 +50,7 @@ private:
     QSqlQueryModel *modelMesas = nullptr;
     QSqlQueryModel *modelComanda;
     int numMesa = 0;
+    int idMesa = 0;
     int numComanda = 0;
     int idPedido = 0;
     QString prtComanda1;

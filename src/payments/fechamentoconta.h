@@ -219,23 +219,30 @@ private:
     // What comes off the bill, none of it past what the bill owes: the
     // discount, the voucher and the part of the customers' credit that the
     // discount holds (a sale: the voucher before the credit, whose rest stays
-    // the customer's).
+    // the customer's; a table's bill: the voucher after them, up to what is
+    // left).
     AbatimentosConta abatimentos() const;
     // The discount written on the order: the credit's part that came off included.
     double descontoNaConta() const { return abatimentos().descontoTotal(); }
-    // A sale's customer voucher larger than what it pays: the cashier is told
-    // that its rest is not kept and uses it so or takes it off (false: taken
-    // off, the bill shown again and nothing closed).
+    // A sale's customer voucher, or any voucher on a table's bill, larger
+    // than what it pays: the cashier is told that its rest is not kept and
+    // uses it so or takes it off (false: taken off, the bill shown again and
+    // nothing closed).
     bool voucherAceito();
     // ---- fechamentoconta_pagamento.cpp
     double basePagamento() const;
     void mostrarDataParcela();
     // The cash tendered, typed on the keypad; an amount below the bill is
-    // refused and `valorPagamento` goes back to `anterior`.
+    // refused and `valorPagamento` goes back to `anterior`, except on a
+    // table's bill, which keeps it (dinheiroCobreConta).
     void lerPagamentoDinheiro(double anterior);
+    // False (the cashier told what is still owed) while the cash tendered
+    // is below what is due: the bill is not closed as paid in full.
+    bool dinheiroCobreConta();
     // ---- fechamentoconta_totais.cpp
     EntradaTotais entradaTotais() const;
-    void avisarPagamentoInferior();
+    // `falta`, when given: what is still owed, told too.
+    void avisarPagamentoInferior(double falta = 0);
     // ---- fechamentoconta_fechar.cpp
     void fecharMesa();
     void fecharConsignado();
@@ -302,9 +309,10 @@ private:
     // closing, an open account, a partial payment, the printed bill): holds
     // the bill until the transaction ends (QueryUtility::TravarContaMesa),
     // then reads again what it was charged from at the opening (the order's
-    // total and lines, paid amount, waived fee and cover charge, the
-    // customers' cashback). A bill closed, held by another station past the
-    // lock limit, or changed, and a failed read: rolled back, the cashier
+    // lines and what they are worth, not only its stored total; paid amount,
+    // waived fee and cover charge, the customers' cashback). A bill closed,
+    // held by another station past the lock limit, or changed, and a failed
+    // read: rolled back, the cashier
     // told (`titulo`, `naoFeito`), false; nothing is written. The dialog
     // closes unless the bill was only held or only its total and lines
     // changed: then it shows the bill as it now is (mostrarContaAtual).

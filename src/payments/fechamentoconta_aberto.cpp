@@ -75,7 +75,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         return;
     }
 
-    if (parcialIncerto())
+    if (parcialIncerto() || !voucherAceito())
         return;
     QSqlDatabase db = QSqlDatabase::database();
     const bool iniciada = db.transaction();
@@ -87,7 +87,8 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         iniciada
         && QueryUtility::UpdatePedidoCliente(idPedido, descontoNaConta(),
                                              servico - servicoDispensado, valor, 64, 16,
-                                             gIdUsuario, gUsername, voucher, idCliente, idEndereco)
+                                             gIdUsuario, gUsername, getVoucher(), idCliente,
+                                             idEndereco)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
         && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && gastarCashback()
@@ -175,7 +176,7 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
         cashbackMudou = false;
         bool ok = iniciada
                   && QueryUtility::UpdatePedido(idPedido, descontoNaConta(), 0, valor, 0, 1, 0,
-                                                QString(), voucher, 0)
+                                                QString(), getVoucher(), 0)
                   && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert)
                   && atualizaCashBack();
         if (ok) {

@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "board/totalmesa.h"
 #include "core/dinheiro.h"
 #include "data/conexao.h"
 #include "data/queryutility_mesas.h"
@@ -65,9 +66,18 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
         return false;
     }
 
-    // What it charges: the total and the lines as the bill now holds them.
+    // What it charges: the lines as the bill now holds them, worth what the
+    // order-total rule makes of them (a stored total may have been left
+    // behind by a write that did not hold the bill); a bill with no priced
+    // line has only its stored total.
     bool ok = false;
     const QueryUtility::ItensConta itens = QueryUtility::LerItensConta(idPedido, &ok);
+    bool precosLidos = false;
+    int precificadas = 0;
+    const double valorLinhas = valorLinhasConta(idPedido, &precosLidos, &precificadas);
+    ok = ok && precosLidos;
+    if (precificadas > 0)
+        total = valorLinhas;
     const bool itensMudaram = ok
                               && (centavos(total) != centavos(valor)
                                   || itens.linhas != linhasLidas

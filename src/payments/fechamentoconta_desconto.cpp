@@ -44,9 +44,17 @@ AbatimentosConta FechamentoConta::abatimentos() const
     switch (tipoFechamento) {
     case TipoFechamento::Venda:
         return abaterConta(valor, desconto, valorCashback, voucher, OrdemVoucher::AntesDoCredito);
-    case TipoFechamento::Mesa:
-        return abaterConta(valor - antecipado, desconto, valorCashback, voucher,
-                           OrdemVoucher::SoInteiro);
+    case TipoFechamento::Mesa: {
+        // The voucher after the discount and the credit, stopped at what the
+        // bill still owes: its rest is not kept (voucherAceito).
+        const double base = valor - antecipado;
+        AbatimentosConta a =
+            abaterConta(base, desconto, valorCashback, 0, OrdemVoucher::SoInteiro);
+        const qint64 resta =
+            qMax<qint64>(0, centavos(base) - centavos(a.desconto) - centavos(a.cashback));
+        a.voucher = deCentavos(qMin(qMax<qint64>(0, centavos(voucher)), resta));
+        return a;
+    }
     default: {
         AbatimentosConta a;
         a.desconto = desconto;
@@ -73,7 +81,9 @@ double FechamentoConta::getCashback() const
 
 bool FechamentoConta::voucherAceito()
 {
-    if (tipoFechamento != TipoFechamento::Venda || idVoucher == 0)
+    const bool emJogo = tipoFechamento == TipoFechamento::Mesa
+                        || (tipoFechamento == TipoFechamento::Venda && idVoucher != 0);
+    if (!emJogo)
         return true;
     const double usado = abatimentos().voucher;
     if (centavos(usado) >= centavos(voucher))

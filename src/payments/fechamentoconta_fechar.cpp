@@ -133,6 +133,8 @@ void FechamentoConta::fecharMesa()
         return;   // its button is off until the last closing is known
     if (parcialIncerto())
         return;
+    if (!dinheiroCobreConta() || !voucherAceito())
+        return;
     if (!iniciar()) {
         encerrar();
         return;
@@ -144,7 +146,7 @@ void FechamentoConta::fecharMesa()
         antecipado > 0 ? 16 : ui->comboBox_modopagamento->currentData().toInt();
     const bool ok =
         QueryUtility::UpdatePedido(idPedido, descontoNaConta(), servico - servicoDispensado, valor,
-                                   pagamento, 16, gIdUsuario, gUsername, voucher, couvert)
+                                   pagamento, 16, gIdUsuario, gUsername, getVoucher(), couvert)
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
         && (QueryUtility::AbrirMesa(numMesa), true)   // fails harmlessly when already open
         && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && atualizaCashBack()

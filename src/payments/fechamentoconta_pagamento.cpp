@@ -7,6 +7,7 @@
 #include "payments/dividirpagamento.h"
 #include "payments/escolhebandeira.h"
 #include "payments/parcelas.h"
+#include "payments/registro.h"
 #include "payments/totaisfechamento.h"
 #include "widgets/calendario.h"
 #include "widgets/keypad.h"
@@ -150,9 +151,30 @@ void FechamentoConta::lerPagamentoDinheiro(double anterior)
     e.modoPagto = 1;   // what this choice is about to set
     if (centavos(calcularTotais(e).troco) >= 0)
         return;
+    // A table's bill keeps what was tendered: the screen shows what is still
+    // owed and the bill is not closed until it is covered.
+    if (tipoFechamento == TipoFechamento::Mesa)
+        return;
     // Not taken: the payment shows what it showed before.
     avisarPagamentoInferior();
     valorPagamento = anterior;
+}
+
+bool FechamentoConta::dinheiroCobreConta()
+{
+    if (ui->comboBox_modopagamento->currentData().toInt() != 1 || !(valorPagamento > 0))
+        return true;
+    const qint64 falta = centavos(totalPagar) - centavos(valorPagamento);
+    if (falta <= 0)
+        return true;
+    qCInfo(lcPagamentos) << "conta da mesa" << numMesa << "não fechada: dinheiro abaixo da conta";
+    QMessageBox::critical(
+        this, QStringLiteral("Pagamento com dinheiro"),
+        QStringLiteral("O valor recebido, R$%1, não cobre a conta de R$%2: faltam R$%3.\nA conta "
+                       "não foi fechada. Escolha \"Dinheiro\" de novo e digite o valor que cobre "
+                       "a conta (sem valor, recebe o valor exato), ou divida o pagamento.")
+            .arg(dinheiro(valorPagamento), dinheiro(totalPagar), dinheiro(deCentavos(falta))));
+    return false;
 }
 
 double FechamentoConta::basePagamento() const

@@ -19,7 +19,8 @@ EntradaTotais FechamentoConta::entradaTotais() const
     e.valor = valor;
     e.antecipado = antecipado;
     e.desconto = desconto;
-    e.voucher = voucher;
+    // A table's bill is charged the voucher it writes: no more than it owes.
+    e.voucher = tipoFechamento == TipoFechamento::Mesa ? abatimentos().voucher : voucher;
     e.percentual = percentual;
     e.servico = servico;
     e.servicoDispensado = servicoDispensado;
@@ -32,16 +33,20 @@ EntradaTotais FechamentoConta::entradaTotais() const
     return e;
 }
 
-void FechamentoConta::avisarPagamentoInferior()
+void FechamentoConta::avisarPagamentoInferior(double falta)
 {
-    QMessageBox::information(this, QStringLiteral("Pagamento com dinheiro"),
-                             QStringLiteral("O valor digitado é inferior ao valor da conta!"));
+    QString texto = QStringLiteral("O valor digitado é inferior ao valor da conta!");
+    if (falta > 0)
+        texto += QStringLiteral("\nFaltam R$%1.").arg(dinheiro(falta));
+    QMessageBox::information(this, QStringLiteral("Pagamento com dinheiro"), texto);
 }
 
 void FechamentoConta::AtualizaValores()
 {
     ui->label_voucher->setText(
-        dinheiro(tipoFechamento == TipoFechamento::Venda ? abatimentos().voucher : voucher));
+        dinheiro(tipoFechamento == TipoFechamento::Venda || tipoFechamento == TipoFechamento::Mesa
+                     ? abatimentos().voucher
+                     : voucher));
     ui->pushButton_entrada->setText(QStringLiteral("R$") + dinheiro(valorEntrada));
 
     if (ui->radioButton_comEntrada->isChecked()) {
@@ -107,7 +112,7 @@ void FechamentoConta::AtualizaValores()
     if (troco < 0) {
         // Short by less than a cent is a split bill's rest, not a short payment.
         if (valorPagamento > 0 && centavos(troco) < 0)
-            avisarPagamentoInferior();
+            avisarPagamentoInferior(tipoFechamento == TipoFechamento::Mesa ? -troco : 0);
         troco = 0;
     }
 

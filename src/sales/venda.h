@@ -314,7 +314,9 @@ private slots:
 
     // Tables tab (venda_mesas.cpp).
 public:
-    // True when the stored total of the order disagreed with its lines and was rewritten.
+    // True when the list showing `total` is to be read again: the stored total
+    // disagreed with the lines and was rewritten (with the bill held), or the
+    // bill changed or is no longer open.
     bool conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens);
     bool apagarMesa(int numMesa, int idMesa, int idPedido);
 private slots:

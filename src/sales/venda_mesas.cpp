@@ -5,6 +5,7 @@
 #include "ui_venda.h"
 
 #include "board/mesa.h"
+#include "board/totalmesa.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/conexao.h"
@@ -201,21 +202,30 @@ void Venda::on_tableView_mesas_doubleClicked(const QModelIndex &index)
     QueryUtility::LerMesas(login, modelMesas, 0);
 }
 
-// The stored total of a table's order against the value of its lines; a
-// difference in cents rewrites it. True when it was rewritten.
+// The total of a table's order against the value of its lines, both read
+// with the bill held (as its closing holds it): a difference in cents
+// rewrites the total, and nothing else; a bill closed or cancelled meanwhile
+// is left as it is. `itens` gets the lines as they now stand. True when the
+// list showing `total` is to be read again (the total rewritten, another
+// station's change, or the bill no longer open).
 bool Venda::conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens)
 {
-    const double soma = centavos(calculaTotalPedido(itens)) / 100.0;
-    qCDebug(lcVendas) << "conferirTotalMesa" << dinheiro(total) << dinheiro(soma);
-    if (centavos(total) == centavos(soma))
-        return false;
-    QSqlQuery query;
-    query.prepare(QStringLiteral("update pedido set total=:total where id_pedido=:idpedido"));
-    query.bindValue(QStringLiteral(":total"), soma);
-    query.bindValue(QStringLiteral(":idpedido"), idPedido);
-    if (!query.exec())
-        qCDebug(lcVendas) << "conferirTotalMesa" << query.lastError().text();
-    return true;
+    bool mudou = false;
+    double agora = total;
+    const QueryUtility::ContaMesa conta =
+        corrigirTotalContaMesa(idPedido, idMesaSel, &mudou, &agora);
+    if (itens)
+        QueryUtility::LerItensPedido(idPedido, itens);
+    qCDebug(lcVendas) << "conferirTotalMesa" << dinheiro(total) << dinheiro(agora) << int(conta);
+    switch (conta) {
+    case QueryUtility::ContaMesa::Aberta:
+        return mudou || centavos(total) != centavos(agora);
+    case QueryUtility::ContaMesa::NaoLida:
+    case QueryUtility::ContaMesa::Ocupada:
+        return false;   // nothing known: the closing checks the bill again
+    default:
+        return true;
+    }
 }
 
 // Deletes the occupancy, its order and the order's lines and gives the number

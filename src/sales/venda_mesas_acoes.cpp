@@ -5,8 +5,8 @@
 #include "ui_venda.h"
 
 #include "board/comanda.h"
+#include "board/totalmesa.h"
 #include "core/globais.h"
-#include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -26,27 +26,18 @@
 #include <QSqlError>
 #include <QSqlQueryModel>
 
-#include <cmath>
-
 namespace {
 
 enum ColunaItem { iTipoMenu = 1, iHora = 2, iQtde = 3, iNome = 4, iObs = 7 };
 
-double emCentavos(double valor)
-{
-    return std::round(valor * 100.0) / 100.0;
-}
-
 } // namespace
 
-// The chosen table's order written back from its lines: the lines' total,
-// status ENTRADA, no discount, service, voucher, cover charge or cashier.
+// Inside a write that holds the chosen table's bill: its total from its
+// lines, and only that (status, discount, voucher, service, cover, payment
+// and cashier stay the bill's).
 bool Venda::regravarPedidoMesa()
 {
-    QSqlQueryModel linhas;
-    QueryUtility::LerItensPedido(idPedidoMesa, &linhas);
-    return QueryUtility::UpdatePedido(idPedidoMesa, 0, 0, emCentavos(calculaTotalPedido(&linhas)),
-                                      0, 1, 0, QString(), 0, 0);
+    return gravarTotalDasLinhas(idPedidoMesa);
 }
 
 // The chosen table's lines read again into the grid.
@@ -109,12 +100,8 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
         qCDebug(lcVendas) << "alterar item da mesa: desfeito, pedido" << idPedidoMesa
                           << int(conta) << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(
-            this, QStringLiteral("Alterar itens na mesa"),
-            conta == QueryUtility::ContaMesa::Aberta
-                ? Conexao::mensagemFalhaGravacao()
-                : QueryUtility::TextoRecusaContaMesa(
-                      conta, QStringLiteral("O item não foi alterado: nada foi gravado.")));
+        QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
+                              textoItemMesaNaoAlterado(conta));
         if (conta != QueryUtility::ContaMesa::Aberta)
             on_pushButton_lermesas_clicked();
         return;
@@ -139,10 +126,12 @@ void Venda::on_pushButton_comanda_clicked()
     dialogo.IniciarTela(login, linhaMesa, comandaSel, modelMesas, modelItensMesa);
     dialogo.setModal(true);
     dialogo.exec();
-    mostrarItensMesa();
     comandaSel = 0;
-    if (!regravarPedidoMesa())
-        qCDebug(lcVendas) << "comanda: total do pedido não gravado" << idPedidoMesa;
+    // Held as its closing holds it: a bill closed meanwhile is left as it is.
+    const QueryUtility::ContaMesa conta = corrigirTotalContaMesa(idPedidoMesa, idMesaSel);
+    if (conta != QueryUtility::ContaMesa::Aberta)
+        qCInfo(lcVendas) << "comanda: total do pedido" << idPedidoMesa << "não conferido, conta"
+                         << int(conta);
     on_pushButton_lermesas_clicked();
     mostrarItensMesa();
 }

@@ -5,6 +5,7 @@
 #include "data/tiposimpressao.h"
 #include "orders/itenspedido.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/modaldriver.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableWidget>
@@ -55,6 +57,8 @@ private slots:
     void quantidadeZero();
     void apagarAdicional();
     void semMudanca();
+    void contaFechada_data();
+    void contaFechada();
     void senha_data();
     void senha();
 
@@ -300,6 +304,64 @@ void TstComanda::semMudanca()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(linhas(), (QStringList{"1:1:sem cebola", "2:1:", "3:1:", "4:2:"}));
     QCOMPARE(pedido(), QStringLiteral("999.00|3.00|5.50|2.00|8.00|ana|4|2|Joao"));
+}
+
+// Another station closes (or cancels) the bill, before the change or while
+// it is being written: the change is refused and the bill keeps what its
+// closing wrote, its lines and total too.
+void TstComanda::contaFechada_data()
+{
+    QTest::addColumn<bool>("grupo");    // the pizza to 2, else the add-on deleted
+    QTest::addColumn<bool>("emCurso");  // the closing meets the change's write
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("texto");
+
+    const QString fechada = QStringLiteral("A conta desta mesa já foi fechada em outra estação.");
+    const QString naoFeito = QStringLiteral("\nO item não foi alterado: nada foi gravado.");
+    QTest::newRow("fechada antes, grupo") << true << false << 16 << fechada + naoFeito;
+    QTest::newRow("fechada em curso, grupo") << true << true << 16 << fechada + naoFeito;
+    QTest::newRow("fechada em curso, adicional") << false << true << 16 << fechada + naoFeito;
+    QTest::newRow("cancelada, adicional")
+        << false << false << 32
+        << QStringLiteral("A conta desta mesa foi cancelada em outra estação.") + naoFeito;
+}
+
+void TstComanda::contaFechada()
+{
+    QFETCH(bool, grupo);
+    QFETCH(bool, emCurso);
+    QFETCH(int, status);
+    QFETCH(QString, texto);
+    Comanda tela;
+    abrir(tela);
+    auto *grade = filho<QTableWidget>(&tela, "tableWidget_comanda");
+
+    const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
+    GravacaoConcorrente outra(*m_db, [=](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return QueryUtility::TravarContaMesa(10, 1, db) == QueryUtility::ContaMesa::Aberta
+               && q.exec(QStringLiteral("update pedido set status=%1, servico=9.9 where"
+                                        " id_pedido=10").arg(status))
+               && (status != 16
+                   || q.exec(QStringLiteral("update mesa set fechamento_mesa=1773170500 where"
+                                            " id_mesa=1")));
+    });
+    QVERIFY2(outra.iniciar(emCurso ? sessao : 0), qPrintable(outra.erro()));
+
+    ModalDriver driver;
+    if (grupo)
+        driver.responderDialogo(alterar(2, QStringLiteral("sem cebola")));
+    else
+        driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    emit grade->doubleClicked(grade->model()->index(grupo ? 0 : 2, 0));
+    QVERIFY2(driver.aguardar(20000) && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar itens na mesa"));
+    QCOMPARE(driver.textos().last(), texto);
+    QCOMPARE(linhas(), (QStringList{"1:1:sem cebola", "2:1:", "3:1:", "4:2:"}));
+    QCOMPARE(grade->rowCount(), 3);
+    QCOMPARE(pedido(), QStringLiteral("999.00|3.00|9.90|2.00|8.00|ana|4|%1|Joao").arg(status));
 }
 
 // Tag 48 "SIM" asks a user without manager rights for a manager's password.

@@ -204,9 +204,10 @@ void TstFechamentoInicio::mesa_data()
     QTest::newRow("pago antes") << 2 << 0.0 << 0.0 << 30.0 << "80.00" << "2 pessoas" << "40.00";
     QTest::newRow("uma pessoa") << 1 << 0.0 << 0.0 << 0.0 << "110.00" << "1 pessoa" << "110.00";
     QTest::newRow("ninguém") << 0 << 0.0 << 0.0 << 0.0 << "110.00" << "0 pessoa" << "110.00";
-    // Column 6 holds the discount with the voucher: 150 - 150 leaves no discount.
+    // Column 6 holds the discount with the voucher: 150 - 150 leaves no
+    // discount. The voucher comes off up to the items; the service stays.
     QTest::newRow("voucher maior que o resto")
-        << 2 << 150.0 << 150.0 << 0.0 << "110.00" << "2 pessoas" << "55.00";
+        << 2 << 150.0 << 150.0 << 0.0 << "10.00" << "2 pessoas" << "5.00";
     QTest::newRow("desconto maior que o resto")
         << 2 << 130.0 << 0.0 << 30.0 << "10.00" << "2 pessoas" << "5.00";
 }

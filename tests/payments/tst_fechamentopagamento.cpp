@@ -217,10 +217,11 @@ void TstFechamentoPagamento::dinheiroAbaixoDaConta()
     escolherFormaPagamento(d.data(), 1);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Pagamento com dinheiro"));
-    QCOMPARE(driver.textos().last(), QStringLiteral("O valor digitado é inferior ao valor da conta!"));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("O valor digitado é inferior ao valor da conta!\nFaltam R$38.00."));
     QCOMPARE(textoDe(d.data(), "label_troco"), QStringLiteral("0.00"));
-    // Refused: the payment shows what it showed before.
-    QCOMPARE(textoDe(d.data(), "label_pagamento"), QStringLiteral("0.00"));
+    // A table's bill keeps it as tendered; it does not close until covered.
+    QCOMPARE(textoDe(d.data(), "label_pagamento"), QStringLiteral("50.00"));
 }
 
 void TstFechamentoPagamento::dividido_data()

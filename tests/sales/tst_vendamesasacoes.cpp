@@ -80,7 +80,8 @@ void TstVendaMesasAcoes::alterarItem_data()
 }
 
 // A main item's line takes its whole entry with it, any other line goes
-// alone; the change is recorded and the order written back from its lines.
+// alone; the change is recorded and the order's total written from its lines,
+// what else the bill holds kept.
 void TstVendaMesasAcoes::alterarItem()
 {
     QFETCH(QString, item);
@@ -103,7 +104,7 @@ void TstVendaMesasAcoes::alterarItem()
     QCOMPARE(m_db->valor("select concat_ws('|', total, desconto, voucher, servico, couvert,"
                          " pagamento, status, id_caixa, user_caixa) from pedido"
                          " where id_pedido=700").toString(),
-             total + "|0.00|0.00|0.00|0.00|0|1|0|");
+             total + "|2.00|1.50|2.00|3.00|1|1|0|");
     QCOMPARE(m_db->contar("alteracao"), 1);
     QCOMPARE(m_db->valor("select concat_ws('|', quantOrg, quantFinal, saldo, idPreco, precoUnit,"
                          " valorAlt) from alteracao").toString(),
@@ -276,7 +277,8 @@ void TstVendaMesasAcoes::apagarUltimoItem()
     QCOMPARE(v->idPedidoMesa, 0);
 }
 
-// "Comanda" needs a line of a comanda; afterwards the order is written back.
+// "Comanda" needs a line of a comanda; afterwards the order's total is its
+// lines again, its discount and voucher kept.
 void TstVendaMesasAcoes::comanda()
 {
     auto v = abrir();
@@ -307,7 +309,7 @@ void TstVendaMesasAcoes::comanda()
     QCOMPARE(v->comandaSel, 0);
     QCOMPARE(m_db->valor("select concat_ws('|', total, desconto, voucher) from pedido"
                          " where id_pedido=700").toString(),
-             QString("66.00|0.00|0.00"));
+             QString("66.00|2.00|1.50"));
     QCOMPARE(vista->rowCount(), 4);
 }
 
