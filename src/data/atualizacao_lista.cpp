@@ -405,7 +405,7 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {255, QStringLiteral("ALTER TABLE `sat_venda` ADD KEY IF NOT EXISTS `nomearquivo` (`nomearquivo`)")},
         // A credit spent names the order it came off, so that order's
         // cancellation gives it back; an order's credits are found by key.
-        {265, QStringLiteral("ALTER TABLE `cashback` ADD COLUMN IF NOT EXISTS `idPedidoUso` int(11) "
+        {256, QStringLiteral("ALTER TABLE `cashback` ADD COLUMN IF NOT EXISTS `idPedidoUso` int(11) "
                              "NOT NULL DEFAULT 0, ADD KEY IF NOT EXISTS `pedido` (`idPedido`), "
                              "ADD KEY IF NOT EXISTS `pedidoUso` (`idPedidoUso`)")},
     };
