@@ -149,6 +149,7 @@ void Venda::on_pushButton_entrega_2_clicked()
     // What the peers hear of, sent only after the commit.
     QList<AvisoDespacho> avisos;
 
+    bool falhou = false;
     auto campo = [this](int linha, int coluna) {
         return modelPedidos->index(linha, coluna).data();
     };
@@ -195,7 +196,12 @@ void Venda::on_pushButton_entrega_2_clicked()
         QSqlQuery apagar;
         apagar.prepare(QStringLiteral("delete from transferencia where id_pedido=:id"));
         apagar.bindValue(QStringLiteral(":id"), idPedido);
-        apagar.exec();
+        if (!apagar.exec()) {
+            qCWarning(lcVendas) << "despacho: transferências do pedido" << idPedido
+                                << apagar.lastError().text();
+            falhou = true;
+            break;
+        }
 
         // The courier collects only what is paid at the door (cash, card or
         // PIX, cheque): what was paid online, charged to an account or settled
@@ -207,9 +213,15 @@ void Venda::on_pushButton_entrega_2_clicked()
             " and coalesce(pedido.horario_quitacao,0)=0 and formapagto.modopagto in (%1)")
                                .arg(kPagtosNaPorta));
         pagamentos.bindValue(QStringLiteral(":id"), idPedido);
+        // Without its payments the courier would be asked for nothing: the
+        // dispatch is not made.
         if (!pagamentos.exec()) {
-            qCDebug(lcVendas) << "LeFormaPagto" << pagamentos.lastError().text();
-        } else if (!balcao) {
+            qCWarning(lcVendas) << "despacho: pagamentos do pedido" << idPedido
+                                << pagamentos.lastError().text();
+            falhou = true;
+            break;
+        }
+        if (!balcao) {
             while (pagamentos.next()) {
                 const QSqlRecord r = pagamentos.record();
                 const double valor = arredondarCentavos(r.value(QStringLiteral("valor")).toDouble());
@@ -258,8 +270,9 @@ void Venda::on_pushButton_entrega_2_clicked()
         avisos << aviso;
     }
 
-    bool gravado = GravarStatusPedido(ids, status, users, horas, valores, entregadores, caixas,
-                                      usersCaixa, enderecos)
+    bool gravado = !falhou
+        && GravarStatusPedido(ids, status, users, horas, valores, entregadores, caixas,
+                              usersCaixa, enderecos)
         && GravaTransf(tIdFormapagto, tIdEntrega, tIdCaixa, tIdPedido, tValor, tTotal, tHorario);
     if (gravado && !db.commit()) {
         qCWarning(lcVendas) << "despacho: commit" << db.lastError().text();

@@ -138,6 +138,7 @@ private slots:
     void pedidosExternos_data();
     void pedidosExternos();
     void onlineRecusado();
+    void falhaNaGravacao_data();
     void falhaNaGravacao();
 
     void cancelar_data();
@@ -574,17 +575,35 @@ void TstVendaDespacho::onlineRecusado()
     QCOMPARE(statusVisto(1002), 8);
 }
 
-// A failed write: the orders stay as they were and nobody hears of the run.
+void TstVendaDespacho::falhaNaGravacao_data()
+{
+    QTest::addColumn<QString>("falha");
+    QTest::addColumn<QString>("desfazer");
+
+    QTest::newRow("transferência não gravada")
+        << "create trigger falha_transferencia before insert on transferencia for each row"
+           " signal sqlstate '45000' set message_text='falha'"
+        << "drop trigger if exists falha_transferencia";
+    // Its payments unread, the courier would be asked for nothing.
+    QTest::newRow("pagamentos não lidos")
+        << "alter table formapagto rename column modopagto to modopagto_fora"
+        << "alter table formapagto rename column modopagto_fora to modopagto";
+}
+
+// A failed write or read: the orders stay as they were and nobody hears of the run.
 void TstVendaDespacho::falhaNaGravacao()
 {
+    QFETCH(QString, falha);
+    QFETCH(QString, desfazer);
     QVERIFY(m_db->exec(QStringList{
         "update pedido set user_entrada='PRATOLIVRE', correlationid='902' where id_pedido=1002",
         "update pedido set user_entrada='IFOOD', correlationid='903', user_caixa='',"
         " obsfinal='' where id_pedido=1003",
-        "update pedido set user_entrega='' where id_pedido=1003",
-        "create trigger falha_transferencia before insert on transferencia for each row"
-        " signal sqlstate '45000' set message_text='falha'"}));
+        "update pedido set user_entrega='' where id_pedido=1003"}));
     auto v = abrir();
+    QVERIFY(m_db->exec(QStringList{falha}));
+    std::unique_ptr<TestDatabase, std::function<void(TestDatabase *)>> volta(
+        m_db, [desfazer](TestDatabase *db) { db->exec(QStringList{desfazer}); });
     selecionar(v.get(), {1003, 1002});
     const QList<QVariantList> antes = linhas("select * from pedido order by id_pedido");
     ModalDriver driver;
