@@ -78,7 +78,12 @@ QueryUtility::PeriodoAnalise QueryUtility::periodoAnalise(const QDate &primeiro,
 
 QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
 {
-    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
+    // An order put on the customer's account is paid when the account is:
+    // until then it has no payment and counts nowhere.
+    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024) and not (%1.pagamento=64"
+                          " and not exists (select 1 from formapagto pagto_conta"
+                          " where pagto_conta.id_pedido=%1.id_pedido))")
+        .arg(tabela);
 }
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)

@@ -21,7 +21,9 @@ namespace QueryUtility {
     // ENTRADA, COZINHA, PRONTO, SAIU PARA ENTREGA, FINALIZADO, CONSIGNADO,
     // CARNE, DEVOLUÇÃO or AGENDAMENTO. Cancelled ones (CANCELADO, CANC. REQ.,
     // CANC IFOOD) and those still waiting to be accepted (INTEGRAÇÂO, INTEGR
-    // AGEND) are left out. The condition over the order table's alias `tabela`.
+    // AGEND) are left out, and so is an order charged to the customer's account
+    // ("Conta em aberto") while it has no payment: it counts once the account
+    // is paid. The condition over the order table's alias `tabela`.
     QString condicaoPedidoVendido(const QString &tabela = QStringLiteral("pedido"));
     // The payments that count in the cash session's totals, the billing and
     // the daily totals: those of sold orders, and those that belong to no

@@ -191,12 +191,20 @@ QMap<QString, Evento> eventosDoDia()
              .arg(0).arg(0).arg(0).arg(as(17, 10)).arg(0),
          pagamento.arg(2006).arg(32).arg(50).arg(0).arg(0).arg(as(17, 10))},
         5000, 0, 5000, 2006, 0, 0, 1};
-    // A delivery of 30,00 charged to the customer's account, not yet paid.
+    // A delivery of 30,00 charged to the customer's account ("Conta em
+    // aberto"), not yet paid: no payment until the account is paid, so it
+    // is in no figure yet.
     e[QStringLiteral("entrega na conta")] = {
         {pedido.arg(2007).arg(2).arg(64).arg(40).arg(41).arg(0).arg(QString()).arg(30).arg(0)
-             .arg(0).arg(0).arg(0).arg(as(17, 20)).arg(0),
-         pagamento.arg(2007).arg(64).arg(30).arg(0).arg(0).arg(as(17, 20))},
-        3000, 0, 3000, 2007, 0, 0, 1};
+             .arg(0).arg(0).arg(0).arg(as(17, 20)).arg(0)},
+        0, 0, 0, 2007, 0, 0, 0, 3000};
+    // The same on the store's own payment mode for accounts (kind 64): its
+    // payment is written with the sale, outside the drawer.
+    e[QStringLiteral("entrega no modo conta")] = {
+        {pedido.arg(2011).arg(2).arg(64).arg(40).arg(41).arg(0).arg(QString()).arg(25).arg(0)
+             .arg(0).arg(0).arg(0).arg(as(17, 25)).arg(0),
+         pagamento.arg(2011).arg(64).arg(25).arg(0).arg(0).arg(as(17, 25))},
+        2500, 0, 2500, 2011, 0, 0, 1};
     // A delivery of 50,00: 30,00 paid online, 20,00 in cash at the door with a
     // 50,00 note: the courier takes 30,00 of change and collects 20,00.
     e[QStringLiteral("entrega dividida")] = {
