@@ -61,15 +61,13 @@ void FechamentoConta::AtualizaValores()
     }
 
     const ResultadoTotais r = calcularTotais(entradaTotais());
-    // A credit or voucher past the bill leaves nothing to pay, never a
-    // figure below zero, and no change beyond what was handed over.
-    totalPagar = qMax(0.0, r.totalPagar);
-    valorPagamento = qMax(0.0, r.valorPagamento);
-    valorEntrada = qMax(0.0, r.valorEntrada);
-    valorParcela = qMax(0.0, r.valorParcela);
+    totalPagar = r.totalPagar;
+    valorPagamento = r.valorPagamento;
+    valorEntrada = r.valorEntrada;
+    valorParcela = r.valorParcela;
     servico = r.servico;
     numParcelas = r.numParcelas;
-    double troco = qMin(r.troco, valorPagamento);
+    double troco = r.troco;
 
     switch (tipoFechamento) {
     case TipoFechamento::Mesa:

@@ -1,5 +1,7 @@
 #include "payments/totaisfechamento.h"
 
+#include <QtGlobal>
+
 ResultadoTotais calcularTotais(const EntradaTotais &e)
 {
     ResultadoTotais r;
@@ -71,5 +73,12 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
     default:
         break;
     }
+    // A credit or voucher past the bill leaves nothing to pay, never a figure
+    // below zero, and no change beyond what was handed over.
+    r.totalPagar = qMax(0.0, r.totalPagar);
+    r.valorPagamento = qMax(0.0, r.valorPagamento);
+    r.valorEntrada = qMax(0.0, r.valorEntrada);
+    r.valorParcela = qMax(0.0, r.valorParcela);
+    r.troco = qMin(r.troco, r.valorPagamento);
     return r;
 }

@@ -80,6 +80,13 @@ void TstTotaisFechamento::totais_data()
     QTest::newRow("venda em dinheiro") << e << 85.0 << 15.0 << 100.0;
     e.dadoCombo = 2;
     QTest::newRow("venda no cartão") << e << 85.0 << 0.0 << 85.0;
+    // A customer's credit of 10,00 on a sale of 6,00: nothing to pay, no
+    // change handed from the till.
+    e = entrada(3, 6);
+    e.dadoCombo = 1;
+    e.valorEntrada = -4;
+    e.valorParcela = -4;
+    QTest::newRow("venda com crédito acima da venda") << e << 0.0 << 0.0 << 0.0;
 
     e = entrada(1, 120);
     e.modoPagto = 128;
