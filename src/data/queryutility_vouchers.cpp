@@ -70,6 +70,15 @@ bool QueryUtility::LerVoucherbyNome(Login *, const QString &texto, QSqlQueryMode
     return true;
 }
 
+QList<int> QueryUtility::clientesUnicos(const QList<int> &clientes)
+{
+    QList<int> unicos;
+    for (int cliente : clientes)
+        if (!unicos.contains(cliente))
+            unicos << cliente;
+    return unicos;
+}
+
 QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo, bool *ok)
 {
     QList<int> clientes;
@@ -89,13 +98,9 @@ QList<int> QueryUtility::LerClienteCash(int idPedido, const QString &ativo, bool
             *ok = false;
         return clientes;
     }
-    // A customer picked twice is one customer.
-    while (query.next()) {
-        const int cliente = query.value(0).toInt();
-        if (!clientes.contains(cliente))
-            clientes << cliente;
-    }
-    return clientes;
+    while (query.next())
+        clientes << query.value(0).toInt();
+    return clientesUnicos(clientes);
 }
 
 double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &clientes,
@@ -107,11 +112,7 @@ double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &cli
         return 0;
     const qint64 inicio = inicioJanela(dias);
     double total = 0;
-    QList<int> lidos;
-    for (int cliente : clientes) {
-        if (lidos.contains(cliente))
-            continue;
-        lidos << cliente;
+    for (int cliente : clientesUnicos(clientes)) {
         QSqlQuery query;
         query.prepare(QStringLiteral("select valor from cashback where dataUso=0"
                                      " and idCliente=:id and dataCriacao>=:data"));
@@ -221,9 +222,8 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
     if (aGastar == 0)
         return GastoCashback::Gasto;
     QStringList clientesTexto;
-    for (int cliente : clientes)
-        if (!clientesTexto.contains(QString::number(cliente)))
-            clientesTexto << QString::number(cliente);
+    for (int cliente : clientesUnicos(clientes))
+        clientesTexto << QString::number(cliente);
     if (!cashbackLigado(ativo) || clientesTexto.isEmpty())
         return GastoCashback::Mudou;
 
@@ -346,14 +346,11 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
 bool QueryUtility::InsertCashback(int idPedido, double valor, const QList<int> &clientes,
                                   const QString &ativo)
 {
-    QList<int> donos;
-    for (int cliente : clientes)
-        if (!donos.contains(cliente))
-            donos << cliente;
+    const QList<int> donos = clientesUnicos(clientes);
     if (!cashbackLigado(ativo) || donos.isEmpty())
         return true;
     const double parte = valor / double(donos.size());
-    for (int cliente : qAsConst(donos)) {
+    for (int cliente : donos) {
         QSqlQuery query;
         query.prepare(QStringLiteral(
             "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"

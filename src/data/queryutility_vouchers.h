@@ -18,8 +18,11 @@ int lerVoucherbyId(int idCliente, double *valor, bool *ok = nullptr);
 // phone or mobile holds it; at most 20 rows. The sixth column is `uso`.
 bool LerVoucherbyNome(Login *, const QString &texto, QSqlQueryModel *model);
 
+// Each customer once, in the order first met: a customer picked twice is one
+// customer everywhere credit is read, spent or shared.
+QList<int> clientesUnicos(const QList<int> &clientes);
 // Customers picked on this station (gHostName) for the order (0: not saved
-// yet). *ok, when given, is false when the read failed.
+// yet), each once. *ok, when given, is false when the read failed.
 QList<int> LerClienteCash(int idPedido, const QString &ativo, bool *ok = nullptr);
 // Sum of the unspent credits of the window over all the customers; *ok, when
 // given, is false when a read failed (the sum is then 0).

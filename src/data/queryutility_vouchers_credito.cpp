@@ -148,18 +148,15 @@ bool QueryUtility::UpdateCashback(int idPedido, double valor, const QString &ati
     QList<Linha> linhas;
     if (!lerLinhas(QStringLiteral("idPedido"), idPedido, &linhas))
         return false;
-    QList<int> donos;
+    QList<int> jaCreditados;
     for (const Linha &l : qAsConst(linhas))
-        if (!donos.contains(l.cliente))
-            donos << l.cliente;
-    for (int cliente : clientes)
-        if (!donos.contains(cliente))
-            donos << cliente;
+        jaCreditados << l.cliente;
+    const QList<int> donos = clientesUnicos(jaCreditados + clientes);
     if (donos.isEmpty())
         return true;
     // Each customer's share as InsertCashback writes it.
     const qint64 parte = centavos(valor / double(donos.size()));
-    for (int cliente : qAsConst(donos)) {
+    for (int cliente : donos) {
         qint64 ganho = 0;
         for (const Linha &l : qAsConst(linhas))
             if (l.cliente == cliente)
