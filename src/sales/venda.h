@@ -46,7 +46,10 @@ class Venda;
 // instalment orders are built in this station's cart and saved from here; the
 // day's order lists, the tables, the accounts and a control panel hang off
 // its tabs. Opened by the main window only, one modal run per opening.
-class Venda : public QDialog, protected PedidoEmCurso, protected EstadoListasVenda
+class Venda : public QDialog,
+              protected PedidoEmCurso,
+              protected EstadoListasVenda,
+              protected ModelosVenda
 {
     Q_OBJECT
 
@@ -546,7 +549,8 @@ protected:
                                     const QString &cpf);
 
     // State; the order in hand and its checkout values are PedidoEmCurso's,
-    // the settings, list dates, printers and list selections EstadoListasVenda's.
+    // the settings, list dates, printers and list selections EstadoListasVenda's,
+    // the lists' models ModelosVenda's.
 protected:
     Ui::Venda *ui;
     Login *login = nullptr;
@@ -556,38 +560,6 @@ protected:
     QSystemTrayIcon *trayIcon = nullptr;
     QAmqpClient *amqpCliente = nullptr;
 
-    QSortFilterProxyModel *proxyCardapio = nullptr;
-    QSortFilterProxyModel *proxyContas = nullptr;
-    QSqlQueryModel *modelMenus = nullptr;
-    QSqlQueryModel *modelCardapio = nullptr;
-    QSqlQueryModel *modelAdicionais = nullptr;
-    QSqlQueryModel *modelSelecao = nullptr;
-    QSqlQuery *querySelecao = nullptr;
-    QSqlQuery *queryAux = nullptr;
-    QSqlQueryModel *modelCart = nullptr;
-    QSqlQueryModel *modelCliente = nullptr;
-    QSqlQueryModel *modelEndereco = nullptr;
-    QSqlQueryModel *modelConsignador = nullptr;
-    QSqlQueryModel *modelImpressoras = nullptr;
-    QSqlQueryModel *modelUsuarios = nullptr;
-    QSqlQueryModel *modelModosPagto = nullptr;
-    QSqlQueryModel *modelTiposTamanhos = nullptr;
-    QSqlQueryModel *modelSatConfig = nullptr;
-    QSqlQueryModel *modelLoja = nullptr;
-    QSqlQueryModel *modelPedidos = nullptr;
-    QSqlQueryModel *modelDetalheDelivery = nullptr;
-    QSqlQueryModel *modelFinalizados = nullptr;
-    QSqlQueryModel *modelDetalheFinalizado = nullptr;
-    QSqlQueryModel *modelMesas = nullptr;
-    QSqlQueryModel *modelItensMesa = nullptr;
-    QSqlQueryModel *modelConsignados = nullptr;
-    QSqlQueryModel *modelDetalheConsig = nullptr;
-    QSqlQueryModel *modelCarne = nullptr;
-    QSqlQueryModel *modelPagto = nullptr;
-    QSqlQueryModel *modelClientes = nullptr;
-    QSqlQueryModel *modelContas = nullptr;
-    QSqlQueryModel *modelPedidosAberto = nullptr;
-    QSqlQueryModel *modelDetalheAberto = nullptr;
     int idSatConfig = 0;
 
     // Closing and the status poll.

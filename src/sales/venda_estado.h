@@ -2,14 +2,18 @@
 #define VENDA_ESTADO_H
 
 // The sales screen's settings, list dates, printers of each place and list
-// selections: kept as Venda's own members through inheritance, so the
-// screen's files and its tests read them by name.
+// selections, and the models of its lists: kept as Venda's own members
+// through inheritance, so the screen's files and its tests read them by name.
 
 #include "data/tiposimpressao.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+
+class QSortFilterProxyModel;
+class QSqlQuery;
+class QSqlQueryModel;
 
 struct EstadoListasVenda {
     // Settings read at construction.
@@ -62,6 +66,43 @@ struct EstadoListasVenda {
     QString nomeComanda;
     double valorConsignado = 0;
     double totalCliente = 0;
+};
+
+// The models and queries behind the screen's lists and combos, made at
+// construction (venda.cpp) and freed with the screen (venda_layout.cpp).
+struct ModelosVenda {
+    QSortFilterProxyModel *proxyCardapio = nullptr;
+    QSortFilterProxyModel *proxyContas = nullptr;
+    QSqlQueryModel *modelMenus = nullptr;
+    QSqlQueryModel *modelCardapio = nullptr;
+    QSqlQueryModel *modelAdicionais = nullptr;
+    QSqlQueryModel *modelSelecao = nullptr;
+    QSqlQuery *querySelecao = nullptr;
+    QSqlQuery *queryAux = nullptr;
+    QSqlQueryModel *modelCart = nullptr;
+    QSqlQueryModel *modelCliente = nullptr;
+    QSqlQueryModel *modelEndereco = nullptr;
+    QSqlQueryModel *modelConsignador = nullptr;
+    QSqlQueryModel *modelImpressoras = nullptr;
+    QSqlQueryModel *modelUsuarios = nullptr;
+    QSqlQueryModel *modelModosPagto = nullptr;
+    QSqlQueryModel *modelTiposTamanhos = nullptr;
+    QSqlQueryModel *modelSatConfig = nullptr;
+    QSqlQueryModel *modelLoja = nullptr;
+    QSqlQueryModel *modelPedidos = nullptr;
+    QSqlQueryModel *modelDetalheDelivery = nullptr;
+    QSqlQueryModel *modelFinalizados = nullptr;
+    QSqlQueryModel *modelDetalheFinalizado = nullptr;
+    QSqlQueryModel *modelMesas = nullptr;
+    QSqlQueryModel *modelItensMesa = nullptr;
+    QSqlQueryModel *modelConsignados = nullptr;
+    QSqlQueryModel *modelDetalheConsig = nullptr;
+    QSqlQueryModel *modelCarne = nullptr;
+    QSqlQueryModel *modelPagto = nullptr;
+    QSqlQueryModel *modelClientes = nullptr;
+    QSqlQueryModel *modelContas = nullptr;
+    QSqlQueryModel *modelPedidosAberto = nullptr;
+    QSqlQueryModel *modelDetalheAberto = nullptr;
 };
 
 #endif
