@@ -73,14 +73,7 @@ void TstFechamentoCashbackGanho::init()
 
 int TstFechamentoCashbackGanho::abrirMesa(double total)
 {
-    if (!m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
-                                   " values (12, 1, 2)")))
-        return 0;
-    const int idMesa = m_db->valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
-    if (!m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1, %2,"
-                                   " 1)").arg(idMesa).arg(total)))
-        return 0;
-    return m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+    return abrirContaMesaTeste(*m_db, 12, total);
 }
 
 bool TstFechamentoCashbackGanho::conta(const char *botao, bool avisoCredito, QString *relatorio)

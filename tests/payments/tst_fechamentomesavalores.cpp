@@ -53,13 +53,8 @@ void TstFechamentoMesaValores::init()
 
 FechamentoTeste *TstFechamentoMesaValores::mesa(double total)
 {
-    m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
-                              " values (9, 1, 2)"));
-    const int idMesa = m_db->valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
-    m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1, %2, 1)")
-                   .arg(idMesa)
-                   .arg(total));
-    m_idPedido = m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+    int idMesa = 0;
+    m_idPedido = abrirContaMesaTeste(*m_db, 9, total, &idMesa);
     m_modelo.reset(modeloFixo({{idMesa, 9, 0, 2, m_idPedido, total, 0.0, "", 0, 0.0}}));
     auto *d = new FechamentoTeste;
     d->IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);

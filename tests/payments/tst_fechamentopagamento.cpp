@@ -105,13 +105,8 @@ FechamentoTeste *TstFechamentoPagamento::venda(int tipo, double total, int clien
 
 FechamentoTeste *TstFechamentoPagamento::mesa(double total, double pago, bool cashback)
 {
-    m_db->exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
-                              " values (9, 1, 2)"));
-    const int idMesa = m_db->valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
-    m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1, %2, 1)")
-                   .arg(idMesa)
-                   .arg(total));
-    const int idPedido = m_db->valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+    int idMesa = 0;
+    const int idPedido = abrirContaMesaTeste(*m_db, 9, total, &idMesa);
     if (pago > 0)
         m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto)"
                                   " values (%1, %2, 1)").arg(idPedido).arg(pago));

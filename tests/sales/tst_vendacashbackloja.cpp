@@ -146,11 +146,8 @@ void TstVendaCashbackLoja::creditoDaClienteNaNoite()
     v->mesa = Venda::EscolhaMesa();
 
     // Table 1, a bill of 150 with Ana picked: "Imprimir conta" earns her 15.00.
-    QVERIFY(m_db->exec("insert into mesa (num_mesa, abertura_mesa, num_pessoas) values (1, 1, 2)"));
-    const int idMesa = m_db->valor("select max(id_mesa) from mesa").toInt();
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1,"
-                                      " 150, 1)").arg(idMesa)));
-    const int pedidoMesa = m_db->valor("select max(id_pedido) from pedido").toInt();
+    const int pedidoMesa = abrirContaMesaTeste(*m_db, 1, 150);
+    QVERIFY(pedidoMesa > 0);
     QVERIFY(m_db->exec(QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente)"
                                       " values ('caixa-1', %1, %2)").arg(pedidoMesa).arg(kAna)));
     QString relatorio;

@@ -117,6 +117,21 @@ bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor)
         QStringLiteral("insert into config (tag, valor) values (%1, '%2')").arg(tag).arg(valor)});
 }
 
+int abrirContaMesaTeste(TestDatabase &db, int numMesa, double total, int *idMesa)
+{
+    if (!db.exec(QStringLiteral("insert into mesa (num_mesa, abertura_mesa, num_pessoas)"
+                                " values (%1, 1, 2)").arg(numMesa)))
+        return 0;
+    const int mesa = db.valor(QStringLiteral("select max(id_mesa) from mesa")).toInt();
+    if (idMesa)
+        *idMesa = mesa;
+    if (!db.exec(QStringLiteral("insert into pedido (id_mesa, total, status) values (%1, %2, 1)")
+                     .arg(mesa)
+                     .arg(total)))
+        return 0;
+    return db.valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
+}
+
 void escolherFormaPagamento(QWidget *tela, int dado)
 {
     auto *combo = tela->findChild<QComboBox *>(QStringLiteral("comboBox_modopagamento"));

@@ -78,6 +78,10 @@ bool prepararFechamento(TestDatabase &db, double taxaServico, const QString &hos
 // Replaces the setting of `tag`.
 bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor);
 
+// Table `numMesa` occupied by two, its order of `total` open (ENTRADA): the
+// order's id (0 when not written); *idMesa gets the occupancy's.
+int abrirContaMesaTeste(TestDatabase &db, int numMesa, double total, int *idMesa = nullptr);
+
 // Picks the entry of the payment-kind combo with this data, as the cashier does.
 void escolherFormaPagamento(QWidget *tela, int dado);
 
