@@ -95,11 +95,10 @@ bool ConclusaoVenda::encerrarSessaoAntiga()
     if (m_sessao.id == 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database();
-    if (SessaoAbandonada::encerrar(db, m_sessao)
-        != SessaoAbandonada::Encerrada)
+    if (SessaoAbandonada::encerrar(db, m_sessao) != SessaoAbandonada::Encerrada)
         return false;
-    qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao.id << "encerrada, tentativa"
-                     << m_chave;
+    qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao.id
+                     << "encerrada, tentativa" << m_chave;
     return true;
 }
 
