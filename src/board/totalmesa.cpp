@@ -43,6 +43,20 @@ QueryUtility::ContaMesa corrigirTotalContaMesa(int idPedido, int idMesa, bool *m
     using QueryUtility::ContaMesa;
     if (mudou)
         *mudou = false;
+    // Looked at first without holding the bill: a total that agrees with its
+    // lines needs no write, and the window never waits on another station's
+    // closing or launch for it.
+    double visto = 0;
+    const ContaMesa vista = QueryUtility::LerTotalContaMesa(idPedido, idMesa, &visto);
+    if (vista != ContaMesa::Aberta)
+        return vista;
+    bool lido = false;
+    const double valor = valorLinhasConta(idPedido, &lido);
+    if (lido && centavos(valor) == centavos(visto)) {
+        if (total)
+            *total = valor;
+        return ContaMesa::Aberta;
+    }
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCWarning(lcPainel) << "total da mesa: transação recusada" << db.lastError().text();

@@ -18,9 +18,11 @@ double valorLinhasConta(int idPedido, bool *ok = nullptr, int *linhas = nullptr)
 // total, from its lines (*total, when given, gets it).
 bool gravarTotalDasLinhas(int idPedido, double *total = nullptr);
 
-// In a transaction of its own: holds the bill and, while it is open, writes
-// its total from its lines when the stored one differs (*mudou). A bill
-// closed, cancelled or gone is left as it is. *total, when given, gets the
+// Reads the bill first without holding it: a stored total that agrees with
+// the lines is left as it is. Otherwise, in a transaction of its own, holds
+// the bill and, while it is open, writes its total from its lines when the
+// stored one differs (*mudou). A bill closed, cancelled or gone is left as it
+// is. *total, when given, gets the
 // total the bill now has (the lines' value) when it is open.
 QueryUtility::ContaMesa corrigirTotalContaMesa(int idPedido, int idMesa, bool *mudou = nullptr,
                                                double *total = nullptr);

@@ -271,15 +271,18 @@ QueryUtility::ContaMesa QueryUtility::TravarContaMesa(int idPedido, int idMesa,
     return TravarTotalContaMesa(idPedido, idMesa, nullptr, db);
 }
 
-QueryUtility::ContaMesa QueryUtility::TravarTotalContaMesa(int idPedido, int idMesa,
-                                                          double *total,
-                                                          const QSqlDatabase &db)
+namespace {
+
+QueryUtility::ContaMesa lerContaMesa(int idPedido, int idMesa, double *total,
+                                     const QSqlDatabase &db, bool travar)
 {
+    using QueryUtility::ContaMesa;
     QSqlQuery query(db.isValid() ? db : QSqlDatabase::database());
     query.prepare(QStringLiteral(
-        "select pedido.status, mesa.fechamento_mesa, pedido.total from pedido "
-        "left join mesa on mesa.id_mesa=:idMesa "
-        "where pedido.id_pedido=:idPedido and pedido.id_mesa=:idMesaPedido for update"));
+                      "select pedido.status, mesa.fechamento_mesa, pedido.total from pedido "
+                      "left join mesa on mesa.id_mesa=:idMesa "
+                      "where pedido.id_pedido=:idPedido and pedido.id_mesa=:idMesaPedido%1")
+                      .arg(travar ? QStringLiteral(" for update") : QString()));
     query.bindValue(QStringLiteral(":idMesa"), idMesa);
     query.bindValue(QStringLiteral(":idPedido"), idPedido);
     query.bindValue(QStringLiteral(":idMesaPedido"), idMesa);
@@ -292,7 +295,7 @@ QueryUtility::ContaMesa QueryUtility::TravarTotalContaMesa(int idPedido, int idM
     if (!query.next() || query.value(1).isNull())
         return ContaMesa::Apagada;
     // A locking read gives the row as last committed, whatever the
-    // transaction read before.
+    // transaction read before; so does the plain one, run outside any.
     if (total)
         *total = query.value(2).toDouble();
     const int status = query.value(0).toInt();
@@ -301,6 +304,20 @@ QueryUtility::ContaMesa QueryUtility::TravarTotalContaMesa(int idPedido, int idM
     if ((status & 16) || query.value(1).toLongLong() != 0)
         return ContaMesa::Fechada;
     return ContaMesa::Aberta;
+}
+
+} // namespace
+
+QueryUtility::ContaMesa QueryUtility::TravarTotalContaMesa(int idPedido, int idMesa,
+                                                          double *total,
+                                                          const QSqlDatabase &db)
+{
+    return lerContaMesa(idPedido, idMesa, total, db, true);
+}
+
+QueryUtility::ContaMesa QueryUtility::LerTotalContaMesa(int idPedido, int idMesa, double *total)
+{
+    return lerContaMesa(idPedido, idMesa, total, QSqlDatabase(), false);
 }
 
 QueryUtility::ItensConta QueryUtility::LerItensConta(int idPedido, bool *ok)

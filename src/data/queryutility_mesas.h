@@ -49,6 +49,9 @@ namespace QueryUtility {
     // written on the bill is computed from this one.
     ContaMesa TravarTotalContaMesa(int idPedido, int idMesa, double *total,
                                    const QSqlDatabase &db = QSqlDatabase());
+    // The same read without holding the bill (no wait on another station's
+    // write): the bill and its total as last committed.
+    ContaMesa LerTotalContaMesa(int idPedido, int idMesa, double *total);
 
     // What is on an order's bill: its lines, and a sum of their checksums
     // that any line added, removed or changed alters.

@@ -21,7 +21,10 @@
 
 namespace {
 
-// What this station does while the second launch is in flight.
+// What this station does while the second launch is in flight. A click or
+// a closed "Comanda" dialog writes the total only where it disagrees with the
+// lines: before the launch a write that did not hold the bill left it at
+// 90.00 against 96.00 of lines.
 enum Acao {
     Clique,        // clicks the table in the list, which still shows 66.00
     Comanda,       // opens and closes the "Comanda" dialog of comanda 101
@@ -56,6 +59,7 @@ private slots:
     void lancamentoEmCurso_data();
     void lancamentoEmCurso();
     void comandaSobreContaFechada();
+    void cliqueSemEsperarConta();
 
 private:
     // Another cashier's bill dialog on table 2 as the list now has it.
@@ -119,6 +123,8 @@ void TstVendaMesasConcorrente::lancamentoEmCurso()
 
     GravacaoConcorrente primeira(*m_db, lancar(5, 2000));
     QVERIFY2(primeira.iniciar() && primeira.terminar(), qPrintable(primeira.erro()));
+    if (acao != TotalVelho)
+        QVERIFY(m_db->exec("update pedido set total=90 where id_pedido=700"));
     const qlonglong sessao = m_db->valor("select connection_id()").toLongLong();
     GravacaoConcorrente segunda(*m_db, lancar(2, 2001));
     QVERIFY2(segunda.iniciar(acao == TotalVelho ? 0 : sessao), qPrintable(segunda.erro()));
@@ -193,6 +199,30 @@ void TstVendaMesasConcorrente::comandaSobreContaFechada()
     QCOMPARE(durante, fechado);
     QCOMPARE(pedido(), fechado);
     QCOMPARE(m_db->valor("select fechamento_mesa from mesa where id_mesa=70").toInt(), 5);
+}
+
+// Another station holds the bill (its closing in the fiscal device's pause):
+// a click on the table, whose total agrees with its lines, writes nothing and
+// so never waits on it. The list shows the bill as last committed.
+void TstVendaMesasConcorrente::cliqueSemEsperarConta()
+{
+    auto v = abrir();
+    clicarBotao(v.get(), "pushButton_lermesas");
+    GravacaoConcorrente lancamento(*m_db, lancar(5, 2000));
+    QVERIFY2(lancamento.iniciar() && lancamento.terminar(), qPrintable(lancamento.erro()));
+    const QString nome = m_db->abrirOutraConexao(QStringLiteral("conta_presa"));
+    QVERIFY(!nome.isEmpty());
+    {
+        QSqlDatabase outra = QSqlDatabase::database(nome);
+        QVERIFY(outra.transaction());
+        QCOMPARE(QueryUtility::TravarContaMesa(700, 70, outra), QueryUtility::ContaMesa::Aberta);
+        QCOMPARE(v->modelMesas->index(1, 5).data().toDouble(), 66.0);
+        clicarMesa(v.get(), 1);
+        QCOMPARE(v->modelMesas->index(1, 5).data().toDouble(), 96.0);
+        QCOMPARE(pedido(), QString("1|96.00|2.00|1.50|0.00|0|0|0.00|5"));
+        outra.rollback();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 QTEST_MAIN(TstVendaMesasConcorrente)
