@@ -9,6 +9,10 @@
 #       livre (FORA s out / DENTRO s in, VEZES times),
 #       cupom (each link cut for FORA s right after every CADA-th coupon, VEZES times),
 #       lock (est1 idle, est2 sells, LOCK TABLES pedido WRITE held 40 s),
+#       lenta (est1 idle, est2 sells while a root session holds every row and
+#       gap of gravacao_venda for SEGURA=2.5 s every CADA=5 s, VEZES=8 times:
+#       the sale's insert waits on a server that answers; the general log on,
+#       its KILLs counted at the end),
 #       sigstop (server stopped SEGUNDOS=${PARADO:-90} s, then continued),
 #       commit (the link cut at one COMMIT in CHANCE, after it or before it,
 #       for FORA s: cortar_no_commit.sh),
@@ -44,6 +48,7 @@ acao1=vender; acao2=vender; n1="$vendas"
 armar=""; onde="${ONDE:-depois}"; fora="${FORA:-6}"; armados="1 2"
 case "$modo" in
 lock) acao1=parada; n1=120 ;;
+lenta) acao1=parada; n1=50 ;;
 parcela) acao1=parcela; armar="update parcelamento" ;;
 retirada) acao1=retirada; armar="insert into retirada" ;;
 ifood) acao1=ifood; armar="insert into pedido" ;;
@@ -131,6 +136,15 @@ lock)
     sql -e "lock tables pedido write; select sleep(40); unlock tables;" >/dev/null
     echo "$(agora) unlock" >>"$saida/perturbacao.log"
     ;;
+lenta)
+    sql -e "set global general_log_file='$saida/general.log'; set global general_log=1"
+    for i in $(seq "${VEZES:-8}"); do
+        echo "$(agora) gravacao_venda segura $i" >>"$saida/perturbacao.log"
+        sql -e "begin; select count(*) from gravacao_venda for update; select sleep(${SEGURA:-2.5}); rollback" >/dev/null
+        echo "$(agora) solta $i" >>"$saida/perturbacao.log"
+        sleep "$(echo "${CADA:-5} - ${SEGURA:-2.5}" | bc)"
+    done
+    ;;
 sigstop)
     pid=$(cat "$PASTA/mysqld.pid")
     echo "$(agora) SIGSTOP $pid" >>"$saida/perturbacao.log"
@@ -148,4 +162,8 @@ fi
 sql -N -e "select concat('transacao aberta no servidor: sessao ', p.id, ' de ', p.host, ' desde ', t.trx_started)
            from information_schema.innodb_trx t join information_schema.processlist p on p.id=t.trx_mysql_thread_id
            where p.db='$banco' and p.command='Sleep'" >>"$saida/perturbacao.log" 2>/dev/null
+if [ "$modo" = lenta ]; then
+    sql -e "set global general_log=0"
+    echo "KILL no log geral: $(grep -ci 'kill' "$saida/general.log")" >>"$saida/perturbacao.log"
+fi
 for p in $marketplaces; do kill "$p" 2>/dev/null; done
