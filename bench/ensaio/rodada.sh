@@ -7,6 +7,8 @@
 # MODO: oscilar3 (3 s out / 3 s in x6, both links), oscilar6 (6 s out / 0.8 s
 #       in x8), oscilar (both in turn), nada (no disturbance),
 #       livre (FORA s out / DENTRO s in, VEZES times),
+#       recusa (each station's SAT refuses every CADA=2nd sale, VEZES=6 times:
+#       recusar_cupom.sh; no cut),
 #       cupom (each link cut for FORA s right after every CADA-th coupon, VEZES times),
 #       lock (est1 idle, est2 sells, LOCK TABLES pedido WRITE held 40 s),
 #       lenta (est1 idle, est2 sells while a root session holds every row and
@@ -121,8 +123,17 @@ oscilar6)
     ;;
 cupom)
     "$aqui/cortar_no_cupom.sh" 1 "$saida/est1" "${FORA:-8}" "${CADA:-2}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+    v1=$!
     "$aqui/cortar_no_cupom.sh" 2 "$saida/est2" "${FORA:-8}" "${CADA:-3}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
-    wait
+    # Only the cutters: the stations' exit codes are waited for below.
+    wait $v1 $!
+    ;;
+recusa)
+    for n in 1 2; do
+        "$aqui/recusar_cupom.sh" "$saida/est$n" "${CADA:-2}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+        vigias="$vigias $!"
+    done
+    wait $vigias
     ;;
 livre)
     "$aqui/oscilar.sh" "1 2" "${FORA:-2.3}" "${DENTRO:-1.7}" "${VEZES:-20}" >>"$saida/perturbacao.log"
