@@ -16,7 +16,10 @@
 # "antes": the packet itself is dropped, so the server never gets it;
 # "segura": it reaches the server and the server's answers on that one
 # connection are held (dropped, so TCP sends them again) for FORA seconds,
-# while everything the station sends, and its other connections, pass. The
+# while everything the station sends, and its other connections, pass;
+# "meio": the link is cut at the armed statement itself when it comes inside
+# a transaction (dropped, the transaction's earlier work left open on the
+# server, its COMMIT never sent). The
 # link stays cut for FORA seconds; EST names the stations ("1", "2", "1 2").
 # A station just cut is not armed again for FORA+RESPIRO seconds (default
 # 8), so the cashier's retry once the link is back goes through.
@@ -68,10 +71,12 @@ arma)
     ifs=""; for n in $est; do ifs="$ifs${ifs:+, }\"vens$n\""; done
     base="iifname { $ifs } tcp dport $PORTA"
     regras=""
+    notx="add @armados { ip saddr timeout 120s } counter comment \"armado\""
+    [ "$onde" = meio ] && notx="delete @emtx { ip saddr } $cortar counter drop comment \"cortado\""
     for t in "${textos[@]}"; do
         for cmd in 0x16 0x03; do
             regras="$regras
-        $base $(casa $cmd "$t") ip saddr @emtx ip saddr != @recentes numgen random mod $chance 0 add @armados { ip saddr timeout 120s } counter comment \"armado\""
+        $base $(casa $cmd "$t") ip saddr @emtx ip saddr != @recentes numgen random mod $chance 0 $notx"
         done
         regras="$regras
         $base $(casa 0x16 "$t") ip saddr != @emtx ip saddr != @recentes numgen random mod $chance 0 add @armauto { ip saddr timeout 10s } counter comment \"armado-auto\"

@@ -95,7 +95,7 @@ if [ "$modo" = mesacorte ] || [ "$modo" = cashcorte ]; then
     (feitos=0
      while kill -0 $p1 2>/dev/null; do
          n=$(nft list chain inet ensaio_commit entrada 2>/dev/null \
-             | sed -n 's/.*counter packets \([0-9]*\) .*comment "cortado"$/\1/p')
+             | sed -n 's/.*counter packets \([0-9]*\) .*comment "cortado"$/\1/p' | awk '{s += $1} END {print s + 0}')
          while [ "${n:-0}" -gt "$feitos" ]; do
              feitos=$((feitos + 1)); echo "$(agora) corte $feitos" >>"$saida/perturbacao.log"
              echo "$(agora)" >"$saida/corte_$feitos"
