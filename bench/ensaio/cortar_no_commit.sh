@@ -13,7 +13,13 @@
 # CHANCE; its link is then cut at its next COMMIT, or, when that statement
 # ran outside a transaction (its own commit), right after it. ONDE "depois":
 # the COMMIT (or the statement) reaches the server and its answer is lost;
-# "antes": the packet itself is dropped, so the server never gets it. The
+# "antes": the packet itself is dropped, so the server never gets it;
+# "segura": it reaches the server and the server's answers on that one
+# connection are held (dropped, so TCP sends them again) for FORA seconds,
+# while everything the station sends, and its other connections, pass;
+# "meio": the link is cut at the armed statement itself when it comes inside
+# a transaction (dropped, the transaction's earlier work left open on the
+# server, its COMMIT never sent). The
 # link stays cut for FORA seconds; EST names the stations ("1", "2", "1 2").
 # A station just cut is not armed again for FORA+RESPIRO seconds (default
 # 8), so the cashier's retry once the link is back goes through.
@@ -60,14 +66,17 @@ arma)
     respiro=$(( ${fora%.*} + ${7:-8} ))
     corte=accept; [ "$onde" = antes ] && corte=drop
     cortar="add @cortados { ip saddr timeout ${fora}s } add @recentes { ip saddr timeout ${respiro}s }"
+    [ "$onde" = segura ] && cortar="add @segurados { ip saddr . tcp sport timeout ${fora}s } add @recentes { ip saddr timeout ${respiro}s }"
     [ "${VELHA:-0}" = 1 ] && cortar="$cortar add @velhas { ip saddr . tcp sport timeout 3600s }"
     ifs=""; for n in $est; do ifs="$ifs${ifs:+, }\"vens$n\""; done
     base="iifname { $ifs } tcp dport $PORTA"
     regras=""
+    notx="add @armados { ip saddr timeout 120s } counter comment \"armado\""
+    [ "$onde" = meio ] && notx="delete @emtx { ip saddr } $cortar counter drop comment \"cortado\""
     for t in "${textos[@]}"; do
         for cmd in 0x16 0x03; do
             regras="$regras
-        $base $(casa $cmd "$t") ip saddr @emtx ip saddr != @recentes numgen random mod $chance 0 add @armados { ip saddr timeout 120s } counter comment \"armado\""
+        $base $(casa $cmd "$t") ip saddr @emtx ip saddr != @recentes numgen random mod $chance 0 $notx"
         done
         regras="$regras
         $base $(casa 0x16 "$t") ip saddr != @emtx ip saddr != @recentes numgen random mod $chance 0 add @armauto { ip saddr timeout 10s } counter comment \"armado-auto\"
@@ -81,6 +90,7 @@ table inet ensaio_commit {
     set armauto { type ipv4_addr; flags timeout; }
     set recentes { type ipv4_addr; flags timeout; }
     set velhas { type ipv4_addr . inet_service; flags timeout; }
+    set segurados { type ipv4_addr . inet_service; flags timeout; }
     chain entrada { type filter hook input priority -20; policy accept;
         ip saddr @cortados counter drop
         ip saddr . tcp sport @velhas counter drop comment "velhas"
@@ -94,6 +104,7 @@ table inet ensaio_commit {
     chain saida { type filter hook output priority -20; policy accept;
         ip daddr @cortados counter drop
         ip daddr . tcp dport @velhas counter drop
+        ip daddr . tcp dport @segurados counter drop comment "segurado"
     }
 }
 NFT

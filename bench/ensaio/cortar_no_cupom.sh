@@ -9,7 +9,8 @@ for _ in $(seq 100); do [ -s "$pasta/registro_sat" ] && break; sleep 0.1; done
 reg="$(cat "$pasta/registro_sat")"
 tam() { stat -c %s "$reg" 2>/dev/null || echo 0; }
 ultimo=$(tam); vistos=0; feitos=0
-while [ "$feitos" -lt "$vezes" ]; do
+# Ends with the station too (fewer coupons than VEZES*CADA).
+while [ "$feitos" -lt "$vezes" ] && ! grep -q " FIM " "$pasta/estacao.log" 2>/dev/null; do
     t=$(tam)
     if [ "$t" != "$ultimo" ]; then
         ultimo=$t; vistos=$((vistos + 1))

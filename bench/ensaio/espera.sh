@@ -48,7 +48,9 @@ for _ in $(seq 600); do
                            join information_schema.processlist p on p.id=t.trx_mysql_thread_id
                            where p.host like '10.99.1.%' and t.trx_state='LOCK WAIT'" 2>/dev/null | head -1)
     [ -n "$hostporta" ] && break
-    sleep 0.05
+    # InnoDB refreshes what innodb_trx shows only when nobody read it for
+    # 100 ms: reads closer than that keep showing the same old rows.
+    sleep 0.15
 done
 inicio=$(date +%s%N)
 [ -z "$hostporta" ] && { log "est1 não esperou pela conta"; kill $p1 $p2 "$TRAVA_PID"; exit 1; }

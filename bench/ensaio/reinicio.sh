@@ -20,7 +20,23 @@ export ENSAIO_COMUM="$saida"
 agora() { date -u +%H:%M:%S.%3N; }
 log() { echo "$(agora) $*" | tee -a "$saida/perturbacao.log"; }
 sql() { mariadb --no-defaults --socket="$PASTA/mysqld.sock" -uroot "$banco" "$@"; }
-cliente() { ip netns exec est2 mariadb --no-defaults -h10.99.2.1 -P"$PORTA" -uensaio -pensaio "$banco" "$@"; }
+# Client 2 runs as "nobody" on est2's address: while the server comes back,
+# the stations' (root's) new connections are held back, so the client's
+# come first and one of them gets est1's old id.
+cliente() { ip netns exec est2 setpriv --reuid=65534 --regid=65534 --clear-groups \
+    mariadb --no-defaults -h10.99.2.1 -P"$PORTA" -uensaio -pensaio "$banco" "$@"; }
+segurar_estacoes() {
+    for n in 1 2; do
+        ip netns exec est$n nft -f - <<NFT
+table inet ensaio_reinicio {
+    chain saida { type filter hook output priority -30; policy accept;
+        tcp dport $PORTA tcp flags & (syn | ack) == syn meta skuid 0 drop; }
+}
+NFT
+    done
+}
+soltar_estacoes() { for n in 1 2; do ip netns exec est$n nft delete table inet ensaio_reinicio 2>/dev/null; done; }
+trap soltar_estacoes EXIT
 
 sql -e "create table if not exists venda_cliente2 (valor decimal(10,2))" || exit 1
 # A server just started hands out low ids: client 2 reaches est1's within a
@@ -48,19 +64,23 @@ done
 [ -z "$velha" ] && { log "est1 não chegou ao SAT"; kill $p1 $p2; exit 1; }
 log "est1 no SAT, sessão $velha"
 
+segurar_estacoes
 reiniciar -KILL "--general-log=1 --general-log-file=$saida/general.log"
 log "servidor morto e de volta"
 
-# Client 2 signs in until it is given est1's old id.
-coproc CLI { cliente -N -n 2>&1; }
+# Client 2 signs in until it is given est1's old id; the sessions it got
+# before that stay open (their ids spent), the stations' held back.
+guardados=()
 dado=""
-while :; do
+for _ in $(seq 200); do
+    coproc CLI { cliente -N -n 2>&1; }
     echo "select connection_id();" >&"${CLI[1]}"
     read -r -t 10 dado <&"${CLI[0]}" || { log "cliente sem resposta"; break; }
-    [ "$dado" -ge "$velha" ] && break
-    kill "$CLI_PID" 2>/dev/null; wait "$CLI_PID" 2>/dev/null
-    coproc CLI { cliente -N -n 2>&1; }
-done
+    [ "$dado" -ge "$velha" ] 2>/dev/null && break
+    exec {w}>&"${CLI[1]}" {r}<&"${CLI[0]}"
+    guardados+=("$CLI_PID" "$w" "$r")
+done 2>/dev/null
+soltar_estacoes
 log "cliente 2 na sessão $dado (a de est1 era $velha)"
 echo "begin; insert into venda_cliente2 values (47.50); select 'escrito';" >&"${CLI[1]}"
 read -r -t 10 dado <&"${CLI[0]}"; log "cliente 2: $dado"
@@ -75,6 +95,7 @@ echo "$(agora)" >"$saida/corte_1"
 wait $p1; log "est1 rc=$?"
 wait $p2; log "est2 rc=$?"
 kill "$CLI_PID" 2>/dev/null
+for ((i = 0; i < ${#guardados[@]}; i += 3)); do kill "${guardados[i]}" 2>/dev/null; done
 log "mesa: $(sql -N -e "select concat('status=', status, ' total=', total, ' pagamentos=',
     (select count(*) from formapagto f where f.id_pedido=p.id_pedido), ' pagos=',
     (select coalesce(sum(valor), 0) from formapagto f where f.id_pedido=p.id_pedido),

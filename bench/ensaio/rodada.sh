@@ -7,8 +7,14 @@
 # MODO: oscilar3 (3 s out / 3 s in x6, both links), oscilar6 (6 s out / 0.8 s
 #       in x8), oscilar (both in turn), nada (no disturbance),
 #       livre (FORA s out / DENTRO s in, VEZES times),
+#       recusa (each station's SAT refuses every CADA=2nd sale, VEZES=6 times:
+#       recusar_cupom.sh; no cut),
 #       cupom (each link cut for FORA s right after every CADA-th coupon, VEZES times),
 #       lock (est1 idle, est2 sells, LOCK TABLES pedido WRITE held 40 s),
+#       lenta (est1 idle, est2 sells while a root session holds every row and
+#       gap of gravacao_venda for SEGURA=2.5 s every CADA=5 s, VEZES=8 times:
+#       the sale's insert waits on a server that answers; the general log on,
+#       its KILLs counted at the end),
 #       sigstop (server stopped SEGUNDOS=${PARADO:-90} s, then continued),
 #       commit (the link cut at one COMMIT in CHANCE, after it or before it,
 #       for FORA s: cortar_no_commit.sh),
@@ -44,6 +50,7 @@ acao1=vender; acao2=vender; n1="$vendas"
 armar=""; onde="${ONDE:-depois}"; fora="${FORA:-6}"; armados="1 2"
 case "$modo" in
 lock) acao1=parada; n1=120 ;;
+lenta) acao1=parada; n1=50 ;;
 parcela) acao1=parcela; armar="update parcelamento" ;;
 retirada) acao1=retirada; armar="insert into retirada" ;;
 ifood) acao1=ifood; armar="insert into pedido" ;;
@@ -88,7 +95,7 @@ if [ "$modo" = mesacorte ] || [ "$modo" = cashcorte ]; then
     (feitos=0
      while kill -0 $p1 2>/dev/null; do
          n=$(nft list chain inet ensaio_commit entrada 2>/dev/null \
-             | sed -n 's/.*counter packets \([0-9]*\) .*comment "cortado"$/\1/p')
+             | sed -n 's/.*counter packets \([0-9]*\) .*comment "cortado"$/\1/p' | awk '{s += $1} END {print s + 0}')
          while [ "${n:-0}" -gt "$feitos" ]; do
              feitos=$((feitos + 1)); echo "$(agora) corte $feitos" >>"$saida/perturbacao.log"
              echo "$(agora)" >"$saida/corte_$feitos"
@@ -116,8 +123,17 @@ oscilar6)
     ;;
 cupom)
     "$aqui/cortar_no_cupom.sh" 1 "$saida/est1" "${FORA:-8}" "${CADA:-2}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+    v1=$!
     "$aqui/cortar_no_cupom.sh" 2 "$saida/est2" "${FORA:-8}" "${CADA:-3}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
-    wait
+    # Only the cutters: the stations' exit codes are waited for below.
+    wait $v1 $!
+    ;;
+recusa)
+    for n in 1 2; do
+        "$aqui/recusar_cupom.sh" "$saida/est$n" "${CADA:-2}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+        vigias="$vigias $!"
+    done
+    wait $vigias
     ;;
 livre)
     "$aqui/oscilar.sh" "1 2" "${FORA:-2.3}" "${DENTRO:-1.7}" "${VEZES:-20}" >>"$saida/perturbacao.log"
@@ -130,6 +146,15 @@ lock)
     echo "$(agora) lock pedido" >>"$saida/perturbacao.log"
     sql -e "lock tables pedido write; select sleep(40); unlock tables;" >/dev/null
     echo "$(agora) unlock" >>"$saida/perturbacao.log"
+    ;;
+lenta)
+    sql -e "set global general_log_file='$saida/general.log'; set global general_log=1"
+    for i in $(seq "${VEZES:-8}"); do
+        echo "$(agora) gravacao_venda segura $i" >>"$saida/perturbacao.log"
+        sql -e "begin; select count(*) from gravacao_venda for update; select sleep(${SEGURA:-2.5}); rollback" >/dev/null
+        echo "$(agora) solta $i" >>"$saida/perturbacao.log"
+        sleep "$(echo "${CADA:-5} - ${SEGURA:-2.5}" | bc)"
+    done
     ;;
 sigstop)
     pid=$(cat "$PASTA/mysqld.pid")
@@ -148,4 +173,8 @@ fi
 sql -N -e "select concat('transacao aberta no servidor: sessao ', p.id, ' de ', p.host, ' desde ', t.trx_started)
            from information_schema.innodb_trx t join information_schema.processlist p on p.id=t.trx_mysql_thread_id
            where p.db='$banco' and p.command='Sleep'" >>"$saida/perturbacao.log" 2>/dev/null
+if [ "$modo" = lenta ]; then
+    sql -e "set global general_log=0"
+    echo "KILL no log geral: $(grep -ci 'kill' "$saida/general.log")" >>"$saida/perturbacao.log"
+fi
 for p in $marketplaces; do kill "$p" 2>/dev/null; done

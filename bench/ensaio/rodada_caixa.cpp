@@ -49,7 +49,10 @@ QString estadoParcela(int pedido)
 
 bool rodadaParcela(EstacaoEnsaio &e, int numero)
 {
-    const QString marca = QStringLiteral("ensaio %1 carne %2").arg(e.host).arg(numero);
+    // ENSAIO_PARCELA_DE: another station's instalments (both stations paying
+    // the same one).
+    const QString dono = qEnvironmentVariable("ENSAIO_PARCELA_DE", e.host);
+    const QString marca = QStringLiteral("ensaio %1 carne %2").arg(dono).arg(numero);
     const int pedido = lerComEspera(QStringLiteral("select id_pedido from pedido where obsfinal='%1'")
                                         .arg(marca)).toInt();
     if (pedido <= 0) {
