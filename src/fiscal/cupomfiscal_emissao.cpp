@@ -161,7 +161,9 @@ void CupomFiscal::guardarCupomTardio(const QString &resposta, const QString &pas
         return;
     }
     const DocumentoSat d = lerDocumentoSat(r.documento);
-    const bool gravado = !d.nome.isEmpty() && gravarArquivo(d.bytes, pasta + QLatin1Char('/') + d.nome + QLatin1String(".xml"));
+    const bool gravado =
+        !d.nome.isEmpty()
+        && gravarArquivo(d.bytes, QStringLiteral("%1/%2.xml").arg(pasta, d.nome));
     qCWarning(lcSat) << "cupom emitido depois do limite, sem venda:" << d.nome
                      << (gravado ? "arquivo gravado" : "arquivo não gravado");
 }
