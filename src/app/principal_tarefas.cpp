@@ -187,7 +187,10 @@ void Principal::tasksTimeout()
     Conexao::SemEsperaDeBloqueio semEspera;
     const QDateTime agora = Relogio::agora();
     timerTarefas.start(30000);
-    if (gTipoUsuario != 4)
+    // Inside a save's transaction (a box of it open): not a statement on
+    // that session, which would keep its idle bound from ever ending it; the
+    // next tick does the work.
+    if (gTipoUsuario != 4 || Conexao::transacaoAberta())
         return;
 
     if (gIfoodAtivo && gStatusIfood == QLatin1String("AVAILABLE") && gIfoodHost == gHostName)

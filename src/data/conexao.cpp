@@ -90,10 +90,27 @@ QString Conexao::mensagemFalhaGravacao(const QString &padrao)
 
 bool Conexao::emTransacao()
 {
+    // The station's own state: a statement here would reset the server's
+    // idle count of a transaction left open, and its bound would never end it.
+    if (DriverReconexao *driver = driverPadrao())
+        return driver->emTransacao();
     QSqlQuery query;
     if (query.exec(QStringLiteral("select @@in_transaction")) && query.next())
         return query.value(0).toInt() != 0;
     return true;
+}
+
+Conexao::TransacaoOciosaEstendida::TransacaoOciosaEstendida(int segundosAMais)
+    : m_driver(driverPadrao())
+{
+    if (m_driver)
+        m_driver->definirTransacaoOciosa(VigiaServidor::kTransacaoOciosaS + segundosAMais);
+}
+
+Conexao::TransacaoOciosaEstendida::~TransacaoOciosaEstendida()
+{
+    if (m_driver)
+        m_driver->restaurarTransacaoOciosa();
 }
 
 QString Conexao::mensagemTransacaoPerdida()

@@ -54,9 +54,9 @@ bool vigiaConectada();
 // What the station's alarm says while the server does not answer (gone, or
 // refusing this station, with what to do); empty while it answers.
 QString alarmeServidor();
-// Whether the default connection is inside a transaction (the server tells; a
-// server that cannot answer counts as inside one, so that nobody commits a
-// caller's transaction with a new START TRANSACTION).
+// Whether the default connection is inside a transaction, by the station's
+// own state (no statement is sent: timer work asks this while a save may be
+// open).
 bool emTransacao();
 // True when the default connection's last commit was sent and the connection
 // was lost before its answer came (until the next transaction begins): the
@@ -91,6 +91,23 @@ QString prazoSessaoPresa();
 bool transacaoAberta();
 // Puts these settings (and the connect time limit) on a connection, without opening it.
 void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
+
+// While one lives, the default connection's open transaction may stay idle
+// on the server this many seconds longer than the usual bound before the
+// server ends it: a save waiting on its own fiscal device. The usual bound
+// is sent again with the next statement after (not before the commit); a
+// station that dies meanwhile frees its rows once the longer bound has passed.
+class TransacaoOciosaEstendida
+{
+public:
+    explicit TransacaoOciosaEstendida(int segundosAMais);
+    ~TransacaoOciosaEstendida();
+    TransacaoOciosaEstendida(const TransacaoOciosaEstendida &) = delete;
+    TransacaoOciosaEstendida &operator=(const TransacaoOciosaEstendida &) = delete;
+
+private:
+    QPointer<DriverReconexao> m_driver;   // the one raised
+};
 
 // Timer work on the window's thread (the print queue, the panel's refresh,
 // the daily tasks) runs while one of these lives: outside a transaction its

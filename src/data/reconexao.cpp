@@ -1,4 +1,5 @@
 #include "data/reconexao.h"
+#include "data/ajustessessao.h"
 #include "data/conexaopropria.h"
 #include "data/registro.h"
 #include "data/vigiaservidor.h"
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QVector>
 #include <QtDebug>
 
 namespace {
@@ -118,30 +120,68 @@ void DriverReconexao::lerRecursos()
 
 void DriverReconexao::prepararSessao()
 {
+    m_esperaTabela = m_esperaLinha = -1;
+    m_ociosaS = -1;
     // The client library picks the 3-byte "utf8", which refuses characters
     // beyond the Basic Multilingual Plane even in utf8mb4 columns.
-    m_esperaTabela = m_esperaLinha = -1;
-    QSqlQuery sessao(m_interna);
     // A transaction left idle (the station died in the middle of a save) is
     // ended by the server itself within a minute, and what it locked with it.
-    if (!sessao.exec(QStringLiteral("SET NAMES utf8mb4, SESSION lock_wait_timeout=%1, "
-                                    "innodb_lock_wait_timeout=%1, wait_timeout=%2, "
-                                    "idle_transaction_timeout=%3")
-                         .arg(kEsperaForaS)
-                         .arg(kInatividadeS)
-                         .arg(VigiaServidor::kTransacaoOciosaS))) {
-        qCWarning(lcDados) << "conexão com o banco: preparo da sessão"
-                           << sessao.lastError().nativeErrorCode() << sessao.lastError().text();
+    const QVector<AjustesSessao::Ajuste> ajustes{
+        {QStringLiteral("character_set"), QStringLiteral("SET NAMES utf8mb4")},
+        AjustesSessao::variavel(QStringLiteral("lock_wait_timeout"), kEsperaForaS),
+        AjustesSessao::variavel(QStringLiteral("innodb_lock_wait_timeout"), kEsperaForaS),
+        AjustesSessao::variavel(QStringLiteral("wait_timeout"), kInatividadeS),
+        AjustesSessao::variavel(QStringLiteral("idle_transaction_timeout"),
+                                VigiaServidor::kTransacaoOciosaS)};
+    const AjustesSessao::Resultado r = AjustesSessao::aplicar(m_interna, ajustes);
+    if (r.perdida) {
+        soltarSePerdida(r.erro);
+        return;
+    }
+    const bool tabela = !r.recusados.contains(QLatin1String("lock_wait_timeout"));
+    const bool linha = !r.recusados.contains(QLatin1String("innodb_lock_wait_timeout"));
+    // Both known or sent again together before the next statement (ajustarEspera).
+    if (tabela && linha)
+        m_esperaTabela = m_esperaLinha = kEsperaForaS;
+    m_ociosaConhecida = !r.recusados.contains(QLatin1String("idle_transaction_timeout"));
+    if (m_ociosaConhecida)
+        m_ociosaS = m_ociosaAlvo = VigiaServidor::kTransacaoOciosaS;
+    if (m_vigia)
+        m_vigia->definirTransacaoOciosa(m_ociosaConhecida ? m_ociosaS : 0);
+}
+
+void DriverReconexao::definirTransacaoOciosa(int segundos)
+{
+    m_ociosaAlvo = segundos;
+    if (!m_ociosaConhecida || m_perdida || m_transacaoPerdida || !m_interna.isOpen()
+        || segundos == m_ociosaS)
+        return;
+    QSqlQuery sessao(m_interna);
+    if (!sessao.exec(QStringLiteral("SET SESSION idle_transaction_timeout=%1").arg(segundos))) {
+        qCWarning(lcDados) << "conexão com o banco: limite da transação ociosa"
+                           << sessao.lastError().nativeErrorCode();
+        m_ociosaS = -1;
         soltarSePerdida(sessao.lastError());
         return;
     }
-    m_esperaTabela = m_esperaLinha = kEsperaForaS;
+    m_ociosaS = segundos;
+    if (m_vigia)
+        m_vigia->definirTransacaoOciosa(segundos);
+}
+
+void DriverReconexao::restaurarTransacaoOciosa()
+{
+    // No statement now: the commit follows at once, and one more round trip
+    // there would only widen the window in which an answer can be lost.
+    m_ociosaAlvo = VigiaServidor::kTransacaoOciosaS;
 }
 
 void DriverReconexao::ajustarEspera(bool transacao)
 {
     if (!m_interna.isOpen())
         return;
+    if (m_ociosaConhecida && m_ociosaS != m_ociosaAlvo)
+        definirTransacaoOciosa(m_ociosaAlvo);
     transacao = transacao || m_emTransacao;
     const int linha = transacao ? kEsperaTransacaoS : kEsperaForaS;
     const int tabela = transacao ? kEsperaTransacaoS : m_semEspera > 0 ? kEsperaTimerS : kEsperaForaS;

@@ -92,8 +92,16 @@ public:
     QString alarmeServidor() const;
     // Puts the session's lock limits where the next statement needs them
     // (inside a transaction, outside one, timer work): one statement, only
-    // when they change. `transacao`: for a transaction about to begin.
+    // when they change; and the idle-transaction bound when it was raised. `transacao`: for a transaction about to begin.
     void ajustarEspera(bool transacao = false);
+    // How long the server lets this session's open transaction stay idle
+    // before it ends it, seconds: raised at once while a save waits on
+    // something other than the server (its fiscal device). Nothing on a
+    // server without that bound.
+    void definirTransacaoOciosa(int segundos);
+    // The usual bound again, sent before the next statement other than the
+    // commit (ajustarEspera).
+    void restaurarTransacaoOciosa();
     // Timer work on the window's thread runs between these: outside a
     // transaction its statements do not wait for a table lock.
     void entrarSemEspera() { ++m_semEspera; }
@@ -181,6 +189,7 @@ private:
     void lerRecursos();
     // Texts travel as 4-byte UTF-8 (utf8mb4), so a name with an emoji is stored;
     // lock waits end after a moment; an abandoned session ends on the server.
+    // Each setting on its own: a server that lacks one keeps the others.
     void prepararSessao();
     // A failure that lost the connection: the checker lets its socket go.
     void soltarSePerdida(const QSqlError &erro);
@@ -219,6 +228,11 @@ private:
     // The session's lock limits now (table, row), seconds; -1: not known.
     int m_esperaTabela = -1;
     int m_esperaLinha = -1;
+    // The idle-transaction bound in force, seconds (-1: not known), and
+    // whether the server has one at all.
+    int m_ociosaS = -1;
+    int m_ociosaAlvo = -1;   // the one wanted
+    bool m_ociosaConhecida = false;
     PreparadasConexao m_preparadas;   // after m_interna: gone before it
 };
 

@@ -15,9 +15,33 @@ namespace {
 // start instant it gives moves this much on a server that kept running.
 const qint64 kFolgaInicioMs = 2500;
 
+// MariaDB keeps the server's status in information_schema; MySQL 5.7 and
+// later in performance_schema.
+const char *const kTabelasStatus[] = {"information_schema.global_status",
+                                      "performance_schema.global_status"};
+
 const QString kSqlIdentidade = QStringLiteral(
     "select p.user, p.host, g.variable_value from information_schema.processlist p "
-    "join information_schema.global_status g on g.variable_name='UPTIME' where p.id=?");
+    "join %1 g on g.variable_name='UPTIME' where p.id=?");
+
+const QString kSqlEncerrar = QStringLiteral("select p.command, p.user, p.host, g.variable_value "
+                                            "from %1 g "
+                                            "left join information_schema.processlist p "
+                                            "on p.id=? and p.id<>connection_id() "
+                                            "where g.variable_name='UPTIME'");
+
+// `sql` (with the status table as %1) for session `id`, on the first status
+// table the server has.
+bool executarComStatus(QSqlQuery &query, const QString &sql, qulonglong id)
+{
+    for (const char *tabela : kTabelasStatus) {
+        query.prepare(sql.arg(QLatin1String(tabela)));
+        query.addBindValue(id);
+        if (query.exec())
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -34,9 +58,7 @@ IdentidadeSessao SessaoAbandonada::ler(QSqlDatabase &db, qulonglong id)
     if (id == 0)
         return identidade;
     QSqlQuery query(db);
-    query.prepare(kSqlIdentidade);
-    query.addBindValue(id);
-    if (!query.exec() || !query.next()) {
+    if (!executarComStatus(query, kSqlIdentidade, id) || !query.next()) {
         qCInfo(lcDados) << "sessão" << id << "sem identidade no servidor"
                         << query.lastError().nativeErrorCode();
         return identidade;
@@ -54,13 +76,7 @@ SessaoAbandonada::Resultado SessaoAbandonada::encerrar(QSqlDatabase &db,
     if (sessao.id == 0 || sessao.id == atual)
         return Ausente;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("select p.command, p.user, p.host, g.variable_value "
-                                 "from information_schema.global_status g "
-                                 "left join information_schema.processlist p "
-                                 "on p.id=? and p.id<>connection_id() "
-                                 "where g.variable_name='UPTIME'"));
-    query.addBindValue(sessao.id);
-    if (!query.exec() || !query.next())
+    if (!executarComStatus(query, kSqlEncerrar, sessao.id) || !query.next())
         return SemLeitura;
     const qint64 inicio = agoraMs() - query.value(3).toLongLong() * 1000;
     if (query.isNull(0))

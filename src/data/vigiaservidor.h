@@ -125,6 +125,10 @@ public:
     // forgotten once ended or gone, or after the server's limit for an idle
     // transaction.
     void abandonarSessao(const IdentidadeSessao &sessao);
+    // The idle-transaction bound the station's session has now, seconds (0:
+    // none on this server): a session given up on ends on the server that
+    // long after its last statement.
+    void definirTransacaoOciosa(int segundos) { m_ociosaS.store(segundos); }
     // Whether a session the station gave up on is still on the server, as far
     // as the checker knows: it could not be ended there, or the server does
     // not answer. *restanteS gets the most seconds the server keeps it.
@@ -178,12 +182,14 @@ private:
     std::atomic<quint64> m_esperas{0};
     std::atomic<qint64> m_esperaDesde{0};
     std::atomic<qint64> m_ultimoEnvio{0};   // the start of the last one
+    std::atomic<int> m_ociosaS{kTransacaoOciosaS};
     // Sessions the station gave up on (under m_mutex), with when the last
     // statement on each was sent.
     struct Abandonada {
         IdentidadeSessao sessao;
         qint64 envio = 0;
         bool mantida = false;   // the server showed it and it could not be ended
+        qint64 fimMs = 0;       // after `envio`, the server has ended it by itself
     };
     QVector<Abandonada> m_abandonadas;
     QVector<qulonglong> m_encerradas;   // the last ones ended or found gone

@@ -27,9 +27,13 @@ namespace {
 using SessaoAbandonada::agoraMs;
 
 // The server ends an abandoned session's idle transaction by itself this
-// long after its last statement was sent: the limit, plus the longest lock
-// wait that statement may have had.
-const qint64 kFimPeloServidorMs = qint64(VigiaServidor::kTransacaoOciosaS + 5) * 1000;
+// long after its last statement was sent: its limit, plus the longest lock
+// wait that statement may have had. A server without that limit keeps it
+// until the session's own idle limit.
+qint64 fimPeloServidorMs(int ociosaS)
+{
+    return qint64((ociosaS > 0 ? ociosaS : VigiaServidor::kInatividadeS) + 5) * 1000;
+}
 
 // The server's idle time and the checker's clock drift apart by the
 // sampling's own delays: a session idle throughout grows its idle time with
@@ -166,7 +170,7 @@ void VigiaServidor::abandonarSessao(const IdentidadeSessao &sessao)
         if (a.sessao.id == sessao.id)
             return;
     }
-    m_abandonadas.append({sessao, m_ultimoEnvio.load(), false});
+    m_abandonadas.append({sessao, m_ultimoEnvio.load(), false, fimPeloServidorMs(m_ociosaS.load())});
     m_acordar.wakeAll();
 }
 
@@ -183,7 +187,7 @@ bool VigiaServidor::sessaoPresa(int *restanteS) const
         if (!a.mantida && !semResposta)
             continue;
         presa = true;
-        restante = qMax(restante, kFimPeloServidorMs - (agora - a.envio));
+        restante = qMax(restante, a.fimMs - (agora - a.envio));
     }
     if (restanteS)
         *restanteS = int((qMax<qint64>(restante, 0) + 999) / 1000);
@@ -206,7 +210,7 @@ void VigiaServidor::encerrarAbandonadas(QSqlDatabase &db)
     const qint64 agora = agoraMs();
     for (const Abandonada &a : qAsConst(abandonadas)) {
         // The server has ended its transaction by itself by now.
-        if (agora - a.envio > kFimPeloServidorMs + kSilencioMs) {
+        if (agora - a.envio > a.fimMs + kSilencioMs) {
             resolvidas << a.sessao.id;
             continue;
         }

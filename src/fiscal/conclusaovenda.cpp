@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "data/sessaoabandonada.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/cuponsemverificacao.h"
 #include "fiscal/registro.h"
 
@@ -38,6 +39,11 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
     bool ok = registrarTentativa();
     if (ok && emitir) {
         AvisosCupomAdiados adiados;
+        // The transaction waits on the device, not on the server: the
+        // server's idle bound must not end it meanwhile. A station that dies
+        // here frees its rows once the device's limit and the usual bound
+        // have passed.
+        Conexao::TransacaoOciosaEstendida espera(ChamadaSat::limiteS());
         ok = emitir(&m_cupom);
         m_avisos = adiados.avisos();
         m_cupomRecusado = !ok;

@@ -2,6 +2,7 @@
 // and the requests built by DocumentoCfe.
 
 #include "fiscal/cupomfiscal.h"
+#include "fiscal/chamadasat.h"
 
 #include "core/globais.h"
 #include "data/queryutility_sat.h"
@@ -68,7 +69,13 @@ bool CupomFiscal::emitirPedido(Login *login, int idPedido, const EnderecoImpress
     cupom.emitir();
     if (emitido)
         *emitido = cupom.m_emitido;
-    return true;
+    // The device may still issue it: the sale must not stand without it.
+    return !cupom.m_semResposta;
+}
+
+bool CupomFiscal::ocupado()
+{
+    return satOcupado || ChamadaSat::pendente();
 }
 
 void CupomFiscal::cancelarPedido(Login *login, int idPedido, const EnderecoImpressora &impressora)

@@ -67,8 +67,9 @@ public:
     CupomFiscal &operator=(const CupomFiscal &) = delete;
 
     // The order's coupon at once (order save, bill closing, online orders):
-    // true once the emission started, false when the device was busy or the
-    // document was refused (its box was shown). `avisarServidor` off where
+    // true once the emission started, false when the device was busy, the
+    // document was refused or the device did not answer within its limit
+    // (its box was shown). `avisarServidor` off where
     // the caller holds a transaction and tells the print server after it.
     // `emitido`, when given, gets the coupon the device issued (none: empty).
     static bool emitirPedido(Login *login, int idPedido, const EnderecoImpressora &impressora,
@@ -136,6 +137,12 @@ public:
     QString cancelamento(bool semDeclaracao, const QString &chave);
 
 private:
+    // The device is busy: an emission under way here, or a call given up on
+    // still running on it (ChamadaSat).
+    static bool ocupado();
+    // The answer of a sale call that came after its limit (its own thread):
+    // the coupon's file in `pasta`, nothing in the database.
+    static void guardarCupomTardio(const QString &resposta, const QString &pasta);
     // Every box of an emission goes through here (see AvisosCupomAdiados).
     void avisar(QMessageBox::Icon icone, const QString &titulo, const QString &texto) const;
     bool emitirOcupando(bool imprimir);
@@ -179,6 +186,8 @@ private:
     bool m_avisarServidor = true;
     // The last emission was issued but not kept: nothing is printed for it.
     bool m_semRegistro = false;
+    // The device did not answer the last emission within its limit.
+    bool m_semResposta = false;
     CupomEmitido m_emitido;   // of the last emission
 };
 

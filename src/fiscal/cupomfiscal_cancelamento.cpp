@@ -41,7 +41,7 @@ void CupomFiscal::imprimirCupom(bool podeEmitir)
         if (!podeEmitir)
             return;      // just emitted, but not recorded: never again here
         qCDebug(lcSat) << "emitindo cupom fiscal " << m_idPedido;
-        if (satOcupado) {
+        if (ocupado()) {
             QMessageBox::critical(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
             return;
         }
@@ -85,7 +85,7 @@ void CupomFiscal::marcarCancelado(const QString &chave)
 int CupomFiscal::cancelar()
 {
     qCDebug(lcSat) << "CupomFiscal::cancelar" << m_idPedido;
-    if (satOcupado) {
+    if (ocupado()) {
         QMessageBox::information(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
         return -1;
     }
@@ -147,7 +147,7 @@ int CupomFiscal::cancelar()
 bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
 {
     qCDebug(lcSat) << "CupomFiscal::cancelarEmitido" << cupom.chave;
-    if (satOcupado) {
+    if (ocupado()) {
         *motivo = tr("SAT Ocupado!");
         return false;
     }

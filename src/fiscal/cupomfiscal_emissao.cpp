@@ -10,6 +10,7 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/ambientesat.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/documentocfe.h"
 #include "fiscal/nomearquivocupom.h"
 #include "fiscal/registro.h"
@@ -28,7 +29,7 @@ QString CupomFiscal::codigoAtivacao() const
 bool CupomFiscal::aceitarDocumento(const QString &documento)
 {
     m_tipoDocumento = 0;
-    if (satOcupado) {
+    if (ocupado()) {
         avisar(QMessageBox::Critical, tr("SAT"), tr("SAT Ocupado!"));
         return false;
     }
@@ -150,9 +151,27 @@ void CupomFiscal::guardarEmitido(const QString &chave)
     }
 }
 
+void CupomFiscal::guardarCupomTardio(const QString &resposta, const QString &pasta)
+{
+    // Its sale was undone when the device did not answer in time: the file
+    // alone, so that the coupon shows among the coupons without a sale.
+    const RespostaSat r = lerRespostaSat(resposta);
+    if (r.codigo != 6000) {
+        qCWarning(lcSat) << "SAT respondeu depois do limite sem cupom:" << r.codigo;
+        return;
+    }
+    const DocumentoSat d = lerDocumentoSat(r.documento);
+    const bool gravado =
+        !d.nome.isEmpty()
+        && gravarArquivo(d.bytes, QStringLiteral("%1/%2.xml").arg(pasta, d.nome));
+    qCWarning(lcSat) << "cupom emitido depois do limite, sem venda:" << d.nome
+                     << (gravado ? "arquivo gravado" : "arquivo não gravado");
+}
+
 bool CupomFiscal::emitirSat()
 {
     m_semRegistro = false;
+    m_semResposta = false;
     const QString xml = venda(m_idPedido, true, int(DocumentoCfe::leiauteConfigurado()));
     qCDebug(lcSat) << "XML Venda pedido" << m_idPedido << "tamanho" << xml.size();
     if (xml.isEmpty())
@@ -165,7 +184,21 @@ bool CupomFiscal::emitirSat()
         return false;
     }
     const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
-    const RespostaSat r = lerRespostaSat(EnviarDadosVenda(sessaoSat, codigoAtivacao(), xml));
+    const QString codigo = codigoAtivacao();
+    const QString pastaCupons = gDirCupons;
+    QString resposta;
+    if (!ChamadaSat::executar([=] { return EnviarDadosVenda(sessaoSat, codigo, xml); }, &resposta,
+                              [pastaCupons](const QString &tardia) {
+                                  guardarCupomTardio(tardia, pastaCupons);
+                              })) {
+        m_semResposta = true;
+        avisar(QMessageBox::Critical, tr("Cupom Fiscal"),
+               tr("O SAT não respondeu em %1 segundos: nada foi gravado. Se o SAT ainda emitir o "
+                  "cupom, ele aparecerá em \"Cupons sem venda\" para ser cancelado.")
+                   .arg(ChamadaSat::limiteS()));
+        return false;
+    }
+    const RespostaSat r = lerRespostaSat(resposta);
     if (r.codigo != 6000) {
         avisar(QMessageBox::Information, tr("Erro em EnviarDadosVenda"),
                                  mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n')

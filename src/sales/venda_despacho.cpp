@@ -89,6 +89,13 @@ struct AvisoDespacho
     bool online = false;     // an order of the online ordering service
 };
 
+// An order of the selection left out of the dispatch, and why.
+struct Recusa
+{
+    int idPedido = 0;
+    QString motivo;
+};
+
 } // namespace
 
 // ---- Dispatch ----
@@ -133,6 +140,44 @@ void Venda::on_pushButton_entrega_2_clicked()
                    QStringLiteral("Entregas para %1\nConfirma?").arg(destino)))
         return;
 
+    // Every refusal is known from the list before the transaction begins,
+    // and told after it ends: no box while rows are held.
+    QList<int> aDespachar;
+    QList<Recusa> recusas;
+    for (int linha : linhasDaSelecao(selecao->selectedIndexes())) {
+        const QStringList campos =
+            modelPedidos->index(linha, pObsFinal).data().toString().split(QLatin1Char(':'));
+        const int idPedido = modelPedidos->index(linha, pId).data().toInt();
+        if (modelPedidos->index(linha, pUserEntrega).data().toString() == kBalcao
+            && destino != kBalcao) {
+            // Nothing of the run is dispatched.
+            QMessageBox::critical(this, QStringLiteral("Entrega"),
+                                  QStringLiteral("Pedido para retirada em balcão"));
+            return;
+        }
+        const bool retirada = campos.size() > 8 && campos.at(8) == QLatin1String("PICKUP");
+        if (retirada && destino != kBalcao) {
+            recusas << Recusa{idPedido, QStringLiteral("Pedido para retirada no Balcão!")};
+            continue;
+        }
+        if (modelPedidos->index(linha, pStatus).data().toInt() == kAgendado)
+            continue;
+        const QString userCaixa = modelPedidos->index(linha, pUserCaixa).data().toString();
+        if (!userCaixa.isEmpty() && userCaixa != gUsername) {
+            recusas << Recusa{idPedido,
+                              QStringLiteral("Você não é o caixa responsável por esse pedido!")};
+            continue;
+        }
+        aDespachar << linha;
+    }
+    const auto contarRecusas = [this, &recusas] {
+        for (const Recusa &r : qAsConst(recusas))
+            QMessageBox::critical(this, QStringLiteral("Entregador"),
+                                  QStringLiteral("%1\nPedido %2 não despachado.")
+                                      .arg(r.motivo)
+                                      .arg(r.idPedido));
+    };
+
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCWarning(lcVendas) << "despacho: transação" << db.lastError().text();
@@ -153,32 +198,11 @@ void Venda::on_pushButton_entrega_2_clicked()
     auto campo = [this](int linha, int coluna) {
         return modelPedidos->index(linha, coluna).data();
     };
-    for (int linha : linhasDaSelecao(selecao->selectedIndexes())) {
+    for (int linha : qAsConst(aDespachar)) {
         const int idPedido = campo(linha, pId).toInt();
         const QString userEntrega = campo(linha, pUserEntrega).toString();
         const QString obsfinal = campo(linha, pObsFinal).toString();
         const QStringList campos = obsfinal.split(QLatin1Char(':'));
-
-        if (userEntrega == kBalcao && destino != kBalcao) {
-            QMessageBox::critical(this, QStringLiteral("Entrega"),
-                                  QStringLiteral("Pedido para retirada em balcão"));
-            db.rollback();
-            return;
-        }
-        const bool retirada = campos.size() > 8 && campos.at(8) == QLatin1String("PICKUP");
-        if (retirada && destino != kBalcao) {
-            QMessageBox::critical(this, QStringLiteral("Entregador"),
-                                  QStringLiteral("Pedido para retirada no Balcão!"));
-            continue;
-        }
-        if (campo(linha, pStatus).toInt() == kAgendado)
-            continue;
-        const QString userCaixa = campo(linha, pUserCaixa).toString();
-        if (!userCaixa.isEmpty() && userCaixa != gUsername) {
-            QMessageBox::critical(this, QStringLiteral("Entregador"),
-                                  QStringLiteral("Você não é o caixa responsável por esse pedido!"));
-            continue;
-        }
 
         const bool balcao = idEntregador == 0;
         ids << idPedido;
@@ -280,11 +304,13 @@ void Venda::on_pushButton_entrega_2_clicked()
     }
     if (!gravado) {
         db.rollback();
+        contarRecusas();
         QMessageBox::information(this, QStringLiteral("Entrega"),
                                  Conexao::mensagemFalhaGravacao());
         combo->setCurrentIndex(0);
         return;
     }
+    contarRecusas();
     qCInfo(lcVendas) << "despacho" << ids.size() << "pedido(s) para entregador" << idEntregador;
 
     bool onlineOk = true;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace {
 bool eRetorno(QEvent *evento)
@@ -29,18 +28,25 @@ void RetornoAvanca::instalar(QWidget *campo, QWidget *proximo)
     }
 }
 
-void RetornoAvanca::engolirProximoRetorno()
+void RetornoAvanca::engolirRetorno(const QKeyEvent *evento)
 {
-    if (m_engolindo)
+    // The key's own press carries the shortcut check's time stamp: only that
+    // one is swallowed, however many passes of the event loop (a busy
+    // machine, a timer) come between the two.
+    m_teclaEngolida = evento->key();
+    m_instanteEngolido = evento->timestamp();
+    if (!m_engolindo) {
+        m_engolindo = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+void RetornoAvanca::pararDeEngolir()
+{
+    if (!m_engolindo)
         return;
-    m_engolindo = true;
-    qApp->installEventFilter(this);
-    QTimer::singleShot(0, this, [this] {
-        if (!m_engolindo)
-            return;
-        m_engolindo = false;
-        qApp->removeEventFilter(this);
-    });
+    m_engolindo = false;
+    qApp->removeEventFilter(this);
 }
 
 bool RetornoAvanca::eventFilter(QObject *objeto, QEvent *evento)
@@ -48,17 +54,20 @@ bool RetornoAvanca::eventFilter(QObject *objeto, QEvent *evento)
     const QEvent::Type tipo = evento->type();
     if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride)
         return QObject::eventFilter(objeto, evento);
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (m_engolindo && tipo == QEvent::KeyPress && objeto != m_lista) {
+        // Any other key press ends the wait: its echo is not coming.
+        const bool eco = tecla->key() == m_teclaEngolida && tecla->timestamp() == m_instanteEngolido;
+        pararDeEngolir();
+        if (eco)
+            return true;
+    }
     if (!eRetorno(evento))
         return QObject::eventFilter(objeto, evento);
-    if (m_engolindo && tipo == QEvent::KeyPress && objeto != m_lista) {
-        m_engolindo = false;
-        qApp->removeEventFilter(this);
-        return true;
-    }
     if (objeto == m_lista) {
         // The list picks the item itself; only the key's echo is kept away.
         if (tipo == QEvent::ShortcutOverride)
-            engolirProximoRetorno();
+            engolirRetorno(tecla);
         return QObject::eventFilter(objeto, evento);
     }
     if (objeto != m_campo || tipo != QEvent::KeyPress)

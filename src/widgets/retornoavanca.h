@@ -1,6 +1,7 @@
 #ifndef RETORNOAVANCA_H
 #define RETORNOAVANCA_H
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -18,13 +19,16 @@ private:
     RetornoAvanca(QWidget *campo, QWidget *proximo);
     // A combo's open list closes on the key's shortcut check, before the key
     // itself is delivered: that key then goes to the dialog's focus widget.
-    // It is swallowed once, within the same pass of the event loop.
-    void engolirProximoRetorno();
+    // That press (the same key and time stamp) is swallowed once.
+    void engolirRetorno(const QKeyEvent *evento);
+    void pararDeEngolir();
 
     QWidget *m_campo;
     QPointer<QWidget> m_proximo;
     QObject *m_lista = nullptr;
     bool m_engolindo = false;
+    int m_teclaEngolida = 0;
+    ulong m_instanteEngolido = 0;
 };
 
 #endif

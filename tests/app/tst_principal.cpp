@@ -741,9 +741,12 @@ void TstPrincipal::servidorSomeNaAbertura()
     QElapsedTimer relogio;
     relogio.start();
     std::unique_ptr<Principal> p(new Principal);
-    const qint64 ms = relogio.elapsed();
-    qInfo() << "janela principal construída em" << ms << "ms";
-    QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+    qInfo() << "janela principal construída em" << relogio.elapsed() << "ms";
+    // The login's attempt on the server still waits for a greeting that never
+    // comes, off the window's thread: the window was built without waiting
+    // for it (had it waited, the attempt would have run out and closed).
+    QTRY_COMPARE(rele.conexoes(), 1);
+    QTRY_COMPARE(rele.engolidasAbertas(), 1);
     rele.religar();
     p.reset();
 }

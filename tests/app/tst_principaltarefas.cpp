@@ -67,6 +67,7 @@ private slots:
     void gatilhoImpressaoPorModo();
     void pedidoDeImpressaoDuranteOPasse();
     void entregaUmPedidoPorTick();
+    void tickDentroDeTransacao();
     void lojaAbertaOuFechada_data();
     void lojaAbertaOuFechada();
     void statusDaLojaNoServico_data();
@@ -475,6 +476,39 @@ void TstPrincipalTarefas::entregaUmPedidoPorTick()
     QString id;
     QVERIFY(!retirarListaEntrega(&id));
     limparGlobaisIfood();
+}
+
+// A tick while a save's transaction is open (a box of it shown) sends no
+// statement on that session; the next tick after it does the work.
+void TstPrincipalTarefas::tickDentroDeTransacao()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into pedido (id_pedido, user_entrada, correlationid, obsfinal, status)"
+        " values (15, 'PRATOLIVRE', '9001', 'a:b:c:d:e:f:g:h:i:j:k:l:m:troco para 50', 8)"}));
+    gTipoUsuario = 4;
+    auto p = construir();
+    pararTimers(*p);
+    gIdPizzaria = 7;
+    Relogio::avancar(5);
+    m_online->rota("PUT", "/orders/orderstatus", 200, R"({"status": true})");
+    adicionarListaEntrega({"15"});
+    const auto perguntas = [] {
+        QSqlQuery q;
+        return q.exec(QStringLiteral("show session status like 'Questions'")) && q.next()
+                   ? q.value(1).toLongLong()
+                   : -1;
+    };
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    const qint64 antes = perguntas();
+    EstadoPrincipal(*p).tasksTimeout();
+    // Only the second count itself.
+    QCOMPARE(perguntas(), antes + 1);
+    QCOMPARE(EstadoPrincipal(*p).timerTarefas().interval(), 30000);
+    QVERIFY(gFilaAmqp.isEmpty());
+    QVERIFY(db.rollback());
+    EstadoPrincipal(*p).tasksTimeout();
+    QCOMPARE(gFilaAmqp, QStringList{"status:7:9001:3"});
 }
 
 // The sales screen's on/off button queues the change; the tick sends it once.

@@ -77,6 +77,7 @@ private slots:
     void commitRecusado();
     void respostaRetida();
     void parcialDuranteOCupom();
+    void dispositivoDemorado();
 
 private:
     // An order of 12.00 on open table 12; its table's id in *idMesa.
@@ -428,6 +429,40 @@ void TstFechamentoCupom::parcialDuranteOCupom()
                  .toString(),
              QStringLiteral("1|12.00"));
     QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(idPedido)), 1);
+}
+
+// The device answers long after the server's bound for an idle transaction
+// (2 s here): the closing waits for it and keeps the bill, once, with its
+// coupon, and no box.
+void TstFechamentoCupom::dispositivoDemorado()
+{
+    TestDatabase &db = m_sat->db();
+    QVERIFY(m_sat->roteiro().definir(
+        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", 5000}}}}));
+    const auto semAtraso = qScopeGuard([&] { m_sat->roteiro().definir(QJsonObject()); });
+    const int antes = m_sat->roteiro().funcoes().size();
+    int idMesa = 0;
+    const int idPedido = pedidoNaMesa(&idMesa);
+    QVERIFY(idPedido > 0);
+    QVERIFY(QSqlQuery().exec(QStringLiteral("SET SESSION idle_transaction_timeout=2")));
+
+    std::unique_ptr<QSqlQueryModel> modelo(
+        modeloFixo({{idMesa, 12, 0, 2, idPedido, 12.0, 0.0, "", 0, 0.0}}));
+    FechamentoConta tela(nullptr);
+    ModalDriver driver;
+    tela.IniciarTela(0, modelo.get(), TipoFechamento::Mesa, 0, 0, QString(), true);
+    tela.show();
+    escolherFormaPagamento(&tela, 4);
+    clicarBotao(&tela, "pushButton_fecharconta");
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
+    QVERIFY(tela.getContaFechada());
+    QCOMPARE(m_sat->roteiro().funcoes().mid(antes), QStringList{"EnviarDadosVenda"});
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1").arg(idPedido)), 1);
+    QCOMPARE(db.contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(idPedido)), 1);
+    QCOMPARE(db.contar("formapagto", QStringLiteral("id_pedido=%1").arg(idPedido)), 1);
+    QCOMPARE(db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido))
+                 .toInt(),
+             16);
 }
 
 QTEST_MAIN(TstFechamentoCupom)

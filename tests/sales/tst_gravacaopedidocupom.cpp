@@ -5,7 +5,10 @@
 
 #include "core/globais.h"
 #include "data/conexao.h"
+#include "data/vigiaservidor.h"
 #include "fiscal/bibliotecasat.h"
+#include "fiscal/chamadasat.h"
+#include "fiscal/cupomfiscal.h"
 #include "sales/gravacaopedido.h"
 #include "support/gatilhofalha.h"
 #include "support/gravacaopedidoteste.h"
@@ -22,6 +25,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +43,8 @@ private slots:
 
     void filaRecusadaNaoEmiteCupom();
     void emitidoEGravado();
+    void dispositivoDemorado();
+    void dispositivoSemResposta();
     void commitRecusado_data();
     void commitRecusado();
     void commitRecusadoDaruma_data();
@@ -165,6 +171,83 @@ void TstGravacaoPedidoCupom::emitidoEGravado()
              documentos.firstKey());
     QVERIFY(g.cupomDesfeito().isEmpty());
     QVERIFY(g.avisoCupom().isEmpty());
+}
+
+// The device answers long after the server's bound for an idle transaction
+// (2 s here): the sale waits for it, the bound raised for the device's call
+// by its limit only, and is kept once, with its coupon, and no box.
+void TstGravacaoPedidoCupom::dispositivoDemorado()
+{
+    QVERIFY(m_sat->roteiro().definir(
+        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", 5000}}}}));
+    QVERIFY(QSqlQuery().exec(QStringLiteral("SET SESSION idle_transaction_timeout=2")));
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    s.real = true;
+    int limiteNaChamada = 0;
+    s.aoEmitir = [&] {
+        limiteNaChamada =
+            m_db->valor("select @@session.idle_transaction_timeout").toInt();
+    };
+    ModalDriver driver;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
+    QVERIFY(g.avisosCupom().isEmpty());
+    // A station that died during the call would free its rows once the
+    // device's limit and the usual bound had passed.
+    QCOMPARE(limiteNaChamada, ChamadaSat::limiteS() + VigiaServidor::kTransacaoOciosaS);
+    QSqlQuery depois;
+    QVERIFY(depois.exec(QStringLiteral("select @@session.idle_transaction_timeout")) && depois.next());
+    QCOMPARE(depois.value(0).toInt(), VigiaServidor::kTransacaoOciosaS);
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"EnviarDadosVenda"});
+    QCOMPARE(m_db->contar("pedido", QStringLiteral("id_pedido=%1").arg(g.idPedido())), 1);
+    const QMap<QString, QString> documentos = documentosNaPasta();
+    QCOMPARE(QStringList(documentos.values()), QStringList{"CFe"});
+    QCOMPARE(m_db->valor(QString("select group_concat(nomearquivo) from sat_venda where status=1"))
+                 .toString(),
+             documentos.firstKey());
+}
+
+// The device does not answer within the sale's limit: nothing is kept, the
+// cashier is told, and the coupon the device issues later is kept as a file
+// only (a coupon without a sale, cancelled from there); the device counts as
+// busy until then.
+void TstGravacaoPedidoCupom::dispositivoSemResposta()
+{
+    qputenv("PDV_SAT_LIMITE_S", "1");
+    const auto limite = qScopeGuard([] { qunsetenv("PDV_SAT_LIMITE_S"); });
+    QVERIFY(m_sat->roteiro().definir(
+        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", 3000}}}}));
+    DadosVenda d = balcao();
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    s.real = true;
+    ModalDriver driver;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Falhou));
+    QCOMPARE(int(g.falha()), int(GravacaoPedido::CupomNaoIniciado));
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
+    QStringList textos;
+    for (const AvisoCupom &aviso : g.avisosCupom())
+        textos << aviso.texto;
+    QCOMPARE(textos.value(0),
+             QStringLiteral("O SAT não respondeu em 1 segundos: nada foi gravado. Se o SAT ainda "
+                            "emitir o cupom, ele aparecerá em \"Cupons sem venda\" para ser "
+                            "cancelado."));
+    QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
+    QCOMPARE(m_db->contar("cart"), 4);
+    QVERIFY(g.cupomDesfeito().isEmpty());
+
+    QVERIFY(ChamadaSat::pendente());
+    ModalDriver ocupado;
+    ocupado.responder(QMessageBox::Ok);
+    QVERIFY(!CupomFiscal::emitirPedido(nullptr, 1, EnderecoImpressora(), false, QString(), false));
+    QCOMPARE(ocupado.textos(), QStringList{"SAT Ocupado!"});
+    QTRY_VERIFY_WITH_TIMEOUT(!ChamadaSat::pendente(), 20000);
+    QCOMPARE(QStringList(documentosNaPasta().values()), QStringList{"CFe"});
+    QCOMPARE(m_db->contar("sat_venda"), 0);
 }
 
 void TstGravacaoPedidoCupom::commitRecusado_data()

@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "messaging/telegrambot.h"
 #include "orders/textospedido.h"
 #include "sales/venda.h"
@@ -135,6 +136,7 @@ private slots:
     void recusas_data();
     void recusas();
     void naoConfirmado();
+    void recusaDepoisDaTransacao();
     void pedidosExternos_data();
     void pedidosExternos();
     void onlineRecusado();
@@ -450,10 +452,12 @@ void TstVendaDespacho::recusas_data()
         << QStringList{"Pedido para retirada em balcão"} << 2;
     QTest::newRow("retirada iFood para entregador")
         << 4 << QList<int>{1006} << "moto" << true << QStringList{"Entregador", "Entrega"}
-        << QStringList{"Pedido para retirada no Balcão!", falha} << 0;
+        << QStringList{"Pedido para retirada no Balcão!\nPedido 1006 não despachado.", falha} << 0;
     QTest::newRow("outro caixa")
         << 4 << QList<int>{1004} << "moto" << true << QStringList{"Entregador", "Entrega"}
-        << QStringList{"Você não é o caixa responsável por esse pedido!", falha} << 0;
+        << QStringList{"Você não é o caixa responsável por esse pedido!\nPedido 1004 não despachado.",
+                       falha}
+        << 0;
     QTest::newRow("agendado") << 4 << QList<int>{1005} << "moto" << true << QStringList{"Entrega"}
                               << QStringList{falha} << 0;
 }
@@ -485,6 +489,38 @@ void TstVendaDespacho::recusas()
     QCOMPARE(linhas("select * from pedido order by id_pedido"), antes);
     QCOMPARE(m_db->contar("transferencia"), 2);
     QCOMPARE(chamadas(v.get()), QStringList{});
+}
+
+// An order of another cashier beside one of this cashier's: the other goes
+// out whole, and the refusal is told once no transaction holds its rows.
+void TstVendaDespacho::recusaDepoisDaTransacao()
+{
+    auto v = abrir();
+    selecionar(v.get(), {1004, 1002});
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    bool emTransacao = true;
+    int statusNaCaixa = -1;
+    driver.responderDialogo([&](QWidget *w) {
+        emTransacao = Conexao::transacaoAberta();
+        statusNaCaixa = statusVisto(1002);
+        auto *caixa = qobject_cast<QMessageBox *>(w);
+        QVERIFY(caixa);
+        caixa->button(QMessageBox::Ok)->click();
+    });
+    escolher(v.get(), QStringLiteral("moto"));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(),
+             (QStringList{"Entregas para moto\nConfirma?",
+                          "Você não é o caixa responsável por esse pedido!\nPedido 1004 não despachado."}));
+    QVERIFY(!emTransacao);
+    QCOMPARE(statusNaCaixa, 8);
+    QCOMPARE(linhas("select id_formapagto, id_entrega, valor, total from transferencia"
+                    " where id_pedido=1002 order by id_formapagto"),
+             (QList<QVariantList>{{501, 8, 50.0, 50.0}, {502, 8, 0.0, 20.0}}));
+    QCOMPARE(m_db->valor("select status from pedido where id_pedido=1004").toInt(), 1);
+    QCOMPARE(m_db->valor("select user_entrega from pedido where id_pedido=1004").toString(),
+             QString());
 }
 
 void TstVendaDespacho::naoConfirmado()

@@ -26,6 +26,7 @@ public:
     ReleTrabalho(const QString &host, int porta) : m_host(host), m_porta(porta) {}
 
     QAtomicInt contagem;
+    QAtomicInt engolidasAbertas;
     QAtomicInt cortes;
     QAtomicInt gatilhos;
     QAtomicInt perdas;
@@ -167,6 +168,8 @@ private:
                 ligar(cliente, servidor, false);
             } else {
                 connect(cliente, &QTcpSocket::readyRead, cliente, [cliente] { cliente->readAll(); });
+                engolidasAbertas.ref();
+                connect(cliente, &QTcpSocket::disconnected, this, [this] { engolidasAbertas.deref(); });
             }
             m_pares.append(Par{cliente, servidor});
             connect(cliente, &QTcpSocket::disconnected, this, [this, cliente] { fim(cliente); });
@@ -478,6 +481,11 @@ int ReleServidor::cortes() const
 int ReleServidor::conexoes() const
 {
     return m_trabalho->contagem.loadAcquire();
+}
+
+int ReleServidor::engolidasAbertas() const
+{
+    return m_trabalho->engolidasAbertas.loadAcquire();
 }
 
 #include "releservidor.moc"

@@ -76,6 +76,9 @@ public:
     int cortes() const;
     // Connections taken so far (relayed or swallowed).
     int conexoes() const;
+    // Connections taken while off whose station side is still open (their
+    // client still waits for a greeting).
+    int engolidasAbertas() const;
 
     // The server refuses this station at the greeting, as MariaDB does a host
     // it blocked ("Host is blocked", 1129): every connection of before is
