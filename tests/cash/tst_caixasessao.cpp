@@ -548,6 +548,10 @@ void TstCaixaSessao::assinatura()
     QCOMPARE(m_db->valor("select concat(id_gerente,'/',user_gerente,'/',horario,'/',aprovado) "
                          "from fechamentocaixa").toString(),
              QStringLiteral("3/caio/%1/0").arg(kAgoraS));
+    // Signed without a count, the session keeps its sales for the daily results.
+    QCOMPARE(m_db->valor("select concat(venda_dinheiro,'/',venda_cartao,'/',vendapix)"
+                         " from fechamentocaixa").toString(),
+             QStringLiteral("250.50/0.00/0"));
     if (!envia) {
         QVERIFY(m_api->mensagens().isEmpty());
         return;
