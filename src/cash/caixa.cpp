@@ -164,7 +164,7 @@ bool Caixa::lerTransferencias()
 bool Caixa::lerFiguras()
 {
     const qint64 semFim = std::numeric_limits<qint32>::max();
-    bool ok[7] = {};
+    bool ok[8] = {};
     const double abertura = QueryUtility::LerAberturaCaixa(gIdUsuario, &ok[0]);
     const double retiradas = QueryUtility::LerSomaRetiradasUsuario(gIdUsuario, inicioCaixa,
                                                                    kRetiradasCaixa, semFim, &ok[1]);
@@ -175,12 +175,14 @@ bool Caixa::lerFiguras()
     const double especie = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa, &ok[4]);
     const double pix = QueryUtility::LerTotalCaixa(2, gIdUsuario, inicioCaixa, &ok[5]);
     const double cartao = QueryUtility::LerTotalCaixa(3, gIdUsuario, inicioCaixa, &ok[6]);
+    const double descontos = QueryUtility::LerSomaDescontoCaixa(gIdUsuario, inicioCaixa, &ok[7]);
     if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !lerTransferencias())
         return false;
     valorAbertura = abertura;
     totalRetiradas = retiradas;
     totalPagamentos = pagamentos;
     totalVouchers = vouchers;
+    totalDescontos = descontos;
     vendaDinheiro = especie;
     vendaPix = pix;
     vendaCartao = cartao;

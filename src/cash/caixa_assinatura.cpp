@@ -5,6 +5,7 @@
 
 #include "cash/registro.h"
 #include "core/globais.h"
+#include "core/relogio.h"
 #include "data/conexao.h"
 #include "data/configtags.h"
 #include "data/queryutility_caixa.h"
@@ -25,8 +26,14 @@ void Caixa::on_pushButton_assinaCaixa_clicked()
     }
     if (!confirmar(titulo, QStringLiteral("Confirma a assinatura pelo Caixa?")))
         return;
-    // A session that was never stored cannot be signed either.
-    if (idFechamento == 0
+    // A session that was never stored cannot be signed either. Its sales as
+    // they stand are kept with it, counted or not: the daily results read
+    // them once it is signed.
+    if (idFechamento == 0 || !lerFiguras()
+        || !QueryUtility::GravarFechamentoCaixa(idFechamento, gIdUsuario, valorAbertura,
+                                                totalCartao, vendaCartao, totalDinheiro,
+                                                vendaDinheiro, Relogio::agoraSegundos(),
+                                                totalPix, vendaPix)
         || !QueryUtility::UpdateFechamentoGerente(idFechamento, gIdUsuario, gUsername)) {
         QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return;

@@ -10,6 +10,7 @@
 #include "core/texto.h"
 #include "data/configtags.h"
 #include "data/leituramodelo.h"
+#include "data/queryutility_analise.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_pessoal.h"
@@ -31,7 +32,7 @@ const QString kTitulo = QStringLiteral("Pagar Garçom");
 
 // Raw amounts ride in hidden columns after the shown ones: the formatted texts
 // group thousands ("1,234.50") and do not read back as numbers.
-const int kColTotal = 5, kColServico = 6, kColPagto = 7;   // fee payments
+const int kColTotal = 5, kColServico = 6, kColPagto = 7, kColConta = 8;   // fee payments
 const int kColValorPago = 6;                                // waiter payments
 
 } // namespace
@@ -77,20 +78,27 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
 
     totalTaxa = 0;
     QSqlQuery query;
+    // Each bill's fee counts as collected: its share of a payment is taken
+    // from what the bill came to, so a discount or voucher on the items
+    // never shrinks it.
     query.prepare(QStringLiteral(
-        "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
-        "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
-        "format(formapagto.valor,2) as 'Pagto (R$)', total, servico, formapagto.valor "
-        "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
-        "WHERE formapagto.data>:horario and servico>0 "));
+                      "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
+                      "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
+                      "format(formapagto.valor,2) as 'Pagto (R$)', total, servico, formapagto.valor, "
+                      "greatest(pedido.total+pedido.servico+pedido.entrega+pedido.couvert-%1,"
+                      " (select sum(todos.valor) from formapagto todos"
+                      " where todos.id_pedido=pedido.id_pedido)) as conta "
+                      "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
+                      "WHERE formapagto.data>:horario and servico>0 ")
+                      .arg(QueryUtility::descontoDoPedido()));
     query.bindValue(QStringLiteral(":horario"), inicioCaixa);
     executarNoModelo(query, modelTaxas, false, "PagtoGarcom taxas");
     for (int r = 0; r < modelTaxas->rowCount(); ++r) {
         const bool cartao =
             modelTaxas->index(r, 1).data().toString() != QLatin1String("DINHEIRO");
-        totalTaxa += parcelaTaxaServico(modelTaxas->index(r, kColTotal).data().toDouble(),
-                                        modelTaxas->index(r, kColServico).data().toDouble(),
+        totalTaxa += parcelaTaxaServico(modelTaxas->index(r, kColServico).data().toDouble(),
                                         modelTaxas->index(r, kColPagto).data().toDouble(),
+                                        modelTaxas->index(r, kColConta).data().toDouble(),
                                         cartao, taxaCartao);
     }
     qCDebug(lcCaixa) << "PagtoGarcom: pagamentos com taxa" << modelTaxas->rowCount();
@@ -121,7 +129,7 @@ void PagtoGarcom::MostraPagamentos()
     ui->label_restante->setText(QStringLiteral("Restante a pagar: R$ %1").arg(dinheiro(restante)));
 
     ui->tableView_pagto->setModel(modelTaxas);
-    for (int c = kColTotal; c <= kColPagto; ++c)
+    for (int c = kColTotal; c <= kColConta; ++c)
         ui->tableView_pagto->setColumnHidden(c, true);
     ui->tableView_pagto->resizeColumnsToContents();
     ui->label_totalPagto->setText(QStringLiteral("Total Taxa (líquido): R$%1").arg(dinheiro(totalTaxa)));

@@ -1,11 +1,10 @@
 #include "cash/taxagarcom.h"
 
-double parcelaTaxaServico(double total, double servico, double pago, bool cartao, int taxaCartao)
+double parcelaTaxaServico(double servico, double pago, double conta, bool cartao, int taxaCartao)
 {
-    const double base = total + servico;
-    if (!(base > 0))
+    if (!(conta > 0))
         return 0;
-    double parcela = servico * pago / base;
+    double parcela = servico * pago / conta;
     if (cartao)
         parcela = double(100 - taxaCartao) * parcela / 100;
     return parcela;

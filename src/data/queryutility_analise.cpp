@@ -1,5 +1,6 @@
 #include "data/queryutility_analise.h"
 
+#include "core/dinheiro.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_apoio.h"
 #include "data/queryutility_caixa.h"
@@ -78,12 +79,79 @@ QueryUtility::PeriodoAnalise QueryUtility::periodoAnalise(const QDate &primeiro,
 
 QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
 {
-    // An order put on the customer's account is paid when the account is:
-    // until then it has no payment and counts nowhere.
-    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024) and not (%1.pagamento=64"
-                          " and not exists (select 1 from formapagto pagto_conta"
-                          " where pagto_conta.id_pedido=%1.id_pedido))")
+    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
+}
+
+QString QueryUtility::condicaoVendaAPrazo(const QString &tabela)
+{
+    return QStringLiteral("(%1.pagamento in (8,64) or coalesce(%1.horario_quitacao,0)>0)")
         .arg(tabela);
+}
+
+QString QueryUtility::descontoDoPedido(const QString &tabela)
+{
+    return QStringLiteral("(%1.desconto+case when coalesce(%1.id_mesa,0)>0 and %2"
+                          " then %1.voucher else 0 end)")
+        .arg(tabela, condicaoVendaAPrazo(tabela));
+}
+
+QString QueryUtility::devidoNaConta(const QString &tabela)
+{
+    return QStringLiteral("(%1.total+%1.servico+%1.entrega-%2-coalesce((select sum(pago_conta.valor)"
+                          " from formapagto pago_conta where pago_conta.id_pedido=%1.id_pedido),0))")
+        .arg(tabela, descontoDoPedido(tabela));
+}
+
+namespace {
+
+// What the bill came to, and what the payments of its own day paid of it.
+QString valorDaConta(const QString &t)
+{
+    return QStringLiteral("(%1.total+%1.entrega+%1.servico+%1.couvert-%2)")
+        .arg(t, QueryUtility::descontoDoPedido(t));
+}
+
+QString pagoNoDia(const QString &t)
+{
+    return QStringLiteral("(select coalesce(sum(pago_dia.valor),0) from formapagto pago_dia"
+                          " where pago_dia.id_pedido=%1.id_pedido"
+                          " and from_unixtime(pago_dia.data,'%Y-%m-%d')"
+                          "=from_unixtime(%1.horario,'%Y-%m-%d'))")
+        .arg(t);
+}
+
+} // namespace
+
+QString QueryUtility::aReceberNoDia(const QString &tabela)
+{
+    return QStringLiteral("case when %1 then greatest(%2-%3,0) else 0 end")
+        .arg(condicaoVendaAPrazo(tabela), valorDaConta(tabela), pagoNoDia(tabela));
+}
+
+QString QueryUtility::recebidoAlemNoDia(const QString &tabela)
+{
+    return QStringLiteral("case when %1 then greatest(%3-%2,0) else 0 end")
+        .arg(condicaoVendaAPrazo(tabela), valorDaConta(tabela), pagoNoDia(tabela));
+}
+
+double QueryUtility::LerRecebidoContas(const PeriodoAnalise &p, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+                      "select coalesce(sum(recebido.valor),0) from formapagto recebido"
+                      " inner join pedido conta on conta.id_pedido=recebido.id_pedido"
+                      " where recebido.data between :ini and :fim and %1 and %2"
+                      " and from_unixtime(recebido.data,'%Y-%m-%d')"
+                      ">from_unixtime(conta.horario,'%Y-%m-%d')")
+                      .arg(condicaoVendaAPrazo(QStringLiteral("conta")),
+                           condicaoPedidoVendido(QStringLiteral("conta"))));
+    vincularPeriodo(query, p);
+    const bool lido = query.exec() && query.next();
+    if (!lido)
+        ApoioConsulta::registrarFalha(query, "LerRecebidoContas");
+    if (ok)
+        *ok = lido;
+    return lido ? query.value(0).toDouble() : 0;
 }
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
@@ -156,11 +224,12 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
 {
     SomasSelecao s;
     QSqlQuery query;
-    query.prepare(QStringLiteral("select coalesce(sum(total),0), coalesce(sum(desconto),0),"
-                                 " coalesce(sum(entrega),0), coalesce(sum(servico),0),"
-                                 " coalesce(sum(couvert),0),"
-                                 " coalesce(sum(case when %1 then total end),0) from pedido where ")
-                      .arg(condicaoPedidoVendido())
+    // What "Total em vendas" counts, through the list's filters.
+    query.prepare(QStringLiteral("select coalesce(sum(pedido.total),0), coalesce(sum(%1),0),"
+                                 " coalesce(sum(pedido.entrega),0), coalesce(sum(pedido.servico),0),"
+                                 " coalesce(sum(pedido.couvert),0), coalesce(sum(pedido.total),0)"
+                                 " from pedido where %2 and ")
+                      .arg(descontoDoPedido(), condicaoPedidoVendido())
                   + condicaoPedidos(f));
     vincularPedidos(query, p, f);
     if (!query.exec() || !query.next()) {
@@ -181,21 +250,28 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     TotaisAnalise t;
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select count(*), coalesce(sum(entrega),0), coalesce(sum(desconto),0),"
-        " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0)"
-        " from pedido where horario between :ini and :fim and ")
-        + condicaoPedidoVendido());
+                      "select count(*), coalesce(sum(entrega),0), coalesce(sum(%1),0),"
+                      " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0),"
+                      " coalesce(sum(%2),0), coalesce(sum(%3),0)"
+                      " from pedido where horario between :ini and :fim and %4")
+                      .arg(descontoDoPedido(), aReceberNoDia(), recebidoAlemNoDia(),
+                           condicaoPedidoVendido()));
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
         return t;
     }
+    bool recebidoLido = false;
+    const double recebido = LerRecebidoContas(p, &recebidoLido);
+    t.lido = recebidoLido;
     t.pedidos = query.value(0).toInt();
     t.entregas = query.value(1).toDouble();
     t.descontos = query.value(2).toDouble();
     t.total = query.value(3).toDouble();
     t.servicos = query.value(4).toDouble();
     t.couverts = query.value(5).toDouble();
+    t.aReceber = query.value(6).toDouble();
+    t.recebidoContas = arredondarCentavos(query.value(7).toDouble() + recebido);
     return t;
 }
 
@@ -218,13 +294,13 @@ QueryUtility::MediasAnalise QueryUtility::LerMediasAnalise(const PeriodoAnalise 
                       " coalesce(sum(case when %2 then v.valor end),0),"
                       " coalesce(sum(v.n),0), coalesce(sum(v.valor),0) from"
                       " (select pedido.id_mesa, pedido.id_endereco>0 as fone, count(*) as n,"
-                      " sum(pedido.total-pedido.desconto) as valor from pedido"
+                      " sum(pedido.total-%4) as valor from pedido"
                       " where pedido.horario between :ini and :fim and %3"
                       " group by pedido.id_mesa, fone) v"
                       " left join mesa on v.id_mesa>0 and v.id_mesa=mesa.id_mesa")
                       .arg(QStringLiteral("not v.fone and v.id_mesa>0 and mesa.num_mesa<:comanda"),
                            QStringLiteral("not v.fone and (v.id_mesa=0 or mesa.num_mesa>=:comanda)"),
-                           condicaoPedidoVendido()));
+                           condicaoPedidoVendido(), descontoDoPedido()));
     vincularPeriodo(query, p);
     query.bindValue(QStringLiteral(":comanda"), primeiraComanda);
     MediasAnalise m;

@@ -21,10 +21,26 @@ namespace QueryUtility {
     // ENTRADA, COZINHA, PRONTO, SAIU PARA ENTREGA, FINALIZADO, CONSIGNADO,
     // CARNE, DEVOLUÇÃO or AGENDAMENTO. Cancelled ones (CANCELADO, CANC. REQ.,
     // CANC IFOOD) and those still waiting to be accepted (INTEGRAÇÂO, INTEGR
-    // AGEND) are left out, and so is an order charged to the customer's account
-    // ("Conta em aberto") while it has no payment: it counts once the account
-    // is paid. The condition over the order table's alias `tabela`.
+    // AGEND) are left out. A sale on credit counts on its own day, paid or
+    // not. The condition over the order table's alias `tabela`.
     QString condicaoPedidoVendido(const QString &tabela = QStringLiteral("pedido"));
+    // A sale on credit: charged to the customer's account ("Conta em aberto")
+    // or consigned, still owed or settled later (horario_quitacao).
+    QString condicaoVendaAPrazo(const QString &tabela = QStringLiteral("pedido"));
+    // What an order's bill took off: its discount, which holds the voucher,
+    // and the voucher of a table's bill charged to the account, which keeps
+    // it apart.
+    QString descontoDoPedido(const QString &tabela = QStringLiteral("pedido"));
+    // What an order on the customer's account still owes, the figure its
+    // bill showed when charged: total, services and delivery fee, less what
+    // the bill took off (descontoDoPedido) and what was paid on it.
+    QString devidoNaConta(const QString &tabela = QStringLiteral("pedido"));
+    // Per order, for the sums of a window: what a sale on credit still owed
+    // at the end of its own day (its bill less that day's payments), and
+    // what that day's payments of it paid beyond its bill (an account
+    // settled together with older ones). Nothing for any other order.
+    QString aReceberNoDia(const QString &tabela = QStringLiteral("pedido"));
+    QString recebidoAlemNoDia(const QString &tabela = QStringLiteral("pedido"));
     // The payments that count in the cash session's totals, the billing and
     // the daily totals: those of sold orders, and those that belong to no
     // order. A cancelled order's payment is removed with its cancellation; a
@@ -41,10 +57,10 @@ namespace QueryUtility {
     // The period's orders through the filters (columns: user_caixa,
     // user_entrada, user_entrega, desconto, entrega, total, pagamento, horario).
     void LerPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f, QSqlQueryModel *model);
-    // Sums of those same orders.
-    // Besides the values (total), what the orders were paid for beyond them:
-    // delivery fees, service fees and cover charges; less the discounts. And
-    // the values of the sold ones among them (condicaoPedidoVendido).
+    // Sums of the sold ones (condicaoPedidoVendido) among those same orders,
+    // what "Total em vendas" counts: besides the values (total), what the
+    // orders were paid for beyond them: delivery fees, service fees and cover
+    // charges; less the discounts (descontoDoPedido). `vendas` is `total`.
     struct SomasSelecao {
         double total = 0, descontos = 0, entregas = 0, servicos = 0, couverts = 0;
         double vendas = 0;
@@ -53,11 +69,23 @@ namespace QueryUtility {
 
     // Sums of the period's sold orders (condicaoPedidoVendido), and their
     // count: the figures beside the payments, which count the same orders.
+    // A sale on credit counts on its own day; what it still owed then is
+    // `aReceber`, taken out of that day's money; what is received for it on a
+    // later day is `recebidoContas` of that day. So the lines add up to the
+    // period's payments, and a day's figures never move afterwards.
     struct TotaisAnalise {
+        bool lido = false;
         int pedidos = 0;
         double entregas = 0, descontos = 0, total = 0, servicos = 0, couverts = 0;
+        double aReceber = 0, recebidoContas = 0;
+        double dinheiro() const
+        {
+            return total - descontos + entregas + servicos + couverts - aReceber + recebidoContas;
+        }
     };
     TotaisAnalise LerTotaisAnalise(const PeriodoAnalise &p);
+    // The payments made in the period for sales on credit of an earlier day.
+    double LerRecebidoContas(const PeriodoAnalise &p, bool *ok = nullptr);
 
     // Net value (total - desconto) and count of the sold orders of the period
     // by kind of service: phone (an address), table (a table below the first

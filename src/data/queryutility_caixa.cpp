@@ -349,3 +349,15 @@ double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
     return primeiroValor(query, "", ok).toDouble();
 }
+
+double QueryUtility::LerSomaDescontoCaixa(int idUsuario, qint64 desde, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select coalesce(sum(%1-pedido.voucher),0) from pedido"
+                                 " where pedido.horario>=:horario and pedido.id_caixa=:idcaixa"
+                                 " and %2")
+                      .arg(descontoDoPedido(), condicaoPedidoVendido()));
+    query.bindValue(QStringLiteral(":horario"), desde);
+    query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
+    return primeiroValor(query, "LerSomaDescontoCaixa", ok).toDouble();
+}

@@ -3,6 +3,7 @@
 #include "data/queryutility_leiturapedidos.h"
 #include "data/registro.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "core/sistema.h"
 #include "data/configtags.h"
@@ -203,15 +204,16 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
     const QString sql =
         QStringLiteral(
             "select count(*), coalesce(sum(pedido.total),0), coalesce(sum(pedido.entrega),0),"
-            " coalesce(sum(pedido.desconto),0), coalesce(sum(pedido.couvert),0),"
+            " coalesce(sum(%2),0), coalesce(sum(pedido.couvert),0),"
             " coalesce(sum(pedido.servico),0),"
             " coalesce(sum(case when %1 then 1 else 0 end),0),"
             " coalesce(sum(case when %1 then pedido.total else 0 end),0),"
             " coalesce(sum(case when %1 then 0 else coalesce(mesa.num_pessoas,0) end),0),"
             " coalesce(sum(case when %1 then 0 else pedido.total end),0),"
             " coalesce(sum(case when pedido.id_endereco>0 then 1 else 0 end),0),"
-            " coalesce(sum(case when pedido.id_endereco>0 then pedido.total else 0 end),0)")
-            .arg(semMesa)
+            " coalesce(sum(case when pedido.id_endereco>0 then pedido.total else 0 end),0),"
+            " coalesce(sum(%3),0), coalesce(sum(%4),0)")
+            .arg(semMesa, descontoDoPedido(), aReceberNoDia(), recebidoAlemNoDia())
         + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendido();
 
     TotaisPedidos t;
@@ -235,6 +237,11 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
     t.valoresMesa = query.value(9).toDouble();
     t.pedidosFone = query.value(10).toInt();
     t.valoresFone = query.value(11).toDouble();
+    t.aReceber = query.value(12).toDouble();
+    // What is received for sales on credit of an earlier day is the paying
+    // day's, whichever orders the list shows.
+    const PeriodoAnalise p{inicio, fim};
+    t.recebidoContas = arredondarCentavos(query.value(13).toDouble() + LerRecebidoContas(p, &t.lido));
     return t;
 }
 

@@ -41,6 +41,9 @@ namespace QueryUtility {
         // Phone orders: those with a delivery address.
         int pedidosFone = 0;
         double valoresFone = 0;
+        // Sales on credit (LerTotaisAnalise): owed at the end of their own
+        // day, and received for them on a later day.
+        double aReceber = 0, recebidoContas = 0;
     };
     TotaisPedidos LerTotaisPedidos(int status, const QString &entrada,
                                           const QString &caixa, const QString &entrega,

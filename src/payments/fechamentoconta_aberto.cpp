@@ -52,11 +52,13 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     if (idCliente == 0)
         return;
     idEndereco = cliente.idEndereco;
+    // What the account will owe: the bill as shown, after its discount,
+    // voucher, credit and earlier payments, with its fees.
     const QString texto = QStringLiteral("Cliente: %1\n").arg(cliente.nome)
                           + QStringLiteral("Fone: %1 Celular: %2\n").arg(cliente.fone, cliente.celular)
                           + QStringLiteral("Rua: %1, %2 - %3\n")
                                 .arg(cliente.rua, cliente.numero, cliente.bairro)
-                          + QStringLiteral("Valor: R$%1\n").arg(dinheiro(valor));
+                          + QStringLiteral("Valor: R$%1\n").arg(dinheiro(totalPagar));
     if (!confirmar(QStringLiteral("Conta em aberto"), texto))
         return;
 

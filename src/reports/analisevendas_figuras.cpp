@@ -104,6 +104,11 @@ void AnaliseVendas::RelatorioDiario()
     ui->label_total_entregas->setText(emColuna(f.periodo.entregas));
     ui->label_total_servicos->setText(emColuna(f.periodo.servicos));
     ui->label_total_couvert->setText(emColuna(f.periodo.couverts));
+    // A sale on credit counts on its own day: what it still owed then comes
+    // out of that day's money, and what is received for it later is that
+    // later day's.
+    ui->label_total_areceber->setText(emColuna(f.periodo.aReceber));
+    ui->label_total_recebido->setText(emColuna(f.periodo.recebidoContas));
     ui->label_total_desconto_sel->setText(emColuna(f.selecao.descontos));
     ui->label_total_entrega_sel->setText(emColuna(f.selecao.entregas));
     ui->label_total_servico_sel->setText(emColuna(f.selecao.servicos));
@@ -113,12 +118,14 @@ void AnaliseVendas::RelatorioDiario()
     ui->label_total_diario->setText(emColuna(f.periodo.total));
     ui->label_perc_selecao->setText(dinheiro(f.percentualSelecao()) + QLatin1Char('%'));
     // The billing's lines are the period's, as its payments are: they add up
-    // to the sub-total once every order is paid.
+    // to the sub-total.
     ui->label_totalvendas->setText(reaisEmColuna(f.periodo.total));
     ui->label_totaldesconto->setText(reaisEmColuna(f.periodo.descontos));
     ui->label_totalentregas->setText(reaisEmColuna(f.periodo.entregas));
     ui->label_totalservicos->setText(reaisEmColuna(f.periodo.servicos));
     ui->label_totalcouvert->setText(reaisEmColuna(f.periodo.couverts));
+    ui->label_totalareceber->setText(reaisEmColuna(f.periodo.aReceber));
+    ui->label_totalrecebidocontas->setText(reaisEmColuna(f.periodo.recebidoContas));
     ui->label_ifood->setText(reaisEmColuna(f.descontoIfood));
     ui->label_faturamento->setText(reaisEmColuna(f.resultado()));
 

@@ -6,6 +6,7 @@
 
 #include "core/dinheiro.h"
 #include "data/leituramodelo.h"
+#include "data/queryutility_analise.h"
 #include "payments/fechamentoconta.h"
 #include "widgets/delegates.h"
 
@@ -30,11 +31,14 @@ enum ColunaContas { cNome = 0, cTotal = 1, cIdCliente = 2 };
 void Venda::mostraContasAberto(QString str)
 {
     QSqlQuery query;
+    // What each order still owes, as its bill showed it and the payment
+    // dialog asks it.
     query.prepare(QStringLiteral(
-        "SELECT cliente.Nome, SUM(pedido.total+pedido.servico-pedido.desconto-pedido.voucher"
-        "+pedido.entrega),pedido.id_cliente from pedido"
-        " left JOIN cliente on pedido.id_cliente=cliente.id_cliente"
-        " where pedido.pagamento=:modopag and cliente.nome like :nome group BY pedido.id_cliente"));
+                      "SELECT cliente.Nome, SUM(%1),pedido.id_cliente from pedido"
+                      " left JOIN cliente on pedido.id_cliente=cliente.id_cliente"
+                      " where pedido.pagamento=:modopag and cliente.nome like :nome"
+                      " group BY pedido.id_cliente")
+                      .arg(QueryUtility::devidoNaConta()));
     query.bindValue(QStringLiteral(":modopag"), kCaderno);
     query.bindValue(QStringLiteral(":nome"), QLatin1Char('%') + str + QLatin1Char('%'));
     executarNoModelo(query, modelContas, true, "lerContasAberto");
@@ -72,17 +76,21 @@ void Venda::on_tableView_cliente_clicked(const QModelIndex &index)
     idClienteAberto = modelContas->index(linha, cIdCliente).data().toInt();
 
     // The amounts after the total are texts with two decimals, as the payment
-    // dialog reads them back: plain numbers, never grouped by thousands.
+    // dialog reads them back: plain numbers, never grouped by thousands. The
+    // discount is the one apart from the voucher (a sale's bill books its
+    // voucher inside it), so that each is taken off once.
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select pedido.id_pedido,pedido.total,pedido.horario,cliente.fone,cliente.celular,"
         "usuario.nome, cast(sum(formapagto.valor) as char) as Parcial,"
-        " cast(pedido.voucher as char) as Voucher, cast(pedido.desconto as char) as Desconto,"
+        " cast(pedido.voucher as char) as Voucher,"
+        " cast(%1-pedido.voucher as char) as Desconto,"
         " cast(pedido.servico as char) as Serviços, cast(pedido.entrega as char) as Entrega"
         " from pedido left JOIN cliente on pedido.id_cliente=cliente.id_cliente"
         " left JOIN usuario on pedido.id_caixa=usuario.id_usuario"
         " left join formapagto on pedido.id_pedido=formapagto.id_pedido"
-        " where pedido.id_cliente=:id and pedido.pagamento=:modopag group by pedido.id_pedido"));
+        " where pedido.id_cliente=:id and pedido.pagamento=:modopag group by pedido.id_pedido")
+                      .arg(QueryUtility::descontoDoPedido()));
     query.bindValue(QStringLiteral(":id"), idClienteAberto);
     query.bindValue(QStringLiteral(":modopag"), kCaderno);
     executarNoModelo(query, modelPedidosAberto, true, "lerPedidosAberto");

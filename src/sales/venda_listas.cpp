@@ -9,6 +9,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "data/queryutility_analise.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "orders/itenspedido.h"
@@ -87,29 +88,35 @@ QString textoTotalDiarios(double valor)
     return dinheiro(valor, QStringLiteral("R$"));
 }
 
-// What the day's orders were paid beyond their values: named beside the
-// values' total; empty when there is nothing.
+// What the day's money holds beyond the orders' values: the fees paid with
+// them, less what the day's sales on credit still owed at its end, plus what
+// was received that day for older ones; named beside the values' total, empty
+// when there is nothing.
 QString textoAlemDosValores(const QueryUtility::TotaisPedidos &t)
 {
     QStringList partes;
-    const QPair<QString, double> parcelas[] = {{QStringLiteral("Entregas"), t.entregas},
-                                               {QStringLiteral("Serviços"), t.servicos},
-                                               {QStringLiteral("Couvert"), t.couverts}};
+    const struct {
+        const char *sinal;
+        QString nome;
+        double valor;
+    } parcelas[] = {{"+", QStringLiteral("Entregas"), t.entregas},
+                    {"+", QStringLiteral("Serviços"), t.servicos},
+                    {"+", QStringLiteral("Couvert"), t.couverts},
+                    {"-", QStringLiteral("A receber (contas)"), t.aReceber},
+                    {"+", QStringLiteral("Recebido de contas"), t.recebidoContas}};
     for (const auto &p : parcelas)
-        if (centavos(p.second) != 0)
-            partes << QStringLiteral("+ %1 %2").arg(p.first, textoTotalDiarios(p.second));
+        if (centavos(p.valor) != 0)
+            partes << QStringLiteral("%1 %2 %3")
+                          .arg(QLatin1String(p.sinal), p.nome, textoTotalDiarios(p.valor));
     return partes.join(QLatin1Char(' '));
 }
 
-// What is still owed on an open-account order: total, services and fee, less
-// what was paid, the voucher and the discount.
+// What is still owed on an open-account order, as its bill showed it.
 double saldoContaAberta(int idPedido)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select pedido.total + pedido.servico + pedido.entrega - pedido.voucher"
-        " - pedido.desconto - coalesce((select sum(formapagto.valor) from formapagto"
-        " where formapagto.id_pedido=pedido.id_pedido),0) from pedido where id_pedido=:id"));
+    query.prepare(QStringLiteral("select %1 from pedido where id_pedido=:id")
+                      .arg(QueryUtility::devidoNaConta()));
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (!query.exec() || !query.next()) {
         qCWarning(lcVendas) << "saldoContaAberta" << idPedido << query.lastError().text();
@@ -276,9 +283,10 @@ void Venda::on_pushButton_atualfinalizados_clicked()
     totaisFinalizados[0] = t.descontos;
     totaisFinalizados[1] = t.entregas;
     totaisFinalizados[2] = t.valores;
-    // The total is what the orders were paid: the service fees and cover
-    // charges, shown beside it, are part of it.
-    totaisFinalizados[3] = t.entregas + t.valores - t.descontos + t.servicos + t.couverts;
+    // The total is the day's money: the service fees and cover charges,
+    // shown beside it, are part of it; so are the lines of sales on credit.
+    totaisFinalizados[3] = t.entregas + t.valores - t.descontos + t.servicos + t.couverts
+                           - t.aReceber + t.recebidoContas;
     totaisFinalizados[4] = t.couverts;
 
     cabecalhosPedidos(modelFinalizados, true);

@@ -529,6 +529,14 @@ void TstCaixaSessao::assinatura()
     QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) "
                                       "values (3, %1, %1)").arg(kAgoraS - 600)));
     pagamento(1, 250.5, 0, kAgoraS - 10);
+    // The session's discounts: 11 at the counter (its 4 of voucher booked
+    // inside), 10 on a table charged to the account (its voucher of 6
+    // apart); a cancelled order's and another cashier's are not hers.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into pedido (id_pedido, id_caixa, id_mesa, status, pagamento, total, desconto,"
+        " voucher, horario) values (801, 3, 0, 16, 1, 100, 15, 4, %1),"
+        " (802, 3, 5, 16, 64, 100, 10, 6, %1), (803, 3, 0, 32, 1, 50, 7, 0, %1),"
+        " (804, 2, 0, 16, 1, 50, 9, 0, %1)").arg(kAgoraS - 300)));
     auto t = abrir();
     if (!comBot)
         t->setDados(nullptr, QString());
@@ -540,6 +548,10 @@ void TstCaixaSessao::assinatura()
     QCOMPARE(m_db->valor("select concat(id_gerente,'/',user_gerente,'/',horario,'/',aprovado) "
                          "from fechamentocaixa").toString(),
              QStringLiteral("3/caio/%1/0").arg(kAgoraS));
+    // Signed without a count, the session keeps its sales for the daily results.
+    QCOMPARE(m_db->valor("select concat(venda_dinheiro,'/',venda_cartao,'/',vendapix)"
+                         " from fechamentocaixa").toString(),
+             QStringLiteral("250.50/0.00/0"));
     if (!envia) {
         QVERIFY(m_api->mensagens().isEmpty());
         return;
@@ -551,6 +563,7 @@ void TstCaixaSessao::assinatura()
         chats << e.chatId.toLongLong();
         QVERIFY(e.texto.startsWith("Resultado de vendas: Caio Caixa\nData: 05/03/24 22:00\n\n"));
         QVERIFY(e.texto.contains("Venda em Dinheiro: R$250.50\n"));
+        QVERIFY2(e.texto.contains("Descontos: R$21.00\n"), qPrintable(e.texto));
     }
     std::sort(chats.begin(), chats.end());
     QCOMPARE(chats, (QList<qlonglong>{111, 777}));

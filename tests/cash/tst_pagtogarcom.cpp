@@ -43,7 +43,8 @@ private slots:
 
 private:
     // order id, total, fee; then payments as (kind, amount, seconds after the start)
-    void pedido(int id, double total, double servico, const QList<QVariantList> &pagamentos);
+    void pedido(int id, double total, double servico, const QList<QVariantList> &pagamentos,
+                double desconto = 0);
     QString escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &driver);
 };
 
@@ -72,10 +73,11 @@ void TstPagtoGarcom::init()
 }
 
 void TstPagtoGarcom::pedido(int id, double total, double servico,
-                            const QList<QVariantList> &pagamentos)
+                            const QList<QVariantList> &pagamentos, double desconto)
 {
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, total, servico) values (%1, %2, %3)")
-                           .arg(id).arg(total).arg(servico)));
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, total, servico, desconto)"
+                                      " values (%1, %2, %3, %4)")
+                           .arg(id).arg(total).arg(servico).arg(desconto)));
     for (const QVariantList &p : pagamentos)
         QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data) "
                                           "values (%1, %2, %3, %4)")
@@ -100,28 +102,30 @@ QString TstPagtoGarcom::escolher(PagtoGarcom &tela, int idGarcom, ModalDriver &d
 
 void TstPagtoGarcom::parcela_data()
 {
-    QTest::addColumn<double>("total");
     QTest::addColumn<double>("servico");
     QTest::addColumn<double>("pago");
+    QTest::addColumn<double>("conta");
     QTest::addColumn<bool>("cartao");
     QTest::addColumn<int>("taxa");
     QTest::addColumn<double>("parcela");
-    QTest::newRow("dinheiro inteiro") << 100. << 10. << 110. << false << 5 << 10.;
-    QTest::newRow("cartão") << 100. << 10. << 110. << true << 5 << 9.5;
-    QTest::newRow("metade em cartão") << 100. << 10. << 55. << true << 5 << 4.75;
-    QTest::newRow("sem taxa de cartão") << 100. << 10. << 110. << true << 0 << 10.;
-    QTest::newRow("pedido sem base") << -10. << 10. << 5. << false << 0 << 0.;
+    QTest::newRow("dinheiro inteiro") << 10. << 110. << 110. << false << 5 << 10.;
+    QTest::newRow("cartão") << 10. << 110. << 110. << true << 5 << 9.5;
+    QTest::newRow("metade em cartão") << 10. << 55. << 110. << true << 5 << 4.75;
+    QTest::newRow("sem taxa de cartão") << 10. << 110. << 110. << true << 0 << 10.;
+    QTest::newRow("voucher cobre os itens") << 4. << 4. << 4. << false << 0 << 4.;
+    QTest::newRow("metade de desconto") << 10. << 60. << 60. << false << 0 << 10.;
+    QTest::newRow("conta sem valor") << 10. << 5. << 0. << false << 0 << 0.;
 }
 
 void TstPagtoGarcom::parcela()
 {
-    QFETCH(double, total);
     QFETCH(double, servico);
     QFETCH(double, pago);
+    QFETCH(double, conta);
     QFETCH(bool, cartao);
     QFETCH(int, taxa);
     QFETCH(double, parcela);
-    QCOMPARE(parcelaTaxaServico(total, servico, pago, cartao, taxa), parcela);
+    QCOMPARE(parcelaTaxaServico(servico, pago, conta, cartao, taxa), parcela);
 }
 
 void TstPagtoGarcom::taxaConfig_data()
@@ -147,13 +151,18 @@ void TstPagtoGarcom::totalLiquido_data()
     QTest::addColumn<double>("total");
     QTest::addColumn<double>("servico");
     QTest::addColumn<QString>("liquido");
-    QTest::newRow("dinheiro") << QList<QVariantList>{{1, 110, 10}} << 100.0 << 10.0 << "10.00";
-    QTest::newRow("cartão") << QList<QVariantList>{{2, 110, 10}} << 100.0 << 10.0 << "9.50";
-    QTest::newRow("cheque conta como cartão") << QList<QVariantList>{{4, 110, 10}} << 100.0 << 10.0 << "9.50";
-    QTest::newRow("meio a meio") << QList<QVariantList>{{1, 55, 10}, {2, 55, 11}} << 100.0 << 10.0 << "9.75";
+    QTest::addColumn<double>("desconto");
+    QTest::newRow("dinheiro") << QList<QVariantList>{{1, 110, 10}} << 100.0 << 10.0 << "10.00" << 0.0;
+    QTest::newRow("cartão") << QList<QVariantList>{{2, 110, 10}} << 100.0 << 10.0 << "9.50" << 0.0;
+    QTest::newRow("cheque conta como cartão") << QList<QVariantList>{{4, 110, 10}} << 100.0 << 10.0 << "9.50" << 0.0;
+    QTest::newRow("meio a meio") << QList<QVariantList>{{1, 55, 10}, {2, 55, 11}} << 100.0 << 10.0 << "9.75" << 0.0;
     // Thousands are grouped in the formatted columns; the fee is worked out from the raw amounts.
-    QTest::newRow("acima de mil") << QList<QVariantList>{{1, 1650, 10}} << 1500.0 << 150.0 << "150.00";
-    QTest::newRow("no segundo do início") << QList<QVariantList>{{1, 110, 0}} << 100.0 << 10.0 << "0.00";
+    QTest::newRow("acima de mil") << QList<QVariantList>{{1, 1650, 10}} << 1500.0 << 150.0 << "150.00" << 0.0;
+    QTest::newRow("no segundo do início") << QList<QVariantList>{{1, 110, 0}} << 100.0 << 10.0 << "0.00" << 0.0;
+    // A discount or voucher on the items leaves the fee whole.
+    QTest::newRow("voucher cobre os itens") << QList<QVariantList>{{1, 4, 10}} << 40.0 << 4.0 << "4.00" << 40.0;
+    QTest::newRow("metade de desconto") << QList<QVariantList>{{1, 60, 10}} << 100.0 << 10.0 << "10.00" << 50.0;
+    QTest::newRow("em partes com desconto") << QList<QVariantList>{{1, 30, 10}, {1, 30, 20}} << 100.0 << 10.0 << "10.00" << 50.0;
 }
 
 void TstPagtoGarcom::totalLiquido()
@@ -162,7 +171,8 @@ void TstPagtoGarcom::totalLiquido()
     QFETCH(double, total);
     QFETCH(double, servico);
     QFETCH(QString, liquido);
-    pedido(1, total, servico, pagamentos);
+    QFETCH(double, desconto);
+    pedido(1, total, servico, pagamentos, desconto);
     pedido(2, 50, 0, {{1, 50, 10}});   // no service fee: not counted
     PagtoGarcom tela;
     QCOMPARE(tela.windowTitle(), QStringLiteral("Pagamento de Garçom"));

@@ -412,10 +412,12 @@ void TstFechamentoAberto::contaAberta()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(d->clientesPedidos, 1);
     if (escolhe) {
+        // What the account will owe: the table's bill with its fee.
         QCOMPARE(driver.titulos(), QStringList{"Conta em aberto"});
         QCOMPARE(driver.textos(),
                  QStringList{"Cliente: Beto Cliente\nFone: 1122223333 Celular: 11977776666\n"
-                             "Rua: Rua das Flores, 12 - Centro\nValor: R$100.00\n"});
+                             "Rua: Rua das Flores, 12 - Centro\nValor: R$"
+                             + QString(naMesa ? "110.00" : "100.00") + "\n"});
     }
     const bool aberta = escolhe && confirma;
     QCOMPARE(d->getContaAberto(), aberta);
@@ -432,6 +434,12 @@ void TstFechamentoAberto::contaAberta()
                                  .arg(m_idPedido))
                      .toString(),
                  aberta ? QStringLiteral("64|16|2|21") : QStringLiteral("4|2|0|0"));
+        // The account owes what the question asked.
+        if (aberta)
+            QCOMPARE(m_db->valor(QStringLiteral("select total+servico-desconto-voucher from pedido"
+                                                " where id_pedido=%1").arg(m_idPedido))
+                         .toDouble(),
+                     110.0);
         QCOMPARE(m_db->contar("mesa", QStringLiteral("block=1 and fechamento_mesa=%1")
                                           .arg(Relogio::agoraSegundos())),
                  aberta ? 1 : 0);

@@ -216,15 +216,13 @@ void TstAnaliseVendasFiguras::listaPedidos()
     escolherDado(filho<QComboBox>(t.get(), qPrintable(combo)), dado);
     QCOMPARE(listados(t->modelDiario), pedidos);
 
-    // The list's sum takes every order listed; its share of the sales, the
-    // sold ones only.
-    double soma = 0, vendas = 0;
-    for (int id : pedidos) {
-        soma += id * 10;
+    // The list's sum counts what "Total em vendas" counts: the sold orders
+    // listed, the cancelled ones (3 and 4) left out.
+    double vendas = 0;
+    for (int id : pedidos)
         if (id != 3 && id != 4)
             vendas += id * 10;
-    }
-    QCOMPARE(textoDe(t.get(), "label_total_selecao"), QString::asprintf("%8.2f", soma));
+    QCOMPARE(textoDe(t.get(), "label_total_selecao"), QString::asprintf("%8.2f", vendas));
     QCOMPARE(textoDe(t.get(), "label_perc_selecao"), QString::number(vendas / 480 * 100, 'f', 2) + "%");
     QCOMPARE(textoDe(t.get(), "label_qtde_diario"), QStringLiteral("8"));
     QCOMPARE(textoDe(t.get(), "label_total_diario"), QStringLiteral("  480.00"));

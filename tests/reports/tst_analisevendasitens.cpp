@@ -532,27 +532,34 @@ void TstAnaliseVendasItens::csvNomeComSeparador()
 // What counts as sold: cancelled orders (by the store or a marketplace) and
 // orders still waiting to be accepted stay out of the items, the ABC curve,
 // its file and the twelve months, as their payments are out of the billing.
+// A sale on the customer's account counts on its own day, paid or not.
 void TstAnaliseVendasItens::somenteVendidos_data()
 {
     QTest::addColumn<int>("status");
+    QTest::addColumn<int>("pagamento");
     QTest::addColumn<bool>("conta");
-    QTest::newRow("FINALIZADO") << 16 << true;
-    QTest::newRow("ENTRADA") << 1 << true;
-    QTest::newRow("SAIU PARA ENTREGA") << 8 << true;
-    QTest::newRow("AGENDAMENTO") << 1024 << true;
-    QTest::newRow("CANCELADO") << 32 << false;
-    QTest::newRow("CANC IFOOD") << 32384 << false;
-    QTest::newRow("CANC. REQ.") << 8192 << false;
-    QTest::newRow("INTEGRAÇÂO") << 128 << false;
-    QTest::newRow("INTEGR AGEND") << 4096 << false;
+    QTest::newRow("FINALIZADO") << 16 << 1 << true;
+    QTest::newRow("ENTRADA") << 1 << 1 << true;
+    QTest::newRow("SAIU PARA ENTREGA") << 8 << 1 << true;
+    QTest::newRow("AGENDAMENTO") << 1024 << 1 << true;
+    QTest::newRow("na conta do cliente, sem pagamento") << 16 << 64 << true;
+    QTest::newRow("CANCELADO") << 32 << 1 << false;
+    QTest::newRow("CANC IFOOD") << 32384 << 1 << false;
+    QTest::newRow("CANC. REQ.") << 8192 << 1 << false;
+    QTest::newRow("INTEGRAÇÂO") << 128 << 1 << false;
+    QTest::newRow("INTEGR AGEND") << 4096 << 1 << false;
 }
 
 void TstAnaliseVendasItens::somenteVendidos()
 {
     QFETCH(int, status);
+    QFETCH(int, pagamento);
     QFETCH(bool, conta);
     vender({40}, kDia);
     vender({0, 60}, kDia, status);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set pagamento=%1 where id_pedido="
+                                      "(select max(id_pedido) from (select id_pedido from pedido) p)")
+                           .arg(pagamento)));
     auto t = abrir();
     auto *tabela = filho<QTableWidget>(t.get(), "tableWidget_itensvendidos");
     QCOMPARE(tabela->rowCount(), conta ? 2 : 1);

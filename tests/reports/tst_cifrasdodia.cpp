@@ -3,11 +3,16 @@
 // sales analysis's order sums and billing with its Telegram text. Each
 // window's lines add up to its own total, every total is what the day's sold
 // orders were paid, the cash the session expects is what the drawer holds,
-// and a courier carries only what is collected at the door.
+// and a courier carries only what is collected at the door. A sale on the
+// customer's account counts on its own day with a line that takes what it
+// still owed out of the day's money; paid on a later day, that day shows it as
+// received for an account, and the first day's figures stay as they were.
 
 #include "cash/caixa.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_pedidos.h"
 #include "delivery/pagtoentregador.h"
 #include "messaging/telegrambot.h"
 #include "reports/analisevendas.h"
@@ -22,6 +27,7 @@
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,6 +38,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -96,11 +103,39 @@ qint64 centavosVisiveis(QWidget *tela, const char *nome)
     return v.size() == 1 ? v.first() : -999999;
 }
 
-qint64 soma(const QList<qint64> &v)
+// The parts of a "+ Entregas R$8.00 - A receber (contas) R$30.00" label, with
+// their signs.
+qint64 somaComSinais(const QString &texto)
 {
+    static const QRegularExpression parte(
+        QStringLiteral("([+-]) [^$]*\\$([0-9]+\\.[0-9]{2})"));
     qint64 s = 0;
-    for (qint64 c : v)
-        s += c;
+    auto it = parte.globalMatch(texto);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const qint64 c = qRound64(m.captured(2).toDouble() * 100);
+        s += m.captured(1) == QLatin1String("-") ? -c : c;
+    }
+    return s;
+}
+
+// A window's lines in their order: sales, less discounts, plus delivery
+// fees, service fees and cover charges, less what sales on credit still owe,
+// plus what was received for older ones.
+const std::initializer_list<const char *> kLinhasIntervalo{
+    "label_total_diario", "label_total_desconto", "label_total_entregas", "label_total_servicos",
+    "label_total_couvert", "label_total_areceber", "label_total_recebido"};
+const std::initializer_list<const char *> kLinhasFaturamento{
+    "label_totalvendas", "label_totaldesconto", "label_totalentregas", "label_totalservicos",
+    "label_totalcouvert", "label_totalareceber", "label_totalrecebidocontas"};
+
+qint64 somaDasLinhas(QWidget *tela, std::initializer_list<const char *> rotulos)
+{
+    static const int sinais[] = {1, -1, 1, 1, 1, -1, 1};
+    qint64 s = 0;
+    int i = 0;
+    for (const char *r : rotulos)
+        s += sinais[i++] * centavosDe(tela, r);
     return s;
 }
 
@@ -108,8 +143,9 @@ qint64 soma(const QList<qint64> &v)
 // was paid (in cents) and the cash it puts into the drawer or takes out; what
 // of it was paid online or on an account (the cash session counts neither);
 // the order that goes out with the courier, and the change and the amount to
-// collect he carries for it; how many sold orders it makes, and what its
-// order comes to when it is no sale (listed, but counted nowhere).
+// collect he carries for it; how many sold orders it makes, what its order
+// comes to when it is no sale (listed, but counted nowhere), and what a sale
+// on the customer's account still owes at the day's end.
 struct Evento {
     QStringList linhas;
     qint64 pago = 0;
@@ -120,6 +156,7 @@ struct Evento {
     qint64 ticket = 0;
     int vendidos = 0;
     qint64 semVenda = 0;
+    qint64 aReceber = 0;
 };
 
 QMap<QString, Evento> eventosDoDia()
@@ -192,12 +229,12 @@ QMap<QString, Evento> eventosDoDia()
          pagamento.arg(2006).arg(32).arg(50).arg(0).arg(0).arg(as(17, 10))},
         5000, 0, 5000, 2006, 0, 0, 1};
     // A delivery of 30,00 charged to the customer's account ("Conta em
-    // aberto"), not yet paid: no payment until the account is paid, so it
-    // is in no figure yet.
+    // aberto"), not yet paid: a sale of the day, whose 30,00 the day did not
+    // receive.
     e[QStringLiteral("entrega na conta")] = {
         {pedido.arg(2007).arg(2).arg(64).arg(40).arg(41).arg(0).arg(QString()).arg(30).arg(0)
              .arg(0).arg(0).arg(0).arg(as(17, 20)).arg(0)},
-        0, 0, 0, 2007, 0, 0, 0, 3000};
+        0, 0, 0, 2007, 0, 0, 1, 0, 3000};
     // The same on the store's own payment mode for accounts (kind 64): its
     // payment is written with the sale, outside the drawer.
     e[QStringLiteral("entrega no modo conta")] = {
@@ -243,11 +280,15 @@ private slots:
     void cleanup();
     void todasAsJanelas_data();
     void todasAsJanelas();
+    void contaPagaEmOutroDia_data();
+    void contaPagaEmOutroDia();
 
 private:
     void despachar(const QList<int> &pedidos);
-    void conferirDiarios(qint64 pago);
-    void conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, qint64 semVenda);
+    QStringList conferirDiarios(qint64 pago, const QDate &dia = kHoje);
+    QStringList conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, qint64 aReceber,
+                                qint64 recebido = 0, const QDate &dia = kHoje);
+    void conferirCaixa(qint64 pago);
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
     std::unique_ptr<ServidorTelegram> m_api;
@@ -333,96 +374,144 @@ void TstCifrasDoDia::despachar(const QList<int> &pedidos)
 
 // "Diários" on the window as a cashier has it on a 1366x768 screen: the
 // values' total with what it leaves out beside it, the discount and the
-// total, which is what was paid.
-void TstCifrasDoDia::conferirDiarios(qint64 pago)
+// total, which is the day's money. The figures read, for a later read.
+QStringList TstCifrasDoDia::conferirDiarios(qint64 pago, const QDate &dia)
 {
+    QStringList lidos;
     // Maximized there; this platform's own screen is smaller.
     CabeNaTela::FonteDeMesa fonte;
     auto v = m_venda.tela();
     v->setWindowState(Qt::WindowNoState);
     v->resize(CabeNaTela::kArea);
-    QVERIFY(CabeNaTela::mostrar(v.get()));
+    [&] { QVERIFY(CabeNaTela::mostrar(v.get())); }();
     auto *abas = filho<QTabWidget>(v.get(), "tabWidget_2");
     for (int i = 0; i < abas->count(); ++i)
         if (abas->tabText(i) == QStringLiteral("Diários"))
             abas->setCurrentIndex(i);
-    QCOMPARE(abas->tabText(abas->currentIndex()), QStringLiteral("Diários"));
+    if (dia != Relogio::agora().date())
+        emit filho<QCalendarWidget>(v.get(), "calendarWidget_final")->clicked(dia);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-
-    QCOMPARE(centavosVisiveis(v.get(), "label_finaltotalpedidos"), pago);
-    QCOMPARE(centavosVisiveis(v.get(), "label_total")
-                 + soma(centavosEm(textoVisivel(v.get(), "label_entregasdia")))
-                 - centavosVisiveis(v.get(), "label_finaltotaldesconto"),
-             pago);
-    QCOMPARE(textoVisivel(v.get(), "label_2"), QStringLiteral("Total:"));
-    QCOMPARE(textoVisivel(v.get(), "label_3"), QStringLiteral("Desconto:"));
+    for (const char *nome : {"label_total", "label_entregasdia", "label_finaltotaldesconto",
+                             "label_finaltotalpedidos"})
+        lidos << textoVisivel(v.get(), nome);
+    [&] {
+        QCOMPARE(abas->tabText(abas->currentIndex()), QStringLiteral("Diários"));
+        QCOMPARE(centavosVisiveis(v.get(), "label_finaltotalpedidos"), pago);
+        QCOMPARE(centavosVisiveis(v.get(), "label_total")
+                     + somaComSinais(textoVisivel(v.get(), "label_entregasdia"))
+                     - centavosVisiveis(v.get(), "label_finaltotaldesconto"),
+                 pago);
+        QCOMPARE(textoVisivel(v.get(), "label_2"), QStringLiteral("Total:"));
+        QCOMPARE(textoVisivel(v.get(), "label_3"), QStringLiteral("Desconto:"));
+    }();
+    return lidos;
 }
 
 // The sales analysis: "Resultado do intervalo", "Resultados diários",
-// "Faturamento" and its Telegram text.
-void TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, qint64 semVenda)
+// "Faturamento" and its Telegram text. The figures read, for a later read.
+QStringList TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos,
+                                            qint64 aReceber, qint64 recebido, const QDate &dia)
 {
+    QStringList lidos;
     ModalDriver driver;
     std::unique_ptr<AnaliseVendas> analise(new AnaliseVendas(nullptr));
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
     analise->setBot(m_bot.get());
     analise->show();
-    QVERIFY(QTest::qWaitForWindowExposed(analise.get()));
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(analise.get())); }();
     QWidget *a = analise.get();
-    // "Resultado do intervalo": the period's sold orders and their lines.
-    QCOMPARE(textoDe(a, "label_qtde_diario"), QString::number(vendidos));
-    QCOMPARE(centavosDe(a, "label_total_diario") - centavosDe(a, "label_total_desconto")
-                 + centavosDe(a, "label_total_entregas") + centavosDe(a, "label_total_servicos")
-                 + centavosDe(a, "label_total_couvert"),
-             pago);
-    // The filtered list's sums follow the list, every status of it here
-    // (what is no sale too): its lines add up to its own total.
-    QCOMPARE(centavosDe(a, "label_total_selecao") - centavosDe(a, "label_total_desconto_sel")
-                 + centavosDe(a, "label_total_entrega_sel")
-                 + centavosDe(a, "label_total_servico_sel")
-                 + centavosDe(a, "label_total_couvert_sel"),
-             pago + semVenda);
-    // Of the sales, the whole list holds them all.
-    QCOMPARE(textoDe(a, "label_perc_selecao"),
-             vendidos ? QStringLiteral("100.00%") : QStringLiteral("0.00%"));
+    if (dia != Relogio::agora().date()) {
+        const bool escolhido = escolherDataNoBotao(a, "pushButton_dataInicial", dia)
+                               && escolherDataNoBotao(a, "pushButton_dataFinal", dia);
+        [&] { QVERIFY(escolhido); }();
+    }
+    const char *const rotulos[] = {
+        "label_qtde_diario", "label_total_diario", "label_total_desconto",
+        "label_total_entregas", "label_total_servicos", "label_total_couvert",
+        "label_total_areceber", "label_total_recebido", "label_total_selecao",
+        "label_perc_selecao", "label_totalvendas", "label_totaldesconto",
+        "label_totalentregas", "label_totalservicos", "label_totalcouvert",
+        "label_totalareceber", "label_totalrecebidocontas", "label_totalfaturamento"};
+    for (const char *nome : rotulos)
+        lidos << QStringLiteral("%1=%2").arg(QLatin1String(nome), textoDe(a, nome));
+    [&] {
+        // "Resultado do intervalo": the period's sold orders and their lines,
+        // which add up to the period's money.
+        QCOMPARE(textoDe(a, "label_qtde_diario"), QString::number(vendidos));
+        QCOMPARE(centavosDe(a, "label_total_areceber"), aReceber);
+        QCOMPARE(centavosDe(a, "label_total_recebido"), recebido);
+        QCOMPARE(somaDasLinhas(a, kLinhasIntervalo), pago);
+        // "Seleção" counts what "Total em vendas" counts: the whole list
+        // (what is no sale too) holds all of it.
+        QCOMPARE(centavosDe(a, "label_total_selecao"), centavosDe(a, "label_total_diario"));
+        QCOMPARE(somaDasLinhas(a, {"label_total_selecao", "label_total_desconto_sel",
+                                   "label_total_entrega_sel", "label_total_servico_sel",
+                                   "label_total_couvert_sel"}),
+                 pago + aReceber - recebido);
+        QCOMPARE(textoDe(a, "label_perc_selecao"),
+                 vendidos ? QStringLiteral("100.00%") : QStringLiteral("0.00%"));
+    }();
+    if (QTest::currentTestFailed())
+        return lidos;
     // "Resultados diários": cash and card.
     clicarAba(a, "tabWidget", 1);
-    QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao"), noCaixa);
+    lidos << textoDe(a, "label_totalDinheiro") << textoDe(a, "label_totalCartao");
+    [&] {
+        QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao"),
+                 noCaixa);
+    }();
     // "Faturamento": its lines add up to its sub-total, the payments.
     clicarAba(a, "tabWidget", 3);
-    QCOMPARE(centavosDe(a, "label_totalfaturamento"), pago);
-    QCOMPARE(centavosDe(a, "label_totalvendas") - centavosDe(a, "label_totaldesconto")
-                 + centavosDe(a, "label_totalentregas") + centavosDe(a, "label_totalservicos")
-                 + centavosDe(a, "label_totalcouvert"),
-             pago);
+    [&] {
+        QCOMPARE(centavosDe(a, "label_totalfaturamento"), pago);
+        QCOMPARE(somaDasLinhas(a, kLinhasFaturamento), pago);
+    }();
 
     // The Telegram text carries the tab's lines, amount by amount.
     gTelegramUsuario = QStringLiteral("42");
+    m_api->limpar();
     ModalDriver envio;
     envio.responder(QMessageBox::Ok);
     filho<QPushButton>(a, "pushButton_sendfaturamento")->click();
-    QVERIFY2(envio.aguardar() && envio.ok(), qPrintable(envio.relatorio()));
-    QCOMPARE(envio.textos(), QStringList{"O relatório foi enviado para o seu celular!"});
-    QVERIFY(!m_api->mensagens().isEmpty());
-    const QStringList texto = m_api->mensagens().first().texto.split(QLatin1Char('\n'));
-    const QList<QPair<QString, const char *>> linhasDaAba{
-        {QStringLiteral("Total Vendas: "), "label_totalvendas"},
-        {QStringLiteral("Total Desconto: "), "label_totaldesconto"},
-        {QStringLiteral("Total Entregas: "), "label_totalentregas"},
-        {QStringLiteral("Total Serviços: "), "label_totalservicos"},
-        {QStringLiteral("Total Couvert: "), "label_totalcouvert"},
-        {QStringLiteral("Sub-Total: "), "label_totalfaturamento"},
-        {QStringLiteral("Descontos iFood: "), "label_ifood"},
-        {QStringLiteral("Despesas: "), "label_despesas"},
-        {QStringLiteral("Contas pagas: "), "label_contaspagas"},
-        {QStringLiteral("Total Faturamento: "), "label_faturamento"}};
-    QVERIFY2(texto.size() > 3 + linhasDaAba.size(), qPrintable(texto.join('\n')));
-    for (int i = 0; i < linhasDaAba.size(); ++i) {
-        const QString &linha = texto.at(3 + i);
-        QVERIFY2(linha.startsWith(linhasDaAba.at(i).first), qPrintable(linha));
-        QCOMPARE(centavosEm(linha), QList<qint64>{centavosDe(a, linhasDaAba.at(i).second)});
-    }
+    [&] {
+        QVERIFY2(envio.aguardar() && envio.ok(), qPrintable(envio.relatorio()));
+        QCOMPARE(envio.textos(), QStringList{"O relatório foi enviado para o seu celular!"});
+        QVERIFY(!m_api->mensagens().isEmpty());
+        const QStringList texto = m_api->mensagens().first().texto.split(QLatin1Char('\n'));
+        const QList<QPair<QString, const char *>> linhasDaAba{
+            {QStringLiteral("Total Vendas: "), "label_totalvendas"},
+            {QStringLiteral("Total Desconto: "), "label_totaldesconto"},
+            {QStringLiteral("Total Entregas: "), "label_totalentregas"},
+            {QStringLiteral("Total Serviços: "), "label_totalservicos"},
+            {QStringLiteral("Total Couvert: "), "label_totalcouvert"},
+            {QStringLiteral("Contas a Receber: "), "label_totalareceber"},
+            {QStringLiteral("Recebido de Contas: "), "label_totalrecebidocontas"},
+            {QStringLiteral("Sub-Total: "), "label_totalfaturamento"},
+            {QStringLiteral("Descontos iFood: "), "label_ifood"},
+            {QStringLiteral("Despesas: "), "label_despesas"},
+            {QStringLiteral("Contas pagas: "), "label_contaspagas"},
+            {QStringLiteral("Total Faturamento: "), "label_faturamento"}};
+        QVERIFY2(texto.size() > 3 + linhasDaAba.size(), qPrintable(texto.join('\n')));
+        for (int i = 0; i < linhasDaAba.size(); ++i) {
+            const QString &linha = texto.at(3 + i);
+            QVERIFY2(linha.startsWith(linhasDaAba.at(i).first), qPrintable(linha));
+            QCOMPARE(centavosEm(linha), QList<qint64>{centavosDe(a, linhasDaAba.at(i).second)});
+        }
+    }();
+    return lidos;
+}
+
+// The cash screen of the session open now: the sales it counts are the
+// day's money.
+void TstCifrasDoDia::conferirCaixa(qint64 pago)
+{
+    ModalDriver driver;
+    Caixa caixa(nullptr);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(centavosDe(&caixa, "label_dinheiro") + centavosDe(&caixa, "label_cartao")
+                 + centavosDe(&caixa, "label_pix"),
+             pago);
 }
 
 void TstCifrasDoDia::todasAsJanelas_data()
@@ -438,7 +527,7 @@ void TstCifrasDoDia::todasAsJanelas()
 {
     QFETCH(QStringList, eventos);
     const QMap<QString, Evento> dia = eventosDoDia();
-    qint64 pago = 0, gaveta = 20000, foraDoCaixa = 0, troco = 0, ticket = 0, semVenda = 0;
+    qint64 pago = 0, gaveta = 20000, foraDoCaixa = 0, troco = 0, ticket = 0, aReceber = 0;
     int vendidos = 0;
     QList<int> despachos;
     QList<QVariantList> transferencias;
@@ -451,7 +540,7 @@ void TstCifrasDoDia::todasAsJanelas()
         troco += e.troco;
         ticket += e.ticket;
         vendidos += e.vendidos;
-        semVenda += e.semVenda;
+        aReceber += e.aReceber;
         if (e.despacho)
             despachos << e.despacho;
         if (e.troco || e.ticket)
@@ -509,7 +598,152 @@ void TstCifrasDoDia::todasAsJanelas()
     conferirDiarios(pago);
     if (QTest::currentTestFailed())
         return;
-    conferirAnalise(pago, pago - foraDoCaixa, vendidos, semVenda);
+    conferirAnalise(pago, pago - foraDoCaixa, vendidos, aReceber);
+}
+
+// A sale on the customer's account: its order row as the bill's closing
+// wrote it, and what was paid on it that day.
+struct VendaNaConta {
+    int id = 0;
+    int mesa = 0;   // 0 for a counter sale
+    double total = 0, servico = 0, desconto = 0, voucher = 0, adiantado = 0;
+    QDate dia;
+};
+Q_DECLARE_METATYPE(VendaNaConta)
+using Contas = QList<VendaNaConta>;
+
+namespace {
+
+const QDate kDia1 = kHoje;
+const QDate kDia3 = kHoje.addDays(2);
+
+qint64 em(const QDate &dia, int hora, int minuto = 0)
+{
+    return QDateTime(dia, QTime(hora, minuto)).toSecsSinceEpoch();
+}
+
+} // namespace
+
+void TstCifrasDoDia::contaPagaEmOutroDia_data()
+{
+    QTest::addColumn<Contas>("contas");
+    QTest::addColumn<qint64>("aReceberDia1");
+    QTest::addColumn<qint64>("vendaDia3");   // sold on day 3, on the account too
+    // A counter sale books its voucher inside its discount; a table's bill
+    // charged to the account keeps it apart.
+    QTest::newRow("balcão na conta") << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}} << qint64(5000)
+                                    << qint64(0);
+    QTest::newRow("balcão com voucher na conta")
+        << Contas{{3002, 0, 48, 0, 10, 10, 0, kDia1}} << qint64(3800) << qint64(0);
+    QTest::newRow("mesa com adiantamento na conta")
+        << Contas{{3002, 3, 50, 5, 0, 0, 20, kDia1}} << qint64(3500) << qint64(0);
+    QTest::newRow("mesa com desconto e voucher na conta")
+        << Contas{{3002, 4, 100, 10, 5, 15, 0, kDia1}} << qint64(9000) << qint64(0);
+    // Paid together with one charged on the paying day: the payment is
+    // written on the newest order.
+    QTest::newRow("duas contas pagas juntas")
+        << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}, {3003, 0, 38, 0, 0, 0, 0, kDia3}}
+        << qint64(5000) << qint64(3800);
+}
+
+// Day 1: a sale paid in cash and a sale on the customer's account. Day 3:
+// the account is paid in cash. Every window of day 1 reads the same on day 1
+// and on day 3; on each day the lines add up to the day's money, which is
+// what the cash screen counts.
+void TstCifrasDoDia::contaPagaEmOutroDia()
+{
+    QFETCH(Contas, contas);
+    QFETCH(qint64, aReceberDia1);
+    QFETCH(qint64, vendaDia3);
+    m_venda.sessao(QDateTime(kDia1, QTime(8, 0)));
+    const QString pedido = QStringLiteral(
+        "insert into pedido (id_pedido, status, pagamento, id_cliente, id_mesa, user_caixa,"
+        " id_caixa, total, entrega, desconto, voucher, servico, couvert, horario, nickname,"
+        " obsfinal, correlationid, cpf) values (%1, 16, %2, 40, %3, 'caio', 3, %4, 0, %5, %6,"
+        " %7, 0, %8, '', '', '', '')");
+    const QString pagamento = QStringLiteral(
+        "insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira, id_caixa, data)"
+        " values (%1, 1, %2, 0, 0, 3, %3)");
+    auto lancar = [&](const QDate &dia) {
+        for (const VendaNaConta &c : contas) {
+            if (c.dia != dia)
+                continue;
+            QStringList linhas;
+            if (c.mesa)
+                linhas << QStringLiteral("insert into mesa (id_mesa, num_mesa, num_pessoas,"
+                                         " abertura_mesa, fechamento_mesa, block, taxaservico,"
+                                         " couvert) values (%1, %1, 2, %2, %3, 1, 1, 0)")
+                              .arg(c.id).arg(em(dia, 11)).arg(em(dia, 13));
+            linhas << pedido.arg(c.id).arg(64).arg(c.mesa ? c.id : 0).arg(c.total)
+                          .arg(c.desconto).arg(c.voucher).arg(c.servico).arg(em(dia, 11));
+            if (c.adiantado > 0)
+                linhas << pagamento.arg(c.id).arg(c.adiantado).arg(em(dia, 12));
+            QVERIFY(m_db->exec(linhas));
+        }
+    };
+    // The cash sale of day 1.
+    QVERIFY(m_db->exec(QStringList{
+        pedido.arg(3001).arg(1).arg(0).arg(30).arg(0).arg(0).arg(0).arg(em(kDia1, 10)),
+        pagamento.arg(3001).arg(30).arg(em(kDia1, 10))}));
+    lancar(kDia1);
+    if (QTest::currentTestFailed())
+        return;
+    qint64 adiantado = 0;
+    for (const VendaNaConta &c : contas)
+        if (c.dia == kDia1)
+            adiantado += qRound64(c.adiantado * 100);
+    const qint64 dinheiroDia1 = 3000 + adiantado;
+    const int vendidosDia1 = 1 + int(std::count_if(contas.begin(), contas.end(),
+                                                   [](const VendaNaConta &c) { return c.dia == kDia1; }));
+
+    m_venda.sessao(QDateTime(kDia1, QTime(18, 0)));
+    conferirCaixa(dinheiroDia1);
+    const QStringList diariosDia1 = conferirDiarios(dinheiroDia1);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList analiseDia1 =
+        conferirAnalise(dinheiroDia1, dinheiroDia1, vendidosDia1, aReceberDia1);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Day 3: the day-1 session signed off, a new one opened; the account is
+    // paid in cash as "Abertos" pays it (on the newest order of those paid).
+    m_venda.sessao(QDateTime(kDia3, QTime(9, 0)));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update fechamentocaixa set horario=%1, id_gerente=3, user_gerente='caio'")
+            .arg(em(kDia1, 23)),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura,"
+                       " id_gerente, user_gerente) values (3, %1, %1, 200, 0, '')")
+            .arg(em(kDia3, 9))}));
+    lancar(kDia3);
+    m_venda.sessao(QDateTime(kDia3, QTime(15, 0)));
+    double devido = 0;
+    int ultimo = 0;
+    for (const VendaNaConta &c : contas) {
+        devido += c.total + c.servico - c.desconto - (c.mesa ? c.voucher : 0) - c.adiantado;
+        QCOMPARE(QueryUtility::PagarContaSe(c.id, 3, QStringLiteral("caio"), 1), Quitacao::Feita);
+        ultimo = c.id;
+    }
+    QVERIFY(QueryUtility::GravaFormaPagto(nullptr, ultimo, 1, {devido}, {0}, {1}, {0}, {3},
+                                          {Relogio::agoraSegundos()}));
+    const qint64 dinheiroDia3 = qRound64(devido * 100);
+
+    m_venda.sessao(QDateTime(kDia3, QTime(18, 0)));
+    // Day 1 read again: nothing moved.
+    QCOMPARE(conferirDiarios(dinheiroDia1, kDia1), diariosDia1);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(conferirAnalise(dinheiroDia1, dinheiroDia1, vendidosDia1, aReceberDia1, 0, kDia1),
+             analiseDia1);
+    if (QTest::currentTestFailed())
+        return;
+    // Day 3: received for an account, not sold (but for the sale of the day).
+    conferirCaixa(dinheiroDia3);
+    conferirDiarios(dinheiroDia3, kDia3);
+    if (QTest::currentTestFailed())
+        return;
+    conferirAnalise(dinheiroDia3, dinheiroDia3, vendaDia3 ? 1 : 0, 0, dinheiroDia3 - vendaDia3,
+                    kDia3);
 }
 
 QTEST_MAIN(TstCifrasDoDia)

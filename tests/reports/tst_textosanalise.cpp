@@ -274,6 +274,7 @@ void TstTextosAnalise::faturamento_data()
         << "Faturamento\nPeríodo: 10/03 até 11/03\n\n"
            "Total Vendas: R$550.00\nTotal Desconto: R$6.00\nTotal Entregas: R$15.00\n"
            "Total Serviços: R$12.00\nTotal Couvert: R$8.00\n"
+           "Contas a Receber: R$30.00\nRecebido de Contas: R$12.50\n"
            "Sub-Total: R$390.30\nDescontos iFood: R$5.00\nDespesas: R$20.00\nContas pagas: R$530.00\n"
            "Total Faturamento: R$-154.70\n"
            "\niFood\nPagamento Online: R$40.10\nDescontos: R$5.00\nTotal: R$45.10\n"
@@ -289,6 +290,7 @@ void TstTextosAnalise::faturamento_data()
         << "Faturamento\nPeríodo: 10/03 até 11/03\n\n"
            "Total Vendas: R$0.00\nTotal Desconto: R$0.00\nTotal Entregas: R$0.00\n"
            "Total Serviços: R$0.00\nTotal Couvert: R$0.00\n"
+           "Contas a Receber: R$0.00\nRecebido de Contas: R$0.00\n"
            "Sub-Total: R$0.00\nDescontos iFood: R$0.00\nDespesas: R$0.00\nContas pagas: R$0.00\n"
            "Total Faturamento: R$0.00\n"
            "\niFood\nPagamento Online: R$0.00\nDescontos: R$0.00\nTotal: R$0.00\n"
@@ -315,6 +317,8 @@ void TstTextosAnalise::faturamento()
         f.periodo.entregas = 15;
         f.periodo.servicos = 12;
         f.periodo.couverts = 8;
+        f.periodo.aReceber = 30;
+        f.periodo.recebidoContas = 12.5;
         f.selecao.total = 130;
         f.selecao.vendas = 110;
         f.selecao.descontos = 3;

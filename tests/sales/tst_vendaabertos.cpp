@@ -100,6 +100,8 @@ private slots:
     void valorAPagar_data();
     void valorAPagar();
     void pagamentoConcluido();
+    void umaSoDivida_data();
+    void umaSoDivida();
 
 private:
     std::unique_ptr<VendaTeste> abrir();
@@ -118,7 +120,8 @@ void TstVendaAbertos::initTestCase()
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
 }
 
-// Ana Lima: 2001 (50 + 5 services + 3 fee − 2 voucher − 1 discount, 10 paid)
+// Ana Lima: 2001 (50 + 5 services + 3 fee − 3 discount, 2 of it the voucher,
+// as a sale books it; 10 paid)
 // and 2002 (1500, 1200.50 paid in two payments, still in ENTRADA). Beto Souza:
 // 2003 (30, cancelled, nothing paid) and 2005 paid in cash. 2004 is on the
 // account of a customer without a register row.
@@ -133,7 +136,7 @@ void TstVendaAbertos::init()
         " (40, 'Ana Lima', '1111', '9111'), (50, 'Beto Souza', '2222', '9222')",
         QStringLiteral("insert into pedido (id_pedido, id_cliente, total, servico, entrega,"
                        " voucher, desconto, horario, status, pagamento, id_caixa) values"
-                       " (2001, 40, 50, 5, 3, 2, 1, %1, 16, 64, 3),"
+                       " (2001, 40, 50, 5, 3, 2, 3, %1, 16, 64, 3),"
                        " (2002, 40, 1500, 0, 0, 0, 0, %1, 1, 64, 2),"
                        " (2003, 50, 30, 0, 0, 0, 0, %1, 32, 64, 3),"
                        " (2004, 99, 99, 0, 0, 0, 0, %1, 16, 64, 3),"
@@ -159,8 +162,9 @@ void TstVendaAbertos::listaDeClientes_data()
 {
     QTest::addColumn<QString>("busca");
     QTest::addColumn<QStringList>("esperado");
-    // Every account order counts whatever its status; partial payments do not.
-    QTest::newRow("todos") << "" << QStringList{"Ana Lima|1555|40", "Beto Souza|30|50"};
+    // Every account order counts whatever its status, with what it still
+    // owes: 45 + 299.50.
+    QTest::newRow("todos") << "" << QStringList{"Ana Lima|344.5|40", "Beto Souza|30|50"};
     QTest::newRow("parte do nome") << "ouz" << QStringList{"Beto Souza|30|50"};
     QTest::newRow("nenhum") << "Zeca" << QStringList{};
     // The text is data, never part of the statement.
@@ -215,7 +219,7 @@ void TstVendaAbertos::pedidosDoCliente()
         QCOMPARE(v->modelPedidosAberto->headerData(c, Qt::Horizontal).toString(),
                  cabecalhos.at(c));
     QCOMPARE(pedidos(v.get())->model(), v->modelPedidosAberto);
-    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$344.50"));
     QCOMPARE(textoDe(v.get(), "label_totalSelecao"), QStringLiteral("Seleção (Total líquido) R$0.00"));
 
     clicarCliente(v.get(), QStringLiteral("Beto Souza"));
@@ -315,10 +319,74 @@ void TstVendaAbertos::pagamentoConcluido()
     QCOMPARE(m_db->valor("select valor from formapagto where id_pedido=2002 and modopagto=4")
                  .toDouble(),
              299.5);
-    QCOMPARE(linhas(v->modelContas), QStringList{"Ana Lima|55|40"});
+    QCOMPARE(linhas(v->modelContas), QStringList{"Ana Lima|45|40"});
     QCOMPARE(filho<QLineEdit>(v.get(), "lineEdit_procuraCliente")->text(), QStringLiteral("Lima"));
     QCOMPARE(v->modelPedidosAberto->rowCount(), 0);
-    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$1555.00"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$344.50"));
+}
+
+void TstVendaAbertos::umaSoDivida_data()
+{
+    QTest::addColumn<int>("mesa");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("servico");
+    QTest::addColumn<double>("desconto");
+    QTest::addColumn<double>("voucher");
+    QTest::addColumn<double>("adiantado");
+    QTest::addColumn<QString>("devido");
+    // A counter sale books its voucher inside its discount; a table charged
+    // to the account keeps it apart. Either is taken off once.
+    QTest::newRow("balcão com voucher") << 0 << 48. << 0. << 10. << 10. << 0. << "38.00";
+    QTest::newRow("mesa com adiantamento") << 7 << 50. << 5. << 0. << 0. << 20. << "35.00";
+    QTest::newRow("mesa com desconto e voucher") << 8 << 100. << 10. << 5. << 15. << 0. << "90.00";
+}
+
+// What the account owes is one figure, the one its bill showed: the
+// customer's line, the account total, "Seleção", the payment dialog and
+// what the payment records.
+void TstVendaAbertos::umaSoDivida()
+{
+    QFETCH(int, mesa);
+    QFETCH(double, total);
+    QFETCH(double, servico);
+    QFETCH(double, desconto);
+    QFETCH(double, voucher);
+    QFETCH(double, adiantado);
+    QFETCH(QString, devido);
+    QStringList linhasConta{
+        "insert into cliente (id_cliente, nome) values (60, 'Caio Conta')",
+        QStringLiteral("insert into pedido (id_pedido, id_cliente, id_mesa, total, servico,"
+                       " entrega, voucher, desconto, horario, status, pagamento, id_caixa) values"
+                       " (2100, 60, %1, %2, %3, 0, %4, %5, %6, 16, 64, 3)")
+            .arg(mesa).arg(total).arg(servico).arg(voucher).arg(desconto)
+            .arg(kAgora.toSecsSinceEpoch() - 3600)};
+    if (adiantado > 0)
+        linhasConta << QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto)"
+                                      " values (2100, %1, 0, 1)").arg(adiantado);
+    QVERIFY(m_db->exec(linhasConta));
+    auto v = abrir();
+    v->contasAberto();
+    const int r = linhaDe(v->modelContas, 0, QStringLiteral("Caio Conta"));
+    QVERIFY(r >= 0);
+    QCOMPARE(QString::number(v->modelContas->index(r, 1).data().toDouble(), 'f', 2), devido);
+    clicarCliente(v.get(), QStringLiteral("Caio Conta"));
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), "Total(Conta) R$" + devido);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
+    QCOMPARE(textoDe(v.get(), "label_totalSelecao"), "Seleção (Total Líquido) R$" + devido);
+
+    ModalDriver driver;
+    QString mostrado;
+    driver.responderDialogo([&](QWidget *w) {
+        mostrado = w->findChild<QLabel *>("label_valor")->text();
+        escolherFormaPagamento(w, 4);
+        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
+    });
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(mostrado, devido);
+    QCOMPARE(QString::number(m_db->valor("select valor from formapagto where id_pedido=2100"
+                                         " and modopagto=4").toDouble(), 'f', 2),
+             devido);
 }
 
 QTEST_MAIN(TstVendaAbertos)

@@ -498,7 +498,7 @@ void TstVendaListas::contasAbertas(VendaTeste *v)
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into pedido (id_pedido, status, pagamento, id_cliente, total,"
                        " servico, entrega, voucher, desconto, horario, obsfinal) values"
-                       " (2001, 16, 64, 40, 50, 5, 3, 2, 1, %1, ''),"
+                       " (2001, 16, 64, 40, 50, 5, 3, 2, 3, %1, ''),"
                        " (2002, 16, 64, 40, 1024, 0, 0, 0, 0, %1, '')")
             .arg(as(9)),
         "insert into formapagto (id_pedido, valor, troco, modopagto) values (2001, 10, 0, 1)",
@@ -525,7 +525,8 @@ void TstVendaListas::selecaoAbertos()
     QTableView *lista = filho<QTableView>(v.get(), "tableView_pedabertos");
     const int a = linhaDe(lista->model(), 2001);
     const int b = linhaDe(lista->model(), 2002);
-    // Two cells of one order count it once: 50 + 5 + 3 - 10 - 2 - 1.
+    // Two cells of one order count it once: 50 + 5 + 3 - 10 paid - 3 of
+    // discount, 2 of it the voucher (a sale books its voucher inside).
     lista->selectionModel()->select(lista->model()->index(a, 0), QItemSelectionModel::Select);
     lista->selectionModel()->select(lista->model()->index(a, 4), QItemSelectionModel::Select);
     emit lista->pressed(lista->model()->index(a, 4));
