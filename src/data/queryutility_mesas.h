@@ -111,6 +111,9 @@ namespace QueryUtility {
     // A table's occupancy and its order, once the order has neither lines nor
     // payments: false (nothing deleted) while it has any.
     bool ApagarContaVazia(int idMesa, int idPedido);
+    // The quantity promotion's share of the order's voucher (*ok false when
+    // the read failed).
+    double LerPromocaoConta(int idPedido, bool *ok = nullptr);
     // An order left with only its empty occupancy's status (0) gets lines:
     // it becomes an order taken (1), as a launch makes it.
     bool MarcarPedidoComItens(int idPedido);

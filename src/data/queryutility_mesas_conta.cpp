@@ -106,3 +106,14 @@ bool QueryUtility::ApagarContaVazia(int idMesa, int idPedido)
     mesa.bindValue(QStringLiteral(":id"), idMesa);
     return executar(mesa, "ApagarContaVazia");
 }
+
+double QueryUtility::LerPromocaoConta(int idPedido, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select desconto_promocao from pedido where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    const bool lido = executar(query, "LerPromocaoConta");
+    if (ok)
+        *ok = lido;
+    return lido && query.next() ? query.value(0).toDouble() : 0.0;
+}

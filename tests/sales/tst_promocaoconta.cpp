@@ -35,6 +35,7 @@ private slots:
     void promocaoNaoLida();
     void abaixoDoPago_data();
     void abaixoDoPago();
+    void voucherNoFechamento();
 
 private:
     void promocao();
@@ -192,6 +193,31 @@ void TstPromocaoConta::abaixoDoPago()
              2.0);
     QCOMPARE(conta(), QStringLiteral("66.00|2.00|1.50|0.00"));
     QCOMPARE(m_db->contar("pedido", "id_pedido=700"), 1);
+}
+
+// In the closing, the voucher typed is the customer's, beside the 6.00 of
+// promotion (never in place of it): 3.00 typed makes 9.00 off the bill.
+void TstPromocaoConta::voucherNoFechamento()
+{
+    promocao();
+    auto v = abrir();
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
+    mudarBebidas(v.get(), false, 3);
+    QCOMPARE(conta(), QStringLiteral("72.00|8.00|7.50|6.00"));
+    QSqlQueryModel mesas;
+    QueryUtility::LerMesas(nullptr, &mesas, 0);
+    FechamentoTeste d;
+    d.IniciarTela(1, &mesas, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    QCOMPARE(mesas.index(1, 4).data().toInt(), 700);
+    escolherFormaPagamento(&d, 4);
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("3")));
+    clicarBotao(&d, "pushButton_voucher");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(filho<QLabel>(&d, "label_voucher")->text(), QStringLiteral("9.00"));
+    // 72.00 - 0.50 - 9.00 + 7.20
+    QCOMPARE(filho<QLabel>(&d, "label_total")->text(), QStringLiteral("69.70"));
 }
 
 QTEST_MAIN(TstPromocaoConta)
