@@ -269,13 +269,16 @@ void TstJuncaoPagamentos::outraEstacao_data()
     QTest::addColumn<bool>("juntou");
     QTest::addColumn<double>("pagoNaMesa1");
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("linhas");       // of the bill that has them after
+    QTest::addColumn<QString>("fechamento");   // table 1's closing, when joined
     const QString naoFeito = QStringLiteral("\nAs mesas não foram juntadas: nada foi gravado.");
     QTest::newRow("fecha a mesa 1")
         << "update pedido set status=16 where id_pedido=100;"
            "update mesa set fechamento_mesa=1773183000 where id_mesa=10"
         << 10 << 100 << false << 0.0
         << "Mesas não podem ser juntadas!\nMesa 1: A conta desta mesa já foi fechada em outra "
-           "estação." + naoFeito;
+           "estação." + naoFeito
+        << "1,2" << "";
     QTest::newRow("fecha a mesa 2 com o resto pago")
         << "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa,"
            " data) values (200, 42.6, 0, 1, 0, 3, 1773183000);"
@@ -283,13 +286,24 @@ void TstJuncaoPagamentos::outraEstacao_data()
            "update mesa set fechamento_mesa=1773183000 where id_mesa=20"
         << 20 << 200 << false << 0.0
         << "Mesas não podem ser juntadas!\nMesa 2: A conta desta mesa já foi fechada em outra "
-           "estação." + naoFeito;
+           "estação." + naoFeito
+        << "1,2" << "";
     QTest::newRow("paga mais 10.00 na mesa 2")
         << "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa,"
            " data) values (200, 10, 0, 1, 0, 3, 1773183000)"
         << 20 << 200 << true << 40.0
         << "Mesa 2 juntada à mesa 1: os itens estão na conta da mesa 1.\nO pagamento parcial de "
-           "R$40.00 feito na mesa 2 passa a contar como já pago na conta da mesa 1.";
+           "R$40.00 feito na mesa 2 passa a contar como já pago na conta da mesa 1."
+        << "1,2" << "40.00|32.60";
+    // 72.00 + 7.20 - 30.00
+    QTest::newRow("lança 6.00 na mesa 1")
+        << "insert into pedido_detalhe (id_pedidodetalhe, id_pedido, id_cardapio, hora, qtde,"
+           " preco, fracao) values (3, 100, 2, 1773183000, 1, 6, 1);"
+           "update pedido set total=6 where id_pedido=100"
+        << 10 << 100 << true << 30.0
+        << "Mesa 2 juntada à mesa 1: os itens estão na conta da mesa 1.\nO pagamento parcial de "
+           "R$30.00 feito na mesa 2 passa a contar como já pago na conta da mesa 1."
+        << "1,2,3" << "30.00|49.20";
 }
 
 // The other station holds one of the bills when the join reaches it and
@@ -302,6 +316,8 @@ void TstJuncaoPagamentos::outraEstacao()
     QFETCH(bool, juntou);
     QFETCH(double, pagoNaMesa1);
     QFETCH(QString, texto);
+    QFETCH(QString, linhas);
+    QFETCH(QString, fechamento);
     pagarParte(2, QStringLiteral("30"));
 
     const qlonglong sessao = m_db->valor(QStringLiteral("select connection_id()")).toLongLong();
@@ -319,11 +335,11 @@ void TstJuncaoPagamentos::outraEstacao()
     QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
     QCOMPARE(textoJuncao(r), texto);
     QCOMPARE(r.estado == ResultadoJuncao::Juntou, juntou);
-    QCOMPARE(linhasDe(juntou ? 100 : 200), QStringLiteral("1,2"));
+    QCOMPARE(linhasDe(juntou ? 100 : 200), linhas);
     QCOMPARE(pago(QStringLiteral("id_pedido=100")), pagoNaMesa1);
     QCOMPARE(pagamentosSemConta(), 0);
     if (juntou)
-        QCOMPARE(fechar(1), QStringLiteral("40.00|32.60"));
+        QCOMPARE(fechar(1), fechamento);
 }
 
 // A closing opened on table 2 before it was joined into table 1 says so, not
