@@ -2,7 +2,8 @@
 // a join or a move of every line passes it to the bill that takes them (whose
 // closing shows it as already paid), a move of some lines leaves it while the
 // lines left cover it, and the party pays its lines and service once. Another
-// station's closing or payment meeting a join: done once or refused, never both.
+// station's closing, launch or payment meeting a join: done once or refused,
+// never both.
 
 #include "board/juncaomesas.h"
 #include "data/queryutility_mesas.h"
