@@ -17,6 +17,8 @@
 //                   other launches items on it;
 //       mesa-corta, mesa-depois  the same, the first's link cut in the middle
 //                   of its closing, then the second closing the bill;
+//       junta-junta, junta-paga  two tables per round: a partial payment on
+//                   one, then that table joined into the other and closed there;
 //       cash-corta, cash-depois  the same with counter sales to one customer,
 //                   each spending the customer's cashback;
 //       a list of round kinds separated by commas, played in turn for <n>
@@ -157,6 +159,8 @@ int estacao(const QString &acao, const QStringList &a)
         mesaLancada(e, acao == QLatin1String("mesa-fecha"), quantos);
     } else if (acao == QLatin1String("mesa-corta") || acao == QLatin1String("mesa-depois")) {
         mesaCortada(e, acao == QLatin1String("mesa-corta"), quantos);
+    } else if (acao == QLatin1String("junta-junta") || acao == QLatin1String("junta-paga")) {
+        mesaJuntada(e, acao == QLatin1String("junta-junta"), quantos);
     } else if (acao == QLatin1String("cash-corta") || acao == QLatin1String("cash-depois")) {
         cashbackCortado(e, acao == QLatin1String("cash-corta"), quantos);
     } else {
@@ -219,7 +223,8 @@ int main(int argc, char **argv)
             || acao == QLatin1String("mesa-b") || acao == QLatin1String("mesa-fecha")
             || acao == QLatin1String("mesa-lanca") || acao == QLatin1String("mesa-corta")
             || acao == QLatin1String("mesa-depois") || acao == QLatin1String("cash-corta")
-            || acao == QLatin1String("cash-depois") || !tiposDeRodada(acao).isEmpty()))
+            || acao == QLatin1String("cash-depois") || acao == QLatin1String("junta-junta")
+            || acao == QLatin1String("junta-paga") || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"
                     "     ensaio_estacao vender|parada|mesa-a|mesa-b|<venda,parcela,retirada,ifood>"

@@ -7,6 +7,7 @@
 
 #include "rodadas.h"
 
+#include "board/juncaomesas.h"
 #include "data/queryutility_cart.h"
 #include "data/conexao.h"
 #include "data/queryutility_config.h"
@@ -67,6 +68,24 @@ QString acao(EstacaoEnsaio &e, const QString &nome, int mesa, int pedido, Respon
                      .arg(e.pausas->trecho())
                      .arg(estadoMesa(pedido), rodada.caixas()));
     return resultado;
+}
+
+// The rest of the bill in cash: taken when the dialog closed without a box;
+// pressed again after a refusal (three times at most).
+void fecharEmDinheiro(EstacaoEnsaio &e, int mesa, int pedido)
+{
+    for (int vez = 1; vez <= 3; ++vez) {
+        const int antes = e.respostas->textos.size();
+        acao(e, QStringLiteral("FECHA"), mesa, pedido, Respondedor::Acao::Fechar,
+             {QStringLiteral("100")}, 0);
+        if (e.respostas->ultimoTotal.isEmpty())   // not listed: nothing to close
+            return;
+        if (e.respostas->textos.size() == antes) {
+            e.dinheiro += qMax<qint64>(0, centavosDoTexto(e.respostas->ultimoTotal));
+            return;
+        }
+        QTest::qWait(1000);
+    }
 }
 
 // A waiter's launch of one drink (6.00) on the table, through the order save
@@ -279,20 +298,7 @@ void mesaDupla(EstacaoEnsaio &e, bool imprime, int quantas)
                  {QStringLiteral("100"), QStringLiteral("5")}, (mesa * 397) % 1200);
             if (e.respostas->textos.size() == ditos)
                 e.dinheiro += 500;
-            // The rest of the bill: taken when the dialog closed without a
-            // box; pressed again after a refusal.
-            for (int vez = 1; vez <= 3; ++vez) {
-                const int antes = e.respostas->textos.size();
-                acao(e, QStringLiteral("FECHA"), mesa, pedido, Respondedor::Acao::Fechar,
-                     {QStringLiteral("100")}, 0);
-                if (e.respostas->ultimoTotal.isEmpty())   // not listed: nothing to close
-                    break;
-                if (e.respostas->textos.size() == antes) {
-                    e.dinheiro += qMax<qint64>(0, centavosDoTexto(e.respostas->ultimoTotal));
-                    break;
-                }
-                QTest::qWait(1000);
-            }
+            fecharEmDinheiro(e, mesa, pedido);
         }
         // Both done before the next table.
         escreverSinal(sinal(e, mesa, imprime ? QStringLiteral(".fa") : QStringLiteral(".fb")), e.host);
@@ -472,5 +478,72 @@ void cashbackCortado(EstacaoEnsaio &e, bool primeira, int quantas)
         }
         esperarSinal(sinal(e, k, primeira ? QStringLiteral(".fb") : QStringLiteral(".fa"), rodada), limite);
         e.log->linha(QStringLiteral("CASH %1 cliente=%2 %3").arg(k).arg(cliente).arg(estadoCashback(cliente)));
+    }
+}
+
+void mesaJuntada(EstacaoEnsaio &e, bool junta, int quantas)
+{
+    const int limite = 180000;
+    const QString rodada = QStringLiteral("juntar_");
+    for (int mesa = 1; mesa <= quantas && e.duracao.elapsed() < e.limiteMs; ++mesa) {
+        // est2 opens both tables: K (600+K, the party's first) and 700+K.
+        const int origem = encontrarNaMesa(e, mesa, junta, QStringLiteral("juntar"), 600);
+        if (origem == 0)
+            return;
+        const QString marcaDestino = QStringLiteral("ensaio juntar %1 destino").arg(mesa);
+        int destino = 0;
+        if (junta) {
+            destino = esperarSinal(sinal(e, mesa, QStringLiteral(".d"), rodada), limite).toInt();
+        } else {
+            for (int vez = 0; destino <= 0 && vez < 120; ++vez) {
+                destino = abrirMesa(marcaDestino, 700 + mesa);
+                if (destino <= 0)
+                    QTest::qWait(1000);
+            }
+            escreverSinal(sinal(e, mesa, QStringLiteral(".d"), rodada), QString::number(destino));
+        }
+        if (destino <= 0) {
+            e.log->linha(QStringLiteral("JUNTAR %1 sem-destino").arg(mesa));
+            return;
+        }
+        if (junta) {
+            // Once the party paid part at its table, it is joined into the
+            // other and its bill closed there in cash.
+            esperarSinal(sinal(e, mesa, QStringLiteral(".p"), rodada), limite);
+            const int idOrigem =
+                valorSql(QStringLiteral("select id_mesa from pedido where id_pedido=%1").arg(origem)).toInt();
+            const int idDestino =
+                valorSql(QStringLiteral("select id_mesa from pedido where id_pedido=%1").arg(destino)).toInt();
+            const MarcaRodada marca(e);
+            const ResultadoJuncao r = juntarMesas({idOrigem, idDestino});
+            e.log->linha(QStringLiteral("JUNTA %1 estado=%2 ms=%3 texto=%4 origem: %5 destino: %6")
+                             .arg(mesa)
+                             .arg(int(r.estado))
+                             .arg(marca.ms())
+                             .arg(textoJuncao(r).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                  estadoMesa(origem), estadoMesa(destino)));
+            escreverSinal(sinal(e, mesa, QStringLiteral(".j"), rodada), e.host);
+            fecharEmDinheiro(e, mesa, destino);
+        } else {
+            const int ditos = e.respostas->textos.size();
+            acao(e, QStringLiteral("PARCIAL"), mesa, origem, Respondedor::Acao::Parcial,
+                 {QStringLiteral("100"), QStringLiteral("5")}, (mesa * 397) % 1200);
+            if (e.respostas->textos.size() == ditos)
+                e.dinheiro += 500;
+            escreverSinal(sinal(e, mesa, QStringLiteral(".p"), rodada), e.host);
+            // The party's old bill, opened before the join and closed after
+            // it: refused, saying where its lines went.
+            acao(e, QStringLiteral("FECHA-ORIGEM"), mesa, origem, Respondedor::Acao::Fechar,
+                 {QStringLiteral("100")}, 2500);
+            esperarSinal(sinal(e, mesa, QStringLiteral(".j"), rodada), limite);
+        }
+        escreverSinal(sinal(e, mesa, junta ? QStringLiteral(".fa") : QStringLiteral(".fb"), rodada), e.host);
+        esperarSinal(sinal(e, mesa, junta ? QStringLiteral(".fb") : QStringLiteral(".fa"), rodada), limite);
+        e.log->linha(QStringLiteral("JUNTAR %1 origem=%2 %3 destino=%4 %5")
+                         .arg(mesa)
+                         .arg(origem)
+                         .arg(estadoMesa(origem))
+                         .arg(destino)
+                         .arg(estadoMesa(destino)));
     }
 }

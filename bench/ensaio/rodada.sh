@@ -28,6 +28,8 @@
 #       payment and closes it; no cut),
 #       mesa3 (VENDAS tables: est1 closes the bill while est2 launches items on
 #       it; no cut),
+#       juntar (VENDAS pairs of tables: est2 takes a partial payment on one,
+#       est1 joins it into the other and closes that bill; no cut),
 #       mesacorte (VENDAS tables: est1 closes the bill and its link is cut at
 #       the closing's COMMIT, dropped (ONDE=antes) for FORA s; once cut, est2
 #       closes the same bill, pressed again after a refusal),
@@ -57,6 +59,7 @@ ifood) acao1=ifood; armar="insert into pedido" ;;
 caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
 mesa2) acao1=mesa-a; acao2=mesa-b ;;
 mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
+juntar) acao1=junta-junta; acao2=junta-paga ;;
 cashcorte) acao1=cash-corta; acao2=cash-depois; armar="update cashback set dataUso"; onde="${ONDE:-antes}"; armados=1 ;;
 mesacorte) acao1=mesa-corta; acao2=mesa-depois; armar="insert into formapagto"; onde="${ONDE:-antes}"; armados=1 ;;
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"

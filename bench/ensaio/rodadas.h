@@ -54,6 +54,12 @@ void mesaCortada(EstacaoEnsaio &e, bool primeira, int quantas);
 // the second's sale once the cut is signalled; `quantas` customers.
 void cashbackCortado(EstacaoEnsaio &e, bool primeira, int quantas);
 
+// Two stations, two tables: the second (`junta` false) opens both, takes a
+// partial payment on the first and tries to close that bill after the join;
+// the first joins it into the other (juntarMesas) and closes the joined bill
+// in cash; `quantas` pairs.
+void mesaJuntada(EstacaoEnsaio &e, bool junta, int quantas);
+
 // The cash screen's figures of this station's session, logged; at the end
 // compared with what the station saw done since the start.
 struct FigurasTela

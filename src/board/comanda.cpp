@@ -1,6 +1,7 @@
 #include "board/comanda.h"
 #include "ui_comanda.h"
 
+#include "board/passagemconta.h"
 #include "board/registro.h"
 #include "board/totalmesa.h"
 #include "core/globais.h"
@@ -15,6 +16,7 @@
 #include "orders/itenspedido.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
+#include "sales/promocaoconta.h"
 #include "widgets/janela.h"
 #include "widgets/password.h"
 #include "widgets/telas.h"
@@ -156,13 +158,22 @@ bool Comanda::gravarItem(int linha, bool grupo, int qtde, const QString &obs)
              && QueryUtility::DeleteIdTable(modelComanda->index(linha, IdDetalhe).data().toInt(),
                                             QStringLiteral("pedido_detalhe"),
                                             QStringLiteral("id_pedidodetalhe"));
-    ok = ok && gravarTotalDasLinhas(idPedido) && db.commit();
+    // What was paid in part stays covered by the lines.
+    double pago = 0, valor = 0;
+    bool lido = true;
+    const bool cobre = ok && linhasCobremPago(idPedido, &pago, &valor, &lido);
+    const bool abaixoDoPago = ok && lido && !cobre;
+    ok = cobre && gravarTotalDasLinhas(idPedido) && gravarPromocaoConta(idPedido) && db.commit();
     if (!ok) {
         qCWarning(lcPainel) << "comanda" << numComanda << "pedido" << idPedido
                             << "item não gravado, conta" << int(conta) << db.lastError().text();
         db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                              textoItemMesaNaoAlterado(conta));
+        QMessageBox::critical(
+            this, QStringLiteral("Alterar itens na mesa"),
+            abaixoDoPago ? textoPagoAlemDosItens(
+                               pago, valor,
+                               QStringLiteral("O item não foi alterado: nada foi gravado."))
+                         : textoItemMesaNaoAlterado(conta));
     }
     // What the order holds now, changed or not.
     modelComanda->clear();

@@ -16,7 +16,7 @@ class Comanda;
 // this station's two comanda printers, and edited line by line (a main item
 // with its add-ons as a group, any other line alone). Each change is written
 // with the bill held, as its closing holds it, together with the order's
-// total from its lines: a bill closed or cancelled meanwhile is refused. The
+// total and quantity promotion from its lines: a bill closed or cancelled meanwhile is refused. The
 // sales screen opens it and re-reads the order afterwards.
 class Comanda : public QDialog
 {

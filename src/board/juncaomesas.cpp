@@ -1,16 +1,14 @@
 #include "board/juncaomesas.h"
 
+#include "board/passagemconta.h"
 #include "board/registro.h"
-#include "data/leituramodelo.h"
-#include "data/queryutility_leiturapedidos.h"
+#include "core/dinheiro.h"
+#include "data/conexao.h"
 #include "data/queryutility_mesas.h"
-#include "data/queryutility_pedidos.h"
-#include "orders/itenspedido.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 
 namespace {
 
@@ -21,17 +19,20 @@ struct Sessao {
     bool aberta = false;
 };
 
-// Locks the session and its order and reads them; false when the read failed.
+// A plain read: outside the transaction to find the orders, inside it once
+// both bills are held.
 bool lerSessao(int idMesa, Sessao *sessao)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select mesa.num_mesa, mesa.num_pessoas, mesa.abertura_mesa, mesa.fechamento_mesa,"
         " pedido.id_pedido from mesa left join pedido on pedido.id_mesa=mesa.id_mesa"
-        " where mesa.id_mesa=:id order by pedido.id_pedido limit 1 for update"));
+        " where mesa.id_mesa=:id order by pedido.id_pedido limit 1"));
     query.bindValue(QStringLiteral(":id"), idMesa);
-    if (!query.exec())
+    if (!query.exec()) {
+        qCWarning(lcPainel) << "juntar mesas: mesa" << idMesa << query.lastError().text();
         return false;
+    }
     if (query.next()) {
         sessao->numMesa = query.value(0).toInt();
         sessao->pessoas = query.value(1).toInt();
@@ -49,58 +50,115 @@ bool executar(QSqlQuery &query, const char *passo)
     return false;
 }
 
-ResultadoJuncao juntarNaTransacao(const JuncaoMesas &j)
+// `origem` and `destino` as read before the transaction: its first
+// statements hold both bills, so that every plain read after them sees the
+// bills as held.
+void juntarNaTransacao(const JuncaoMesas &j, Sessao origem, Sessao destino, ResultadoJuncao *r)
 {
-    Sessao origem;
-    Sessao destino;
-    if (!lerSessao(j.idMesaOrigem, &origem) || !lerSessao(j.idMesaDestino, &destino))
-        return ResultadoJuncao::Falhou;
-    if (j.idMesaOrigem == j.idMesaDestino || !origem.aberta || !destino.aberta
-        || origem.idPedido == 0 || destino.idPedido == 0 || origem.idPedido == destino.idPedido)
-        return ResultadoJuncao::Recusada;
+    r->numMesaOrigem = origem.numMesa;
+    r->numMesaDestino = destino.numMesa;
+    if (j.idMesaOrigem == j.idMesaDestino || origem.idPedido == 0 || destino.idPedido == 0
+        || origem.idPedido == destino.idPedido) {
+        r->estado = ResultadoJuncao::Recusada;
+        return;
+    }
 
-    QSqlQuery mover;
-    mover.prepare(QStringLiteral(
-        "update pedido_detalhe set id_pedido=:destino where id_pedido=:origem"));
-    mover.bindValue(QStringLiteral(":destino"), destino.idPedido);
-    mover.bindValue(QStringLiteral(":origem"), origem.idPedido);
-    if (!executar(mover, "itens"))
-        return ResultadoJuncao::Falhou;
-    if (mover.numRowsAffected() <= 0)
-        return ResultadoJuncao::SemItens;
+    PassagemConta p;
+    p.idPedidoOrigem = origem.idPedido;
+    p.idMesaOrigem = j.idMesaOrigem;
+    p.idPedidoDestino = destino.idPedido;
+    p.idMesaDestino = j.idMesaDestino;
+    p.juntar = true;
+    const ResultadoPassagem passagem = passarItensConta(p);
+    switch (passagem.estado) {
+    case ResultadoPassagem::Feita:
+        break;
+    case ResultadoPassagem::SemItens:
+        r->estado = ResultadoJuncao::SemItens;
+        return;
+    case ResultadoPassagem::ContaRecusada:
+        r->estado = ResultadoJuncao::Recusada;
+        r->conta = passagem.conta;
+        r->numMesaRecusada = passagem.naOrigem ? origem.numMesa : destino.numMesa;
+        return;
+    default:
+        return;
+    }
+    // Read again with both bills held: a table opened or prepared only, or
+    // closed meanwhile, is not joined.
+    if (!lerSessao(j.idMesaOrigem, &origem) || !lerSessao(j.idMesaDestino, &destino))
+        return;
+    if (!origem.aberta || !destino.aberta) {
+        r->estado = ResultadoJuncao::Recusada;
+        r->numMesaRecusada = origem.aberta ? destino.numMesa : origem.numMesa;
+        return;
+    }
 
     qCDebug(lcPainel) << "FechaMesa ind " << j.idMesaOrigem << j.idMesaDestino << 0 << 0;
     if (!QueryUtility::UpdateMesaFechamento(nullptr, j.idMesaOrigem)
         || !QueryUtility::AbrirMesa(origem.numMesa))
-        return ResultadoJuncao::Falhou;
+        return;
 
     QSqlQuery pessoas;
     pessoas.prepare(QStringLiteral("update mesa set num_pessoas=:pessoas where id_mesa=:idmesa"));
     pessoas.bindValue(QStringLiteral(":pessoas"), origem.pessoas + destino.pessoas);
     pessoas.bindValue(QStringLiteral(":idmesa"), j.idMesaDestino);
     if (!executar(pessoas, "pessoas"))
-        return ResultadoJuncao::Falhou;
-
-    QSqlQueryModel linhas;
-    QueryUtility::LerItensPedido(destino.idPedido, &linhas);
-    lerTodasLinhas(&linhas);
-    if (!QueryUtility::gravarTotalPedido(origem.idPedido, 0.0)
-        || !QueryUtility::gravarTotalPedido(destino.idPedido, double(calculaTotalPedido(&linhas))))
-        return ResultadoJuncao::Falhou;
-    return ResultadoJuncao::Juntou;
+        return;
+    r->pagoPassado = passagem.pagoPassado;
+    r->estado = ResultadoJuncao::Juntou;
 }
 
 } // namespace
 
 ResultadoJuncao juntarMesas(const JuncaoMesas &juncao)
 {
+    ResultadoJuncao r;
+    Sessao origem;
+    Sessao destino;
+    if (!lerSessao(juncao.idMesaOrigem, &origem) || !lerSessao(juncao.idMesaDestino, &destino))
+        return r;
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction())
-        return ResultadoJuncao::Falhou;
-    const ResultadoJuncao resultado = juntarNaTransacao(juncao);
-    if (resultado != ResultadoJuncao::Juntou || !db.commit()) {
+        return r;
+    juntarNaTransacao(juncao, origem, destino, &r);
+    if (r.estado != ResultadoJuncao::Juntou || !db.commit()) {
         db.rollback();
-        return resultado == ResultadoJuncao::Juntou ? ResultadoJuncao::Falhou : resultado;
+        if (r.estado == ResultadoJuncao::Juntou)
+            r.estado = ResultadoJuncao::Falhou;
+        return r;
     }
-    return resultado;
+    qCInfo(lcPainel) << "mesa" << r.numMesaOrigem << "juntada à mesa" << r.numMesaDestino
+                     << "pago passado" << dinheiro(r.pagoPassado);
+    return r;
+}
+
+QString textoJuncao(const ResultadoJuncao &r)
+{
+    switch (r.estado) {
+    case ResultadoJuncao::Juntou: {
+        QString texto = QStringLiteral("Mesa %1 juntada à mesa %2: os itens estão na conta da "
+                                       "mesa %2.")
+                            .arg(r.numMesaOrigem)
+                            .arg(r.numMesaDestino);
+        if (r.pagoPassado > 0)
+            texto += QStringLiteral("\nO pagamento parcial de R$%1 feito na mesa %2 passa a "
+                                    "contar como já pago na conta da mesa %3.")
+                         .arg(dinheiro(r.pagoPassado))
+                         .arg(r.numMesaOrigem)
+                         .arg(r.numMesaDestino);
+        return texto;
+    }
+    case ResultadoJuncao::SemItens:
+        return QString();
+    case ResultadoJuncao::Recusada:
+        if (r.conta == QueryUtility::ContaMesa::Aberta)
+            return QStringLiteral("Mesas não podem ser juntadas!");
+        return QStringLiteral("Mesas não podem ser juntadas!\nMesa %1: ").arg(r.numMesaRecusada)
+               + QueryUtility::TextoRecusaContaMesa(
+                   r.conta, QStringLiteral("As mesas não foram juntadas: nada foi gravado."));
+    case ResultadoJuncao::Falhou:
+        break;
+    }
+    return Conexao::mensagemFalhaGravacao();
 }

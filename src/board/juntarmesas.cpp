@@ -2,7 +2,6 @@
 #include "ui_juntarmesas.h"
 
 #include "board/juncaomesas.h"
-#include "data/conexao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
 #include "widgets/janela.h"
@@ -100,15 +99,20 @@ void JuntarMesas::juntar(int linhaOrigem, int linhaDestino)
     JuncaoMesas juncao;
     juncao.idMesaOrigem = modelMesas->index(linhaOrigem, IdMesa).data().toInt();
     juncao.idMesaDestino = modelMesas->index(linhaDestino, IdMesa).data().toInt();
-    switch (juntarMesas(juncao)) {
+    // Told after the commit or the rollback, never inside the transaction.
+    const ResultadoJuncao r = juntarMesas(juncao);
+    const QString texto = textoJuncao(r);
+    switch (r.estado) {
     case ResultadoJuncao::Juntou:
+        QMessageBox::information(this, titulo, texto);
+        break;
     case ResultadoJuncao::SemItens:
         break;
     case ResultadoJuncao::Recusada:
-        QMessageBox::warning(this, titulo, QStringLiteral("Mesas não podem ser juntadas!"));
+        QMessageBox::warning(this, titulo, texto);
         break;
     case ResultadoJuncao::Falhou:
-        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
+        QMessageBox::critical(this, titulo, texto);
         break;
     }
     lerItens();

@@ -408,6 +408,13 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         {256, QStringLiteral("ALTER TABLE `cashback` ADD COLUMN IF NOT EXISTS `idPedidoUso` int(11) "
                              "NOT NULL DEFAULT 0, ADD KEY IF NOT EXISTS `pedido` (`idPedido`), "
                              "ADD KEY IF NOT EXISTS `pedidoUso` (`idPedidoUso`)")},
+        // The quantity promotion's share of a table bill's voucher, worked
+        // out again from its lines at every change: the rest is the bill's own.
+        {270, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `desconto_promocao` "
+                             "decimal(10,2) NOT NULL DEFAULT 0")},
+        // The order a joined table's lines and payments went to (0: none).
+        {271, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `id_pedido_destino` "
+                             "int(11) NOT NULL DEFAULT 0")},
     };
     return todas;
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The table a bill read last was joined into: the refusal's text names it.
+int ultimaMesaJuntada = 0;
+
 bool lerFlagMesa(const QString &sql, int id, bool *ok = nullptr)
 {
     QSqlQuery query;
@@ -33,7 +36,8 @@ bool lerModeloMesas(const QString &sql, QSqlQueryModel *model, int fechamento)
 
 // Common steps of moving an order onto the current occupancy of table `numMesa`:
 // opens the occupancy when it is only prepared, brings the table's order to
-// ENTRADA with the added amount, moves the lines and deletes the old order.
+// ENTRADA with the added amount, moves the lines and the payments and deletes
+// the old order.
 bool moverParaMesa(int idPedido, int numMesa, double valor, int *idPedidoMesa, qint64 *comanda)
 {
     QSqlQuery query;
@@ -104,6 +108,11 @@ bool moverParaMesa(int idPedido, int numMesa, double valor, int *idPedidoMesa, q
     mover.bindValue(QStringLiteral(":idNovo"), idNovo);
     mover.bindValue(QStringLiteral(":idVelho"), idPedido);
     if (!mover.exec())
+        return false;
+
+    // What was paid for it is counted by the table's bill: the old order
+    // goes, never its payments.
+    if (!QueryUtility::PassarPagamentosConta(idPedido, idNovo))
         return false;
 
     QSqlQuery apagar;
@@ -237,6 +246,13 @@ QString QueryUtility::TextoContaMesa(ContaMesa conta)
     case ContaMesa::Apagada:
         return QStringLiteral("A conta desta mesa foi apagada ou passada para outra mesa em "
                               "outra estação.");
+    case ContaMesa::Juntada:
+        if (ultimaMesaJuntada > 0)
+            return QStringLiteral("A conta desta mesa foi juntada à mesa %1: os itens e o que "
+                                  "já foi pago estão na conta dela.")
+                .arg(ultimaMesaJuntada);
+        return QStringLiteral("A conta desta mesa foi juntada a outra mesa: os itens e o que já "
+                              "foi pago estão na conta dela.");
     case ContaMesa::Ocupada:
         if (Conexao::sessaoPresa() && Conexao::responde())
             return QStringLiteral("Esta conta está presa pela gravação interrompida desta "
@@ -279,7 +295,8 @@ QueryUtility::ContaMesa lerContaMesa(int idPedido, int idMesa, double *total,
     using QueryUtility::ContaMesa;
     QSqlQuery query(db.isValid() ? db : QSqlDatabase::database());
     query.prepare(QStringLiteral(
-                      "select pedido.status, mesa.fechamento_mesa, pedido.total from pedido "
+                      "select pedido.status, mesa.fechamento_mesa, pedido.total, "
+                      "pedido.id_pedido_destino from pedido "
                       "left join mesa on mesa.id_mesa=:idMesa "
                       "where pedido.id_pedido=:idPedido and pedido.id_mesa=:idMesaPedido%1")
                       .arg(travar ? QStringLiteral(" for update") : QString()));
@@ -301,6 +318,11 @@ QueryUtility::ContaMesa lerContaMesa(int idPedido, int idMesa, double *total,
     const int status = query.value(0).toInt();
     if (status & 32)
         return ContaMesa::Cancelada;
+    const int destino = query.value(3).toInt();
+    if (destino != 0) {
+        ultimaMesaJuntada = QueryUtility::LerMesaDestinoConta(idPedido, db);
+        return ContaMesa::Juntada;
+    }
     if ((status & 16) || query.value(1).toLongLong() != 0)
         return ContaMesa::Fechada;
     return ContaMesa::Aberta;

@@ -13,6 +13,7 @@ namespace QueryUtility {
         Fechada,     // closed (or left on an account): its table's occupancy ended
         Cancelada,
         Apagada,     // its order or its table's occupancy is gone
+        Juntada,     // its lines and payments went to another table's bill
         Ocupada,     // another session held it past the transaction's lock limit
         NaoLida      // the read failed
     };
@@ -39,7 +40,8 @@ namespace QueryUtility {
     // until that transaction ends and then sees the bill as it was left.
     ContaMesa TravarContaMesa(int idPedido, int idMesa, const QSqlDatabase &db = QSqlDatabase());
     // What a write refused on a bill in this state tells the user (empty for
-    // Aberta and NaoLida).
+    // Aberta and NaoLida). Juntada names the table of the last bill that this
+    // station found joined.
     QString TextoContaMesa(ContaMesa conta);
     // The whole refusal: what the bill is (or that it could not be read),
     // then `naoFeito`, and for a bill held too long that it can be tried again.
@@ -91,6 +93,30 @@ namespace QueryUtility {
     bool TransferirPedidoMesa(int idPedido, const QString &nomeMesa, double valor,
                                      int &idPedidoMesa, qint64 &comanda);
     bool MoverPedidoMesa(int idPedido, int numMesa, double valor);
+
+    // ---- queryutility_mesas_conta.cpp: a bill's lines and payments passed
+    // to another bill, inside the caller's transaction with both bills held.
+
+    // The payment rows of `origem` now count on `destino` (*passado: their sum).
+    bool PassarPagamentosConta(int origem, int destino, double *passado = nullptr);
+    // An order left without lines owes nothing: total, discount, voucher and
+    // promotion 0; a join names the order that took its lines (`destino`).
+    bool EsvaziarPedidoConta(int idPedido, int destino);
+    // The table number of the bill an order was joined into (0: none).
+    int LerMesaDestinoConta(int idPedido, const QSqlDatabase &db = QSqlDatabase());
+    // The quantity promotion of the order becomes `promocao`: the voucher and
+    // the discount (which books the voucher) lose the old one and take it,
+    // the bill's own voucher kept.
+    bool GravarPromocaoConta(int idPedido, double promocao);
+    // A table's occupancy and its order, once the order has neither lines nor
+    // payments: false (nothing deleted) while it has any.
+    bool ApagarContaVazia(int idMesa, int idPedido);
+    // The quantity promotion's share of the order's voucher (*ok false when
+    // the read failed).
+    double LerPromocaoConta(int idPedido, bool *ok = nullptr);
+    // An order left with only its empty occupancy's status (0) gets lines:
+    // it becomes an order taken (1), as a launch makes it.
+    bool MarcarPedidoComItens(int idPedido);
 
 } // namespace QueryUtility
 

@@ -1,12 +1,11 @@
 #include "orders/moveitem.h"
 #include "ui_moveitem.h"
 
+#include "board/passagemconta.h"
 #include "core/dinheiro.h"
 #include "data/conexao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
-#include "data/queryutility_pedidos.h"
-#include "orders/itenspedido.h"
 #include "orders/registro.h"
 #include "widgets/telas.h"
 
@@ -114,44 +113,23 @@ void MoveItem::relerListas()
 
 // ---- Moving ----
 
-bool MoveItem::moverItem(int linha, int idOrg, QSqlQueryModel *org, int idDest, QSqlQueryModel *)
+QList<int> MoveItem::grupoDaLinha(QSqlQueryModel *org, int linha) const
 {
     const qint64 hora = org->data(org->index(linha, iHora)).toLongLong();
-    QSqlQuery query;
-    // Only lines still on the source: another station may have moved some.
-    query.prepare(QStringLiteral(
-        "update pedido_detalhe set pedido_detalhe.id_pedido=:id"
-        " where pedido_detalhe.id_pedidodetalhe=:iditem and pedido_detalhe.id_pedido=:origem"));
+    QList<int> ids;
     for (int i = 0; i < org->rowCount(); ++i) {
-        if (org->data(org->index(i, iHora)).toLongLong() != hora)
-            continue;
-        query.bindValue(QStringLiteral(":id"), idDest);
-        query.bindValue(QStringLiteral(":iditem"), org->data(org->index(i, iIdDetalhe)).toInt());
-        query.bindValue(QStringLiteral(":origem"), idOrg);
-        if (!query.exec()) {
-            qCWarning(lcPedidos) << "moverItem" << query.lastError().text();
-            return false;
-        }
+        if (org->data(org->index(i, iHora)).toLongLong() == hora)
+            ids << org->data(org->index(i, iIdDetalhe)).toInt();
     }
-    return true;
+    return ids;
 }
 
-bool MoveItem::atualizaMesa(int numMesa, int idOrg, QSqlQueryModel *org, int idDest,
-                            QSqlQueryModel *dest, int idMesa)
+bool MoveItem::atualizaMesa(int numMesa, int idOrg, int idMesa)
 {
-    const double totalOrg = arredondarCentavos(calculaTotalPedido(org));
-    const double totalDest = arredondarCentavos(calculaTotalPedido(dest));
-    // A source with lines left stays open, whatever their value.
-    if (org->rowCount() > 0)
-        return QueryUtility::UpdatePedido(idOrg, 0, 0, totalOrg, 0, 1, 0, QString(), 0, 0)
-            && QueryUtility::UpdatePedido(idDest, 0, 0, totalDest, 0, 1, 0, QString(), 0, 0);
-    return QueryUtility::UpdatePedido(idDest, 0, 0, totalDest, 0, 1, 0, QString(), 0, 0)
-        && QueryUtility::DeleteIdTable(idMesa, QStringLiteral("mesa"), QStringLiteral("id_mesa"))
-        && QueryUtility::DeleteIdTable(idOrg, QStringLiteral("pedido"), QStringLiteral("id_pedido"))
-        && QueryUtility::AbrirMesa(numMesa);
+    return QueryUtility::ApagarContaVazia(idMesa, idOrg) && QueryUtility::AbrirMesa(numMesa);
 }
 
-// Both orders still there, each on an open table whose bill is not closed.
+// Both orders still there, each on an open table whose bill is not printed.
 bool MoveItem::validarPedidos(int a, int b)
 {
     QSqlQuery query;
@@ -177,33 +155,76 @@ void MoveItem::mover(bool daEsquerda, int linha)
     Lado &origem = daEsquerda ? esquerda : direita;
     Lado &destino = daEsquerda ? direita : esquerda;
     QSqlQueryModel *org = daEsquerda ? modelEsquerda : modelDireita;
-    QSqlQueryModel *dest = daEsquerda ? modelDireita : modelEsquerda;
     if (origem.pedido == 0 || destino.pedido == 0 || origem.pedido == destino.pedido)
         return;
 
+    PassagemConta p;
+    p.idPedidoOrigem = origem.pedido;
+    p.idMesaOrigem = origem.idMesa;
+    p.idPedidoDestino = destino.pedido;
+    p.idMesaDestino = destino.idMesa;
+    if (linha >= 0)
+        p.linhas = grupoDaLinha(org, linha);
+
     QSqlDatabase db = QSqlDatabase::database();
-    bool ok = db.transaction() && validarPedidos(origem.pedido, destino.pedido);
+    ResultadoPassagem r;
+    bool impressa = false;
+    bool ok = db.transaction();
     if (ok) {
-        const int inicio = linha < 0 ? 0 : linha;
-        const int fim = linha < 0 ? org->rowCount() : linha + 1;
-        for (int i = inicio; ok && i < fim; ++i)
-            ok = moverItem(i, origem.pedido, org, destino.pedido, dest);
+        r = passarItensConta(p);
+        ok = r.estado == ResultadoPassagem::Feita;
     }
-    if (ok) {
-        relerListas();
-        ok = atualizaMesa(origem.numMesa, origem.pedido, org, destino.pedido, dest, origem.idMesa)
-            && db.commit();
+    // Held by then: a bill printed meanwhile takes no line and gives none.
+    if (ok && !validarPedidos(origem.pedido, destino.pedido)) {
+        impressa = true;
+        ok = false;
     }
+    ok = ok && (!r.origemVazia || atualizaMesa(origem.numMesa, origem.pedido, origem.idMesa))
+         && db.commit();
     if (!ok) {
         db.rollback();
         relerListas();
-        QMessageBox::information(
-            this, kTitulo,
-            Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
+        if (r.estado == ResultadoPassagem::SemItens)
+            return;
+        QMessageBox::information(this, kTitulo, textoRecusa(r, impressa, origem, destino));
         return;
     }
     qCInfo(lcPedidos) << "itens movidos" << origem.pedido << destino.pedido;
     relerListas();
+    if (r.pagoPassado > 0)
+        QMessageBox::information(
+            this, kTitulo,
+            QStringLiteral("Todos os itens da mesa %1 passaram para a mesa %2: o pagamento "
+                           "parcial de R$%3 feito na mesa %1 passa a contar como já pago na "
+                           "conta da mesa %2.")
+                .arg(origem.numMesa)
+                .arg(destino.numMesa)
+                .arg(dinheiro(r.pagoPassado)));
+}
+
+QString MoveItem::textoRecusa(const ResultadoPassagem &r, bool impressa, const Lado &origem,
+                              const Lado &destino) const
+{
+    const QString nada = QStringLiteral("Nada foi movido.");
+    if (impressa)
+        return QStringLiteral("A conta de uma das mesas foi impressa ou fechada em outra "
+                              "estação.\n")
+               + nada;
+    switch (r.estado) {
+    case ResultadoPassagem::ContaRecusada:
+        return QStringLiteral("Mesa %1: ").arg(r.naOrigem ? origem.numMesa : destino.numMesa)
+               + QueryUtility::TextoRecusaContaMesa(r.conta, nada);
+    case ResultadoPassagem::PagoAlemDosItens:
+        return QStringLiteral("A mesa %1 já tem R$%2 pagos (pagamento parcial) e os itens que "
+                              "ficariam nela valem R$%3: %4\nMova todos os itens da mesa %1 (o "
+                              "pagamento vai junto para a mesa %5) ou deixe nela itens que "
+                              "cubram o que foi pago.")
+            .arg(origem.numMesa)
+            .arg(dinheiro(r.pagoOrigem), dinheiro(r.valorFica), nada)
+            .arg(destino.numMesa);
+    default:
+        return Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!"));
+    }
 }
 
 void MoveItem::on_tableView_origem_doubleClicked(const QModelIndex &index)

@@ -2,7 +2,9 @@
 #define MOVEITEM_H
 
 #include <QDialog>
+#include <QList>
 
+struct ResultadoPassagem;
 class Login;
 class QModelIndex;
 class QSqlQueryModel;
@@ -13,7 +15,8 @@ class MoveItem;
 }
 
 // Moves order lines between two open tables or comandas, one line group (one
-// `hora`) per double click or every line by a button; both orders get their
+// `hora`) per double click or every line by a button (passarItensConta: both
+// bills held, what was paid goes with the last line); both orders get their
 // recomputed totals and a table left without lines is freed.
 class MoveItem : public QDialog
 {
@@ -26,9 +29,8 @@ public:
     void IniciarTela(Login *login);
 
 private slots:
-    bool atualizaMesa(int numMesa, int idOrg, QSqlQueryModel *org, int idDest,
-                      QSqlQueryModel *dest, int idMesa);
-    bool moverItem(int linha, int idOrg, QSqlQueryModel *org, int idDest, QSqlQueryModel *dest);
+    // An emptied source's occupancy and order deleted, its number freed.
+    bool atualizaMesa(int numMesa, int idOrg, int idMesa);
     void on_comboBox_origem_activated(int index);
     void on_comboBox_destino_activated(int index);
     void on_tableView_origem_doubleClicked(const QModelIndex &index);
@@ -48,7 +50,11 @@ private:
     void escolher(int index, bool esquerda);
     void mover(bool daEsquerda, int linha);
     bool validarPedidos(int a, int b);
+    // The ids of the group of `linha` (a line and those entered with it).
+    QList<int> grupoDaLinha(QSqlQueryModel *org, int linha) const;
     void relerListas();
+    QString textoRecusa(const ResultadoPassagem &r, bool impressa, const Lado &origem,
+                        const Lado &destino) const;
 
     Ui::MoveItem *ui;
     QSqlQueryModel *modelMesas;

@@ -377,6 +377,9 @@ private:
     double valorEntrada = 0;
     double valorBase = 0;
     double voucher = 0;
+    // A table bill's quantity promotion, inside `voucher`: what the cashier
+    // types or a coupon gives is the voucher besides it.
+    double promocaoConta = 0;
     int exigeSenhaDesconto = 1;
     QModelIndexList linhas;
     int tipoDesconto = 0;

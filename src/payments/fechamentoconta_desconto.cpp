@@ -103,7 +103,7 @@ bool FechamentoConta::voucherAceito()
     // Off the bill: the customer keeps it, and the bill to pay is shown again
     // with its payment chosen anew.
     qCInfo(lcPagamentos) << "voucher" << idVoucher << "retirado da conta";
-    voucher = 0;
+    voucher = promocaoConta;
     soltarVoucherCliente();
     ui->comboBox_modopagamento->setCurrentIndex(0);
     on_radioButton_comEntrada_clicked();
@@ -147,13 +147,15 @@ void FechamentoConta::on_pushButton_voucher_clicked()
 {
     if (!senhaGerente(QStringLiteral("Conceder Desconto")))
         return;
+    // The keypad takes the voucher besides a table's promotion, which stays.
+    double proprio = voucher - promocaoConta;
     {
         Keypad teclado;
-        teclado.setValor(&voucher);
+        teclado.setValor(&proprio);
         teclado.setModal(true);
         teclado.exec();
     }
-    voucher = std::fabs(voucher);
+    voucher = std::fabs(proprio) + promocaoConta;
     soltarVoucherCliente();
     if (ui->radioButton_comEntrada->isChecked())
         on_radioButton_comEntrada_clicked();
@@ -171,7 +173,7 @@ void FechamentoConta::on_pushButton_cupom_clicked()
                               QStringLiteral("Escolha forma de pagamento"));
         return;
     }
-    voucher = 0;
+    voucher = promocaoConta;
     soltarVoucherCliente();
     QSqlQueryModel cupons;
     double figura = 0;
@@ -187,7 +189,7 @@ void FechamentoConta::on_pushButton_cupom_clicked()
             return;
         }
         if (modo == 2) {
-            voucher = figura;
+            voucher = figura + promocaoConta;
         } else if (modo == 1) {
             // The coupon replaces the discount; the customers' credit stays in
             // it, as the discount button keeps it.

@@ -132,6 +132,11 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         numParcelas = 1;
         comEntrada = true;
         voucher = celula(model, linha, C::Voucher).toDouble();
+        bool promocaoLida = false;
+        promocaoConta =
+            qBound(0.0, QueryUtility::LerPromocaoConta(idPedido, &promocaoLida), voucher);
+        if (!promocaoLida)
+            naoLidas << QStringLiteral("a promoção da conta");
         percentual = 0;
         desconto = celula(model, linha, C::Desconto).toDouble() - voucher + valorCashback;
         descontoAbertura = desconto;

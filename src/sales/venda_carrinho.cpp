@@ -10,8 +10,8 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_cart.h"
 #include "data/queryutility_config.h"
-#include "data/queryutility_promocoes.h"
 #include "fiscal/conclusaovenda.h"
+#include "sales/promocaoconta.h"
 #include "sales/registro.h"
 #include "sales/regrascarrinho.h"
 #include "widgets/delegates.h"
@@ -268,56 +268,11 @@ void Venda::releituraCarrinho()
 }
 
 // False when a statement failed (the caller's transaction is then undone).
+// Written whether or not a promotion applies: one that no longer does leaves
+// the bill, and the bill's own voucher stays.
 bool Venda::aplicaPromocaoQuantidade(int idPedido)
 {
-    QSqlQueryModel promocoes;
-    QueryUtility::lerPromocao(&promocoes);
-    if (promocoes.rowCount() == 0)
-        return true;
-    QVector<PromocaoQuantidade> regras;
-    for (int i = 0; i < promocoes.rowCount(); ++i) {
-        PromocaoQuantidade p;
-        p.idPreco = promocoes.index(i, 0).data().toInt();
-        p.nitens = promocoes.index(i, 1).data().toInt();
-        p.preco = promocoes.index(i, 2).data().toDouble();
-        p.inicio = QDateTime::fromSecsSinceEpoch(promocoes.index(i, 3).data().toLongLong()).time();
-        p.fim = QDateTime::fromSecsSinceEpoch(promocoes.index(i, 4).data().toLongLong()).time();
-        regras << p;
-    }
-
-    // Grouped by the price line the promotions are defined on.
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "SELECT preco.id_preco, sum(pedido_detalhe.qtde) as soma, max(pedido_detalhe.preco) "
-        "from pedido_detalhe inner join cardapio on "
-        "pedido_detalhe.id_cardapio=cardapio.id_cardapio inner join preco on "
-        "cardapio.id_preco=preco.id_preco where pedido_detalhe.id_pedido=:id "
-        "group by preco.id_preco"));
-    query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!query.exec()) {
-        qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << query.lastError().text();
-        return false;
-    }
-    QVector<LinhaPromocao> linhas;
-    while (query.next()) {
-        LinhaPromocao l;
-        l.idPreco = query.value(0).toInt();
-        l.quantidade = query.value(1).toDouble();
-        l.preco = query.value(2).toDouble();
-        linhas << l;
-    }
-    bool aplicou = false;
-    const double voucher = descontoPromocoes(linhas, regras, Relogio::agora().time(), &aplicou);
-    if (!aplicou)
-        return true;
-    QSqlQuery update;
-    update.prepare(QStringLiteral("update pedido set voucher=:total where id_pedido=:id"));
-    update.bindValue(QStringLiteral(":total"), static_cast<double>(voucher));
-    update.bindValue(QStringLiteral(":id"), idPedido);
-    if (update.exec())
-        return true;
-    qCDebug(lcVendas) << "aplicaPromocaoQuantidade" << update.lastError().text();
-    return false;
+    return gravarPromocaoConta(idPedido);
 }
 
 void Venda::lerEntregaGratis()

@@ -5,6 +5,7 @@
 #include "ui_venda.h"
 
 #include "board/comanda.h"
+#include "board/passagemconta.h"
 #include "board/totalmesa.h"
 #include "core/globais.h"
 #include "data/configtags.h"
@@ -34,7 +35,7 @@ enum ColunaItem { iTipoMenu = 1, iHora = 2, iQtde = 3, iNome = 4, iObs = 7 };
 
 // Inside a write that holds the chosen table's bill: its total from its
 // lines, and only that (status, discount, voucher, service, cover, payment
-// and cashier stay the bill's).
+// and cashier stay the bill's; the promotion follows, aplicaPromocaoQuantidade).
 bool Venda::regravarPedidoMesa()
 {
     return gravarTotalDasLinhas(idPedidoMesa);
@@ -94,14 +95,24 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
     }
     for (int i : qAsConst(linhas))
         ok = ok && QueryUtility::UpdateDetalhe(i, modelItensMesa, qtde, obs);
-    ok = ok && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa();
+    // What was paid in part stays covered by the lines.
+    double pago = 0, valorItens = 0;
+    bool lido = true;
+    const bool cobre = ok && linhasCobremPago(idPedidoMesa, &pago, &valorItens, &lido);
+    const bool abaixoDoPago = ok && lido && !cobre;
+    ok = cobre && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa();
     ok = ok && aplicaPromocaoQuantidade(idPedidoMesa) && db.commit();
     if (!ok) {
         qCDebug(lcVendas) << "alterar item da mesa: desfeito, pedido" << idPedidoMesa
                           << int(conta) << db.lastError().text();
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
-                              textoItemMesaNaoAlterado(conta));
+                              abaixoDoPago
+                                  ? textoPagoAlemDosItens(pago, valorItens,
+                                                          QStringLiteral("O item não foi "
+                                                                         "alterado: nada foi "
+                                                                         "gravado."))
+                                  : textoItemMesaNaoAlterado(conta));
         if (conta != QueryUtility::ContaMesa::Aberta)
             on_pushButton_lermesas_clicked();
         return;

@@ -142,10 +142,13 @@ void TstJuntarMesas::juntar()
 
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_transf_ed"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Juntar Mesas"});
-    QCOMPARE(driver.textos(), QStringList{"Confirma juntar mesas?"});
+    QCOMPARE(driver.titulos(), (QStringList{"Juntar Mesas", "Juntar Mesas"}));
+    QCOMPARE(driver.textos(),
+             (QStringList{"Confirma juntar mesas?",
+                          "Mesa 2 juntada à mesa 5: os itens estão na conta da mesa 5."}));
 
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"), QStringLiteral("id_pedido=500")), 4);
     QCOMPARE(m_db->valor(QStringLiteral("select num_pessoas from mesa where id_mesa=50")).toInt(), 5);
@@ -182,6 +185,7 @@ void TstJuntarMesas::linhaDeOutraEstacao()
 
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_transf_ed"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"), QStringLiteral("id_pedido=200")), 0);
@@ -223,7 +227,10 @@ void TstJuntarMesas::destinoFechadoNoMeio()
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_transf_ed"), Qt::LeftButton);
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos().last(), QStringLiteral("Mesas não podem ser juntadas!"));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("Mesas não podem ser juntadas!\nMesa 5: A conta desta mesa já foi "
+                            "fechada em outra estação.\nAs mesas não foram juntadas: nada foi "
+                            "gravado."));
     QCOMPARE(driver.titulos().last(), QStringLiteral("Juntar Mesas"));
     QCOMPARE(estado(), antes);
 }

@@ -280,11 +280,22 @@ void TstMesas::transferirParaMesaPreparada()
     inserirLinha(idOnline, m_agora - 60, 31);
     const int outro = inserirPedidoAvulso(1);
     inserirLinha(outro, m_agora - 60, 0);
+    // Paid online: the payment follows the order onto the table's bill.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data)"
+        " values (%1, 42.5, 0, 32, 0, 0, %2), (%3, 1, 0, 1, 0, 0, %2)")
+                           .arg(idOnline)
+                           .arg(m_agora)
+                           .arg(outro)));
 
     int idNovo = -1;
     qint64 comanda = -1;
     QVERIFY(QueryUtility::TransferirPedidoMesa(idOnline, QStringLiteral("Mesa Sete"), 42.5,
                                                idNovo, comanda));
+    QCOMPARE(m_db->valor(QStringLiteral("select group_concat(concat(id_pedido, ':', valor)"
+                                        " order by id_pedido) from formapagto"))
+                 .toString(),
+             QStringLiteral("%1:42.50,%2:1.00").arg(idMesaPedido).arg(outro));
     QCOMPARE(idNovo, idMesaPedido);
     QCOMPARE(comanda, 31);
 

@@ -242,7 +242,7 @@ void TstMoveItem::duploCliqueMoveOGrupo()
     QVERIFY(driver.registros().isEmpty());
     QCOMPARE(linhasDe(10), QStringLiteral("4"));
     QCOMPARE(linhasDe(11), QStringLiteral("1,2,3,5"));
-    QCOMPARE(pedido(10), QStringLiteral("12.00:1:0.00:0.00:0.00:0.00:0"));
+    QCOMPARE(pedido(10), QStringLiteral("12.00:2:3.00:4.00:1.00:2.00:1"));
     QCOMPARE(pedido(11), QStringLiteral("95.00:1:0.00:0.00:0.00:0.00:0"));
     QCOMPARE(tabela(d, Esquerda)->model()->rowCount(), 1);
     QCOMPARE(tabela(d, Direita)->model()->rowCount(), 4);
@@ -259,7 +259,7 @@ void TstMoveItem::duploCliqueParaEsquerda()
     duploClique(d, Direita, 3);   // the juices at 200
     QCOMPARE(linhasDe(10), QStringLiteral("1,2,3"));
     QCOMPARE(linhasDe(13), QStringLiteral("4,7,8"));
-    QCOMPARE(pedido(10), QStringLiteral("45.00:1:0.00:0.00:0.00:0.00:0"));
+    QCOMPARE(pedido(10), QStringLiteral("45.00:2:3.00:4.00:1.00:2.00:1"));
     QCOMPARE(pedido(13), QStringLiteral("18.00:1:0.00:0.00:0.00:0.00:0"));
 }
 
@@ -272,7 +272,8 @@ void TstMoveItem::ultimoGrupoLiberaAMesa()
     escolher(d, Direita, QStringLiteral("5"));
     duploClique(d, Esquerda, 0);
     QCOMPARE(linhasDe(10), QStringLiteral("1,2,3,4,5"));
-    QCOMPARE(pedido(10), QStringLiteral("107.00:1:0.00:0.00:0.00:0.00:0"));
+    // Only the total is the move's: the bill keeps its discount, voucher and the rest.
+    QCOMPARE(pedido(10), QStringLiteral("107.00:2:3.00:4.00:1.00:2.00:1"));
     QCOMPARE(m_db->contar(QStringLiteral("mesa"), QStringLiteral("id_mesa=2")), 0);
     QCOMPARE(m_db->contar(QStringLiteral("pedido"), QStringLiteral("id_pedido=11")), 0);
     // Table 6 is free again, with an empty order of its own.
@@ -384,7 +385,9 @@ void TstMoveItem::pedidoRemovidoPorMovimentoAnterior()
     driver.responder(QMessageBox::Ok);
     duploClique(d, Direita, 0);    // back towards the removed order
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!!!"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Mesa 6: A conta desta mesa foi apagada ou passada para outra mesa em "
+                         "outra estação.\nNada foi movido."});
     QCOMPARE(estado(), antes);
 }
 
@@ -409,31 +412,36 @@ void TstMoveItem::falhaDesfazTudo_data()
 {
     QTest::addColumn<QString>("gatilho");
     QTest::addColumn<QString>("outraEstacao");
+    QTest::addColumn<QString>("texto");
+    const QString falha = QStringLiteral("Erro na gravação de dados!!!");
     QTest::newRow("linha do grupo")
         << "create trigger falha_detalhe before update on pedido_detalhe for each row begin"
            " if new.id_pedidodetalhe=3 then signal sqlstate '45000' set message_text='falha';"
            " end if; end"
-        << QString();
+        << QString() << falha;
     QTest::newRow("total do destino")
         << "create trigger falha_pedido before update on pedido for each row begin"
            " if new.id_pedido=11 then signal sqlstate '45000' set message_text='falha'; end if;"
            " end"
-        << QString();
+        << QString() << falha;
     QTest::newRow("total da origem")
         << "create trigger falha_pedido before update on pedido for each row begin"
            " if new.id_pedido=10 then signal sqlstate '45000' set message_text='falha'; end if;"
            " end"
-        << QString();
-    QTest::newRow("conta do destino fechada por outra estação")
-        << QString() << "update mesa set block=1 where id_mesa=2";
+        << QString() << falha;
+    QTest::newRow("conta do destino impressa por outra estação")
+        << QString() << "update mesa set block=1 where id_mesa=2"
+        << "A conta de uma das mesas foi impressa ou fechada em outra estação.\nNada foi movido.";
     QTest::newRow("origem fechada por outra estação")
-        << QString() << "update mesa set fechamento_mesa=5000 where id_mesa=1";
+        << QString() << "update mesa set fechamento_mesa=5000 where id_mesa=1"
+        << "Mesa 5: A conta desta mesa já foi fechada em outra estação.\nNada foi movido.";
 }
 
 void TstMoveItem::falhaDesfazTudo()
 {
     QFETCH(QString, gatilho);
     QFETCH(QString, outraEstacao);
+    QFETCH(QString, texto);
     MoveItem d;
     d.IniciarTela(m_login);
     d.show();
@@ -451,7 +459,7 @@ void TstMoveItem::falhaDesfazTudo()
     duploClique(d, Esquerda, 0);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Mover Itens"});
-    QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!!!"});
+    QCOMPARE(driver.textos(), QStringList{texto});
     QCOMPARE(estado(), antes);
     QCOMPARE(tabela(d, Esquerda)->model()->rowCount(), 4);
     QCOMPARE(tabela(d, Direita)->model()->rowCount(), 1);

@@ -239,7 +239,8 @@ void TstVendaCarrinho::promocaoNoPedido_data()
     QTest::addColumn<QTime>("hora");
     QTest::addColumn<double>("voucher");
     QTest::addColumn<bool>("recusada");   // the order's update refused
-    QTest::newRow("cinco na janela") << 5 << QTime(12, 0) << 18.0 << false;
+    // The promotion beside the bill's own voucher, never over it.
+    QTest::newRow("cinco na janela") << 5 << QTime(12, 0) << 19.5 << false;
     QTest::newRow("duas") << 2 << QTime(12, 0) << 1.5 << false;
     QTest::newRow("fora da hora") << 5 << QTime(20, 0) << 1.5 << false;
     QTest::newRow("gravação recusada") << 5 << QTime(12, 0) << 1.5 << true;

@@ -1,0 +1,224 @@
+// A table bill's quantity promotion is worked out from its lines at every
+// change, in the tables tab and in the "Comanda" dialog: one that stops
+// applying leaves the bill, and the bill's own voucher is never overwritten
+// by it; the closing charges the lines as they stand.
+
+#include "board/comanda.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/queryutility_mesas.h"
+#include "payments/fechamentoconta.h"
+#include "sales/promocaoconta.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/mesasvenda.h"
+#include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
+#include "support/vendateste.h"
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+// Table 2 (order 700: discount 2.00 of which 1.50 is its voucher) has two
+// drinks at 6.00 on comanda 101; from the 2nd drink on, each costs 3.00 all
+// day.
+class TstPromocaoConta : public TesteMesasVenda
+{
+    Q_OBJECT
+private slots:
+    void bebidas_data();
+    void bebidas();
+    void promocaoNaoLida();
+    void abaixoDoPago_data();
+    void abaixoDoPago();
+    void voucherNoFechamento();
+
+private:
+    void promocao();
+    // The drinks of order 700 set to `qtde` through the tables tab or the dialog.
+    void mudarBebidas(VendaTeste *v, bool comanda, int qtde);
+    void mudarBebidas(VendaTeste *v, bool comanda, ModalDriver &driver);
+    // total|desconto|voucher|desconto_promocao of order 700.
+    QString conta();
+    // "Total (R$)" of table 2's closing as the cashier opens it now.
+    QString totalNoFechamento();
+};
+
+void TstPromocaoConta::promocao()
+{
+    const qint64 dia = QDateTime(kAgoraMesas.date(), QTime(0, 0)).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from promocao"),
+        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate,"
+                       " diaSemana) values (5, 2, 3, %1, %2, 127)")
+            .arg(dia)
+            .arg(dia + 86399)}));
+}
+
+void TstPromocaoConta::mudarBebidas(VendaTeste *v, bool comanda, int qtde)
+{
+    ModalDriver driver;
+    driver.responderDialogo(::alterarItem(qtde, QString()));
+    mudarBebidas(v, comanda, driver);
+    QCOMPARE(m_db->valor("select qtde from pedido_detalhe where id_pedido=700 and id_cardapio=5")
+                 .toDouble(),
+             double(qtde));
+}
+
+void TstPromocaoConta::mudarBebidas(VendaTeste *v, bool comanda, ModalDriver &driver)
+{
+    if (comanda) {
+        QSqlQueryModel mesas;
+        QSqlQueryModel itens;
+        QueryUtility::LerMesas(nullptr, &mesas, 0);
+        QueryUtility::LerItensPedido(700, &itens);
+        int linha = -1;
+        for (int i = 0; i < mesas.rowCount(); ++i)
+            if (mesas.index(i, 4).data().toInt() == 700)
+                linha = i;
+        QVERIFY(linha >= 0);
+        Comanda tela;
+        tela.IniciarTela(nullptr, linha, 101, &mesas, &itens);
+        auto *grade = filho<QTableWidget>(&tela, "tableWidget_comanda");
+        emit grade->doubleClicked(grade->model()->index(0, 0));
+    } else {
+        clicarBotao(v, "pushButton_lermesas");
+        clicarMesa(v, 1);
+        duploCliqueLinhaMesa(v, linhaDoItem(v->modelItensMesa, "Refrigerante"));
+    }
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+}
+
+QString TstPromocaoConta::conta()
+{
+    return m_db
+        ->valor("select concat_ws('|', total, desconto, voucher, desconto_promocao) from pedido"
+                " where id_pedido=700")
+        .toString();
+}
+
+QString TstPromocaoConta::totalNoFechamento()
+{
+    QSqlQueryModel mesas;
+    QueryUtility::LerMesas(nullptr, &mesas, 0);
+    int linha = -1;
+    for (int i = 0; i < mesas.rowCount(); ++i)
+        if (mesas.index(i, 4).data().toInt() == 700)
+            linha = i;
+    if (linha < 0)
+        return QStringLiteral("mesa não listada");
+    FechamentoTeste d;
+    d.IniciarTela(linha, &mesas, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    return filho<QLabel>(&d, "label_total")->text();
+}
+
+void TstPromocaoConta::bebidas_data()
+{
+    QTest::addColumn<bool>("comanda");
+    QTest::newRow("aba de mesas") << false;
+    QTest::newRow("Comanda") << true;
+}
+
+// 2 -> 3 drinks: 6.00 of promotion beside the bill's own 1.50; -> 1: the
+// promotion is gone and the 1.50 stays. The closing charges 60.00 of lines,
+// less the 0.50 discount and the 1.50 voucher, plus the 6.00 fee.
+void TstPromocaoConta::bebidas()
+{
+    QFETCH(bool, comanda);
+    promocao();
+    auto v = abrir();
+    mudarBebidas(v.get(), comanda, 3);
+    QCOMPARE(conta(), QStringLiteral("72.00|8.00|7.50|6.00"));
+    QCOMPARE(totalNoFechamento(), QStringLiteral("71.20"));
+    mudarBebidas(v.get(), comanda, 1);
+    QCOMPARE(conta(), QStringLiteral("60.00|2.00|1.50|0.00"));
+    QCOMPARE(totalNoFechamento(), QStringLiteral("64.00"));
+    // The promotion ended: the next change takes its share off, the bill's own stays.
+    mudarBebidas(v.get(), comanda, 3);
+    QVERIFY(m_db->exec(QStringLiteral("delete from promocao")));
+    mudarBebidas(v.get(), comanda, 4);
+    QCOMPARE(conta(), QStringLiteral("78.00|2.00|1.50|0.00"));
+}
+
+// The promotions cannot be read: nothing is written from that (the change
+// is undone), the promotion on the bill stays as it was.
+void TstPromocaoConta::promocaoNaoLida()
+{
+    promocao();
+    auto v = abrir();
+    QVERIFY(m_db->exec(QStringLiteral(
+        "update pedido set desconto=8, voucher=7.5, desconto_promocao=6 where id_pedido=700")));
+    QVERIFY(m_db->exec(QStringLiteral("alter table promocao rename to promocao_fora")));
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    const bool gravou = gravarPromocaoConta(700);
+    db.rollback();
+    QVERIFY(m_db->exec(QStringLiteral("alter table promocao_fora rename to promocao")));
+    QVERIFY(!gravou);
+    QCOMPARE(conta(), QStringLiteral("66.00|8.00|7.50|6.00"));
+}
+
+void TstPromocaoConta::abaixoDoPago_data()
+{
+    bebidas_data();
+}
+
+// 60.00 of the 66.00 paid in part: taking the drinks off would leave 54.00 of
+// lines, so it is refused with why and nothing changes (the bill is never
+// left owing less than was paid, nor deleted with its payment).
+void TstPromocaoConta::abaixoDoPago()
+{
+    QFETCH(bool, comanda);
+    auto v = abrir();
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data)"
+        " values (700, 60, 0, 1, 0, 3, %1)").arg(kAgoraMesas.toSecsSinceEpoch())));
+    ModalDriver driver;
+    driver.responderDialogo(::alterarItem(0, QString()));
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    mudarBebidas(v.get(), comanda, driver);
+    QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar itens na mesa"));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("Esta conta já tem R$60.00 pagos (pagamento parcial) e os itens "
+                            "ficariam valendo R$54.00: os itens de uma conta não valem menos que "
+                            "o que já foi pago.\nO item não foi alterado: nada foi gravado."));
+    QCOMPARE(m_db->valor("select qtde from pedido_detalhe where id_pedido=700 and id_cardapio=5")
+                 .toDouble(),
+             2.0);
+    QCOMPARE(conta(), QStringLiteral("66.00|2.00|1.50|0.00"));
+    QCOMPARE(m_db->contar("pedido", "id_pedido=700"), 1);
+}
+
+// In the closing, the voucher typed is the customer's, beside the 6.00 of
+// promotion (never in place of it): 3.00 typed makes 9.00 off the bill.
+void TstPromocaoConta::voucherNoFechamento()
+{
+    promocao();
+    auto v = abrir();
+    QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
+    mudarBebidas(v.get(), false, 3);
+    QCOMPARE(conta(), QStringLiteral("72.00|8.00|7.50|6.00"));
+    QSqlQueryModel mesas;
+    QueryUtility::LerMesas(nullptr, &mesas, 0);
+    FechamentoTeste d;
+    d.IniciarTela(1, &mesas, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    QCOMPARE(mesas.index(1, 4).data().toInt(), 700);
+    escolherFormaPagamento(&d, 4);
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("3")));
+    clicarBotao(&d, "pushButton_voucher");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(filho<QLabel>(&d, "label_voucher")->text(), QStringLiteral("9.00"));
+    // 72.00 - 0.50 - 9.00 + 7.20
+    QCOMPARE(filho<QLabel>(&d, "label_total")->text(), QStringLiteral("69.70"));
+}
+
+QTEST_MAIN(TstPromocaoConta)
+#include "tst_promocaoconta.moc"
