@@ -228,9 +228,8 @@ void Pedidos::on_pushButton_cancela_clicked()
         idPedidoAtual = 0;
         return;
     }
-    if (r.cashbackJaUsado > 0)
-        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"),
-                                 QueryUtility::TextoCashbackJaUsado(r.cashbackJaUsado));
+    if (!r.avisoCashback.isEmpty())
+        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), r.avisoCashback);
     for (int status : {Entrada, Cozinha, Pronto, SaiuParaEntrega, Finalizado, Cancelado})
         atualizarLista(status);
 }

@@ -78,8 +78,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
         return terminar(ResultadoCancelamento::OutroCaixa);
 
-    double jaUsado = 0;
-    if (!apagarDinheiro(c.idPedido) || !QueryUtility::DesfazerCashback(c.idPedido, &jaUsado)
+    QueryUtility::CashbackDesfeito desfeito;
+    if (!apagarDinheiro(c.idPedido) || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
         || !gravarStatus(c, anterior, &r.erro))
         return terminar(ResultadoCancelamento::Falhou);
     if (!db.commit()) {
@@ -89,7 +89,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     }
     qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "status" << c.status;
     r.estado = ResultadoCancelamento::Cancelado;
-    r.cashbackJaUsado = jaUsado;
+    r.cashbackJaUsado = desfeito.jaUsado;
+    r.avisoCashback = QueryUtility::TextoCashbackDesfeito(desfeito);
     return r;
 }
 

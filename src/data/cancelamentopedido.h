@@ -41,6 +41,10 @@ struct ResultadoCancelamento {
     // Cancelado: credit the order earned that was already spent elsewhere,
     // left as it is (the cashier is told).
     double cashbackJaUsado = 0;
+    // Cancelado: what the cashier is told of the credit the undo could not
+    // set right (already spent, not given back), with its amounts; empty when
+    // none.
+    QString avisoCashback;
 };
 
 // The order's row is locked and read first; oldstatus keeps the status it had.

@@ -26,6 +26,18 @@ qint64 inicioJanela(const QString &dias)
     return Relogio::agora().addDays(-dias.trimmed().toInt()).toSecsSinceEpoch();
 }
 
+// A credit is the customer's once its order is paid: never while that order
+// is a table's bill still open (printed, or joined into another table) nor
+// once it is cancelled. Older rows whose order is no longer there still count.
+const QString &creditoPago()
+{
+    static const QString sql = QStringLiteral(
+        " and not exists (select 1 from pedido where pedido.id_pedido=cashback.idPedido"
+        " and ((pedido.status & 32)<>0 or pedido.status=32384"
+        " or (pedido.id_mesa<>0 and (pedido.status & 16)=0)))");
+    return sql;
+}
+
 } // namespace
 
 int QueryUtility::lerVoucherbyId(int idCliente, double *valor, bool *lido_ok)
@@ -115,7 +127,8 @@ double QueryUtility::LerValorCashback(const QString &dias, const QList<int> &cli
     for (int cliente : clientesUnicos(clientes)) {
         QSqlQuery query;
         query.prepare(QStringLiteral("select valor from cashback where dataUso=0"
-                                     " and idCliente=:id and dataCriacao>=:data"));
+                                     " and idCliente=:id and dataCriacao>=:data")
+                      + creditoPago());
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
         if (!query.exec()) {
@@ -145,7 +158,8 @@ QueryUtility::LerSaldoCashback(const QString &dias, const QList<int> &clientes,
         query.prepare(QStringLiteral(
             "select cliente.nome, sum(cashback.valor) from cashback inner join cliente"
             " on cashback.idCliente=cliente.id_cliente where dataUso=0 and idCliente=:id"
-            " and dataCriacao>=:data group by cashback.idCliente"));
+            " and dataCriacao>=:data%1 group by cashback.idCliente")
+                          .arg(creditoPago()));
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
         query.exec();
@@ -170,7 +184,8 @@ bool QueryUtility::UpdateCashbackUso(const QString &dias, const QList<int> &clie
     for (int cliente : clientes) {
         QSqlQuery query;
         query.prepare(QStringLiteral("update cashback set dataUso=:datauso where dataUso=0"
-                                     " and idCliente=:id and dataCriacao>=:data"));
+                                     " and idCliente=:id and dataCriacao>=:data")
+                      + creditoPago());
         query.bindValue(QStringLiteral(":datauso"), agora);
         query.bindValue(QStringLiteral(":id"), cliente);
         query.bindValue(QStringLiteral(":data"), inicio);
@@ -227,12 +242,15 @@ QueryUtility::GastoCashback QueryUtility::GastarCashback(const QString &dias,
     if (!cashbackLigado(ativo) || clientesTexto.isEmpty())
         return GastoCashback::Mudou;
 
-    // Numbers only: sent as text.
+    // Numbers only: sent as text. A bill never takes its own credit off
+    // itself, even once its closing has marked it paid.
     QSqlQuery leitura;
     leitura.prepare(QStringLiteral("select idCashback from cashback where dataUso=0"
-                                   " and idCliente in (%1) and dataCriacao>=:data")
-                        .arg(clientesTexto.join(QLatin1Char(','))));
+                                   " and idCliente in (%1) and dataCriacao>=:data"
+                                   " and idPedido<>:proprio%2")
+                        .arg(clientesTexto.join(QLatin1Char(',')), creditoPago()));
     leitura.bindValue(QStringLiteral(":data"), inicioJanela(dias));
+    leitura.bindValue(QStringLiteral(":proprio"), idPedidoUso > 0 ? idPedidoUso : -1);
     QList<qint64> ids;
     if (!lerIds(leitura, &ids)) {
         qCDebug(lcDados) << "GastarCashback" << leitura.lastError().text();

@@ -24,6 +24,10 @@ QList<int> clientesUnicos(const QList<int> &clientes);
 // Customers picked on this station (gHostName) for the order (0: not saved
 // yet), each once. *ok, when given, is false when the read failed.
 QList<int> LerClienteCash(int idPedido, const QString &ativo, bool *ok = nullptr);
+// Credits count (are read, shown and spent) only once the order that earned
+// them is paid: never while it is a table's bill still open, nor once it is
+// cancelled.
+
 // Sum of the unspent credits of the window over all the customers; *ok, when
 // given, is false when a read failed (the sum is then 0).
 double LerValorCashback(const QString &dias, const QList<int> &clientes,
@@ -58,7 +62,8 @@ enum class GastoCashback {
 // given, gets the credits' sum found (0 when nothing was read). A `gasto` of
 // 0 spends nothing and is Gasto; with cashback off nothing else is. What is
 // spent is marked with `idPedidoUso`, the order it came off, so that order's
-// cancellation can give it back.
+// cancellation can give it back; the credits that order earned itself are
+// never among those spent.
 GastoCashback GastarCashback(const QString &dias, const QList<int> &clientes,
                              const QString &ativo, double lido, double gasto,
                              double *atual = nullptr, int idPedidoUso = 0);
@@ -70,17 +75,31 @@ bool InsertCashback(int idPedido, double valor, const QList<int> &clientes,
 // equally among its customers (those it already credits, then `clientes`).
 // Each customer's credit from the order changes only by the difference, on
 // its unspent part: what was spent, here or at another sale, is never
-// rewritten, and a withdrawal stops at what is left unspent.
+// rewritten, a withdrawal stops at what is left unspent, and the others'
+// shares then grow only while the order's credits stay within `valor`.
+// The credits count as the customers' only once the order is paid (a table's
+// bill closed or put on an account): a printed bill's are not spendable.
 bool UpdateCashback(int idPedido, double valor, const QString &ativo,
                     const QList<int> &clientes = {});
-// Inside the caller's transaction, for an order cancelled or deleted: the
-// credit it spent is given back unspent, with its date (unless the order that
-// earned it was cancelled meanwhile: that credit goes); the credit it earned
-// is withdrawn while unspent. *jaUsado gets what it earned that was already
-// spent elsewhere, left as it is. Runs whether cashback is on or not.
-bool DesfazerCashback(int idPedido, double *jaUsado = nullptr);
+// What undoing an order's credit could not set right (amounts), told to the
+// cashier.
+struct CashbackDesfeito
+{
+    double jaUsado = 0;        // earned by it and already spent elsewhere: left as it is
+    double naoDevolvido = 0;   // spent on it, earned by an order cancelled or gone: not given back
+    double semRegistro = 0;    // spent on it before the spending order was recorded
+};
+// Inside the caller's transaction, for an order cancelled or deleted (the
+// caller holds the order's row): the credit it spent is given back unspent,
+// with its date, when the order that earned it still stands (read under its
+// lock); a credit whose earning order was cancelled or is gone goes. The
+// credit it earned is withdrawn while unspent. Runs whether cashback is on or
+// not.
+bool DesfazerCashback(int idPedido, CashbackDesfeito *desfeito = nullptr);
 // What the cashier is told when an undone order's credit was already spent.
 QString TextoCashbackJaUsado(double jaUsado);
+// Everything the undo could not set right, one line each; empty when none.
+QString TextoCashbackDesfeito(const CashbackDesfeito &desfeito);
 // Clears this station's picked customers of the order.
 bool apagarEntradaCash(int idPedido, const QString &ativo);
 

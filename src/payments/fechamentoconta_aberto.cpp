@@ -84,7 +84,8 @@ void FechamentoConta::on_pushButton_aberto_clicked()
     if (iniciada && !conferirLeituras())
         return;
     cashbackMudou = false;
-    // The credit that came off the bill is spent with it.
+    // The credit that came off the bill is spent with it; put on her account
+    // the bill counts as paid, so it earns its credit now.
     const bool ok =
         iniciada
         && QueryUtility::UpdatePedidoCliente(idPedido, descontoNaConta(),
@@ -93,7 +94,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
                                              idEndereco)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
-        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && gastarCashback()
+        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && atualizaCashBack()
         && db.commit();
     if (!ok) {
         contaAberto = false;

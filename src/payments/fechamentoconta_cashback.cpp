@@ -33,8 +33,9 @@ bool FechamentoConta::atualizaCashBack()
     const double p = percentualCashback();
     if (!gastarCashback())
         return false;
-    // A bill printed before keeps what its credit became since (spent in
-    // part, kept by another sale): only the difference is written.
+    // A printed bill's credit is written but counts only once the bill is
+    // paid (closed, or put on an account); at the print it is only shown.
+    // Written again, only the difference is: what was spent stays.
     return QueryUtility::UpdateCashback(idPedido, p * valor / 100, cashbackAtivoTexto,
                                         clientesCashback)
            && QueryUtility::apagarEntradaCash(idPedido, cashbackAtivoTexto);

@@ -321,7 +321,9 @@ public:
     // disagreed with the lines and was rewritten (with the bill held), or the
     // bill changed or is no longer open.
     bool conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens);
-    bool apagarMesa(int numMesa, int idMesa, int idPedido);
+    // False when nothing was deleted; *recusa, when given, then gets why the
+    // bill may not be deleted (empty for a failed write).
+    bool apagarMesa(int numMesa, int idMesa, int idPedido, QString *recusa = nullptr);
 private slots:
     void on_pushButton_lermesas_clicked();
     void on_tableView_mesas_clicked(const QModelIndex &index);

@@ -162,7 +162,8 @@ void Venda::on_pushButton_apagarMesa_clicked()
 void Venda::apagarMesaEscolhida()
 {
     const int numMesa = modelMesas->index(linhaMesa, mNumMesa).data().toInt();
-    if (apagarMesa(numMesa, idMesaSel, idPedidoMesa)) {
+    QString recusa;
+    if (apagarMesa(numMesa, idMesaSel, idPedidoMesa, &recusa)) {
         on_pushButton_lermesas_clicked();
         QMessageBox::information(this, QStringLiteral("Apagar mesas"),
                                  QStringLiteral("Mesa Apagada!"));
@@ -170,7 +171,8 @@ void Venda::apagarMesaEscolhida()
         idMesaSel = 0;
     } else {
         QMessageBox::critical(this, QStringLiteral("Apagar mesas"),
-                              QStringLiteral("Erro ao apagar Mesa!"));
+                              recusa.isEmpty() ? QStringLiteral("Erro ao apagar Mesa!") : recusa);
+        on_pushButton_lermesas_clicked();
     }
 }
 
@@ -228,28 +230,84 @@ bool Venda::conferirTotalMesa(double total, int idPedido, QSqlQueryModel *itens)
     }
 }
 
-// Deletes the occupancy, its order and the order's lines and gives the number
-// a fresh, unopened occupancy, all or nothing.
-bool Venda::apagarMesa(int numMesa, int idMesa, int idPedido)
+namespace {
+
+// Payment rows of the order (partial payments, advances, instalments, courier
+// money): *pago gets what its payments add up to.
+bool lerPagamentosConta(int idPedido, int *linhas, double *pago)
 {
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select (select count(*) from formapagto where id_pedido=:a)"
+        " + (select count(*) from parcelamento where id_pedido=:b)"
+        " + (select count(*) from transferencia where id_pedido=:c),"
+        " (select coalesce(sum(valor), 0) from formapagto where id_pedido=:d)"));
+    for (const char *nome : {":a", ":b", ":c", ":d"})
+        query.bindValue(QLatin1String(nome), idPedido);
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcVendas) << "apagarMesa: pagamentos" << idPedido << query.lastError().text();
+        return false;
+    }
+    *linhas = query.value(0).toInt();
+    *pago = query.value(1).toDouble();
+    return true;
+}
+
+} // namespace
+
+// Deletes the occupancy, its order and the order's lines and gives the number
+// a fresh, unopened occupancy, all or nothing. The bill is held first, as its
+// closing holds it: one closed, cancelled, moved or paid in any part (here or
+// at another station meanwhile) is left as it is.
+bool Venda::apagarMesa(int numMesa, int idMesa, int idPedido, QString *recusa)
+{
+    const QString naoFeito = QStringLiteral("A mesa não foi apagada: nada foi gravado.");
+    if (recusa)
+        recusa->clear();
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCDebug(lcVendas) << "apagarMesa" << db.lastError().text();
         return false;
     }
-    // A bill printed earned its customers' credit: it goes with the order.
-    double cashbackJaUsado = 0;
-    if (QueryUtility::DeleteIdTable(idMesa, QStringLiteral("mesa"), QStringLiteral("id_mesa"))
-        && QueryUtility::DesfazerCashback(idPedido, &cashbackJaUsado)
+    auto recusar = [&](const QString &texto) {
+        db.rollback();
+        qCInfo(lcVendas) << "apagarMesa: recusada, mesa" << idMesa << "pedido" << idPedido;
+        if (recusa)
+            *recusa = texto;
+        return false;
+    };
+    if (idPedido > 0) {
+        const QueryUtility::ContaMesa conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+        if (conta != QueryUtility::ContaMesa::Aberta)
+            return recusar(QueryUtility::TextoRecusaContaMesa(conta, naoFeito));
+        // Read after the lock, as the transaction's first plain read: what
+        // another station paid before it let the bill go is seen here.
+        int linhas = 0;
+        double pago = 0;
+        if (!lerPagamentosConta(idPedido, &linhas, &pago))
+            return recusar(
+                Conexao::textoErroLeitura(QStringLiteral("os pagamentos da conta"))
+                + QLatin1Char('\n') + naoFeito);
+        if (linhas > 0)
+            return recusar(QStringLiteral("Esta conta já tem pagamento (R$ %1, parcial ou "
+                                          "antecipado): uma conta com pagamento não é apagada.\n")
+                               .arg(dinheiro(pago))
+                           + naoFeito);
+    }
+    // A bill printed earned no credit yet: whatever it holds goes with the
+    // order, and what it spent goes back.
+    QueryUtility::CashbackDesfeito desfeito;
+    if (QueryUtility::DesfazerCashback(idPedido, &desfeito)
+        && QueryUtility::DeleteIdTable(idMesa, QStringLiteral("mesa"), QStringLiteral("id_mesa"))
         && (idPedido <= 0
             || QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido_detalhe"),
                                            QStringLiteral("id_pedido")))
         && QueryUtility::DeleteIdTable(idPedido, QStringLiteral("pedido"),
                                        QStringLiteral("id_pedido"))
         && QueryUtility::AbrirMesa(numMesa) && db.commit()) {
-        if (cashbackJaUsado > 0)
-            QMessageBox::information(this, QStringLiteral("Apagar mesas"),
-                                     QueryUtility::TextoCashbackJaUsado(cashbackJaUsado));
+        const QString aviso = QueryUtility::TextoCashbackDesfeito(desfeito);
+        if (!aviso.isEmpty())
+            QMessageBox::information(this, QStringLiteral("Apagar mesas"), aviso);
         return true;
     }
     db.rollback();

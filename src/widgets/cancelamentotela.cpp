@@ -19,9 +19,8 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     const ResultadoCancelamento r = cancelarPedido(c);
     switch (r.estado) {
     case ResultadoCancelamento::Cancelado:
-        if (r.cashbackJaUsado > 0)
-            QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"),
-                                     QueryUtility::TextoCashbackJaUsado(r.cashbackJaUsado));
+        if (!r.avisoCashback.isEmpty())
+            QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), r.avisoCashback);
         return true;
     case ResultadoCancelamento::JaCancelado:
         QMessageBox::critical(tela, QStringLiteral("Cancelar Pedido"),

@@ -1,5 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/queryutility_vouchers.h"
 #include "payments/fechamentoconta.h"
 #include "support/entregafixture.h"
 #include "support/fechamentofixture.h"
@@ -82,6 +83,7 @@ private slots:
     void contaAbertaEscondida();
     void contaAbertaPeloSeletor();
     void contaAbertaComVoucher();
+    void contaAbertaDaMesaGanhaCashback();
 
 private:
     FechamentoTeste *mesa(double total, int numMesa = 7);
@@ -578,6 +580,33 @@ void TstFechamentoAberto::contaAbertaPeloSeletor()
                              .arg(m_idPedido))
                  .toString(),
              QStringLiteral("64|16|40|41"));
+}
+
+// A table's bill printed for Beto (its 10 % written, not yet his) and then put
+// on an account: the bill counts as paid, so the credit is his to spend.
+void TstFechamentoAberto::contaAbertaDaMesaGanhaCashback()
+{
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+    QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+    QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("10")));
+    gTipoUsuario = 64;
+    QScopedPointer<FechamentoTeste> d(mesa(100));
+    QVERIFY(m_db->exec(QStringLiteral("insert into cashback (idCliente, idPedido, valor,"
+                                      " dataCriacao, dataUso) values (2, %1, 10, %2, 0)")
+                           .arg(m_idPedido)
+                           .arg(Relogio::agoraSegundos())));
+    const QString dias = QStringLiteral("30"), ligado = QStringLiteral("1");
+    QCOMPARE(QueryUtility::LerValorCashback(dias, {2}, ligado), 0.0);
+    d->cliente = beto();
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    clicarBotao(d.data(), "pushButton_aberto");
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(d->getContaAberto());
+    QCOMPARE(QueryUtility::LerValorCashback(dias, {2}, ligado), 10.0);
+    QCOMPARE(m_db->contar("cashback", QStringLiteral("idPedido=%1").arg(m_idPedido)), 1);
+    QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("0")));
 }
 
 #include "tst_fechamentoaberto.moc"

@@ -1,7 +1,8 @@
-// The credit a table's bill earns, through the real dialog: printed again or
-// closed after the customer spent part of it elsewhere, the bill changes the
-// credit only by what changed, on what is still unspent; a customer picked
-// twice counts once. A counter sale whose credit is larger than the sale
+// The credit a table's bill earns, through the real dialog: printed, it shows
+// what the bill will earn but the customer can spend none of it; changed and
+// closed, the bill earns on what it was paid for; picked again at the closing,
+// the customer takes nothing of the bill's own credit off it; a customer
+// picked twice counts once. A counter sale whose credit is larger than the sale
 // shows nothing to pay and no change.
 
 #include "core/relogio.h"
@@ -96,59 +97,67 @@ bool TstFechamentoCashbackGanho::conta(const char *botao, bool avisoCredito, QSt
 
 void TstFechamentoCashbackGanho::creditoDaMesaSoMudaNoQueMudou_data()
 {
-    QTest::addColumn<double>("gasto");      // of the 10.00 earned, at the counter
     QTest::addColumn<double>("total");      // of the order when it is closed or printed again
     QTest::addColumn<QString>("botao");
-    QTest::addColumn<double>("livre");      // the customer's unspent credit after it
-    QTest::addColumn<double>("usado");
+    QTest::addColumn<bool>("deNovo");       // the customer picked again for the closing
+    QTest::addColumn<double>("gastavel");   // what the customer can spend after it
+    QTest::addColumn<double>("ganho");      // what the order's credit is after it
     const char *fechar = "pushButton_fecharconta";
     const char *imprimir = "pushButton_imprimirrecibo";
-    QTest::newRow("3 gastos, fechada") << 3.0 << 100.0 << fechar << 7.0 << 3.0;
-    QTest::newRow("7 gastos, fechada") << 7.0 << 100.0 << fechar << 3.0 << 7.0;
-    QTest::newRow("3 gastos, impressa de novo") << 3.0 << 100.0 << imprimir << 7.0 << 3.0;
-    QTest::newRow("7 gastos, impressa de novo") << 7.0 << 100.0 << imprimir << 3.0 << 7.0;
-    // The bill grew: only the 2.00 more is credited.
-    QTest::newRow("3 gastos, conta de 120 fechada") << 3.0 << 120.0 << fechar << 9.0 << 3.0;
-    // The bill shrank below what was spent: the unspent part goes, what was
-    // spent stays spent.
-    QTest::newRow("7 gastos, conta de 50 impressa") << 7.0 << 50.0 << imprimir << 0.0 << 7.0;
+    QTest::newRow("fechada") << 100.0 << fechar << false << 10.0 << 10.0;
+    QTest::newRow("impressa de novo") << 100.0 << imprimir << false << 0.0 << 10.0;
+    QTest::newRow("conta de 120 fechada") << 120.0 << fechar << false << 12.0 << 12.0;
+    QTest::newRow("conta de 50 impressa") << 50.0 << imprimir << false << 0.0 << 5.0;
+    QTest::newRow("conta de 50 fechada") << 50.0 << fechar << false << 5.0 << 5.0;
+    QTest::newRow("escolhida de novo e fechada") << 100.0 << fechar << true << 10.0 << 10.0;
 }
 
 // Table 12, a bill of 100, customer 1 picked, cashback 10 %: "Imprimir conta"
-// earns 10.00; part of it is spent at the counter; the bill is then closed or
-// printed again.
+// writes the 10.00 the bill will earn, which the counter cannot spend; the
+// bill is then changed and closed or printed again.
 void TstFechamentoCashbackGanho::creditoDaMesaSoMudaNoQueMudou()
 {
-    QFETCH(double, gasto);
     QFETCH(double, total);
     QFETCH(QString, botao);
-    QFETCH(double, livre);
-    QFETCH(double, usado);
+    QFETCH(bool, deNovo);
+    QFETCH(double, gastavel);
+    QFETCH(double, ganho);
     const int idPedido = abrirMesa(100);
     QVERIFY(idPedido > 0);
-    QVERIFY(m_db->exec(QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente)"
-                                      " values ('%1', %2, 1)").arg(kHost).arg(idPedido)));
+    const QString escolher = QStringLiteral("insert into clienteCash (hostname, idPedido,"
+                                            " idCliente) values ('%1', %2, 1)")
+                                 .arg(kHost)
+                                 .arg(idPedido);
+    QVERIFY(m_db->exec(escolher));
     QString relatorio;
     QVERIFY2(conta("pushButton_imprimirrecibo", false, &relatorio), qPrintable(relatorio));
-    QCOMPARE(soma(QStringLiteral("idCliente=1 and dataUso=0")), 10.0);
+    QCOMPARE(soma(QStringLiteral("idPedido=%1 and dataUso=0").arg(idPedido)), 10.0);
+    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1}, QStringLiteral("1")), 0.0);
 
-    // The counter sale's save spends it as it does every credit.
+    // A counter sale that read 10.00 of credit finds none to spend.
     QSqlDatabase db = QSqlDatabase::database();
     QVERIFY(db.transaction());
     QCOMPARE(QueryUtility::GastarCashback(QStringLiteral("30"), {1}, QStringLiteral("1"), 10.0,
-                                          gasto, nullptr, kVendaBalcao),
-             QueryUtility::GastoCashback::Gasto);
-    QVERIFY(db.commit());
-    QCOMPARE(soma(QStringLiteral("idCliente=1 and dataUso=0")), 10.0 - gasto);
+                                          10.0, nullptr, kVendaBalcao),
+             QueryUtility::GastoCashback::Mudou);
+    db.rollback();
 
     QVERIFY(m_db->exec(QStringLiteral("update pedido set total=%1 where id_pedido=%2")
                            .arg(total)
                            .arg(idPedido)));
+    if (deNovo)
+        QVERIFY(m_db->exec(escolher));
+    // No "CashBack no valor de" box: the bill's own credit is not offered.
     QVERIFY2(conta(qPrintable(botao), false, &relatorio), qPrintable(relatorio));
-    QCOMPARE(soma(QStringLiteral("idCliente=1 and dataUso=0")), livre);
-    QCOMPARE(soma(QStringLiteral("idCliente=1 and dataUso<>0 and idPedidoUso=%1")
-                      .arg(kVendaBalcao)),
-             usado);
+    QCOMPARE(QueryUtility::LerValorCashback(QStringLiteral("30"), {1}, QStringLiteral("1")),
+             gastavel);
+    QCOMPARE(soma(QStringLiteral("idPedido=%1 and dataUso=0").arg(idPedido)), ganho);
+    QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("dataUso<>0")), 0);
+    if (botao == QLatin1String("pushButton_fecharconta"))
+        QCOMPARE(m_db->valor(QStringLiteral("select sum(valor) from formapagto where"
+                                            " id_pedido=%1").arg(idPedido))
+                     .toDouble(),
+                 total + total / 10);
     // Every row is still the table's order's, none below zero.
     QCOMPARE(m_db->contar(QStringLiteral("cashback"),
                           QStringLiteral("idPedido<>%1 or valor<0").arg(idPedido)),

@@ -350,27 +350,38 @@ void TstGravacaoPedidoCashback::outrosClientesNaoEsperam()
 void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback_data()
 {
     QTest::addColumn<double>("usadoFora");   // of the 5.80 earned, spent at another sale
+    QTest::addColumn<bool>("ganhadorPago");  // order 901, that earned her 3.00, stands paid
     QTest::addColumn<QStringList>("avisos");
-    QTest::newRow("cancelada") << 0.0 << QStringList{};
+    QTest::newRow("cancelada") << 0.0 << true << QStringList{};
     QTest::newRow("parte do ganho já usada")
-        << 2.0
+        << 2.0 << true
         << QStringList{"O cliente já usou R$ 2.00 do cashback ganho com este pedido: esse valor "
                        "não foi retirado."};
+    QTest::newRow("crédito de um pedido que já não existe")
+        << 0.0 << false
+        << QStringList{"R$ 3.00 do cashback usado neste pedido não voltou para o cliente: foi "
+                       "ganho com um pedido cancelado ou apagado."};
 }
 
 // Ana's counter sale of 58 takes her 3.00 off and earns 5.80; the store
-// cancels it: the 3.00 is hers again, unspent with its date, and what the
-// sale earned goes, but for what she already spent of it, which the cashier
-// is told of.
+// cancels it: the 3.00 is hers again, unspent with its date (while the order
+// that earned it stands), and what the sale earned goes, but for what she
+// already spent of it; the cashier is told what was not set right.
 void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback()
 {
     QFETCH(double, usadoFora);
+    QFETCH(bool, ganhadorPago);
     QFETCH(QStringList, avisos);
     const qint64 antes = kAgora.addDays(-5).toSecsSinceEpoch();
+    // Sales numbered from 1 again: order 901 of a row before does not push
+    // this one onto the numbers of the credits' orders.
+    QVERIFY(m_db->exec("alter table pedido auto_increment=1"));
     ServicosTeste s;
     GravacaoPedido g(nullptr, venda(1, 40, 3.0), &s);
     QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
     const int id = g.idPedido();
+    if (ganhadorPago)
+        QVERIFY(m_db->exec("insert into pedido (id_pedido, total, status) values (901, 30, 16)"));
     QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), 5.8);
     if (usadoFora > 0) {
         QSqlDatabase db = QSqlDatabase::database();
@@ -389,11 +400,13 @@ void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback()
     QCOMPARE(driver.textos(), avisos);
     QCOMPARE(m_db->valor(QString("select status from pedido where id_pedido=%1").arg(id)).toInt(),
              32);
-    // Her 3.00, unspent again with its date and its order.
-    QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), 3.0);
+    // Her 3.00, unspent again with its date and its order; none from an
+    // order no longer there.
+    QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), ganhadorPago ? 3.0 : 0.0);
     QCOMPARE(m_db->contar("cashback", QString("idCashback=1 and dataUso=0 and valor=3.00 and"
                                               " dataCriacao=%1 and idPedido=901").arg(antes)),
-             1);
+             ganhadorPago ? 1 : 0);
+    QCOMPARE(m_db->contar("cashback", "idPedido=901"), ganhadorPago ? 1 : 0);
     // Of what the sale earned, only what was spent elsewhere is left, spent.
     QCOMPARE(m_db->contar("cashback", QString("idPedido=%1 and dataUso=0").arg(id)), 0);
     QCOMPARE(m_db->valor(QString("select coalesce(sum(valor), 0) from cashback where"

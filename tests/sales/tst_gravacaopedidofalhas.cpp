@@ -110,7 +110,7 @@ void TstGravacaoPedidoFalhas::escritaRecusada()
     QueryUtility::GravarConfig(75, "10");
     QVERIFY(m_db->exec(QStringList{
         QString("insert into cashback (idCliente, idPedido, valor, dataCriacao, dataUso) values"
-                " (40, 1, 3, %1, 0)").arg(kAgora.addDays(-5).toSecsSinceEpoch()),
+                " (40, 900, 3, %1, 0)").arg(kAgora.addDays(-5).toSecsSinceEpoch()),
         "insert into clienteCash (hostname, idPedido, idCliente) values ('caixa-1', 0, 40)",
         "insert into estoque (id_preco, qmin, qopt, quant, controle) values (4, 0, 0, 2, 1)"}));
     pizza();
@@ -143,7 +143,7 @@ void TstGravacaoPedidoFalhas::escritaRecusada()
     QCOMPARE(s.cupons, 0);
     nadaDaVenda(2.0);
     QCOMPARE(m_db->contar("cashback"), 1);
-    QCOMPARE(m_db->contar("cashback", "idPedido=1 and dataUso=0"), 1);
+    QCOMPARE(m_db->contar("cashback", "idPedido=900 and dataUso=0"), 1);
     QCOMPARE(m_db->contar("clienteCash"), 1);
     QCOMPARE(m_db->contar("mesa"), 0);
     QCOMPARE(m_db->valor("select ativo from preco where id_preco=4").toInt(), 1);

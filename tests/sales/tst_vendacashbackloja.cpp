@@ -1,8 +1,8 @@
 // A customer's credit over an evening at the store, through the real sales
-// screen and bill dialogs: earned when her table's bill is printed, partly
-// spent on a counter sale, the table closed, the counter sale cancelled. What
-// the counter's bill tells the cashier she has is, each time, what she earned
-// minus what came off her bills.
+// screen and bill dialogs: her table's bill printed (nothing hers yet), a
+// counter sale, the table closed, the counter sale cancelled. What the
+// counter's bill tells the cashier she has is, each time, what her paid bills
+// that stand earned minus what came off her bills.
 
 #include "core/globais.h"
 #include "data/queryutility_mesas.h"
@@ -52,8 +52,9 @@ private:
     // Table 1's bill opened from the open tables, paid by cheque, `botao` pressed.
     bool contaDaMesa(const char *botao, QString *relatorio);
     // The counter's bill for the cart of 12.00, Ana picked: what its credit box
-    // says; the bill is closed by cheque when `fechar`, else left.
-    QString contaDoBalcao(VendaTeste *v, bool fechar, QString *relatorio);
+    // says (none expected unless `credito`); the bill is closed by cheque when
+    // `fechar`, else left.
+    QString contaDoBalcao(VendaTeste *v, bool fechar, bool credito, QString *relatorio);
     double livre()
     {
         return m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from cashback where"
@@ -109,7 +110,8 @@ bool TstVendaCashbackLoja::contaDaMesa(const char *botao, QString *relatorio)
     return ok;
 }
 
-QString TstVendaCashbackLoja::contaDoBalcao(VendaTeste *v, bool fechar, QString *relatorio)
+QString TstVendaCashbackLoja::contaDoBalcao(VendaTeste *v, bool fechar, bool credito,
+                                            QString *relatorio)
 {
     m_db->exec(QStringList{
         "insert into cart (id_usuario, id_cardapio, qde, obs, hora, preco, hostname, vendafrac)"
@@ -118,7 +120,8 @@ QString TstVendaCashbackLoja::contaDoBalcao(VendaTeste *v, bool fechar, QString 
                        " ('caixa-1', 0, %1)").arg(kAna)});
     v->carregarCarrinho();
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);   // the credit she has
+    if (credito)
+        driver.responder(QMessageBox::Ok);   // the credit she has
     driver.responderDialogo([fechar](QWidget *w) {
         if (fechar)
             pagarComCheque(w, "pushButton_fecharconta");
@@ -132,10 +135,10 @@ QString TstVendaCashbackLoja::contaDoBalcao(VendaTeste *v, bool fechar, QString 
     const bool ok = driver.aguardar() && driver.ok();
     *relatorio = driver.relatorio() + driver.textos().join(QLatin1Char('|'));
     if (!ok)
-        return QString();
+        return QStringLiteral("falhou");
     if (!fechar)
         m_db->exec(QStringList{"delete from cart", "delete from clienteCash"});
-    return driver.textos().value(0);
+    return credito ? driver.textos().value(0) : QString();
 }
 
 void TstVendaCashbackLoja::creditoDaClienteNaNoite()
@@ -145,36 +148,41 @@ void TstVendaCashbackLoja::creditoDaClienteNaNoite()
     v->cliente = Venda::EscolhaCliente();
     v->mesa = Venda::EscolhaMesa();
 
-    // Table 1, a bill of 150 with Ana picked: "Imprimir conta" earns her 15.00.
+    // Table 1, a bill of 150 with Ana picked: "Imprimir conta" shows what the
+    // bill will earn; none of it is hers to spend yet.
     const int pedidoMesa = abrirContaMesaTeste(*m_db, 1, 150);
     QVERIFY(pedidoMesa > 0);
     QVERIFY(m_db->exec(QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente)"
                                       " values ('caixa-1', %1, %2)").arg(pedidoMesa).arg(kAna)));
     QString relatorio;
     QVERIFY2(contaDaMesa("pushButton_imprimirrecibo", &relatorio), qPrintable(relatorio));
-    QCOMPARE(contaDoBalcao(v.get(), false, &relatorio), QStringLiteral("CashBack no valor de R$15.00"));
+    QCOMPARE(livre(), 15.0);
+    QVERIFY2(contaDoBalcao(v.get(), false, false, &relatorio).isEmpty(), qPrintable(relatorio));
 
-    // A counter sale of 12.00 takes 12.00 of it off and earns 1.20.
-    const QString mostrado = contaDoBalcao(v.get(), true, &relatorio);
-    QVERIFY2(mostrado == QStringLiteral("CashBack no valor de R$15.00"), qPrintable(relatorio));
+    // A counter sale of 12.00, paid in full, earns 1.20.
+    QVERIFY2(contaDoBalcao(v.get(), true, false, &relatorio).isEmpty(), qPrintable(relatorio));
     const int pedidoBalcao = m_db->valor("select max(id_pedido) from pedido where id_mesa=0").toInt();
     QVERIFY(pedidoBalcao > pedidoMesa);
-    QCOMPARE(livre(), 4.2);
+    QCOMPARE(m_db->valor(QStringLiteral("select sum(valor) from formapagto where id_pedido=%1")
+                             .arg(pedidoBalcao)).toDouble(),
+             12.0);
 
-    // The table closed: her credit from it is what is left of it.
+    // The table closed: its 15.00 is hers now.
     QVERIFY2(contaDaMesa("pushButton_fecharconta", &relatorio), qPrintable(relatorio));
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=%1")
                              .arg(pedidoMesa)).toInt(),
              16);
-    QCOMPARE(contaDoBalcao(v.get(), false, &relatorio), QStringLiteral("CashBack no valor de R$4.20"));
+    QCOMPARE(contaDoBalcao(v.get(), false, true, &relatorio),
+             QStringLiteral("CashBack no valor de R$16.20"));
 
-    // The counter sale cancelled: the 12.00 is hers again, the 1.20 goes.
+    // The counter sale cancelled: the 1.20 it earned goes.
     {
         ModalDriver driver;
         QVERIFY(cancelarPedidoDaLoja(v.get(), pedidoBalcao, 1, QStringLiteral("bia")));
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     }
-    QCOMPARE(contaDoBalcao(v.get(), false, &relatorio), QStringLiteral("CashBack no valor de R$15.00"));
+    QCOMPARE(contaDoBalcao(v.get(), false, true, &relatorio),
+             QStringLiteral("CashBack no valor de R$15.00"));
     QCOMPARE(livre(), 15.0);
 }
 

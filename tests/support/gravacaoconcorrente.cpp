@@ -4,6 +4,7 @@
 #include "testdatabase.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 const int kLimiteMs = 20000;
@@ -12,6 +13,16 @@ const int kLimiteMs = 20000;
 GravacaoConcorrente::GravacaoConcorrente(const TestDatabase &db, Gravar gravar)
     : m_nomeConexao(QStringLiteral("gravacao_concorrente_%1").arg(quintptr(this))),
       m_gravar(std::move(gravar)), m_db(db)
+{
+}
+
+GravacaoConcorrente::GravacaoConcorrente(const TestDatabase &db, const QStringList &sqls)
+    : GravacaoConcorrente(db, [sqls](QSqlDatabase &conexao) {
+          for (const QString &sql : sqls)
+              if (!QSqlQuery(conexao).exec(sql))
+                  return false;
+          return true;
+      })
 {
 }
 

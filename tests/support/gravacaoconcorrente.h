@@ -4,6 +4,7 @@
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
@@ -20,6 +21,8 @@ public:
     using Gravar = std::function<bool(QSqlDatabase &db)>;
 
     GravacaoConcorrente(const TestDatabase &db, Gravar gravar);
+    // The write is these statements, in order, stopping at the first refused.
+    GravacaoConcorrente(const TestDatabase &db, const QStringList &sqls);
     ~GravacaoConcorrente() override;
 
     // `sessao` 0: runs the write and commits it, and returns once committed.
