@@ -95,14 +95,14 @@ bool acertarOrigem(const PassagemConta &p, ResultadoPassagem *r)
     }
     // Credit earned by a bill that is never paid as such is the customers'
     // only through the bill that now holds its lines.
-    double jaUsado = 0;
+    QueryUtility::CashbackDesfeito desfeito;
     if (!QueryUtility::PassarPagamentosConta(p.idPedidoOrigem, p.idPedidoDestino,
                                              &r->pagoPassado)
-        || !QueryUtility::DesfazerCashback(p.idPedidoOrigem, &jaUsado))
+        || !QueryUtility::DesfazerCashback(p.idPedidoOrigem, &desfeito))
         return false;
-    if (jaUsado > 0)
+    if (desfeito.jaUsado > 0)
         qCWarning(lcPainel) << "passar itens: crédito já usado do pedido" << p.idPedidoOrigem
-                            << dinheiro(jaUsado);
+                            << dinheiro(desfeito.jaUsado);
     return QueryUtility::EsvaziarPedidoConta(p.idPedidoOrigem,
                                              p.juntar ? p.idPedidoDestino : 0);
 }
