@@ -415,6 +415,37 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // The order a joined table's lines and payments went to (0: none).
         {271, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `id_pedido_destino` "
                              "int(11) NOT NULL DEFAULT 0")},
+        // Table bills still open from before 270 hold their quantity promotion
+        // in `voucher` alone (it was written over the voucher, never into
+        // `desconto`): their promotion's share is recorded, so the next change
+        // replaces it instead of adding a second one. The voucher is that
+        // promotion when it equals the lines' promotion, or when `desconto`
+        // (which a printed bill books with its voucher) is below it. `desconto`
+        // takes it in, never lowered: the bill charges what it charged before.
+        {272, QStringLiteral(
+                  "UPDATE `pedido` p JOIN `mesa` m ON m.id_mesa=p.id_mesa LEFT JOIN ("
+                  "SELECT g.id_pedido, round(sum(g.desconto), 2) AS promocao FROM ("
+                  "SELECT l.id_pedido, greatest(0, coalesce(max((l.qtde-pr.nItens+1)"
+                  "*(l.preco-pr.preco)), 0)) AS desconto FROM ("
+                  "SELECT d.id_pedido, c.id_preco, truncate(sum(d.qtde), 0) AS qtde,"
+                  " max(d.preco) AS preco FROM `pedido_detalhe` d"
+                  " JOIN `cardapio` c ON c.id_cardapio=d.id_cardapio"
+                  " JOIN `preco` pc ON pc.id_preco=c.id_preco"
+                  " JOIN `pedido` po ON po.id_pedido=d.id_pedido"
+                  " JOIN `mesa` mo ON mo.id_mesa=po.id_mesa"
+                  " WHERE po.id_mesa>0 AND (coalesce(po.status, 0) & 48)=0"
+                  " AND mo.fechamento_mesa=0"
+                  " GROUP BY d.id_pedido, c.id_preco) l"
+                  " LEFT JOIN `promocao` pr ON pr.idPreco=l.id_preco AND pr.nItens>0"
+                  " AND pr.nItens<=l.qtde GROUP BY l.id_pedido, l.id_preco) g"
+                  " GROUP BY g.id_pedido) promo ON promo.id_pedido=p.id_pedido"
+                  " SET p.desconto=greatest(coalesce(p.desconto, 0), p.voucher),"
+                  " p.desconto_promocao=p.voucher"
+                  " WHERE p.id_mesa>0 AND (coalesce(p.status, 0) & 48)=0"
+                  " AND m.fechamento_mesa=0"
+                  " AND p.id_pedido_destino=0 AND p.desconto_promocao=0 AND p.voucher>0"
+                  " AND (coalesce(p.desconto, 0)<p.voucher"
+                  " OR coalesce(promo.promocao, 0)=p.voucher)")},
     };
     return todas;
 }

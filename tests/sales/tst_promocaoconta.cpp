@@ -4,6 +4,7 @@
 // by it; the closing charges the lines as they stand.
 
 #include "board/comanda.h"
+#include "data/atualizacao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
@@ -36,6 +37,8 @@ private slots:
     void abaixoDoPago_data();
     void abaixoDoPago();
     void voucherNoFechamento();
+    void contaAbertaNaAtualizacao_data();
+    void contaAbertaNaAtualizacao();
 
 private:
     void promocao();
@@ -218,6 +221,72 @@ void TstPromocaoConta::voucherNoFechamento()
     QCOMPARE(filho<QLabel>(&d, "label_voucher")->text(), QStringLiteral("9.00"));
     // 72.00 - 0.50 - 9.00 + 7.20
     QCOMPARE(filho<QLabel>(&d, "label_total")->text(), QStringLiteral("69.70"));
+}
+
+namespace {
+
+class SemAvisos : public NotificadorAtualizacao
+{
+public:
+    void informar(const QString &, const QString &) override {}
+};
+
+} // namespace
+
+void TstPromocaoConta::contaAbertaNaAtualizacao_data()
+{
+    QTest::addColumn<int>("antes");            // drinks when the schema was upgraded
+    QTest::addColumn<QString>("gravado");      // desconto|voucher as the earlier code left them
+    QTest::addColumn<int>("depois");           // drinks after the first change
+    QTest::addColumn<QString>("esperada");     // total|desconto|voucher|desconto_promocao
+    QTest::addColumn<QString>("fechamento");   // "Total (R$)" of the closing
+    // 4 drinks: 9.00 of promotion, 78.00 - 9.00 + 7.80.
+    QTest::newRow("promoção no voucher")
+        << 3 << "0|6" << 4 << "78.00|9.00|9.00|9.00" << "76.80";
+    // Printed with its promotion: 0.50 of discount besides it stays.
+    QTest::newRow("conta impressa com a promoção")
+        << 3 << "6.5|6" << 4 << "78.00|9.50|9.00|9.00" << "76.30";
+    // 3 -> 1 drinks left the promotion behind: it leaves at the next change.
+    QTest::newRow("promoção que deixou de valer")
+        << 1 << "0|6" << 3 << "72.00|6.00|6.00|6.00" << "73.20";
+    // The bill's own 1.50 voucher, no promotion on 1 drink: kept beside the new one.
+    QTest::newRow("voucher da conta, sem promoção")
+        << 1 << "2|1.5" << 3 << "72.00|8.00|7.50|6.00" << "71.20";
+}
+
+// A bill open while the schema is upgraded, its promotion (if any) kept in its
+// voucher alone: the next change charges the promotion once and keeps the
+// bill's own voucher. A closed bill's row is left as it is.
+void TstPromocaoConta::contaAbertaNaAtualizacao()
+{
+    QFETCH(int, antes);
+    QFETCH(QString, gravado);
+    QFETCH(int, depois);
+    QFETCH(QString, esperada);
+    QFETCH(QString, fechamento);
+    promocao();
+    auto v = abrir();
+    const QStringList dv = gravado.split(QLatin1Char('|'));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido_detalhe set qtde=%1 where id_pedido=700 and id_cardapio=5")
+            .arg(antes),
+        QStringLiteral("update pedido set total=%1, desconto=%2, voucher=%3, desconto_promocao=0"
+                       " where id_pedido=700")
+            .arg(54 + 6 * antes)
+            .arg(dv.at(0), dv.at(1)),
+        QStringLiteral("update pedido set desconto=0, voucher=6 where id_pedido=730"),
+        QStringLiteral("delete from atualizacao where numero>271")}));
+    SemAvisos avisos;
+    AtualizacaoEsquema rotina(avisos);
+    rotina.executar();
+    QVERIFY(rotina.falhas().isEmpty());
+    QCOMPARE(m_db->valor("select concat_ws('|', desconto, voucher, desconto_promocao) from pedido"
+                         " where id_pedido=730")
+                 .toString(),
+             QStringLiteral("0.00|6.00|0.00"));
+    mudarBebidas(v.get(), false, depois);
+    QCOMPARE(conta(), esperada);
+    QCOMPARE(totalNoFechamento(), fechamento);
 }
 
 QTEST_MAIN(TstPromocaoConta)
