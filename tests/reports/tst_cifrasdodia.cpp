@@ -195,6 +195,18 @@ QMap<QString, Evento> eventosDoDia()
              .arg(30).arg(0).arg(2).arg(0).arg(0).arg(as(11)).arg(0),
          pagamento.arg(2003).arg(1).arg(28).arg(28).arg(0).arg(as(13))},
         2800, 2800, 0, 0, 0, 0, 1};
+    // Table 8: 66,00 + 6,60, closed with its quantity promotion of 6,00 and a
+    // voucher of 1,50 (the vouchers 7,50), 10 % off and 3,00 of credit
+    // (discount 9,60): the closing books the vouchers inside the discount.
+    e[QStringLiteral("mesa com promoção")] = {
+        {QStringLiteral("insert into mesa (id_mesa, num_mesa, num_pessoas, abertura_mesa,"
+                        " fechamento_mesa, block, taxaservico, couvert) values"
+                        " (88, 8, 2, %1, %2, 1, 1, 0)").arg(as(12)).arg(as(13, 30)),
+         pedido.arg(2012).arg(16).arg(1).arg(0).arg(0).arg(88).arg(QStringLiteral("Mesa 8"))
+             .arg(66).arg(0).arg(17.1).arg(6.6).arg(0).arg(as(12)).arg(0),
+         QStringLiteral("update pedido set voucher=7.5, desconto_promocao=6 where id_pedido=2012"),
+         pagamento.arg(2012).arg(1).arg(55.5).arg(55.5).arg(0).arg(as(13, 30))},
+        5550, 5550, 0, 0, 0, 0, 1};
     // A delivery with its fee of 8,00, delivered and settled.
     e[QStringLiteral("entrega com taxa")] = {
         {pedido.arg(2004).arg(16).arg(1).arg(40).arg(41).arg(0).arg(QStringLiteral("moto"))
