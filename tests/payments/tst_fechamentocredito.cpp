@@ -271,6 +271,14 @@ void TstFechamentoCredito::promocaoContadaUmaVez()
                                         .arg(idPedido))
                             .toDouble());
     };
+    // As stored: the closing books the vouchers (promotion and own) inside
+    // the discount, the account keeps them apart; the cover with the bill.
+    const double vouchers = promocao + voucher.toDouble();
+    QCOMPARE(figura(QStringLiteral("desconto")),
+             dinheiro(descontos + (emAberto ? 0.0 : vouchers)));
+    QCOMPARE(figura(QStringLiteral("voucher")), dinheiro(vouchers));
+    QCOMPARE(figura(QStringLiteral("desconto_promocao")), dinheiro(promocao));
+    QCOMPARE(figura(QStringLiteral("couvert")), dinheiro(couvert ? 10.0 : 0.0));
     // Charged: paid now, or owed on the account ("Abertos" asks it).
     QCOMPARE(dinheiro(m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from formapagto"
                                                  " where id_pedido=%1").arg(idPedido))
@@ -285,7 +293,6 @@ void TstFechamentoCredito::promocaoContadaUmaVez()
     bool ok = false;
     QCOMPARE(dinheiro(QueryUtility::LerSomaDescontoCaixa(kCaixa, 0, Relogio::agoraSegundos(), &ok)), dinheiro(descontos));
     QVERIFY(ok);
-    const double vouchers = promocao + voucher.toDouble();
     QCOMPARE(dinheiro(QueryUtility::LerSomaVoucherCaixa(kCaixa, 0, Relogio::agoraSegundos())),
              dinheiro(vouchers));
 }
