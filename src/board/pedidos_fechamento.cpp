@@ -165,18 +165,8 @@ void Pedidos::LerTransfEntregadores(int id_entregador, int id_caixa, qlonglong h
 
 double Pedidos::lerSomaDescontos(int idCaixa, qint64 desde, qint64 ate)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select sum(desconto) from pedido where id_caixa=:id and horario>=:horario"
-        " and horario<=:ate"));
-    query.bindValue(QStringLiteral(":id"), idCaixa);
-    query.bindValue(QStringLiteral(":horario"), desde);
-    query.bindValue(QStringLiteral(":ate"), ate);
-    if (!query.exec()) {
-        qCWarning(lcPainel) << "LerSomaDescontos" << query.lastError().text();
-        return 0;
-    }
-    return query.next() ? query.value(0).toDouble() : 0;
+    // The discounts as the cashier's sign-off text counts them.
+    return QueryUtility::LerSomaDescontoCaixa(idCaixa, desde, ate);
 }
 
 void Pedidos::on_tableView_fechamentodecaixa_clicked(const QModelIndex &index)

@@ -175,7 +175,8 @@ bool Caixa::lerFiguras()
     const double especie = QueryUtility::LerTotalCaixa(1, gIdUsuario, inicioCaixa, &ok[4]);
     const double pix = QueryUtility::LerTotalCaixa(2, gIdUsuario, inicioCaixa, &ok[5]);
     const double cartao = QueryUtility::LerTotalCaixa(3, gIdUsuario, inicioCaixa, &ok[6]);
-    const double descontos = QueryUtility::LerSomaDescontoCaixa(gIdUsuario, inicioCaixa, &ok[7]);
+    const double descontos =
+        QueryUtility::LerSomaDescontoCaixa(gIdUsuario, inicioCaixa, semFim, &ok[7]);
     if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !lerTransferencias())
         return false;
     valorAbertura = abertura;

@@ -97,8 +97,9 @@ QString QueryUtility::descontoDoPedido(const QString &tabela)
 
 QString QueryUtility::devidoNaConta(const QString &tabela)
 {
-    return QStringLiteral("(%1.total+%1.servico+%1.entrega-%2-coalesce((select sum(pago_conta.valor)"
-                          " from formapagto pago_conta where pago_conta.id_pedido=%1.id_pedido),0))")
+    return QStringLiteral("(%1.total+%1.servico+%1.entrega+coalesce(%1.couvert,0)-%2"
+                          "-coalesce((select sum(pago_conta.valor) from formapagto pago_conta"
+                          " where pago_conta.id_pedido=%1.id_pedido),0))")
         .arg(tabela, descontoDoPedido(tabela));
 }
 

@@ -32,7 +32,7 @@ namespace QueryUtility {
     // it apart.
     QString descontoDoPedido(const QString &tabela = QStringLiteral("pedido"));
     // What an order on the customer's account still owes, the figure its
-    // bill showed when charged: total, services and delivery fee, less what
+    // bill showed when charged: total, services, delivery fee and cover, less what
     // the bill took off (descontoDoPedido) and what was paid on it.
     QString devidoNaConta(const QString &tabela = QStringLiteral("pedido"));
     // Per order, for the sums of a window: what a sale on credit still owed

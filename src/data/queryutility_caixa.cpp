@@ -341,23 +341,25 @@ void QueryUtility::LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int de
 double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate, bool *ok)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select sum(pedido.voucher) as total from pedido "
-        "where pedido.horario >= :horario and pedido.horario <= :ate and id_caixa=:idcaixa "));
+    query.prepare(QStringLiteral("select sum(pedido.voucher) as total from pedido"
+                                 " where pedido.horario >= :horario and pedido.horario <= :ate"
+                                 " and id_caixa=:idcaixa and %1")
+                      .arg(condicaoPedidoVendido()));
     query.bindValue(QStringLiteral(":horario"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
     return primeiroValor(query, "", ok).toDouble();
 }
 
-double QueryUtility::LerSomaDescontoCaixa(int idUsuario, qint64 desde, bool *ok)
+double QueryUtility::LerSomaDescontoCaixa(int idUsuario, qint64 desde, qint64 ate, bool *ok)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select coalesce(sum(%1-pedido.voucher),0) from pedido"
-                                 " where pedido.horario>=:horario and pedido.id_caixa=:idcaixa"
-                                 " and %2")
+                                 " where pedido.horario>=:horario and pedido.horario<=:ate"
+                                 " and pedido.id_caixa=:idcaixa and %2")
                       .arg(descontoDoPedido(), condicaoPedidoVendido()));
     query.bindValue(QStringLiteral(":horario"), desde);
+    query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
     return primeiroValor(query, "LerSomaDescontoCaixa", ok).toDouble();
 }

@@ -61,9 +61,12 @@ namespace QueryUtility {
     void LerCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     void LerParcelasCaixa(int idUsuario, QSqlQueryModel *model, int desde);
     // The discounts the cashier's sold orders of the session gave, the
-    // voucher apart (LerSomaVoucherCaixa counts it).
-    double LerSomaDescontoCaixa(int idUsuario, qint64 desde, bool *ok = nullptr);
-    // From `desde` up to `ate` (both included; no end by default).
+    // voucher apart (LerSomaVoucherCaixa counts it). Both from `desde` up to
+    // `ate` (both included; no end by default).
+    double LerSomaDescontoCaixa(int idUsuario, qint64 desde,
+                                qint64 ate = std::numeric_limits<qint32>::max(),
+                                bool *ok = nullptr);
+    // The vouchers of the cashier's sold orders of the session.
     double LerSomaVoucherCaixa(int idUsuario, qint64 desde,
                               qint64 ate = std::numeric_limits<qint32>::max(),
                               bool *ok = nullptr);

@@ -163,18 +163,19 @@ Quitacao QueryUtility::FecharConsignadoSe(int idPedido, double desconto, double 
 bool QueryUtility::UpdatePedidoCliente(int idPedido, double desconto, double servico, double total,
                                        int pagamento, int status, int idCaixa,
                                        const QString &userCaixa, double voucher, int idCliente,
-                                       int idEndereco)
+                                       int idEndereco, double couvert)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "update pedido set desconto=:desconto, servico=:servico, status=:status, "
         "pagamento=:pagto, total=:total, id_caixa=:idcaixa, user_caixa=:usercaixa, "
-        "voucher=:voucher,id_cliente=:id_cliente,id_endereco=:id_endereco "
+        "voucher=:voucher,id_cliente=:id_cliente,id_endereco=:id_endereco,couvert=:couvert "
         "where id_pedido=:idpedido"));
     bindFechamento(query, idPedido, desconto, servico, total, pagamento, status, idCaixa,
                    userCaixa, voucher);
     query.bindValue(QStringLiteral(":id_cliente"), idCliente);
     query.bindValue(QStringLiteral(":id_endereco"), idEndereco);
+    query.bindValue(QStringLiteral(":couvert"), couvert);
     return query.exec();
 }
 

@@ -29,7 +29,7 @@ namespace QueryUtility {
     bool UpdatePedidoCliente(int idPedido, double desconto, double servico, double total,
                                     int pagamento, int status, int idCaixa,
                                     const QString &userCaixa, double voucher, int idCliente,
-                                    int idEndereco);
+                                    int idEndereco, double couvert = 0);
     bool UpdatePedidoCpf(int idPedido, const QString &cpf);
     bool UpdatePedidoPagamento(int idPedido, int pagamento);
     bool UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,

@@ -91,7 +91,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         && QueryUtility::UpdatePedidoCliente(idPedido, descontoNaConta(),
                                              servico - servicoDispensado, valor, 64, 16,
                                              gIdUsuario, gUsername, getVoucher(), idCliente,
-                                             idEndereco)
+                                             idEndereco, couvert)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
         && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && atualizaCashBack()

@@ -78,14 +78,16 @@ void Venda::on_tableView_cliente_clicked(const QModelIndex &index)
     // The amounts after the total are texts with two decimals, as the payment
     // dialog reads them back: plain numbers, never grouped by thousands. The
     // discount is the one apart from the voucher (a sale's bill books its
-    // voucher inside it), so that each is taken off once.
+    // voucher inside it), so that each is taken off once; a table's cover
+    // goes with its fee.
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select pedido.id_pedido,pedido.total,pedido.horario,cliente.fone,cliente.celular,"
         "usuario.nome, cast(sum(formapagto.valor) as char) as Parcial,"
         " cast(pedido.voucher as char) as Voucher,"
         " cast(%1-pedido.voucher as char) as Desconto,"
-        " cast(pedido.servico as char) as Serviços, cast(pedido.entrega as char) as Entrega"
+        " cast(pedido.servico+coalesce(pedido.couvert,0) as char) as Serviços,"
+        " cast(pedido.entrega as char) as Entrega"
         " from pedido left JOIN cliente on pedido.id_cliente=cliente.id_cliente"
         " left JOIN usuario on pedido.id_caixa=usuario.id_usuario"
         " left join formapagto on pedido.id_pedido=formapagto.id_pedido"

@@ -193,7 +193,7 @@ void TstQuadroPedidos::init()
             .arg(kAbertura + 2 * h).arg(kAbertura - 2 * h),
         QStringLiteral("insert into pedido (id_pedido, id_caixa, id_entrega, entrega, desconto, voucher, "
                        "horario, status) values "
-                       "(1, 3, 8, 5, 2.5, 10, %1, 16), (2, 3, 8, 7, 1, 0, %2, 16),"
+                       "(1, 3, 8, 5, 12.5, 10, %1, 16), (2, 3, 8, 7, 1, 0, %2, 16),"
                        "(3, 5, 9, 3, 0, 0, %1, 16), (4, 3, 8, 50, 50, 20, %3, 16)")
             .arg(kAbertura + h).arg(kAbertura + 3 * h).arg(hora(ontem, 12)),
         QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, horario) values "
@@ -512,6 +512,12 @@ void TstQuadroPedidos::atualizarSemLeitura()
 
 void TstQuadroPedidos::escolherSessao()
 {
+    // A counter sale books its voucher inside its discount (order 1: 2.50
+    // off and a voucher of 10.00); a cancelled one gave nothing. Both as the
+    // cashier's sign-off text shows them.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "insert into pedido (id_pedido, id_caixa, id_entrega, entrega, desconto, voucher, horario,"
+        " status) values (6, 3, 0, 0, 7, 3, %1, 32)").arg(kAbertura + 1800)));
     auto t = abrir();
     clicar(t.get(), "pushButton_atualizar");
     clicar(tabela(t.get(), "tableView_fechamentodecaixa"), 0);
@@ -604,7 +610,7 @@ void TstQuadroPedidos::sessaoSeguinteNaoConta()
         QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor) "
                        "values (8, 3, 'caio', %1, 4)").arg(seguinte + 1800),
         QStringLiteral("insert into pedido (id_pedido, id_caixa, id_entrega, entrega, desconto, voucher, "
-                       "horario, status) values (5, 3, 8, 0, 6, 8, %1, 16)").arg(seguinte + 1800),
+                       "horario, status) values (5, 3, 8, 0, 14, 8, %1, 16)").arg(seguinte + 1800),
         QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, horario) values "
                        "(3, 9, 11, %1)").arg(seguinte + 1800),
         // Vales Caio handed in each session count among its payments; one

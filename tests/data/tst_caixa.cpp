@@ -67,7 +67,8 @@ void TstCaixa::initTestCase()
             .arg(t),
         QStringLiteral("insert into pedido (id_pedido, id_caixa, horario, voucher, status) values"
                        " (101, 5, %1, 10.00, 16), (102, 5, %1 + 60, 2.50, 16),"
-                       " (90, 5, %1 - 1, 40.00, 16), (92, 6, %1 + 10, 8.00, 16)")
+                       " (90, 5, %1 - 1, 40.00, 16), (92, 6, %1 + 10, 8.00, 16),"
+                       " (190, 5, %1 + 90, 7.00, 32)")
             .arg(t),
     }));
 }

@@ -2,14 +2,19 @@
 // (closed, passed to an open account or printed): what of it came off the bill
 // is spent, the rest stays the customer's with its date; a coupon that
 // replaces the discount keeps the credit in it; the discount written never
-// goes past the bill.
+// goes past the bill. Beside a quantity promotion, each part counts once.
 
+#include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/relogio.h"
+#include "data/queryutility_analise.h"
+#include "data/queryutility_caixa.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 
 #include <QLineEdit>
@@ -20,6 +25,7 @@
 
 namespace {
 const QString kHost = QStringLiteral("CAIXA1");
+const int kCaixa = 3;   // the session's cashier (prepararFechamento)
 }
 
 class TstFechamentoCredito : public TesteFechamento
@@ -31,6 +37,8 @@ private slots:
 
     void creditoGastoSoNoQueSaiu_data();
     void creditoGastoSoNoQueSaiu();
+    void promocaoContadaUmaVez_data();
+    void promocaoContadaUmaVez();
 };
 
 void TstFechamentoCredito::initTestCase()
@@ -153,6 +161,140 @@ void TstFechamentoCredito::creditoGastoSoNoQueSaiu()
                           QStringLiteral("dataUso=0 and valor>0 and not (dataCriacao=%1 and"
                                          " idPedido=50)").arg(criacao)),
              0);
+}
+
+// A table's bill with a quantity promotion (written as the launches write it),
+// its own voucher, a discount, the customer's credit or a cover beside it,
+// closed or put on the account: what the bill showed is what was charged, what
+// the account owes and what the figure windows net from the row, each part
+// counted once; the sign-off's discounts are the discount and the credit, the
+// promotion and the voucher among its vouchers.
+void TstFechamentoCredito::promocaoContadaUmaVez_data()
+{
+    QTest::addColumn<bool>("emAberto");     // "F1 Conta em aberto" instead of the closing
+    QTest::addColumn<double>("promocao");   // the promotion the lines made
+    QTest::addColumn<QString>("voucher");   // typed in the dialog; empty: none
+    QTest::addColumn<QString>("percentual");   // discount typed in %; empty: none
+    QTest::addColumn<double>("credito");    // the customer's credit
+    QTest::addColumn<QString>("conta");     // the bill as the dialog shows it
+    QTest::addColumn<double>("descontos");  // the sign-off's discounts: discount and credit
+    QTest::addColumn<bool>("couvert");      // a cover of 5.00 for each of the two
+
+    // 66.00 of lines + 6.60 of fee.
+    for (bool aberto : {false, true}) {
+        const char *modo = aberto ? "em aberto" : "fechada";
+        QTest::addRow("%s: só a promoção", modo)
+            << aberto << 6.0 << "" << "" << 0.0 << "66.60" << 0.0 << false;
+        QTest::addRow("%s: promoção e voucher", modo)
+            << aberto << 6.0 << "1.5" << "" << 0.0 << "65.10" << 0.0 << false;
+        QTest::addRow("%s: promoção, desconto e voucher", modo)
+            << aberto << 6.0 << "1.5" << "10" << 0.0 << "58.50" << 6.6 << false;
+        QTest::addRow("%s: promoção e crédito", modo)
+            << aberto << 6.0 << "" << "" << 3.0 << "63.60" << 3.0 << false;
+        QTest::addRow("%s: promoção, desconto, voucher e crédito", modo)
+            << aberto << 6.0 << "1.5" << "10" << 3.0 << "55.50" << 9.6 << false;
+        QTest::addRow("%s: promoção e couvert", modo)
+            << aberto << 6.0 << "" << "" << 0.0 << "76.60" << 0.0 << true;
+    }
+}
+
+void TstFechamentoCredito::promocaoContadaUmaVez()
+{
+    QFETCH(bool, emAberto);
+    QFETCH(double, promocao);
+    QFETCH(QString, voucher);
+    QFETCH(QString, percentual);
+    QFETCH(double, credito);
+    QFETCH(QString, conta);
+    QFETCH(double, descontos);
+    QFETCH(bool, couvert);
+    gCouvertLigado = couvert;
+    gValorCouvert = 5;
+
+    // Table 9 with 66.00 of lines; the promotion written as the launches
+    // write it, on the held bill.
+    int idMesa = 0;
+    const int idPedido = abrirContaMesaTeste(*m_db, 9, 66, &idMesa);
+    QVERIFY(idPedido > 0);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set horario=%1 where id_pedido=%2")
+                           .arg(Relogio::agoraSegundos() - 3600)
+                           .arg(idPedido)));
+    QVERIFY(QueryUtility::GravarPromocaoConta(idPedido, promocao));
+    if (credito > 0)
+        QVERIFY(m_db->exec(QStringList{
+            QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente) values"
+                           " ('%1', %2, 1)").arg(kHost).arg(idPedido),
+            QStringLiteral("insert into cashback (idCliente, idPedido, valor, dataCriacao,"
+                           " dataUso) values (1, 50, %1, %2, 0)")
+                .arg(credito)
+                .arg(Relogio::agoraSegundos() - 3600)}));
+
+    auto *lista = new QSqlQueryModel;
+    m_modelo.reset(lista);
+    QVERIFY(QueryUtility::LerMesas(nullptr, lista, 0));
+    QCOMPARE(lista->rowCount(), 1);
+    ModalDriver driver;
+    if (credito > 0)
+        driver.responder(QMessageBox::Ok);   // "CashBack no valor de R$…"
+    auto d = std::make_unique<FechamentoTeste>();
+    d->IniciarTela(0, lista, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d->show();
+    escolherFormaPagamento(d.get(), 4);
+    if (!percentual.isEmpty()) {
+        driver.responderDialogo(digitarKeypad(percentual));
+        clicarBotao(d.get(), "pushButton_desconto");
+    }
+    if (!voucher.isEmpty()) {
+        driver.responderDialogo(digitarKeypad(voucher));
+        clicarBotao(d.get(), "pushButton_voucher");
+    }
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(textoDe(d.get(), "label_total"), conta);
+
+    if (emAberto) {
+        d->cliente.idCliente = 2;
+        d->cliente.nome = QStringLiteral("Beto Cliente");
+        driver.responderTexto(QStringLiteral("Sim"));
+        clicarBotao(d.get(), "pushButton_aberto");
+    } else {
+        clicarBotao(d.get(), "pushButton_fecharconta");
+    }
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(d->getContaFechada());
+    if (emAberto)
+        QVERIFY2(driver.textos().last().endsWith(QStringLiteral("Valor: R$%1\n").arg(conta)),
+                 qPrintable(driver.textos().last()));
+
+    auto figura = [&](const QString &expressao) {
+        return dinheiro(m_db->valor(QStringLiteral("select %1 from pedido where id_pedido=%2")
+                                        .arg(expressao)
+                                        .arg(idPedido))
+                            .toDouble());
+    };
+    // As stored: the closing books the vouchers (promotion and own) inside
+    // the discount, the account keeps them apart; the cover with the bill.
+    const double vouchers = promocao + voucher.toDouble();
+    QCOMPARE(figura(QStringLiteral("desconto")),
+             dinheiro(descontos + (emAberto ? 0.0 : vouchers)));
+    QCOMPARE(figura(QStringLiteral("voucher")), dinheiro(vouchers));
+    QCOMPARE(figura(QStringLiteral("desconto_promocao")), dinheiro(promocao));
+    QCOMPARE(figura(QStringLiteral("couvert")), dinheiro(couvert ? 10.0 : 0.0));
+    // Charged: paid now, or owed on the account ("Abertos" asks it).
+    QCOMPARE(dinheiro(m_db->valor(QStringLiteral("select coalesce(sum(valor), 0) from formapagto"
+                                                 " where id_pedido=%1").arg(idPedido))
+                          .toDouble()),
+             emAberto ? QStringLiteral("0.00") : conta);
+    QCOMPARE(figura(QueryUtility::devidoNaConta()), emAberto ? conta : QStringLiteral("0.00"));
+    // What the figure windows net from the row: the bill.
+    QCOMPARE(figura(QStringLiteral("total+servico+entrega+couvert-")
+                    + QueryUtility::descontoDoPedido()),
+             conta);
+    // The sign-off: its discounts, and its vouchers beside them.
+    bool ok = false;
+    QCOMPARE(dinheiro(QueryUtility::LerSomaDescontoCaixa(kCaixa, 0, Relogio::agoraSegundos(), &ok)), dinheiro(descontos));
+    QVERIFY(ok);
+    QCOMPARE(dinheiro(QueryUtility::LerSomaVoucherCaixa(kCaixa, 0, Relogio::agoraSegundos())),
+             dinheiro(vouchers));
 }
 
 QTEST_MAIN(TstFechamentoCredito)

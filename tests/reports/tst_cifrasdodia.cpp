@@ -195,6 +195,18 @@ QMap<QString, Evento> eventosDoDia()
              .arg(30).arg(0).arg(2).arg(0).arg(0).arg(as(11)).arg(0),
          pagamento.arg(2003).arg(1).arg(28).arg(28).arg(0).arg(as(13))},
         2800, 2800, 0, 0, 0, 0, 1};
+    // Table 8: 66,00 + 6,60, closed with its quantity promotion of 6,00 and a
+    // voucher of 1,50 (the vouchers 7,50), 10 % off and 3,00 of credit
+    // (discount 9,60): the closing books the vouchers inside the discount.
+    e[QStringLiteral("mesa com promoção")] = {
+        {QStringLiteral("insert into mesa (id_mesa, num_mesa, num_pessoas, abertura_mesa,"
+                        " fechamento_mesa, block, taxaservico, couvert) values"
+                        " (88, 8, 2, %1, %2, 1, 1, 0)").arg(as(12)).arg(as(13, 30)),
+         pedido.arg(2012).arg(16).arg(1).arg(0).arg(0).arg(88).arg(QStringLiteral("Mesa 8"))
+             .arg(66).arg(0).arg(17.1).arg(6.6).arg(0).arg(as(12)).arg(0),
+         QStringLiteral("update pedido set voucher=7.5, desconto_promocao=6 where id_pedido=2012"),
+         pagamento.arg(2012).arg(1).arg(55.5).arg(55.5).arg(0).arg(as(13, 30))},
+        5550, 5550, 0, 0, 0, 0, 1};
     // A delivery with its fee of 8,00, delivered and settled.
     e[QStringLiteral("entrega com taxa")] = {
         {pedido.arg(2004).arg(16).arg(1).arg(40).arg(41).arg(0).arg(QStringLiteral("moto"))
@@ -608,6 +620,7 @@ struct VendaNaConta {
     int mesa = 0;   // 0 for a counter sale
     double total = 0, servico = 0, desconto = 0, voucher = 0, adiantado = 0;
     QDate dia;
+    double couvert = 0;
 };
 Q_DECLARE_METATYPE(VendaNaConta)
 using Contas = QList<VendaNaConta>;
@@ -639,6 +652,12 @@ void TstCifrasDoDia::contaPagaEmOutroDia_data()
         << Contas{{3002, 3, 50, 5, 0, 0, 20, kDia1}} << qint64(3500) << qint64(0);
     QTest::newRow("mesa com desconto e voucher na conta")
         << Contas{{3002, 4, 100, 10, 5, 15, 0, kDia1}} << qint64(9000) << qint64(0);
+    // The promotion among the voucher, the credit inside the discount; the
+    // cover on the bill.
+    QTest::newRow("mesa com promoção, desconto, voucher e crédito na conta")
+        << Contas{{3002, 4, 66, 6.6, 9.6, 7.5, 0, kDia1}} << qint64(5550) << qint64(0);
+    QTest::newRow("mesa com couvert na conta")
+        << Contas{{3002, 4, 66, 6.6, 0, 6, 0, kDia1, 10}} << qint64(7660) << qint64(0);
     // Paid together with one charged on the paying day: the payment is
     // written on the newest order.
     QTest::newRow("duas contas pagas juntas")
@@ -660,7 +679,7 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
         "insert into pedido (id_pedido, status, pagamento, id_cliente, id_mesa, user_caixa,"
         " id_caixa, total, entrega, desconto, voucher, servico, couvert, horario, nickname,"
         " obsfinal, correlationid, cpf) values (%1, 16, %2, 40, %3, 'caio', 3, %4, 0, %5, %6,"
-        " %7, 0, %8, '', '', '', '')");
+        " %7, %9, %8, '', '', '', '')");
     const QString pagamento = QStringLiteral(
         "insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira, id_caixa, data)"
         " values (%1, 1, %2, 0, 0, 3, %3)");
@@ -675,7 +694,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
                                          " couvert) values (%1, %1, 2, %2, %3, 1, 1, 0)")
                               .arg(c.id).arg(em(dia, 11)).arg(em(dia, 13));
             linhas << pedido.arg(c.id).arg(64).arg(c.mesa ? c.id : 0).arg(c.total)
-                          .arg(c.desconto).arg(c.voucher).arg(c.servico).arg(em(dia, 11));
+                          .arg(c.desconto).arg(c.voucher).arg(c.servico).arg(em(dia, 11))
+                          .arg(c.couvert);
             if (c.adiantado > 0)
                 linhas << pagamento.arg(c.id).arg(c.adiantado).arg(em(dia, 12));
             QVERIFY(m_db->exec(linhas));
@@ -683,7 +703,7 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
     };
     // The cash sale of day 1.
     QVERIFY(m_db->exec(QStringList{
-        pedido.arg(3001).arg(1).arg(0).arg(30).arg(0).arg(0).arg(0).arg(em(kDia1, 10)),
+        pedido.arg(3001).arg(1).arg(0).arg(30).arg(0).arg(0).arg(0).arg(em(kDia1, 10)).arg(0),
         pagamento.arg(3001).arg(30).arg(em(kDia1, 10))}));
     lancar(kDia1);
     if (QTest::currentTestFailed())
@@ -720,7 +740,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
     double devido = 0;
     int ultimo = 0;
     for (const VendaNaConta &c : contas) {
-        devido += c.total + c.servico - c.desconto - (c.mesa ? c.voucher : 0) - c.adiantado;
+        devido += c.total + c.servico + c.couvert - c.desconto - (c.mesa ? c.voucher : 0)
+                  - c.adiantado;
         QCOMPARE(QueryUtility::PagarContaSe(c.id, 3, QStringLiteral("caio"), 1), Quitacao::Feita);
         ultimo = c.id;
     }

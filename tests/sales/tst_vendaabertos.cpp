@@ -333,12 +333,18 @@ void TstVendaAbertos::umaSoDivida_data()
     QTest::addColumn<double>("desconto");
     QTest::addColumn<double>("voucher");
     QTest::addColumn<double>("adiantado");
+    QTest::addColumn<double>("couvert");
     QTest::addColumn<QString>("devido");
     // A counter sale books its voucher inside its discount; a table charged
     // to the account keeps it apart. Either is taken off once.
-    QTest::newRow("balcão com voucher") << 0 << 48. << 0. << 10. << 10. << 0. << "38.00";
-    QTest::newRow("mesa com adiantamento") << 7 << 50. << 5. << 0. << 0. << 20. << "35.00";
-    QTest::newRow("mesa com desconto e voucher") << 8 << 100. << 10. << 5. << 15. << 0. << "90.00";
+    QTest::newRow("balcão com voucher") << 0 << 48. << 0. << 10. << 10. << 0. << 0. << "38.00";
+    QTest::newRow("mesa com adiantamento") << 7 << 50. << 5. << 0. << 0. << 20. << 0. << "35.00";
+    QTest::newRow("mesa com desconto e voucher")
+        << 8 << 100. << 10. << 5. << 15. << 0. << 0. << "90.00";
+    // The promotion among the voucher, the credit inside the discount.
+    QTest::newRow("mesa com promoção, desconto, voucher e crédito")
+        << 8 << 66. << 6.6 << 9.6 << 7.5 << 0. << 0. << "55.50";
+    QTest::newRow("mesa com couvert") << 8 << 66. << 6.6 << 0. << 6. << 0. << 10. << "76.60";
 }
 
 // What the account owes is one figure, the one its bill showed: the
@@ -352,14 +358,16 @@ void TstVendaAbertos::umaSoDivida()
     QFETCH(double, desconto);
     QFETCH(double, voucher);
     QFETCH(double, adiantado);
+    QFETCH(double, couvert);
     QFETCH(QString, devido);
     QStringList linhasConta{
         "insert into cliente (id_cliente, nome) values (60, 'Caio Conta')",
         QStringLiteral("insert into pedido (id_pedido, id_cliente, id_mesa, total, servico,"
-                       " entrega, voucher, desconto, horario, status, pagamento, id_caixa) values"
-                       " (2100, 60, %1, %2, %3, 0, %4, %5, %6, 16, 64, 3)")
+                       " entrega, voucher, desconto, horario, status, pagamento, id_caixa, couvert)"
+                       " values (2100, 60, %1, %2, %3, 0, %4, %5, %6, 16, 64, 3, %7)")
             .arg(mesa).arg(total).arg(servico).arg(voucher).arg(desconto)
-            .arg(kAgora.toSecsSinceEpoch() - 3600)};
+            .arg(kAgora.toSecsSinceEpoch() - 3600)
+            .arg(couvert)};
     if (adiantado > 0)
         linhasConta << QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto)"
                                       " values (2100, %1, 0, 1)").arg(adiantado);
