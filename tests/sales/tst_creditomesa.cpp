@@ -1,9 +1,9 @@
 // A customer's credit across a table's life: the bill printed with her
 // picked, part of her credit spent at the counter, then the bill changed,
-// joined, moved, deleted, closed or cancelled, here or at another station at
-// the same moment. After every step the credit the sales screen reads is what
-// paid orders that stand earned minus what came off bills that stand, and no
-// payment sits on an order gone or emptied.
+// joined, deleted, closed or cancelled (its lines, printed, are not moved),
+// here or at another station at the same moment. After every step the credit
+// the sales screen reads is what paid orders that stand earned minus what came
+// off bills that stand, and no payment sits on an order gone or emptied.
 
 #include "board/juncaomesas.h"
 #include "core/dinheiro.h"
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<FechamentoTeste> abrirConta(int numMesa);
     bool conta(int numMesa, const char *botao, const QStringList &outra, bool recusado,
                QString *erro);
-    bool moverTudo(QString *erro);
+    bool moverTudo(bool recusado, QString *erro);
     // The other station's write, its row held until this one waits on it.
     std::unique_ptr<GravacaoConcorrente> iniciarOutra(const QStringList &escrita, QString *erro);
     double soma(const QString &sql) { return m_db->valor(sql).toDouble(); }
@@ -150,25 +150,29 @@ bool TstCreditoMesa::conta(int numMesa, const char *botao, const QStringList &ou
     return erro->isEmpty();
 }
 
-bool TstCreditoMesa::moverTudo(QString *erro)
+bool TstCreditoMesa::moverTudo(bool recusado, QString *erro)
 {
     MoveItem d;
     d.IniciarTela(nullptr);
     d.show();
+    ModalDriver driver;
+    if (recusado)   // a printed bill is not picked to move from
+        driver.responder(QMessageBox::Ok);
     for (const char *nome : {"comboBox_origem", "comboBox_destino"}) {
         auto *combo = filho<QComboBox>(&d, nome);
-        const QString mesa = nome == QByteArray("comboBox_origem") ? "2" : "1";
-        int i = combo->findText(mesa);
-        if (i < 0)
-            i = combo->findText(mesa == "2" ? "Varanda" : mesa);
+        const int i = combo->findText(nome == QByteArray("comboBox_origem") ? "2" : "1");
         if (i < 0) {
-            *erro = QStringLiteral("%1 sem a mesa %2").arg(nome, mesa);
+            *erro = QStringLiteral("%1 sem a mesa").arg(nome);
             return false;
         }
         combo->setCurrentIndex(i);
         emit combo->activated(i);
+        if (recusado) {
+            if (!driver.aguardar() || driver.textos() != QStringList{"Mesa já está fechada"})
+                *erro = driver.relatorio() + driver.textos().join(QLatin1Char('|'));
+            return erro->isEmpty();
+        }
     }
-    ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&d, "pushButton_moveDireita"), Qt::LeftButton);
@@ -216,7 +220,7 @@ bool TstCreditoMesa::passo(VendaTeste *v, const QString &acao, const QString &ou
                                       " (700, 5, 1002, 1, '', 6, 1, 0, 3)",
                                       "update pedido set total=72 where id_pedido=700"});
     if (p[0] == "move")
-        return moverTudo(erro);
+        return moverTudo(recusado, erro);
 
     std::unique_ptr<GravacaoConcorrente> estacao = iniciarOutra(escrita, erro);
     if (!erro->isEmpty())
@@ -261,6 +265,8 @@ void TstCreditoMesa::vidaDaMesa_data()
         << inicio + QStringList{"muda +=7", "fecha=14.2", "cancela 900=17.2"};
     QTest::newRow("juntada e fechada na outra mesa")
         << inicio + QStringList{"junta=7", "fecha 1=7"};
+    QTest::newRow("itens não movidos de uma conta impressa")
+        << inicio + QStringList{"move!=7", "fecha=13.6"};
     QTest::newRow("apagada, venda do balcão cancelada")
         << inicio + QStringList{"apaga=7", "cancela 900=10"};
     QTest::newRow("fechada, cancelada, venda do balcão cancelada")
