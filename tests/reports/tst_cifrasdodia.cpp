@@ -660,8 +660,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia_data()
         << Contas{{3002, 4, 66, 6.6, 9.6, 7.5, 0, kDia1}} << qint64(5550) << qint64(0) << dia3;
     QTest::newRow("mesa com couvert na conta")
         << Contas{{3002, 4, 66, 6.6, 0, 6, 0, kDia1, 10}} << qint64(7660) << qint64(0) << dia3;
-    // Paid together with one charged on the paying day: the payment is
-    // written on the newest order.
+    // Paid together with one charged on the paying day: each order its own
+    // payment.
     QTest::newRow("duas contas pagas juntas")
         << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}, {3003, 0, 38, 0, 0, 0, 0, kDia3}}
         << qint64(5000) << qint64(3800) << dia3;
@@ -738,7 +738,7 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
         return;
 
     // Day 3: the day-1 session signed off, a new one opened; the account is
-    // paid in cash as "Abertos" pays it (on the newest order of those paid).
+    // paid in cash as "Abertos" pays it (each order what it owed).
     m_venda.sessao(QDateTime(diaPago, QTime(9, 0)));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("update fechamentocaixa set horario=%1, id_gerente=3, user_gerente='caio'")
@@ -749,15 +749,14 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
     lancar(diaPago);
     m_venda.sessao(pagoEm);
     double devido = 0;
-    int ultimo = 0;
     for (const VendaNaConta &c : contas) {
-        devido += c.total + c.servico + c.couvert - c.desconto - (c.mesa ? c.voucher : 0)
-                  - c.adiantado;
+        const double conta = c.total + c.servico + c.couvert - c.desconto
+                             - (c.mesa ? c.voucher : 0) - c.adiantado;
+        devido += conta;
         QCOMPARE(QueryUtility::PagarContaSe(c.id, 3, QStringLiteral("caio"), 1), Quitacao::Feita);
-        ultimo = c.id;
+        QVERIFY(QueryUtility::GravaFormaPagto(nullptr, c.id, 1, {conta}, {0}, {1}, {0}, {3},
+                                              {Relogio::agoraSegundos()}));
     }
-    QVERIFY(QueryUtility::GravaFormaPagto(nullptr, ultimo, 1, {devido}, {0}, {1}, {0}, {3},
-                                          {Relogio::agoraSegundos()}));
     const qint64 dinheiroDia3 = qRound64(devido * 100);
 
     m_venda.sessao(QDateTime(diaPago, QTime(18, 0)));
