@@ -12,6 +12,7 @@
 #include <QModelIndexList>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QVariantList>
 
 #include <memory>
@@ -249,6 +250,7 @@ private:
     void fecharParcela();
     void fecharParcelas();
     void fecharContas();
+    bool gravarPagamentosContas(const QVector<int> &pedidos, const QVector<qint64> &devidos);
     void encerrar();   // *end*
     void agendarFechamento();   // *close* without the notice
     // The table's bill kept: the coupon's receipt told, the dialog closed.

@@ -171,7 +171,7 @@ void TstShowOrderCancelamento::init()
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco)"
                        " values (500,1,1,1,50)"),
         QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira,"
-                       " id_caixa, data) values (500,45,0,1,0,1,1)"),
+                       " id_caixa, data) values (500,45,0,1,0,1,%1)").arg(as(20)),
         QStringLiteral("insert into transferencia (id_pedido, valor) values (500,45)"),
         QStringLiteral("insert into parcelamento (id_pedido, id_cliente, parcela, data, pago,"
                        " numparcela) values (500,1,45,1,0,1)"),
@@ -253,14 +253,23 @@ void TstShowOrderCancelamento::recusas_data()
     QTest::addColumn<int>("statusLista");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("diasPago");      // days before today the money was taken
 
-    QTest::newRow("Não") << 1 << "Não" << "" << 0 << 16 << "" << "";
+    QTest::newRow("Não") << 1 << "Não" << "" << 0 << 16 << "" << "" << 0;
     QTest::newRow("senha errada") << 8 << "Sim" << "errada" << 0 << 16 << "Cancelamento de pedido"
-                                  << "Senha Incorreta";
+                                  << "Senha Incorreta" << 0;
     QTest::newRow("pedido de outro caixa") << 5 << "Sim" << "" << 3 << 16 << "Cancelar"
-                                           << "Você não tem permissão para cancelar esse pedido!";
+                                           << "Você não tem permissão para cancelar esse pedido!" << 0;
     QTest::newRow("já cancelado na lista") << 1 << "Sim" << "" << 0 << 32 << "Cancelar Pedido"
-                                           << "Pedido já está cancelado!";
+                                           << "Pedido já está cancelado!" << 0;
+    // That day's figures and drawer keep the money: the cashier is told how
+    // to give it back.
+    QTest::newRow("pago dois dias antes") << 1 << "Sim" << "" << 0 << 16 << "Cancelar Pedido"
+                                          << "Este pedido tem R$ 45,00 recebidos em 13/03/2026: "
+                                             "cancelá-lo hoje mudaria as contas daquele dia, e o "
+                                             "cancelamento não foi feito.\nPara devolver o dinheiro ao cliente, "
+                                             "lance uma \"Retirada\" de R$ 45,00 no caixa aberto agora."
+                                          << 2;
 }
 
 void TstShowOrderCancelamento::recusas()
@@ -272,10 +281,13 @@ void TstShowOrderCancelamento::recusas()
     QFETCH(int, statusLista);
     QFETCH(QString, titulo);
     QFETCH(QString, mensagem);
+    QFETCH(int, diasPago);
     logar(5, QStringLiteral("Eva Dona"), tipo);
-    QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=%1, status=%2 where id_pedido=500")
-                           .arg(caixa)
-                           .arg(statusLista)));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido set id_caixa=%1, status=%2 where id_pedido=500")
+            .arg(caixa)
+            .arg(statusLista),
+        QStringLiteral("update formapagto set data=%1").arg(as(20) - diasPago * 86400)}));
     ShowOrderTeste tela;
     abrir(tela, 500);
     ModalDriver driver;

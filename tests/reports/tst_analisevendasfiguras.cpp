@@ -118,7 +118,6 @@ void TstAnaliseVendasFiguras::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(alinharFusoDaSessao());
     QVERIFY(m_db->exec(QStringList{
         "delete from usuario",
         "insert into usuario (id_usuario, username, nome, tipo, ativo) values "

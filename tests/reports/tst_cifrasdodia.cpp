@@ -313,7 +313,6 @@ void TstCifrasDoDia::initTestCase()
     QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
     m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-    QVERIFY(alinharFusoDaSessao());
     QVERIFY(m_db->exec(QStringList{
         "insert into usuario (id_usuario, username, nome, email, tipo, password, ativo) values"
         " (8, 'moto', 'Moto Boy', '', 16, md5('x'), 1),"
@@ -621,6 +620,7 @@ struct VendaNaConta {
     double total = 0, servico = 0, desconto = 0, voucher = 0, adiantado = 0;
     QDate dia;
     double couvert = 0;
+    QTime hora = QTime(11, 0);
 };
 Q_DECLARE_METATYPE(VendaNaConta)
 using Contas = QList<VendaNaConta>;
@@ -642,27 +642,35 @@ void TstCifrasDoDia::contaPagaEmOutroDia_data()
     QTest::addColumn<Contas>("contas");
     QTest::addColumn<qint64>("aReceberDia1");
     QTest::addColumn<qint64>("vendaDia3");   // sold on day 3, on the account too
+    QTest::addColumn<QDateTime>("pagoEm");    // the paying day ("day 3") and time
+    const QDateTime dia3(kDia3, QTime(15, 0));
     // A counter sale books its voucher inside its discount; a table's bill
     // charged to the account keeps it apart.
     QTest::newRow("balcão na conta") << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}} << qint64(5000)
-                                    << qint64(0);
+                                    << qint64(0) << dia3;
     QTest::newRow("balcão com voucher na conta")
-        << Contas{{3002, 0, 48, 0, 10, 10, 0, kDia1}} << qint64(3800) << qint64(0);
+        << Contas{{3002, 0, 48, 0, 10, 10, 0, kDia1}} << qint64(3800) << qint64(0) << dia3;
     QTest::newRow("mesa com adiantamento na conta")
-        << Contas{{3002, 3, 50, 5, 0, 0, 20, kDia1}} << qint64(3500) << qint64(0);
+        << Contas{{3002, 3, 50, 5, 0, 0, 20, kDia1}} << qint64(3500) << qint64(0) << dia3;
     QTest::newRow("mesa com desconto e voucher na conta")
-        << Contas{{3002, 4, 100, 10, 5, 15, 0, kDia1}} << qint64(9000) << qint64(0);
+        << Contas{{3002, 4, 100, 10, 5, 15, 0, kDia1}} << qint64(9000) << qint64(0) << dia3;
     // The promotion among the voucher, the credit inside the discount; the
     // cover on the bill.
     QTest::newRow("mesa com promoção, desconto, voucher e crédito na conta")
-        << Contas{{3002, 4, 66, 6.6, 9.6, 7.5, 0, kDia1}} << qint64(5550) << qint64(0);
+        << Contas{{3002, 4, 66, 6.6, 9.6, 7.5, 0, kDia1}} << qint64(5550) << qint64(0) << dia3;
     QTest::newRow("mesa com couvert na conta")
-        << Contas{{3002, 4, 66, 6.6, 0, 6, 0, kDia1, 10}} << qint64(7660) << qint64(0);
-    // Paid together with one charged on the paying day: the payment is
-    // written on the newest order.
+        << Contas{{3002, 4, 66, 6.6, 0, 6, 0, kDia1, 10}} << qint64(7660) << qint64(0) << dia3;
+    // Paid together with one charged on the paying day: each order its own
+    // payment.
     QTest::newRow("duas contas pagas juntas")
         << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}, {3003, 0, 38, 0, 0, 0, 0, kDia3}}
-        << qint64(5000) << qint64(3800);
+        << qint64(5000) << qint64(3800) << dia3;
+    // Late at night and paid the next morning: on a database server that
+    // keeps another zone (UTC) both fall on one server day; each counts on
+    // the station's day.
+    QTest::newRow("balcão na conta às 23:30, paga às 10:00 do dia seguinte")
+        << Contas{{3002, 0, 40, 0, 0, 0, 0, kDia1, 0, QTime(23, 30)}} << qint64(4000) << qint64(0)
+        << QDateTime(kDia1.addDays(1), QTime(10, 0));
 }
 
 // Day 1: a sale paid in cash and a sale on the customer's account. Day 3:
@@ -674,6 +682,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
     QFETCH(Contas, contas);
     QFETCH(qint64, aReceberDia1);
     QFETCH(qint64, vendaDia3);
+    QFETCH(QDateTime, pagoEm);
+    const QDate diaPago = pagoEm.date();
     m_venda.sessao(QDateTime(kDia1, QTime(8, 0)));
     const QString pedido = QStringLiteral(
         "insert into pedido (id_pedido, status, pagamento, id_cliente, id_mesa, user_caixa,"
@@ -694,7 +704,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
                                          " couvert) values (%1, %1, 2, %2, %3, 1, 1, 0)")
                               .arg(c.id).arg(em(dia, 11)).arg(em(dia, 13));
             linhas << pedido.arg(c.id).arg(64).arg(c.mesa ? c.id : 0).arg(c.total)
-                          .arg(c.desconto).arg(c.voucher).arg(c.servico).arg(em(dia, 11))
+                          .arg(c.desconto).arg(c.voucher).arg(c.servico)
+                          .arg(em(dia, c.hora.hour(), c.hora.minute()))
                           .arg(c.couvert);
             if (c.adiantado > 0)
                 linhas << pagamento.arg(c.id).arg(c.adiantado).arg(em(dia, 12));
@@ -727,29 +738,28 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
         return;
 
     // Day 3: the day-1 session signed off, a new one opened; the account is
-    // paid in cash as "Abertos" pays it (on the newest order of those paid).
-    m_venda.sessao(QDateTime(kDia3, QTime(9, 0)));
+    // paid in cash as "Abertos" pays it (each order what it owed).
+    m_venda.sessao(QDateTime(diaPago, QTime(9, 0)));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("update fechamentocaixa set horario=%1, id_gerente=3, user_gerente='caio'")
             .arg(em(kDia1, 23)),
         QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura,"
                        " id_gerente, user_gerente) values (3, %1, %1, 200, 0, '')")
-            .arg(em(kDia3, 9))}));
-    lancar(kDia3);
-    m_venda.sessao(QDateTime(kDia3, QTime(15, 0)));
+            .arg(em(diaPago, 9))}));
+    lancar(diaPago);
+    m_venda.sessao(pagoEm);
     double devido = 0;
-    int ultimo = 0;
     for (const VendaNaConta &c : contas) {
-        devido += c.total + c.servico + c.couvert - c.desconto - (c.mesa ? c.voucher : 0)
-                  - c.adiantado;
+        const double conta = c.total + c.servico + c.couvert - c.desconto
+                             - (c.mesa ? c.voucher : 0) - c.adiantado;
+        devido += conta;
         QCOMPARE(QueryUtility::PagarContaSe(c.id, 3, QStringLiteral("caio"), 1), Quitacao::Feita);
-        ultimo = c.id;
+        QVERIFY(QueryUtility::GravaFormaPagto(nullptr, c.id, 1, {conta}, {0}, {1}, {0}, {3},
+                                              {Relogio::agoraSegundos()}));
     }
-    QVERIFY(QueryUtility::GravaFormaPagto(nullptr, ultimo, 1, {devido}, {0}, {1}, {0}, {3},
-                                          {Relogio::agoraSegundos()}));
     const qint64 dinheiroDia3 = qRound64(devido * 100);
 
-    m_venda.sessao(QDateTime(kDia3, QTime(18, 0)));
+    m_venda.sessao(QDateTime(diaPago, QTime(18, 0)));
     // Day 1 read again: nothing moved.
     QCOMPARE(conferirDiarios(dinheiroDia1, kDia1), diariosDia1);
     if (QTest::currentTestFailed())
@@ -760,11 +770,11 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
         return;
     // Day 3: received for an account, not sold (but for the sale of the day).
     conferirCaixa(dinheiroDia3);
-    conferirDiarios(dinheiroDia3, kDia3);
+    conferirDiarios(dinheiroDia3, diaPago);
     if (QTest::currentTestFailed())
         return;
     conferirAnalise(dinheiroDia3, dinheiroDia3, vendaDia3 ? 1 : 0, 0, dinheiroDia3 - vendaDia3,
-                    kDia3);
+                    diaPago);
 }
 
 QTEST_MAIN(TstCifrasDoDia)
