@@ -8,6 +8,7 @@
 
 #include "core/globais.h"
 #include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "data/tiposimpressao.h"
 #include "printing/filaimpressao.h"
 #include "printing/ticketpedido.h"
@@ -190,7 +191,11 @@ void casosVendas(QVector<Caso> &casos, const Contexto &contexto)
                [loja]() { return loja->tela()->pedidosDeHoje(); }, QString()};
     lista.puro = [loja]() {
         const QString condicao = condicaoLista(loja->inicioHoje(), loja->fimHoje());
-        const int linhas = executarPuro(colunasListaPedidos + condicao
+        const int linhas = executarPuro(colunasListaPedidos
+                                        + QStringLiteral(", (select %1 from pedido_detalhe where"
+                                                         " pedido_detalhe.id_pedido=pedido.id_pedido)")
+                                              .arg(QueryUtility::assinaturaLinhasPedido())
+                                        + condicao
                                         + QStringLiteral(" order by pedido.id_pedido desc limit 500"));
         executarPuro(QStringLiteral(
                          "select count(*), sum(pedido.total), sum(pedido.entrega), sum(pedido.desconto),"

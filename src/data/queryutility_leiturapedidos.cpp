@@ -153,7 +153,24 @@ void vincularFiltroPedidos(QSqlQuery &query, int status, const QString &entrada,
     query.bindValue(QStringLiteral(":procura"), padraoLike(procura));
 }
 
+// The lines' signature of each listed order, one index lookup a row.
+QString linhasDoPedido()
+{
+    return QStringLiteral("(select %1 from pedido_detalhe"
+                          " where pedido_detalhe.id_pedido=pedido.id_pedido)")
+        .arg(QueryUtility::assinaturaLinhasPedido());
+}
+
 } // namespace
+
+QString QueryUtility::assinaturaLinhasPedido()
+{
+    return QStringLiteral(
+        "concat(count(*), ':', coalesce(sum(crc32(concat_ws('|', pedido_detalhe.id_pedidodetalhe,"
+        " pedido_detalhe.id_cardapio, pedido_detalhe.hora, pedido_detalhe.qtde,"
+        " pedido_detalhe.preco, pedido_detalhe.fracao, pedido_detalhe.comanda,"
+        " coalesce(pedido_detalhe.obs, '')))), 0))");
+}
 
 QString QueryUtility::LerPedidos(int status, const QString &entrada, const QString &caixa,
                                  const QString &entrega, const QString &procura, int pagto,
@@ -178,8 +195,8 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
             " format(pedido.ifoodvalor,2),format(pedido.merchantvalor,2), pedido.oldstatus,"
             " format(pedido.servico,2), dadosUser, format(pedido.couvert,2) as Couvert,"
             " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
-            " pedido.merchantvalor, pedido.servico, pedido.couvert")
-            .arg(f.bairro)
+            " pedido.merchantvalor, pedido.servico, pedido.couvert, %2")
+            .arg(f.bairro, entregaFlag ? linhasDoPedido() : QStringLiteral("null"))
         + f.tabelasECondicao + QStringLiteral(" order by pedido.id_pedido desc limit 500");
 
     QSqlQuery query;

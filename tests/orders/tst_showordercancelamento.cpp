@@ -5,6 +5,7 @@
 #include "messaging/telegrambot.h"
 #include "orders/showorder.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
@@ -49,8 +50,14 @@ protected:
     PagamentoDividido dividirPagamento(double total) override
     {
         totaisDivididos << total;
+        if (aoDividir)
+            aoDividir();
         return divisao;
     }
+
+public:
+    // Another station's work while the split dialog is open.
+    std::function<void()> aoDividir;
 
 public:
     static int statusAtual(int id)
@@ -559,10 +566,20 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("pagamentos");
     QTest::addColumn<QStringList>("mensagens");
-    QTest::newRow("nenhum pagamento") << 1 << 16 << 0 << QStringList{};
+    QTest::addColumn<QString>("durante");   // another station's write while the split is open
+    QTest::newRow("nenhum pagamento") << 1 << 16 << 0 << QStringList{} << QString();
     // "Cancelar" in the password box: a quiet cancel.
-    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{};
-    QTest::newRow("pedido cancelado") << 1 << 32 << 1 << QStringList{"Pedido já está cancelado!"};
+    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{} << QString();
+    QTest::newRow("pedido cancelado") << 1 << 32 << 1 << QStringList{"Pedido já está cancelado!"}
+                                      << QString();
+    // Split from what was read before the dialog: the order keeps what it has.
+    QTest::newRow("cancelado durante a divisão")
+        << 1 << 16 << 1 << QStringList{"Pedido já está cancelado!"}
+        << "update pedido set status=32 where id_pedido=500";
+    QTest::newRow("item lançado durante a divisão")
+        << 1 << 16 << 1
+        << QStringList{"Pedido alterado em outra estação!\nPagamento do pedido 500 não alterado."}
+        << "update pedido set total=total+12 where id_pedido=500";
 }
 
 void TstShowOrderCancelamento::alterarPagamentoRecusado()
@@ -571,9 +588,16 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
     QFETCH(int, status);
     QFETCH(int, pagamentos);
     QFETCH(QStringList, mensagens);
+    QFETCH(QString, durante);
     logar(3, QStringLiteral("Caio Caixa"), tipo);
     QVERIFY(m_db->exec(QStringLiteral("update pedido set status=%1 where id_pedido=500").arg(status)));
     ShowOrderTeste tela;
+    bool gravou = durante.isEmpty();
+    if (!durante.isEmpty())
+        tela.aoDividir = [&] {
+            GravacaoConcorrente outra(*m_db, QStringList{durante});
+            gravou = outra.iniciar() && outra.terminar();
+        };
     tela.divisao.numPagamentos = pagamentos;
     tela.divisao.modoPagto = 2;
     for (int i = 0; i < pagamentos; ++i) {
@@ -600,6 +624,7 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
         if (!t.isEmpty())
             caixas << t;
     QCOMPARE(caixas, mensagens);
+    QVERIFY(gravou);
     QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500 and valor=45"
                                                                        " and modopagto=1")),
              1);
