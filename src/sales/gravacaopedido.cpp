@@ -461,14 +461,15 @@ bool GravacaoPedido::gravarLinhas()
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
-        "comanda, id_usuario, valorItem) values ")
-        + marcadores(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+        "comanda, id_usuario, valorItem, lancamento) values ")
+        + marcadores(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaVenda &l = linhas.at(i);
         for (const QVariant &v : {QVariant(m_idPedido), QVariant(l.idCardapio), QVariant(l.hora),
                                   QVariant(l.qde), QVariant(l.obs), QVariant(l.preco),
                                   QVariant(fracoes.at(i)), QVariant(m_agora), QVariant(gIdUsuario),
-                                  QVariant(arredondarCentavos(l.preco * l.qde / fracoes.at(i)))})
+                                  QVariant(arredondarCentavos(l.preco * l.qde / fracoes.at(i))),
+                                  QVariant(m_agora)})
             query.addBindValue(v);
     }
     if (!query.exec()) {

@@ -232,8 +232,8 @@ void TstJuncaoPagamentos::pagoUmaVez()
     QCOMPARE(pagamentosSemConta(), 0);
 }
 
-// Taking the dish would leave 6.00 on a bill that has 30.00 paid: refused
-// with why, nothing moved.
+// Taking the dish would leave a bill of 6.60 (the drink and its fee) that has
+// 30.00 paid: refused with why, nothing moved.
 void TstJuncaoPagamentos::ficariaAbaixoDoPago()
 {
     pagarParte(2, QStringLiteral("30"));
@@ -253,8 +253,8 @@ void TstJuncaoPagamentos::ficariaAbaixoDoPago()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Mover Itens"});
     QCOMPARE(driver.textos(),
-             QStringList{"A mesa 2 já tem R$30.00 pagos (pagamento parcial) e os itens que "
-                         "ficariam nela valem R$6.00: Nada foi movido.\nMova todos os itens da "
+             QStringList{"A mesa 2 já tem R$30.00 pagos (pagamento parcial) e a conta que "
+                         "ficaria nela vale R$6.60: Nada foi movido.\nMova todos os itens da "
                          "mesa 2 (o pagamento vai junto para a mesa 1) ou deixe nela itens que "
                          "cubram o que foi pago."});
     QCOMPARE(linhasDe(200), QStringLiteral("1,2"));
