@@ -12,6 +12,7 @@
 #include "data/queryutility_vouchers.h"
 #include "fiscal/conclusaovenda.h"
 #include "orders/pedidosmesa.h"
+#include "payments/abatimentosconta.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "sales/baixavenda.h"
@@ -395,8 +396,9 @@ bool GravacaoPedido::gravarCashback()
     case QueryUtility::GastoCashback::Erro:
         return falhar(ErroBanco);
     }
-    return (QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100,
-                                         clientes, ativo)
+    const double ganho =
+        cashbackGanho(percentual, m_dados.valorItens, m_dados.desconto + m_dados.voucher);
+    return (QueryUtility::InsertCashback(m_idPedido, ganho, clientes, ativo)
             && QueryUtility::apagarEntradaCash(0, ativo))
            || falhar(ErroBanco);
 }
