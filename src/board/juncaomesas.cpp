@@ -159,9 +159,9 @@ QString textoJuncao(const ResultadoJuncao &r)
         return QString();
     case ResultadoJuncao::AbaixoDoPago:
         return QStringLiteral("Mesas não podem ser juntadas!\nAs mesas %1 e %2 já têm R$%3 "
-                              "pagos (pagamento parcial) e a conta juntada ficaria valendo R$%4 "
-                              "(a promoção cresceria): uma conta não vale menos que o que já foi "
-                              "pago.\nAs mesas não foram juntadas: nada foi gravado.")
+                              "pagos (pagamento parcial) e a conta juntada ficaria valendo R$%4"
+                              ": uma conta não vale menos que o que já foi pago.\nAs mesas não "
+                              "foram juntadas: nada foi gravado.")
             .arg(r.numMesaOrigem)
             .arg(r.numMesaDestino)
             .arg(dinheiro(r.pago), dinheiro(r.valor));

@@ -216,10 +216,9 @@ QString MoveItem::textoRecusa(const ResultadoPassagem &r, bool impressa, const L
                + QueryUtility::TextoRecusaContaMesa(r.conta, nada);
     case ResultadoPassagem::PagoAlemDosItens:
         if (!r.naOrigem)
-            return QStringLiteral("A mesa %1 já tem R$%2 pagos (pagamento parcial) e, com estes "
-                                  "itens, a conta dela ficaria valendo R$%3 (a promoção "
-                                  "cresceria): uma conta não vale menos que o que já foi pago. "
-                                  "%4")
+            return QStringLiteral("A conta da mesa %1 ficaria com R$%2 pagos (pagamento "
+                                  "parcial) e valendo R$%3: uma conta não vale menos que o que "
+                                  "já foi pago. %4")
                 .arg(destino.numMesa)
                 .arg(dinheiro(r.pagoOrigem), dinheiro(r.valorFica), nada);
         return QStringLiteral("A mesa %1 já tem R$%2 pagos (pagamento parcial) e a conta que "

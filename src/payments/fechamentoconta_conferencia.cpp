@@ -91,9 +91,15 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
                                    || itens.assinatura != assinaturaLida);
     if (!ok)
         naoLidas << QStringLiteral("os itens da conta");
-    // The promotion as every change works it out, written with the bill held.
-    double promocao = 0;
-    if (!gravarPromocaoConta(idPedido, &promocao))
+    // The promotion as every change works it out; the bill's row takes it
+    // (with the bill held) where it still holds another.
+    bool promocaoLida = false;
+    bool gravadaLida = false;
+    const double promocao = promocaoDasLinhas(idPedido, &promocaoLida);
+    const double gravada = QueryUtility::LerPromocaoConta(idPedido, &gravadaLida);
+    if (!promocaoLida || !gravadaLida
+        || (centavos(gravada) != centavos(promocao)
+            && !QueryUtility::GravarPromocaoConta(idPedido, promocao)))
         naoLidas << QStringLiteral("a promoção da conta");
     const bool promocaoMudou = naoLidas.isEmpty() && centavos(promocao) != centavos(promocaoConta);
     const bool itensMudaram = linhasMudaram || promocaoMudou;
