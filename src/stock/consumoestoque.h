@@ -2,6 +2,7 @@
 #define CONSUMOESTOQUE_H
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 class Login;
@@ -37,7 +38,8 @@ public:
 
     static const int kLinhasPorLote = 5000;
 
-    explicit ConsumoEstoque(int linhasPorLote = kLinhasPorLote);
+    // Over `db` (by default the station's connection).
+    explicit ConsumoEstoque(int linhasPorLote = kLinhasPorLote, const QSqlDatabase &db = QSqlDatabase());
     virtual ~ConsumoEstoque() = default;
 
     // The day's run: at most one per day for the whole store (its day is kept
@@ -70,6 +72,7 @@ private:
     bool falhar(const QString &erro);
 
     int m_linhasPorLote;
+    QSqlDatabase m_db;
     QString m_erro;
     int m_itens = 0;
     int m_ingredientes = 0;
