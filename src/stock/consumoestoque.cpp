@@ -255,13 +255,23 @@ bool ConsumoEstoque::registrar(qint64 apos, qint64 ate)
         ids << QString::number(query.value(0).toLongLong());
     if (ids.isEmpty())
         return true;
-    const QString linhas = QStringLiteral(" where d.id_pedidodetalhe in (%1)").arg(ids.join(QLatin1Char(',')));
+    // The batch's key range as well as its lines: a list of more than a
+    // thousand values is read by the server as a table of its own, and
+    // without the range it may go from the recipes to every line of each
+    // menu entry (a store's new recipes are counted as empty tables until
+    // their statistics are taken again), reading a year's lines each batch.
+    const QString linhas = QStringLiteral(" where d.id_pedidodetalhe>%1 and d.id_pedidodetalhe<=%2"
+                                          " and d.id_pedidodetalhe in (%3)")
+                               .arg(apos)
+                               .arg(ate)
+                               .arg(ids.join(QLatin1Char(',')));
 
-    // The ingredients first: the lines are the same either way.
+    // The ingredients first: the lines are the same either way. The lines
+    // lead the join, whatever the statistics say.
     const QString porcoes = QLatin1String(kPorcoes);
     const QString ingredientes =
         QStringLiteral("insert into relatorio_ingredientes (id_pedidodetalhe, hora, id_consumivel,"
-                       " qtde_item, preco) select d.id_pedidodetalhe, d.hora, co.id_consumivel,"
+                       " qtde_item, preco) select straight_join d.id_pedidodetalhe, d.hora, co.id_consumivel,"
                        " round(qi.quant*%1,3),"
                        " round(case when co.embalagem>0 then qi.quant*%1*coalesce(pp.preco,0)/co.embalagem"
                        " else 0 end,2)"
