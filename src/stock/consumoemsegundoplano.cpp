@@ -13,7 +13,7 @@ namespace {
 // How long the batch waits for a settings row another station's run holds,
 // and for an answer of the server (a server gone without a word), seconds.
 const int kEsperaLinhaS = 10;
-const int kLimiteRespostaS = 120;
+const int kLimiteRespostaS = 30;
 
 // Out of the named list: closing it (a server gone) never holds the lock of
 // the list that the window's thread takes at every statement.
@@ -67,6 +67,8 @@ bool ConsumoEmSegundoPlano::iniciar(const QDate &dia, const ParametrosConexao &p
     r->dia = dia;
     m_thread = QThread::create([r, p, linhasPorLote] { rodarLote(r.get(), p, linhasPorLote); });
     m_emCurso = r;
+    // Deleted once it has ended: the window does not wait for its exit.
+    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     connect(m_thread, &QThread::finished, this, &ConsumoEmSegundoPlano::concluir);
     m_thread->start();
     return true;
@@ -88,8 +90,6 @@ bool ConsumoEmSegundoPlano::retirar(Resultado *r)
 
 void ConsumoEmSegundoPlano::concluir()
 {
-    m_thread->wait();
-    delete m_thread;
     m_thread = nullptr;
     m_pronto = std::move(m_emCurso);
     emit terminou();

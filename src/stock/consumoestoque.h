@@ -23,8 +23,8 @@ bool calcularConsumoEstoque(Login *login);
 // (by id), each in a short transaction of its own that reads the orders
 // without locking them; the settings rows keep where the pass has gone, so a
 // run that failed or stopped midway is taken up where it stopped (the tasks
-// tick makes one batch a tick, so a pass over a long history never holds
-// the window).
+// tick starts one batch a tick on a thread of its own, ConsumoEmSegundoPlano,
+// so a pass over a long history never holds the window).
 class ConsumoEstoque
 {
 public:
