@@ -495,12 +495,8 @@ void TstPrincipalTarefasDiarias::consumoServidorSomeNoLote()
     auto p = caixa();
     ReleServidor rele;
     QVERIFY(rele.ok());
-    QString erro;
-    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
-    struct Volta {
-        TestDatabase *db;
-        ~Volta() { Conexao::abrirPadrao(db->parametros()); }
-    } volta{m_db.get()};
+    ConexaoPeloRele peloRele(rele, m_db->parametros());
+    QVERIFY2(peloRele.ok(), qPrintable(peloRele.erro()));
     tick(*p);
     QCOMPARE(m_db->contar("relatorio_itens"), lote);
     const QString posicao = QStringLiteral("select valor from config where tag=80");
