@@ -446,6 +446,9 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " AND p.id_pedido_destino=0 AND p.desconto_promocao=0 AND p.voucher>0"
                   " AND (coalesce(p.desconto, 0)<p.voucher"
                   " OR coalesce(promo.promocao, 0)=p.voucher)")},
+        // A day's payments are read by their time: the readers of a period's
+        // money cost what the period holds, not what the history holds.
+        {276, QStringLiteral("ALTER TABLE `formapagto` ADD KEY IF NOT EXISTS `data` (`data`)")},
     };
     return todas;
 }

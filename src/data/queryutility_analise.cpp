@@ -6,14 +6,16 @@
 #include "data/queryutility_caixa.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QSqlQueryModel>
 
 namespace {
 
+// The weekday of a date (a day of diasDoPeriodo).
 const QString kDiaSemana = QStringLiteral(
-    "case from_unixtime(%1,'%w') when 0 then 'Domingo' when 1 then 'Segunda'"
-    " when 2 then 'Terça' when 3 then 'Quarta' when 4 then 'Quinta' when 5 then 'Sexta'"
-    " when 6 then 'Sábado' end as 'Dia da Semana'");
+    "case dayofweek(%1) when 1 then 'Domingo' when 2 then 'Segunda'"
+    " when 3 then 'Terça' when 4 then 'Quarta' when 5 then 'Quinta' when 6 then 'Sexta'"
+    " when 7 then 'Sábado' end as 'Dia da Semana'");
 
 void vincularPeriodo(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p)
 {
@@ -43,26 +45,32 @@ double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, con
     return soma(query, tag);
 }
 
-// The cash sessions opened in the period (of the cashier with this login
-// name, when given), one row each with its sales: those its count wrote, or
-// an open session's so far, as the cash review shows them.
-QString sessoesDoPeriodo(const QString &caixa)
+// The payments of the cash sessions' kinds (cash, card and PIX by their
+// brand, as the cash review sums them) of the period's days, one row each
+// with its day and whether a session not yet signed off holds it; of the
+// cashier with this login name, when given.
+QString pagamentosDeCaixa(const QueryUtility::PeriodoAnalise &p, const QString &caixa)
 {
     using namespace QueryUtility;
     return QStringLiteral(
-               "(select fechamentocaixa.hor_abertura, usuario.nome, %1 as aberta, %2 as cartao,"
-               " %3 as dinheiro, %4 as pix from fechamentocaixa left join usuario"
-               " on fechamentocaixa.id_usuario = usuario.id_usuario"
-               " where fechamentocaixa.hor_abertura between :ini and :fim%5) sessao")
-        .arg(sessaoAbertaSql(), vendasSessaoSql(3, QStringLiteral("venda_cartao")),
-             vendasSessaoSql(1, QStringLiteral("venda_dinheiro")),
-             vendasSessaoSql(2, QStringLiteral("vendapix")),
-             caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa"));
+               "(select dia.dia, caixa.nome,"
+               " case when pg.modopagto=1 then pg.valor else 0 end as dinheiro,"
+               " case when bandeira.codigo='PIX' then pg.valor else 0 end as pix,"
+               " case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
+               " then pg.valor else 0 end as cartao,"
+               " exists (select 1 from fechamentocaixa where fechamentocaixa.id_usuario=pg.id_caixa"
+               " and %1 and fechamentocaixa.hor_abertura<=pg.data) as aberta"
+               " from %2 inner join formapagto pg on pg.data between dia.ini and dia.fim"
+               " left join bandeira_cartaocredito bandeira on pg.id_bandeira=bandeira.id_bandeira"
+               " left join usuario caixa on caixa.id_usuario=pg.id_caixa"
+               " where (pg.modopagto=1 or bandeira.id_bandeira is not null) and %3%4) m")
+        .arg(sessaoAbertaSql(), diasDoPeriodo(p, QStringLiteral("dia")),
+             condicaoPagamentoVendido(QStringLiteral("pg")),
+             caixa.isEmpty() ? QString() : QStringLiteral(" and caixa.username = :caixa"));
 }
 
-void vincularSessoes(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
+void vincularCaixa(QSqlQuery &query, const QString &caixa)
 {
-    vincularPeriodo(query, p);
     if (!caixa.isEmpty())
         query.bindValue(QStringLiteral(":caixa"), caixa);
 }
@@ -79,7 +87,11 @@ QueryUtility::PeriodoAnalise QueryUtility::periodoAnalise(const QDate &primeiro,
 
 QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
 {
-    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
+    // A table's order whose lines and payments went to another by a join is
+    // no sale of its own.
+    return QStringLiteral("(%1.status in (1,2,4,8,16,64,256,512,1024)"
+                          " and coalesce(%1.id_pedido_destino,0)=0)")
+        .arg(tabela);
 }
 
 QString QueryUtility::condicaoVendaAPrazo(const QString &tabela)
@@ -103,56 +115,83 @@ QString QueryUtility::devidoNaConta(const QString &tabela)
         .arg(tabela, descontoDoPedido(tabela));
 }
 
-namespace {
-
-// What the bill came to, and what the payments of its own day paid of it.
-QString valorDaConta(const QString &t)
+QString QueryUtility::diasDoPeriodo(const PeriodoAnalise &p, const QString &alias)
 {
-    return QStringLiteral("(%1.total+%1.entrega+%1.servico+%1.couvert-%2)")
+    // The bounds are the station's own (its zone's midnights), written as
+    // numbers worked out here: nothing of it comes from outside.
+    QStringList dias;
+    if (p.fim >= p.inicio) {
+        const QDate ultimo = QDateTime::fromSecsSinceEpoch(p.fim).date();
+        for (QDate d = QDateTime::fromSecsSinceEpoch(p.inicio).date(); d <= ultimo; d = d.addDays(1)) {
+            const qint64 ini = qMax(p.inicio, QDateTime(d, QTime(0, 0)).toSecsSinceEpoch());
+            const qint64 fim =
+                qMin(p.fim, QDateTime(d.addDays(1), QTime(0, 0)).toSecsSinceEpoch() - 1);
+            dias << QStringLiteral("select '%1' as dia, %2 as ini, %3 as fim")
+                        .arg(d.toString(Qt::ISODate))
+                        .arg(ini)
+                        .arg(fim);
+        }
+    }
+    if (dias.isEmpty())
+        dias << QStringLiteral("select '' as dia, 1 as ini, 0 as fim");
+    return QStringLiteral("(%1) %2").arg(dias.join(QStringLiteral(" union all ")), alias);
+}
+
+QString QueryUtility::valorDaVenda(const QString &t)
+{
+    return QStringLiteral("(%1.total+%1.entrega+%1.servico+coalesce(%1.couvert,0)-%2)")
         .arg(t, QueryUtility::descontoDoPedido(t));
 }
 
-QString pagoNoDia(const QString &t)
+QString QueryUtility::pagoNoDiaDaVenda(const QString &t, const QString &dia,
+                                       const QString &condicaoPagamento)
 {
     return QStringLiteral("(select coalesce(sum(pago_dia.valor),0) from formapagto pago_dia"
                           " where pago_dia.id_pedido=%1.id_pedido"
-                          " and from_unixtime(pago_dia.data,'%Y-%m-%d')"
-                          "=from_unixtime(%1.horario,'%Y-%m-%d'))")
-        .arg(t);
+                          " and pago_dia.data between %2.ini and %2.fim%3)")
+        .arg(t, dia,
+             condicaoPagamento.isEmpty() ? QString()
+                                         : QStringLiteral(" and (%1)").arg(condicaoPagamento));
 }
 
-} // namespace
-
-QString QueryUtility::aReceberNoDia(const QString &tabela)
-{
-    return QStringLiteral("case when %1 then greatest(%2-%3,0) else 0 end")
-        .arg(condicaoVendaAPrazo(tabela), valorDaConta(tabela), pagoNoDia(tabela));
-}
-
-QString QueryUtility::recebidoAlemNoDia(const QString &tabela)
-{
-    return QStringLiteral("case when %1 then greatest(%3-%2,0) else 0 end")
-        .arg(condicaoVendaAPrazo(tabela), valorDaConta(tabela), pagoNoDia(tabela));
-}
-
-double QueryUtility::LerRecebidoContas(const PeriodoAnalise &p, bool *ok)
+double QueryUtility::LerPagamentosPeriodo(const PeriodoAnalise &p, bool *ok)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-                      "select coalesce(sum(recebido.valor),0) from formapagto recebido"
-                      " inner join pedido conta on conta.id_pedido=recebido.id_pedido"
-                      " where recebido.data between :ini and :fim and %1 and %2"
-                      " and from_unixtime(recebido.data,'%Y-%m-%d')"
-                      ">from_unixtime(conta.horario,'%Y-%m-%d')")
-                      .arg(condicaoVendaAPrazo(QStringLiteral("conta")),
-                           condicaoPedidoVendido(QStringLiteral("conta"))));
+    query.prepare(QStringLiteral("select coalesce(sum(recebido.valor),0) from formapagto recebido"
+                                 " where recebido.data between :ini and :fim and ")
+                  + condicaoPagamentoVendido(QStringLiteral("recebido")));
     vincularPeriodo(query, p);
     const bool lido = query.exec() && query.next();
     if (!lido)
-        ApoioConsulta::registrarFalha(query, "LerRecebidoContas");
+        ApoioConsulta::registrarFalha(query, "LerPagamentosPeriodo");
     if (ok)
         *ok = lido;
     return lido ? query.value(0).toDouble() : 0;
+}
+
+QString QueryUtility::colunasNoDia(const QString &t, const QString &dia,
+                                   const QString &condicaoPagamento)
+{
+    return QStringLiteral("%1 as valor_venda, %2 as pago_no_dia")
+        .arg(valorDaVenda(t), pagoNoDiaDaVenda(t, dia, condicaoPagamento));
+}
+
+QString QueryUtility::somasNoDia(const QString &v)
+{
+    return QStringLiteral("coalesce(sum(greatest(%1.valor_venda-%1.pago_no_dia,0)),0),"
+                          " coalesce(sum(greatest(%1.pago_no_dia-%1.valor_venda,0)),0),"
+                          " coalesce(sum(%1.pago_no_dia),0)")
+        .arg(v);
+}
+
+void QueryUtility::linhasNoDia(const QSqlQuery &query, int coluna, double pagamentos,
+                               double *naoRecebido, double *outrosDias)
+{
+    *naoRecebido = arredondarCentavos(query.value(coluna).toDouble());
+    // What came in beyond a sale on its day, and every payment of the period
+    // that no sale of its own day took.
+    *outrosDias = arredondarCentavos(query.value(coluna + 1).toDouble() + pagamentos
+                                     - query.value(coluna + 2).toDouble());
 }
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
@@ -251,28 +290,30 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     TotaisAnalise t;
     QSqlQuery query;
     query.prepare(QStringLiteral(
-                      "select count(*), coalesce(sum(entrega),0), coalesce(sum(%1),0),"
-                      " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0),"
-                      " coalesce(sum(%2),0), coalesce(sum(%3),0)"
-                      " from pedido where horario between :ini and :fim and %4")
-                      .arg(descontoDoPedido(), aReceberNoDia(), recebidoAlemNoDia(),
-                           condicaoPedidoVendido()));
-    vincularPeriodo(query, p);
+                      "select count(*), coalesce(sum(v.entrega),0), coalesce(sum(v.desconto),0),"
+                      " coalesce(sum(v.total),0), coalesce(sum(v.servico),0),"
+                      " coalesce(sum(v.couvert),0), %1 from"
+                      " (select pedido.entrega, %2 as desconto, pedido.total, pedido.servico,"
+                      " coalesce(pedido.couvert,0) as couvert, %3 from %4"
+                      " inner join pedido on pedido.horario between dia.ini and dia.fim"
+                      " where %5) v")
+                      .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(),
+                           colunasNoDia(QStringLiteral("pedido"), QStringLiteral("dia")),
+                           diasDoPeriodo(p, QStringLiteral("dia")), condicaoPedidoVendido()));
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
         return t;
     }
-    bool recebidoLido = false;
-    const double recebido = LerRecebidoContas(p, &recebidoLido);
-    t.lido = recebidoLido;
+    bool lido = false;
+    const double recebido = LerPagamentosPeriodo(p, &lido);
+    t.lido = lido;
     t.pedidos = query.value(0).toInt();
     t.entregas = query.value(1).toDouble();
     t.descontos = query.value(2).toDouble();
     t.total = query.value(3).toDouble();
     t.servicos = query.value(4).toDouble();
     t.couverts = query.value(5).toDouble();
-    t.aReceber = query.value(6).toDouble();
-    t.recebidoContas = arredondarCentavos(query.value(7).toDouble() + recebido);
+    linhasNoDia(query, 6, recebido, &t.aReceber, &t.recebidoContas);
     return t;
 }
 
@@ -328,11 +369,11 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
     QSqlQuery query;
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
-        "select from_unixtime(data,'%Y-%m-%d') as dia, modopagto, sum(valor) from formapagto"
-        " where data between :ini and :fim and ")
-        + condicaoPagamentoVendido()
-        + QStringLiteral(" group by dia, modopagto order by dia, modopagto"));
-    vincularPeriodo(query, p);
+                      "select dia.dia, pg.modopagto, sum(pg.valor) from %1"
+                      " inner join formapagto pg on pg.data between dia.ini and dia.fim where %2"
+                      " group by dia.dia, pg.modopagto order by dia.dia, pg.modopagto")
+                      .arg(diasDoPeriodo(p, QStringLiteral("dia")),
+                           condicaoPagamentoVendido(QStringLiteral("pg"))));
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
         return false;
@@ -346,43 +387,35 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
 void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa,
                                          QSqlQueryModel *model)
 {
-    const QString dia = kDiaSemana.arg(QStringLiteral("hor_abertura"));
-    QString sql;
-    if (caixa.isEmpty()) {
-        sql = QStringLiteral(
-                  "select concat(from_unixtime(hor_abertura,'%d/%m/%Y'),"
-                  " if(max(aberta),' (caixa aberto)','')) as Data, %1,"
-                  " format(sum(cartao),2) as 'Venda Cartão (R$)',"
-                  " format(sum(dinheiro),2) as 'Venda Dinheiro (R$)',"
-                  " format(sum(pix),2) as 'Venda Pix (R$)',"
-                  " format(sum(cartao)+sum(dinheiro)+sum(pix),2) as 'Total (R$)'"
-                  " from %2 group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
-                  .arg(dia, sessoesDoPeriodo(caixa));
-    } else {
-        sql = QStringLiteral(
-                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1,"
-                  " concat(nome, if(aberta,' (caixa aberto)','')) as Caixa,"
-                  " format(cartao,2) as 'Venda Cartão (R$)',"
-                  " format(dinheiro,2) as 'Venda Dinheiro (R$)',"
-                  " format(pix,2) as 'Venda Pix (R$)',"
-                  " format(cartao+dinheiro+pix,2) as 'Total (R$)'"
-                  " from %2 order by hor_abertura")
-                  .arg(dia, sessoesDoPeriodo(caixa));
-    }
+    const QString aberto = QStringLiteral("if(max(m.aberta),' (caixa aberto)','')");
+    const QString sql =
+        QStringLiteral("select %1 as Data, %2,%3"
+                       " format(sum(m.cartao),2) as 'Venda Cartão (R$)',"
+                       " format(sum(m.dinheiro),2) as 'Venda Dinheiro (R$)',"
+                       " format(sum(m.pix),2) as 'Venda Pix (R$)',"
+                       " format(sum(m.cartao)+sum(m.dinheiro)+sum(m.pix),2) as 'Total (R$)'"
+                       " from %4 group by m.dia order by m.dia")
+            .arg(caixa.isEmpty()
+                     ? QStringLiteral("concat(date_format(m.dia,'%d/%m/%Y'),%1)").arg(aberto)
+                     : QStringLiteral("date_format(m.dia,'%d/%m/%Y')"),
+                 kDiaSemana.arg(QStringLiteral("m.dia")),
+                 caixa.isEmpty() ? QString()
+                                 : QStringLiteral(" concat(max(m.nome),%1) as Caixa,").arg(aberto),
+                 pagamentosDeCaixa(p, caixa));
     QSqlQuery query;
     query.prepare(sql);
-    vincularSessoes(query, p, caixa);
+    vincularCaixa(query, caixa);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
 }
 
-// The PIX sales of the sessions listed, summed as numbers (the list's column
+// The PIX sales of the days listed, summed as numbers (the list's column
 // is text formatted by the database).
 double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("select sum(pix) from ") + sessoesDoPeriodo(caixa));
-    vincularSessoes(query, p, caixa);
+    query.prepare(QStringLiteral("select sum(m.pix) from ") + pagamentosDeCaixa(p, caixa));
+    vincularCaixa(query, caixa);
     return soma(query, "LerPixAnalise");
 }
 
@@ -396,7 +429,7 @@ void QueryUtility::LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)
                       " (entrega + total - desconto - servico) as 'Total SAT (R$)'"
                       " from sat_venda left join pedido on sat_venda.pedido = pedido.id_pedido"
                       " where timestamp between :ini and :fim order by timestamp")
-                      .arg(kDiaSemana.arg(QStringLiteral("timestamp"))));
+                      .arg(kDiaSemana.arg(QStringLiteral("from_unixtime(timestamp)"))));
     vincularPeriodo(query, p);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "lesat ");
