@@ -85,13 +85,17 @@ QueryUtility::PeriodoAnalise QueryUtility::periodoAnalise(const QDate &primeiro,
     return p;
 }
 
+QString QueryUtility::condicaoStatusVendido(const QString &tabela)
+{
+    return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
+}
+
 QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
 {
     // A table's order whose lines and payments went to another by a join is
     // no sale of its own.
-    return QStringLiteral("(%1.status in (1,2,4,8,16,64,256,512,1024)"
-                          " and coalesce(%1.id_pedido_destino,0)=0)")
-        .arg(tabela);
+    return QStringLiteral("(%1 and coalesce(%2.id_pedido_destino,0)=0)")
+        .arg(condicaoStatusVendido(tabela), tabela);
 }
 
 QString QueryUtility::condicaoVendaAPrazo(const QString &tabela)
@@ -199,7 +203,7 @@ QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
     // A payment counts unless its order is there and not sold.
     return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
                           " and not (%2))")
-        .arg(pagamento, condicaoPedidoVendido(QStringLiteral("vendido")));
+        .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")));
 }
 
 namespace {

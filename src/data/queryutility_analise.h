@@ -25,7 +25,11 @@ namespace QueryUtility {
     // CANC IFOOD) and those still waiting to be accepted (INTEGRAÇÂO, INTEGR
     // AGEND) are left out. A sale on credit counts on its own day, paid or
     // not. The condition over the order table's alias `tabela`.
+    // An order emptied by a join into another bill is no sale either.
     QString condicaoPedidoVendido(const QString &tabela = QStringLiteral("pedido"));
+    // The status part alone: what the payments' condition asks of their
+    // order (money taken is never lost from its day, whatever the bill).
+    QString condicaoStatusVendido(const QString &tabela = QStringLiteral("pedido"));
     // A sale on credit: charged to the customer's account ("Conta em aberto")
     // or consigned, still owed or settled later (horario_quitacao).
     QString condicaoVendaAPrazo(const QString &tabela = QStringLiteral("pedido"));

@@ -255,7 +255,7 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
                                  " inner join pedido on pedido.id_pedido=pg.id_pedido")
                   + f.juncoes
                   + QStringLiteral(" where pg.data>=:hoje and pg.data<=:fim and %1 and %2 and ")
-                        .arg(pagamentoFiltrado.arg(QStringLiteral("pg")), condicaoPedidoVendido())
+                        .arg(pagamentoFiltrado.arg(QStringLiteral("pg")), condicaoStatusVendido())
                   + f.condicaoComum);
     vincularFiltroPedidos(pagos, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
     if (!pagos.exec() || !pagos.next()) {
