@@ -5,7 +5,7 @@
 // on every window ("Diários", the sales analysis with its daily results and
 // billing, the brands screen): the lines add up to the payments dated that
 // day, the sales count what was sold that day, and a closed day never moves.
-// The "Diários" of each cashier, of each payment kind, add up to the day's.
+// The "Diários" of each cashier, payment kind or entry add up to the day's.
 
 #include "cifrasdodia/janelasdodia.h"
 
@@ -309,6 +309,10 @@ void TstDinheiroNoDia::diariosFiltrados_data()
                            << QList<qint64>{3000 + 2500, 5000};
     QTest::newRow("forma de pagamento") << QStringLiteral("comboBox_pagamento_final")
                                         << QVariantList{1, 2} << QList<qint64>{8000, 2500};
+    // Every order entered by caio, the account's too.
+    QTest::newRow("entrada") << QStringLiteral("comboBox_entradafinal")
+                             << QVariantList{QStringLiteral("caio"), QStringLiteral("lia")}
+                             << QList<qint64>{10500, 0};
 }
 
 // Day 3: caio sells 30,00 in cash and 25,00 by card; lia receives 50,00 in
