@@ -195,13 +195,7 @@ void casosVendas(QVector<Caso> &casos, const Contexto &contexto)
                                         + QStringLiteral(" order by pedido.id_pedido desc limit 500"));
         // The totals with what each order's own day paid of it, and the
         // period's payments: the lines that reconcile a day's sales and money.
-        const qint64 meiaNoite = QDateTime(QDateTime::fromSecsSinceEpoch(loja->fimHoje()).date(),
-                                           QTime(0, 0)).toSecsSinceEpoch();
-        QString dias = condicao;
-        dias.replace(QStringLiteral(" from pedido "),
-                     QStringLiteral(" from (select %1 as ini, %2 as fim union all select %3, %4) dia"
-                                    " inner join pedido on pedido.horario between dia.ini and dia.fim ")
-                         .arg(loja->inicioHoje()).arg(meiaNoite - 1).arg(meiaNoite).arg(loja->fimHoje()));
+        const int fuso = QDateTime::fromSecsSinceEpoch(loja->inicioHoje()).offsetFromUtc();
         executarPuro(QStringLiteral(
                          "select count(*), sum(v.total), sum(v.entrega), sum(v.desconto), sum(v.couvert),"
                          " sum(v.servico), sum(v.sem_mesa), sum(v.sem_mesa*v.total),"
@@ -212,8 +206,10 @@ void casosVendas(QVector<Caso> &casos, const Contexto &contexto)
                          " if(coalesce(pedido.id_mesa,0)=0, 0, coalesce(mesa.num_pessoas,0)) as pessoas,"
                          " pedido.total+pedido.entrega+pedido.servico+pedido.couvert-pedido.desconto as valor,"
                          " (select coalesce(sum(pg.valor),0) from formapagto pg where pg.id_pedido=pedido.id_pedido"
-                         " and pg.data between dia.ini and dia.fim) as pago")
-                     + dias + QStringLiteral(") v"));
+                         " and pg.data between pedido.horario-90000 and pedido.horario+90000"
+                         " and (pg.data+%1) div 86400=(pedido.horario+%1) div 86400) as pago")
+                         .arg(fuso)
+                     + condicao + QStringLiteral(") v"));
         executarPuro(QStringLiteral(
                          "select sum(pg.valor) from formapagto pg inner join pedido on pedido.id_pedido=pg.id_pedido"
                          " where pg.data between %1 and %2 and pedido.status & 1039")

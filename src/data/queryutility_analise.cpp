@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTimeZone>
 #include <QSqlQueryModel>
 
 namespace {
@@ -58,11 +59,14 @@ QString pagamentosDeCaixa(const QueryUtility::PeriodoAnalise &p, const QString &
                " case when bandeira.codigo='PIX' then pg.valor else 0 end as pix,"
                " case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
                " then pg.valor else 0 end as cartao,"
-               " exists (select 1 from fechamentocaixa where fechamentocaixa.id_usuario=pg.id_caixa"
-               " and %1 and fechamentocaixa.hor_abertura<=pg.data) as aberta"
+               " aberta.id_usuario is not null as aberta"
                " from %2 inner join formapagto pg on pg.data between dia.ini and dia.fim"
                " left join bandeira_cartaocredito bandeira on pg.id_bandeira=bandeira.id_bandeira"
                " left join usuario caixa on caixa.id_usuario=pg.id_caixa"
+               " left join (select fechamentocaixa.id_usuario,"
+               " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %1"
+               " group by fechamentocaixa.id_usuario) aberta"
+               " on aberta.id_usuario=pg.id_caixa and aberta.desde<=pg.data"
                " where (pg.modopagto=1 or bandeira.id_bandeira is not null) and %3%4) m")
         .arg(sessaoAbertaSql(), diasDoPeriodo(p, QStringLiteral("dia")),
              condicaoPagamentoVendido(QStringLiteral("pg")),
@@ -147,13 +151,37 @@ QString QueryUtility::valorDaVenda(const QString &t)
         .arg(t, QueryUtility::descontoDoPedido(t));
 }
 
-QString QueryUtility::pagoNoDiaDaVenda(const QString &t, const QString &dia,
+QString QueryUtility::diaDaEstacao(const QString &segundos, const PeriodoAnalise &p)
+{
+    // The station's zone over the period (and a day around it): its offset
+    // at the start and each change of it, as numbers worked out here.
+    const QTimeZone zona = QTimeZone::systemTimeZone();
+    const QDateTime de = QDateTime::fromSecsSinceEpoch(p.inicio - 2 * 86400, Qt::UTC);
+    const QDateTime ate = QDateTime::fromSecsSinceEpoch(qMax(p.inicio, p.fim) + 2 * 86400, Qt::UTC);
+    int deslocamento = zona.offsetFromUtc(de);
+    QString local = QStringLiteral("%1+%2").arg(segundos).arg(deslocamento);
+    for (const QTimeZone::OffsetData &t : zona.transitions(de, ate)) {
+        if (t.offsetFromUtc != deslocamento)
+            local += QStringLiteral("+case when %1>=%2 then %3 else 0 end")
+                         .arg(segundos)
+                         .arg(t.atUtc.toSecsSinceEpoch())
+                         .arg(t.offsetFromUtc - deslocamento);
+        deslocamento = t.offsetFromUtc;
+    }
+    return QStringLiteral("floor((%1)/86400)").arg(local);
+}
+
+QString QueryUtility::pagoNoDiaDaVenda(const QString &t, const PeriodoAnalise &p,
                                        const QString &condicaoPagamento)
 {
+    // The order's payments through its key, those within a day of it, of
+    // its own day.
     return QStringLiteral("(select coalesce(sum(pago_dia.valor),0) from formapagto pago_dia"
                           " where pago_dia.id_pedido=%1.id_pedido"
-                          " and pago_dia.data between %2.ini and %2.fim%3)")
-        .arg(t, dia,
+                          " and pago_dia.data between %1.horario-90000 and %1.horario+90000"
+                          " and %2=%3%4)")
+        .arg(t, diaDaEstacao(QStringLiteral("pago_dia.data"), p),
+             diaDaEstacao(t + QStringLiteral(".horario"), p),
              condicaoPagamento.isEmpty() ? QString()
                                          : QStringLiteral(" and (%1)").arg(condicaoPagamento));
 }
@@ -173,11 +201,11 @@ double QueryUtility::LerPagamentosPeriodo(const PeriodoAnalise &p, bool *ok)
     return lido ? query.value(0).toDouble() : 0;
 }
 
-QString QueryUtility::colunasNoDia(const QString &t, const QString &dia,
+QString QueryUtility::colunasNoDia(const QString &t, const PeriodoAnalise &p,
                                    const QString &condicaoPagamento)
 {
     return QStringLiteral("%1 as valor_venda, %2 as pago_no_dia")
-        .arg(valorDaVenda(t), pagoNoDiaDaVenda(t, dia, condicaoPagamento));
+        .arg(valorDaVenda(t), pagoNoDiaDaVenda(t, p, condicaoPagamento));
 }
 
 QString QueryUtility::somasNoDia(const QString &v)
@@ -298,12 +326,11 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
                       " coalesce(sum(v.total),0), coalesce(sum(v.servico),0),"
                       " coalesce(sum(v.couvert),0), %1 from"
                       " (select pedido.entrega, %2 as desconto, pedido.total, pedido.servico,"
-                      " coalesce(pedido.couvert,0) as couvert, %3 from %4"
-                      " inner join pedido on pedido.horario between dia.ini and dia.fim"
-                      " where %5) v")
+                      " coalesce(pedido.couvert,0) as couvert, %3 from pedido"
+                      " where pedido.horario between :ini and :fim and %4) v")
                       .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(),
-                           colunasNoDia(QStringLiteral("pedido"), QStringLiteral("dia")),
-                           diasDoPeriodo(p, QStringLiteral("dia")), condicaoPedidoVendido()));
+                           colunasNoDia(QStringLiteral("pedido"), p), condicaoPedidoVendido()));
+    vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
         return t;

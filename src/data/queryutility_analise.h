@@ -53,15 +53,18 @@ namespace QueryUtility {
     // What a sale's bill came to: total, delivery, services and cover less
     // what it took off (descontoDoPedido).
     QString valorDaVenda(const QString &tabela = QStringLiteral("pedido"));
-    // What the payments of its own day (the row `dia` of diasDoPeriodo)
-    // brought in for the order `tabela`, through an optional condition over
-    // the payment (alias pago_dia).
-    QString pagoNoDiaDaVenda(const QString &tabela, const QString &dia,
+    // The station's day (days since 1970-01-01 in its zone) of an epoch
+    // seconds expression, in SQL, for times within a day of the period.
+    QString diaDaEstacao(const QString &segundos, const PeriodoAnalise &p);
+    // What the payments of its own day brought in for the order `tabela`
+    // (sold in the period), through an optional condition over the payment
+    // (alias pago_dia).
+    QString pagoNoDiaDaVenda(const QString &tabela, const PeriodoAnalise &p,
                              const QString &condicaoPagamento = QString());
     // The two columns valor_venda and pago_no_dia of an order, for a derived
     // table summed by somasNoDia (three sums: not brought in on the sale's
     // day, brought in beyond the bill that day, brought in that day).
-    QString colunasNoDia(const QString &tabela, const QString &dia,
+    QString colunasNoDia(const QString &tabela, const PeriodoAnalise &p,
                          const QString &condicaoPagamento = QString());
     QString somasNoDia(const QString &derivada);
     // The two reconciling lines from those three sums (from `coluna` on) and

@@ -219,11 +219,6 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
                                                   " where pelo_caixa.id_usuario=%1.id_caixa"
                                                   " and pelo_caixa.username like :caixa)"));
     const PeriodoAnalise p{inicio, fim};
-    QString tabelas = f.tabelasECondicao;
-    tabelas.replace(0, QStringLiteral(" from pedido").size(),
-                    QStringLiteral(" from %1 inner join pedido on pedido.horario between dia.ini"
-                                   " and dia.fim")
-                        .arg(diasDoPeriodo(p, QStringLiteral("dia"))));
     const QString sql =
         QStringLiteral(
             "select count(*), coalesce(sum(v.total),0), coalesce(sum(v.entrega),0),"
@@ -238,9 +233,10 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
             " case when %3 then 0 else coalesce(mesa.num_pessoas,0) end as pessoas,"
             " case when pedido.id_endereco>0 then 1 else 0 end as fone, %4")
             .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(), semMesa,
-                 colunasNoDia(QStringLiteral("pedido"), QStringLiteral("dia"),
+                 colunasNoDia(QStringLiteral("pedido"), p,
                               pagamentoFiltrado.arg(QStringLiteral("pago_dia"))))
-        + tabelas + QStringLiteral(" and ") + condicaoPedidoVendido() + QStringLiteral(") v");
+        + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendido()
+        + QStringLiteral(") v");
 
     TotaisPedidos t;
     QSqlQuery query;
