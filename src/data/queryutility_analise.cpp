@@ -6,13 +6,12 @@
 #include "data/queryutility_caixa.h"
 
 #include <QSqlQuery>
-#include <QStringList>
 #include <QTimeZone>
 #include <QSqlQueryModel>
 
 namespace {
 
-// The weekday of a date (a day of diasDoPeriodo).
+// The weekday of a date.
 const QString kDiaSemana = QStringLiteral(
     "case dayofweek(%1) when 1 then 'Domingo' when 2 then 'Segunda'"
     " when 3 then 'Terça' when 4 then 'Quarta' when 5 then 'Quinta' when 6 then 'Sexta'"
@@ -54,27 +53,30 @@ QString pagamentosDeCaixa(const QueryUtility::PeriodoAnalise &p, const QString &
 {
     using namespace QueryUtility;
     return QStringLiteral(
-               "(select dia.dia, caixa.nome,"
+               "(select %5 as dia, caixa.nome,"
                " case when pg.modopagto=1 then pg.valor else 0 end as dinheiro,"
                " case when bandeira.codigo='PIX' then pg.valor else 0 end as pix,"
                " case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
                " then pg.valor else 0 end as cartao,"
                " aberta.id_usuario is not null as aberta"
-               " from %2 inner join formapagto pg on pg.data between dia.ini and dia.fim"
+               " from formapagto pg"
                " left join bandeira_cartaocredito bandeira on pg.id_bandeira=bandeira.id_bandeira"
                " left join usuario caixa on caixa.id_usuario=pg.id_caixa"
                " left join (select fechamentocaixa.id_usuario,"
                " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %1"
                " group by fechamentocaixa.id_usuario) aberta"
                " on aberta.id_usuario=pg.id_caixa and aberta.desde<=pg.data"
-               " where (pg.modopagto=1 or bandeira.id_bandeira is not null) and %3%4) m")
-        .arg(sessaoAbertaSql(), diasDoPeriodo(p, QStringLiteral("dia")),
+               " where pg.data between %2 and (pg.modopagto=1 or bandeira.id_bandeira is not null)"
+               " and %3%4) m")
+        .arg(sessaoAbertaSql(), QStringLiteral(":ini and :fim"),
              condicaoPagamentoVendido(QStringLiteral("pg")),
-             caixa.isEmpty() ? QString() : QStringLiteral(" and caixa.username = :caixa"));
+             caixa.isEmpty() ? QString() : QStringLiteral(" and caixa.username = :caixa"),
+             dataDaEstacao(QStringLiteral("pg.data"), p));
 }
 
-void vincularCaixa(QSqlQuery &query, const QString &caixa)
+void vincularCaixa(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
 {
+    vincularPeriodo(query, p);
     if (!caixa.isEmpty())
         query.bindValue(QStringLiteral(":caixa"), caixa);
 }
@@ -123,28 +125,6 @@ QString QueryUtility::devidoNaConta(const QString &tabela)
         .arg(tabela, descontoDoPedido(tabela));
 }
 
-QString QueryUtility::diasDoPeriodo(const PeriodoAnalise &p, const QString &alias)
-{
-    // The bounds are the station's own (its zone's midnights), written as
-    // numbers worked out here: nothing of it comes from outside.
-    QStringList dias;
-    if (p.fim >= p.inicio) {
-        const QDate ultimo = QDateTime::fromSecsSinceEpoch(p.fim).date();
-        for (QDate d = QDateTime::fromSecsSinceEpoch(p.inicio).date(); d <= ultimo; d = d.addDays(1)) {
-            const qint64 ini = qMax(p.inicio, QDateTime(d, QTime(0, 0)).toSecsSinceEpoch());
-            const qint64 fim =
-                qMin(p.fim, QDateTime(d.addDays(1), QTime(0, 0)).toSecsSinceEpoch() - 1);
-            dias << QStringLiteral("select '%1' as dia, %2 as ini, %3 as fim")
-                        .arg(d.toString(Qt::ISODate))
-                        .arg(ini)
-                        .arg(fim);
-        }
-    }
-    if (dias.isEmpty())
-        dias << QStringLiteral("select '' as dia, 1 as ini, 0 as fim");
-    return QStringLiteral("(%1) %2").arg(dias.join(QStringLiteral(" union all ")), alias);
-}
-
 QString QueryUtility::valorDaVenda(const QString &t)
 {
     return QStringLiteral("(%1.total+%1.entrega+%1.servico+coalesce(%1.couvert,0)-%2)")
@@ -169,6 +149,12 @@ QString QueryUtility::diaDaEstacao(const QString &segundos, const PeriodoAnalise
         deslocamento = t.offsetFromUtc;
     }
     return QStringLiteral("floor((%1)/86400)").arg(local);
+}
+
+QString QueryUtility::dataDaEstacao(const QString &segundos, const PeriodoAnalise &p)
+{
+    return QStringLiteral("date_add('1970-01-01', interval %1 day)")
+        .arg(diaDaEstacao(segundos, p));
 }
 
 QString QueryUtility::pagoNoDiaDaVenda(const QString &t, const PeriodoAnalise &p,
@@ -400,11 +386,12 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
     QSqlQuery query;
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
-                      "select dia.dia, pg.modopagto, sum(pg.valor) from %1"
-                      " inner join formapagto pg on pg.data between dia.ini and dia.fim where %2"
-                      " group by dia.dia, pg.modopagto order by dia.dia, pg.modopagto")
-                      .arg(diasDoPeriodo(p, QStringLiteral("dia")),
+                      "select %1 as dia, pg.modopagto, sum(pg.valor) from formapagto pg"
+                      " where pg.data between :ini and :fim and %2"
+                      " group by dia, pg.modopagto order by dia, pg.modopagto")
+                      .arg(dataDaEstacao(QStringLiteral("pg.data"), p),
                            condicaoPagamentoVendido(QStringLiteral("pg"))));
+    vincularPeriodo(query, p);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
         return false;
@@ -435,7 +422,7 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
                  pagamentosDeCaixa(p, caixa));
     QSqlQuery query;
     query.prepare(sql);
-    vincularCaixa(query, caixa);
+    vincularCaixa(query, p, caixa);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
 }
@@ -446,7 +433,7 @@ double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select sum(m.pix) from ") + pagamentosDeCaixa(p, caixa));
-    vincularCaixa(query, caixa);
+    vincularCaixa(query, p, caixa);
     return soma(query, "LerPixAnalise");
 }
 

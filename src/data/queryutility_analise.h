@@ -46,16 +46,14 @@ namespace QueryUtility {
     // account, a table across midnight, an advance, a payment carried onto
     // another bill) two lines reconcile them: what the day's sales did not
     // bring in that day, and what came in that day for sales of other days.
-    // The period's days in the station's zone as a derived table `alias`
-    // (dia "yyyy-MM-dd", ini and fim in epoch seconds, both inclusive, each
-    // clipped to the period).
-    QString diasDoPeriodo(const PeriodoAnalise &p, const QString &alias);
     // What a sale's bill came to: total, delivery, services and cover less
     // what it took off (descontoDoPedido).
     QString valorDaVenda(const QString &tabela = QStringLiteral("pedido"));
     // The station's day (days since 1970-01-01 in its zone) of an epoch
     // seconds expression, in SQL, for times within a day of the period.
     QString diaDaEstacao(const QString &segundos, const PeriodoAnalise &p);
+    // The same day as a date, for grouping a period's rows by day.
+    QString dataDaEstacao(const QString &segundos, const PeriodoAnalise &p);
     // What the payments of its own day brought in for the order `tabela`
     // (sold in the period), through an optional condition over the payment
     // (alias pago_dia).
