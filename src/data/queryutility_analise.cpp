@@ -6,8 +6,8 @@
 #include "data/queryutility_caixa.h"
 
 #include <QSqlQuery>
-#include <QTimeZone>
 #include <QSqlQueryModel>
+#include <QTimeZone>
 
 namespace {
 
@@ -46,8 +46,8 @@ double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, con
 }
 
 // The payments of the cash sessions' kinds (cash, card and PIX by their
-// brand, as the cash review sums them) of the period's days, one row each
-// with its day and whether a session not yet signed off holds it; of the
+// brand, as the cash review sums them) of the period, one row each with its
+// station's day and whether a session not yet signed off holds it; of the
 // cashier with this login name, when given.
 QString pagamentosDeCaixa(const QueryUtility::PeriodoAnalise &p, const QString &caixa)
 {
