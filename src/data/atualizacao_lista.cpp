@@ -458,6 +458,9 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0 AND coalesce(p.id_mesa, 0)>0")},
+        // A day's payments are read by their time: the readers of a period's
+        // money cost what the period holds, not what the history holds.
+        {275, QStringLiteral("ALTER TABLE `formapagto` ADD KEY IF NOT EXISTS `data` (`data`)")},
     };
     return todas;
 }

@@ -48,8 +48,10 @@ namespace QueryUtility {
         // Phone orders: those with a delivery address.
         int pedidosFone = 0;
         double valoresFone = 0;
-        // Sales on credit (LerTotaisAnalise): owed at the end of their own
-        // day, and received for them on a later day.
+        // The reconciling lines (LerTotaisAnalise) through the same filters:
+        // what the listed sales did not bring in on their own day, and what
+        // the day's payments through the filters (by their own kind and the
+        // cashier who took them) brought in besides.
         double aReceber = 0, recebidoContas = 0;
     };
     TotaisPedidos LerTotaisPedidos(int status, const QString &entrada,
