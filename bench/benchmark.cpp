@@ -134,6 +134,12 @@ int main(int argc, char **argv)
     const int caixa = valor(QStringLiteral("select id_caixa from formapagto order by id_formapagto desc limit 1")).toInt();
     const qint64 abertura = valor(QStringLiteral("select data from caixa where id_usuario=%1").arg(caixa)).toLongLong();
     const int statusTodos = 2047, pagtoTodos = 255;
+    // A database just generated for the consumption log (scripts/bench.sh
+    // makes one): that run alone, before anything else writes to it.
+    if (qEnvironmentVariableIntValue("PDV_BENCH_BANCO_NOVO") == 1) {
+        Bench::consumoEmBancoNovo(saida, Bench::Contexto{hoje, fim, anoAtras, caixa, abertura}, args.at(1));
+        return 0;
+    }
 
     const QString colunasPedidos = Bench::colunasListaPedidos + QStringLiteral(
         " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco"

@@ -3,6 +3,7 @@
 
 #include <QSqlQueryModel>
 #include <QString>
+#include <QTextStream>
 #include <QVariant>
 #include <QVector>
 
@@ -64,6 +65,13 @@ void casosVendas(QVector<Caso> &casos, const Contexto &contexto);
 void casosPrecos(QVector<Caso> &casos, const Contexto &contexto);
 void casosAnalise(QVector<Caso> &casos, const Contexto &contexto);
 void casosTarefas(QVector<Caso> &casos, const Contexto &contexto);
+
+// Three consumables with stock rows, used by every pizza (the generated store
+// has no recipes); the consumption run's settings rows start over at `marca`.
+void prepararReceitas(qint64 marca);
+// The consumption log's day and first pass, once, on a database just
+// generated (it is marked used); ends the run if a line is logged twice or missed.
+void consumoEmBancoNovo(QTextStream &saida, const Contexto &contexto, const QString &banco);
 
 }
 

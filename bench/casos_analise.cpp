@@ -92,10 +92,14 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
         linhas += executarPuro(QStringLiteral(
             "select timestamp, desconto, entrega, servico, total from sat_venda left join pedido"
             " on sat_venda.pedido=pedido.id_pedido where timestamp") + periodo);
+        // The cash sessions' kinds of money by the day of each payment.
         linhas += executarPuro(QStringLiteral(
-            "select from_unixtime(hor_abertura,'%d/%m/%Y'), sum(venda_cartao), sum(venda_dinheiro),"
-            " sum(vendapix) from fechamentocaixa where hor_abertura") + periodo
-            + QStringLiteral(" group by 1"));
+            "select from_unixtime(f.data,'%Y-%m-%d'), sum(if(f.modopagto=1, f.valor, 0)),"
+            " sum(if(b.codigo='PIX', f.valor, 0)),"
+            " sum(if(b.id_bandeira is not null and coalesce(b.codigo,'')!='PIX', f.valor, 0))"
+            " from formapagto f left join bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
+            " where f.data") + periodo + QStringLiteral(" and (f.modopagto=1 or b.id_bandeira is not null)"
+            " group by 1"));
         return linhas;
     };
     casos << dias;
@@ -109,10 +113,16 @@ void casosAnalise(QVector<Caso> &casos, const Contexto &contexto)
         int linhas = executarPuro(QStringLiteral(
             "select user_caixa, user_entrada, user_entrega, desconto, entrega, total, pagamento,"
             " horario from pedido where horario") + periodo);
+        // With what each sale's own day paid of it, and the year's payments.
         linhas += executarPuro(QStringLiteral(
             "select count(*), sum(entrega), sum(desconto), sum(total), sum(ifoodvalor),"
-            " sum(case when id_endereco>0 then total-desconto end) from pedido where horario")
+            " sum(case when id_endereco>0 then total-desconto end),"
+            " sum(greatest(total+entrega+servico+couvert-desconto-(select coalesce(sum(f.valor),0)"
+            " from formapagto f where f.id_pedido=pedido.id_pedido and from_unixtime(f.data,'%Y-%m-%d')"
+            "=from_unixtime(pedido.horario,'%Y-%m-%d')),0)) from pedido where horario")
             + periodo);
+        linhas += executarPuro(QStringLiteral("select sum(f.valor) from formapagto f where f.data")
+                               + periodo);
         linhas += executarPuro(QStringLiteral("select f.modopagto, f.id_bandeira, sum(f.valor) from ")
                                + pagamentosContados + QStringLiteral(" where f.data") + periodo
                                + QStringLiteral(" and ") + condicaoPagamentosContados

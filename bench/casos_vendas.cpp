@@ -8,11 +8,13 @@
 
 #include "core/globais.h"
 #include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
 #include "data/tiposimpressao.h"
 #include "printing/filaimpressao.h"
 #include "printing/ticketpedido.h"
 #include "sales/gravacaopedido.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -190,15 +192,33 @@ void casosVendas(QVector<Caso> &casos, const Contexto &contexto)
                [loja]() { return loja->tela()->pedidosDeHoje(); }, QString()};
     lista.puro = [loja]() {
         const QString condicao = condicaoLista(loja->inicioHoje(), loja->fimHoje());
-        const int linhas = executarPuro(colunasListaPedidos + condicao
+        const int linhas = executarPuro(colunasListaPedidos
+                                        + QStringLiteral(", (select %1 from pedido_detalhe where"
+                                                         " pedido_detalhe.id_pedido=pedido.id_pedido)")
+                                              .arg(QueryUtility::assinaturaLinhasPedido())
+                                        + condicao
                                         + QStringLiteral(" order by pedido.id_pedido desc limit 500"));
+        // The totals with what each order's own day paid of it, and the
+        // period's payments: the lines that reconcile a day's sales and money.
+        const int fuso = QDateTime::fromSecsSinceEpoch(loja->inicioHoje()).offsetFromUtc();
         executarPuro(QStringLiteral(
-                         "select count(*), sum(pedido.total), sum(pedido.entrega), sum(pedido.desconto),"
-                         " sum(pedido.couvert), sum(pedido.servico),"
-                         " sum(coalesce(pedido.id_mesa,0)=0), sum(if(coalesce(pedido.id_mesa,0)=0, pedido.total, 0)),"
-                         " sum(if(coalesce(pedido.id_mesa,0)=0, 0, coalesce(mesa.num_pessoas,0))),"
-                         " sum(if(coalesce(pedido.id_mesa,0)=0, 0, pedido.total))")
-                     + condicao);
+                         "select count(*), sum(v.total), sum(v.entrega), sum(v.desconto), sum(v.couvert),"
+                         " sum(v.servico), sum(v.sem_mesa), sum(v.sem_mesa*v.total),"
+                         " sum(v.pessoas), sum((1-v.sem_mesa)*v.total),"
+                         " sum(greatest(v.valor-v.pago,0)), sum(greatest(v.pago-v.valor,0)), sum(v.pago)"
+                         " from (select pedido.total, pedido.entrega, pedido.desconto, pedido.couvert,"
+                         " pedido.servico, coalesce(pedido.id_mesa,0)=0 as sem_mesa,"
+                         " if(coalesce(pedido.id_mesa,0)=0, 0, coalesce(mesa.num_pessoas,0)) as pessoas,"
+                         " pedido.total+pedido.entrega+pedido.servico+pedido.couvert-pedido.desconto as valor,"
+                         " (select coalesce(sum(pg.valor),0) from formapagto pg where pg.id_pedido=pedido.id_pedido"
+                         " and pg.data between pedido.horario-90000 and pedido.horario+90000"
+                         " and (pg.data+%1) div 86400=(pedido.horario+%1) div 86400) as pago")
+                         .arg(fuso)
+                     + condicao + QStringLiteral(") v"));
+        executarPuro(QStringLiteral(
+                         "select sum(pg.valor) from formapagto pg inner join pedido on pedido.id_pedido=pg.id_pedido"
+                         " where pg.data between %1 and %2 and pedido.status & 1039")
+                         .arg(loja->inicioHoje()).arg(loja->fimHoje()));
         return linhas;
     };
     lista.antes = preparar;

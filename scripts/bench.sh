@@ -70,4 +70,19 @@ else
 fi
 
 echo "== Benchmark ($(nproc) núcleos, $(free -g | awk '/^Mem:/{print $2}') GB, $(date -u '+%Y-%m-%d %H:%M UTC'))"
-"$BUILD/bench/pdv_bench" "$BANCO" ${PDV_BENCH_CASO:+0 "$PDV_BENCH_CASO"}
+"$BUILD/bench/pdv_bench" "$BANCO" ${PDV_BENCH_CASO:+0 "$PDV_BENCH_CASO"} || exit 1
+
+# The consumption log as a store meets it: on a database generated for this
+# run alone (no log, nothing deleted before), dropped afterwards.
+case "consumo do dia|consumo, primeira passagem" in
+    *"$(echo "${PDV_BENCH_CASO:-}" | tr '[:upper:]' '[:lower:]')"*)
+        NOVO="${BANCO}_novo"
+        sql "drop database if exists \`$NOVO\`" || exit 1
+        echo "== Gerando $NOVO (consumo)"
+        "$BUILD/bench/pdv_bench_gerar" "$NOVO" "$SIZE" "$SEED" >/dev/null || exit 1
+        PDV_BENCH_BANCO_NOVO=1 "$BUILD/bench/pdv_bench" "$NOVO"
+        STATUS=$?
+        sql "drop database \`$NOVO\`"
+        exit "$STATUS"
+        ;;
+esac

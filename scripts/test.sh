@@ -27,9 +27,10 @@ trap cleanup EXIT
 
 echo "== MariaDB em 127.0.0.1:$DB_PORT (${SECONDS} s)"
 # A throw-away server: durability is not needed, speed of DDL is. It runs in
-# the zone that tests/CMakeLists.txt gives the test programs, as a store's
-# server runs in its stations' zone (from_unixtime and Qt's local time agree).
-TZ=America/Sao_Paulo pdv_start_mariadb "$WORK/db" "$DB_PORT" \
+# UTC, another zone than the one tests/CMakeLists.txt gives the test programs
+# (America/Sao_Paulo), as a store's server may: the program sets its sessions
+# to the station's zone, and a date worked out in the server's zone fails.
+TZ=UTC pdv_start_mariadb "$WORK/db" "$DB_PORT" \
     "--innodb-flush-method=nosync --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0" || exit 1
 mariadb --socket="$WORK/db/mysqld.sock" -uroot -e \
     "create user 'pdvtest'@'127.0.0.1' identified by 'pdvtest';

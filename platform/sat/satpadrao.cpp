@@ -9,9 +9,31 @@
 #include <QDateTime>
 #include <QDomDocument>
 
+#include <atomic>
+
 namespace {
 
 const QString kCodigoPadrao = QStringLiteral("90817263");
+
+// The device serves one call at a time: a call that comes while another
+// still runs is answered at once with the function's "098" code.
+class EmCurso
+{
+public:
+    EmCurso() : m_outra(contador().fetch_add(1) > 0) {}
+    ~EmCurso() { contador().fetch_sub(1); }
+    EmCurso(const EmCurso &) = delete;
+    EmCurso &operator=(const EmCurso &) = delete;
+    bool outra() const { return m_outra; }
+
+private:
+    static std::atomic<int> &contador()
+    {
+        static std::atomic<int> c{0};
+        return c;
+    }
+    bool m_outra;
+};
 
 struct UltimaVenda
 {
@@ -294,6 +316,14 @@ QString falha(int numero, const char *codigo, const QString &mensagem)
         .join(QLatin1Char('|'));
 }
 
+const char *emProcessamento(QByteArray &guarda, const char *funcao, int numero,
+                            const char *codigo)
+{
+    registrar(funcao, {sessao(numero), QStringLiteral("ocupado")});
+    return responder(guarda, falha(numero, codigo,
+                                   QStringLiteral("SAT em processamento. Tente novamente")));
+}
+
 QString documentoDest(const QDomDocument &venda)
 {
     const QDomElement dest = venda.documentElement().firstChildElement(QStringLiteral("infCFe"))
@@ -327,6 +357,9 @@ PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codig
                                              const char *dadosVenda)
 {
     static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "EnviarDadosVenda", numeroSessao, "06098");
     const QJsonObject r = roteiro();
     const QJsonObject p = passo("EnviarDadosVenda");
     registrar("EnviarDadosVenda",
@@ -377,6 +410,9 @@ PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *co
                                                 const char *chave, const char *dadosCancelamento)
 {
     static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "CancelarUltimaVenda", numeroSessao, "07098");
     const QJsonObject r = roteiro();
     const QJsonObject p = passo("CancelarUltimaVenda");
     registrar("CancelarUltimaVenda", {sessao(numeroSessao), texto(codigoDeAtivacao), texto(chave),
@@ -444,6 +480,9 @@ PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *co
 PDV_SAT_EXPORTA const char *ConsultarSAT(int numeroSessao)
 {
     static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "ConsultarSAT", numeroSessao, "08098");
     const QJsonObject p = passo("ConsultarSAT");
     registrar("ConsultarSAT", {sessao(numeroSessao)});
     const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
@@ -456,6 +495,9 @@ PDV_SAT_EXPORTA const char *ConsultarStatusOperacional(int numeroSessao,
                                                        const char *codigoDeAtivacao)
 {
     static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "ConsultarStatusOperacional", numeroSessao, "10098");
     return consultaComCodigo(guarda, "ConsultarStatusOperacional", numeroSessao,
                              codigoDeAtivacao, "10001",
                              [](const QJsonObject &r, const QJsonObject &) {
@@ -468,6 +510,9 @@ PDV_SAT_EXPORTA const char *ConsultarStatusOperacional(int numeroSessao,
 PDV_SAT_EXPORTA const char *AtualizarSoftwareSAT(int numeroSessao, const char *codigoDeAtivacao)
 {
     static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "AtualizarSoftwareSAT", numeroSessao, "14098");
     return consultaComCodigo(guarda, "AtualizarSoftwareSAT", numeroSessao, codigoDeAtivacao,
                              "14001", [](const QJsonObject &, const QJsonObject &) {
                                  return QStringLiteral("14000|0000|Software atualizado com "
@@ -479,6 +524,9 @@ PDV_SAT_EXPORTA const char *AtualizarSoftwareSAT(int numeroSessao, const char *c
 PDV_SAT_EXPORTA const char *ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao)
 {
     static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "ExtrairLogs", numeroSessao, "15098");
     return consultaComCodigo(
         guarda, "ExtrairLogs", numeroSessao, codigoDeAtivacao, "15001",
         [](const QJsonObject &, const QJsonObject &p) {

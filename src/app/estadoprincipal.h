@@ -33,6 +33,8 @@ public:
     void criarBot() { p.criarBotTelegram(); }
 
     void tasksTimeout() { p.tasksTimeout(); }
+    // A batch of the consumption log running on its thread.
+    bool consumoEmCurso() const { return p.loteConsumo.emCurso(); }
 
 private:
     Principal &p;

@@ -7,6 +7,7 @@
 #include "core/inicioestacao.h"
 #include "data/configconf.h"
 #include "data/novobanco.h"
+#include "fiscal/esperasatnatela.h"
 #include "widgets/janelanatela.h"
 #include "widgets/marcadores.h"
 #include "widgets/traducao.h"
@@ -122,5 +123,8 @@ int main(int argc, char *argv[])
         if (!servidor.isListening())
             login.mostrarServidorTerminais(servidor.iniciar(), servidor.errorString());
     });
-    return app.exec();
+    const int resultado = app.exec();
+    // A coupon the device is still issuing is written before the program ends.
+    aguardarSatAoEncerrar();
+    return resultado;
 }

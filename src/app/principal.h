@@ -3,6 +3,7 @@
 
 #include "app/login.h"
 #include "online/aberturaonline.h"
+#include "stock/consumoemsegundoplano.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -210,6 +211,7 @@ private:
     void pollingIfood();
     // The store's daily jobs: the consumption log and the low-stock alert.
     void tarefasDiarias(const QDate &hoje);
+    void consumoDoDia(const QDate &hoje);
     // True when the day's alert needs nothing more from this station.
     bool alertaDoDia(const QDate &hoje);
 
@@ -275,6 +277,8 @@ private:
     // Days whose daily jobs this window saw done (the settings rows decide).
     QDate diaConsumo;
     QDate diaAlerta;
+    // The consumption log's batch, off the window's thread.
+    ConsumoEmSegundoPlano loteConsumo;
 };
 
 #endif

@@ -220,36 +220,50 @@ void Principal::tasksTimeout()
 // day already ran. A job that failed is tried again at the next tick.
 void Principal::tarefasDiarias(const QDate &hoje)
 {
-    // Both jobs open transactions of their own: not inside a sale's.
-    if ((diaConsumo == hoje && diaAlerta == hoje) || Conexao::emTransacao())
+    if (diaConsumo == hoje && diaAlerta == hoje)
         return;
+    if (diaConsumo != hoje)
+        consumoDoDia(hoje);
+    // The alert opens transactions of its own: not inside a sale's.
+    if (diaAlerta != hoje && !Conexao::emTransacao() && alertaDoDia(hoje))
+        diaAlerta = hoje;
+}
 
-    if (diaConsumo != hoje) {
-        // One batch a tick: a pass over a long history never holds the window.
-        ConsumoEstoque consumo;
-        switch (consumo.loteDoDia(hoje)) {
+// The consumption log: one batch a tick, run on a thread of its own over a
+// connection of its own; the tick reads the result of the one that ended and
+// starts the next, so the window never waits on the log.
+void Principal::consumoDoDia(const QDate &hoje)
+{
+    if (loteConsumo.emCurso())
+        return;
+    ConsumoEmSegundoPlano::Resultado r;
+    if (loteConsumo.retirar(&r)) {
+        const QString dia = TarefaDiaria::textoDia(r.dia);
+        switch (r.estado) {
         case ConsumoEstoque::Feito:
-            qCInfo(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens() << "linhas,"
-                          << consumo.ingredientes() << "ingredientes";
-            diaConsumo = hoje;
+            qCInfo(lcApp) << "consumo do dia" << dia << ":" << r.itens << "linhas," << r.ingredientes
+                          << "ingredientes";
             break;
         case ConsumoEstoque::JaFeito:
-            diaConsumo = hoje;
             break;
         case ConsumoEstoque::EmCurso:
-            qCDebug(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << ":" << consumo.itens()
-                           << "linhas; segue no próximo tick";
+            qCDebug(lcApp) << "consumo do dia" << dia << ":" << r.itens << "linhas; segue no próximo tick";
             break;
         case ConsumoEstoque::Adiado:
             break;
         case ConsumoEstoque::Falhou:
-            qCWarning(lcApp) << "consumo do dia" << TarefaDiaria::textoDia(hoje) << "não registrado (tenta no próximo tick):"
-                             << consumo.erro();
+            qCWarning(lcApp) << "consumo do dia" << dia << "não registrado (tenta no próximo tick):" << r.erro;
             break;
         }
+        if (r.dia == hoje && (r.estado == ConsumoEstoque::Feito || r.estado == ConsumoEstoque::JaFeito)) {
+            diaConsumo = hoje;
+            return;
+        }
+        // A server that failed gets a tick's rest.
+        if (r.estado == ConsumoEstoque::Falhou)
+            return;
     }
-    if (diaAlerta != hoje && alertaDoDia(hoje))
-        diaAlerta = hoje;
+    loteConsumo.iniciar(hoje, Conexao::parametrosPadrao());
 }
 
 bool Principal::alertaDoDia(const QDate &hoje)

@@ -158,12 +158,13 @@ bool Comanda::gravarItem(int linha, bool grupo, int qtde, const QString &obs)
              && QueryUtility::DeleteIdTable(modelComanda->index(linha, IdDetalhe).data().toInt(),
                                             QStringLiteral("pedido_detalhe"),
                                             QStringLiteral("id_pedidodetalhe"));
-    // What was paid in part stays covered by the lines.
+    ok = ok && gravarTotalDasLinhas(idPedido) && gravarPromocaoConta(idPedido);
+    // What was paid in part stays covered by the bill.
     double pago = 0, valor = 0;
     bool lido = true;
-    const bool cobre = ok && linhasCobremPago(idPedido, &pago, &valor, &lido);
+    const bool cobre = ok && contaCobrePago(idPedido, &pago, &valor, &lido);
     const bool abaixoDoPago = ok && lido && !cobre;
-    ok = cobre && gravarTotalDasLinhas(idPedido) && gravarPromocaoConta(idPedido) && db.commit();
+    ok = cobre && db.commit();
     if (!ok) {
         qCWarning(lcPainel) << "comanda" << numComanda << "pedido" << idPedido
                             << "item não gravado, conta" << int(conta) << db.lastError().text();

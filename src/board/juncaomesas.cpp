@@ -105,6 +105,12 @@ void juntarNaTransacao(const JuncaoMesas &j, Sessao origem, Sessao destino, Resu
     pessoas.bindValue(QStringLiteral(":idmesa"), j.idMesaDestino);
     if (!executar(pessoas, "pessoas"))
         return;
+    bool lido = false;
+    if (!contaCobrePago(destino.idPedido, &r->pago, &r->valor, &lido)) {
+        if (lido)
+            r->estado = ResultadoJuncao::AbaixoDoPago;
+        return;
+    }
     r->pagoPassado = passagem.pagoPassado;
     r->estado = ResultadoJuncao::Juntou;
 }
@@ -151,6 +157,14 @@ QString textoJuncao(const ResultadoJuncao &r)
     }
     case ResultadoJuncao::SemItens:
         return QString();
+    case ResultadoJuncao::AbaixoDoPago:
+        return QStringLiteral("Mesas não podem ser juntadas!\nAs mesas %1 e %2 já têm R$%3 "
+                              "pagos (pagamento parcial) e a conta juntada ficaria valendo R$%4"
+                              ": uma conta não vale menos que o que já foi pago.\nAs mesas não "
+                              "foram juntadas: nada foi gravado.")
+            .arg(r.numMesaOrigem)
+            .arg(r.numMesaDestino)
+            .arg(dinheiro(r.pago), dinheiro(r.valor));
     case ResultadoJuncao::Recusada:
         if (r.conta == QueryUtility::ContaMesa::Aberta)
             return QStringLiteral("Mesas não podem ser juntadas!");

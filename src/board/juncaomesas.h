@@ -19,6 +19,9 @@ struct ResultadoJuncao {
         Juntou,
         SemItens,   // the source order has no lines: nothing changed
         Recusada,   // the same table, a table no longer open, or a bill refused (`conta`)
+        // The joined bill would be worth less than was paid on both (a
+        // quantity promotion that the lines together reach): nothing changed.
+        AbaixoDoPago,
         Falhou      // a write failed: everything rolled back
     };
     Estado estado = Falhou;
@@ -28,6 +31,8 @@ struct ResultadoJuncao {
     int numMesaOrigem = 0;
     int numMesaDestino = 0;
     double pagoPassado = 0;   // Juntou: paid on the source, now the destination's
+    double pago = 0;          // AbaixoDoPago: paid on both bills
+    double valor = 0;         // AbaixoDoPago: what the joined bill would be worth
 };
 
 ResultadoJuncao juntarMesas(const JuncaoMesas &juncao);

@@ -109,6 +109,7 @@ void JuntarMesas::juntar(int linhaOrigem, int linhaDestino)
     case ResultadoJuncao::SemItens:
         break;
     case ResultadoJuncao::Recusada:
+    case ResultadoJuncao::AbaixoDoPago:
         QMessageBox::warning(this, titulo, texto);
         break;
     case ResultadoJuncao::Falhou:

@@ -3,6 +3,7 @@
 #include "board/registro.h"
 #include "board/totalmesa.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
 #include "sales/promocaoconta.h"
@@ -71,6 +72,24 @@ bool moverLinhas(const PassagemConta &p, int *movidas)
     return true;
 }
 
+// The bill once its lines, total and promotion are written: still worth
+// what was paid on it, or the passage is refused with both figures.
+bool cobrePago(int idPedido, bool origem, ResultadoPassagem *r)
+{
+    double pago = 0;
+    double valor = 0;
+    bool lido = false;
+    if (contaCobrePago(idPedido, &pago, &valor, &lido))
+        return true;
+    if (lido) {
+        r->estado = ResultadoPassagem::PagoAlemDosItens;
+        r->naOrigem = origem;
+        r->pagoOrigem = pago;
+        r->valorFica = valor;
+    }
+    return false;
+}
+
 // The source once its lines went: what was paid follows them when none is
 // left, else stays while the lines left cover it.
 bool acertarOrigem(const PassagemConta &p, ResultadoPassagem *r)
@@ -80,19 +99,9 @@ bool acertarOrigem(const PassagemConta &p, ResultadoPassagem *r)
     if (!ok)
         return false;
     r->origemVazia = ficam.linhas == 0;
-    if (!r->origemVazia) {
-        double pago = 0;
-        double valor = 0;
-        if (!linhasCobremPago(p.idPedidoOrigem, &pago, &valor, &ok)) {
-            if (ok) {
-                r->estado = ResultadoPassagem::PagoAlemDosItens;
-                r->pagoOrigem = pago;
-                r->valorFica = valor;
-            }
-            return false;
-        }
-        return gravarTotalDasLinhas(p.idPedidoOrigem) && gravarPromocaoConta(p.idPedidoOrigem);
-    }
+    if (!r->origemVazia)
+        return gravarTotalDasLinhas(p.idPedidoOrigem) && gravarPromocaoConta(p.idPedidoOrigem)
+               && cobrePago(p.idPedidoOrigem, true, r);
     // Credit earned by a bill that is never paid as such is the customers'
     // only through the bill that now holds its lines.
     QueryUtility::CashbackDesfeito desfeito;
@@ -129,7 +138,9 @@ ResultadoPassagem passarItensConta(const PassagemConta &p)
     }
     if (!acertarOrigem(p, &r))
         return r;
+    // A join adds the people with the lines: its caller checks the bill then.
     if (!gravarTotalDasLinhas(p.idPedidoDestino) || !gravarPromocaoConta(p.idPedidoDestino)
+        || (!p.juntar && !cobrePago(p.idPedidoDestino, false, &r))
         || !QueryUtility::MarcarPedidoComItens(p.idPedidoDestino))
         return r;
     qCInfo(lcPainel) << "itens passados do pedido" << p.idPedidoOrigem << "para"
@@ -139,22 +150,50 @@ ResultadoPassagem passarItensConta(const PassagemConta &p)
     return r;
 }
 
-bool linhasCobremPago(int idPedido, double *pago, double *valor, bool *lido)
+bool contaCobrePago(int idPedido, double *pago, double *valor, bool *lido)
 {
+    *lido = false;
     bool ok = false;
-    *pago = QueryUtility::LerTotalPagoPedido(idPedido, &ok);
-    *lido = ok;
+    const double linhas = valorLinhasConta(idPedido, &ok);
     if (!ok)
         return false;
-    *valor = valorLinhasConta(idPedido, &ok);
-    *lido = ok;
-    return ok && centavos(*valor) >= centavos(*pago);
+    // What comes off the bill (discount, voucher, promotion, credit) is booked
+    // in its discount; the fee is worked out on the lines, as the closing does.
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select coalesce(pedido.desconto, 0), coalesce(mesa.num_pessoas, 0),"
+        " coalesce(mesa.taxaservico, 0), coalesce(mesa.couvert, 0),"
+        " (select coalesce(sum(formapagto.valor), 0) from formapagto"
+        " where formapagto.id_pedido=pedido.id_pedido),"
+        " (select coalesce(max(loja.taxa_servico), 0) from loja)"
+        " from pedido left join mesa on mesa.id_mesa=pedido.id_mesa"
+        " where pedido.id_pedido=:id"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcPainel) << "conta do pedido" << idPedido << "não lida"
+                            << query.lastError().text();
+        return false;
+    }
+    *lido = true;
+    const qint64 abatido = qMax<qint64>(0, centavos(query.value(0).toDouble()));
+    const int pessoas = query.value(1).toInt();
+    const bool semTaxa = query.value(2).toInt() != 0;
+    const bool semCouvert = query.value(3).toInt() != 0;
+    *pago = query.value(4).toDouble();
+    const double taxa = query.value(5).toDouble();
+    qint64 conta = qMax<qint64>(0, centavos(linhas) - abatido);
+    if (taxa > 0 && !semTaxa)
+        conta += centavos(linhas / taxa);
+    if (gCouvertLigado && !semCouvert)
+        conta += centavos(pessoas * gValorCouvert);
+    *valor = deCentavos(conta);
+    return conta >= centavos(*pago);
 }
 
 QString textoPagoAlemDosItens(double pago, double valor, const QString &naoFeito)
 {
-    return QStringLiteral("Esta conta já tem R$%1 pagos (pagamento parcial) e os itens ficariam "
-                          "valendo R$%2: os itens de uma conta não valem menos que o que já foi "
-                          "pago.\n%3")
+    return QStringLiteral("Esta conta já tem R$%1 pagos (pagamento parcial) e ficaria valendo "
+                          "R$%2 (itens, promoção, voucher, desconto, taxa de serviço e couvert): "
+                          "uma conta não vale menos que o que já foi pago.\n%3")
         .arg(dinheiro(pago), dinheiro(valor), naoFeito);
 }

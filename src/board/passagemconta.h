@@ -11,9 +11,10 @@
 // never wait on each other; a bill closed, cancelled, joined or gone is
 // refused. A bill left without lines passes what was paid on it to the bill
 // that took them, which counts it as already paid, and owes nothing more (its
-// unspent credit withdrawn); a bill that keeps lines keeps its payments, so
-// the lines it keeps must be worth at least what was paid on it. Both bills
-// get their total and quantity promotion from their lines.
+// unspent credit withdrawn); a bill that keeps lines keeps its payments. Both
+// bills get their total and quantity promotion from their lines, and neither
+// may be left worth less than was paid on it (a join's caller checks the
+// receiving bill once the people are added).
 struct PassagemConta {
     int idPedidoOrigem = 0;
     int idMesaOrigem = 0;
@@ -28,7 +29,7 @@ struct ResultadoPassagem {
         Feita,
         SemItens,           // none of the lines was on the source any more
         ContaRecusada,      // `conta` of the bill refused (`naOrigem` tells which)
-        PagoAlemDosItens,   // the lines left would be worth less than paid
+        PagoAlemDosItens,   // a bill would be worth less than paid (`naOrigem` tells which)
         Falhou              // a statement failed
     };
     Estado estado = Falhou;
@@ -36,17 +37,19 @@ struct ResultadoPassagem {
     bool naOrigem = false;
     bool origemVazia = false;   // Feita: no line left on the source
     double pagoPassado = 0;     // Feita: payments the destination now counts
-    double pagoOrigem = 0;      // PagoAlemDosItens: paid on the source
-    double valorFica = 0;       // PagoAlemDosItens: what its lines left are worth
+    double pagoOrigem = 0;      // PagoAlemDosItens: paid on that bill
+    double valorFica = 0;       // PagoAlemDosItens: what that bill would be worth
 };
 
 ResultadoPassagem passarItensConta(const PassagemConta &passagem);
 
-// Inside a write on a table's bill, once held: whether its lines still cover
-// what was paid on it (*pago, *valor: both figures); false too when a read
-// failed (*lido false).
-bool linhasCobremPago(int idPedido, double *pago, double *valor, bool *lido);
-// A change that would leave the lines worth less than was paid, refused.
+// Inside a write on a table's bill, once held and its lines, total and
+// promotion written: whether the bill (its lines less discount, voucher,
+// promotion and credit, with the service fee and the cover) still covers what
+// was paid on it (*pago, *valor: both figures); false too when a read failed
+// (*lido false).
+bool contaCobrePago(int idPedido, double *pago, double *valor, bool *lido);
+// A change that would leave the bill worth less than was paid, refused.
 QString textoPagoAlemDosItens(double pago, double valor, const QString &naoFeito);
 
 #endif

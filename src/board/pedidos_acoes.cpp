@@ -220,6 +220,10 @@ void Pedidos::on_pushButton_cancela_clicked()
     c.nomeAdmin = responsavel;
     c.idAdmin = idResponsavel;
     const ResultadoCancelamento r = cancelarPedido(c);
+    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior) {
+        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), textoPagoEmDiaAnterior(r));
+        return;
+    }
     if (r.estado != ResultadoCancelamento::Cancelado && r.estado != ResultadoCancelamento::JaCancelado) {
         qCWarning(lcPainel) << "cancelamento do pedido" << idPedidoAtual << "falhou:" << r.erro;
         QMessageBox::information(

@@ -2,6 +2,7 @@
 #include "data/reconexao.h"
 #include "data/registro.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -9,6 +10,22 @@
 AjustesSessao::Ajuste AjustesSessao::variavel(const QString &nome, int valor)
 {
     return {nome, QStringLiteral("SET SESSION %1=%2").arg(nome).arg(valor)};
+}
+
+QString AjustesSessao::fusoDaEstacaoTexto()
+{
+    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
+    const int absoluto = qAbs(segundos);
+    return QStringLiteral("%1%2:%3")
+        .arg(segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(absoluto / 3600, 2, 10, QLatin1Char('0'))
+        .arg(absoluto % 3600 / 60, 2, 10, QLatin1Char('0'));
+}
+
+AjustesSessao::Ajuste AjustesSessao::fusoDaEstacao()
+{
+    return {QStringLiteral("time_zone"),
+            QStringLiteral("SET SESSION time_zone='%1'").arg(fusoDaEstacaoTexto())};
 }
 
 AjustesSessao::Resultado AjustesSessao::aplicar(QSqlDatabase &db, const QVector<Ajuste> &ajustes)

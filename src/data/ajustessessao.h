@@ -22,6 +22,12 @@ struct Ajuste
 // SET SESSION <nome>=<valor>
 Ajuste variavel(const QString &nome, int valor);
 
+// The session's zone set to the station's present offset from UTC
+// ("-03:00"), whatever zone the server keeps: every date the server works out
+// of epoch seconds (from_unixtime) is then the station's day.
+Ajuste fusoDaEstacao();
+QString fusoDaEstacaoTexto();
+
 struct Resultado
 {
     QStringList recusados;   // names, in order

@@ -446,6 +446,21 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " AND p.id_pedido_destino=0 AND p.desconto_promocao=0 AND p.voucher>0"
                   " AND (coalesce(p.desconto, 0)<p.voucher"
                   " OR coalesce(promo.promocao, 0)=p.voucher)")},
+        // When each line was launched: a quantity promotion with hours holds
+        // for the lines launched within them, whenever the bill is worked out.
+        {273, QStringLiteral("ALTER TABLE `pedido_detalhe` ADD COLUMN IF NOT EXISTS `lancamento` "
+                             "bigint(20) NOT NULL DEFAULT 0")},
+        // Lines of table orders launched before 273: the second their launch
+        // was saved (`comanda`), else the moment their item went into the
+        // cart (`hora`), else the order's own time.
+        {274, QStringLiteral(
+                  "UPDATE `pedido_detalhe` d JOIN `pedido` p ON p.id_pedido=d.id_pedido"
+                  " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
+                  " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
+                  " WHERE d.lancamento=0 AND coalesce(p.id_mesa, 0)>0")},
+        // A day's payments are read by their time: the readers of a period's
+        // money cost what the period holds, not what the history holds.
+        {275, QStringLiteral("ALTER TABLE `formapagto` ADD KEY IF NOT EXISTS `data` (`data`)")},
     };
     return todas;
 }

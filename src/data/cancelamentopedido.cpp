@@ -1,10 +1,13 @@
 #include "data/cancelamentopedido.h"
 
+#include "core/dinheiro.h"
 #include "core/relogio.h"
+#include "data/queryutility_auditoria.h"
 #include "data/queryutility_geral.h"
 #include "data/queryutility_vouchers.h"
 #include "data/registro.h"
 
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +16,36 @@ namespace {
 
 const int kCancelado = 32;
 const qint64 kUmDia = 86400;
+// The statuses whose money the figures count (a sold order); the iFood
+// cancellation (32384) shares bits with them.
+bool vendido(int status)
+{
+    for (int s : {1, 2, 4, 8, 16, 64, 256, 512, 1024})
+        if (status == s)
+            return true;
+    return false;
+}
+
+// The order's money taken before the cancel's day: what it adds up to and
+// the last day it was taken (a row without a date counts on no day). False
+// when the read failed.
+bool lerPagoAntesDeHoje(int idPedido, double *valor, QDate *dia)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select coalesce(sum(valor),0), max(data) from formapagto"
+                                 " where id_pedido=:id and data>0 and data<:hoje and valor>0 for update"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    query.bindValue(QStringLiteral(":hoje"),
+                    QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch());
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
+        return false;
+    }
+    *valor = query.value(0).toDouble();
+    *dia = query.value(1).isNull() ? QDate()
+                                   : QDateTime::fromSecsSinceEpoch(query.value(1).toLongLong()).date();
+    return true;
+}
 
 bool apagarDinheiro(int idPedido)
 {
@@ -77,6 +110,19 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         return terminar(ResultadoCancelamento::JaCancelado);
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
         return terminar(ResultadoCancelamento::OutroCaixa);
+    // Money a closed day already counts stays on that day (and in the drawer
+    // it went to): the cancel is refused and the cashier gives it back as a
+    // withdrawal of the open session. An order the figures never counted (not
+    // accepted yet) holds no such money.
+    if (vendido(anterior)) {
+        if (!lerPagoAntesDeHoje(c.idPedido, &r.pagoEmDiaAnterior, &r.diaPagamento))
+            return terminar(ResultadoCancelamento::Falhou);
+        if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes) {
+            qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "pago em"
+                            << r.diaPagamento << r.pagoEmDiaAnterior;
+            return terminar(ResultadoCancelamento::PagoEmDiaAnterior);
+        }
+    }
 
     QueryUtility::CashbackDesfeito desfeito;
     if (!apagarDinheiro(c.idPedido) || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
@@ -94,6 +140,17 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     return r;
 }
 
+QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return QStringLiteral("Este pedido tem R$ %1 recebidos em %2: cancelá-lo hoje mudaria as "
+                          "contas daquele dia, e o cancelamento não foi feito.\n"
+                          "Para devolver o dinheiro ao cliente, lance uma \"Retirada\" de R$ %1 "
+                          "no caixa aberto agora.")
+        .arg(dinheiroLocal(r.pagoEmDiaAnterior, brasil),
+             r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 bool cancelarPedidoExterno(const QString &correlationId, int status)
 {
     QSqlQuery query;
@@ -106,5 +163,15 @@ bool cancelarPedidoExterno(const QString &correlationId, int status)
     CancelamentoPedido c;
     c.idPedido = query.value(0).toInt();
     c.status = status;
-    return cancelarPedido(c).estado == ResultadoCancelamento::Cancelado;
+    c.recusarPagoAntes = false;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    if (r.estado == ResultadoCancelamento::Cancelado && centavos(r.pagoEmDiaAnterior) > 0) {
+        qCWarning(lcDados) << "cancelamento externo de pedido pago em outro dia" << c.idPedido
+                           << r.diaPagamento << r.pagoEmDiaAnterior;
+        QueryUtility::GravarAuditoria(QStringLiteral("Cancelamento externo:%1 pago em %2 R$ %3")
+                                          .arg(c.idPedido)
+                                          .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")),
+                                               dinheiro(r.pagoEmDiaAnterior)));
+    }
+    return r.estado == ResultadoCancelamento::Cancelado;
 }

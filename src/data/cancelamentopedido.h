@@ -6,9 +6,14 @@
 // and instalments (parcelamento) go with the status change, and its
 // customers' credit is undone (DesfazerCashback), in one
 // transaction on the default connection, so the figures never count a
-// cancelled order's money. Nothing here calls the network or a device: the
-// caller tells iFood, the service or the fiscal device after the commit.
+// cancelled order's money. A sold order holding money taken before the
+// cancel's day is refused: that day's figures and its drawer keep it, and
+// money given back is a withdrawal of the session open now (a marketplace's
+// cancel goes through, audited). Nothing here
+// calls the network or a device: the caller tells iFood, the service or the
+// fiscal device after the commit.
 
+#include <QDate>
 #include <QString>
 
 struct CancelamentoPedido {
@@ -24,6 +29,11 @@ struct CancelamentoPedido {
     // The user who cancelled an incoming online order, written as id_entrada;
     // -1: not written.
     int idEntrada = -1;
+    // A sold order paid on an earlier day is refused (PagoEmDiaAnterior).
+    // The marketplace's own cancel cannot be: the order must leave the
+    // kitchen and the board, and that day loses the money (pagoEmDiaAnterior
+    // tells how much, for the audit trail).
+    bool recusarPagoAntes = true;
 };
 
 struct ResultadoCancelamento {
@@ -32,6 +42,7 @@ struct ResultadoCancelamento {
         JaCancelado,     // CANCELADO already, or already in the status asked: nothing written
         OutroCaixa,      // another cashier's order: nothing written
         NaoEncontrado,
+        PagoEmDiaAnterior, // money taken on an earlier day: nothing written
         Falhou           // rolled back
     };
     Estado estado = Falhou;
@@ -45,14 +56,22 @@ struct ResultadoCancelamento {
     // set right (already spent, not given back), with its amounts; empty when
     // none.
     QString avisoCashback;
+    // PagoEmDiaAnterior (or a marketplace's cancel that went through): the
+    // money taken before today and the last day it was taken.
+    double pagoEmDiaAnterior = 0;
+    QDate diaPagamento;
 };
+
+// What the cashier is told of a refused cancel of an order paid on an
+// earlier day, and what to do instead.
+QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r);
 
 // The order's row is locked and read first; oldstatus keeps the status it had.
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 
 // An order the marketplace cancelled, found by its external id (the first
 // stored with it); one taken more than a day ago is left as it is, and that
-// is no failure. False when the id is unknown, the order was already
+// is no failure. Money of an earlier day that went with it is audited. False when the id is unknown, the order was already
 // cancelled or the writes failed.
 bool cancelarPedidoExterno(const QString &correlationId, int status);
 

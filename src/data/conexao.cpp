@@ -17,6 +17,18 @@ void Conexao::aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p)
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
 }
 
+ParametrosConexao Conexao::parametrosPadrao()
+{
+    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    ParametrosConexao p;
+    p.host = db.hostName();
+    p.porta = qMax(0, db.port());
+    p.usuario = db.userName();
+    p.senha = db.password();
+    p.banco = db.databaseName();
+    return p;
+}
+
 bool Conexao::abrirPadrao(const ParametrosConexao &p, QString *erro)
 {
     {

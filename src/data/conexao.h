@@ -91,6 +91,9 @@ QString prazoSessaoPresa();
 bool transacaoAberta();
 // Puts these settings (and the connect time limit) on a connection, without opening it.
 void aplicarParametros(QSqlDatabase &db, const ParametrosConexao &p);
+// The settings the default connection was opened with (for a connection of a
+// worker thread to the same database).
+ParametrosConexao parametrosPadrao();
 
 // While one lives, the default connection's open transaction may stay idle
 // on the server this many seconds longer than the usual bound before the

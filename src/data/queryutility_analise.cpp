@@ -7,13 +7,15 @@
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTimeZone>
 
 namespace {
 
+// The weekday of a date.
 const QString kDiaSemana = QStringLiteral(
-    "case from_unixtime(%1,'%w') when 0 then 'Domingo' when 1 then 'Segunda'"
-    " when 2 then 'Terça' when 3 then 'Quarta' when 4 then 'Quinta' when 5 then 'Sexta'"
-    " when 6 then 'Sábado' end as 'Dia da Semana'");
+    "case dayofweek(%1) when 1 then 'Domingo' when 2 then 'Segunda'"
+    " when 3 then 'Terça' when 4 then 'Quarta' when 5 then 'Quinta' when 6 then 'Sexta'"
+    " when 7 then 'Sábado' end as 'Dia da Semana'");
 
 void vincularPeriodo(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p)
 {
@@ -43,24 +45,36 @@ double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, con
     return soma(query, tag);
 }
 
-// The cash sessions opened in the period (of the cashier with this login
-// name, when given), one row each with its sales: those its count wrote, or
-// an open session's so far, as the cash review shows them.
-QString sessoesDoPeriodo(const QString &caixa)
+// The payments of the cash sessions' kinds (cash, card and PIX by their
+// brand, as the cash review sums them) of the period, one row each with its
+// station's day and whether a session not yet signed off holds it; of the
+// cashier with this login name, when given.
+QString pagamentosDeCaixa(const QueryUtility::PeriodoAnalise &p, const QString &caixa)
 {
     using namespace QueryUtility;
     return QStringLiteral(
-               "(select fechamentocaixa.hor_abertura, usuario.nome, %1 as aberta, %2 as cartao,"
-               " %3 as dinheiro, %4 as pix from fechamentocaixa left join usuario"
-               " on fechamentocaixa.id_usuario = usuario.id_usuario"
-               " where fechamentocaixa.hor_abertura between :ini and :fim%5) sessao")
-        .arg(sessaoAbertaSql(), vendasSessaoSql(3, QStringLiteral("venda_cartao")),
-             vendasSessaoSql(1, QStringLiteral("venda_dinheiro")),
-             vendasSessaoSql(2, QStringLiteral("vendapix")),
-             caixa.isEmpty() ? QString() : QStringLiteral(" and usuario.username = :caixa"));
+               "(select %5 as dia, caixa.nome,"
+               " case when pg.modopagto=1 then pg.valor else 0 end as dinheiro,"
+               " case when bandeira.codigo='PIX' then pg.valor else 0 end as pix,"
+               " case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
+               " then pg.valor else 0 end as cartao,"
+               " aberta.id_usuario is not null as aberta"
+               " from formapagto pg"
+               " left join bandeira_cartaocredito bandeira on pg.id_bandeira=bandeira.id_bandeira"
+               " left join usuario caixa on caixa.id_usuario=pg.id_caixa"
+               " left join (select fechamentocaixa.id_usuario,"
+               " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %1"
+               " group by fechamentocaixa.id_usuario) aberta"
+               " on aberta.id_usuario=pg.id_caixa and aberta.desde<=pg.data"
+               " where pg.data between %2 and (pg.modopagto=1 or bandeira.id_bandeira is not null)"
+               " and %3%4) m")
+        .arg(sessaoAbertaSql(), QStringLiteral(":ini and :fim"),
+             condicaoPagamentoVendido(QStringLiteral("pg")),
+             caixa.isEmpty() ? QString() : QStringLiteral(" and caixa.username = :caixa"),
+             dataDaEstacao(QStringLiteral("pg.data"), p));
 }
 
-void vincularSessoes(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
+void vincularCaixa(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
 {
     vincularPeriodo(query, p);
     if (!caixa.isEmpty())
@@ -77,9 +91,17 @@ QueryUtility::PeriodoAnalise QueryUtility::periodoAnalise(const QDate &primeiro,
     return p;
 }
 
-QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
+QString QueryUtility::condicaoStatusVendido(const QString &tabela)
 {
     return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
+}
+
+QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
+{
+    // A table's order whose lines and payments went to another by a join is
+    // no sale of its own.
+    return QStringLiteral("(%1 and coalesce(%2.id_pedido_destino,0)=0)")
+        .arg(condicaoStatusVendido(tabela), tabela);
 }
 
 QString QueryUtility::condicaoVendaAPrazo(const QString &tabela)
@@ -103,56 +125,91 @@ QString QueryUtility::devidoNaConta(const QString &tabela)
         .arg(tabela, descontoDoPedido(tabela));
 }
 
-namespace {
-
-// What the bill came to, and what the payments of its own day paid of it.
-QString valorDaConta(const QString &t)
+QString QueryUtility::valorDaVenda(const QString &t)
 {
-    return QStringLiteral("(%1.total+%1.entrega+%1.servico+%1.couvert-%2)")
+    return QStringLiteral("(%1.total+%1.entrega+%1.servico+coalesce(%1.couvert,0)-%2)")
         .arg(t, QueryUtility::descontoDoPedido(t));
 }
 
-QString pagoNoDia(const QString &t)
+QString QueryUtility::diaDaEstacao(const QString &segundos, const PeriodoAnalise &p)
 {
+    // The station's zone over the period (and a day around it): its offset
+    // at the start and each change of it, as numbers worked out here.
+    const QTimeZone zona = QTimeZone::systemTimeZone();
+    const QDateTime de = QDateTime::fromSecsSinceEpoch(p.inicio - 2 * 86400, Qt::UTC);
+    const QDateTime ate = QDateTime::fromSecsSinceEpoch(qMax(p.inicio, p.fim) + 2 * 86400, Qt::UTC);
+    int deslocamento = zona.offsetFromUtc(de);
+    QString local = QStringLiteral("%1+%2").arg(segundos).arg(deslocamento);
+    for (const QTimeZone::OffsetData &t : zona.transitions(de, ate)) {
+        if (t.offsetFromUtc != deslocamento)
+            local += QStringLiteral("+case when %1>=%2 then %3 else 0 end")
+                         .arg(segundos)
+                         .arg(t.atUtc.toSecsSinceEpoch())
+                         .arg(t.offsetFromUtc - deslocamento);
+        deslocamento = t.offsetFromUtc;
+    }
+    return QStringLiteral("floor((%1)/86400)").arg(local);
+}
+
+QString QueryUtility::dataDaEstacao(const QString &segundos, const PeriodoAnalise &p)
+{
+    return QStringLiteral("date_add('1970-01-01', interval %1 day)")
+        .arg(diaDaEstacao(segundos, p));
+}
+
+QString QueryUtility::pagoNoDiaDaVenda(const QString &t, const PeriodoAnalise &p,
+                                       const QString &condicaoPagamento)
+{
+    // The order's payments through its key, those within a day of it, of
+    // its own day.
     return QStringLiteral("(select coalesce(sum(pago_dia.valor),0) from formapagto pago_dia"
                           " where pago_dia.id_pedido=%1.id_pedido"
-                          " and from_unixtime(pago_dia.data,'%Y-%m-%d')"
-                          "=from_unixtime(%1.horario,'%Y-%m-%d'))")
-        .arg(t);
+                          " and pago_dia.data between %1.horario-90000 and %1.horario+90000"
+                          " and %2=%3%4)")
+        .arg(t, diaDaEstacao(QStringLiteral("pago_dia.data"), p),
+             diaDaEstacao(t + QStringLiteral(".horario"), p),
+             condicaoPagamento.isEmpty() ? QString()
+                                         : QStringLiteral(" and (%1)").arg(condicaoPagamento));
 }
 
-} // namespace
-
-QString QueryUtility::aReceberNoDia(const QString &tabela)
-{
-    return QStringLiteral("case when %1 then greatest(%2-%3,0) else 0 end")
-        .arg(condicaoVendaAPrazo(tabela), valorDaConta(tabela), pagoNoDia(tabela));
-}
-
-QString QueryUtility::recebidoAlemNoDia(const QString &tabela)
-{
-    return QStringLiteral("case when %1 then greatest(%3-%2,0) else 0 end")
-        .arg(condicaoVendaAPrazo(tabela), valorDaConta(tabela), pagoNoDia(tabela));
-}
-
-double QueryUtility::LerRecebidoContas(const PeriodoAnalise &p, bool *ok)
+double QueryUtility::LerPagamentosPeriodo(const PeriodoAnalise &p, bool *ok)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral(
-                      "select coalesce(sum(recebido.valor),0) from formapagto recebido"
-                      " inner join pedido conta on conta.id_pedido=recebido.id_pedido"
-                      " where recebido.data between :ini and :fim and %1 and %2"
-                      " and from_unixtime(recebido.data,'%Y-%m-%d')"
-                      ">from_unixtime(conta.horario,'%Y-%m-%d')")
-                      .arg(condicaoVendaAPrazo(QStringLiteral("conta")),
-                           condicaoPedidoVendido(QStringLiteral("conta"))));
+    query.prepare(QStringLiteral("select coalesce(sum(recebido.valor),0) from formapagto recebido"
+                                 " where recebido.data between :ini and :fim and ")
+                  + condicaoPagamentoVendido(QStringLiteral("recebido")));
     vincularPeriodo(query, p);
     const bool lido = query.exec() && query.next();
     if (!lido)
-        ApoioConsulta::registrarFalha(query, "LerRecebidoContas");
+        ApoioConsulta::registrarFalha(query, "LerPagamentosPeriodo");
     if (ok)
         *ok = lido;
     return lido ? query.value(0).toDouble() : 0;
+}
+
+QString QueryUtility::colunasNoDia(const QString &t, const PeriodoAnalise &p,
+                                   const QString &condicaoPagamento)
+{
+    return QStringLiteral("%1 as valor_venda, %2 as pago_no_dia")
+        .arg(valorDaVenda(t), pagoNoDiaDaVenda(t, p, condicaoPagamento));
+}
+
+QString QueryUtility::somasNoDia(const QString &v)
+{
+    return QStringLiteral("coalesce(sum(greatest(%1.valor_venda-%1.pago_no_dia,0)),0),"
+                          " coalesce(sum(greatest(%1.pago_no_dia-%1.valor_venda,0)),0),"
+                          " coalesce(sum(%1.pago_no_dia),0)")
+        .arg(v);
+}
+
+void QueryUtility::linhasNoDia(const QSqlQuery &query, int coluna, double pagamentos,
+                               double *naoRecebido, double *outrosDias)
+{
+    *naoRecebido = arredondarCentavos(query.value(coluna).toDouble());
+    // What came in beyond a sale on its day, and every payment of the period
+    // that no sale of its own day took.
+    *outrosDias = arredondarCentavos(query.value(coluna + 1).toDouble() + pagamentos
+                                     - query.value(coluna + 2).toDouble());
 }
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
@@ -160,7 +217,7 @@ QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
     // A payment counts unless its order is there and not sold.
     return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
                           " and not (%2))")
-        .arg(pagamento, condicaoPedidoVendido(QStringLiteral("vendido")));
+        .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")));
 }
 
 namespace {
@@ -251,28 +308,29 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     TotaisAnalise t;
     QSqlQuery query;
     query.prepare(QStringLiteral(
-                      "select count(*), coalesce(sum(entrega),0), coalesce(sum(%1),0),"
-                      " coalesce(sum(total),0), coalesce(sum(servico),0), coalesce(sum(couvert),0),"
-                      " coalesce(sum(%2),0), coalesce(sum(%3),0)"
-                      " from pedido where horario between :ini and :fim and %4")
-                      .arg(descontoDoPedido(), aReceberNoDia(), recebidoAlemNoDia(),
-                           condicaoPedidoVendido()));
+                      "select count(*), coalesce(sum(v.entrega),0), coalesce(sum(v.desconto),0),"
+                      " coalesce(sum(v.total),0), coalesce(sum(v.servico),0),"
+                      " coalesce(sum(v.couvert),0), %1 from"
+                      " (select pedido.entrega, %2 as desconto, pedido.total, pedido.servico,"
+                      " coalesce(pedido.couvert,0) as couvert, %3 from pedido"
+                      " where pedido.horario between :ini and :fim and %4) v")
+                      .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(),
+                           colunasNoDia(QStringLiteral("pedido"), p), condicaoPedidoVendido()));
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
         return t;
     }
-    bool recebidoLido = false;
-    const double recebido = LerRecebidoContas(p, &recebidoLido);
-    t.lido = recebidoLido;
+    bool lido = false;
+    const double recebido = LerPagamentosPeriodo(p, &lido);
+    t.lido = lido;
     t.pedidos = query.value(0).toInt();
     t.entregas = query.value(1).toDouble();
     t.descontos = query.value(2).toDouble();
     t.total = query.value(3).toDouble();
     t.servicos = query.value(4).toDouble();
     t.couverts = query.value(5).toDouble();
-    t.aReceber = query.value(6).toDouble();
-    t.recebidoContas = arredondarCentavos(query.value(7).toDouble() + recebido);
+    linhasNoDia(query, 6, recebido, &t.aReceber, &t.recebidoContas);
     return t;
 }
 
@@ -328,10 +386,11 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
     QSqlQuery query;
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
-        "select from_unixtime(data,'%Y-%m-%d') as dia, modopagto, sum(valor) from formapagto"
-        " where data between :ini and :fim and ")
-        + condicaoPagamentoVendido()
-        + QStringLiteral(" group by dia, modopagto order by dia, modopagto"));
+                      "select %1 as dia, pg.modopagto, sum(pg.valor) from formapagto pg"
+                      " where pg.data between :ini and :fim and %2"
+                      " group by dia, pg.modopagto order by dia, pg.modopagto")
+                      .arg(dataDaEstacao(QStringLiteral("pg.data"), p),
+                           condicaoPagamentoVendido(QStringLiteral("pg"))));
     vincularPeriodo(query, p);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
@@ -346,43 +405,35 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
 void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa,
                                          QSqlQueryModel *model)
 {
-    const QString dia = kDiaSemana.arg(QStringLiteral("hor_abertura"));
-    QString sql;
-    if (caixa.isEmpty()) {
-        sql = QStringLiteral(
-                  "select concat(from_unixtime(hor_abertura,'%d/%m/%Y'),"
-                  " if(max(aberta),' (caixa aberto)','')) as Data, %1,"
-                  " format(sum(cartao),2) as 'Venda Cartão (R$)',"
-                  " format(sum(dinheiro),2) as 'Venda Dinheiro (R$)',"
-                  " format(sum(pix),2) as 'Venda Pix (R$)',"
-                  " format(sum(cartao)+sum(dinheiro)+sum(pix),2) as 'Total (R$)'"
-                  " from %2 group by from_unixtime(hor_abertura,'%d/%m/%Y') order by min(hor_abertura)")
-                  .arg(dia, sessoesDoPeriodo(caixa));
-    } else {
-        sql = QStringLiteral(
-                  "select from_unixtime(hor_abertura,'%d/%m/%Y %H:%i') as Data, %1,"
-                  " concat(nome, if(aberta,' (caixa aberto)','')) as Caixa,"
-                  " format(cartao,2) as 'Venda Cartão (R$)',"
-                  " format(dinheiro,2) as 'Venda Dinheiro (R$)',"
-                  " format(pix,2) as 'Venda Pix (R$)',"
-                  " format(cartao+dinheiro+pix,2) as 'Total (R$)'"
-                  " from %2 order by hor_abertura")
-                  .arg(dia, sessoesDoPeriodo(caixa));
-    }
+    const QString aberto = QStringLiteral("if(max(m.aberta),' (caixa aberto)','')");
+    const QString sql =
+        QStringLiteral("select %1 as Data, %2,%3"
+                       " format(sum(m.cartao),2) as 'Venda Cartão (R$)',"
+                       " format(sum(m.dinheiro),2) as 'Venda Dinheiro (R$)',"
+                       " format(sum(m.pix),2) as 'Venda Pix (R$)',"
+                       " format(sum(m.cartao)+sum(m.dinheiro)+sum(m.pix),2) as 'Total (R$)'"
+                       " from %4 group by m.dia order by m.dia")
+            .arg(caixa.isEmpty()
+                     ? QStringLiteral("concat(date_format(m.dia,'%d/%m/%Y'),%1)").arg(aberto)
+                     : QStringLiteral("date_format(m.dia,'%d/%m/%Y')"),
+                 kDiaSemana.arg(QStringLiteral("m.dia")),
+                 caixa.isEmpty() ? QString()
+                                 : QStringLiteral(" concat(max(m.nome),%1) as Caixa,").arg(aberto),
+                 pagamentosDeCaixa(p, caixa));
     QSqlQuery query;
     query.prepare(sql);
-    vincularSessoes(query, p, caixa);
+    vincularCaixa(query, p, caixa);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
 }
 
-// The PIX sales of the sessions listed, summed as numbers (the list's column
+// The PIX sales of the days listed, summed as numbers (the list's column
 // is text formatted by the database).
 double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("select sum(pix) from ") + sessoesDoPeriodo(caixa));
-    vincularSessoes(query, p, caixa);
+    query.prepare(QStringLiteral("select sum(m.pix) from ") + pagamentosDeCaixa(p, caixa));
+    vincularCaixa(query, p, caixa);
     return soma(query, "LerPixAnalise");
 }
 
@@ -396,7 +447,7 @@ void QueryUtility::LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)
                       " (entrega + total - desconto - servico) as 'Total SAT (R$)'"
                       " from sat_venda left join pedido on sat_venda.pedido = pedido.id_pedido"
                       " where timestamp between :ini and :fim order by timestamp")
-                      .arg(kDiaSemana.arg(QStringLiteral("timestamp"))));
+                      .arg(kDiaSemana.arg(QStringLiteral("from_unixtime(timestamp)"))));
     vincularPeriodo(query, p);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "lesat ");

@@ -3,6 +3,8 @@
 
 #include "data/queryutility_geral.h"
 
+class QSqlQuery;
+
 // The sales analysis's statements. Every one takes the same period: epoch
 // seconds from the first second of the first day to the last second of the
 // last day, both inclusive, in the station's zone (`periodoAnalise`). Each
@@ -23,7 +25,11 @@ namespace QueryUtility {
     // CANC IFOOD) and those still waiting to be accepted (INTEGRAÇÂO, INTEGR
     // AGEND) are left out. A sale on credit counts on its own day, paid or
     // not. The condition over the order table's alias `tabela`.
+    // An order emptied by a join into another bill is no sale either.
     QString condicaoPedidoVendido(const QString &tabela = QStringLiteral("pedido"));
+    // The status part alone: what the payments' condition asks of their
+    // order (money taken is never lost from its day, whatever the bill).
+    QString condicaoStatusVendido(const QString &tabela = QStringLiteral("pedido"));
     // A sale on credit: charged to the customer's account ("Conta em aberto")
     // or consigned, still owed or settled later (horario_quitacao).
     QString condicaoVendaAPrazo(const QString &tabela = QStringLiteral("pedido"));
@@ -35,12 +41,34 @@ namespace QueryUtility {
     // bill showed when charged: total, services, delivery fee and cover, less what
     // the bill took off (descontoDoPedido) and what was paid on it.
     QString devidoNaConta(const QString &tabela = QStringLiteral("pedido"));
-    // Per order, for the sums of a window: what a sale on credit still owed
-    // at the end of its own day (its bill less that day's payments), and
-    // what that day's payments of it paid beyond its bill (an account
-    // settled together with older ones). Nothing for any other order.
-    QString aReceberNoDia(const QString &tabela = QStringLiteral("pedido"));
-    QString recebidoAlemNoDia(const QString &tabela = QStringLiteral("pedido"));
+    // The money of a day and its sales: a payment counts on its own day (the
+    // station's), a sale on the day of the sale. Where the two differ (an
+    // account, a table across midnight, an advance, a payment carried onto
+    // another bill) two lines reconcile them: what the day's sales did not
+    // bring in that day, and what came in that day for sales of other days.
+    // What a sale's bill came to: total, delivery, services and cover less
+    // what it took off (descontoDoPedido).
+    QString valorDaVenda(const QString &tabela = QStringLiteral("pedido"));
+    // The station's day (days since 1970-01-01 in its zone) of an epoch
+    // seconds expression, in SQL, for times within a day of the period.
+    QString diaDaEstacao(const QString &segundos, const PeriodoAnalise &p);
+    // The same day as a date, for grouping a period's rows by day.
+    QString dataDaEstacao(const QString &segundos, const PeriodoAnalise &p);
+    // What the payments of its own day brought in for the order `tabela`
+    // (sold in the period), through an optional condition over the payment
+    // (alias pago_dia).
+    QString pagoNoDiaDaVenda(const QString &tabela, const PeriodoAnalise &p,
+                             const QString &condicaoPagamento = QString());
+    // The two columns valor_venda and pago_no_dia of an order, for a derived
+    // table summed by somasNoDia (three sums: not brought in on the sale's
+    // day, brought in beyond the bill that day, brought in that day).
+    QString colunasNoDia(const QString &tabela, const PeriodoAnalise &p,
+                         const QString &condicaoPagamento = QString());
+    QString somasNoDia(const QString &derivada);
+    // The two reconciling lines from those three sums (from `coluna` on) and
+    // the payments of the same period through the same filters.
+    void linhasNoDia(const QSqlQuery &query, int coluna, double pagamentos, double *naoRecebido,
+                     double *outrosDias);
     // The payments that count in the cash session's totals, the billing and
     // the daily totals: those of sold orders, and those that belong to no
     // order. A cancelled order's payment is removed with its cancellation; a
@@ -68,11 +96,11 @@ namespace QueryUtility {
     SomasSelecao LerSomasPedidosAnalise(const PeriodoAnalise &p, const FiltroAnalise &f);
 
     // Sums of the period's sold orders (condicaoPedidoVendido), and their
-    // count: the figures beside the payments, which count the same orders.
-    // A sale on credit counts on its own day; what it still owed then is
-    // `aReceber`, taken out of that day's money; what is received for it on a
-    // later day is `recebidoContas` of that day. So the lines add up to the
-    // period's payments, and a day's figures never move afterwards.
+    // count. What the sales did not bring in on their own day is `aReceber`,
+    // taken out of the day's money; what came in on a day for sales of other
+    // days (before or after), or beyond a bill, is `recebidoContas`. So the
+    // lines add up to the period's payments, and a day's figures never move
+    // afterwards.
     struct TotaisAnalise {
         bool lido = false;
         int pedidos = 0;
@@ -84,8 +112,8 @@ namespace QueryUtility {
         }
     };
     TotaisAnalise LerTotaisAnalise(const PeriodoAnalise &p);
-    // The payments made in the period for sales on credit of an earlier day.
-    double LerRecebidoContas(const PeriodoAnalise &p, bool *ok = nullptr);
+    // The payments that count (condicaoPagamentoVendido) made in the period.
+    double LerPagamentosPeriodo(const PeriodoAnalise &p, bool *ok = nullptr);
 
     // Net value (total - desconto) and count of the sold orders of the period
     // by kind of service: phone (an address), table (a table below the first
@@ -108,7 +136,7 @@ namespace QueryUtility {
     MediasAnalise LerMediasAnalise(const PeriodoAnalise &p, int primeiraComanda);
 
     // The payments that count (condicaoPagamentoVendido) of the period summed
-    // by day (the server's date of formapagto.data) and payment kind, oldest
+    // by day (the station's day of formapagto.data) and payment kind, oldest
     // day first.
     struct PagamentoDia {
         QDate dia;
@@ -117,12 +145,12 @@ namespace QueryUtility {
     };
     bool LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas);
 
-    // Cash sessions opened in the period: one row per day, or with a cashier's
-    // login name one row per session of that cashier. A session not yet
-    // signed off counts its sales so far (its payments, as the cash review
-    // shows them) and its row, the day's or the cashier's, says "(caixa aberto)".
+    // The cash sessions' sales by the day the money was taken (the station's
+    // day of each payment): one row per day with money, of every cashier or
+    // of the one with this login name. A day whose money a session not yet
+    // signed off holds says "(caixa aberto)".
     void LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa, QSqlQueryModel *model);
-    // PIX sales of those same sessions.
+    // PIX sales of those same days.
     double LerPixAnalise(const PeriodoAnalise &p, const QString &caixa);
     // Fiscal-coupon rows of the period.
     void LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model);

@@ -85,6 +85,8 @@ namespace {
 struct FiltroPedidos
 {
     QString bairro;
+    QString juncoes;
+    QString condicaoComum;
     QString tabelasECondicao;
 };
 
@@ -124,18 +126,24 @@ FiltroPedidos filtroPedidos(bool entregaFlag)
     // The external id is searched only with the CEP street register.
     const QString procuraExterna =
         cepNovo ? QStringLiteral(" or correlationid like :procura") : QString();
-    f.tabelasECondicao =
+    f.juncoes = QStringLiteral(" left join endereco on pedido.id_endereco=endereco.id_endereco%1"
+                               " left join cliente on endereco.id_cliente=cliente.id_cliente"
+                               " left join mesa on pedido.id_mesa=mesa.id_mesa")
+                    .arg(juncaoBairro);
+    // What filters an order's payments as well as the order itself.
+    f.condicaoComum =
         QStringLiteral(
-            " from pedido left join endereco on pedido.id_endereco=endereco.id_endereco%2"
-            " left join cliente on endereco.id_cliente=cliente.id_cliente"
-            " left join mesa on pedido.id_mesa=mesa.id_mesa"
-            " where (pedido.horario>=:hoje and pedido.horario<=:fim) and status & :status"
-            " and user_entrega like :entrega and user_caixa like :caixa and %3"
-            " and (pedido.pagamento & :pagto or pedido.pagamento=0)"
+            "status & :status and user_entrega like :entrega and %2"
             " and user_entrada like :entrada and (pedido.id_pedido like :procura"
             " or %1 like :procura or cliente.nome like :procura"
-            " or pedido.obsfinal like :procura%4)")
-            .arg(f.bairro, juncaoBairro, filtroEndereco, procuraExterna);
+            " or pedido.obsfinal like :procura%3)")
+            .arg(f.bairro, filtroEndereco, procuraExterna);
+    f.tabelasECondicao =
+        QStringLiteral(" from pedido") + f.juncoes
+        + QStringLiteral(" where (pedido.horario>=:hoje and pedido.horario<=:fim)"
+                         " and user_caixa like :caixa"
+                         " and (pedido.pagamento & :pagto or pedido.pagamento=0) and ")
+        + f.condicaoComum;
     return f;
 }
 
@@ -153,7 +161,24 @@ void vincularFiltroPedidos(QSqlQuery &query, int status, const QString &entrada,
     query.bindValue(QStringLiteral(":procura"), padraoLike(procura));
 }
 
+// The lines' signature of each listed order, one index lookup a row.
+QString linhasDoPedido()
+{
+    return QStringLiteral("(select %1 from pedido_detalhe"
+                          " where pedido_detalhe.id_pedido=pedido.id_pedido)")
+        .arg(QueryUtility::assinaturaLinhasPedido());
+}
+
 } // namespace
+
+QString QueryUtility::assinaturaLinhasPedido()
+{
+    return QStringLiteral(
+        "concat(count(*), ':', coalesce(sum(crc32(concat_ws('|', pedido_detalhe.id_pedidodetalhe,"
+        " pedido_detalhe.id_cardapio, pedido_detalhe.hora, pedido_detalhe.qtde,"
+        " pedido_detalhe.preco, pedido_detalhe.fracao, pedido_detalhe.comanda,"
+        " coalesce(pedido_detalhe.obs, '')))), 0))");
+}
 
 QString QueryUtility::LerPedidos(int status, const QString &entrada, const QString &caixa,
                                  const QString &entrega, const QString &procura, int pagto,
@@ -178,8 +203,8 @@ QString QueryUtility::LerPedidos(int status, const QString &entrada, const QStri
             " format(pedido.ifoodvalor,2),format(pedido.merchantvalor,2), pedido.oldstatus,"
             " format(pedido.servico,2), dadosUser, format(pedido.couvert,2) as Couvert,"
             " pedido.total, pedido.entrega, pedido.desconto, pedido.voucher, pedido.ifoodvalor,"
-            " pedido.merchantvalor, pedido.servico, pedido.couvert")
-            .arg(f.bairro)
+            " pedido.merchantvalor, pedido.servico, pedido.couvert, %2")
+            .arg(f.bairro, entregaFlag ? linhasDoPedido() : QStringLiteral("null"))
         + f.tabelasECondicao + QStringLiteral(" order by pedido.id_pedido desc limit 500");
 
     QSqlQuery query;
@@ -201,20 +226,34 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
 {
     const FiltroPedidos f = filtroPedidos(entregaFlag);
     const QString semMesa = QStringLiteral("coalesce(pedido.id_mesa,0)=0");
+    // The money of the list's days through the same filters: a payment by
+    // its own kind and the cashier who took it, besides its order's filters.
+    const QString pagamentoFiltrado =
+        QStringLiteral("(%1.modopagto & :pagto or pedido.pagamento & :pagto & 16)%2")
+            .arg(QStringLiteral("%1"),
+                 caixa.isEmpty() ? QString()
+                                 : QStringLiteral(" and exists (select 1 from usuario pelo_caixa"
+                                                  " where pelo_caixa.id_usuario=%1.id_caixa"
+                                                  " and pelo_caixa.username like :caixa)"));
+    const PeriodoAnalise p{inicio, fim};
     const QString sql =
         QStringLiteral(
-            "select count(*), coalesce(sum(pedido.total),0), coalesce(sum(pedido.entrega),0),"
-            " coalesce(sum(%2),0), coalesce(sum(pedido.couvert),0),"
-            " coalesce(sum(pedido.servico),0),"
-            " coalesce(sum(case when %1 then 1 else 0 end),0),"
-            " coalesce(sum(case when %1 then pedido.total else 0 end),0),"
-            " coalesce(sum(case when %1 then 0 else coalesce(mesa.num_pessoas,0) end),0),"
-            " coalesce(sum(case when %1 then 0 else pedido.total end),0),"
-            " coalesce(sum(case when pedido.id_endereco>0 then 1 else 0 end),0),"
-            " coalesce(sum(case when pedido.id_endereco>0 then pedido.total else 0 end),0),"
-            " coalesce(sum(%3),0), coalesce(sum(%4),0)")
-            .arg(semMesa, descontoDoPedido(), aReceberNoDia(), recebidoAlemNoDia())
-        + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendido();
+            "select count(*), coalesce(sum(v.total),0), coalesce(sum(v.entrega),0),"
+            " coalesce(sum(v.desconto),0), coalesce(sum(v.couvert),0),"
+            " coalesce(sum(v.servico),0), coalesce(sum(v.sem_mesa),0),"
+            " coalesce(sum(v.sem_mesa*v.total),0), coalesce(sum(v.pessoas),0),"
+            " coalesce(sum((1-v.sem_mesa)*v.total),0), coalesce(sum(v.fone),0),"
+            " coalesce(sum(v.fone*v.total),0), %1 from"
+            " (select pedido.total, pedido.entrega, %2 as desconto,"
+            " coalesce(pedido.couvert,0) as couvert, pedido.servico,"
+            " case when %3 then 1 else 0 end as sem_mesa,"
+            " case when %3 then 0 else coalesce(mesa.num_pessoas,0) end as pessoas,"
+            " case when pedido.id_endereco>0 then 1 else 0 end as fone, %4")
+            .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(), semMesa,
+                 colunasNoDia(QStringLiteral("pedido"), p,
+                              pagamentoFiltrado.arg(QStringLiteral("pago_dia"))))
+        + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendido()
+        + QStringLiteral(") v");
 
     TotaisPedidos t;
     QSqlQuery query;
@@ -222,6 +261,18 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
     vincularFiltroPedidos(query, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
     if (!query.exec() || !query.next()) {
         qCDebug(lcDados) << "LerTotaisPedidos error:" << query.lastError().text();
+        return t;
+    }
+    QSqlQuery pagos;
+    pagos.prepare(QStringLiteral("select coalesce(sum(pg.valor),0) from formapagto pg"
+                                 " inner join pedido on pedido.id_pedido=pg.id_pedido")
+                  + f.juncoes
+                  + QStringLiteral(" where pg.data>=:hoje and pg.data<=:fim and %1 and %2 and ")
+                        .arg(pagamentoFiltrado.arg(QStringLiteral("pg")), condicaoStatusVendido())
+                  + f.condicaoComum);
+    vincularFiltroPedidos(pagos, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
+    if (!pagos.exec() || !pagos.next()) {
+        qCDebug(lcDados) << "LerTotaisPedidos error:" << pagos.lastError().text();
         return t;
     }
     t.lido = true;
@@ -237,11 +288,7 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
     t.valoresMesa = query.value(9).toDouble();
     t.pedidosFone = query.value(10).toInt();
     t.valoresFone = query.value(11).toDouble();
-    t.aReceber = query.value(12).toDouble();
-    // What is received for sales on credit of an earlier day is the paying
-    // day's, whichever orders the list shows.
-    const PeriodoAnalise p{inicio, fim};
-    t.recebidoContas = arredondarCentavos(query.value(13).toDouble() + LerRecebidoContas(p, &t.lido));
+    linhasNoDia(query, 12, pagos.value(0).toDouble(), &t.aReceber, &t.recebidoContas);
     return t;
 }
 

@@ -18,11 +18,18 @@ namespace QueryUtility {
     // columns of `ColunaValorPedidos`. Returns the time of the call, "hh:mm".
     // Raw amounts after LerPedidos' 33 given columns; read these, never the
     // formatted ones, where the number is needed.
+    // ColLinhasPedido holds assinaturaLinhasPedido() of the order's lines in
+    // the delivery list (`entrega`), which the dispatch compares; null elsewhere.
     enum ColunaValorPedidos {
         ColTotalValor = 33, ColEntregaValor, ColDescontoValor, ColVoucherValor,
         ColIfoodValor, ColMerchantValor, ColServicoValor, ColCouvertValor,
+        ColLinhasPedido,
         ColunasLerPedidos
     };
+    // An aggregate over rows of pedido_detalhe that changes with any line
+    // added, removed or edited: a list's picture of an order's lines, compared
+    // with the lines as they are now.
+    QString assinaturaLinhasPedido();
     QString LerPedidos(int status, const QString &entrada, const QString &caixa,
                               const QString &entrega, const QString &procura, int pagto,
                               qint64 inicio, qint64 fim, QSqlQueryModel *model, bool entregaFlag);
@@ -41,8 +48,10 @@ namespace QueryUtility {
         // Phone orders: those with a delivery address.
         int pedidosFone = 0;
         double valoresFone = 0;
-        // Sales on credit (LerTotaisAnalise): owed at the end of their own
-        // day, and received for them on a later day.
+        // The reconciling lines (LerTotaisAnalise) through the same filters:
+        // what the listed sales did not bring in on their own day, and what
+        // the day's payments through the filters (by their own kind and the
+        // cashier who took them) brought in besides.
         double aReceber = 0, recebidoContas = 0;
     };
     TotaisPedidos LerTotaisPedidos(int status, const QString &entrada,

@@ -231,13 +231,15 @@ double QueryUtility::LerTotalPagoPedido(int idPedido, bool *ok)
 
 bool QueryUtility::LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model)
 {
+    // By the day the money was taken: a join or a later closing of the bill
+    // never moves a card payment to another day.
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select nomebandeira, sum(valor) from formapagto"
-        " inner join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
-        " inner join pedido on pedido.id_pedido=formapagto.id_pedido"
-        " where modopagto & :modo and pedido.horario>=:inicio and pedido.horario<=:final"
-        " group by nomebandeira "));
+                      "select nomebandeira, sum(valor) from formapagto"
+                      " inner join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
+                      " where modopagto & :modo and formapagto.data>=:inicio and formapagto.data<=:final"
+                      " and %1 group by nomebandeira ")
+                      .arg(condicaoPagamentoVendido()));
     query.bindValue(QStringLiteral(":modo"), 2);
     query.bindValue(QStringLiteral(":inicio"), inicio);
     query.bindValue(QStringLiteral(":final"), final);

@@ -367,8 +367,12 @@ bool QueryUtility::InsertCashback(int idPedido, double valor, const QList<int> &
     const QList<int> donos = clientesUnicos(clientes);
     if (!cashbackLigado(ativo) || donos.isEmpty())
         return true;
-    const double parte = valor / double(donos.size());
-    for (int cliente : donos) {
+    // Shared in cents, the odd cents to the first: the parts add up to the credit.
+    const qint64 total = qMax<qint64>(0, qRound64(valor * 100.0));
+    const qint64 n = donos.size();
+    for (int i = 0; i < donos.size(); ++i) {
+        const int cliente = donos.at(i);
+        const double parte = double(total / n + (i < total % n ? 1 : 0)) / 100.0;
         QSqlQuery query;
         query.prepare(QStringLiteral(
             "INSERT INTO cashback (idCliente, idPedido, valor, dataCriacao, dataUso)"

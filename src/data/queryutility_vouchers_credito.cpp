@@ -204,10 +204,15 @@ bool QueryUtility::UpdateCashback(int idPedido, double valor, const QString &ati
     const QList<int> donos = clientesUnicos(jaCreditados + clientes);
     if (donos.isEmpty())
         return true;
-    // Each customer's share as InsertCashback writes it.
-    const qint64 parte = centavos(valor / double(donos.size()));
+    // Each customer's share as InsertCashback writes it: in cents, the odd
+    // cents to the first, adding up to the order's credit.
+    const qint64 total = qMax<qint64>(0, centavos(valor));
+    const qint64 n = donos.size();
+    QMap<int, qint64> partes;
     QMap<int, qint64> ganhos;
-    for (int cliente : donos) {
+    for (int i = 0; i < donos.size(); ++i) {
+        const int cliente = donos.at(i);
+        partes[cliente] = total / n + (i < total % n ? 1 : 0);
         qint64 &ganho = ganhos[cliente];
         for (const Linha &l : qAsConst(linhas))
             if (l.cliente == cliente)
@@ -215,9 +220,10 @@ bool QueryUtility::UpdateCashback(int idPedido, double valor, const QString &ati
     }
     // Shares come down first; what a customer already spent of hers stays,
     // and the others' shares then grow only as far as the order's credit.
-    qint64 livre = parte * donos.size();
+    qint64 livre = total;
     for (int cliente : donos) {
         const qint64 ganho = ganhos.value(cliente);
+        const qint64 parte = partes.value(cliente);
         qint64 feito = 0;
         if (ganho > parte && !ajustarCliente(idPedido, cliente, linhas, parte - ganho, &feito))
             return false;
@@ -225,6 +231,7 @@ bool QueryUtility::UpdateCashback(int idPedido, double valor, const QString &ati
     }
     for (int cliente : donos) {
         const qint64 ganho = ganhos.value(cliente);
+        const qint64 parte = partes.value(cliente);
         if (ganho >= parte)
             continue;
         const qint64 falta = qMax<qint64>(0, qMin(parte - ganho, livre));

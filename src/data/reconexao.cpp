@@ -124,10 +124,12 @@ void DriverReconexao::prepararSessao()
     m_ociosaS = -1;
     // The client library picks the 3-byte "utf8", which refuses characters
     // beyond the Basic Multilingual Plane even in utf8mb4 columns.
+    // The server's dates are the station's days, whatever its own zone.
     // A transaction left idle (the station died in the middle of a save) is
     // ended by the server itself within a minute, and what it locked with it.
     const QVector<AjustesSessao::Ajuste> ajustes{
         {QStringLiteral("character_set"), QStringLiteral("SET NAMES utf8mb4")},
+        AjustesSessao::fusoDaEstacao(),
         AjustesSessao::variavel(QStringLiteral("lock_wait_timeout"), kEsperaForaS),
         AjustesSessao::variavel(QStringLiteral("innodb_lock_wait_timeout"), kEsperaForaS),
         AjustesSessao::variavel(QStringLiteral("wait_timeout"), kInatividadeS),

@@ -13,4 +13,11 @@ enum class MudancaStatus {
 
 MudancaStatus mudarStatusPedidoSe(int idPedido, int esperado, int novo);
 
+// CANCELADO, CANC. REQ. or CANC IFOOD: an order nothing may dispatch, finish
+// or pay any more.
+inline bool pedidoCancelado(int status)
+{
+    return status == 32 || status == 8192 || status == 32384;
+}
+
 #endif

@@ -30,9 +30,9 @@ bool falhou(const QSqlQuery &query, QString *erro)
 }
 
 // Locks the job's row (the first one, as LerConfig reads it); its id and value.
-bool travar(int tag, int *id, QString *valor, QString *erro)
+bool travar(int tag, int *id, QString *valor, QString *erro, const QSqlDatabase &db)
 {
-    QSqlQuery query;
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("select id_config, valor from config where tag=:tag"
                                  " order by id_config limit 1 for update"));
     query.bindValue(QStringLiteral(":tag"), tag);
@@ -50,9 +50,9 @@ bool travar(int tag, int *id, QString *valor, QString *erro)
 
 } // namespace
 
-bool TarefaDiaria::garantirLinha(int tag, QString *erro)
+bool TarefaDiaria::garantirLinha(int tag, QString *erro, QSqlDatabase db)
 {
-    QSqlQuery query;
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into config (tag, valor) select :tag, '' from dual"
                                  " where not exists (select 1 from config where tag=:tag2)"));
     query.bindValue(QStringLiteral(":tag"), tag);
@@ -60,10 +60,10 @@ bool TarefaDiaria::garantirLinha(int tag, QString *erro)
     return query.exec() || falhou(query, erro);
 }
 
-bool TarefaDiaria::lerTravado(int tag, QString *valor, QString *erro)
+bool TarefaDiaria::lerTravado(int tag, QString *valor, QString *erro, QSqlDatabase db)
 {
     int id = 0;
-    return travar(tag, &id, valor, erro);
+    return travar(tag, &id, valor, erro, db);
 }
 
 QString TarefaDiaria::textoDia(const QDate &dia)
@@ -72,17 +72,17 @@ QString TarefaDiaria::textoDia(const QDate &dia)
 }
 
 TarefaDiaria::Resultado TarefaDiaria::marcar(int tag, const QDate &dia, QString *erro,
-                                             QString *anterior)
+                                             QString *anterior, QSqlDatabase db)
 {
     int id = 0;
     QString valor;
-    if (!travar(tag, &id, &valor, erro))
+    if (!travar(tag, &id, &valor, erro, db))
         return Falhou;
     if (anterior)
         *anterior = valor;
     if (valor == textoDia(dia))
         return JaFeito;
-    QSqlQuery query;
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("update config set valor=:dia where id_config=:id"));
     query.bindValue(QStringLiteral(":dia"), textoDia(dia));
     query.bindValue(QStringLiteral(":id"), id);
@@ -136,9 +136,9 @@ bool TarefaDiaria::ler(int tag, QString *valor, QString *erro)
     return true;
 }
 
-bool TarefaDiaria::gravar(int tag, const QString &valor, QString *erro)
+bool TarefaDiaria::gravar(int tag, const QString &valor, QString *erro, QSqlDatabase db)
 {
-    QSqlQuery query;
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("update config set valor=:valor where tag=:tag order by id_config limit 1"));
     query.bindValue(QStringLiteral(":valor"), valor);
     query.bindValue(QStringLiteral(":tag"), tag);

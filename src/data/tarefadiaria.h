@@ -2,6 +2,7 @@
 #define TAREFADIARIA_H
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QSet>
 #include <QString>
 
@@ -19,18 +20,21 @@ enum Resultado {
 
 QString textoDia(const QDate &dia);
 
+// Each goes over `db` (by default the station's connection).
+
 // Makes the job's row when missing; outside any transaction (made inside the
 // run's, two stations' first runs could each make one).
-bool garantirLinha(int tag, QString *erro);
+bool garantirLinha(int tag, QString *erro, QSqlDatabase db = QSqlDatabase::database());
 
 // Inside the caller's open transaction: locks the row of `tag` (made with
 // garantirLinha) and reads its value.
-bool lerTravado(int tag, QString *valor, QString *erro);
+bool lerTravado(int tag, QString *valor, QString *erro, QSqlDatabase db = QSqlDatabase::database());
 
-// Inside the caller's open transaction on the default connection: locks the
-// job's row and writes `dia` unless it already holds it (*anterior gets what
-// it held). The caller's commit keeps the day, its rollback gives it back.
-Resultado marcar(int tag, const QDate &dia, QString *erro, QString *anterior = nullptr);
+// Inside the caller's open transaction: locks the job's row and writes `dia`
+// unless it already holds it (*anterior gets what it held). The caller's
+// commit keeps the day, its rollback gives it back.
+Resultado marcar(int tag, const QDate &dia, QString *erro, QString *anterior = nullptr,
+                 QSqlDatabase db = QSqlDatabase::database());
 
 // A job whose work is no database write (a message) cannot hold its row's
 // lock while it works (no network call inside a transaction). Its turn is a
@@ -65,7 +69,7 @@ private:
 bool ler(int tag, QString *valor, QString *erro);
 // Writes the job's row: for the run that holds its turn, once the job is done
 // (the day) or done for some (see textoAtendidos).
-bool gravar(int tag, const QString &valor, QString *erro);
+bool gravar(int tag, const QString &valor, QString *erro, QSqlDatabase db = QSqlDatabase::database());
 
 // A job that serves several (the managers of the alert) and reached only some
 // writes its row as the day and the ids served ("yyyy-MM-dd:3,7"), so the

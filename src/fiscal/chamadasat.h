@@ -5,26 +5,66 @@
 
 #include <functional>
 
-// A sale's call to the fiscal device, run on a thread of its own while the
-// caller's thread waits for it, at most limiteS(): a device that never
-// answers cannot hold the sale's transaction, nor the window, for ever. The
-// caller's thread only waits (no event loop: nothing else of the window runs
-// meanwhile, as while the call itself ran on it). A call past the limit goes
-// on by itself; until it ends the device counts as busy.
+// The fiscal device is entered by one call at a time: every call into its
+// library takes the device's turn first (ChamadaSat::Vez, in the library
+// wrappers), so a call never starts while another, even one given up on,
+// still runs there.
+//
+// A sale's call runs on a thread of its own while the caller's thread waits
+// for it, at most limiteS(): a device that never answers cannot hold the
+// sale's transaction, nor the window, for ever. The caller's thread only
+// waits (no event loop: nothing else of the window runs meanwhile, as while
+// the call itself ran on it). A call past the limit goes on by itself,
+// holding the device's turn until its late answer has been dealt with.
 namespace ChamadaSat {
 
 // The limit, seconds: PDV_SAT_LIMITE_S, 120 by default.
 int limiteS();
 
+// Told when the window's thread is about to wait on the device, and when the
+// wait is over (a screen shows the wait and drops what was typed meanwhile).
+class Observador
+{
+public:
+    virtual ~Observador() = default;
+    virtual void esperaIniciada(int limiteS) = 0;
+    virtual void esperaTerminada() = 0;
+};
+// The observer in place (null: none); returns the one it replaces.
+Observador *setObservador(Observador *observador);
+
+// The device's turn, held while one lives: waits for a call still running
+// there, at most `esperaS` seconds. The thread that holds it may take it
+// again (a library wrapper inside a sale's call).
+class Vez
+{
+public:
+    explicit Vez(int esperaS = limiteS());
+    ~Vez();
+    Vez(const Vez &) = delete;
+    Vez &operator=(const Vez &) = delete;
+    bool obtida() const { return m_obtida; }
+
+private:
+    bool m_obtida = false;
+};
+
 // Runs `chamada`; true with its answer in *resposta when it came within the
-// limit. False once the limit passed: `tardia` then gets the answer, on the
-// call's own thread, when it comes (it may touch no widget and no connection
+// limit. False once the limit passed (or the device's turn did not come):
+// `tardia` then gets the answer, on the call's own thread and still holding
+// the device's turn, when it comes (it may touch no widget and no connection
 // of the caller's).
 bool executar(const std::function<QString()> &chamada, QString *resposta,
               const std::function<void(const QString &)> &tardia);
 
 // Whether a call given up on is still running on the device.
 bool pendente();
+// Waits until no call given up on runs, at most `esperaMs` milliseconds;
+// true when none does.
+bool aguardarLivre(int esperaMs);
+
+// What the cashier is told when the device is busy with a call given up on.
+QString textoOcupado();
 
 } // namespace ChamadaSat
 

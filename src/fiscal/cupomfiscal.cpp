@@ -78,6 +78,11 @@ bool CupomFiscal::ocupado()
     return satOcupado || ChamadaSat::pendente();
 }
 
+QString CupomFiscal::textoOcupado()
+{
+    return !satOcupado && ChamadaSat::pendente() ? ChamadaSat::textoOcupado() : tr("SAT Ocupado!");
+}
+
 void CupomFiscal::cancelarPedido(Login *login, int idPedido, const EnderecoImpressora &impressora)
 {
     CupomFiscal cupom(login);

@@ -3,6 +3,7 @@
 
 #include "data/tiposimpressao.h"
 #include "fiscal/cupomemitido.h"
+#include "fiscal/cupomtardio.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -140,9 +141,13 @@ private:
     // The device is busy: an emission under way here, or a call given up on
     // still running on it (ChamadaSat).
     static bool ocupado();
-    // The answer of a sale call that came after its limit (its own thread):
-    // the coupon's file in `pasta`, nothing in the database.
-    static void guardarCupomTardio(const QString &resposta, const QString &pasta);
+    // What the cashier is told then: "SAT Ocupado!", or how long a call given
+    // up on may still take.
+    static QString textoOcupado();
+    // The answer of a sale call that came after its limit (its own thread,
+    // still the device's turn): the coupon's file in the coupon folder,
+    // nothing in the database, and the coupon cancelled (CupomTardio).
+    static void guardarCupomTardio(const QString &resposta, const CupomTardio::Contexto &c);
     // Every box of an emission goes through here (see AvisosCupomAdiados).
     void avisar(QMessageBox::Icon icone, const QString &titulo, const QString &texto) const;
     bool emitirOcupando(bool imprimir);

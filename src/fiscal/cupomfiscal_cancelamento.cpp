@@ -22,8 +22,9 @@ bool CupomFiscal::enfileirar(const QString &caminho, int tipo)
     const int idImpressora = QueryUtility::LerIdImpressora(m_sessao, m_impressora);
     qCDebug(lcSat) << "ImprimirCupomFiscal impressora" << idImpressora << "pedido" << m_idPedido;
     if (idImpressora == 0) {
-        QMessageBox::warning(m_pai, tr("Cupom Fiscal"),
-                             tr("Impressora do cupom fiscal não encontrada: %1").arg(m_impressora));
+        // Kept for after the transaction when a sale's save holds one.
+        avisar(QMessageBox::Warning, tr("Cupom Fiscal"),
+               tr("Impressora do cupom fiscal não encontrada: %1").arg(m_impressora));
         return false;
     }
     return QueryUtility::InsertFilaImpressao(m_sessao, idImpressora, m_idPedido, caminho, tipo, 0,
@@ -42,7 +43,7 @@ void CupomFiscal::imprimirCupom(bool podeEmitir)
             return;      // just emitted, but not recorded: never again here
         qCDebug(lcSat) << "emitindo cupom fiscal " << m_idPedido;
         if (ocupado()) {
-            QMessageBox::critical(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
+            QMessageBox::critical(m_pai, tr("SAT"), textoOcupado(), QMessageBox::Ok);
             return;
         }
         emitirOcupando(true);
@@ -86,7 +87,7 @@ int CupomFiscal::cancelar()
 {
     qCDebug(lcSat) << "CupomFiscal::cancelar" << m_idPedido;
     if (ocupado()) {
-        QMessageBox::information(m_pai, tr("SAT"), tr("SAT Ocupado!"), QMessageBox::Ok);
+        QMessageBox::information(m_pai, tr("SAT"), textoOcupado(), QMessageBox::Ok);
         return -1;
     }
     if (estado() != Estado::Emitido)
@@ -148,7 +149,7 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
 {
     qCDebug(lcSat) << "CupomFiscal::cancelarEmitido" << cupom.chave;
     if (ocupado()) {
-        *motivo = tr("SAT Ocupado!");
+        *motivo = textoOcupado();
         return false;
     }
     satOcupado = true;
@@ -178,6 +179,8 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
         *motivo = kSatSemBiblioteca;
     }
     satOcupado = false;
+    if (cancelado)
+        CupomTardio::cancelado(cupom.chave);
     return cancelado;
 }
 

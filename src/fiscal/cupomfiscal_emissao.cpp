@@ -11,6 +11,7 @@
 #include "data/queryutility_sat.h"
 #include "fiscal/ambientesat.h"
 #include "fiscal/chamadasat.h"
+#include "fiscal/cupomtardio.h"
 #include "fiscal/documentocfe.h"
 #include "fiscal/nomearquivocupom.h"
 #include "fiscal/registro.h"
@@ -30,7 +31,14 @@ bool CupomFiscal::aceitarDocumento(const QString &documento)
 {
     m_tipoDocumento = 0;
     if (ocupado()) {
-        avisar(QMessageBox::Critical, tr("SAT"), tr("SAT Ocupado!"));
+        avisar(QMessageBox::Critical, tr("SAT"), textoOcupado());
+        return false;
+    }
+    // A coupon issued after its sale's limit stands on the device until it
+    // is cancelled: no other coupon sale before that.
+    const QString tardio = CupomTardio::porCancelar();
+    if (!tardio.isEmpty()) {
+        avisar(QMessageBox::Critical, tr("SAT"), CupomTardio::textoVendaBloqueada(tardio));
         return false;
     }
     // Checked by its digits: "123.456.789-09" is a CPF; an empty field is one.
@@ -151,10 +159,11 @@ void CupomFiscal::guardarEmitido(const QString &chave)
     }
 }
 
-void CupomFiscal::guardarCupomTardio(const QString &resposta, const QString &pasta)
+void CupomFiscal::guardarCupomTardio(const QString &resposta, const CupomTardio::Contexto &c)
 {
-    // Its sale was undone when the device did not answer in time: the file
-    // alone, so that the coupon shows among the coupons without a sale.
+    // Its sale was undone when the device did not answer in time. Its file
+    // first, so that it shows among the coupons without a sale whatever
+    // happens next; then cancelled while it is still the device's last sale.
     const RespostaSat r = lerRespostaSat(resposta);
     if (r.codigo != 6000) {
         qCWarning(lcSat) << "SAT respondeu depois do limite sem cupom:" << r.codigo;
@@ -162,10 +171,31 @@ void CupomFiscal::guardarCupomTardio(const QString &resposta, const QString &pas
     }
     const DocumentoSat d = lerDocumentoSat(r.documento);
     const bool gravado =
-        !d.nome.isEmpty()
-        && gravarArquivo(d.bytes, QStringLiteral("%1/%2.xml").arg(pasta, d.nome));
+        !d.nome.isEmpty() && gravarArquivo(d.bytes, QStringLiteral("%1/%2.xml").arg(c.pasta, d.nome));
     qCWarning(lcSat) << "cupom emitido depois do limite, sem venda:" << d.nome
                      << (gravado ? "arquivo gravado" : "arquivo não gravado");
+    CupomTardio::Resultado t;
+    t.chave = d.nome;
+    CupomTardio::lerCupom(d.bytes, &t);
+    if (t.chave.isEmpty()) {
+        t.motivo = tr("O SAT não deu a chave do cupom.");
+        CupomTardio::chegou(t);
+        return;
+    }
+    const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
+    const RespostaSat rc = lerRespostaSat(CancelarUltimaVenda(
+        sessaoSat, c.codigoAtivacao, t.chave,
+        CupomTardio::pedidoComChave(c.pedidoCancelamento, t.chave)));
+    t.cancelado = rc.codigo == 7000;
+    if (t.cancelado) {
+        const DocumentoSat dc = lerDocumentoSat(rc.documento);
+        if (dc.nome.isEmpty()
+            || !gravarArquivo(dc.bytes, QStringLiteral("%1/%2.xml").arg(c.pasta, dc.nome)))
+            qCWarning(lcSat) << "cancelamento do cupom" << t.chave << "sem arquivo";
+    } else {
+        t.motivo = (mensagemErroSat(rc.campos.value(1)) + QLatin1Char('\n') + rc.mensagem).trimmed();
+    }
+    CupomTardio::chegou(t);
 }
 
 bool CupomFiscal::emitirSat()
@@ -185,16 +215,17 @@ bool CupomFiscal::emitirSat()
     }
     const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
     const QString codigo = codigoAtivacao();
-    const QString pastaCupons = gDirCupons;
+    const CupomTardio::Contexto contexto{gDirCupons, codigo,
+                                         cancelamento(true, CupomTardio::kMarcaChave)};
     QString resposta;
     if (!ChamadaSat::executar([=] { return EnviarDadosVenda(sessaoSat, codigo, xml); }, &resposta,
-                              [pastaCupons](const QString &tardia) {
-                                  guardarCupomTardio(tardia, pastaCupons);
+                              [contexto](const QString &tardia) {
+                                  guardarCupomTardio(tardia, contexto);
                               })) {
         m_semResposta = true;
         avisar(QMessageBox::Critical, tr("Cupom Fiscal"),
                tr("O SAT não respondeu em %1 segundos: nada foi gravado. Se o SAT ainda emitir o "
-                  "cupom, ele aparecerá em \"Cupons sem venda\" para ser cancelado.")
+                  "cupom, ele será cancelado no SAT assim que chegar, e você será avisado.")
                    .arg(ChamadaSat::limiteS()));
         return false;
     }

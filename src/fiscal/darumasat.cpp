@@ -1,6 +1,7 @@
 #include "fiscal/darumasat.h"
 
 #include "core/globais.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/registro.h"
 
 #include <QHash>
@@ -19,6 +20,9 @@ int chamar(const char *nome, A... argumentos)
         qCDebug(lcSat) << nome << "não encontrada";
         return kDarumaSemFuncao;
     }
+    const ChamadaSat::Vez vez;
+    if (!vez.obtida())
+        return kDarumaOcupado;
     const int resultado = funcao(argumentos...);
     qCDebug(lcSat) << nome << resultado;
     return resultado;
@@ -180,6 +184,8 @@ QString textoRetornoDaruma(int codigo)
         {-142, QStringLiteral("Resposta do SAT Incompleta")},
         {-150, QStringLiteral("Erro retornado pela Interface TEF")},
     };
+    if (codigo == kDarumaOcupado)
+        return ChamadaSat::textoOcupado();
     return textos.value(codigo);
 }
 

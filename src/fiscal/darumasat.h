@@ -11,6 +11,8 @@
 class QWidget;
 
 constexpr int kDarumaSemFuncao = -100000;
+// Answered without calling when another call still runs on the device.
+constexpr int kDarumaOcupado = -100001;
 
 int tEnviarXML_SAT_Daruma(const QString &caminho);
 int regRetornarValor_SAT_Daruma(const char *chave, char *valor, int tamanho);

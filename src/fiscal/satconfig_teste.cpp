@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "core/segredo.h"
 #include "fiscal/ambientesat.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/darumasat.h"
 #include "fiscal/registro.h"
 #include "fiscal/satpadrao.h"
@@ -28,6 +29,16 @@ int numeroSessao()
     return int(QRandomGenerator::global()->bounded(1, 65536));
 }
 
+// No query starts while a call given up on still runs on the device: told
+// how long it may take instead.
+bool recusarOcupado(QWidget *pai, const QString &titulo)
+{
+    if (!ChamadaSat::pendente())
+        return false;
+    QMessageBox::information(pai, titulo, ChamadaSat::textoOcupado());
+    return true;
+}
+
 } // namespace
 
 // The station's code in production, the test kit's otherwise; never shown.
@@ -39,6 +50,8 @@ QString SatConfig::codigoAtivacaoSat() const
 
 void SatConfig::on_pushButton_consultarstatus_clicked()
 {
+    if (recusarOcupado(this, kTituloStatus))
+        return;
     switch (gSatAtivo) {
     case 1: {
         QString status;
@@ -66,6 +79,8 @@ void SatConfig::on_pushButton_consultarstatus_clicked()
 void SatConfig::on_pushButton_consultarsat_clicked()
 {
     qCDebug(lcSat) << "LibSAT " << gSatAtivo;
+    if (recusarOcupado(this, kTituloSat))
+        return;
     switch (gSatAtivo) {
     case 1: {
         const int retorno = rVerificarComunicacao_SAT_Daruma();
@@ -91,6 +106,8 @@ void SatConfig::on_pushButton_consultarsat_clicked()
 // wrapper answers that the library was not found.
 void SatConfig::on_pushButton_3_clicked()
 {
+    if (recusarOcupado(this, QStringLiteral("Atualizar Software SAT")))
+        return;
     if (!confirmar(QStringLiteral("Atualizar Software Básico SAT?"),
                    QStringLiteral("Confirma atualizar?")))
         return;
@@ -100,6 +117,8 @@ void SatConfig::on_pushButton_3_clicked()
 
 void SatConfig::on_pushButton_log_clicked()
 {
+    if (recusarOcupado(this, QStringLiteral("Extrair Logs SAT")))
+        return;
     const QString resposta = ExtrairLogs(numeroSessao(), codigoAtivacaoSat());
     const QStringList campos = resposta.split(QLatin1Char('|'));
     ui->textEdit_log->clear();

@@ -2,6 +2,7 @@
 
 #include "core/globais.h"
 #include "core/texto.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/registro.h"
 
 const QString kSatSemBiblioteca = QStringLiteral("Biblioteca SAT não encontrada");
@@ -20,6 +21,11 @@ QString chamar(const char *nome, int numeroSessao, A... argumentos)
         return kSatSemBiblioteca;
     }
     const int sessao = static_cast<int>(static_cast<quint16>(numeroSessao));
+    // The library is never entered twice: a call still running there (one
+    // given up on) is waited for.
+    const ChamadaSat::Vez vez;
+    if (!vez.obtida())
+        return QStringLiteral("%1||0000|%2||").arg(sessao).arg(ChamadaSat::textoOcupado());
     const char *resposta = funcao(sessao, argumentos...);
     const QString texto = resposta ? QString::fromUtf8(resposta) : QString();
     qCDebug(lcSat) << nome << "sessão" << sessao << "resposta"

@@ -76,7 +76,7 @@ QStringList verificarEstoqueOnline(int idPedido, bool *ok)
     return faltas;
 }
 
-bool gravarCancelamentoOnline(const CancelamentoOnline &c)
+bool gravarCancelamentoOnline(const CancelamentoOnline &c, QString *recusa)
 {
     bool gravado;
     if (c.apagarPagamentos) {
@@ -84,7 +84,10 @@ bool gravarCancelamentoOnline(const CancelamentoOnline &c)
         cancelamento.idPedido = c.idPedido;
         cancelamento.status = c.novoStatus;
         cancelamento.idEntrada = c.idUsuario;
-        const ResultadoCancelamento::Estado estado = cancelarPedido(cancelamento).estado;
+        const ResultadoCancelamento r = cancelarPedido(cancelamento);
+        const ResultadoCancelamento::Estado estado = r.estado;
+        if (estado == ResultadoCancelamento::PagoEmDiaAnterior && recusa)
+            *recusa = textoPagoEmDiaAnterior(r);
         // Cancelled meanwhile at another station: nothing is left to write.
         gravado = estado == ResultadoCancelamento::Cancelado
                   || estado == ResultadoCancelamento::JaCancelado;

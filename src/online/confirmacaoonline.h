@@ -47,8 +47,9 @@ struct CancelamentoOnline {
 
 // The cancellation through the one routine of every cancellation; a denied
 // request only restores the status. True also when the order was already
-// cancelled.
-bool gravarCancelamentoOnline(const CancelamentoOnline &c);
+// cancelled. A cancel refused for money taken on an earlier day leaves what
+// the cashier is told in `recusa`.
+bool gravarCancelamentoOnline(const CancelamentoOnline &c, QString *recusa = nullptr);
 
 // Element 13 of the order's address text (the service's final remark), or
 // an empty text.

@@ -309,9 +309,13 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     c.novoStatus = novoStatus;
     c.apagarPagamentos = apagarPagamentos;
     c.idUsuario = gIdUsuario;
-    if (gravarCancelamentoOnline(c))
+    QString recusa;
+    if (gravarCancelamentoOnline(c, &recusa))
         return true;
-    QMessageBox::critical(this, kTituloCancelar, Conexao::mensagemFalhaGravacao(kErroGravacao));
+    if (!recusa.isEmpty())
+        QMessageBox::information(this, kTituloCancelar, recusa);
+    else
+        QMessageBox::critical(this, kTituloCancelar, Conexao::mensagemFalhaGravacao(kErroGravacao));
     return false;
 }
 

@@ -3,11 +3,13 @@
 #include "orders/acertopedido.h"
 #include "ui_acertopedido.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
+#include "data/statuspedido.h"
 #include "ifood/statusifood.h"
 #include "ifood/token.h"
 #include "orders/registro.h"
@@ -18,6 +20,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 
 namespace {
@@ -25,8 +28,47 @@ namespace {
 const QString kTituloPagto = QStringLiteral("Alterar modo de pagamento");
 
 // Columns of the open-orders model read here.
+const int kColIdCaixa = 3;
 const int kColExterno = 5;
+const int kColTotal = 6;
+const int kColStatus = 7;
+const int kColPagamento = 8;
 const int kColOrigem = 9;
+
+const int kFinalizado = 16;
+
+// Why order `id` is no longer as the dialog's list shows it, read under its
+// lock inside the caller's transaction; empty when it still is. `falhou` is
+// set when it could not be read.
+QString mudouDesdeALista(const QSqlQueryModel *lista, int id, bool *falhou)
+{
+    int r = 0;
+    while (r < lista->rowCount() && lista->index(r, 0).data().toInt() != id)
+        ++r;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select status, id_caixa, total, pagamento from pedido"
+                                 " where id_pedido=:id for update"));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec()) {
+        qCWarning(lcPedidos) << "acerto: pedido como está agora" << id << query.lastError().text();
+        *falhou = true;
+        return QString();
+    }
+    if (!query.next())
+        return QStringLiteral("Pedido excluído em outra estação!");
+    const int status = query.value(0).toInt();
+    if (pedidoCancelado(status))
+        return QStringLiteral("Pedido cancelado em outra estação!");
+    if (status == kFinalizado)
+        return QStringLiteral("Pedido finalizado em outra estação!");
+    const auto campo = [lista, r](int coluna) { return lista->index(r, coluna).data(); };
+    if (r == lista->rowCount() || status != campo(kColStatus).toInt()
+        || query.value(1).toInt() != campo(kColIdCaixa).toInt()
+        || centavos(query.value(2).toDouble()) != centavos(campo(kColTotal).toDouble())
+        || query.value(3).toInt() != campo(kColPagamento).toInt())
+        return QStringLiteral("Pedido alterado em outra estação!");
+    return QString();
+}
 
 } // namespace
 
@@ -79,6 +121,32 @@ void AcertoPedido::on_pushButton_alterapagto_clicked()
 
     QSqlDatabase db = QSqlDatabase::database();
     bool ok = db.transaction();
+    // The split was made from the payments as the list showed them: an order
+    // changed since keeps what it has.
+    QString mudou;
+    if (ok) {
+        bool falhou = false;
+        mudou = mudouDesdeALista(modelPedidos, idPedido, &falhou);
+        if (mudou.isEmpty() && !falhou) {
+            QSqlQuery pagos;
+            pagos.prepare(QStringLiteral("select coalesce(sum(valor), 0) from formapagto"
+                                         " where id_pedido=:id for update"));
+            pagos.bindValue(QStringLiteral(":id"), idPedido);
+            falhou = !pagos.exec() || !pagos.next();
+            if (!falhou && centavos(pagos.value(0).toDouble()) != centavos(valorPedido))
+                mudou = QStringLiteral("Pedido alterado em outra estação!");
+        }
+        ok = !falhou;
+    }
+    if (ok && !mudou.isEmpty()) {
+        db.rollback();
+        QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
+                              QStringLiteral("%1\nPagamento do pedido %2 não alterado.")
+                                  .arg(mudou)
+                                  .arg(idPedido));
+        IniciarTela();
+        return;
+    }
     if (ok) {
         ok = ApagaFormaPagto(idPedido)
             && QueryUtility::GravaFormaPagto(login, idPedido, p.numPagamentos, p.valores,
@@ -125,12 +193,25 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         qCWarning(lcPedidos) << "acerto: transação" << db.lastError().text();
     QSet<int> feitos;
     QStringList avisos;   // iFood delivery notices, sent after the commit
+    // Orders changed at another station since the list was read, told after
+    // the transaction.
+    QStringList mudaram;
     falhasFinalizacao.clear();
     for (const QVariant &escolhido : (lista && ok ? *lista : QVariantList())) {
         const int id = escolhido.toInt();
         if (!abertos.contains(id) || feitos.contains(id))
             continue;
         feitos.insert(id);
+        bool falhou = false;
+        const QString mudou = mudouDesdeALista(modelPedidos, id, &falhou);
+        if (falhou) {
+            ok = false;
+            break;
+        }
+        if (!mudou.isEmpty()) {
+            mudaram << QStringLiteral("%1\nPedido %2 não finalizado.").arg(mudou).arg(id);
+            continue;
+        }
         idPedido = id;
         ApagarTransf(id);
         QVariantList ids{id}, status{16}, admin{QString()}, idAdmin{0}, caixas{idCaixa},
@@ -159,10 +240,12 @@ void AcertoPedido::on_pushButton_finalizar_clicked()
         IniciarTela();
         return;
     }
-    qCInfo(lcPedidos) << "acerto: pedidos finalizados" << feitos.size();
+    qCInfo(lcPedidos) << "acerto: pedidos finalizados" << feitos.size() - mudaram.size();
     for (const QString &externo : avisos)
         if (!iFood_Delivery(gIfoodToken, externo))
             qCWarning(lcPedidos) << "acerto: aviso de entrega não aceito";
+    for (const QString &texto : qAsConst(mudaram))
+        QMessageBox::critical(this, QStringLiteral("Finalizar Pedido"), texto);
     close();
 }
 

@@ -215,8 +215,14 @@ QString MoveItem::textoRecusa(const ResultadoPassagem &r, bool impressa, const L
         return QStringLiteral("Mesa %1: ").arg(r.naOrigem ? origem.numMesa : destino.numMesa)
                + QueryUtility::TextoRecusaContaMesa(r.conta, nada);
     case ResultadoPassagem::PagoAlemDosItens:
-        return QStringLiteral("A mesa %1 já tem R$%2 pagos (pagamento parcial) e os itens que "
-                              "ficariam nela valem R$%3: %4\nMova todos os itens da mesa %1 (o "
+        if (!r.naOrigem)
+            return QStringLiteral("A conta da mesa %1 ficaria com R$%2 pagos (pagamento "
+                                  "parcial) e valendo R$%3: uma conta não vale menos que o que "
+                                  "já foi pago. %4")
+                .arg(destino.numMesa)
+                .arg(dinheiro(r.pagoOrigem), dinheiro(r.valorFica), nada);
+        return QStringLiteral("A mesa %1 já tem R$%2 pagos (pagamento parcial) e a conta que "
+                              "ficaria nela vale R$%3: %4\nMova todos os itens da mesa %1 (o "
                               "pagamento vai junto para a mesa %5) ou deixe nela itens que "
                               "cubram o que foi pago.")
             .arg(origem.numMesa)

@@ -2,9 +2,11 @@
 
 #include "orders/showorder.h"
 
+#include "core/dinheiro.h"
 #include "data/conexao.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
+#include "data/statuspedido.h"
 #include "orders/registro.h"
 #include "widgets/password.h"
 
@@ -40,6 +42,27 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
 
     QSqlDatabase db = QSqlDatabase::database();
     bool ok = db.transaction();
+    // The split was made from the order as read before the dialog: one
+    // cancelled or changed meanwhile keeps what it has.
+    if (ok) {
+        const ValoresPedido agora = lerValoresPedido(true);
+        ok = agora.lido;
+        QString recusa;
+        if (ok && pedidoCancelado(agora.status))
+            recusa = QStringLiteral("Pedido já está cancelado!");
+        else if (ok
+                 && centavos(agora.total + agora.entrega + agora.servico - agora.desconto
+                             - agora.voucher)
+                        != centavos(aPagar))
+            recusa = QStringLiteral("Pedido alterado em outra estação!\nPagamento do pedido %1"
+                                    " não alterado.")
+                         .arg(idPedido);
+        if (!recusa.isEmpty()) {
+            db.rollback();
+            QMessageBox::information(this, QStringLiteral("Alteração de modo de pagamento"), recusa);
+            return;
+        }
+    }
     if (ok) {
         QSqlQuery apagar;
         apagar.prepare(QStringLiteral("delete from formapagto where id_pedido=:id"));

@@ -28,3 +28,9 @@ AbatimentosConta abaterConta(double base, double desconto, double cashback, doub
     }
     return a;
 }
+
+double cashbackGanho(double percentual, double itens, double abatido)
+{
+    const qint64 base = qMax<qint64>(0, centavos(itens) - qMax<qint64>(0, centavos(abatido)));
+    return deCentavos(qRound64(base * qMax(0.0, percentual) / 100.0));
+}

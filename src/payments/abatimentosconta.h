@@ -24,4 +24,10 @@ enum class OrdemVoucher {
 AbatimentosConta abaterConta(double base, double desconto, double cashback, double voucher,
                              OrdemVoucher ordem);
 
+// The credit a bill earns, the same everywhere (counter, table, account):
+// `percentual` of what the customer pays for the items, their value less the
+// promotion, discount, voucher and credit spent (`abatido`, all of them);
+// the service fee, the cover and the delivery fee earn none. Rounded to cents.
+double cashbackGanho(double percentual, double itens, double abatido);
+
 #endif

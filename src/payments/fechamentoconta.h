@@ -12,6 +12,7 @@
 #include <QModelIndexList>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QVariantList>
 
 #include <memory>
@@ -249,6 +250,7 @@ private:
     void fecharParcela();
     void fecharParcelas();
     void fecharContas();
+    bool gravarPagamentosContas(const QVector<int> &pedidos, const QVector<qint64> &devidos);
     void encerrar();   // *end*
     void agendarFechamento();   // *close* without the notice
     // The table's bill kept: the coupon's receipt told, the dialog closed.
@@ -327,9 +329,10 @@ private:
     // The lines as they are now; false when the read failed.
     bool lerItensConta();
     // The bill as another station left it (its total `total`, its lines as
-    // read): shown as it now is, the service worked out again, and the
-    // discount and payment given in this dialog for the old total undone.
-    void mostrarContaAtual(double total, int linhas, qint64 assinatura);
+    // read, their promotion `promocao`): shown as it now is, the service
+    // worked out again, and the discount and payment given in this dialog for
+    // the old total undone.
+    void mostrarContaAtual(double total, int linhas, qint64 assinatura, double promocao);
     int linhasLidas = 0;
     qint64 assinaturaLida = 0;
     double descontoAbertura = 0;

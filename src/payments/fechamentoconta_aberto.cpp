@@ -116,8 +116,10 @@ void FechamentoConta::on_pushButton_imprParcial_clicked()
 {
     if (tipoFechamento != TipoFechamento::Mesa || !(antecipado > 0))
         return;
+    // The bill as the closing charges it (with its fee, less what comes off)
+    // and what it still asks.
     MostraAntecipado parcial;
-    parcial.setDados(idPedido, numMesa, antecipado, valor);
+    parcial.setDados(idPedido, numMesa, antecipado, totalPagar + antecipado);
     parcial.setModal(true);
     parcial.exec();
 }

@@ -36,8 +36,10 @@ bool FechamentoConta::atualizaCashBack()
     // A printed bill's credit is written but counts only once the bill is
     // paid (closed, or put on an account); at the print it is only shown.
     // Written again, only the difference is: what was spent stays.
-    return QueryUtility::UpdateCashback(idPedido, p * valor / 100, cashbackAtivoTexto,
-                                        clientesCashback)
+    const AbatimentosConta a = abatimentos();
+    return QueryUtility::UpdateCashback(idPedido,
+                                        cashbackGanho(p, valor, a.descontoTotal() + a.voucher),
+                                        cashbackAtivoTexto, clientesCashback)
            && QueryUtility::apagarEntradaCash(idPedido, cashbackAtivoTexto);
 }
 

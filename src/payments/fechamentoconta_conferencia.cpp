@@ -8,6 +8,7 @@
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
 #include "payments/registro.h"
+#include "sales/promocaoconta.h"
 
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -27,6 +28,12 @@ QString textoItens(double antes, double agora)
     return QStringLiteral("Os itens desta conta foram mudados em outra estação (o total "
                           "continua R$%1).")
         .arg(dinheiro(agora));
+}
+
+QString textoPromocao(double antes, double agora)
+{
+    return QStringLiteral("A promoção desta conta passou de R$%1 para R$%2.")
+        .arg(dinheiro(antes), dinheiro(agora));
 }
 } // namespace
 
@@ -78,12 +85,24 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
     ok = ok && precosLidos;
     if (precificadas > 0)
         total = valorLinhas;
-    const bool itensMudaram = ok
-                              && (centavos(total) != centavos(valor)
-                                  || itens.linhas != linhasLidas
-                                  || itens.assinatura != assinaturaLida);
+    const bool linhasMudaram = ok
+                               && (centavos(total) != centavos(valor)
+                                   || itens.linhas != linhasLidas
+                                   || itens.assinatura != assinaturaLida);
     if (!ok)
         naoLidas << QStringLiteral("os itens da conta");
+    // The promotion as every change works it out; the bill's row takes it
+    // (with the bill held) where it still holds another.
+    bool promocaoLida = false;
+    bool gravadaLida = false;
+    const double promocao = promocaoDasLinhas(idPedido, &promocaoLida);
+    const double gravada = QueryUtility::LerPromocaoConta(idPedido, &gravadaLida);
+    if (!promocaoLida || !gravadaLida
+        || (centavos(gravada) != centavos(promocao)
+            && !QueryUtility::GravarPromocaoConta(idPedido, promocao)))
+        naoLidas << QStringLiteral("a promoção da conta");
+    const bool promocaoMudou = naoLidas.isEmpty() && centavos(promocao) != centavos(promocaoConta);
+    const bool itensMudaram = linhasMudaram || promocaoMudou;
 
     const double pago = QueryUtility::LerTotalPagoPedido(idPedido, &ok);
     if (!ok)
@@ -136,8 +155,9 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
         recusarLeitura(naoLidas, titulo, naoFeito);
     } else if (mudancas.isEmpty()) {
         // Only what is on the bill changed: the dialog stays, charging it as it now is.
-        const QString oque = textoItens(valor, total);
-        mostrarContaAtual(total, itens.linhas, itens.assinatura);
+        const QString oque = linhasMudaram ? textoItens(valor, total)
+                                           : textoPromocao(promocaoConta, promocao);
+        mostrarContaAtual(total, itens.linhas, itens.assinatura, promocao);
         QMessageBox::critical(this, titulo,
                               oque + QLatin1Char('\n') + naoFeito
                                   + QStringLiteral(" A tela mostra a conta como está agora: "
@@ -146,7 +166,8 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
         return false;
     } else {
         if (itensMudaram)
-            mudancas.prepend(textoItens(valor, total));
+            mudancas.prepend(linhasMudaram ? textoItens(valor, total)
+                                           : textoPromocao(promocaoConta, promocao));
         listasLidas = false;
         ui->pushButton_fecharconta->setEnabled(false);
         QMessageBox::critical(this, titulo,

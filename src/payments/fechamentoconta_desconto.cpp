@@ -45,13 +45,13 @@ AbatimentosConta FechamentoConta::abatimentos() const
     case TipoFechamento::Venda:
         return abaterConta(valor, desconto, valorCashback, voucher, OrdemVoucher::AntesDoCredito);
     case TipoFechamento::Mesa: {
-        // The voucher after the discount and the credit, stopped at what the
-        // bill still owes: its rest is not kept (voucherAceito).
-        const double base = valor - antecipado;
+        // The voucher after the discount and the credit, stopped at the
+        // bill's items (its rest is not kept: voucherAceito); what was paid
+        // in part is paid on the bill, never taken from the voucher.
         AbatimentosConta a =
-            abaterConta(base, desconto, valorCashback, 0, OrdemVoucher::SoInteiro);
+            abaterConta(valor, desconto, valorCashback, 0, OrdemVoucher::SoInteiro);
         const qint64 resta =
-            qMax<qint64>(0, centavos(base) - centavos(a.desconto) - centavos(a.cashback));
+            qMax<qint64>(0, centavos(valor) - centavos(a.desconto) - centavos(a.cashback));
         a.voucher = deCentavos(qMin(qMax<qint64>(0, centavos(voucher)), resta));
         return a;
     }

@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
@@ -10,6 +11,7 @@
 #include "data/conexao.h"
 #include "fiscal/conclusaovenda.h"
 #include "fiscal/cupomfiscal.h"
+#include "payments/rateiocontas.h"
 #include "payments/registro.h"
 #include "payments/textosfechamento.h"
 #include "printing/filaimpressao.h"
@@ -353,10 +355,17 @@ void FechamentoConta::fecharContas()
     const bool iniciada = iniciar();
     Quitacao paga = iniciada ? Quitacao::Feita : Quitacao::Falhou;
     int anterior = 0;
+    QVector<int> pedidos;
+    QVector<qint64> devidos;
     for (int k = 0; iniciada && k < linhas.size(); ++k) {
-        const int pedido = modelLista->index(linhas.at(k).row(), C::IdPedido).data().toInt();
+        const int r = linhas.at(k).row();
+        const int pedido = modelLista->index(r, C::IdPedido).data().toInt();
         if (pedido != anterior) {
             idPedido = pedido;
+            auto campo = [&](int coluna) { return modelLista->index(r, coluna).data().toDouble(); };
+            pedidos << pedido;
+            devidos << centavos(campo(C::Total) + campo(C::Servico) + campo(C::Entrega)
+                                - campo(C::Pago) - campo(C::Voucher) - campo(C::Desconto));
             const Quitacao conta =
                 QueryUtility::PagarContaSe(idPedido, gIdUsuario, gUsername, modoPagto);
             if (conta == Quitacao::JaFeita) {
@@ -368,10 +377,8 @@ void FechamentoConta::fecharContas()
         }
         anterior = pedido;
     }
-    if (paga == Quitacao::Feita
-        && !QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
-                                          formapagto_troco, formapagto_modo, formapagto_bandeira,
-                                          formapagto_idcaixa, formapagto_data))
+    // Each order its own share of what was taken, in the list's order.
+    if (paga == Quitacao::Feita && !gravarPagamentosContas(pedidos, devidos))
         paga = Quitacao::Falhou;
     if (paga == Quitacao::Feita) {
         const QByteArray recibo = textoReciboContas(gLojaNome, valor, Relogio::agora().date());
@@ -383,6 +390,34 @@ void FechamentoConta::fecharContas()
     }
     if (quitacaoSegue(paga))
         concluirQuitacao();
+}
+
+bool FechamentoConta::gravarPagamentosContas(const QVector<int> &pedidos,
+                                             const QVector<qint64> &devidos)
+{
+    const int n = qMin(numFormaPagto, formapagto_valor.size());
+    QVector<qint64> valores, trocos;
+    for (int i = 0; i < n; ++i) {
+        valores << centavos(formapagto_valor.at(i).toDouble());
+        trocos << centavos(formapagto_troco.value(i).toDouble());
+    }
+    const QVector<QVector<ParteRateio>> partes = ratearPagamentos(devidos, valores, trocos);
+    for (int k = 0; k < pedidos.size(); ++k) {
+        QList<QVariant> valor, troco, modo, bandeira, caixa, data;
+        for (const ParteRateio &parte : partes.at(k)) {
+            valor << deCentavos(parte.valor);
+            troco << deCentavos(parte.troco);
+            modo << formapagto_modo.value(parte.pagamento);
+            bandeira << formapagto_bandeira.value(parte.pagamento);
+            caixa << formapagto_idcaixa.value(parte.pagamento);
+            data << formapagto_data.value(parte.pagamento);
+        }
+        if (!valor.isEmpty()
+            && !QueryUtility::GravaFormaPagto(login, pedidos.at(k), valor.size(), valor, troco, modo,
+                                              bandeira, caixa, data))
+            return false;
+    }
+    return true;
 }
 
 // The closing holds its transaction around the emission: the print server

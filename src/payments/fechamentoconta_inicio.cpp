@@ -11,6 +11,7 @@
 #include "data/queryutility_promocoes.h"
 #include "data/queryutility_vouchers.h"
 #include "payments/registro.h"
+#include "sales/promocaoconta.h"
 
 #include <QMessageBox>
 #include <QSqlQueryModel>
@@ -131,14 +132,19 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         desabilitar({ui->pushButton_dataParcela, ui->label_calcParcelas});
         numParcelas = 1;
         comEntrada = true;
-        voucher = celula(model, linha, C::Voucher).toDouble();
+        // The bill's own voucher beside its promotion, worked out from the
+        // lines as every change works it out.
+        const double voucherConta = celula(model, linha, C::Voucher).toDouble();
         bool promocaoLida = false;
-        promocaoConta =
-            qBound(0.0, QueryUtility::LerPromocaoConta(idPedido, &promocaoLida), voucher);
-        if (!promocaoLida)
+        bool gravadaLida = false;
+        const double gravada =
+            qBound(0.0, QueryUtility::LerPromocaoConta(idPedido, &gravadaLida), voucherConta);
+        promocaoConta = promocaoDasLinhas(idPedido, &promocaoLida);
+        if (!promocaoLida || !gravadaLida)
             naoLidas << QStringLiteral("a promoção da conta");
+        voucher = voucherConta - gravada + promocaoConta;
         percentual = 0;
-        desconto = celula(model, linha, C::Desconto).toDouble() - voucher + valorCashback;
+        desconto = celula(model, linha, C::Desconto).toDouble() - voucherConta + valorCashback;
         descontoAbertura = desconto;
         ui->lineEdit_cpf->setText(celula(model, linha, C::Cpf).toString().trimmed());
         ui->label_nummesa->setText(QString::number(numMesa));

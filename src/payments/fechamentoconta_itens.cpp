@@ -12,9 +12,12 @@ bool FechamentoConta::lerItensConta()
     return ok;
 }
 
-void FechamentoConta::mostrarContaAtual(double total, int linhas, qint64 assinatura)
+void FechamentoConta::mostrarContaAtual(double total, int linhas, qint64 assinatura,
+                                        double promocao)
 {
     valor = total;
+    voucher = qMax(0.0, voucher - promocaoConta) + promocao;
+    promocaoConta = promocao;
     linhasLidas = linhas;
     assinaturaLida = assinatura;
     servico = taxaServico > 0 ? valor / taxaServico : 0;

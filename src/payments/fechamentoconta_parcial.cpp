@@ -45,9 +45,9 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
     const double parcial = lerValor(0);
     if (parcial == 0)   // keypad closed without a value: no payment of 0
         return;
-    // Below the bill's value and below what is still due (earlier payments,
-    // discount and waivers counted): the payments never pass the bill.
-    if (centavos(parcial) >= centavos(valor) || centavos(parcial) >= centavos(totalPagar)) {
+    // Below what is still due (the bill with its fee and cover, less what
+    // comes off and earlier payments): the payments never pass the bill.
+    if (centavos(parcial) >= centavos(totalPagar)) {
         QMessageBox::critical(this, kTitulo, QStringLiteral("Valor superior ou igual ao restante!"));
         return;
     }

@@ -14,13 +14,14 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
 
     switch (e.tipo) {
     case 0: {
-        // What discount and earlier payments leave never goes below zero.
-        double t = e.valor - e.antecipado - e.desconto;
+        // The bill (its items less the discount and the voucher, never below
+        // zero, with fee and cover) less what was paid on it.
+        double t = e.valor - e.desconto;
         if (t < 0)
             t = 0;
         if (t >= e.voucher)
             t -= e.voucher;
-        r.totalPagar = t + e.servico - e.servicoDispensado + e.couvert;
+        r.totalPagar = t + e.servico - e.servicoDispensado + e.couvert - e.antecipado;
         if (e.dadoCombo == 2)
             r.valorPagamento = r.totalPagar;
         r.troco = r.valorPagamento - r.totalPagar;

@@ -98,8 +98,8 @@ QString textoFaturamento(const FigurasFaturamento &f, const QueryUtility::Medias
     t += linha(QStringLiteral("Total Entregas: "), f.periodo.entregas);
     t += linha(QStringLiteral("Total Serviços: "), f.periodo.servicos);
     t += linha(QStringLiteral("Total Couvert: "), f.periodo.couverts);
-    t += linha(QStringLiteral("Contas a Receber: "), f.periodo.aReceber);
-    t += linha(QStringLiteral("Recebido de Contas: "), f.periodo.recebidoContas);
+    t += linha(QStringLiteral("Não Recebido no Dia: "), f.periodo.aReceber);
+    t += linha(QStringLiteral("Recebido de Outros Dias: "), f.periodo.recebidoContas);
     t += linha(QStringLiteral("Sub-Total: "), f.faturamento());
     t += linha(QStringLiteral("Descontos iFood: "), f.descontoIfood);
     t += linha(QStringLiteral("Despesas: "), f.despesas);

@@ -12,6 +12,7 @@
 #include "data/queryutility_vouchers.h"
 #include "fiscal/conclusaovenda.h"
 #include "orders/pedidosmesa.h"
+#include "payments/abatimentosconta.h"
 #include "printing/filaimpressao.h"
 #include "printing/saidaimpressao.h"
 #include "sales/baixavenda.h"
@@ -395,8 +396,9 @@ bool GravacaoPedido::gravarCashback()
     case QueryUtility::GastoCashback::Erro:
         return falhar(ErroBanco);
     }
-    return (QueryUtility::InsertCashback(m_idPedido, percentual * m_dados.valorTotal / 100,
-                                         clientes, ativo)
+    const double ganho =
+        cashbackGanho(percentual, m_dados.valorItens, m_dados.desconto + m_dados.voucher);
+    return (QueryUtility::InsertCashback(m_idPedido, ganho, clientes, ativo)
             && QueryUtility::apagarEntradaCash(0, ativo))
            || falhar(ErroBanco);
 }
@@ -461,14 +463,15 @@ bool GravacaoPedido::gravarLinhas()
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
-        "comanda, id_usuario, valorItem) values ")
-        + marcadores(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+        "comanda, id_usuario, valorItem, lancamento) values ")
+        + marcadores(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaVenda &l = linhas.at(i);
         for (const QVariant &v : {QVariant(m_idPedido), QVariant(l.idCardapio), QVariant(l.hora),
                                   QVariant(l.qde), QVariant(l.obs), QVariant(l.preco),
                                   QVariant(fracoes.at(i)), QVariant(m_agora), QVariant(gIdUsuario),
-                                  QVariant(arredondarCentavos(l.preco * l.qde / fracoes.at(i)))})
+                                  QVariant(arredondarCentavos(l.preco * l.qde / fracoes.at(i))),
+                                  QVariant(m_agora)})
             query.addBindValue(v);
     }
     if (!query.exec()) {

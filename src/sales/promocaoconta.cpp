@@ -1,63 +1,89 @@
 #include "sales/promocaoconta.h"
 
 #include "core/relogio.h"
-#include "data/leituramodelo.h"
 #include "data/queryutility_mesas.h"
-#include "data/queryutility_promocoes.h"
 #include "sales/registro.h"
 #include "sales/regrascarrinho.h"
 
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+
+namespace {
+
+// Every quantity promotion, whatever its dates: a line is judged by the
+// moment it was launched, not by now.
+bool lerRegras(int idPedido, QVector<PromocaoQuantidade> *regras)
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("select idPreco, nitens, preco, startDate, endDate, diaSemana"
+                                   " from promocao where nitens>0"))) {
+        qCWarning(lcVendas) << "promoção do pedido" << idPedido << "não lida"
+                            << query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        PromocaoQuantidade p;
+        p.idPreco = query.value(0).toInt();
+        p.nitens = query.value(1).toInt();
+        p.preco = query.value(2).toDouble();
+        p.de = QDateTime::fromSecsSinceEpoch(query.value(3).toLongLong());
+        p.ate = QDateTime::fromSecsSinceEpoch(query.value(4).toLongLong());
+        p.inicio = p.de.time();
+        p.fim = p.ate.time();
+        p.dias = query.value(5).toInt();
+        *regras << p;
+    }
+    return true;
+}
+
+bool lerLinhas(int idPedido, QVector<LinhaLancada> *linhas)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select preco.id_preco, pedido_detalhe.qtde, pedido_detalhe.preco,"
+        " pedido_detalhe.lancamento from pedido_detalhe inner join cardapio on"
+        " pedido_detalhe.id_cardapio=cardapio.id_cardapio inner join preco on"
+        " cardapio.id_preco=preco.id_preco where pedido_detalhe.id_pedido=:id"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!query.exec()) {
+        qCWarning(lcVendas) << "promoção do pedido" << idPedido << query.lastError().text();
+        return false;
+    }
+    const QDateTime agora = Relogio::agora();
+    while (query.next()) {
+        LinhaLancada l;
+        l.idPreco = query.value(0).toInt();
+        l.quantidade = query.value(1).toDouble();
+        l.preco = query.value(2).toDouble();
+        const qint64 lancamento = query.value(3).toLongLong();
+        l.lancamento = lancamento > 0 ? QDateTime::fromSecsSinceEpoch(lancamento) : agora;
+        *linhas << l;
+    }
+    return true;
+}
+
+} // namespace
+
+double promocaoDasLinhas(int idPedido, bool *ok)
+{
+    QVector<PromocaoQuantidade> regras;
+    QVector<LinhaLancada> linhas;
+    const bool lido = lerRegras(idPedido, &regras) && (regras.isEmpty() || lerLinhas(idPedido, &linhas));
+    if (ok)
+        *ok = lido;
+    if (!lido)
+        return 0;
+    const double desconto = descontoPromocoesLancadas(linhas, regras);
+    return qRound64(qMax(0.0, desconto) * 100.0) / 100.0;
+}
 
 bool gravarPromocaoConta(int idPedido, double *promocao)
 {
-    QSqlQueryModel promocoes;
-    QueryUtility::lerPromocao(&promocoes);
-    if (promocoes.lastError().isValid()) {
-        qCWarning(lcVendas) << "promoção do pedido" << idPedido << "não lida"
-                            << promocoes.lastError().text();
+    bool ok = false;
+    const double desconto = promocaoDasLinhas(idPedido, &ok);
+    if (!ok)
         return false;
-    }
-    lerTodasLinhas(&promocoes);
-    QVector<PromocaoQuantidade> regras;
-    for (int i = 0; i < promocoes.rowCount(); ++i) {
-        PromocaoQuantidade p;
-        p.idPreco = promocoes.index(i, 0).data().toInt();
-        p.nitens = promocoes.index(i, 1).data().toInt();
-        p.preco = promocoes.index(i, 2).data().toDouble();
-        p.inicio = QDateTime::fromSecsSinceEpoch(promocoes.index(i, 3).data().toLongLong()).time();
-        p.fim = QDateTime::fromSecsSinceEpoch(promocoes.index(i, 4).data().toLongLong()).time();
-        regras << p;
-    }
-
-    double desconto = 0;
-    if (!regras.isEmpty()) {
-        // Grouped by the price line the promotions are defined on.
-        QSqlQuery query;
-        query.prepare(QStringLiteral(
-            "SELECT preco.id_preco, sum(pedido_detalhe.qtde) as soma, max(pedido_detalhe.preco) "
-            "from pedido_detalhe inner join cardapio on "
-            "pedido_detalhe.id_cardapio=cardapio.id_cardapio inner join preco on "
-            "cardapio.id_preco=preco.id_preco where pedido_detalhe.id_pedido=:id "
-            "group by preco.id_preco"));
-        query.bindValue(QStringLiteral(":id"), idPedido);
-        if (!query.exec()) {
-            qCWarning(lcVendas) << "promoção do pedido" << idPedido << query.lastError().text();
-            return false;
-        }
-        QVector<LinhaPromocao> linhas;
-        while (query.next()) {
-            LinhaPromocao l;
-            l.idPreco = query.value(0).toInt();
-            l.quantidade = query.value(1).toDouble();
-            l.preco = query.value(2).toDouble();
-            linhas << l;
-        }
-        desconto = descontoPromocoes(linhas, regras, Relogio::agora().time(), nullptr);
-    }
     if (promocao)
         *promocao = desconto;
     return QueryUtility::GravarPromocaoConta(idPedido, desconto);

@@ -1,11 +1,19 @@
 #ifndef PROMOCAOCONTA_H
 #define PROMOCAOCONTA_H
 
-// A table bill's quantity promotion, worked out from its lines as they now
-// stand and written apart from the bill's own voucher
-// (QueryUtility::GravarPromocaoConta): a promotion that no longer applies
-// leaves nothing on the bill. Inside the caller's transaction, the bill held.
-// False when a read or the write failed (nothing may be charged from it).
+// A table bill's quantity promotion, worked out from its lines and the moment
+// each was launched (a happy hour holds for what was launched in it, whenever
+// the bill is changed or closed); a line whose launch was not recorded is
+// judged now. The only rule for the bill: every change and the closing use it.
+
+// What the promotion takes off the order's lines; *ok false when a read failed
+// (nothing may be charged from it).
+double promocaoDasLinhas(int idPedido, bool *ok);
+
+// The promotion written apart from the bill's own voucher
+// (QueryUtility::GravarPromocaoConta): one that no longer applies leaves
+// nothing on the bill. Inside the caller's transaction, the bill held.
+// False when a read or the write failed.
 bool gravarPromocaoConta(int idPedido, double *promocao = nullptr);
 
 #endif

@@ -1,5 +1,9 @@
 #include "sales/regrascarrinho.h"
 
+#include "data/diasemana.h"
+
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +77,41 @@ double descontoPromocoes(const QVector<LinhaPromocao> &linhas,
     if (aplicou)
         *aplicou = algum;
     return cheio - promovido;
+}
+
+bool promocaoVigente(const PromocaoQuantidade &p, const QDateTime &momento)
+{
+    if (!momento.isValid() || (p.de.isValid() && momento < p.de)
+        || (p.ate.isValid() && momento > p.ate))
+        return false;
+    const QTime hora = momento.time();
+    return (p.dias & bitDiaSemana(momento.date())) != 0 && hora >= p.inicio && hora <= p.fim;
+}
+
+double descontoPromocoesLancadas(const QVector<LinhaLancada> &linhas,
+                                 const QVector<PromocaoQuantidade> &promocoes)
+{
+    QHash<int, double> porPreco;
+    for (const PromocaoQuantidade &p : promocoes) {
+        LinhaPromocao naJanela;
+        naJanela.idPreco = p.idPreco;
+        for (const LinhaLancada &l : linhas) {
+            if (l.idPreco != p.idPreco || !promocaoVigente(p, l.lancamento))
+                continue;
+            naJanela.quantidade += l.quantidade;
+            naJanela.preco = std::max(naJanela.preco, l.preco);
+        }
+        // The window was applied line by line.
+        PromocaoQuantidade diaInteiro = p;
+        diaInteiro.inicio = QTime(0, 0);
+        diaInteiro.fim = QTime(23, 59, 59, 999);
+        const double d = descontoPromocoes({naJanela}, {diaInteiro}, diaInteiro.inicio, nullptr);
+        porPreco[p.idPreco] = std::max(porPreco.value(p.idPreco), d);
+    }
+    double desconto = 0;
+    for (double d : qAsConst(porPreco))
+        desconto += d;
+    return desconto;
 }
 
 bool entregaGratisVigente(const QDateTime &inicio, const QDateTime &fim, int mascara,

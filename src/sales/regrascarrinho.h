@@ -42,7 +42,14 @@ struct PromocaoQuantidade {
     double preco = 0;
     QTime inicio;     // daily window, both ends included
     QTime fim;
+    QDateTime de;     // first and last moment it runs (invalid: no bound)
+    QDateTime ate;
+    int dias = 127;   // weekday bits, 1 Monday ... 64 Sunday
 };
+
+// Whether the promotion runs at `momento`: between its start and end, on one
+// of its weekdays and inside its daily window.
+bool promocaoVigente(const PromocaoQuantidade &p, const QDateTime &momento);
 
 // An order's quantity on a price line, at its unit price.
 struct LinhaPromocao {
@@ -57,6 +64,21 @@ struct LinhaPromocao {
 double descontoPromocoes(const QVector<LinhaPromocao> &linhas,
                          const QVector<PromocaoQuantidade> &promocoes, const QTime &hora,
                          bool *aplicou);
+
+// An order line with the moment it was launched.
+struct LinhaLancada {
+    int idPreco = 0;
+    double quantidade = 0;
+    double preco = 0;
+    QDateTime lancamento;
+};
+
+// Discount of an order's lines under its quantity promotions, each promotion
+// counting only the lines launched while it ran (a line launched outside its
+// hours is neither counted nor discounted), whenever this is worked out. On a
+// price line under two promotions the larger discount holds.
+double descontoPromocoesLancadas(const QVector<LinhaLancada> &linhas,
+                                 const QVector<PromocaoQuantidade> &promocoes);
 
 // Whether free delivery is in force at `agora`: the date inside [inicio, fim],
 // the time of day inside the daily window of their times, and today's bit

@@ -11,6 +11,7 @@
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
 #include "data/queryutility_usuarios.h"
+#include "fiscal/esperasatnatela.h"
 #include "printing/comboimpressoras.h"
 #include "sales/registro.h"
 #include "widgets/delegates.h"
@@ -58,6 +59,8 @@ Venda::Venda(Login *login, QWidget *parent)
     // Form and window flags.
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // A save waiting on the fiscal device shows it here.
+    new EsperaSatNaTela(this);
 
     verificarMesas();
     ultimoPollingIfood = Relogio::agora();

@@ -42,7 +42,9 @@ enum ColunaPedidos {
     pUserCaixa = 3,
     pUserEntrega = 4,
     pEntrega = 6,
+    pHorarioEntrega = 7,
     pHorario = 8,
+    pPagamento = 14,
     pIdCaixa = 16,
     pIdEndereco = 17,
     pNickname = 18,
@@ -95,6 +97,29 @@ struct Recusa
     int idPedido = 0;
     QString motivo;
 };
+
+// The order of a list row as the list showed it.
+PedidoListado pedidoListado(const QAbstractItemModel *m, int linha)
+{
+    auto campo = [m, linha](int coluna) { return m->index(linha, coluna).data(); };
+    PedidoListado p;
+    p.idPedido = campo(pId).toInt();
+    p.status = campo(pStatus).toInt();
+    p.pagamento = campo(pPagamento).toInt();
+    p.userCaixa = campo(pUserCaixa).toString();
+    p.idCaixa = campo(pIdCaixa).toInt();
+    p.userEntrega = campo(pUserEntrega).toString();
+    p.horarioEntrega = campo(pHorarioEntrega).toLongLong();
+    p.idEndereco = campo(pIdEndereco).toInt();
+    p.total = campo(QueryUtility::ColTotalValor).toDouble();
+    p.entrega = campo(QueryUtility::ColEntregaValor).toDouble();
+    p.desconto = campo(QueryUtility::ColDescontoValor).toDouble();
+    p.voucher = campo(QueryUtility::ColVoucherValor).toDouble();
+    p.servico = campo(QueryUtility::ColServicoValor).toDouble();
+    p.couvert = campo(QueryUtility::ColCouvertValor).toDouble();
+    p.linhas = campo(QueryUtility::ColLinhasPedido).toString();
+    return p;
+}
 
 } // namespace
 
@@ -189,17 +214,31 @@ void Venda::on_pushButton_entrega_2_clicked()
     const QDateTime agora = Relogio::agora();
     const qint64 segundos = agora.toSecsSinceEpoch();
 
+    // Each order as it is now, held until the commit: one cancelled, paid,
+    // dispatched or changed since the list was read is left as it is.
+    QList<PedidoListado> listados;
+    for (int linha : qAsConst(aDespachar))
+        listados << pedidoListado(modelPedidos, linha);
+    QHash<int, EstadoListado> estados;
+    bool falhou = !compararComAgora(listados, &estados);
+    bool mudaram = false;
+
     QVariantList ids, status, users, horas, valores, entregadores, caixas, usersCaixa, enderecos;
     QVariantList tIdFormapagto, tIdEntrega, tIdCaixa, tIdPedido, tValor, tTotal, tHorario;
     // What the peers hear of, sent only after the commit.
     QList<AvisoDespacho> avisos;
 
-    bool falhou = false;
     auto campo = [this](int linha, int coluna) {
         return modelPedidos->index(linha, coluna).data();
     };
-    for (int linha : qAsConst(aDespachar)) {
+    for (int linha : (falhou ? QList<int>() : aDespachar)) {
         const int idPedido = campo(linha, pId).toInt();
+        const EstadoListado estado = estados.value(idPedido, EstadoListado::Excluido);
+        if (estado != EstadoListado::Igual) {
+            recusas << Recusa{idPedido, motivoEstadoListado(estado)};
+            mudaram = true;
+            continue;
+        }
         const QString userEntrega = campo(linha, pUserEntrega).toString();
         const QString obsfinal = campo(linha, pObsFinal).toString();
         const QStringList campos = obsfinal.split(QLatin1Char(':'));
@@ -234,7 +273,8 @@ void Venda::on_pushButton_entrega_2_clicked()
         pagamentos.prepare(QStringLiteral(
             "select formapagto.* from formapagto inner join pedido"
             " on pedido.id_pedido=formapagto.id_pedido where formapagto.id_pedido=:id"
-            " and coalesce(pedido.horario_quitacao,0)=0 and formapagto.modopagto in (%1)")
+            " and coalesce(pedido.horario_quitacao,0)=0 and formapagto.modopagto in (%1)"
+            " lock in share mode")
                                .arg(kPagtosNaPorta));
         pagamentos.bindValue(QStringLiteral(":id"), idPedido);
         // Without its payments the courier would be asked for nothing: the
@@ -308,6 +348,9 @@ void Venda::on_pushButton_entrega_2_clicked()
         QMessageBox::information(this, QStringLiteral("Entrega"),
                                  Conexao::mensagemFalhaGravacao());
         combo->setCurrentIndex(0);
+        // The list shows the orders as they are now.
+        if (mudaram)
+            on_pushButton_buscapedido_clicked();
         return;
     }
     contarRecusas();

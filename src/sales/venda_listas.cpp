@@ -89,8 +89,8 @@ QString textoTotalDiarios(double valor)
 }
 
 // What the day's money holds beyond the orders' values: the fees paid with
-// them, less what the day's sales on credit still owed at its end, plus what
-// was received that day for older ones; named beside the values' total, empty
+// them, less what the day's sales did not bring in that day, plus what came
+// in that day for sales of other days; named beside the values' total, empty
 // when there is nothing.
 QString textoAlemDosValores(const QueryUtility::TotaisPedidos &t)
 {
@@ -102,8 +102,8 @@ QString textoAlemDosValores(const QueryUtility::TotaisPedidos &t)
     } parcelas[] = {{"+", QStringLiteral("Entregas"), t.entregas},
                     {"+", QStringLiteral("Serviços"), t.servicos},
                     {"+", QStringLiteral("Couvert"), t.couverts},
-                    {"-", QStringLiteral("A receber (contas)"), t.aReceber},
-                    {"+", QStringLiteral("Recebido de contas"), t.recebidoContas}};
+                    {"-", QStringLiteral("Não recebido no dia"), t.aReceber},
+                    {"+", QStringLiteral("Recebido de outros dias"), t.recebidoContas}};
     for (const auto &p : parcelas)
         if (centavos(p.valor) != 0)
             partes << QStringLiteral("%1 %2 %3")

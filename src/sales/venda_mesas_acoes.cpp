@@ -95,20 +95,21 @@ void Venda::on_tableWidget_mesadetalhe_doubleClicked(const QModelIndex &index)
     }
     for (int i : qAsConst(linhas))
         ok = ok && QueryUtility::UpdateDetalhe(i, modelItensMesa, qtde, obs);
-    // What was paid in part stays covered by the lines.
-    double pago = 0, valorItens = 0;
+    ok = ok && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa()
+         && aplicaPromocaoQuantidade(idPedidoMesa);
+    // What was paid in part stays covered by the bill.
+    double pago = 0, valorConta = 0;
     bool lido = true;
-    const bool cobre = ok && linhasCobremPago(idPedidoMesa, &pago, &valorItens, &lido);
+    const bool cobre = ok && contaCobrePago(idPedidoMesa, &pago, &valorConta, &lido);
     const bool abaixoDoPago = ok && lido && !cobre;
-    ok = cobre && gravaAlteracao(qtde, modelItensMesa, linha) && regravarPedidoMesa();
-    ok = ok && aplicaPromocaoQuantidade(idPedidoMesa) && db.commit();
+    ok = cobre && db.commit();
     if (!ok) {
         qCDebug(lcVendas) << "alterar item da mesa: desfeito, pedido" << idPedidoMesa
                           << int(conta) << db.lastError().text();
         db.rollback();
         QMessageBox::critical(this, QStringLiteral("Alterar itens na mesa"),
                               abaixoDoPago
-                                  ? textoPagoAlemDosItens(pago, valorItens,
+                                  ? textoPagoAlemDosItens(pago, valorConta,
                                                           QStringLiteral("O item não foi "
                                                                          "alterado: nada foi "
                                                                          "gravado."))

@@ -2,7 +2,6 @@
 
 #include "data/conexao.h"
 #include "data/configtags.h"
-#include "data/queryutility_config.h"
 #include "data/tarefadiaria.h"
 #include "stock/registro.h"
 
@@ -47,8 +46,8 @@ bool calcularConsumoEstoque(Login *)
     return consumo.executar() == ConsumoEstoque::Feito;
 }
 
-ConsumoEstoque::ConsumoEstoque(int linhasPorLote)
-    : m_linhasPorLote(qMax(1, linhasPorLote))
+ConsumoEstoque::ConsumoEstoque(int linhasPorLote, const QSqlDatabase &db)
+    : m_linhasPorLote(qMax(1, linhasPorLote)), m_db(db.isValid() ? db : QSqlDatabase::database())
 {
 }
 
@@ -79,15 +78,16 @@ ConsumoEstoque::Resultado ConsumoEstoque::rodar(const QDate *dia, bool umLote)
     m_erro.clear();
     m_itens = 0;
     m_ingredientes = 0;
-    // A new transaction would commit a caller's (a sale saving): try next time.
-    if (Conexao::emTransacao()) {
+    // A new transaction on the station's connection would commit a caller's
+    // (a sale saving): try next time.
+    if (m_db.connectionName() == QLatin1String(QSqlDatabase::defaultConnection) && Conexao::emTransacao()) {
         qCDebug(lcEstoque) << "Consumo de estoque: transação aberta, fica para a próxima vez";
         return Adiado;
     }
     QString erro;
-    if ((dia && !TarefaDiaria::garantirLinha(TagConfig::diaConsumoEstoque, &erro))
-        || !TarefaDiaria::garantirLinha(TagConfig::marcaConsumoEstoque, &erro)
-        || !TarefaDiaria::garantirLinha(TagConfig::posicaoConsumoEstoque, &erro)) {
+    if ((dia && !TarefaDiaria::garantirLinha(TagConfig::diaConsumoEstoque, &erro, m_db))
+        || !TarefaDiaria::garantirLinha(TagConfig::marcaConsumoEstoque, &erro, m_db)
+        || !TarefaDiaria::garantirLinha(TagConfig::posicaoConsumoEstoque, &erro, m_db)) {
         falhar(erro);
         return Falhou;
     }
@@ -113,29 +113,28 @@ ConsumoEstoque::Lote ConsumoEstoque::lote(const QDate *dia)
 {
     m_itensLote = 0;
     m_ingredientesLote = 0;
-    QSqlDatabase db = QSqlDatabase::database();
     // Read committed: the statements read order lines and orders as committed,
     // without the shared locks that an insert ... select takes on every row it
     // reads under repeatable read, so no sale or status change waits on a batch.
-    QSqlQuery nivel;
+    QSqlQuery nivel(m_db);
     if (!nivel.exec(QStringLiteral("set transaction isolation level read committed"))) {
         falhar(nivel.lastError().text());
         return Erro;
     }
-    if (!db.transaction()) {
-        falhar(db.lastError().text());
+    if (!m_db.transaction()) {
+        falhar(m_db.lastError().text());
         return Erro;
     }
     Lote r = escreverLote(dia);
-    if ((r == Continua || r == Fim) && !db.commit()) {
-        falhar(db.lastError().text());
+    if ((r == Continua || r == Fim) && !m_db.commit()) {
+        falhar(m_db.lastError().text());
         r = Erro;
     }
     if (r == Continua || r == Fim) {
         m_itens += m_itensLote;
         m_ingredientes += m_ingredientesLote;
     } else {
-        db.rollback();
+        m_db.rollback();
     }
     return r;
 }
@@ -151,15 +150,15 @@ ConsumoEstoque::Lote ConsumoEstoque::escreverLote(const QDate *dia)
     QString erro;
     QString valor;
     if (dia) {
-        if (!TarefaDiaria::lerTravado(TagConfig::diaConsumoEstoque, &valor, &erro))
+        if (!TarefaDiaria::lerTravado(TagConfig::diaConsumoEstoque, &valor, &erro, m_db))
             return erroLote(erro);
         if (valor == TarefaDiaria::textoDia(*dia))
             return DiaJaFeito;
     }
-    if (!TarefaDiaria::lerTravado(TagConfig::marcaConsumoEstoque, &valor, &erro))
+    if (!TarefaDiaria::lerTravado(TagConfig::marcaConsumoEstoque, &valor, &erro, m_db))
         return erroLote(erro);
     const qint64 marca = qMax<qint64>(0, valor.toLongLong());
-    if (!TarefaDiaria::lerTravado(TagConfig::posicaoConsumoEstoque, &valor, &erro))
+    if (!TarefaDiaria::lerTravado(TagConfig::posicaoConsumoEstoque, &valor, &erro, m_db))
         return erroLote(erro);
     qint64 apos = qMax<qint64>(0, valor.toLongLong());
     if (valor.isEmpty()) {
@@ -169,7 +168,7 @@ ConsumoEstoque::Lote ConsumoEstoque::escreverLote(const QDate *dia)
     }
 
     // The next lines by id: the batch's range.
-    QSqlQuery query;
+    QSqlQuery query(m_db);
     if (!rodarSql(query,
                   QStringLiteral("select count(*), coalesce(max(id_pedidodetalhe),0) from"
                                  " (select id_pedidodetalhe from pedido_detalhe"
@@ -185,10 +184,11 @@ ConsumoEstoque::Lote ConsumoEstoque::escreverLote(const QDate *dia)
 
     // A short batch reached the last line: the pass is over.
     const bool fim = linhas < m_linhasPorLote;
-    if (!QueryUtility::GravarConfig(TagConfig::posicaoConsumoEstoque,
-                                    fim ? QString() : QString::number(ate)))
-        return erroLote(QStringLiteral("posição do consumo não gravada"));
-    if (fim && dia && TarefaDiaria::marcar(TagConfig::diaConsumoEstoque, *dia, &erro) != TarefaDiaria::Reservado)
+    if (!TarefaDiaria::gravar(TagConfig::posicaoConsumoEstoque, fim ? QString() : QString::number(ate), &erro,
+                              m_db))
+        return erroLote(erro);
+    if (fim && dia
+        && TarefaDiaria::marcar(TagConfig::diaConsumoEstoque, *dia, &erro, nullptr, m_db) != TarefaDiaria::Reservado)
         return erroLote(erro.isEmpty() ? QStringLiteral("dia do consumo não gravado") : erro);
     loteGravado(apos, ate);
     qCDebug(lcEstoque) << "Consumo de estoque: linhas" << apos + 1 << "a" << ate << ":" << m_itensLote
@@ -203,7 +203,7 @@ ConsumoEstoque::Lote ConsumoEstoque::escreverLote(const QDate *dia)
 bool ConsumoEstoque::iniciarPassagem(qint64 marca)
 {
     QString erro;
-    QSqlQuery query;
+    QSqlQuery query(m_db);
     if (!rodarSql(query, QStringLiteral("select coalesce(max(id_pedidodetalhe),0) from relatorio_itens"),
                   {}, &erro)
         || !query.next())
@@ -223,9 +223,9 @@ bool ConsumoEstoque::iniciarPassagem(qint64 marca)
     if (espera > 0)
         novaMarca = qMin(novaMarca, espera - 1);
     novaMarca = qMax(novaMarca, marca);
-    if (novaMarca != marca
-        && !QueryUtility::GravarConfig(TagConfig::marcaConsumoEstoque, QString::number(novaMarca)))
-        return falhar(QStringLiteral("marca do consumo não gravada"));
+    if (novaMarca != marca && !TarefaDiaria::gravar(TagConfig::marcaConsumoEstoque, QString::number(novaMarca), &erro,
+                                                    m_db))
+        return falhar(erro);
     return true;
 }
 
@@ -236,7 +236,7 @@ bool ConsumoEstoque::iniciarPassagem(qint64 marca)
 bool ConsumoEstoque::registrar(qint64 apos, qint64 ate)
 {
     QString erro;
-    QSqlQuery query;
+    QSqlQuery query(m_db);
     if (!rodarSql(query,
                   QStringLiteral("select d.id_pedidodetalhe from pedido_detalhe d"
                                  " left join pedido p on p.id_pedido=d.id_pedido"
@@ -255,13 +255,23 @@ bool ConsumoEstoque::registrar(qint64 apos, qint64 ate)
         ids << QString::number(query.value(0).toLongLong());
     if (ids.isEmpty())
         return true;
-    const QString linhas = QStringLiteral(" where d.id_pedidodetalhe in (%1)").arg(ids.join(QLatin1Char(',')));
+    // The batch's key range as well as its lines: a list of more than a
+    // thousand values is read by the server as a table of its own, and
+    // without the range it may go from the recipes to every line of each
+    // menu entry (a store's new recipes are counted as empty tables until
+    // their statistics are taken again), reading a year's lines each batch.
+    const QString linhas = QStringLiteral(" where d.id_pedidodetalhe>%1 and d.id_pedidodetalhe<=%2"
+                                          " and d.id_pedidodetalhe in (%3)")
+                               .arg(apos)
+                               .arg(ate)
+                               .arg(ids.join(QLatin1Char(',')));
 
-    // The ingredients first: the lines are the same either way.
+    // The ingredients first: the lines are the same either way. The lines
+    // lead the join, whatever the statistics say.
     const QString porcoes = QLatin1String(kPorcoes);
     const QString ingredientes =
         QStringLiteral("insert into relatorio_ingredientes (id_pedidodetalhe, hora, id_consumivel,"
-                       " qtde_item, preco) select d.id_pedidodetalhe, d.hora, co.id_consumivel,"
+                       " qtde_item, preco) select straight_join d.id_pedidodetalhe, d.hora, co.id_consumivel,"
                        " round(qi.quant*%1,3),"
                        " round(case when co.embalagem>0 then qi.quant*%1*coalesce(pp.preco,0)/co.embalagem"
                        " else 0 end,2)"

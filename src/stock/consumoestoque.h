@@ -2,6 +2,7 @@
 #define CONSUMOESTOQUE_H
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 class Login;
@@ -22,8 +23,8 @@ bool calcularConsumoEstoque(Login *login);
 // (by id), each in a short transaction of its own that reads the orders
 // without locking them; the settings rows keep where the pass has gone, so a
 // run that failed or stopped midway is taken up where it stopped (the tasks
-// tick makes one batch a tick, so a pass over a long history never holds
-// the window).
+// tick starts one batch a tick on a thread of its own, ConsumoEmSegundoPlano,
+// so a pass over a long history never holds the window).
 class ConsumoEstoque
 {
 public:
@@ -37,7 +38,8 @@ public:
 
     static const int kLinhasPorLote = 5000;
 
-    explicit ConsumoEstoque(int linhasPorLote = kLinhasPorLote);
+    // Over `db` (by default the station's connection).
+    explicit ConsumoEstoque(int linhasPorLote = kLinhasPorLote, const QSqlDatabase &db = QSqlDatabase());
     virtual ~ConsumoEstoque() = default;
 
     // The day's run: at most one per day for the whole store (its day is kept
@@ -70,6 +72,7 @@ private:
     bool falhar(const QString &erro);
 
     int m_linhasPorLote;
+    QSqlDatabase m_db;
     QString m_erro;
     int m_itens = 0;
     int m_ingredientes = 0;

@@ -26,6 +26,9 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
         QMessageBox::critical(tela, QStringLiteral("Cancelar Pedido"),
                               QStringLiteral("Pedido já está cancelado!"));
         return false;
+    case ResultadoCancelamento::PagoEmDiaAnterior:
+        QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoPagoEmDiaAnterior(r));
+        return false;
     case ResultadoCancelamento::OutroCaixa:
         QMessageBox::information(tela, QStringLiteral("Cancelar"),
                                  QStringLiteral("Você não tem permissão para cancelar esse pedido!"));

@@ -10,7 +10,8 @@
 class QWidget;
 
 // True when the order was cancelled; otherwise the user was told why
-// (already cancelled, another cashier's order, a failed write, audited).
+// (already cancelled, another cashier's order, paid on an earlier day, a
+// failed write, audited).
 bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QString &nomeAdmin);
 
 // The managers' Telegram notice of the order cancelled today.

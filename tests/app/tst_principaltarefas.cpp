@@ -913,11 +913,8 @@ void TstPrincipalTarefas::pedidoOnlineComCommitIncerto()
     pararTimers(*p);
     ReleServidor rele;
     QVERIFY(rele.ok());
-    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
-    struct Volta {
-        TestDatabase *db;
-        ~Volta() { Conexao::abrirPadrao(db->parametros()); }
-    } volta{m_db};
+    ConexaoPeloRele peloRele(rele, m_db->parametros());
+    QVERIFY2(peloRele.ok(), qPrintable(peloRele.erro()));
     pedidoOnlineAberto();
     const auto pedidos = [this] { return m_db->contar("pedido", "correlationid='9001'"); };
 

@@ -9,12 +9,14 @@
 #include "support/estoquefixture.h"
 #include "support/linhasconsulta.h"
 #include "support/modaldriver.h"
+#include "support/releservidor.h"
 #include "support/servidorhttp.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
 #include <QJsonObject>
+#include <QSqlDatabase>
 #include <QTimer>
 #include <QTest>
 
@@ -52,12 +54,19 @@ private slots:
     void tickDentroDoEnvio();
     void consumoUmaVezPorLinha();
     void consumoUmLotePorTick();
+    void consumoForaDaJanela();
+    void consumoServidorSomeNoLote_data();
+    void consumoServidorSomeNoLote();
     void soParaOCaixa();
 
 private:
     // The cashier's main window on `estacao`, its timers stopped, with a bot.
     std::unique_ptr<Principal> caixa(const QString &estacao = kCaixa);
     void venda(int pedido, int status, qint64 hora, int qtde = 1);
+    // A tasks tick, then the end of the consumption batch it started.
+    static void tick(Principal &p);
+    // Order 1 with `linhas` lines of the calabresa, an hour before kNoite.
+    void historico(int linhas);
     QStringList alertas();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -139,6 +148,21 @@ void TstPrincipalTarefasDiarias::venda(int pedido, int status, qint64 hora, int 
             .arg(pedido).arg(status).arg(hora),
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
                        " values (%1,1,%2,%3,1,45)").arg(pedido).arg(hora).arg(qtde)}));
+}
+
+void TstPrincipalTarefasDiarias::tick(Principal &p)
+{
+    EstadoPrincipal(p).tasksTimeout();
+    QTRY_VERIFY_WITH_TIMEOUT(!EstadoPrincipal(p).consumoEmCurso(), 30000);
+}
+
+void TstPrincipalTarefasDiarias::historico(int linhas)
+{
+    const qint64 hora = kNoite.toSecsSinceEpoch() - 3600;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, horario) values (1, 16, %1)").arg(hora),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
+                       " select 1, 1, %1, 1, 1, 45 from seq_1_to_%2").arg(hora).arg(linhas)}));
 }
 
 // "chat: first line of the date" of every alert message sent so far.
@@ -346,23 +370,23 @@ void TstPrincipalTarefasDiarias::consumoUmaVezPorLinha()
     venda(1, 16, noite - 3600);
     venda(2, 32, noite - 1800, 2);   // cancelled after its save
     auto p = caixa();
-    EstadoPrincipal(*p).tasksTimeout();
+    tick(*p);
     QCOMPARE(m_db->contar("relatorio_itens"), 2);
 
     // Sold after the day's run: the next day's run logs it.
     venda(3, 16, noite + 5);
     Relogio::avancar(10);
-    EstadoPrincipal(*p).tasksTimeout();
+    tick(*p);
     {
         auto outro = caixa(kOutroCaixa);
-        EstadoPrincipal(*outro).tasksTimeout();
+        tick(*outro);
     }
     QCOMPARE(m_db->contar("relatorio_itens"), 2);
 
     Relogio::avancar(15);   // 00:00:05
     p = caixa();
-    EstadoPrincipal(*p).tasksTimeout();
-    EstadoPrincipal(*p).tasksTimeout();
+    tick(*p);
+    tick(*p);
     QCOMPARE(textosConsulta("select concat_ws(' ', d.id_pedido, r.horaitem - d.hora, r.qtde, r.preco)"
                             " from relatorio_itens r inner join pedido_detalhe d"
                             " on d.id_pedidodetalhe=r.id_pedidodetalhe order by d.id_pedido"),
@@ -377,30 +401,119 @@ void TstPrincipalTarefasDiarias::consumoUmaVezPorLinha()
              QStringLiteral("2025-03-11"));
 }
 
-// A first run over more lines than a batch: each tick logs one batch, in a
-// transaction of its own; the tick of the last batch marks the day.
+// A first run over more lines than a batch: each tick starts one batch, in a
+// transaction of its own; the batch of the last lines marks the day.
 void TstPrincipalTarefasDiarias::consumoUmLotePorTick()
 {
     const int lote = ConsumoEstoque::kLinhasPorLote;
-    const qint64 hora = kNoite.toSecsSinceEpoch() - 3600;
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into pedido (id_pedido, status, horario) values (1, 16, %1)").arg(hora),
-        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
-                       " select 1, 1, %1, 1, 1, 45 from seq_1_to_%2").arg(hora).arg(2 * lote + 1)}));
+    historico(2 * lote + 1);
     const QString dia = QStringLiteral("select valor from config where tag=78");
     auto p = caixa();
-    for (int tick = 1; tick <= 2; ++tick) {
-        EstadoPrincipal(*p).tasksTimeout();
-        QCOMPARE(m_db->contar("relatorio_itens"), tick * lote);
+    for (int n = 1; n <= 2; ++n) {
+        tick(*p);
+        QCOMPARE(m_db->contar("relatorio_itens"), n * lote);
         QCOMPARE(m_db->valor("select @@in_transaction").toInt(), 0);
         QCOMPARE(m_db->valor(dia).toString(), QString());
     }
-    EstadoPrincipal(*p).tasksTimeout();
+    tick(*p);
     QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
     QCOMPARE(m_db->contar("relatorio_ingredientes"), 2 * lote + 1);
     QCOMPARE(m_db->valor(dia).toString(), QStringLiteral("2025-03-10"));
-    EstadoPrincipal(*p).tasksTimeout();
+    tick(*p);
+    tick(*p);
     QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
+}
+
+// The batch runs off the window's thread: held inside its transaction (its
+// insert waits on a lock the test holds), the ticks return at once and a sale
+// is saved on the window's connection, waiting on nothing the batch holds
+// (a wait would run out: the batch keeps its locks until the test lets it
+// go). Then every line of the day is logged once; the sale, saved after the
+// batch read its lines, goes with the next day's run.
+void TstPrincipalTarefasDiarias::consumoForaDaJanela()
+{
+    historico(10);
+    const QString trava = QStringLiteral("'pdv-teste-consumo-%1'").arg(m_db->nome());
+    QVERIFY(m_db->exec(QStringLiteral("create trigger segura_consumo before insert on relatorio_itens"
+                                      " for each row set @segura = get_lock(%1, 30)").arg(trava)));
+    auto p = caixa();
+    QCOMPARE(m_db->valor(QStringLiteral("select get_lock(%1, 0)").arg(trava)).toInt(), 1);
+    EstadoPrincipal(*p).tasksTimeout();
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->valor("select count(*) from information_schema.processlist"
+                                          " where state='User lock' and info like '%@segura%'").toInt(),
+                              1, 10000);
+    EstadoPrincipal(*p).tasksTimeout();
+    QVERIFY(EstadoPrincipal(*p).consumoEmCurso());
+
+    const qint64 hora = kNoite.toSecsSinceEpoch() - 60;
+    QSqlDatabase db = QSqlDatabase::database();
+    QVERIFY(db.transaction());
+    const bool gravada = m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, horario) values (2, 1, %1)").arg(hora),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, fracao, preco)"
+                       " values (2, 1, %1, 1, 1, 45)").arg(hora),
+        "update estoque set quant=quant-1 where id_estoque=1",
+        "update estoque set quant=quant-0.2 where id_estoque=3"});
+    QVERIFY(gravada && db.commit());
+    QVERIFY(EstadoPrincipal(*p).consumoEmCurso());
+
+    QCOMPARE(m_db->valor(QStringLiteral("select release_lock(%1)").arg(trava)).toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!EstadoPrincipal(*p).consumoEmCurso(), 30000);
+    QVERIFY(m_db->exec("drop trigger segura_consumo"));
+    tick(*p);
+    const QString porPedido = QStringLiteral(
+        "select concat(d.id_pedido, ':', count(*), ':', count(distinct r.id_pedidodetalhe)) from relatorio_itens r"
+        " inner join pedido_detalhe d on d.id_pedidodetalhe=r.id_pedidodetalhe group by d.id_pedido"
+        " order by d.id_pedido");
+    QCOMPARE(textosConsulta(porPedido), (QStringList{"1:10:10"}));
+    QCOMPARE(m_db->contar("relatorio_itens"), 10);
+    QCOMPARE(m_db->contar("relatorio_ingredientes"), 10);
+    QCOMPARE(m_db->valor("select valor from config where tag=78").toString(), QStringLiteral("2025-03-10"));
+
+    Relogio::avancar(25);
+    tick(*p);
+    tick(*p);
+    QCOMPARE(textosConsulta(porPedido), (QStringList{"1:10:10", "2:1:1"}));
+    QCOMPARE(m_db->contar("relatorio_ingredientes"), 11);
+}
+
+void TstPrincipalTarefasDiarias::consumoServidorSomeNoLote_data()
+{
+    QTest::addColumn<QByteArray>("corte");
+    QTest::newRow("no meio do lote") << QByteArray("insert into relatorio_itens");
+    QTest::newRow("antes do commit") << QByteArray("COMMIT");
+}
+
+// The connection to the server is lost in the middle of the pass's second
+// batch: that batch is undone, the next ticks take the pass up at it, and
+// every line is logged once.
+void TstPrincipalTarefasDiarias::consumoServidorSomeNoLote()
+{
+    QFETCH(QByteArray, corte);
+    const int lote = ConsumoEstoque::kLinhasPorLote;
+    historico(2 * lote + 1);
+    auto p = caixa();
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    ConexaoPeloRele peloRele(rele, m_db->parametros());
+    QVERIFY2(peloRele.ok(), qPrintable(peloRele.erro()));
+    tick(*p);
+    QCOMPARE(m_db->contar("relatorio_itens"), lote);
+    const QString posicao = QStringLiteral("select valor from config where tag=80");
+    const QString primeiro = m_db->valor(posicao).toString();
+    rele.cortarAntes(corte);
+    tick(*p);
+    QCOMPARE(rele.cortes(), 1);
+    QCOMPARE(m_db->valor(posicao).toString(), primeiro);
+    QCOMPARE(m_db->contar("relatorio_itens"), lote);
+    for (int n = 0; n < 4; ++n)
+        tick(*p);
+    QCOMPARE(m_db->valor("select valor from config where tag=78").toString(), QStringLiteral("2025-03-10"));
+    QCOMPARE(m_db->valor("select count(distinct id_pedidodetalhe) from relatorio_itens").toInt(), 2 * lote + 1);
+    QCOMPARE(m_db->contar("relatorio_itens"), 2 * lote + 1);
+    QCOMPARE(m_db->valor("select count(distinct id_pedidodetalhe) from relatorio_ingredientes").toInt(),
+             2 * lote + 1);
+    QCOMPARE(m_db->contar("relatorio_ingredientes"), 2 * lote + 1);
 }
 
 // Another role's window runs no daily job.

@@ -42,6 +42,8 @@ private slots:
     void pagoUmaVez_data();
     void pagoUmaVez();
     void ficariaAbaixoDoPago();
+    void mesaSemTaxa_data();
+    void mesaSemTaxa();
     void outraEstacao_data();
     void outraEstacao();
     void fechamentoDaMesaJuntada();
@@ -52,7 +54,9 @@ private:
     void pagarParte(int numMesa, const QString &valor);
     // Closes the bill by cheque: "já pago|total" as the dialog showed them.
     QString fechar(int numMesa);
-    void moverItens(const QString &origem, const QString &destino, int linha);
+    // `textos`, when given, gets the boxes' texts.
+    void moverItens(const QString &origem, const QString &destino, int linha,
+                    QStringList *textos = nullptr);
     QString linhasDe(int idPedido);
     double pago(const QString &condicao = QString());
     // Payment rows whose order is gone or has no line.
@@ -138,7 +142,8 @@ QString TstJuncaoPagamentos::fechar(int numMesa)
     return d->getContaFechada() ? figuras : QStringLiteral("não fechada: ") + figuras;
 }
 
-void TstJuncaoPagamentos::moverItens(const QString &origem, const QString &destino, int linha)
+void TstJuncaoPagamentos::moverItens(const QString &origem, const QString &destino, int linha,
+                                     QStringList *textos)
 {
     MoveItem d;
     d.IniciarTela(nullptr);
@@ -162,6 +167,8 @@ void TstJuncaoPagamentos::moverItens(const QString &origem, const QString &desti
         emit t->doubleClicked(t->model()->index(linha, 4));
     }
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    if (textos)
+        *textos = driver.textos();
 }
 
 QString TstJuncaoPagamentos::linhasDe(int idPedido)
@@ -232,8 +239,8 @@ void TstJuncaoPagamentos::pagoUmaVez()
     QCOMPARE(pagamentosSemConta(), 0);
 }
 
-// Taking the dish would leave 6.00 on a bill that has 30.00 paid: refused
-// with why, nothing moved.
+// Taking the dish would leave a bill of 6.60 (the drink and its fee) that has
+// 30.00 paid: refused with why, nothing moved.
 void TstJuncaoPagamentos::ficariaAbaixoDoPago()
 {
     pagarParte(2, QStringLiteral("30"));
@@ -253,13 +260,54 @@ void TstJuncaoPagamentos::ficariaAbaixoDoPago()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Mover Itens"});
     QCOMPARE(driver.textos(),
-             QStringList{"A mesa 2 já tem R$30.00 pagos (pagamento parcial) e os itens que "
-                         "ficariam nela valem R$6.00: Nada foi movido.\nMova todos os itens da "
+             QStringList{"A mesa 2 já tem R$30.00 pagos (pagamento parcial) e a conta que "
+                         "ficaria nela vale R$6.60: Nada foi movido.\nMova todos os itens da "
                          "mesa 2 (o pagamento vai junto para a mesa 1) ou deixe nela itens que "
                          "cubram o que foi pago."});
     QCOMPARE(linhasDe(200), QStringLiteral("1,2"));
     QCOMPARE(linhasDe(100), QString());
     QCOMPARE(pago(QStringLiteral("id_pedido=200")), 30.0);
+}
+
+void TstJuncaoPagamentos::mesaSemTaxa_data()
+{
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("juntar") << "juntar"
+                            << "Mesas não podem ser juntadas!\nAs mesas 2 e 1 já têm R$70.00 pagos "
+                               "(pagamento parcial) e a conta juntada ficaria valendo R$66.00: uma "
+                               "conta não vale menos que o que já foi pago.\nAs mesas não foram "
+                               "juntadas: nada foi gravado.";
+    QTest::newRow("mover todos os itens")
+        << "todos"
+        << "A conta da mesa 1 ficaria com R$70.00 pagos (pagamento parcial) e valendo R$66.00: "
+           "uma conta não vale menos que o que já foi pago. Nada foi movido.";
+}
+
+// 70.00 paid at table 2 (72.60 with its fee); table 1's fee is waived, so its
+// bill with those lines would be 66.00: refused with both amounts, nothing
+// moved, the payment where it was.
+void TstJuncaoPagamentos::mesaSemTaxa()
+{
+    QFETCH(QString, como);
+    QFETCH(QString, texto);
+    pagarParte(2, QStringLiteral("70"));
+    QVERIFY(m_db->exec(QStringLiteral("update mesa set taxaservico=1 where id_mesa=10")));
+    if (como == QLatin1String("juntar")) {
+        const ResultadoJuncao r = juntarMesas({20, 10});
+        QCOMPARE(int(r.estado), int(ResultadoJuncao::AbaixoDoPago));
+        QCOMPARE(textoJuncao(r), texto);
+    } else {
+        QStringList textos;
+        moverItens(QStringLiteral("2"), QStringLiteral("1"), -1, &textos);
+        QCOMPARE(textos.value(textos.size() - 1), texto);
+    }
+    QCOMPARE(linhasDe(200), QStringLiteral("1,2"));
+    QCOMPARE(linhasDe(100), QString());
+    QCOMPARE(pago(QStringLiteral("id_pedido=200")), 70.0);
+    QCOMPARE(m_db->valor(QStringLiteral("select fechamento_mesa from mesa where id_mesa=20"))
+                 .toLongLong(),
+             0LL);
 }
 
 void TstJuncaoPagamentos::outraEstacao_data()

@@ -7,6 +7,7 @@
 #include "support/capturalog.h"
 #include "support/testdatabase.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,7 +80,8 @@ void TstAjustesSessao::recusadoSozinho()
 }
 
 // The station's own connection, as it opens: short lock waits, the idle
-// session's and the idle transaction's bounds, texts as utf8mb4.
+// session's and the idle transaction's bounds, texts as utf8mb4, the
+// station's zone.
 void TstAjustesSessao::sessaoDaEstacao()
 {
     QSqlDatabase db = QSqlDatabase::database();
@@ -91,6 +93,13 @@ void TstAjustesSessao::sessaoDaEstacao()
     QSqlQuery q;
     QVERIFY(q.exec(QStringLiteral("select @@session.character_set_client")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("utf8mb4"));
+    // The server's days are the station's, whatever zone the server keeps
+    // (the tests' server runs in UTC): 23:30 here is still today there.
+    QVERIFY(q.exec(QStringLiteral("select @@session.time_zone")) && q.next());
+    QCOMPARE(q.value(0).toString(), AjustesSessao::fusoDaEstacaoTexto());
+    const qint64 noite = QDateTime(QDate(2026, 3, 10), QTime(23, 30)).toSecsSinceEpoch();
+    QVERIFY(q.exec(QStringLiteral("select from_unixtime(%1, '%Y-%m-%d %H:%i')").arg(noite)) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("2026-03-10 23:30"));
 }
 
 QTEST_MAIN(TstAjustesSessao)

@@ -34,6 +34,8 @@ private slots:
     void falhaDesfazTudo();
     void pelaIdExterna_data();
     void pelaIdExterna();
+    void pagoEmOutroDia_data();
+    void pagoEmOutroDia();
 
 private:
     // Order 500 (FINALIZADO unless told, cashier 0, external id "ext-5",
@@ -222,6 +224,83 @@ void TstCancelamentoPedido::pelaIdExterna()
     pedido(status, 0, horasAtras);
     QTEST(cancelarPedidoExterno(id, 32384), "resultado");
     QTEST(estado(), "depois");
+}
+
+// Money taken before the cancel's day stays where that day counted it (its
+// figures, its drawer): the cancel is refused with the amount and the day,
+// and nothing is written. Money of the cancel's own day goes with it.
+void TstCancelamentoPedido::pagoEmOutroDia_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("novo");
+    QTest::addColumn<QStringList>("pagamentos");   // "valor@minutes before 21:00 of today"
+    QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
+    QTest::addColumn<QString>("depois");           // status|oldstatus|payments
+    QTest::addColumn<QString>("aviso");
+
+    using R = ResultadoCancelamento;
+    const int ontem = 24 * 60;
+    QTest::newRow("pago anteontem, cancelado hoje") << 16 << 32 << QStringList{QStringLiteral("50@%1").arg(2 * ontem)}
+                                                    << R::PagoEmDiaAnterior << "16|0|1"
+                                                    << "R$ 50,00 recebidos em 08/03/2026";
+    QTest::newRow("pago ontem às 23:59") << 1 << 32 << QStringList{QStringLiteral("30.5@%1").arg(21 * 60 + 1)}
+                                            << R::PagoEmDiaAnterior << "1|0|1"
+                                            << "R$ 30,50 recebidos em 09/03/2026";
+    QTest::newRow("pago à meia-noite de hoje") << 1 << 32 << QStringList{QStringLiteral("30@%1").arg(21 * 60)}
+                                               << R::Cancelado << "32|1|0" << "";
+    QTest::newRow("parte ontem, parte hoje")
+        << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(ontem), QStringLiteral("40@60")}
+        << R::PagoEmDiaAnterior << "16|0|2" << "R$ 20,00 recebidos em 09/03/2026";
+    QTest::newRow("pago hoje") << 16 << 32 << QStringList{"45@60", "5@10"} << R::Cancelado << "32|16|0" << "";
+    // The marketplace's cancel cannot be refused: the order leaves the
+    // kitchen, and the amount is told for the audit trail.
+    QTest::newRow("pelo marketplace, pago ontem") << 1 << 32384 << QStringList{QStringLiteral("60@%1").arg(ontem)}
+                                                  << R::Cancelado << "32384|1|0"
+                                                  << "R$ 60,00 recebidos em 09/03/2026";
+    // Never counted by any day: its money goes with it.
+    QTest::newRow("online à espera de aceite, pago ontem")
+        << 128 << 32 << QStringList{QStringLiteral("60@%1").arg(ontem)} << R::Cancelado << "32|128|0" << "";
+}
+
+void TstCancelamentoPedido::pagoEmOutroDia()
+{
+    QFETCH(int, status);
+    QFETCH(int, novo);
+    QFETCH(QStringList, pagamentos);
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario)"
+                                      " values (500, %1, 0, 0, %2)")
+                           .arg(status)
+                           .arg(kAgora.addDays(-3).toSecsSinceEpoch())));
+    for (const QString &p : pagamentos) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                                          " values (500, %1, 1, 5, %2)")
+                               .arg(partes[0])
+                               .arg(kAgora.addSecs(-60 * partes[1].toLongLong()).toSecsSinceEpoch())));
+    }
+    const QString antes = m_db->valor("select group_concat(concat(valor, '@', data) order by id_formapagto)"
+                                      " from formapagto").toString();
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    c.status = novo;
+    c.recusarPagoAntes = novo != 32384;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QTEST(r.estado, "resultado");
+    QTEST(m_db->valor("select concat(status, '|', oldstatus, '|', (select count(*) from formapagto))"
+                      " from pedido where id_pedido=500").toString(),
+          "depois");
+    QFETCH(QString, aviso);
+    if (!aviso.isEmpty()) {
+        const QString texto = textoPagoEmDiaAnterior(r);
+        QVERIFY2(texto.contains(aviso), qPrintable(texto));
+    }
+    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior) {
+        QCOMPARE(m_db->valor("select group_concat(concat(valor, '@', data) order by id_formapagto)"
+                             " from formapagto").toString(),
+                 antes);
+        QVERIFY(textoPagoEmDiaAnterior(r).contains(QLatin1String("\"Retirada\"")));
+    }
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
 }
 
 QTEST_GUILESS_MAIN(TstCancelamentoPedido)

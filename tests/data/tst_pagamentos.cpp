@@ -438,8 +438,11 @@ void TstPagamentos::faturamento()
                            .arg(em(15, 3, 9)).arg(em(10, 1)).arg(em(16, 3, 0) - 1)));
 
     QSqlQueryModel model;
-    // By the time of the order.
+    // By the time of the payment, whatever the order's: nothing of order 10
+    // on its own day, its card payment on the day it was made.
     QVERIFY(QueryUtility::LerTotalBandeiras(em(15, 1, 0), em(16, 1, 0), &model));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(QueryUtility::LerTotalBandeiras(em(15, 3, 0), em(16, 3, 0) - 1, &model));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("VISA"));
     QCOMPARE(model.index(0, 1).data().toDouble(), 100.0);

@@ -1,6 +1,7 @@
 // The station's connection when the server drops it: reads go on after a
 // KILL or a server restart; a transaction caught by the drop is lost whole.
 
+#include "data/ajustessessao.h"
 #include "data/conexao.h"
 #include "data/reconexao.h"
 #include "support/servidormariadb.h"
@@ -392,11 +393,14 @@ void TstReconexao::sessaoOciosaEncerrada()
     }, 15000));
     QCOMPARE(contar(QStringLiteral("select is_free_lock('tarefa_teste')")), 1);
 
-    QVERIFY2(q.exec(QStringLiteral("select connection_id(), total from pedido_t where id=1")),
+    QVERIFY2(q.exec(QStringLiteral("select connection_id(), total, @@session.time_zone from pedido_t"
+                                   " where id=1")),
              qPrintable(q.lastError().text()));
     QVERIFY(q.next());
     QVERIFY(q.value(0).toLongLong() != id);
     QCOMPARE(q.value(1).toDouble(), 10.5);
+    // The reopened session is set up as the first: the station's zone.
+    QCOMPARE(q.value(2).toString(), AjustesSessao::fusoDaEstacaoTexto());
 }
 
 // A statement run again on the same connection is not prepared again, and

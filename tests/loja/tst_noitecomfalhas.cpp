@@ -23,7 +23,6 @@
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/portas.h"
-#include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/testbroker.h"
@@ -344,7 +343,6 @@ void TstNoiteComFalhas::fechamento(bool marketplace, bool online)
         QCOMPARE(filho<QLabel>(&caixa, "label_cartao")->text(), QStringLiteral("0.00"));
     }
 
-    QVERIFY(alinharFusoDaSessao());
     ModalDriver abrir;
     std::unique_ptr<AnaliseVendas> analise(new AnaliseVendas(nullptr));
     analise->setBot(m_noite->bot());

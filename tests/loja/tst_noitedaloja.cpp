@@ -30,7 +30,6 @@
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/portas.h"
-#include "support/relatoriosteste.h"
 #include "support/satteste.h"
 #include "support/servidorhttp.h"
 #include "support/servidorsmtp.h"
@@ -811,7 +810,6 @@ void TstNoiteDaLoja::fechamentoDoDia()
     QCOMPARE(m_db->valor("select id_gerente from fechamentocaixa where id_usuario=3").toInt(),
              int(LojaDoDia::Caixa));
 
-    QVERIFY(alinharFusoDaSessao());
     gTelegramUsuario = QStringLiteral("222");
     gTokenTelegram = QStringLiteral("77:noite");
     m_api->limpar();

@@ -3,9 +3,11 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "orders/acertopedido.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/linhasconsulta.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
@@ -147,6 +149,8 @@ private slots:
     void alterarPagtoRecusas();
     void alterarPagto();
     void alterarPagtoComFalha();
+    void outraEstacao_data();
+    void outraEstacao();
 
 private:
     std::unique_ptr<AcertoTeste> abrir(const QVariantList &ids, int atual = 0);
@@ -488,6 +492,91 @@ void TstAcertoPedido::alterarPagtoComFalha()
     QCOMPARE(driver.textos(), QStringList{"Erro na gravação de dados!"});
     QCOMPARE(linhas("select * from formapagto order by id_formapagto"), antes);
     QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=1001").toInt(), 16);
+}
+
+void TstAcertoPedido::outraEstacao_data()
+{
+    QTest::addColumn<QStringList>("outra");   // the other station's write on 1001
+    QTest::addColumn<bool>("emCurso");        // committed while this station waits on it
+    QTest::addColumn<bool>("finalizar");      // else the payment change
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<QString>("depois");      // 1001: status|total|pagamento|sum of payments
+
+    const QStringList cancelar{
+        "update pedido set oldstatus=status, status=32 where id_pedido=1001",
+        "delete from formapagto where id_pedido=1001",
+        "delete from transferencia where id_pedido=1001"};
+    const QStringList lancar{"update pedido set total=82 where id_pedido=1001",
+                             "update formapagto set valor=62 where id_formapagto=501"};
+    QTest::newRow("cancelado, finalizar") << cancelar << false << true
+                                          << "Pedido cancelado em outra estação!\nPedido 1001 não finalizado."
+                                          << "32|70.00|16|0.00";
+    QTest::newRow("cancelado durante a finalização")
+        << cancelar << true << true
+        << "Pedido cancelado em outra estação!\nPedido 1001 não finalizado." << "32|70.00|16|0.00";
+    QTest::newRow("item lançado, finalizar")
+        << lancar << false << true << "Pedido alterado em outra estação!\nPedido 1001 não finalizado."
+        << "8|82.00|16|82.00";
+    QTest::newRow("cancelado, novo pagamento")
+        << cancelar << true << false
+        << "Pedido cancelado em outra estação!\nPagamento do pedido 1001 não alterado."
+        << "32|70.00|16|0.00";
+    QTest::newRow("item lançado, novo pagamento")
+        << lancar << false << false
+        << "Pedido alterado em outra estação!\nPagamento do pedido 1001 não alterado."
+        << "8|82.00|16|82.00";
+}
+
+// The dialog's list read, another station changes order 1001: finishing or
+// paying it anew from that list leaves it as the other station wrote it and
+// says why; 1003, finished in the same run, goes as it would alone.
+void TstAcertoPedido::outraEstacao()
+{
+    QFETCH(QStringList, outra);
+    QFETCH(bool, emCurso);
+    QFETCH(bool, finalizar);
+    QFETCH(QString, motivo);
+    QFETCH(QString, depois);
+    auto d = abrir({1001, 1003});
+    auto *t = filho<QTableWidget>(d.get(), "tableWidget_lista");
+    clicar(d.get(), linhaDe(t, 1001));
+    d->divisao.numPagamentos = 1;
+    d->divisao.modoPagto = 2;
+    d->divisao.valores = {70.0};
+    d->divisao.trocos = {0.0};
+    d->divisao.modos = {2};
+    d->divisao.bandeiras = {3};
+    d->divisao.idCaixa = {3};
+    d->divisao.datas = {as(17)};
+
+    GravacaoConcorrente estacao(*m_db, outra);
+    const qlonglong sessao = m_db->valor("select connection_id()").toLongLong();
+    QVERIFY2(estacao.iniciar(emCurso ? sessao : 0), qPrintable(estacao.erro()));
+    if (!emCurso)
+        QVERIFY2(estacao.terminar(), qPrintable(estacao.erro()));
+    ModalDriver driver;
+    if (finalizar)
+        driver.responderTexto(QStringLiteral("Sim"));
+    bool emTransacao = true;
+    driver.responderDialogo([&](QWidget *w) {
+        emTransacao = Conexao::transacaoAberta();
+        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(filho<QPushButton>(d.get(), finalizar ? "pushButton_finalizar"
+                                                            : "pushButton_alterapagto"),
+                      Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY2(estacao.terminar(), qPrintable(estacao.erro()));
+    QCOMPARE(driver.textos().last(), motivo);
+    QVERIFY(!emTransacao);
+
+    QCOMPARE(textosConsulta("select concat_ws('|', status, total, pagamento, (select"
+                            " coalesce(sum(valor), 0) from formapagto f where"
+                            " f.id_pedido=p.id_pedido)) from pedido p where id_pedido=1001"),
+             QStringList{depois});
+    QCOMPARE(m_db->contar("transferencia", "id_pedido=1001"), depois.startsWith("32") ? 0 : 2);
+    QCOMPARE(statusVisto(QStringLiteral("id_pedido"), 1003), finalizar ? 16 : 1);
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=1003"), 1);
 }
 
 QTEST_MAIN(TstAcertoPedido)

@@ -5,6 +5,7 @@
 #include "messaging/telegrambot.h"
 #include "orders/showorder.h"
 #include "support/filho.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
@@ -49,8 +50,14 @@ protected:
     PagamentoDividido dividirPagamento(double total) override
     {
         totaisDivididos << total;
+        if (aoDividir)
+            aoDividir();
         return divisao;
     }
+
+public:
+    // Another station's work while the split dialog is open.
+    std::function<void()> aoDividir;
 
 public:
     static int statusAtual(int id)
@@ -171,7 +178,7 @@ void TstShowOrderCancelamento::init()
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco)"
                        " values (500,1,1,1,50)"),
         QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira,"
-                       " id_caixa, data) values (500,45,0,1,0,1,1)"),
+                       " id_caixa, data) values (500,45,0,1,0,1,%1)").arg(as(20)),
         QStringLiteral("insert into transferencia (id_pedido, valor) values (500,45)"),
         QStringLiteral("insert into parcelamento (id_pedido, id_cliente, parcela, data, pago,"
                        " numparcela) values (500,1,45,1,0,1)"),
@@ -253,14 +260,23 @@ void TstShowOrderCancelamento::recusas_data()
     QTest::addColumn<int>("statusLista");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("diasPago");      // days before today the money was taken
 
-    QTest::newRow("Não") << 1 << "Não" << "" << 0 << 16 << "" << "";
+    QTest::newRow("Não") << 1 << "Não" << "" << 0 << 16 << "" << "" << 0;
     QTest::newRow("senha errada") << 8 << "Sim" << "errada" << 0 << 16 << "Cancelamento de pedido"
-                                  << "Senha Incorreta";
+                                  << "Senha Incorreta" << 0;
     QTest::newRow("pedido de outro caixa") << 5 << "Sim" << "" << 3 << 16 << "Cancelar"
-                                           << "Você não tem permissão para cancelar esse pedido!";
+                                           << "Você não tem permissão para cancelar esse pedido!" << 0;
     QTest::newRow("já cancelado na lista") << 1 << "Sim" << "" << 0 << 32 << "Cancelar Pedido"
-                                           << "Pedido já está cancelado!";
+                                           << "Pedido já está cancelado!" << 0;
+    // That day's figures and drawer keep the money: the cashier is told how
+    // to give it back.
+    QTest::newRow("pago dois dias antes") << 1 << "Sim" << "" << 0 << 16 << "Cancelar Pedido"
+                                          << "Este pedido tem R$ 45,00 recebidos em 13/03/2026: "
+                                             "cancelá-lo hoje mudaria as contas daquele dia, e o "
+                                             "cancelamento não foi feito.\nPara devolver o dinheiro ao cliente, "
+                                             "lance uma \"Retirada\" de R$ 45,00 no caixa aberto agora."
+                                          << 2;
 }
 
 void TstShowOrderCancelamento::recusas()
@@ -272,10 +288,13 @@ void TstShowOrderCancelamento::recusas()
     QFETCH(int, statusLista);
     QFETCH(QString, titulo);
     QFETCH(QString, mensagem);
+    QFETCH(int, diasPago);
     logar(5, QStringLiteral("Eva Dona"), tipo);
-    QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=%1, status=%2 where id_pedido=500")
-                           .arg(caixa)
-                           .arg(statusLista)));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido set id_caixa=%1, status=%2 where id_pedido=500")
+            .arg(caixa)
+            .arg(statusLista),
+        QStringLiteral("update formapagto set data=%1").arg(as(20) - diasPago * 86400)}));
     ShowOrderTeste tela;
     abrir(tela, 500);
     ModalDriver driver;
@@ -547,10 +566,20 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("pagamentos");
     QTest::addColumn<QStringList>("mensagens");
-    QTest::newRow("nenhum pagamento") << 1 << 16 << 0 << QStringList{};
+    QTest::addColumn<QString>("durante");   // another station's write while the split is open
+    QTest::newRow("nenhum pagamento") << 1 << 16 << 0 << QStringList{} << QString();
     // "Cancelar" in the password box: a quiet cancel.
-    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{};
-    QTest::newRow("pedido cancelado") << 1 << 32 << 1 << QStringList{"Pedido já está cancelado!"};
+    QTest::newRow("caixa sem senha") << 4 << 16 << 1 << QStringList{} << QString();
+    QTest::newRow("pedido cancelado") << 1 << 32 << 1 << QStringList{"Pedido já está cancelado!"}
+                                      << QString();
+    // Split from what was read before the dialog: the order keeps what it has.
+    QTest::newRow("cancelado durante a divisão")
+        << 1 << 16 << 1 << QStringList{"Pedido já está cancelado!"}
+        << "update pedido set status=32 where id_pedido=500";
+    QTest::newRow("item lançado durante a divisão")
+        << 1 << 16 << 1
+        << QStringList{"Pedido alterado em outra estação!\nPagamento do pedido 500 não alterado."}
+        << "update pedido set total=total+12 where id_pedido=500";
 }
 
 void TstShowOrderCancelamento::alterarPagamentoRecusado()
@@ -559,9 +588,16 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
     QFETCH(int, status);
     QFETCH(int, pagamentos);
     QFETCH(QStringList, mensagens);
+    QFETCH(QString, durante);
     logar(3, QStringLiteral("Caio Caixa"), tipo);
     QVERIFY(m_db->exec(QStringLiteral("update pedido set status=%1 where id_pedido=500").arg(status)));
     ShowOrderTeste tela;
+    bool gravou = durante.isEmpty();
+    if (!durante.isEmpty())
+        tela.aoDividir = [&] {
+            GravacaoConcorrente outra(*m_db, QStringList{durante});
+            gravou = outra.iniciar() && outra.terminar();
+        };
     tela.divisao.numPagamentos = pagamentos;
     tela.divisao.modoPagto = 2;
     for (int i = 0; i < pagamentos; ++i) {
@@ -588,6 +624,7 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
         if (!t.isEmpty())
             caixas << t;
     QCOMPARE(caixas, mensagens);
+    QVERIFY(gravou);
     QCOMPARE(m_db->contar(QStringLiteral("formapagto"), QStringLiteral("id_pedido=500 and valor=45"
                                                                        " and modopagto=1")),
              1);

@@ -235,8 +235,10 @@ void TstCashback::creditoNoFechamento()
         "insert into clienteCash (hostname, idPedido, idCliente) values ('OUTRA', %1, 3)")
                            .arg(pedido)));
     QVERIFY(atualizar(d.data()));
+    // 10 % of the 79.00 paid for the items (85.00 less the 6.00 of credit
+    // spent), shared by the two customers.
     QCOMPARE(m_db->contar(QStringLiteral("cashback"),
-                          QStringLiteral("idPedido=%1 and valor=4.25 and dataUso=0 and"
+                          QStringLiteral("idPedido=%1 and valor=3.95 and dataUso=0 and"
                                          " dataCriacao=%2").arg(pedido).arg(m_agora)),
              2);
     QCOMPARE(m_db->contar(QStringLiteral("cashback"),

@@ -148,7 +148,8 @@ void TstFechamentoAberto::parcial_data()
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<QString>("gravado");
     QTest::newRow("negativo vira positivo") << 4 << "-30" << "30.00|4";
-    QTest::newRow("um centavo abaixo") << 4 << "99.99" << "99.99|4";
+    // The bill is 110.00 with its fee: a payment past the items is a part of it.
+    QTest::newRow("um centavo abaixo da conta") << 4 << "109.99" << "109.99|4";
     QTest::newRow("com divisão escolhida") << 16 << "30" << "30.00|16";
 }
 
@@ -179,6 +180,7 @@ void TstFechamentoAberto::parcialRecusado_data()
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("texto");
     QTest::newRow("igual à conta") << 0 << "Pagamento Parcial" << "Valor superior ou igual ao restante!";
+    QTest::newRow("acima da conta") << 4 << "Pagamento Parcial" << "Valor superior ou igual ao restante!";
     QTest::newRow("varejo") << 1 << "Erro" << "Válido somente para Alimentação";
     QTest::newRow("venda") << 2 << "Pagamento Parcial" << "Válido somente para mesas!";
     QTest::newRow("sem forma") << 3 << "Pagamento Parcial" << "Favor Selecionar modo de pagamento!";
@@ -195,8 +197,10 @@ void TstFechamentoAberto::parcialRecusado()
     if (caso != 3)
         escolherFormaPagamento(d.data(), 4);
     ModalDriver driver;
-    if (caso == 0)
-        driver.responderDialogo(digitarKeypad(QStringLiteral("100")));
+    // 100.00 of items and 10.00 of fee: the bill, or more, is no partial payment.
+    if (caso == 0 || caso == 4)
+        driver.responderDialogo(digitarKeypad(caso == 0 ? QStringLiteral("110")
+                                                        : QStringLiteral("150")));
     driver.responder(QMessageBox::Ok);
     // The button is hidden outside a table bill; the slot still answers.
     QMetaObject::invokeMethod(d.data(), "on_pushButton_pagtoParcial_clicked");
@@ -265,7 +269,8 @@ void TstFechamentoAberto::mostrarParcial()
     clicarBotao(&d, "pushButton_imprParcial");
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Pagamento Parcial"});
-    QCOMPARE(rotulos, (QStringList{"Mesa 7", "R$120.00", "R$50.00", "R$70.00"}));
+    // The bill with its 12.00 of fee, and what the closing still asks.
+    QCOMPARE(rotulos, (QStringList{"Mesa 7", "R$132.00", "R$50.00", "R$82.00"}));
     QCOMPARE(cabecalhos, (QStringList{"Data", "Valor (R$)", "Modo Pagto"}));
     QCOMPARE(linhas.size(), 2);
     QVERIFY2(linhas.at(0).startsWith(QStringLiteral("02/03/26 21:05|")), qPrintable(linhas.at(0)));

@@ -38,6 +38,8 @@ private slots:
     void creditoDaMesaSoMudaNoQueMudou_data();
     void creditoDaMesaSoMudaNoQueMudou();
     void clienteEscolhidoDuasVezes();
+    void ganhoSobreOPago_data();
+    void ganhoSobreOPago();
     void creditoMaiorQueAVenda_data();
     void creditoMaiorQueAVenda();
 
@@ -86,6 +88,9 @@ bool TstFechamentoCashbackGanho::conta(const char *botao, bool avisoCredito, QSt
     if (avisoCredito)
         driver.responder(QMessageBox::Ok);
     auto d = std::make_unique<FechamentoTeste>();
+    d->cliente.idCliente = 1;
+    if (qstrcmp(botao, "pushButton_aberto") == 0)
+        driver.responderTexto(QStringLiteral("Sim"));
     d->IniciarTela(0, lista, TipoFechamento::Mesa, 0, 0, QString(), false);
     d->show();
     escolherFormaPagamento(d.get(), 4);
@@ -164,8 +169,35 @@ void TstFechamentoCashbackGanho::creditoDaMesaSoMudaNoQueMudou()
              0);
 }
 
-// Two picked rows of one customer: her credit is read, spent and earned once,
-// and the closing goes through.
+void TstFechamentoCashbackGanho::ganhoSobreOPago_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("fechada") << "pushButton_fecharconta";
+    QTest::newRow("na conta do cliente") << "pushButton_aberto";
+    QTest::newRow("impressa") << "pushButton_imprimirrecibo";
+}
+
+// A table's bill of 40.00 with its 10.00 voucher, at 10 %: it earns 3.00,
+// not 4.00 (nor anything on its 4.00 of service fee), however it is paid.
+void TstFechamentoCashbackGanho::ganhoSobreOPago()
+{
+    QFETCH(QString, botao);
+    const int idPedido = abrirMesa(40);
+    QVERIFY(idPedido > 0);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido set desconto=10, voucher=10 where id_pedido=%1")
+            .arg(idPedido),
+        QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente) values"
+                       " ('%1', %2, 1)")
+            .arg(kHost)
+            .arg(idPedido)}));
+    QString relatorio;
+    QVERIFY2(conta(qPrintable(botao), false, &relatorio), qPrintable(relatorio));
+    QCOMPARE(soma(QStringLiteral("idPedido=%1").arg(idPedido)), 3.0);
+}
+
+// Two picked rows of one customer: her credit is read, spent and earned once
+// (on what was paid), and the closing goes through.
 void TstFechamentoCashbackGanho::clienteEscolhidoDuasVezes()
 {
     const int idPedido = abrirMesa(100);
@@ -188,7 +220,8 @@ void TstFechamentoCashbackGanho::clienteEscolhidoDuasVezes()
              QStringLiteral("3.00"));
     QCOMPARE(soma(QStringLiteral("idPedido=50 and dataUso<>0 and idPedidoUso=%1").arg(idPedido)),
              3.0);
-    QCOMPARE(soma(QStringLiteral("idPedido=%1 and dataUso=0").arg(idPedido)), 10.0);
+    // 10 % of the 97.00 paid for the items: the credit spent earns none.
+    QCOMPARE(soma(QStringLiteral("idPedido=%1 and dataUso=0").arg(idPedido)), 9.7);
     QCOMPARE(m_db->contar(QStringLiteral("cashback"), QStringLiteral("idPedido=%1").arg(idPedido)),
              1);
 }

@@ -426,12 +426,8 @@ void TstFechamentoConferencia::servidorSomeNaAbertura()
     const QString antes = estado();
     ReleServidor rele;
     QVERIFY(rele.ok());
-    QString erro;
-    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
-    struct Volta {
-        TestDatabase *db;
-        ~Volta() { Conexao::abrirPadrao(db->parametros()); }
-    } volta{m_db.data()};
+    ConexaoPeloRele peloRele(rele, m_db->parametros());
+    QVERIFY2(peloRele.ok(), qPrintable(peloRele.erro()));
 
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);

@@ -11,6 +11,7 @@
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_mesas.h"
 #include "payments/fechamentoconta.h"
+#include "sales/promocaoconta.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -46,6 +47,20 @@ void TstFechamentoCredito::initTestCase()
     QString erro;
     QVERIFY2(abrirFechamento(QDateTime(QDate(2026, 6, 12), QTime(21, 0)), false, &erro),
              qPrintable(erro));
+    // A dish at 22.00; from the 2nd one each costs 19.00, this month, all day.
+    const qint64 dia = QDateTime(QDate(2026, 6, 1), QTime(0, 0)).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into tipo (id_tipo, tipo) values (1,'Pratos')"),
+        QStringLiteral("insert into tamanho (id_tamanho, tamanho) values (1,'Único')"),
+        QStringLiteral("insert into item (id_item, id_tipo, item_nome) values (1,1,'Prato')"),
+        QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, id, preco) values"
+                       " (1,1,1,'101',22)"),
+        QStringLiteral("insert into menu (id_menu, itemmenu, tipomenu) values (1,'Pratos',1)"),
+        QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values (1,1,1)"),
+        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate,"
+                       " diaSemana) values (1, 2, 19, %1, %2, 127)")
+            .arg(dia)
+            .arg(dia + 30 * 86400 - 1)}));
 }
 
 void TstFechamentoCredito::init()
@@ -211,15 +226,24 @@ void TstFechamentoCredito::promocaoContadaUmaVez()
     gCouvertLigado = couvert;
     gValorCouvert = 5;
 
-    // Table 9 with 66.00 of lines; the promotion written as the launches
-    // write it, on the held bill.
+    // Table 9 with three dishes (66.00) launched an hour ago; the promotion
+    // written as the launches write it, on the held bill.
     int idMesa = 0;
     const int idPedido = abrirContaMesaTeste(*m_db, 9, 66, &idMesa);
     QVERIFY(idPedido > 0);
-    QVERIFY(m_db->exec(QStringLiteral("update pedido set horario=%1 where id_pedido=%2")
-                           .arg(Relogio::agoraSegundos() - 3600)
-                           .arg(idPedido)));
-    QVERIFY(QueryUtility::GravarPromocaoConta(idPedido, promocao));
+    const qint64 lancamento = Relogio::agoraSegundos() - 3600;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido set horario=%1 where id_pedido=%2")
+            .arg(lancamento)
+            .arg(idPedido),
+        QStringLiteral("delete from pedido_detalhe"),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco,"
+                       " fracao, lancamento) values (%1, 1, %2, 3, 22, 1, %2)")
+            .arg(idPedido)
+            .arg(lancamento)}));
+    double gravada = 0;
+    QVERIFY(gravarPromocaoConta(idPedido, &gravada));
+    QCOMPARE(gravada, promocao);
     if (credito > 0)
         QVERIFY(m_db->exec(QStringList{
             QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente) values"

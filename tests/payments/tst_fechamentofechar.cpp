@@ -635,8 +635,10 @@ void TstFechamentoFechar::contas()
              QStringLiteral("5001,5002"));
     m_db->exec("drop table contagem");
     QCOMPARE(contar("pedido", "pagamento=4 and id_caixa=3 and user_caixa='caio'"), 2);
-    QCOMPARE(m_db->valor("select concat(id_pedido, '|', valor) from formapagto").toString(),
-             QStringLiteral("5002|65.00"));
+    // Each order its own payment row, so every reader of an order's payments sees it.
+    QCOMPARE(m_db->valor("select group_concat(concat(id_pedido, '|', valor) order by id_pedido)"
+                         " from formapagto").toString(),
+             QStringLiteral("5001|40.00,5002|25.00"));
     QCOMPARE(m_db->valor("select texto from fila_impressao where tipo=11 and pedido=5002"
                          " and nummesa=1").toString(),
              QStringLiteral("Loja Teste\r\n\r\nPagamento efetuado: R$65.00\r\nData:31/01/26\r\n\r\n"));
@@ -650,6 +652,8 @@ void TstFechamentoFechar::contasFalha_data()
     QTest::addColumn<QString>("momento");
     QTest::addColumn<QString>("condicao");
     QTest::newRow("pedido do meio") << "pedido" << "before update" << "new.id_pedido=5102";
+    QTest::newRow("pagamento do pedido do meio") << "formapagto" << "before insert"
+                                                 << "new.id_pedido=5102";
     QTest::newRow("recibo na fila de impressão") << "fila_impressao" << "before insert" << "";
 }
 

@@ -208,8 +208,10 @@ void TstFechamentoInicio::mesa_data()
     // discount. The voucher comes off up to the items; the service stays.
     QTest::newRow("voucher maior que o resto")
         << 2 << 150.0 << 150.0 << 0.0 << "10.00" << "2 pessoas" << "5.00";
-    QTest::newRow("desconto maior que o resto")
-        << 2 << 130.0 << 0.0 << 30.0 << "10.00" << "2 pessoas" << "5.00";
+    // The discount takes the items only: the bill is its 10.00 of service,
+    // which the 30.00 paid before covers.
+    QTest::newRow("desconto maior que os itens, pago antes")
+        << 2 << 130.0 << 0.0 << 30.0 << "0.00" << "2 pessoas" << "0.00";
 }
 
 void TstFechamentoInicio::mesa()

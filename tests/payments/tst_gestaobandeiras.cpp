@@ -42,7 +42,7 @@ private slots:
 
     void mesmoDia();
     void fimAntesDoInicio();
-    void pedidoAnteriorNaoConta();
+    void pagoNoDiaConta();
     void soFinalNaAbertura();
 
 private:
@@ -78,7 +78,8 @@ void TstGestaoBandeiras::cleanupTestCase()
 void TstGestaoBandeiras::pagamento(int pedido, qint64 horarioPedido, int modo, int bandeira, double valor)
 {
     QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into pedido (id_pedido, horario) values (%1, %2)").arg(pedido).arg(horarioPedido),
+        QStringLiteral("insert into pedido (id_pedido, status, horario) values (%1, 16, %2)")
+            .arg(pedido).arg(horarioPedido),
         QStringLiteral("insert into formapagto (id_pedido, modopagto, id_bandeira, valor, data) "
                        "values (%1, %2, %3, %4, %5)").arg(pedido).arg(modo).arg(bandeira).arg(valor).arg(horarioPedido)}));
 }
@@ -90,7 +91,8 @@ void TstGestaoBandeiras::mesmoDia()
     escolher(t, "calendarWidget_inicio", kHoje);
     escolher(t, "calendarWidget_final", kHoje);
     const QMap<QString, double> m = totais(t);
-    QCOMPARE(m.keys(), (QStringList{"Master", "Visa"}));
+    QCOMPARE(m.keys(), (QStringList{"Elo", "Master", "Visa"}));
+    QCOMPARE(m["Elo"], 40.0);
     QCOMPARE(m["Visa"], 15.5);
     QCOMPARE(m["Master"], 1200.0);
     auto *model = filho<QTableView>(&t, "tableView")->model();
@@ -108,14 +110,18 @@ void TstGestaoBandeiras::fimAntesDoInicio()
     QVERIFY(totais(t).isEmpty());
 }
 
-void TstGestaoBandeiras::pedidoAnteriorNaoConta()
+// A card payment counts on the day it was taken, whatever the order's day.
+void TstGestaoBandeiras::pagoNoDiaConta()
 {
     GestaoBandeiras t;
     escolher(t, "calendarWidget_inicio", kHoje);
     escolher(t, "calendarWidget_final", kHoje.addDays(1));
     const QMap<QString, double> m = totais(t);
-    QVERIFY(!m.contains("Elo"));
+    QCOMPARE(m["Elo"], 40.0);
     QCOMPARE(m["Master"], 1203.0);
+    escolher(t, "calendarWidget_inicio", kHoje.addDays(-1));
+    escolher(t, "calendarWidget_final", kHoje.addDays(-1));
+    QVERIFY(totais(t).isEmpty());
 }
 
 void TstGestaoBandeiras::soFinalNaAbertura()

@@ -41,7 +41,14 @@ void TstTotaisFechamento::totais_data()
     e.antecipado = 30;
     e.servico = 10;
     e.couvert = 15;
-    QTest::newRow("mesa desconto acima do resto") << e << 25.0 << -25.0 << 0.0;
+    // The discount takes the items only; the 25.00 of fee and cover were paid.
+    QTest::newRow("mesa desconto acima dos itens") << e << 0.0 << 0.0 << 0.0;
+    // What was paid comes off the bill, never off its voucher: 100 - 20 + 10 - 60.
+    e = entrada(0, 100);
+    e.voucher = 20;
+    e.servico = 10;
+    e.antecipado = 60;
+    QTest::newRow("mesa com voucher e antecipado") << e << 30.0 << -30.0 << 0.0;
     e = entrada(0, 100);
     e.voucher = 150;
     QTest::newRow("mesa voucher acima do resto é ignorado") << e << 100.0 << -100.0 << 0.0;

@@ -118,7 +118,6 @@ void TstAnaliseVendasFiguras::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(alinharFusoDaSessao());
     QVERIFY(m_db->exec(QStringList{
         "delete from usuario",
         "insert into usuario (id_usuario, username, nome, tipo, ativo) values "
@@ -276,10 +275,9 @@ void TstAnaliseVendasFiguras::bordasDoPeriodo()
         QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (70,10,16,%1)").arg(h),
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao,"
                        " valorItem) values (70,90,%1,1,10,1,10)").arg(h),
-        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values (70,10,1,%1)").arg(h),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_bandeira, id_caixa, data)"
+                       " values (70,8,1,0,1,%1),(70,2,2,3,1,%1)").arg(h),
         QStringLiteral("insert into sat_venda (pedido, timestamp, status) values (70,%1,1)").arg(h),
-        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao,"
-                       " venda_dinheiro, vendapix) values (1,%1,%1+1,0,10,2)").arg(h),
         QStringLiteral("insert into retirada (id_user, valor, data, modo, descricao) values (1,5,%1,0,'troco')")
             .arg(h),
         QStringLiteral("insert into alteracao (userCaixa, userEntrada, quantOrg, quantFinal, saldo, idPreco,"
@@ -393,20 +391,21 @@ void TstAnaliseVendasFiguras::medias()
 }
 
 // Two weeks from a Monday: every weekday counted twice, payments summed by
-// weekday, the signed sessions' list per day or per session, the SAT list shown only
-// with sales, and the daily buttons usable until the next date pick.
+// weekday, the cash sessions' money per day of its payments (of every cashier
+// or of one), the SAT list shown only with sales, and the daily buttons usable
+// until the next date pick.
 void TstAnaliseVendasFiguras::diarios()
 {
     const auto em = [](int dias, int hora, int minuto = 0) {
         return segundos(kSegunda.addDays(dias), QTime(hora, minuto));
     };
     QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into formapagto (valor, modopagto, data) values (10,1,%1),(20,2,%1),"
-                       "(5,1,%2),(7,4,%3),(12,128,%4)")
+        QStringLiteral("insert into formapagto (valor, modopagto, id_bandeira, id_caixa, data) values"
+                       " (10,1,0,1,%1),(20,2,1,1,%1),(5,1,0,1,%2),(7,4,0,0,%3),(12,128,0,0,%4)")
             .arg(em(0, 10)).arg(em(7, 10)).arg(em(1, 10)).arg(em(2, 10)),
-        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao, "
-                       "venda_dinheiro, vendapix) values (1,%1,%1+3600,20,10,1234.5),(2,%2,%2+3600,0,0,0.25),"
-                       "(1,%3,%3+3600,0,5,1)")
+        // PIX: Ana's and Joana's on the first Monday, Ana's on Tuesday.
+        QStringLiteral("insert into formapagto (valor, modopagto, id_bandeira, id_caixa, data) values"
+                       " (1234,2,3,1,%1),(0.5,2,3,2,%2),(1,2,3,1,%3)")
             .arg(em(0, 14, 30)).arg(em(0, 18)).arg(em(1, 9)),
         QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (500,70,16,%1)")
             .arg(em(15, 12)),
@@ -420,35 +419,40 @@ void TstAnaliseVendasFiguras::diarios()
     for (int i = 0; i < 7; ++i)
         QCOMPARE(semana->index(i, 3).data().toInt(), 2);
     QCOMPARE(semana->index(0, 0).data().toString(), QStringLiteral("Segunda-Feira"));
-    QCOMPARE(semana->index(0, 1).data().toString(), QStringLiteral("35.00"));
-    QCOMPARE(semana->index(0, 2).data().toString(), QStringLiteral("17.50"));
-    QCOMPARE(semana->index(1, 1).data().toString(), QStringLiteral("7.00"));
+    QCOMPARE(semana->index(0, 1).data().toString(), QStringLiteral("1269.50"));
+    QCOMPARE(semana->index(0, 2).data().toString(), QStringLiteral("634.75"));
+    QCOMPARE(semana->index(1, 1).data().toString(), QStringLiteral("8.00"));
     QCOMPARE(semana->index(2, 2).data().toString(), QStringLiteral("6.00"));
     QCOMPARE(semana->index(6, 1).data().toString(), QStringLiteral("0.00"));
     QCOMPARE(semana->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Dias"));
 
     QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$0.00"));
-    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$20.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$1255.50"));
     QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
-    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.75"));
-    QCOMPARE(t->resumo.vendas(), 47.0);
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
+    QCOMPARE(t->resumo.vendas(), 1282.5);
     QVERIFY(filho<QTableView>(t.get(), "tableView_sat")->isHidden());
 
     QSqlQueryModel *sessoes = t->modelFechamentos;
-    QCOMPARE(sessoes->rowCount(), 2);
+    QCOMPARE(sessoes->rowCount(), 3);
     QCOMPARE(sessoes->columnCount(), 6);
     QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("02/03/2026"));
     QCOMPARE(sessoes->index(0, 1).data().toString(), QStringLiteral("Segunda"));
+    QCOMPARE(sessoes->index(0, 5).data().toString(), QStringLiteral("1,264.50"));
+    QCOMPARE(sessoes->index(1, 0).data().toString(), QStringLiteral("03/03/2026"));
+    QCOMPARE(sessoes->index(1, 5).data().toString(), QStringLiteral("1.00"));
+    QCOMPARE(sessoes->index(2, 0).data().toString(), QStringLiteral("09/03/2026"));
     QCOMPARE(sessoes->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Venda Pix (R$)"));
     QVERIFY(botao(t.get(), "pushButton_csvdiario")->isEnabled());
     QVERIFY(botao(t.get(), "pushButton_diariotelegram")->isEnabled());
 
     escolherDado(filho<QComboBox>(t.get(), "comboBox_caixaDiario"), QStringLiteral("ana"));
-    QCOMPARE(sessoes->rowCount(), 2);
+    QCOMPARE(sessoes->rowCount(), 3);
     QCOMPARE(sessoes->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Caixa"));
-    QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("02/03/2026 14:30"));
+    QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("02/03/2026"));
     QCOMPARE(sessoes->index(0, 2).data().toString(), QStringLiteral("Ana Caixa"));
-    QCOMPARE(sessoes->index(1, 0).data().toString(), QStringLiteral("03/03/2026 09:00"));
+    QCOMPARE(sessoes->index(0, 6).data().toString(), QStringLiteral("1,264.00"));
+    QCOMPARE(sessoes->index(1, 0).data().toString(), QStringLiteral("03/03/2026"));
 
     // A period with a SAT sale shows the SAT list again.
     clicarAba(t.get(), "tabWidget", 0);
@@ -458,7 +462,7 @@ void TstAnaliseVendasFiguras::diarios()
     clicarAba(t.get(), "tabWidget", 1);
     QVERIFY(!filho<QTableView>(t.get(), "tableView_sat")->isHidden());
     QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$70.00"));
-    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.00"));
 }
 
 void TstAnaliseVendasFiguras::caixaAberto_data()
@@ -471,8 +475,8 @@ void TstAnaliseVendasFiguras::caixaAberto_data()
 }
 
 // The day of a session still open: its row counts the sales so far, as the
-// cash review does, says so, and agrees with the totals above it; a signed
-// session shows what its count wrote.
+// cash review does, says so, and agrees with the totals above it; once the
+// session is signed off the row is the same without the mark.
 void TstAnaliseVendasFiguras::caixaAberto()
 {
     QFETCH(int, estado);
@@ -514,7 +518,7 @@ void TstAnaliseVendasFiguras::caixaAberto()
 
     escolherDado(filho<QComboBox>(t.get(), "comboBox_caixaDiario"), QStringLiteral("ana"));
     QCOMPARE(sessoes->rowCount(), 1);
-    QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("10/03/2026 08:00"));
+    QCOMPARE(sessoes->index(0, 0).data().toString(), QStringLiteral("10/03/2026"));
     QCOMPARE(sessoes->index(0, 2).data().toString(), QStringLiteral("Ana Caixa") + marca);
     for (int c = 0; c < vendas.size(); ++c)
         QCOMPARE(sessoes->index(0, 3 + c).data().toString(), vendas.at(c));
@@ -585,6 +589,8 @@ void TstAnaliseVendasFiguras::cabeNaTela()
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, venda_cartao,"
                        " venda_dinheiro, vendapix) values (1,%1,%1+3600,1234.5,20,10.25)").arg(h),
         QStringLiteral("insert into pedido (id_pedido, total, status, horario) values (500,70,16,%1)").arg(h),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_bandeira, id_caixa, data)"
+                       " values (500,1234.5,2,1,1,%1),(500,20,1,0,1,%1),(500,10.25,2,3,1,%1)").arg(h),
         QStringLiteral("insert into sat_venda (pedido, timestamp) values (500,%1)").arg(h)}));
     CabeNaTela::FonteDeMesa fonte;
     auto t = abrir(kDiaPedidos);

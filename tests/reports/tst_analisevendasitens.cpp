@@ -120,7 +120,6 @@ void TstAnaliseVendasItens::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(alinharFusoDaSessao());
     // Ten pizzas (G), an extra of the pizza category, a drink and an ingredient.
     QStringList sql{
         "delete from usuario",

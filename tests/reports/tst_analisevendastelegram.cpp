@@ -79,7 +79,6 @@ void TstAnaliseVendasTelegram::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(alinharFusoDaSessao());
     QStringList sql{"delete from tipo", "insert into tipo (id_tipo, tipo) values (1,'Pizza')",
                     "delete from tamanho", "insert into tamanho (id_tamanho, tamanho) values (1,'G')",
                     "delete from menu", "insert into menu (id_menu, itemmenu, tipomenu) values (1,'Pizzas',1)",

@@ -5,8 +5,11 @@
 // orders were paid, the cash the session expects is what the drawer holds,
 // and a courier carries only what is collected at the door. A sale on the
 // customer's account counts on its own day with a line that takes what it
-// still owed out of the day's money; paid on a later day, that day shows it as
-// received for an account, and the first day's figures stay as they were.
+// did not bring in that day out of the day's money; paid on a later day, that
+// day shows it as received for a sale of another day, and the first day's
+// figures stay as they were.
+
+#include "cifrasdodia/janelasdodia.h"
 
 #include "cash/caixa.h"
 #include "core/globais.h"
@@ -14,27 +17,18 @@
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
 #include "delivery/pagtoentregador.h"
-#include "messaging/telegrambot.h"
-#include "reports/analisevendas.h"
 #include "sales/venda.h"
-#include "support/cabenatela.h"
 #include "support/filho.h"
 #include "support/linhasconsulta.h"
 #include "support/modaldriver.h"
 #include "support/relatoriosteste.h"
-#include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStyle>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -50,94 +44,6 @@ qint64 as(int hora, int minuto = 0)
     return QDateTime(kHoje, QTime(hora, minuto)).toSecsSinceEpoch();
 }
 
-// The amounts of a label, in cents, in the order shown ("R$ 12.50",
-// "Total Dinheiro R$12.50", "+ Entregas R$8.00 + Serviços R$4.25").
-QList<qint64> centavosEm(const QString &texto)
-{
-    QList<qint64> valores;
-    static const QRegularExpression numero(QStringLiteral("-?[0-9]+\\.[0-9]{2}"));
-    auto it = numero.globalMatch(texto);
-    while (it.hasNext())
-        valores << qRound64(it.next().captured().toDouble() * 100);
-    return valores;
-}
-
-qint64 centavosDe(QWidget *tela, const char *nome)
-{
-    const QList<qint64> v = centavosEm(textoDe(tela, nome));
-    return v.size() == 1 ? v.first() : -999999;
-}
-
-// A label as a cashier sees it on the shown window: shown, and its text whole
-// inside what every parent (a scrolled page too) lets show; anything else
-// reads as no figure.
-QString textoVisivel(QWidget *tela, const char *nome)
-{
-    auto *l = filho<QLabel>(tela, nome);
-    if (!l->isVisible())
-        return QStringLiteral("(oculto)");
-    QRect parte = l->rect();
-    QPoint desloc;
-    for (QWidget *w = l; !w->isWindow(); w = w->parentWidget()) {
-        desloc += w->pos();
-        parte &= w->parentWidget()->rect().translated(-desloc);
-    }
-    bool inteiro;
-    if (l->wordWrap()) {
-        inteiro = parte == l->rect() && l->height() >= l->heightForWidth(l->width());
-    } else {
-        const Qt::Alignment alinhamento =
-            QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-        const QRect texto = QStyle::alignedRect(
-            l->layoutDirection(), alinhamento,
-            QSize(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height()),
-            l->contentsRect());
-        inteiro = parte.contains(texto);
-    }
-    return inteiro ? l->text() : QStringLiteral("(cortado)");
-}
-
-qint64 centavosVisiveis(QWidget *tela, const char *nome)
-{
-    const QList<qint64> v = centavosEm(textoVisivel(tela, nome));
-    return v.size() == 1 ? v.first() : -999999;
-}
-
-// The parts of a "+ Entregas R$8.00 - A receber (contas) R$30.00" label, with
-// their signs.
-qint64 somaComSinais(const QString &texto)
-{
-    static const QRegularExpression parte(
-        QStringLiteral("([+-]) [^$]*\\$([0-9]+\\.[0-9]{2})"));
-    qint64 s = 0;
-    auto it = parte.globalMatch(texto);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const qint64 c = qRound64(m.captured(2).toDouble() * 100);
-        s += m.captured(1) == QLatin1String("-") ? -c : c;
-    }
-    return s;
-}
-
-// A window's lines in their order: sales, less discounts, plus delivery
-// fees, service fees and cover charges, less what sales on credit still owe,
-// plus what was received for older ones.
-const std::initializer_list<const char *> kLinhasIntervalo{
-    "label_total_diario", "label_total_desconto", "label_total_entregas", "label_total_servicos",
-    "label_total_couvert", "label_total_areceber", "label_total_recebido"};
-const std::initializer_list<const char *> kLinhasFaturamento{
-    "label_totalvendas", "label_totaldesconto", "label_totalentregas", "label_totalservicos",
-    "label_totalcouvert", "label_totalareceber", "label_totalrecebidocontas"};
-
-qint64 somaDasLinhas(QWidget *tela, std::initializer_list<const char *> rotulos)
-{
-    static const int sinais[] = {1, -1, 1, 1, 1, -1, 1};
-    qint64 s = 0;
-    int i = 0;
-    for (const char *r : rotulos)
-        s += sinais[i++] * centavosDe(tela, r);
-    return s;
-}
 
 // One happening of the day: the rows the screens write for it, what its order
 // was paid (in cents) and the cash it puts into the drawer or takes out; what
@@ -297,14 +203,9 @@ private slots:
 
 private:
     void despachar(const QList<int> &pedidos);
-    QStringList conferirDiarios(qint64 pago, const QDate &dia = kHoje);
-    QStringList conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos, qint64 aReceber,
-                                qint64 recebido = 0, const QDate &dia = kHoje);
-    void conferirCaixa(qint64 pago);
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
-    std::unique_ptr<ServidorTelegram> m_api;
-    std::unique_ptr<Telegram::Bot> m_bot;
+    std::unique_ptr<JanelasDoDia> m_janelas;
 };
 
 void TstCifrasDoDia::initTestCase()
@@ -313,24 +214,16 @@ void TstCifrasDoDia::initTestCase()
     QVERIFY2(m_venda.iniciar(true, &erro), qPrintable(erro));
     m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
-    QVERIFY(alinharFusoDaSessao());
+    QVERIFY(m_db->exec(JanelasDoDia::linhasDaLoja()));
     QVERIFY(m_db->exec(QStringList{
         "insert into usuario (id_usuario, username, nome, email, tipo, password, ativo) values"
         " (8, 'moto', 'Moto Boy', '', 16, md5('x'), 1),"
         " (9, 'gabi', 'Gabi Garçom', '', 64, md5('x'), 1)",
-        "insert into cliente (id_cliente, nome) values (40, 'Ana Lima')",
         "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
         " (41, 40, 'Rua X', '12', 'Centro')",
-        "insert into config (tag, valor) values (63, 'CEPNOVO')",
-        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, taxa, codigo) values"
-        " (901, 'Visa', 2, NULL)",
-        "delete from modo_pag",
-        "insert into modo_pag (modo_pagamento, mask, ordem, ativo) values"
-        " ('DINHEIRO',1,1,1),('CARTÃO',2,2,1)",
-        "delete from defmesa"}));
-    m_api.reset(new ServidorTelegram);
-    QVERIFY(m_api->ok());
-    m_bot.reset(new Telegram::Bot(QStringLiteral("tok"), false, 0, 0, nullptr, m_api->url()));
+        "insert into config (tag, valor) values (63, 'CEPNOVO')"}));
+    m_janelas.reset(new JanelasDoDia(&m_venda));
+    QVERIFY(m_janelas->ok());
 }
 
 void TstCifrasDoDia::init()
@@ -346,7 +239,6 @@ void TstCifrasDoDia::init()
             .arg(as(9))}));
     m_venda.sessao(QDateTime(kHoje, QTime(18, 0)));
     gNomeUsuario = QStringLiteral("Caio Caixa");
-    m_api->limpar();
 }
 
 void TstCifrasDoDia::cleanup()
@@ -384,147 +276,6 @@ void TstCifrasDoDia::despachar(const QList<int> &pedidos)
                  8);
 }
 
-// "Diários" on the window as a cashier has it on a 1366x768 screen: the
-// values' total with what it leaves out beside it, the discount and the
-// total, which is the day's money. The figures read, for a later read.
-QStringList TstCifrasDoDia::conferirDiarios(qint64 pago, const QDate &dia)
-{
-    QStringList lidos;
-    // Maximized there; this platform's own screen is smaller.
-    CabeNaTela::FonteDeMesa fonte;
-    auto v = m_venda.tela();
-    v->setWindowState(Qt::WindowNoState);
-    v->resize(CabeNaTela::kArea);
-    [&] { QVERIFY(CabeNaTela::mostrar(v.get())); }();
-    auto *abas = filho<QTabWidget>(v.get(), "tabWidget_2");
-    for (int i = 0; i < abas->count(); ++i)
-        if (abas->tabText(i) == QStringLiteral("Diários"))
-            abas->setCurrentIndex(i);
-    if (dia != Relogio::agora().date())
-        emit filho<QCalendarWidget>(v.get(), "calendarWidget_final")->clicked(dia);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    for (const char *nome : {"label_total", "label_entregasdia", "label_finaltotaldesconto",
-                             "label_finaltotalpedidos"})
-        lidos << textoVisivel(v.get(), nome);
-    [&] {
-        QCOMPARE(abas->tabText(abas->currentIndex()), QStringLiteral("Diários"));
-        QCOMPARE(centavosVisiveis(v.get(), "label_finaltotalpedidos"), pago);
-        QCOMPARE(centavosVisiveis(v.get(), "label_total")
-                     + somaComSinais(textoVisivel(v.get(), "label_entregasdia"))
-                     - centavosVisiveis(v.get(), "label_finaltotaldesconto"),
-                 pago);
-        QCOMPARE(textoVisivel(v.get(), "label_2"), QStringLiteral("Total:"));
-        QCOMPARE(textoVisivel(v.get(), "label_3"), QStringLiteral("Desconto:"));
-    }();
-    return lidos;
-}
-
-// The sales analysis: "Resultado do intervalo", "Resultados diários",
-// "Faturamento" and its Telegram text. The figures read, for a later read.
-QStringList TstCifrasDoDia::conferirAnalise(qint64 pago, qint64 noCaixa, int vendidos,
-                                            qint64 aReceber, qint64 recebido, const QDate &dia)
-{
-    QStringList lidos;
-    ModalDriver driver;
-    std::unique_ptr<AnaliseVendas> analise(new AnaliseVendas(nullptr));
-    [&] { QVERIFY2(driver.ok(), qPrintable(driver.relatorio())); }();
-    analise->setBot(m_bot.get());
-    analise->show();
-    [&] { QVERIFY(QTest::qWaitForWindowExposed(analise.get())); }();
-    QWidget *a = analise.get();
-    if (dia != Relogio::agora().date()) {
-        const bool escolhido = escolherDataNoBotao(a, "pushButton_dataInicial", dia)
-                               && escolherDataNoBotao(a, "pushButton_dataFinal", dia);
-        [&] { QVERIFY(escolhido); }();
-    }
-    const char *const rotulos[] = {
-        "label_qtde_diario", "label_total_diario", "label_total_desconto",
-        "label_total_entregas", "label_total_servicos", "label_total_couvert",
-        "label_total_areceber", "label_total_recebido", "label_total_selecao",
-        "label_perc_selecao", "label_totalvendas", "label_totaldesconto",
-        "label_totalentregas", "label_totalservicos", "label_totalcouvert",
-        "label_totalareceber", "label_totalrecebidocontas", "label_totalfaturamento"};
-    for (const char *nome : rotulos)
-        lidos << QStringLiteral("%1=%2").arg(QLatin1String(nome), textoDe(a, nome));
-    [&] {
-        // "Resultado do intervalo": the period's sold orders and their lines,
-        // which add up to the period's money.
-        QCOMPARE(textoDe(a, "label_qtde_diario"), QString::number(vendidos));
-        QCOMPARE(centavosDe(a, "label_total_areceber"), aReceber);
-        QCOMPARE(centavosDe(a, "label_total_recebido"), recebido);
-        QCOMPARE(somaDasLinhas(a, kLinhasIntervalo), pago);
-        // "Seleção" counts what "Total em vendas" counts: the whole list
-        // (what is no sale too) holds all of it.
-        QCOMPARE(centavosDe(a, "label_total_selecao"), centavosDe(a, "label_total_diario"));
-        QCOMPARE(somaDasLinhas(a, {"label_total_selecao", "label_total_desconto_sel",
-                                   "label_total_entrega_sel", "label_total_servico_sel",
-                                   "label_total_couvert_sel"}),
-                 pago + aReceber - recebido);
-        QCOMPARE(textoDe(a, "label_perc_selecao"),
-                 vendidos ? QStringLiteral("100.00%") : QStringLiteral("0.00%"));
-    }();
-    if (QTest::currentTestFailed())
-        return lidos;
-    // "Resultados diários": cash and card.
-    clicarAba(a, "tabWidget", 1);
-    lidos << textoDe(a, "label_totalDinheiro") << textoDe(a, "label_totalCartao");
-    [&] {
-        QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao"),
-                 noCaixa);
-    }();
-    // "Faturamento": its lines add up to its sub-total, the payments.
-    clicarAba(a, "tabWidget", 3);
-    [&] {
-        QCOMPARE(centavosDe(a, "label_totalfaturamento"), pago);
-        QCOMPARE(somaDasLinhas(a, kLinhasFaturamento), pago);
-    }();
-
-    // The Telegram text carries the tab's lines, amount by amount.
-    gTelegramUsuario = QStringLiteral("42");
-    m_api->limpar();
-    ModalDriver envio;
-    envio.responder(QMessageBox::Ok);
-    filho<QPushButton>(a, "pushButton_sendfaturamento")->click();
-    [&] {
-        QVERIFY2(envio.aguardar() && envio.ok(), qPrintable(envio.relatorio()));
-        QCOMPARE(envio.textos(), QStringList{"O relatório foi enviado para o seu celular!"});
-        QVERIFY(!m_api->mensagens().isEmpty());
-        const QStringList texto = m_api->mensagens().first().texto.split(QLatin1Char('\n'));
-        const QList<QPair<QString, const char *>> linhasDaAba{
-            {QStringLiteral("Total Vendas: "), "label_totalvendas"},
-            {QStringLiteral("Total Desconto: "), "label_totaldesconto"},
-            {QStringLiteral("Total Entregas: "), "label_totalentregas"},
-            {QStringLiteral("Total Serviços: "), "label_totalservicos"},
-            {QStringLiteral("Total Couvert: "), "label_totalcouvert"},
-            {QStringLiteral("Contas a Receber: "), "label_totalareceber"},
-            {QStringLiteral("Recebido de Contas: "), "label_totalrecebidocontas"},
-            {QStringLiteral("Sub-Total: "), "label_totalfaturamento"},
-            {QStringLiteral("Descontos iFood: "), "label_ifood"},
-            {QStringLiteral("Despesas: "), "label_despesas"},
-            {QStringLiteral("Contas pagas: "), "label_contaspagas"},
-            {QStringLiteral("Total Faturamento: "), "label_faturamento"}};
-        QVERIFY2(texto.size() > 3 + linhasDaAba.size(), qPrintable(texto.join('\n')));
-        for (int i = 0; i < linhasDaAba.size(); ++i) {
-            const QString &linha = texto.at(3 + i);
-            QVERIFY2(linha.startsWith(linhasDaAba.at(i).first), qPrintable(linha));
-            QCOMPARE(centavosEm(linha), QList<qint64>{centavosDe(a, linhasDaAba.at(i).second)});
-        }
-    }();
-    return lidos;
-}
-
-// The cash screen of the session open now: the sales it counts are the
-// day's money.
-void TstCifrasDoDia::conferirCaixa(qint64 pago)
-{
-    ModalDriver driver;
-    Caixa caixa(nullptr);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(centavosDe(&caixa, "label_dinheiro") + centavosDe(&caixa, "label_cartao")
-                 + centavosDe(&caixa, "label_pix"),
-             pago);
-}
 
 void TstCifrasDoDia::todasAsJanelas_data()
 {
@@ -607,10 +358,10 @@ void TstCifrasDoDia::todasAsJanelas()
         QCOMPARE(levou[1], ticket);
     }
 
-    conferirDiarios(pago);
+    m_janelas->diarios(pago, kHoje);
     if (QTest::currentTestFailed())
         return;
-    conferirAnalise(pago, pago - foraDoCaixa, vendidos, aReceber);
+    m_janelas->analise(pago, pago - foraDoCaixa, vendidos, aReceber, 0, kHoje);
 }
 
 // A sale on the customer's account: its order row as the bill's closing
@@ -621,6 +372,7 @@ struct VendaNaConta {
     double total = 0, servico = 0, desconto = 0, voucher = 0, adiantado = 0;
     QDate dia;
     double couvert = 0;
+    QTime hora = QTime(11, 0);
 };
 Q_DECLARE_METATYPE(VendaNaConta)
 using Contas = QList<VendaNaConta>;
@@ -642,27 +394,35 @@ void TstCifrasDoDia::contaPagaEmOutroDia_data()
     QTest::addColumn<Contas>("contas");
     QTest::addColumn<qint64>("aReceberDia1");
     QTest::addColumn<qint64>("vendaDia3");   // sold on day 3, on the account too
+    QTest::addColumn<QDateTime>("pagoEm");    // the paying day ("day 3") and time
+    const QDateTime dia3(kDia3, QTime(15, 0));
     // A counter sale books its voucher inside its discount; a table's bill
     // charged to the account keeps it apart.
     QTest::newRow("balcão na conta") << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}} << qint64(5000)
-                                    << qint64(0);
+                                    << qint64(0) << dia3;
     QTest::newRow("balcão com voucher na conta")
-        << Contas{{3002, 0, 48, 0, 10, 10, 0, kDia1}} << qint64(3800) << qint64(0);
+        << Contas{{3002, 0, 48, 0, 10, 10, 0, kDia1}} << qint64(3800) << qint64(0) << dia3;
     QTest::newRow("mesa com adiantamento na conta")
-        << Contas{{3002, 3, 50, 5, 0, 0, 20, kDia1}} << qint64(3500) << qint64(0);
+        << Contas{{3002, 3, 50, 5, 0, 0, 20, kDia1}} << qint64(3500) << qint64(0) << dia3;
     QTest::newRow("mesa com desconto e voucher na conta")
-        << Contas{{3002, 4, 100, 10, 5, 15, 0, kDia1}} << qint64(9000) << qint64(0);
+        << Contas{{3002, 4, 100, 10, 5, 15, 0, kDia1}} << qint64(9000) << qint64(0) << dia3;
     // The promotion among the voucher, the credit inside the discount; the
     // cover on the bill.
     QTest::newRow("mesa com promoção, desconto, voucher e crédito na conta")
-        << Contas{{3002, 4, 66, 6.6, 9.6, 7.5, 0, kDia1}} << qint64(5550) << qint64(0);
+        << Contas{{3002, 4, 66, 6.6, 9.6, 7.5, 0, kDia1}} << qint64(5550) << qint64(0) << dia3;
     QTest::newRow("mesa com couvert na conta")
-        << Contas{{3002, 4, 66, 6.6, 0, 6, 0, kDia1, 10}} << qint64(7660) << qint64(0);
-    // Paid together with one charged on the paying day: the payment is
-    // written on the newest order.
+        << Contas{{3002, 4, 66, 6.6, 0, 6, 0, kDia1, 10}} << qint64(7660) << qint64(0) << dia3;
+    // Paid together with one charged on the paying day: each order its own
+    // payment.
     QTest::newRow("duas contas pagas juntas")
         << Contas{{3002, 0, 50, 0, 0, 0, 0, kDia1}, {3003, 0, 38, 0, 0, 0, 0, kDia3}}
-        << qint64(5000) << qint64(3800);
+        << qint64(5000) << qint64(3800) << dia3;
+    // Late at night and paid the next morning: on a database server that
+    // keeps another zone (UTC) both fall on one server day; each counts on
+    // the station's day.
+    QTest::newRow("balcão na conta às 23:30, paga às 10:00 do dia seguinte")
+        << Contas{{3002, 0, 40, 0, 0, 0, 0, kDia1, 0, QTime(23, 30)}} << qint64(4000) << qint64(0)
+        << QDateTime(kDia1.addDays(1), QTime(10, 0));
 }
 
 // Day 1: a sale paid in cash and a sale on the customer's account. Day 3:
@@ -674,6 +434,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
     QFETCH(Contas, contas);
     QFETCH(qint64, aReceberDia1);
     QFETCH(qint64, vendaDia3);
+    QFETCH(QDateTime, pagoEm);
+    const QDate diaPago = pagoEm.date();
     m_venda.sessao(QDateTime(kDia1, QTime(8, 0)));
     const QString pedido = QStringLiteral(
         "insert into pedido (id_pedido, status, pagamento, id_cliente, id_mesa, user_caixa,"
@@ -694,7 +456,8 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
                                          " couvert) values (%1, %1, 2, %2, %3, 1, 1, 0)")
                               .arg(c.id).arg(em(dia, 11)).arg(em(dia, 13));
             linhas << pedido.arg(c.id).arg(64).arg(c.mesa ? c.id : 0).arg(c.total)
-                          .arg(c.desconto).arg(c.voucher).arg(c.servico).arg(em(dia, 11))
+                          .arg(c.desconto).arg(c.voucher).arg(c.servico)
+                          .arg(em(dia, c.hora.hour(), c.hora.minute()))
                           .arg(c.couvert);
             if (c.adiantado > 0)
                 linhas << pagamento.arg(c.id).arg(c.adiantado).arg(em(dia, 12));
@@ -717,54 +480,53 @@ void TstCifrasDoDia::contaPagaEmOutroDia()
                                                    [](const VendaNaConta &c) { return c.dia == kDia1; }));
 
     m_venda.sessao(QDateTime(kDia1, QTime(18, 0)));
-    conferirCaixa(dinheiroDia1);
-    const QStringList diariosDia1 = conferirDiarios(dinheiroDia1);
+    m_janelas->caixa(dinheiroDia1);
+    const QStringList diariosDia1 = m_janelas->diarios(dinheiroDia1, kDia1);
     if (QTest::currentTestFailed())
         return;
     const QStringList analiseDia1 =
-        conferirAnalise(dinheiroDia1, dinheiroDia1, vendidosDia1, aReceberDia1);
+        m_janelas->analise(dinheiroDia1, dinheiroDia1, vendidosDia1, aReceberDia1, 0, kDia1);
     if (QTest::currentTestFailed())
         return;
 
     // Day 3: the day-1 session signed off, a new one opened; the account is
-    // paid in cash as "Abertos" pays it (on the newest order of those paid).
-    m_venda.sessao(QDateTime(kDia3, QTime(9, 0)));
+    // paid in cash as "Abertos" pays it (each order what it owed).
+    m_venda.sessao(QDateTime(diaPago, QTime(9, 0)));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("update fechamentocaixa set horario=%1, id_gerente=3, user_gerente='caio'")
             .arg(em(kDia1, 23)),
         QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura,"
                        " id_gerente, user_gerente) values (3, %1, %1, 200, 0, '')")
-            .arg(em(kDia3, 9))}));
-    lancar(kDia3);
-    m_venda.sessao(QDateTime(kDia3, QTime(15, 0)));
+            .arg(em(diaPago, 9))}));
+    lancar(diaPago);
+    m_venda.sessao(pagoEm);
     double devido = 0;
-    int ultimo = 0;
     for (const VendaNaConta &c : contas) {
-        devido += c.total + c.servico + c.couvert - c.desconto - (c.mesa ? c.voucher : 0)
-                  - c.adiantado;
+        const double conta = c.total + c.servico + c.couvert - c.desconto
+                             - (c.mesa ? c.voucher : 0) - c.adiantado;
+        devido += conta;
         QCOMPARE(QueryUtility::PagarContaSe(c.id, 3, QStringLiteral("caio"), 1), Quitacao::Feita);
-        ultimo = c.id;
+        QVERIFY(QueryUtility::GravaFormaPagto(nullptr, c.id, 1, {conta}, {0}, {1}, {0}, {3},
+                                              {Relogio::agoraSegundos()}));
     }
-    QVERIFY(QueryUtility::GravaFormaPagto(nullptr, ultimo, 1, {devido}, {0}, {1}, {0}, {3},
-                                          {Relogio::agoraSegundos()}));
     const qint64 dinheiroDia3 = qRound64(devido * 100);
 
-    m_venda.sessao(QDateTime(kDia3, QTime(18, 0)));
+    m_venda.sessao(QDateTime(diaPago, QTime(18, 0)));
     // Day 1 read again: nothing moved.
-    QCOMPARE(conferirDiarios(dinheiroDia1, kDia1), diariosDia1);
+    QCOMPARE(m_janelas->diarios(dinheiroDia1, kDia1), diariosDia1);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(conferirAnalise(dinheiroDia1, dinheiroDia1, vendidosDia1, aReceberDia1, 0, kDia1),
+    QCOMPARE(m_janelas->analise(dinheiroDia1, dinheiroDia1, vendidosDia1, aReceberDia1, 0, kDia1),
              analiseDia1);
     if (QTest::currentTestFailed())
         return;
     // Day 3: received for an account, not sold (but for the sale of the day).
-    conferirCaixa(dinheiroDia3);
-    conferirDiarios(dinheiroDia3, kDia3);
+    m_janelas->caixa(dinheiroDia3);
+    m_janelas->diarios(dinheiroDia3, diaPago);
     if (QTest::currentTestFailed())
         return;
-    conferirAnalise(dinheiroDia3, dinheiroDia3, vendaDia3 ? 1 : 0, 0, dinheiroDia3 - vendaDia3,
-                    kDia3);
+    m_janelas->analise(dinheiroDia3, dinheiroDia3, vendaDia3 ? 1 : 0, 0, dinheiroDia3 - vendaDia3,
+                       diaPago);
 }
 
 QTEST_MAIN(TstCifrasDoDia)

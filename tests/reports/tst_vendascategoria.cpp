@@ -7,7 +7,6 @@
 #include "reports/vendascategoria.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
-#include "support/relatoriosteste.h"
 #include "support/gatilhofalha.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
@@ -78,7 +77,6 @@ void TstVendasCategoria::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(alinharFusoDaSessao());
     QVERIFY(m_db->exec(QStringList{
         "insert into tipo (id_tipo, tipo) values (1,'Salgada'),(2,'Refri')",
         "insert into tamanho (id_tamanho, tamanho) values (1,'Grande'),(2,'Lata')",

@@ -255,25 +255,26 @@ void TstCreditoMesa::vidaDaMesa_data()
 {
     // Steps "ação[/ação da outra estação][!]=crédito": "!" the step refused;
     // the credit is what customer 1 can spend after it. The bill (order 700,
-    // 66.00) is printed with her picked and no credit; order 600 then earns
-    // her 10.00, of which the counter sale spends 3.00.
+    // 66.00 less its 2.00 of discount and voucher) is printed with her picked
+    // and no credit; order 600 then earns her 10.00, of which the counter sale
+    // spends 3.00. Closed, the bill earns 10 % of what was paid for its items.
     QTest::addColumn<QStringList>("passos");
     const QStringList inicio{"imprime=0", "credito=10", "gasta 3=7"};
     QTest::newRow("tirado um item e fechada")
-        << inicio + QStringList{"muda -=7", "fecha=13.2", "cancela 700=7"};
+        << inicio + QStringList{"muda -=7", "fecha=13", "cancela 700=7"};
     QTest::newRow("lançado um item e fechada")
-        << inicio + QStringList{"muda +=7", "fecha=14.2", "cancela 900=17.2"};
+        << inicio + QStringList{"muda +=7", "fecha=14", "cancela 900=17"};
     QTest::newRow("juntada e fechada na outra mesa")
         << inicio + QStringList{"junta=7", "fecha 1=7"};
     QTest::newRow("itens não movidos de uma conta impressa")
-        << inicio + QStringList{"move!=7", "fecha=13.6"};
+        << inicio + QStringList{"move!=7", "fecha=13.4"};
     QTest::newRow("apagada, venda do balcão cancelada")
         << inicio + QStringList{"apaga=7", "cancela 900=10"};
     QTest::newRow("fechada, cancelada, venda do balcão cancelada")
-        << inicio + QStringList{"fecha=13.6", "cancela 700=7", "cancela 900=10"};
+        << inicio + QStringList{"fecha=13.4", "cancela 700=7", "cancela 900=10"};
     // Another station at the same moment.
     QTest::newRow("apagada enquanto fechada na outra estação")
-        << inicio + QStringList{"apaga/fecha!=13.6", "cancela 700=7"};
+        << inicio + QStringList{"apaga/fecha!=13.4", "cancela 700=7"};
     QTest::newRow("apagada enquanto cancelada na outra estação")
         << inicio + QStringList{"apaga/cancela!=7", "cancela 900=10"};
     QTest::newRow("fechada enquanto apagada na outra estação")
@@ -283,7 +284,7 @@ void TstCreditoMesa::vidaDaMesa_data()
     QTest::newRow("fechada enquanto cancelada na outra estação")
         << inicio + QStringList{"fecha/cancela!=7"};
     QTest::newRow("juntada enquanto fechada na outra estação")
-        << inicio + QStringList{"junta/fecha!=13.6"};
+        << inicio + QStringList{"junta/fecha!=13.4"};
     QTest::newRow("venda do balcão cancelada enquanto a que ganhou é cancelada")
         << inicio + QStringList{"cancela 900/ganhador=0"};
 }

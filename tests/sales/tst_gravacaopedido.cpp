@@ -676,13 +676,16 @@ void TstGravacaoPedido::cashback()
     d.idCliente = 40;
     d.idEndereco = 41;
     d.valorTotal = 60;
-    d.cashback = 3;   // taken off by the bill
+    d.cashback = 3;   // taken off by the bill, inside its discount
+    d.desconto = 3;
     int id = 0;
     QCOMPARE(int(gravar(d, nullptr, &id)), 0);
     QCOMPARE(m_db->contar("cashback", "idPedido=1 and dataUso>0"), 1);
+    // 10 % of the 55.00 paid for the items: the delivery fee and the credit
+    // spent earn none.
     QCOMPARE(m_db->valor(QString("select valor from cashback where idPedido=%1 and dataUso=0")
                              .arg(id)).toDouble(),
-             6.0);
+             5.5);
 }
 
 void TstGravacaoPedido::fracoes()

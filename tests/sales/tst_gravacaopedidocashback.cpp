@@ -96,6 +96,8 @@ private slots:
 
     void cashbackComAVenda_data();
     void cashbackComAVenda();
+    void ganhoSobreOPago_data();
+    void ganhoSobreOPago();
     void outrosClientesNaoEsperam();
     void vendaCanceladaDesfazCashback_data();
     void vendaCanceladaDesfazCashback();
@@ -245,10 +247,12 @@ void TstGravacaoPedidoCashback::cashbackComAVenda()
         // The credits the bill read are spent now; a credit not read stays.
         QCOMPARE(m_db->contar("cashback", QString("dataUso=%1").arg(kAgora.toSecsSinceEpoch())),
                  caso == "zero" ? 0 : clientes.size());
-        // The order earns its share, among its customers.
-        QCOMPARE(m_db->valor(QString("select sum(valor) from cashback where idPedido=%1"
-                                     " and dataUso=0").arg(g.idPedido())).toDouble(),
-                 5.8);
+        // The order earns its share of what was paid for it, among its
+        // customers: the credit spent earns none.
+        QCOMPARE(m_db->valor(QString("select cast(sum(valor) as char) from cashback where"
+                                     " idPedido=%1 and dataUso=0").arg(g.idPedido()))
+                     .toString(),
+                 QString::number((58.0 - lido) / 10, 'f', 2));
         QCOMPARE(m_db->contar("clienteCash"), 0);
         QVERIFY(g.avisoCashback().isEmpty());
         return;
@@ -283,6 +287,42 @@ void TstGravacaoPedidoCashback::cashbackComAVenda()
     QCOMPARE(m_db->contar("cashback", QString("idPedido>900 and dataUso=0 and idCliente in (%1)")
                                           .arg(ids.join(','))),
              0);
+}
+
+void TstGravacaoPedidoCashback::ganhoSobreOPago_data()
+{
+    QTest::addColumn<int>("tela");
+    QTest::addColumn<bool>("contaAberto");
+    QTest::addColumn<double>("entrega");
+    QTest::newRow("balcão") << 1 << false << 0.0;
+    QTest::newRow("na conta do cliente") << 1 << true << 0.0;
+    // The delivery fee earns none.
+    QTest::newRow("entrega") << 0 << false << 7.0;
+}
+
+// Items of 40.00 less a 10.00 voucher, at 10 %: the sale earns 3.00, paid now
+// or put on the customer's account.
+void TstGravacaoPedidoCashback::ganhoSobreOPago()
+{
+    QFETCH(int, tela);
+    QFETCH(bool, contaAberto);
+    QFETCH(double, entrega);
+    DadosVenda d = venda(tela, 40, 0);
+    d.valorItens = 40;
+    d.taxaEntrega = entrega;
+    d.valorTotal = 40 + entrega;
+    d.voucher = 10;
+    d.formapagtoValor = {30.0 + entrega};
+    d.contaAberto = contaAberto;
+    if (contaAberto)
+        d.modoPagto = 64;
+    ServicosTeste s;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+    QCOMPARE(m_db->valor(QString("select cast(sum(valor) as char) from cashback where"
+                                 " idPedido=%1 and dataUso=0").arg(g.idPedido()))
+                 .toString(),
+             QStringLiteral("3.00"));
 }
 
 // Customer 5 spends 6.00 of her credits (4.00 and 6.00) on a sale whose
@@ -349,7 +389,7 @@ void TstGravacaoPedidoCashback::outrosClientesNaoEsperam()
 
 void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback_data()
 {
-    QTest::addColumn<double>("usadoFora");   // of the 5.80 earned, spent at another sale
+    QTest::addColumn<double>("usadoFora");   // of the 5.50 earned, spent at another sale
     QTest::addColumn<bool>("ganhadorPago");  // order 901, that earned her 3.00, stands paid
     QTest::addColumn<QStringList>("avisos");
     QTest::newRow("cancelada") << 0.0 << true << QStringList{};
@@ -363,7 +403,8 @@ void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback_data()
                        "ganho com um pedido cancelado ou apagado."};
 }
 
-// Ana's counter sale of 58 takes her 3.00 off and earns 5.80; the store
+// Ana's counter sale of 58 takes her 3.00 off and earns 5.50 (10 % of the
+// 55.00 paid for it); the store
 // cancels it: the 3.00 is hers again, unspent with its date (while the order
 // that earned it stands), and what the sale earned goes, but for what she
 // already spent of it; the cashier is told what was not set right.
@@ -382,11 +423,11 @@ void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback()
     const int id = g.idPedido();
     if (ganhadorPago)
         QVERIFY(m_db->exec("insert into pedido (id_pedido, total, status) values (901, 30, 16)"));
-    QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), 5.8);
+    QCOMPARE(QueryUtility::LerValorCashback(kDias, {40}, kLigado), 5.5);
     if (usadoFora > 0) {
         QSqlDatabase db = QSqlDatabase::database();
         QVERIFY(db.transaction());
-        QCOMPARE(QueryUtility::GastarCashback(kDias, {40}, kLigado, 5.8, usadoFora, nullptr,
+        QCOMPARE(QueryUtility::GastarCashback(kDias, {40}, kLigado, 5.5, usadoFora, nullptr,
                                               id + 1),
                  QueryUtility::GastoCashback::Gasto);
         QVERIFY(db.commit());

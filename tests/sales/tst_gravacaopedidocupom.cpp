@@ -14,7 +14,6 @@
 #include "support/gravacaopedidoteste.h"
 #include "support/lojateste.h"
 #include "support/modaldriver.h"
-#include "support/pedidocupom.h"
 #include "support/satteste.h"
 #include "support/testdatabase.h"
 
@@ -45,6 +44,7 @@ private slots:
     void emitidoEGravado();
     void dispositivoDemorado();
     void dispositivoSemResposta();
+    void impressoraDoCupomDepoisDoCommit();
     void commitRecusado_data();
     void commitRecusado();
     void commitRecusadoDaruma_data();
@@ -71,14 +71,7 @@ void TstGravacaoPedidoCupom::initTestCase()
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
     QString erro;
-    QVERIFY2(iniciarBanco(*m_db, &erro), qPrintable(erro));
-    QVERIFY2(PedidoCupom::carregarFiscal(&erro), qPrintable(erro));
-    // Cash is SAT payment code 01.
-    QVERIFY(m_db->exec(QStringList{
-        "delete from modo_pag", "delete from sat_modpag",
-        "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
-        " (1, 'Dinheiro', 1, 1, 1)",
-        "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1)"}));
+    QVERIFY2(iniciarBancoCupom(*m_db, &erro), qPrintable(erro));
     m_outra = m_db->abrirOutraConexao(QStringLiteral("dba"));
     QVERIFY(!m_outra.isEmpty());
 }
@@ -210,10 +203,9 @@ void TstGravacaoPedidoCupom::dispositivoDemorado()
              documentos.firstKey());
 }
 
-// The device does not answer within the sale's limit: nothing is kept, the
-// cashier is told, and the coupon the device issues later is kept as a file
-// only (a coupon without a sale, cancelled from there); the device counts as
-// busy until then.
+// The device does not answer within the sale's limit: nothing is kept and
+// the cashier is told; the device counts as busy (how long it may take told)
+// until its late coupon has come and been cancelled on it.
 void TstGravacaoPedidoCupom::dispositivoSemResposta()
 {
     qputenv("PDV_SAT_LIMITE_S", "1");
@@ -234,8 +226,8 @@ void TstGravacaoPedidoCupom::dispositivoSemResposta()
         textos << aviso.texto;
     QCOMPARE(textos.value(0),
              QStringLiteral("O SAT não respondeu em 1 segundos: nada foi gravado. Se o SAT ainda "
-                            "emitir o cupom, ele aparecerá em \"Cupons sem venda\" para ser "
-                            "cancelado."));
+                            "emitir o cupom, ele será cancelado no SAT assim que chegar, e você "
+                            "será avisado."));
     QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
     QCOMPARE(m_db->contar("cart"), 4);
     QVERIFY(g.cupomDesfeito().isEmpty());
@@ -244,10 +236,39 @@ void TstGravacaoPedidoCupom::dispositivoSemResposta()
     ModalDriver ocupado;
     ocupado.responder(QMessageBox::Ok);
     QVERIFY(!CupomFiscal::emitirPedido(nullptr, 1, EnderecoImpressora(), false, QString(), false));
-    QCOMPARE(ocupado.textos(), QStringList{"SAT Ocupado!"});
-    QTRY_VERIFY_WITH_TIMEOUT(!ChamadaSat::pendente(), 20000);
-    QCOMPARE(QStringList(documentosNaPasta().values()), QStringList{"CFe"});
+    QCOMPARE(ocupado.textos(), QStringList{ChamadaSat::textoOcupado()});
+    ocupado.responder(QMessageBox::Ok);   // the late coupon, cancelled
+    QTRY_VERIFY_WITH_TIMEOUT(!ChamadaSat::pendente() && ocupado.pendentes() == 0, 20000);
+    QVERIFY2(ocupado.ok(), qPrintable(ocupado.relatorio()));
+    QCOMPARE(ocupado.titulos().value(1), QStringLiteral("Cupom Fiscal"));
+    QStringList raizes = documentosNaPasta().values();
+    raizes.sort();
+    QCOMPARE(raizes, (QStringList{"CFe", "CFeCanc"}));
     QCOMPARE(m_db->contar("sat_venda"), 0);
+}
+
+// The coupon's receipt printer is unknown: the sale is kept with its coupon,
+// and the notice is kept for after the commit, as the coupon's other boxes.
+void TstGravacaoPedidoCupom::impressoraDoCupomDepoisDoCommit()
+{
+    DadosVenda d = balcao();
+    d.prt = QStringLiteral("outra:caixa-1");
+    d.linhas = lerCarrinho();
+    ServicosTeste s;
+    s.real = true;
+    s.imprimirCupom = true;
+    ModalDriver driver;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+    QVERIFY2(driver.ok() && driver.registros().isEmpty(), qPrintable(driver.relatorio()));
+    QStringList textos;
+    for (const AvisoCupom &aviso : g.avisosCupom())
+        textos << aviso.titulo + QLatin1Char('|') + aviso.texto;
+    QCOMPARE(textos,
+             QStringList{"Cupom Fiscal|Impressora do cupom fiscal não encontrada: outra:caixa-1"});
+    QCOMPARE(m_db->contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(g.idPedido())),
+             1);
+    QCOMPARE(m_db->contar("fila_impressao", "tipo=1"), 0);
 }
 
 void TstGravacaoPedidoCupom::commitRecusado_data()

@@ -160,6 +160,10 @@ void TstGravacaoPedidoMesa::outraEstacaoNaConta()
     if (aviso.isEmpty()) {
         QCOMPARE(int(r), int(GravacaoPedido::Gravado));
         QCOMPARE(m_db->contar("cart"), 1);   // another user's line stays
+        // Each launched line carries the moment of its launch.
+        QCOMPARE(m_db->contar("pedido_detalhe", QStringLiteral("id_pedido=500 and lancamento=%1")
+                                                     .arg(kAgora.toSecsSinceEpoch())),
+                 3);
     } else {
         QCOMPARE(int(r), int(GravacaoPedido::Falhou));
         QCOMPARE(g.falha(), GravacaoPedido::ContaFechada);

@@ -1,9 +1,13 @@
-// A table bill's quantity promotion is worked out from its lines at every
-// change, in the tables tab and in the "Comanda" dialog: one that stops
-// applying leaves the bill, and the bill's own voucher is never overwritten
-// by it; the closing charges the lines as they stand.
+// A table bill's quantity promotion is worked out from its lines and their
+// launch times at every change, in the tables tab and in the "Comanda"
+// dialog, and by the closing: one that stops applying leaves the bill, a
+// happy hour holds for what was launched in it, and the bill's own voucher is
+// never overwritten by it. No change leaves the bill worth less than was
+// paid, and the closing asks the bill less what was paid.
 
 #include "board/comanda.h"
+#include "core/relogio.h"
+#include "data/queryutility_analise.h"
 #include "data/atualizacao.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_mesas.h"
@@ -33,22 +37,33 @@ class TstPromocaoConta : public TesteMesasVenda
 private slots:
     void bebidas_data();
     void bebidas();
+    void happyHour_data();
+    void happyHour();
     void promocaoNaoLida();
     void abaixoDoPago_data();
     void abaixoDoPago();
     void voucherNoFechamento();
+    void fechamentoAposParcial_data();
+    void fechamentoAposParcial();
     void contaAbertaNaAtualizacao_data();
     void contaAbertaNaAtualizacao();
 
 private:
     void promocao();
-    // The drinks of order 700 set to `qtde` through the tables tab or the dialog.
-    void mudarBebidas(VendaTeste *v, bool comanda, int qtde);
+    // The drinks of order 700 set to `qtde` (and `obs`) through the tables tab
+    // or the dialog.
+    void mudarBebidas(VendaTeste *v, bool comanda, int qtde, const QString &obs = QString());
     void mudarBebidas(VendaTeste *v, bool comanda, ModalDriver &driver);
     // total|desconto|voucher|desconto_promocao of order 700.
     QString conta();
     // "Total (R$)" of table 2's closing as the cashier opens it now.
     QString totalNoFechamento();
+    // `bebidas` drinks under the all-day promotion, `pago` paid in part.
+    void bebidasPagas(int bebidas, double pago);
+    qint64 as(const QTime &hora) const
+    {
+        return QDateTime(kAgoraMesas.date(), hora).toSecsSinceEpoch();
+    }
 };
 
 void TstPromocaoConta::promocao()
@@ -62,12 +77,13 @@ void TstPromocaoConta::promocao()
             .arg(dia + 86399)}));
 }
 
-void TstPromocaoConta::mudarBebidas(VendaTeste *v, bool comanda, int qtde)
+void TstPromocaoConta::mudarBebidas(VendaTeste *v, bool comanda, int qtde, const QString &obs)
 {
     ModalDriver driver;
-    driver.responderDialogo(::alterarItem(qtde, QString()));
+    driver.responderDialogo(::alterarItem(qtde, obs));
     mudarBebidas(v, comanda, driver);
-    QCOMPARE(m_db->valor("select qtde from pedido_detalhe where id_pedido=700 and id_cardapio=5")
+    QCOMPARE(m_db->valor("select qtde from pedido_detalhe where id_pedido=700 and id_cardapio=5"
+                         " and comanda=101")
                  .toDouble(),
              double(qtde));
 }
@@ -148,6 +164,66 @@ void TstPromocaoConta::bebidas()
     QCOMPARE(conta(), QStringLiteral("78.00|2.00|1.50|0.00"));
 }
 
+void TstPromocaoConta::happyHour_data()
+{
+    QTest::addColumn<QTime>("hora");          // of the change (invalid: none)
+    QTest::addColumn<bool>("comanda");
+    QTest::addColumn<bool>("quarta");         // a fourth drink launched at 20:10
+    QTest::addColumn<QString>("esperada");    // total|desconto|voucher|desconto_promocao
+    QTest::addColumn<QString>("fechamento");  // "Total (R$)" of the closing at 20:45
+    // 72.00 - 0.50 - 1.50 - 6.00 + 7.20
+    QTest::newRow("mudança às 19:30") << QTime(19, 30) << false << false
+                                      << "72.00|8.00|7.50|6.00" << "71.20";
+    QTest::newRow("mudança às 20:30") << QTime(20, 30) << false << false
+                                      << "72.00|8.00|7.50|6.00" << "71.20";
+    QTest::newRow("mudança às 20:30 na Comanda") << QTime(20, 30) << true << false
+                                                 << "72.00|8.00|7.50|6.00" << "71.20";
+    QTest::newRow("sem mudança") << QTime() << false << false << "72.00|8.00|7.50|6.00"
+                                 << "71.20";
+    // The fourth drink is charged in full: 78.00 - 8.00 + 7.80.
+    QTest::newRow("quarta bebida às 20:10") << QTime(20, 30) << false << true
+                                            << "78.00|8.00|7.50|6.00" << "77.80";
+}
+
+// Drinks from the 2nd at 3.00 from 18:00 to 20:00; three launched at 19:00
+// left 6.00 off the bill. Whenever the bill is changed or closed, those three
+// keep it; a drink launched after 20:00 is not discounted.
+void TstPromocaoConta::happyHour()
+{
+    QFETCH(QTime, hora);
+    QFETCH(bool, comanda);
+    QFETCH(bool, quarta);
+    QFETCH(QString, esperada);
+    QFETCH(QString, fechamento);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from promocao"),
+        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate,"
+                       " diaSemana) values (5, 2, 3, %1, %2, 127)")
+            .arg(as(QTime(18, 0)))
+            .arg(as(QTime(20, 0)))}));
+    auto v = abrir();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido_detalhe set qtde=3, lancamento=%1 where id_pedido=700"
+                       " and id_cardapio=5")
+            .arg(as(QTime(19, 0))),
+        "update pedido set total=72, desconto=8, voucher=7.5, desconto_promocao=6"
+        " where id_pedido=700"}));
+    if (quarta)
+        QVERIFY(m_db->exec(QStringList{
+            QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs,"
+                           " preco, fracao, comanda, id_usuario, lancamento) values"
+                           " (700, 5, 2000, 1, '', 6, 1, 102, 3, %1)")
+                .arg(as(QTime(20, 10))),
+            "update pedido set total=78 where id_pedido=700"}));
+    if (hora.isValid()) {
+        Relogio::fixar(QDateTime(kAgoraMesas.date(), hora));
+        mudarBebidas(v.get(), comanda, 3, QStringLiteral("sem gelo"));
+    }
+    QCOMPARE(conta(), esperada);
+    Relogio::fixar(QDateTime(kAgoraMesas.date(), QTime(20, 45)));
+    QCOMPARE(totalNoFechamento(), fechamento);
+}
+
 // The promotions cannot be read: nothing is written from that (the change
 // is undone), the promotion on the bill stays as it was.
 void TstPromocaoConta::promocaoNaoLida()
@@ -168,33 +244,54 @@ void TstPromocaoConta::promocaoNaoLida()
 
 void TstPromocaoConta::abaixoDoPago_data()
 {
-    bebidas_data();
+    QTest::addColumn<bool>("comanda");
+    QTest::addColumn<int>("antes");
+    QTest::addColumn<double>("pago");
+    QTest::addColumn<int>("depois");
+    QTest::addColumn<QString>("texto");
+    const QString resto = QStringLiteral(
+        " (itens, promoção, voucher, desconto, taxa de serviço e couvert): uma conta não vale "
+        "menos que o que já foi pago.\nO item não foi alterado: nada foi gravado.");
+    // No drink left: 54.00 - 2.00 + 5.40.
+    const QString semBebidas =
+        QStringLiteral("Esta conta já tem R$60.00 pagos (pagamento parcial) e ficaria valendo "
+                       "R$57.40") + resto;
+    // 10 -> 9 drinks: the lines (108.00) still cover 96.00, but the bill, less
+    // 24.00 of promotion and 2.00 of its own, with 10.80 of fee, is 92.80.
+    const QString noveDeDez =
+        QStringLiteral("Esta conta já tem R$96.00 pagos (pagamento parcial) e ficaria valendo "
+                       "R$92.80") + resto;
+    QTest::newRow("sem bebidas, aba de mesas") << false << 2 << 60.0 << 0 << semBebidas;
+    QTest::newRow("sem bebidas, Comanda") << true << 2 << 60.0 << 0 << semBebidas;
+    QTest::newRow("10 para 9, aba de mesas") << false << 10 << 96.0 << 9 << noveDeDez;
+    QTest::newRow("10 para 9, Comanda") << true << 10 << 96.0 << 9 << noveDeDez;
 }
 
-// 60.00 of the 66.00 paid in part: taking the drinks off would leave 54.00 of
-// lines, so it is refused with why and nothing changes (the bill is never
-// left owing less than was paid, nor deleted with its payment).
+// A change that would leave the bill worth less than was paid in part is
+// refused with both amounts and nothing changes (the bill is never left owing
+// less than was paid, nor deleted with its payment).
 void TstPromocaoConta::abaixoDoPago()
 {
     QFETCH(bool, comanda);
+    QFETCH(int, antes);
+    QFETCH(double, pago);
+    QFETCH(int, depois);
+    QFETCH(QString, texto);
     auto v = abrir();
-    QVERIFY(m_db->exec(QStringLiteral(
-        "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data)"
-        " values (700, 60, 0, 1, 0, 3, %1)").arg(kAgoraMesas.toSecsSinceEpoch())));
+    bebidasPagas(antes, pago);
+    const QString antesDaMudanca = conta();
     ModalDriver driver;
-    driver.responderDialogo(::alterarItem(0, QString()));
-    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responderDialogo(::alterarItem(depois, QString()));
+    if (depois == 0)
+        driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);
     mudarBebidas(v.get(), comanda, driver);
     QCOMPARE(driver.titulos().last(), QStringLiteral("Alterar itens na mesa"));
-    QCOMPARE(driver.textos().last(),
-             QStringLiteral("Esta conta já tem R$60.00 pagos (pagamento parcial) e os itens "
-                            "ficariam valendo R$54.00: os itens de uma conta não valem menos que "
-                            "o que já foi pago.\nO item não foi alterado: nada foi gravado."));
+    QCOMPARE(driver.textos().last(), texto);
     QCOMPARE(m_db->valor("select qtde from pedido_detalhe where id_pedido=700 and id_cardapio=5")
                  .toDouble(),
-             2.0);
-    QCOMPARE(conta(), QStringLiteral("66.00|2.00|1.50|0.00"));
+             double(antes));
+    QCOMPARE(conta(), antesDaMudanca);
     QCOMPARE(m_db->contar("pedido", "id_pedido=700"), 1);
 }
 
@@ -221,6 +318,68 @@ void TstPromocaoConta::voucherNoFechamento()
     QCOMPARE(filho<QLabel>(&d, "label_voucher")->text(), QStringLiteral("9.00"));
     // 72.00 - 0.50 - 9.00 + 7.20
     QCOMPARE(filho<QLabel>(&d, "label_total")->text(), QStringLiteral("69.70"));
+}
+
+void TstPromocaoConta::bebidasPagas(int bebidas, double pago)
+{
+    promocao();
+    // As their launch left them: 54.00 + 6.00 a drink, 3.00 off each drink
+    // from the 2nd, 0.50 of discount and 1.50 of the bill's own voucher.
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido_detalhe set qtde=%1 where id_pedido=700 and id_cardapio=5")
+            .arg(bebidas),
+        QStringLiteral("update pedido set total=%1, desconto=%2, voucher=%3,"
+                       " desconto_promocao=%4 where id_pedido=700")
+            .arg(54 + 6 * bebidas)
+            .arg(2 + 3 * (bebidas - 1))
+            .arg(1.5 + 3 * (bebidas - 1))
+            .arg(3 * (bebidas - 1)),
+        QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira,"
+                       " id_caixa, data) values (700, %1, 0, 1, 0, 3, %2)")
+            .arg(pago)
+            .arg(kAgoraMesas.toSecsSinceEpoch())}));
+}
+
+void TstPromocaoConta::fechamentoAposParcial_data()
+{
+    QTest::addColumn<double>("pago");
+    QTest::addColumn<QString>("devido");
+    QTest::newRow("60.00 pagos") << 60.0 << "36.40";
+    QTest::newRow("90.00 pagos") << 90.0 << "6.40";
+    QTest::newRow("96.00 pagos") << 96.0 << "0.40";
+}
+
+// A bill of 96.40 paid in part: the closing asks the bill less what was paid
+// (the promotion and the voucher are the bill's whatever was paid), and
+// "F1 Conta em aberto" leaves that much on the customer's account.
+void TstPromocaoConta::fechamentoAposParcial()
+{
+    QFETCH(double, pago);
+    QFETCH(QString, devido);
+    auto v = abrir();
+    // 114.00 - 27.00 - 0.50 - 1.50 + 11.40
+    bebidasPagas(10, pago);
+    QCOMPARE(totalNoFechamento(), devido);
+
+    QSqlQueryModel mesas;
+    QueryUtility::LerMesas(nullptr, &mesas, 0);
+    QCOMPARE(mesas.index(1, 4).data().toInt(), 700);
+    FechamentoTeste d;
+    d.cliente.idCliente = 1;
+    d.cliente.nome = QStringLiteral("Ana Cliente");
+    d.IniciarTela(1, &mesas, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    clicarBotao(&d, "pushButton_aberto");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.textos().last().contains(QStringLiteral("Valor: R$") + devido));
+    QVERIFY(d.getContaAberto());
+    QCOMPARE(m_db->valor(QStringLiteral("select cast(round(%1, 2) as char) from pedido"
+                                        " where id_pedido=700")
+                             .arg(QueryUtility::devidoNaConta()))
+                 .toString(),
+             devido);
 }
 
 namespace {

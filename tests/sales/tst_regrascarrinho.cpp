@@ -7,6 +7,7 @@
 Q_DECLARE_METATYPE(QVector<LinhaCarrinho>)
 Q_DECLARE_METATYPE(QVector<LinhaPromocao>)
 Q_DECLARE_METATYPE(QVector<PromocaoQuantidade>)
+Q_DECLARE_METATYPE(QVector<LinhaLancada>)
 
 namespace {
 
@@ -41,6 +42,22 @@ LinhaPromocao pedida(int idPreco, double quantidade, double preco)
     return l;
 }
 
+// Tuesday 10 March 2026.
+QDateTime as(int h, int m, int dias = 0)
+{
+    return QDateTime(QDate(2026, 3, 10).addDays(dias), QTime(h, m));
+}
+
+LinhaLancada lancada(double quantidade, const QDateTime &quando, double preco = 6)
+{
+    LinhaLancada l;
+    l.idPreco = 5;
+    l.quantidade = quantidade;
+    l.preco = preco;
+    l.lancamento = quando;
+    return l;
+}
+
 } // namespace
 
 class TstRegrasCarrinho : public QObject
@@ -51,6 +68,8 @@ private slots:
     void total();
     void promocoes_data();
     void promocoes();
+    void promocoesLancadas_data();
+    void promocoesLancadas();
     void entregaGratis_data();
     void entregaGratis();
 };
@@ -122,6 +141,40 @@ void TstRegrasCarrinho::promocoes()
     bool visto = !aplicou;
     QCOMPARE(descontoPromocoes(linhas, regras, hora, &visto), desconto);
     QCOMPARE(visto, aplicou);
+}
+
+void TstRegrasCarrinho::promocoesLancadas_data()
+{
+    QTest::addColumn<QVector<LinhaLancada>>("linhas");
+    QTest::addColumn<int>("dias");        // weekday bits of the promotion
+    QTest::addColumn<double>("desconto");
+    // From the 2nd drink at 3.00, 18:00 to 20:00, from the 9th to the 12th.
+    QTest::newRow("três às 19:00") << QVector<LinhaLancada>{lancada(3, as(19, 0))} << 127 << 6.0;
+    QTest::newRow("a quarta às 20:10 não entra")
+        << QVector<LinhaLancada>{lancada(3, as(19, 0)), lancada(1, as(20, 10))} << 127 << 6.0;
+    QTest::newRow("só a das 19:59 chega à segunda")
+        << QVector<LinhaLancada>{lancada(1, as(17, 59)), lancada(1, as(18, 0)),
+                                 lancada(1, as(19, 59)), lancada(2, as(20, 1))}
+        << 127 << 3.0;
+    QTest::newRow("às terças") << QVector<LinhaLancada>{lancada(3, as(19, 0))} << 2 << 6.0;
+    QTest::newRow("só às segundas") << QVector<LinhaLancada>{lancada(3, as(19, 0))} << 1 << 0.0;
+    QTest::newRow("depois do último dia")
+        << QVector<LinhaLancada>{lancada(3, as(19, 0, 3))} << 127 << 0.0;
+    QTest::newRow("antes do primeiro dia")
+        << QVector<LinhaLancada>{lancada(3, as(19, 0, -2))} << 127 << 0.0;
+}
+
+// A promotion counts and discounts only the lines launched while it ran.
+void TstRegrasCarrinho::promocoesLancadas()
+{
+    QFETCH(QVector<LinhaLancada>, linhas);
+    QFETCH(int, dias);
+    QFETCH(double, desconto);
+    PromocaoQuantidade p = promocao(5, 2, 3, QTime(18, 0), QTime(20, 0));
+    p.de = as(18, 0, -1);
+    p.ate = as(20, 0, 2);
+    p.dias = dias;
+    QCOMPARE(descontoPromocoesLancadas(linhas, {p}), desconto);
 }
 
 void TstRegrasCarrinho::entregaGratis_data()

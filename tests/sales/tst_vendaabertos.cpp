@@ -1,6 +1,7 @@
 // The sales screen's open accounts: customers with orders on their account,
 // the orders of one of them and their payment through the bill-closing dialog.
 
+#include "cash/pagtogarcom.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "sales/venda.h"
@@ -81,6 +82,20 @@ void selecionar(QTableView *view, const Celulas &celulas)
                                        QItemSelectionModel::Select);
 }
 
+// Pays the selection with a cheque in the closing dialog; `mostrado` gets
+// the amount it showed.
+void pagarComCheque(QWidget *v, QString *mostrado)
+{
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        *mostrado = w->findChild<QLabel *>("label_valor")->text();
+        escolherFormaPagamento(w, 4);
+        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
+    });
+    QTest::mouseClick(filho<QPushButton>(v, "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+}
+
 } // namespace
 
 class TstVendaAbertos : public QObject
@@ -103,6 +118,7 @@ private slots:
     void umaSoDivida_data();
     void umaSoDivida();
     void contaCancelada();
+    void contasJuntas();
 
 private:
     std::unique_ptr<VendaTeste> abrir();
@@ -384,15 +400,10 @@ void TstVendaAbertos::umaSoDivida()
     QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
     QCOMPARE(textoDe(v.get(), "label_totalSelecao"), "Seleção (Total Líquido) R$" + devido);
 
-    ModalDriver driver;
     QString mostrado;
-    driver.responderDialogo([&](QWidget *w) {
-        mostrado = w->findChild<QLabel *>("label_valor")->text();
-        escolherFormaPagamento(w, 4);
-        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
-    });
-    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    pagarComCheque(v.get(), &mostrado);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(mostrado, devido);
     QCOMPARE(QString::number(m_db->valor("select valor from formapagto where id_pedido=2100"
                                          " and modopagto=4").toDouble(), 'f', 2),
@@ -427,6 +438,45 @@ void TstVendaAbertos::contaCancelada()
     clicarCliente(v.get(), QStringLiteral("Ana Lima"));
     QCOMPARE(linhaDe(v->modelPedidosAberto, 0, 2001), -1);
     QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$299.50"));
+}
+
+// Two tables (fees 5.00 and 1.20, the first with a 20.00 advance) and a
+// counter sale on one account, paid together: each order gets its own
+// share of the cheque, oldest first, so the waiter's fee screen counts both
+// fees whole.
+void TstVendaAbertos::contasJuntas()
+{
+    const qint64 inicioCaixa = kAgora.toSecsSinceEpoch() - 5 * 3600;
+    QVERIFY(m_db->exec(QStringList{
+        "insert into cliente (id_cliente, nome) values (70, 'Dora Mesas')",
+        QStringLiteral("insert into pedido (id_pedido, id_cliente, id_mesa, total, servico, entrega,"
+                       " voucher, desconto, horario, status, pagamento, id_caixa, couvert) values"
+                       " (2201, 70, 7, 50, 5, 0, 0, 0, %1, 16, 64, 3, 0),"
+                       " (2202, 70, 8, 12, 1.2, 0, 0, 0, %1, 16, 64, 3, 0),"
+                       " (2203, 70, 0, 27, 0, 0, 0, 0, %1, 16, 64, 3, 0)")
+            .arg(kAgora.toSecsSinceEpoch() - 3600),
+        QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, id_caixa, data)"
+                       " values (2201, 20, 0, 1, 3, %1)")
+            .arg(kAgora.toSecsSinceEpoch() - 1800)}));
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Dora Mesas"));
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
+    QString mostrado;
+    pagarComCheque(v.get(), &mostrado);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(mostrado, QStringLiteral("75.20"));
+    QCOMPARE(m_db->valor("select group_concat(concat(id_pedido, ':', modopagto, '=', valor)"
+                         " order by id_pedido, id_formapagto separator ' ') from formapagto"
+                         " where id_pedido in (2201, 2202, 2203)").toString(),
+             QStringLiteral("2201:1=20.00 2201:4=35.00 2202:4=13.20 2203:4=27.00"));
+    QCOMPARE(m_db->contar("pedido", "id_cliente=70 and pagamento=4 and horario_quitacao>0"), 3);
+
+    PagtoGarcom garcom;
+    garcom.setDados(nullptr, int(inicioCaixa));
+    QCOMPARE(filho<QLabel>(&garcom, "label_totalPagto")->text(),
+             QStringLiteral("Total Taxa (líquido): R$6.20"));
 }
 
 QTEST_MAIN(TstVendaAbertos)

@@ -172,13 +172,8 @@ void TstVendaDespacho::initTestCase()
     m_db = m_venda.db();
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     // Couriers: one chat id past 32 bits, one that is no number.
+    QVERIFY2(carregarEntregadoresFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
-        "insert into usuario (id_usuario, username, nome, email, tipo, password, ativo) values"
-        " (8, 'moto', 'Moto Boy', '9876543210123', 16, md5('x'), 1),"
-        " (9, 'zeca', 'Zeca Bike', 'abc', 16, md5('x'), 1)",
-        "insert into cliente (id_cliente, nome) values (40, 'Ana Lima')",
-        "insert into endereco (id_endereco, id_cliente, rua, numero, bairro) values"
-        " (41, 40, 'Rua X', '12', 'Centro')",
         "insert into config (tag, valor) values (63, 'CEPNOVO')",
         "delete from defmesa"}));
     QVERIFY(!m_db->abrirOutraConexao(kOutra).isEmpty());

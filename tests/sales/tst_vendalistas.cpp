@@ -274,7 +274,11 @@ void TstVendaListas::diarios()
     QFETCH(int, pessoas);
     QFETCH(QString, ticketMesa);
     QVERIFY(m_db->exec(QStringLiteral("update mesa set num_pessoas=%1").arg(pessoas)));
-    QVERIFY(m_db->exec("update pedido set servico=8, couvert=6 where id_pedido=1004"));
+    QVERIFY(m_db->exec(QStringList{
+        "update pedido set servico=8, couvert=6 where id_pedido=1004",
+        // Each order paid in full when it was sold.
+        "insert into formapagto (id_pedido, modopagto, valor, id_bandeira, data) select id_pedido,"
+        " 1, total+entrega+servico+couvert-desconto, 0, horario from pedido"}));
     // Opening the screen loads today's Diários list.
     auto v = abrir();
     QTableView *lista = filho<QTableView>(v.get(), "tableView_finalizados");

@@ -5,6 +5,7 @@
 #include "core/relogio.h"
 #include "data/queryutility_cart.h"
 #include "fiscal/cupomfiscal.h"
+#include "pedidocupom.h"
 #include "testdatabase.h"
 
 #include <QSqlDatabase>
@@ -20,8 +21,9 @@ const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
 bool ServicosTeste::emitirCupom(int idPedido, const DadosVenda &dados, CupomEmitido *emitido)
 {
     ++cupons;
-    const bool iniciado = real ? CupomFiscal::emitirPedido(nullptr, idPedido, dados.prt, false,
-                                                           dados.cpf, false, emitido)
+    const bool iniciado = real ? CupomFiscal::emitirPedido(nullptr, idPedido, dados.prt,
+                                                           imprimirCupom, dados.cpf, false,
+                                                           emitido)
                                : cupom;
     if (aoEmitir)
         aoEmitir();
@@ -41,6 +43,20 @@ bool iniciarBanco(TestDatabase &db, QString *erro)
             " values (3, 1, 1, 0)"}))
         return true;
     *erro = QStringLiteral("impressoras e caixa não gravados");
+    return false;
+}
+
+bool iniciarBancoCupom(TestDatabase &db, QString *erro)
+{
+    if (!iniciarBanco(db, erro) || !PedidoCupom::carregarFiscal(erro))
+        return false;
+    if (db.exec(QStringList{
+            "delete from modo_pag", "delete from sat_modpag",
+            "insert into modo_pag (id_modopag, modo_pagamento, mask, ordem, ativo) values"
+            " (1, 'Dinheiro', 1, 1, 1)",
+            "insert into sat_modpag (id_modopag, id_satcodmodpag) values (1, 1)"}))
+        return true;
+    *erro = QStringLiteral("modos de pagamento do SAT não gravados");
     return false;
 }
 

@@ -36,6 +36,8 @@ public:
     // Through the coupon's own code and this station's device library
     // (SatPadraoLocal) when `real`; else scripted by `cupom`.
     bool real = false;
+    // The coupon printed after a real emission (on dados.prt).
+    bool imprimirCupom = false;
 
     bool emitirCupom(int idPedido, const DadosVenda &dados, CupomEmitido *emitido) override;
 };
@@ -43,6 +45,9 @@ public:
 // Once per test case: the catalogue, the two printers and cashier 3's open
 // cash session.
 bool iniciarBanco(TestDatabase &db, QString *erro);
+// The same, with the fiscal tables for coupons on this station's device and
+// cash as SAT payment code 01.
+bool iniciarBancoCupom(TestDatabase &db, QString *erro);
 // The station's session as the save reads it on station `estacao` (cashier 3
 // "caio", no SAT, audit on), the clock pinned at kAgora.
 void prepararEstacao(const QString &estacao = kEstacao);

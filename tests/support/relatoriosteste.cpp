@@ -4,10 +4,8 @@
 #include "modaldriver.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QPushButton>
-#include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -60,20 +58,4 @@ bool escolherDataNoBotao(QWidget *tela, const char *botao, const QDate &dia)
     if (!ok)
         qWarning("%s", qPrintable(driver.relatorio()));
     return ok;
-}
-
-bool alinharFusoDaSessao()
-{
-    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
-    const int absoluto = qAbs(segundos);
-    const QString fuso = QStringLiteral("%1%2:%3")
-                             .arg(segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                             .arg(absoluto / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(absoluto % 3600 / 60, 2, 10, QLatin1Char('0'));
-    QSqlQuery q;
-    if (!q.exec(QStringLiteral("set time_zone = '%1'").arg(fuso))) {
-        qWarning("alinharFusoDaSessao: %s", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
 }

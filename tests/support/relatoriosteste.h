@@ -22,9 +22,5 @@ void clicarAba(QWidget *tela, const char *tabWidget, int indice);
 // Clicks the date button and picks this day in the Calendario it opens;
 // false (with the driver's report) when the picker did not go as scripted.
 bool escolherDataNoBotao(QWidget *tela, const char *botao, const QDate &dia);
-// Puts the default connection's session in the tests' local zone, as a
-// store's server runs in its stations' zone (the report statements format
-// and group epoch seconds with from_unixtime). False when the server refused.
-bool alinharFusoDaSessao();
 
 #endif

@@ -518,3 +518,15 @@ std::unique_ptr<QThread> ReleServidor::desligarDurante(const ParametrosConexao &
     cabo->start();
     return cabo;
 }
+
+ConexaoPeloRele::ConexaoPeloRele(const ReleServidor &rele, const ParametrosConexao &direta)
+    : m_direta(direta)
+{
+    if (!Conexao::abrirPadrao(rele.parametros(direta), &m_erro) && m_erro.isEmpty())
+        m_erro = QStringLiteral("conexão pelo relé não aberta");
+}
+
+ConexaoPeloRele::~ConexaoPeloRele()
+{
+    Conexao::abrirPadrao(m_direta);
+}

@@ -106,4 +106,22 @@ private:
     quint16 m_porta = 0;
 };
 
+// While one lives, the station's default connection goes through `rele` to
+// the server of `direta`; it is opened straight on `direta` again after.
+class ConexaoPeloRele
+{
+public:
+    ConexaoPeloRele(const ReleServidor &rele, const ParametrosConexao &direta);
+    ~ConexaoPeloRele();
+    ConexaoPeloRele(const ConexaoPeloRele &) = delete;
+    ConexaoPeloRele &operator=(const ConexaoPeloRele &) = delete;
+
+    bool ok() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
+
+private:
+    ParametrosConexao m_direta;
+    QString m_erro;
+};
+
 #endif

@@ -21,3 +21,16 @@ bool carregarUsuariosFicticios(QString *erro)
     };
     return executarSqls(sqls, erro);
 }
+
+bool carregarEntregadoresFicticios(QString *erro)
+{
+    return executarSqls(
+        {QStringLiteral(
+             "insert into usuario (id_usuario, username, nome, email, tipo, password, ativo) values"
+             " (8, 'moto', 'Moto Boy', '9876543210123', 16, md5('x'), 1),"
+             " (9, 'zeca', 'Zeca Bike', 'abc', 16, md5('x'), 1)"),
+         QStringLiteral("insert into cliente (id_cliente, nome) values (40, 'Ana Lima')"),
+         QStringLiteral("insert into endereco (id_endereco, id_cliente, rua, numero, bairro)"
+                        " values (41, 40, 'Rua X', '12', 'Centro')")},
+        erro);
+}

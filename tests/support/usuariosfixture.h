@@ -14,4 +14,10 @@ class QString;
 //   7 gil   "Gil Operador"    OPERADOR (8)       empty password
 bool carregarUsuariosFicticios(QString *erro = nullptr);
 
+// Adds the couriers of the dispatch tests, their Telegram chat ids as stored:
+//   8 moto  "Moto Boy"   ENTREGADOR (16)  chat 9876543210123 (past 32 bits)
+//   9 zeca  "Zeca Bike"  ENTREGADOR (16)  chat "abc" (no number)
+// and customer 40 "Ana Lima" with address 41 (Rua X 12, Centro).
+bool carregarEntregadoresFicticios(QString *erro = nullptr);
+
 #endif
