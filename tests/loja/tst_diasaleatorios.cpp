@@ -23,7 +23,7 @@
 
 namespace {
 
-// The stations keep a zone other than the database server's (which runs in
+// The stations keep a zone other than the database server's (UTC in CI, or
 // America/Sao_Paulo): every "which day" must be the station's.
 const char kFusoEstacao[] = "America/Manaus";
 

@@ -33,12 +33,9 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
     Relogio::fixar(inicio);
     const qint64 abertura = inicio.toSecsSinceEpoch();
     // A happy hour on the drinks, from the second at 3.00, from 18:00 to
-    // 20:00 of the first two days.
-    QStringList promocoes;
-    for (int d = 0; d < 2; ++d) {
-        const qint64 dia = QDateTime(inicio.date().addDays(d), QTime(18, 0)).toSecsSinceEpoch();
-        promocoes << QStringLiteral("(5, 2, 3, %1, %2, 127)").arg(dia).arg(dia + 7200 - 1);
-    }
+    // 20:00 on the first two days (one promotion, as a store sets it).
+    const qint64 de = QDateTime(inicio.date(), QTime(18, 0)).toSecsSinceEpoch();
+    const qint64 ate = QDateTime(inicio.date().addDays(1), QTime(19, 59, 59)).toSecsSinceEpoch();
     const bool ok = db.exec(QStringList{
         // A second cashier for the second station.
         "insert into usuario (id_usuario, username, nome, fone, email, data, tipo, password, ativo)"
@@ -46,8 +43,8 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         // The second station prints its bills where the first does.
         "insert into lugar_prt (cod_botao, hostname, id_impressora) values (8, 'caixa-2', 1)",
         "delete from promocao",
-        "insert into promocao (idPreco, nitens, preco, startDate, endDate, diaSemana) values "
-            + promocoes.join(QLatin1Char(',')),
+        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate, diaSemana)"
+                       " values (5, 2, 3, %1, %2, 127)").arg(de).arg(ate),
         "delete from caixa", "delete from fechamentocaixa", "delete from cashback",
         "delete from clienteCash",
         QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, %1, 100),"

@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include <cmath>
+
 namespace {
 
 const int kDrinque = 5;   // the happy hour's drink (cardapio and preco)
@@ -71,14 +73,15 @@ void DiaAleatorio::registrarLancamentos(qint64 desde)
 
 double DiaAleatorio::promocaoDevida(int idPedido)
 {
-    // Per happy hour: the drinks launched within it, from the second one at
-    // the promotion's price.
+    // Per quantity promotion: the drinks launched within its dates and hours
+    // together, from the n-th one at the promotion's price.
     QSqlQuery promocoes(QStringLiteral("select startDate, endDate, nitens, preco from promocao"
                                        " where idPreco=%1").arg(kDrinque));
-    struct Janela { qint64 de, ate; int n; double preco; double qtde = 0; };
+    struct Janela { QDateTime de, ate; int n; double preco; double qtde = 0; };
     QVector<Janela> janelas;
     while (promocoes.next())
-        janelas.append({promocoes.value(0).toLongLong(), promocoes.value(1).toLongLong(),
+        janelas.append({QDateTime::fromSecsSinceEpoch(promocoes.value(0).toLongLong()),
+                        QDateTime::fromSecsSinceEpoch(promocoes.value(1).toLongLong()),
                         promocoes.value(2).toInt(), promocoes.value(3).toDouble()});
     QSqlQuery linhas(QStringLiteral("select id_pedidodetalhe, qtde from pedido_detalhe"
                                     " where id_pedido=%1 and id_cardapio=%2")
@@ -88,14 +91,17 @@ double DiaAleatorio::promocaoDevida(int idPedido)
         const qint64 quando = m_lancamentos.value(linhas.value(0).toLongLong(), -1);
         if (quando < 0)
             return -1;
+        const QDateTime momento = QDateTime::fromSecsSinceEpoch(quando);
         for (Janela &j : janelas)
-            if (quando >= j.de && quando <= j.ate)
+            if (momento >= j.de && momento <= j.ate && momento.time() >= j.de.time()
+                && momento.time() <= j.ate.time())
                 j.qtde += linhas.value(1).toDouble();
     }
+    // A drink under two promotions takes the better one.
     double promocao = 0;
     for (const Janela &j : janelas)
         if (j.qtde >= j.n)
-            promocao += (j.qtde - j.n + 1) * (6.0 - j.preco);
+            promocao = qMax(promocao, (std::trunc(j.qtde) - j.n + 1) * (6.0 - j.preco));
     return promocao;
 }
 
@@ -174,10 +180,18 @@ QString DiaAleatorio::conferirCredito()
             "select coalesce(sum(c.valor), 0) from cashback c join pedido p on"
             " p.id_pedido=c.idPedido where c.idCliente=%1 and p.status=16 and c.dataUso<>0")
                                          .arg(cliente));
+        // A bill put on the account counts as paid for its credit: what it
+        // charged to the account (its items less what was taken off) stands
+        // for the money until the account is paid.
         const qint64 pagoNosPedidos = somaSql(QStringLiteral(
             "select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido in"
             " (select c.idPedido from cashback c join pedido p on p.id_pedido=c.idPedido"
-            " where c.idCliente=%1 and p.status=16)").arg(cliente));
+            " where c.idCliente=%1 and p.status=16)").arg(cliente))
+            + somaSql(QStringLiteral(
+                "select coalesce(sum(greatest(0, p.total-coalesce(p.desconto, 0))), 0) from pedido p"
+                " where p.status=16 and p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0"
+                " and p.id_pedido in (select c.idPedido from cashback c where c.idCliente=%1)")
+                          .arg(cliente));
         const qint64 teto = qRound64(pagoNosPedidos * kPercentualCredito / 100.0) - usado;
         if (lido < 0 || ganho - usado < 0)
             return QStringLiteral("[crédito:negativo] cliente %1 abaixo de zero: lido %2, ganho %3, usado %4")
@@ -195,6 +209,24 @@ QString DiaAleatorio::conferirCredito()
                 .arg(reais(lido))
                 .arg(kPercentualCredito)
                 .arg(reais(pagoNosPedidos), reais(usado));
+    }
+    // Each paid order earned the rate of what was paid for its items (after
+    // promotion, discount, voucher and credit spent); fees earn none.
+    QSqlQuery q(QStringLiteral(
+        "select p.id_pedido, p.total, coalesce(p.desconto, 0), sum(c.valor) from pedido p join"
+        " cashback c on c.idPedido=p.id_pedido where p.status=16 group by p.id_pedido,"
+        " p.total, p.desconto"));
+    while (q.next()) {
+        const qint64 base = qMax<qint64>(0, centavos(q.value(1).toDouble())
+                                                - centavos(q.value(2).toDouble()));
+        const qint64 devido = qRound64(base * kPercentualCredito / 100.0);
+        const qint64 ganho = centavos(q.value(3).toDouble());
+        if (qAbs(ganho - devido) > 1)
+            return QStringLiteral("[crédito:base] pedido %1 ganhou %2, devido %3 (%4 %% de itens %5"
+                                  " menos abatido %6)")
+                .arg(q.value(0).toString(), reais(ganho), reais(devido))
+                .arg(kPercentualCredito)
+                .arg(reais(centavos(q.value(1).toDouble())), reais(centavos(q.value(2).toDouble())));
     }
     return QString();
 }
