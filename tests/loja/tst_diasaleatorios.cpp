@@ -16,6 +16,7 @@
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <ctime>
@@ -106,9 +107,14 @@ int main(int argc, char *argv[])
     tzset();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The program's debug lines would fill the test's message limit, and the
+    // steps of a failure are told after them.
+    QLoggingCategory::setFilterRules(QStringLiteral("pdv.*.debug=false"));
+    QStringList args = app.arguments();
+    args << QStringLiteral("-maxwarnings") << QStringLiteral("0");
     TstDiasAleatorios teste;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&teste, argc, argv);
+    return QTest::qExec(&teste, args);
 }
 
 #include "tst_diasaleatorios.moc"
