@@ -192,7 +192,15 @@ QString DiaAleatorio::conferirCredito()
                 " where p.status=16 and p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0"
                 " and p.id_pedido in (select c.idPedido from cashback c where c.idCliente=%1)")
                           .arg(cliente));
-        const qint64 teto = qRound64(pagoNosPedidos * kPercentualCredito / 100.0) - usado;
+        // Each order's share rounds on its own.
+        const qint64 teto = somaSql(QStringLiteral(
+            "select coalesce(sum(round(pago*%2/100, 2)), 0) from (select p.id_pedido,"
+            " (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido)"
+            " + if(p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0,"
+            " greatest(0, p.total-coalesce(p.desconto, 0)), 0) as pago from pedido p"
+            " where p.status=16 and p.id_pedido in (select c.idPedido from cashback c"
+            " where c.idCliente=%1)) t").arg(cliente).arg(kPercentualCredito))
+                            - usado;
         if (lido < 0 || ganho - usado < 0)
             return QStringLiteral("[crédito:negativo] cliente %1 abaixo de zero: lido %2, ganho %3, usado %4")
                 .arg(cliente)
