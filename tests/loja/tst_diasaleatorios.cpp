@@ -100,6 +100,8 @@ void TstDiasAleatorios::dias()
     // Line by line: one message would be cut.
     for (const QString &linha : falha.split(QLatin1Char('\n')))
         qInfo("%s", qPrintable(linha));
+    if (!ok)
+        qInfo("de novo: PDV_DIAS_SEMENTES=%u, (passos %d)", semente, passos);
     QVERIFY2(ok, qPrintable(falha.section(QLatin1Char('\n'), 0, 0)));
 }
 
