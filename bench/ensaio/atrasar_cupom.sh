@@ -10,15 +10,13 @@ agora() { date -u +%H:%M:%S.%3N; }
 for _ in $(seq 100); do [ -s "$pasta/registro_sat" ] && break; sleep 0.1; done
 reg="$(cat "$pasta/registro_sat")"; roteiro="$(dirname "$reg")/roteiro.json"
 for _ in $(seq 100); do [ -s "$roteiro" ] && break; sleep 0.1; done
+# sed, not python: under load python's start alone may outlast the gap
+# between a sale's answer and the cashier's retry.
 atrasar() {
-    python3 - "$roteiro" "$1" <<'PY'
-import json, os, sys
-r = json.load(open(sys.argv[1]))
-r["EnviarDadosVenda"] = {"atraso": int(sys.argv[2])}
-tmp = sys.argv[1] + ".novo"
-json.dump(r, open(tmp, "w"))
-os.replace(tmp, sys.argv[1])
-PY
+    tr -d '\n' <"$roteiro" | sed -E 's/"EnviarDadosVenda" *: *\{[^}]*\}/"EnviarDadosVenda":{"atraso":'"$1"'}/' >"$roteiro.novo"
+    grep -q '"EnviarDadosVenda"' "$roteiro.novo" \
+        || sed -i -E 's/^\{/{"EnviarDadosVenda":{"atraso":'"$1"'},/' "$roteiro.novo"
+    mv "$roteiro.novo" "$roteiro"
 }
 vendas() { grep -c '^EnviarDadosVenda' "$reg" 2>/dev/null || echo 0; }
 vistas=-1
