@@ -23,10 +23,16 @@
 //                   each spending the customer's cashback;
 //       a list of round kinds separated by commas, played in turn for <n>
 //       rounds: venda, parcela, retirada, ifood.
+//
+//   ENSAIO_CONSUMO_MS=<ms>: meanwhile, every <ms> the consumption log's step
+//   of the cashier station's tasks tick (one batch on its thread, as
+//   Principal::consumoDoDia starts it), each batch's end logged (`CONSUMO`).
 
 #include "core/globais.h"
+#include "core/relogio.h"
 #include "data/conexao.h"
 #include "printing/gerenciadorimpressao.h"
+#include "stock/consumoemsegundoplano.h"
 #include "rodadas.h"
 #include "support/estacaologada.h"
 #include "support/satteste.h"
@@ -138,6 +144,35 @@ int estacao(const QString &acao, const QStringList &a)
     fila.setInterval(2000);
     QObject::connect(&fila, &QTimer::timeout, [&gerenciador] { gerenciador.mgrPrinters(); });
     fila.start();
+    // The tasks tick's consumption step: skipped inside a save's transaction,
+    // a batch still running or the day done; a failed batch gets a tick's rest.
+    ConsumoEmSegundoPlano consumo;
+    QTimer tickConsumo;
+    int lotes = 0;
+    bool consumoFeito = false;
+    QElapsedTimer desdeLote;
+    QObject::connect(&tickConsumo, &QTimer::timeout, [&] {
+        const QDate hoje = Relogio::agora().date();
+        if (consumoFeito || Conexao::transacaoAberta() || consumo.emCurso())
+            return;
+        ConsumoEmSegundoPlano::Resultado r;
+        if (consumo.retirar(&r)) {
+            ++lotes;
+            log.linha(QStringLiteral("CONSUMO %1 estado=%2 itens=%3 ingredientes=%4 ms=%5 pausa=%6 %7")
+                          .arg(lotes).arg(int(r.estado)).arg(r.itens).arg(r.ingredientes)
+                          .arg(desdeLote.elapsed()).arg(pausas.maior()).arg(r.erro));
+            if (r.dia == hoje && (r.estado == ConsumoEstoque::Feito || r.estado == ConsumoEstoque::JaFeito)) {
+                consumoFeito = true;
+                return;
+            }
+            if (r.estado == ConsumoEstoque::Falhou)
+                return;
+        }
+        desdeLote.start();
+        consumo.iniciar(hoje, Conexao::parametrosPadrao());
+    });
+    if (qEnvironmentVariableIntValue("ENSAIO_CONSUMO_MS") > 0)
+        tickConsumo.start(qEnvironmentVariableIntValue("ENSAIO_CONSUMO_MS"));
 
     if (acao == QLatin1String("parada")) {
         QTest::qWait(quantos * 1000);
@@ -183,6 +218,9 @@ int estacao(const QString &acao, const QStringList &a)
                 QTest::qWait(int(qMax<qint64>(0, inicioRodada + intervalo - e.duracao.elapsed())));
         }
     }
+    if (tickConsumo.isActive())
+        log.linha(QStringLiteral("CONSUMO-USO lotes=%1 feito=%2 maior pausa %3 ms")
+                      .arg(lotes).arg(consumoFeito).arg(pausas.maior()));
     // The device's side: every call the stand-in took (the emitted coupons and
     // the cancellations), long arguments cut.
     for (const QStringList &c : sat.roteiro().chamadas()) {

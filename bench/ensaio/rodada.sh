@@ -7,6 +7,8 @@
 # MODO: oscilar3 (3 s out / 3 s in x6, both links), oscilar6 (6 s out / 0.8 s
 #       in x8), oscilar (both in turn), nada (no disturbance),
 #       livre (FORA s out / DENTRO s in, VEZES times),
+#       atraso (counter sales; each station's SAT answers each sale after the
+#       next of ATRASO1 / ATRASO2 ms in turn: atrasar_cupom.sh; no cut),
 #       recusa (each station's SAT refuses every CADA=2nd sale, VEZES=6 times:
 #       recusar_cupom.sh; no cut),
 #       cupom (each link cut for FORA s right after every CADA-th coupon, VEZES times),
@@ -62,10 +64,12 @@ mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
 juntar) acao1=junta-junta; acao2=junta-paga ;;
 cashcorte) acao1=cash-corta; acao2=cash-depois; armar="update cashback set dataUso"; onde="${ONDE:-antes}"; armados=1 ;;
 mesacorte) acao1=mesa-corta; acao2=mesa-depois; armar="insert into formapagto"; onde="${ONDE:-antes}"; armados=1 ;;
+atraso) acao1=venda
+    export ENSAIO_SAT_ATRASO_MS="${ATRASO1%% *}" ;;
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
     export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
 esac
-case "$modo" in parcela|retirada|ifood|caixa|incerta) acao2=$acao1 ;; esac
+case "$modo" in parcela|retirada|ifood|caixa|incerta|atraso) acao2=$acao1 ;; esac
 # The iFood stand-in on each station's own loopback (the only plain-http
 # address the station takes), ended at the end of the run.
 marketplaces=""
@@ -134,6 +138,14 @@ cupom)
 recusa)
     for n in 1 2; do
         "$aqui/recusar_cupom.sh" "$saida/est$n" "${CADA:-2}" "${VEZES:-6}" >>"$saida/perturbacao.log" &
+        vigias="$vigias $!"
+    done
+    wait $vigias
+    ;;
+atraso)
+    for n in 1 2; do
+        eval "a=\$ATRASO$n"
+        "$aqui/atrasar_cupom.sh" "$saida/est$n" "$a" >>"$saida/perturbacao.log" &
         vigias="$vigias $!"
     done
     wait $vigias
