@@ -26,24 +26,31 @@ bool vendido(int status)
     return false;
 }
 
-// The order's money taken before the cancel's day: what it adds up to and
-// the last day it was taken (a row without a date counts on no day). False
-// when the read failed.
-bool lerPagoAntesDeHoje(int idPedido, double *valor, QDate *dia)
+// The order's money taken before the cancel's day, or in a cash session
+// signed off since (its drawer was handed over with it): what it adds up to
+// and the last day it was taken (a row without a date counts on no day).
+// False when the read failed.
+bool lerPagoAntesDeHoje(int idPedido, ResultadoCancelamento *r)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("select coalesce(sum(valor),0), max(data) from formapagto"
-                                 " where id_pedido=:id and data>0 and data<:hoje and valor>0 for update"));
+    query.prepare(QStringLiteral(
+        "select coalesce(sum(valor),0), max(data), coalesce(max(data>=:hoje1), 0) from formapagto"
+        " where id_pedido=:id and data>0 and valor>0 and (data<:hoje2 or exists (select 1 from"
+        " fechamentocaixa f where f.id_usuario=formapagto.id_caixa and f.id_gerente<>0"
+        " and formapagto.data between f.hor_abertura and f.horario)) for update"));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    query.bindValue(QStringLiteral(":hoje"),
-                    QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch());
+    const qint64 hoje = QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch();
+    query.bindValue(QStringLiteral(":hoje1"), hoje);
+    query.bindValue(QStringLiteral(":hoje2"), hoje);
     if (!query.exec() || !query.next()) {
         qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
         return false;
     }
-    *valor = query.value(0).toDouble();
-    *dia = query.value(1).isNull() ? QDate()
-                                   : QDateTime::fromSecsSinceEpoch(query.value(1).toLongLong()).date();
+    r->pagoEmDiaAnterior = query.value(0).toDouble();
+    r->diaPagamento = query.value(1).isNull()
+                          ? QDate()
+                          : QDateTime::fromSecsSinceEpoch(query.value(1).toLongLong()).date();
+    r->caixaAssinado = query.value(2).toInt() != 0;
     return true;
 }
 
@@ -110,12 +117,12 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         return terminar(ResultadoCancelamento::JaCancelado);
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
         return terminar(ResultadoCancelamento::OutroCaixa);
-    // Money a closed day already counts stays on that day (and in the drawer
-    // it went to): the cancel is refused and the cashier gives it back as a
+    // Money a closed day or a signed-off session already counts stays there
+    // (and in the drawer it went to): the cancel is refused and the cashier gives it back as a
     // withdrawal of the open session. An order the figures never counted (not
     // accepted yet) holds no such money.
     if (vendido(anterior)) {
-        if (!lerPagoAntesDeHoje(c.idPedido, &r.pagoEmDiaAnterior, &r.diaPagamento))
+        if (!lerPagoAntesDeHoje(c.idPedido, &r))
             return terminar(ResultadoCancelamento::Falhou);
         if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes) {
             qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "pago em"
@@ -143,12 +150,15 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
 QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
 {
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("Este pedido tem R$ %1 recebidos em %2: cancelá-lo hoje mudaria as "
-                          "contas daquele dia, e o cancelamento não foi feito.\n"
+    const QString motivo = r.caixaAssinado
+                               ? QStringLiteral(" num caixa já assinado: cancelá-lo mudaria as "
+                                                "contas daquele caixa")
+                               : QStringLiteral(": cancelá-lo hoje mudaria as contas daquele dia");
+    return QStringLiteral("Este pedido tem R$ %1 recebidos em %2%3, e o cancelamento não foi feito.\n"
                           "Para devolver o dinheiro ao cliente, lance uma \"Retirada\" de R$ %1 "
                           "no caixa aberto agora.")
         .arg(dinheiroLocal(r.pagoEmDiaAnterior, brasil),
-             r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")));
+             r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), motivo);
 }
 
 bool cancelarPedidoExterno(const QString &correlationId, int status)

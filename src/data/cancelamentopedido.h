@@ -57,9 +57,12 @@ struct ResultadoCancelamento {
     // none.
     QString avisoCashback;
     // PagoEmDiaAnterior (or a marketplace's cancel that went through): the
-    // money taken before today and the last day it was taken.
+    // money taken before today, or in a cash session already signed off,
+    // and the last day it was taken.
     double pagoEmDiaAnterior = 0;
     QDate diaPagamento;
+    // Some of it went to a session signed off today.
+    bool caixaAssinado = false;
 };
 
 // What the cashier is told of a refused cancel of an order paid on an

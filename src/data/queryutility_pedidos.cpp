@@ -1,3 +1,4 @@
+#include "data/queryutility_analise.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pedidos.h"
 #include "data/quitacao.h"
@@ -209,9 +210,11 @@ Quitacao QueryUtility::PagarContaSe(int idPedido, int idCaixa, const QString &us
                                     int pagamento)
 {
     QSqlQuery query;
+    // Nor once it was cancelled (another station's list may still show it).
     prepararPagamentoCaixa(query, QStringLiteral(", horario_quitacao=:quitacao"),
-                           QStringLiteral(" and pagamento=:lido"), idPedido, idCaixa, userCaixa,
-                           pagamento);
+                           QStringLiteral(" and pagamento=:lido and ")
+                               + condicaoPedidoVendido(),
+                           idPedido, idCaixa, userCaixa, pagamento);
     query.bindValue(QStringLiteral(":quitacao"), Relogio::agoraSegundos());
     query.bindValue(QStringLiteral(":lido"), kPagamentoCaderno);
     return executarQuitacao(query, "PagarContaSe");

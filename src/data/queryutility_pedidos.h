@@ -35,8 +35,8 @@ namespace QueryUtility {
     bool UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,
                                            int pagamento);
     // UpdatePedidoPagamentoCaixa only while the order is still on account
-    // (payment 64), the time kept in horario_quitacao: JaFeita when another
-    // station paid it first.
+    // (payment 64) and not cancelled, the time kept in horario_quitacao:
+    // JaFeita when another station paid or cancelled it first.
     Quitacao PagarContaSe(int idPedido, int idCaixa, const QString &userCaixa, int pagamento);
     // Who settled an order (user_caixa) and when (horario_quitacao, 0 for an
     // order settled without it); *ok, when given, false when the read failed.

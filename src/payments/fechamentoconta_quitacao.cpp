@@ -112,8 +112,12 @@ bool FechamentoConta::quitacaoSegue(Quitacao resultado)
         oQue = QStringLiteral("Conta do pedido %1");
     qCInfo(lcPagamentos) << "fechamento recusado: já pago, tipo" << tipoFechamento << "pedido"
                          << idPedido << "parcela" << idParcela;
+    // An account nobody paid went off it by its cancellation.
+    const bool cancelada = tipoFechamento == TipoFechamento::Contas && quem.horario == 0;
     QMessageBox::warning(this, tituloQuitacao(tipoFechamento),
-                         oQue.arg(idPedido) + QStringLiteral(" já paga") + quemQuando(quem)
+                         oQue.arg(idPedido)
+                             + (cancelada ? QStringLiteral(" cancelada")
+                                          : QStringLiteral(" já paga") + quemQuando(quem))
                              + QStringLiteral(": nada foi gravado."));
     agendarFechamento();
     return false;

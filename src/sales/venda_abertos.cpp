@@ -32,13 +32,13 @@ void Venda::mostraContasAberto(QString str)
 {
     QSqlQuery query;
     // What each order still owes, as its bill showed it and the payment
-    // dialog asks it.
+    // dialog asks it; a cancelled order owes nothing.
     query.prepare(QStringLiteral(
                       "SELECT cliente.Nome, SUM(%1),pedido.id_cliente from pedido"
                       " left JOIN cliente on pedido.id_cliente=cliente.id_cliente"
-                      " where pedido.pagamento=:modopag and cliente.nome like :nome"
+                      " where pedido.pagamento=:modopag and %2 and cliente.nome like :nome"
                       " group BY pedido.id_cliente")
-                      .arg(QueryUtility::devidoNaConta()));
+                      .arg(QueryUtility::devidoNaConta(), QueryUtility::condicaoPedidoVendido()));
     query.bindValue(QStringLiteral(":modopag"), kCaderno);
     query.bindValue(QStringLiteral(":nome"), QLatin1Char('%') + str + QLatin1Char('%'));
     executarNoModelo(query, modelContas, true, "lerContasAberto");
@@ -91,8 +91,9 @@ void Venda::on_tableView_cliente_clicked(const QModelIndex &index)
         " from pedido left JOIN cliente on pedido.id_cliente=cliente.id_cliente"
         " left JOIN usuario on pedido.id_caixa=usuario.id_usuario"
         " left join formapagto on pedido.id_pedido=formapagto.id_pedido"
-        " where pedido.id_cliente=:id and pedido.pagamento=:modopag group by pedido.id_pedido")
-                      .arg(QueryUtility::descontoDoPedido()));
+        " where pedido.id_cliente=:id and pedido.pagamento=:modopag and %2"
+        " group by pedido.id_pedido")
+                      .arg(QueryUtility::descontoDoPedido(), QueryUtility::condicaoPedidoVendido()));
     query.bindValue(QStringLiteral(":id"), idClienteAberto);
     query.bindValue(QStringLiteral(":modopag"), kCaderno);
     executarNoModelo(query, modelPedidosAberto, true, "lerPedidosAberto");

@@ -58,7 +58,8 @@ void TstCancelamentoPedido::init()
 {
     Relogio::fixar(kAgora);
     QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from formapagto",
-                                   "delete from transferencia", "delete from parcelamento"}));
+                                   "delete from transferencia", "delete from parcelamento",
+                                   "delete from fechamentocaixa"}));
 }
 
 void TstCancelamentoPedido::cleanupTestCase()
@@ -237,29 +238,34 @@ void TstCancelamentoPedido::pagoEmOutroDia_data()
     QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
     QTest::addColumn<QString>("depois");           // status|oldstatus|payments
     QTest::addColumn<QString>("aviso");
+    QTest::addColumn<bool>("assinado");   // cashier 5 signed off half an hour ago
 
     using R = ResultadoCancelamento;
     const int ontem = 24 * 60;
     QTest::newRow("pago anteontem, cancelado hoje") << 16 << 32 << QStringList{QStringLiteral("50@%1").arg(2 * ontem)}
                                                     << R::PagoEmDiaAnterior << "16|0|1"
-                                                    << "R$ 50,00 recebidos em 08/03/2026";
+                                                    << "R$ 50,00 recebidos em 08/03/2026" << false;
     QTest::newRow("pago ontem às 23:59") << 1 << 32 << QStringList{QStringLiteral("30.5@%1").arg(21 * 60 + 1)}
                                             << R::PagoEmDiaAnterior << "1|0|1"
-                                            << "R$ 30,50 recebidos em 09/03/2026";
+                                            << "R$ 30,50 recebidos em 09/03/2026" << false;
     QTest::newRow("pago à meia-noite de hoje") << 1 << 32 << QStringList{QStringLiteral("30@%1").arg(21 * 60)}
-                                               << R::Cancelado << "32|1|0" << "";
+                                               << R::Cancelado << "32|1|0" << "" << false;
     QTest::newRow("parte ontem, parte hoje")
         << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(ontem), QStringLiteral("40@60")}
-        << R::PagoEmDiaAnterior << "16|0|2" << "R$ 20,00 recebidos em 09/03/2026";
-    QTest::newRow("pago hoje") << 16 << 32 << QStringList{"45@60", "5@10"} << R::Cancelado << "32|16|0" << "";
+        << R::PagoEmDiaAnterior << "16|0|2" << "R$ 20,00 recebidos em 09/03/2026" << false;
+    QTest::newRow("pago hoje") << 16 << 32 << QStringList{"45@60", "5@10"} << R::Cancelado << "32|16|0" << "" << false;
     // The marketplace's cancel cannot be refused: the order leaves the
     // kitchen, and the amount is told for the audit trail.
     QTest::newRow("pelo marketplace, pago ontem") << 1 << 32384 << QStringList{QStringLiteral("60@%1").arg(ontem)}
                                                   << R::Cancelado << "32384|1|0"
-                                                  << "R$ 60,00 recebidos em 09/03/2026";
+                                                  << "R$ 60,00 recebidos em 09/03/2026" << false;
     // Never counted by any day: its money goes with it.
     QTest::newRow("online à espera de aceite, pago ontem")
-        << 128 << 32 << QStringList{QStringLiteral("60@%1").arg(ontem)} << R::Cancelado << "32|128|0" << "";
+        << 128 << 32 << QStringList{QStringLiteral("60@%1").arg(ontem)} << R::Cancelado << "32|128|0" << "" << false;
+    // Money of today in a session signed off since went with its drawer.
+    QTest::newRow("pago hoje num caixa assinado")
+        << 16 << 32 << QStringList{"45@60", "5@10"} << R::PagoEmDiaAnterior << "16|0|2"
+        << "R$ 45,00 recebidos em 10/03/2026 num caixa já assinado" << true;
 }
 
 void TstCancelamentoPedido::pagoEmOutroDia()
@@ -267,6 +273,12 @@ void TstCancelamentoPedido::pagoEmOutroDia()
     QFETCH(int, status);
     QFETCH(int, novo);
     QFETCH(QStringList, pagamentos);
+    QFETCH(bool, assinado);
+    if (assinado)
+        QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                                          " id_gerente) values (5, %1, %2, 1)")
+                               .arg(kAgora.addSecs(-5 * 3600).toSecsSinceEpoch())
+                               .arg(kAgora.addSecs(-30 * 60).toSecsSinceEpoch())));
     QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario)"
                                       " values (500, %1, 0, 0, %2)")
                            .arg(status)

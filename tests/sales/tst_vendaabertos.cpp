@@ -117,6 +117,7 @@ private slots:
     void pagamentoConcluido();
     void umaSoDivida_data();
     void umaSoDivida();
+    void contaCancelada();
     void contasJuntas();
 
 private:
@@ -139,8 +140,8 @@ void TstVendaAbertos::initTestCase()
 // Ana Lima: 2001 (50 + 5 services + 3 fee − 3 discount, 2 of it the voucher,
 // as a sale books it; 10 paid)
 // and 2002 (1500, 1200.50 paid in two payments, still in ENTRADA). Beto Souza:
-// 2003 (30, cancelled, nothing paid) and 2005 paid in cash. 2004 is on the
-// account of a customer without a register row.
+// 2006 (30, nothing paid), 2003 (30, cancelled: it owes nothing) and 2005 paid
+// in cash. 2004 is on the account of a customer without a register row.
 void TstVendaAbertos::init()
 {
     QVERIFY(semearFechamento(*m_db, 0, kEstacao));
@@ -156,7 +157,8 @@ void TstVendaAbertos::init()
                        " (2002, 40, 1500, 0, 0, 0, 0, %1, 1, 64, 2),"
                        " (2003, 50, 30, 0, 0, 0, 0, %1, 32, 64, 3),"
                        " (2004, 99, 99, 0, 0, 0, 0, %1, 16, 64, 3),"
-                       " (2005, 50, 20, 0, 0, 0, 0, %1, 16, 1, 3)")
+                       " (2005, 50, 20, 0, 0, 0, 0, %1, 16, 1, 3),"
+                       " (2006, 50, 30, 0, 0, 0, 0, %1, 16, 64, 3)")
             .arg(h),
         "insert into formapagto (id_pedido, valor, troco, modopagto) values"
         " (2001, 10, 0, 1), (2002, 1000, 0, 1), (2002, 200.50, 0, 2), (2005, 20, 0, 1)"}));
@@ -178,8 +180,8 @@ void TstVendaAbertos::listaDeClientes_data()
 {
     QTest::addColumn<QString>("busca");
     QTest::addColumn<QStringList>("esperado");
-    // Every account order counts whatever its status, with what it still
-    // owes: 45 + 299.50.
+    // Every account order that stands counts with what it still owes: 45 +
+    // 299.50; Beto's cancelled one does not.
     QTest::newRow("todos") << "" << QStringList{"Ana Lima|344.5|40", "Beto Souza|30|50"};
     QTest::newRow("parte do nome") << "ouz" << QStringList{"Beto Souza|30|50"};
     QTest::newRow("nenhum") << "Zeca" << QStringList{};
@@ -240,7 +242,7 @@ void TstVendaAbertos::pedidosDoCliente()
 
     clicarCliente(v.get(), QStringLiteral("Beto Souza"));
     QCOMPARE(linhas(v->modelPedidosAberto),
-             QStringList{"2003|30|" + h + "|2222|9222|Caio Caixa||0.00|0.00|0.00|0.00"});
+             QStringList{"2006|30|" + h + "|2222|9222|Caio Caixa||0.00|0.00|0.00|0.00"});
     QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$30.00"));
 }
 
@@ -312,7 +314,7 @@ void TstVendaAbertos::valorAPagar()
     QCOMPARE(mostrado, valor);
     QCOMPARE(v->modelPedidosAberto->rowCount(), 2);
     QCOMPARE(v->modelContas->rowCount(), 2);
-    QCOMPARE(m_db->contar("pedido", "pagamento=64"), 4);
+    QCOMPARE(m_db->contar("pedido", "pagamento=64"), 5);
 }
 
 // After a closed payment the customer list is read again with the search
@@ -406,6 +408,36 @@ void TstVendaAbertos::umaSoDivida()
     QCOMPARE(QString::number(m_db->valor("select valor from formapagto where id_pedido=2100"
                                          " and modopagto=4").toDouble(), 'f', 2),
              devido);
+}
+
+// An account order cancelled at another station after the list was read is
+// not paid from it: the cashier is told, nothing is written, and the list read
+// again leaves it out.
+void TstVendaAbertos::contaCancelada()
+{
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Ana Lima"));
+    selecionar(pedidos(v.get()), {{linhaDe(v->modelPedidosAberto, 0, 2001), 0}});
+    QVERIFY(m_db->exec("update pedido set status=32 where id_pedido=2001"));
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        escolherFormaPagamento(w, 4);
+        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
+    });
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("Conta do pedido 2001 cancelada: nada foi gravado."));
+    QCOMPARE(m_db->valor("select concat(pagamento, '/', coalesce(horario_quitacao, 0))"
+                         " from pedido where id_pedido=2001").toString(),
+             QStringLiteral("64/0"));
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=2001"), 1);
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Ana Lima"));
+    QCOMPARE(linhaDe(v->modelPedidosAberto, 0, 2001), -1);
+    QCOMPARE(textoDe(v.get(), "label_totalPedidosAbertos"), QStringLiteral("Total(Conta) R$299.50"));
 }
 
 // Two tables (fees 5.00 and 1.20, the first with a 20.00 advance) and a

@@ -1,0 +1,189 @@
+#include "diaaleatorio.h"
+
+#include "atendente.h"
+
+#include "core/dinheiro.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/conexao.h"
+#include "support/cardapiovenda.h"
+#include "support/fechamentofixture.h"
+#include "support/mesasvenda.h"
+#include "support/testdatabase.h"
+#include "support/usuariosfixture.h"
+#include "support/vendateste.h"
+
+#include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlQueryModel>
+
+const QString DiaAleatorio::kDiasCredito = QStringLiteral("30");
+const QString DiaAleatorio::kCreditoLigado = QStringLiteral("1");
+const double DiaAleatorio::kPercentualCredito = 10;
+
+bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString *erro)
+{
+    if (!carregarCardapioVenda(erro) || !carregarUsuariosFicticios(erro))
+        return false;
+    if (!prepararMesasVenda(db, QStringLiteral("caixa-1"))) {
+        *erro = QStringLiteral("prepararMesasVenda");
+        return false;
+    }
+    Relogio::fixar(inicio);
+    const qint64 abertura = inicio.toSecsSinceEpoch();
+    // A happy hour on the drinks, from the second at 3.00, from 18:00 to
+    // 20:00 on the first two days (one promotion, as a store sets it).
+    const qint64 de = QDateTime(inicio.date(), QTime(18, 0)).toSecsSinceEpoch();
+    const qint64 ate = QDateTime(inicio.date().addDays(1), QTime(19, 59, 59)).toSecsSinceEpoch();
+    const bool ok = db.exec(QStringList{
+        // A second cashier for the second station.
+        "insert into usuario (id_usuario, username, nome, fone, email, data, tipo, password, ativo)"
+        " values (8, 'lia', 'Lia Caixa', '', '', 0, 4, md5('caixa2'), 1)",
+        // The second station prints its bills where the first does.
+        "insert into lugar_prt (cod_botao, hostname, id_impressora) values (8, 'caixa-2', 1)",
+        "delete from promocao",
+        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate, diaSemana)"
+                       " values (5, 2, 3, %1, %2, 127)").arg(de).arg(ate),
+        "delete from caixa", "delete from fechamentocaixa", "delete from cashback",
+        "delete from clienteCash",
+        QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, %1, 100),"
+                       " (8, %1, 100)").arg(abertura),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0), (8, %1, %1, 0)").arg(abertura)});
+    if (!ok) {
+        *erro = QStringLiteral("linhas da loja");
+        return false;
+    }
+    return gravarConfigTeste(db, 22, QStringLiteral("0"))
+           && gravarConfigTeste(db, 73, kCreditoLigado) && gravarConfigTeste(db, 74, kDiasCredito)
+           && gravarConfigTeste(db, 75, QString::number(kPercentualCredito));
+}
+
+DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
+    : m_db(db), m_semente(semente), m_sorte(semente),
+      m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
+                 {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
+      m_mesas(new QSqlQueryModel)
+{
+    m_primeiroDia = Relogio::agora().date();
+    m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"
+                                              " from pedido_detalhe")).toLongLong();
+}
+
+DiaAleatorio::~DiaAleatorio()
+{
+    Conexao::abrirPadrao(m_db.parametros());
+}
+
+int DiaAleatorio::sorte(int n)
+{
+    return n <= 1 ? 0 : int(m_sorte() % quint32(n));
+}
+
+double DiaAleatorio::centavosSorteados(double de, double ate)
+{
+    const qint64 a = centavos(de), b = centavos(ate);
+    if (b <= a)
+        return a / 100.0;
+    return (a + qint64(m_sorte() % quint32(b - a + 1))) / 100.0;
+}
+
+// Each station works on a session of its own on the server, under its own
+// host name and cashier.
+void DiaAleatorio::entrar(int estacao)
+{
+    if (estacao == m_atual)
+        return;
+    m_atual = estacao;
+    const Estacao &e = m_estacoes[estacao];
+    Conexao::abrirPadrao(m_db.parametros());
+    gHostName = e.host;
+    gIdUsuario = e.idUsuario;
+    gUsername = e.usuario;
+    gNomeUsuario = e.nome;
+    gTipoUsuario = e.tipo;
+}
+
+std::unique_ptr<VendaTeste> DiaAleatorio::abrirVenda()
+{
+    auto v = std::make_unique<VendaTeste>(nullptr);
+    v->show();
+    return v;
+}
+
+QString DiaAleatorio::impressao()
+{
+    QStringList partes;
+    QSqlQuery q;
+    if (q.exec(QStringLiteral("checksum table pedido, pedido_detalhe, formapagto, cashback, mesa,"
+                              " parcelamento, voucher")))
+        while (q.next())
+            partes << q.value(1).toString();
+    return partes.join(QLatin1Char('/'));
+}
+
+void DiaAleatorio::anotar(const QString &acao, const Desfecho &d)
+{
+    const char *tipos[] = {"nada", "feito", "recusado"};
+    QString linha = QStringLiteral("%1 [%2 %3] %4: %5")
+                        .arg(m_numero, 3)
+                        .arg(m_atual >= 0 ? m_estacoes[m_atual].host : QString(),
+                             Relogio::agora().toString(QStringLiteral("dd/MM hh:mm")), acao,
+                             QLatin1String(tipos[d.tipo]));
+    if (!d.texto.isEmpty())
+        linha += QStringLiteral(" (%1)").arg(d.texto);
+    m_historia << linha;
+}
+
+bool DiaAleatorio::jogar(int passos, QString *falha)
+{
+    const bool mostrar = qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA");
+    QElapsedTimer tempo;
+    tempo.start();
+    for (m_numero = 1; m_numero <= passos; ++m_numero) {
+        entrar(sorte(2));
+        const QDate dia = Relogio::agora().date();
+        QString acao;
+        const Desfecho d = passo(&acao);
+        anotar(acao, d);
+        const qint64 passoMs = tempo.restart();
+        if (Relogio::agora().date() != dia)
+            fotografarDiasEncerrados();
+        QStringList erros;
+        if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))
+            erros << QStringLiteral("[recusa] ") + d.texto.mid(1);
+        erros += conferir();
+        if (mostrar) {
+            m_historia.last() += QStringLiteral(" {%1 ms + %2 ms}").arg(passoMs).arg(tempo.restart());
+            qInfo("%s", qPrintable(m_historia.last()));
+        }
+        if (erros.isEmpty())
+            continue;
+        const QString achado = QStringLiteral("semente %1, passo %2: %3")
+                                   .arg(m_semente)
+                                   .arg(m_numero)
+                                   .arg(erros.join(QStringLiteral("\n  ")));
+        if (!m_levantamento) {
+            *falha = achado + QLatin1Char('\n') + m_historia.join(QLatin1Char('\n'));
+            return false;
+        }
+        static const QRegularExpression regra(QStringLiteral("\\[[^\\]]+\\]"));
+        for (const QString &e : qAsConst(erros)) {
+            auto it = regra.globalMatch(e);
+            while (it.hasNext()) {
+                const QString r = it.next().captured(0);
+                if (!m_achados.contains(r))
+                    m_achados.insert(r, QStringLiteral("%1 semente %2 passo %3: %4\n%5")
+                                            .arg(r)
+                                            .arg(m_semente)
+                                            .arg(m_numero)
+                                            .arg(e, m_historia.join(QLatin1Char('\n'))));
+            }
+        }
+    }
+    if (m_achados.isEmpty())
+        return true;
+    *falha = QStringList(m_achados.values()).join(QStringLiteral("\n\n"));
+    return false;
+}

@@ -1,0 +1,133 @@
+#ifndef DIAALEATORIO_H
+#define DIAALEATORIO_H
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <random>
+
+class Atendente;
+class FechamentoTeste;
+class QSqlQueryModel;
+class TestDatabase;
+class VendaTeste;
+
+// Store days played from a seed through the program's own saves: counter
+// sales, table launches and changes, partial payments, bills printed, closed
+// or charged to an account, accounts paid, joins, moves, cancels and deleted
+// tables, at two stations, with the clock moved across midnight. After every
+// step the money is checked: each open bill asks what it owes, each
+// customer's credit is what paid orders earned less what was spent, every
+// payment stands on its own order, and every window of every day adds up to
+// that day's payments and stays as it was once the day is over. The same
+// seed plays the same steps.
+class DiaAleatorio
+{
+public:
+    // The store's rows written on a fresh database: the sales catalogue, two
+    // cashiers with their cash sessions, tables, a happy hour on the drinks,
+    // the customers' credit at 10 %. The clock is pinned at `inicio`.
+    static bool montarLoja(TestDatabase &db, const QDateTime &inicio, QString *erro);
+
+    DiaAleatorio(TestDatabase &db, quint32 semente);
+    ~DiaAleatorio();
+
+    // Plays `passos` steps; false (with the seed, the steps so far and what
+    // broke in *falha) at the first step that breaks the money.
+    bool jogar(int passos, QString *falha);
+    // With `levantamento`, a break does not stop the play: the first break of
+    // each rule is kept with its step (for finding every fault a seed meets).
+    void levantar(bool levantamento) { m_levantamento = levantamento; }
+
+    // What each station's cash session and each customer's credit are taken as.
+    static const QString kDiasCredito;
+    static const QString kCreditoLigado;
+    static const double kPercentualCredito;
+
+private:
+    struct Estacao {
+        QString host;
+        int idUsuario;
+        QString usuario;
+        QString nome;
+        int tipo;
+    };
+    // What a step did: nothing to do (no table open, ...), done, or refused
+    // by the program (a lock, a rule) with what it said.
+    struct Desfecho {
+        enum Tipo { Nada, Feito, Recusado } tipo = Nada;
+        QString texto;
+    };
+
+    // ---- diaaleatorio.cpp
+    int sorte(int n);
+    double centavosSorteados(double de, double ate);
+    void entrar(int estacao);
+    std::unique_ptr<VendaTeste> abrirVenda();
+    // The rows of money, to tell that a refused step wrote nothing.
+    QString impressao();
+    void anotar(const QString &acao, const Desfecho &d);
+
+    // ---- passos.cpp
+    Desfecho passo(QString *acao);
+    Desfecho venderNoBalcao(QString *acao);
+    Desfecho lancarNaMesa(QString *acao);
+    Desfecho alterarLinha(QString *acao);
+    Desfecho pagarConta(QString *acao);
+    Desfecho pagarAbertos(QString *acao);
+    Desfecho juntarOuMover(QString *acao);
+    Desfecho cancelar(QString *acao);
+    Desfecho apagarMesa(QString *acao);
+    Desfecho moverRelogio(QString *acao);
+    // The cashier's session: opened by the cash screen when none is open,
+    // else signed off.
+    Desfecho sessaoDeCaixa(QString *acao);
+    // Each line of the cart: `linhas` lines of the catalogue.
+    QString encherCarrinho(int linhas);
+    // The open tables as the program lists them (number -> row of `m_mesas`).
+    QMap<int, int> mesasAbertas();
+    std::unique_ptr<FechamentoTeste> abrirConta(int numMesa);
+    Desfecho desfecho(Atendente &a, const QString &antes, bool feito);
+
+    // ---- invariantes.cpp
+    // What breaks the money now, each text led by its rule ("[contas:pede] ...").
+    QStringList conferir();
+    QString conferirContas();
+    QString conferirCredito();
+    QString conferirPagamentos();
+    QString conferirDias();
+    // Each window's figure of the day `dia`; *erro gets what does not add up
+    // to the payments dated that day.
+    QString figurasDoDia(VendaTeste *v, const QDate &dia, QString *erro);
+    // The promotion the bill's lines earn by their launch times (-1: a drink
+    // of unknown launch time).
+    double promocaoDevida(int idPedido);
+    void registrarLancamentos(qint64 desde);
+    void fotografarDiasEncerrados();
+
+    TestDatabase &m_db;
+    quint32 m_semente;
+    std::mt19937 m_sorte;
+    Estacao m_estacoes[2];
+    int m_atual = -1;
+    int m_numero = 0;
+    bool m_levantamento = false;
+    QMap<QString, QString> m_achados;   // rule -> its first break
+    QStringList m_historia;
+    std::unique_ptr<QSqlQueryModel> m_mesas;
+    // Order lines by id -> launch time, as the steps launched them.
+    QHash<qint64, qint64> m_lancamentos;
+    qint64 m_ultimaLinha = 0;
+    QDate m_primeiroDia;
+    // The day's figures as read when the day was over.
+    QMap<QDate, QString> m_fotos;
+    // Signed-off cash sessions' payments as their details read at the sign-off.
+    QMap<int, qint64> m_sessoes;
+};
+
+#endif

@@ -1,0 +1,376 @@
+#include "diaaleatorio.h"
+
+#include "atendente.h"
+
+#include "core/dinheiro.h"
+#include "core/relogio.h"
+#include "data/queryutility_analise.h"
+#include "data/queryutility_caixa.h"
+#include "data/queryutility_pagamentos.h"
+#include "data/queryutility_vouchers.h"
+#include "reports/figurasanalise.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/relatoriosteste.h"
+#include "support/testdatabase.h"
+#include "support/vendateste.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include <cmath>
+
+namespace {
+
+const int kDrinque = 5;   // the happy hour's drink (cardapio and preco)
+
+qint64 somaSql(const QString &sql)
+{
+    QSqlQuery q;
+    if (!q.exec(sql) || !q.next())
+        return -999999;
+    return centavos(q.value(0).toDouble());
+}
+
+qint64 somaModelo(QSqlQueryModel &m, int coluna)
+{
+    while (m.canFetchMore())
+        m.fetchMore();
+    qint64 c = 0;
+    for (int r = 0; r < m.rowCount(); ++r)
+        c += centavos(m.index(r, coluna).data().toDouble());
+    return c;
+}
+
+QString reais(qint64 c)
+{
+    return QString::number(c / 100.0, 'f', 2);
+}
+
+qint64 inicioDoDia(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0)).toSecsSinceEpoch();
+}
+
+} // namespace
+
+void DiaAleatorio::registrarLancamentos(qint64 desde)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral("select id_pedidodetalhe from pedido_detalhe"
+                             " where id_pedidodetalhe>:ultima"));
+    q.bindValue(QStringLiteral(":ultima"), m_ultimaLinha);
+    if (!q.exec())
+        return;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        m_lancamentos.insert(id, desde);
+        m_ultimaLinha = qMax(m_ultimaLinha, id);
+    }
+}
+
+double DiaAleatorio::promocaoDevida(int idPedido)
+{
+    // Per quantity promotion: the drinks launched within its dates and hours
+    // together, from the n-th one at the promotion's price.
+    QSqlQuery promocoes(QStringLiteral("select startDate, endDate, nitens, preco from promocao"
+                                       " where idPreco=%1").arg(kDrinque));
+    struct Janela { QDateTime de, ate; int n; double preco; double qtde = 0; };
+    QVector<Janela> janelas;
+    while (promocoes.next())
+        janelas.append({QDateTime::fromSecsSinceEpoch(promocoes.value(0).toLongLong()),
+                        QDateTime::fromSecsSinceEpoch(promocoes.value(1).toLongLong()),
+                        promocoes.value(2).toInt(), promocoes.value(3).toDouble()});
+    QSqlQuery linhas(QStringLiteral("select id_pedidodetalhe, qtde from pedido_detalhe"
+                                    " where id_pedido=%1 and id_cardapio=%2")
+                         .arg(idPedido)
+                         .arg(kDrinque));
+    while (linhas.next()) {
+        const qint64 quando = m_lancamentos.value(linhas.value(0).toLongLong(), -1);
+        if (quando < 0)
+            return -1;
+        const QDateTime momento = QDateTime::fromSecsSinceEpoch(quando);
+        for (Janela &j : janelas)
+            if (momento >= j.de && momento <= j.ate && momento.time() >= j.de.time()
+                && momento.time() <= j.ate.time())
+                j.qtde += linhas.value(1).toDouble();
+    }
+    // A drink under two promotions takes the better one.
+    double promocao = 0;
+    for (const Janela &j : janelas)
+        if (j.qtde >= j.n)
+            promocao = qMax(promocao, (std::trunc(j.qtde) - j.n + 1) * (6.0 - j.preco));
+    return promocao;
+}
+
+QStringList DiaAleatorio::conferir()
+{
+    QStringList erros;
+    for (QString (DiaAleatorio::*regra)() : {&DiaAleatorio::conferirPagamentos,
+                                              &DiaAleatorio::conferirContas,
+                                              &DiaAleatorio::conferirCredito,
+                                              &DiaAleatorio::conferirDias}) {
+        const QString erro = (this->*regra)();
+        if (!erro.isEmpty())
+            erros << erro;
+    }
+    return erros;
+}
+
+// Every open bill: its closing asks lines - promotion + fee - paid, never
+// below zero, and the bill is never worth less than was paid on it.
+QString DiaAleatorio::conferirContas()
+{
+    const double taxa = m_db.valor(QStringLiteral("select taxa_servico from loja limit 1")).toDouble();
+    const QMap<int, int> abertas = mesasAbertas();
+    for (auto it = abertas.cbegin(); it != abertas.cend(); ++it) {
+        const int idPedido = m_mesas->index(it.value(), 4).data().toInt();
+        const double promocao = promocaoDevida(idPedido);
+        if (promocao < 0)
+            continue;
+        const qint64 linhas = somaSql(QStringLiteral(
+            "select coalesce(sum(round(preco*qtde/fracao, 2)), 0) from pedido_detalhe"
+            " where id_pedido=%1").arg(idPedido));
+        const qint64 pago = somaSql(QStringLiteral(
+            "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido));
+        const qint64 taxaServico = qRound64(linhas * taxa / 100.0);
+        const qint64 vale = linhas - centavos(promocao) + taxaServico;
+        if (vale < pago)
+            return QStringLiteral("[contas:vale] mesa %1 (pedido %2): a conta vale %3 (linhas %4, promoção %5,"
+                                  " serviço %6) e foram pagos %7")
+                .arg(it.key())
+                .arg(idPedido)
+                .arg(reais(vale), reais(linhas), QString::number(promocao, 'f', 2),
+                     reais(taxaServico), reais(pago));
+        Atendente a;
+        std::unique_ptr<FechamentoTeste> d = abrirConta(it.key());
+        if (!d || !d->pronta())
+            return QStringLiteral("[contas:abre] mesa %1: a conta não abre (%2)")
+                .arg(it.key())
+                .arg(a.janelas().join(QStringLiteral(" / ")));
+        const qint64 pedido = centavos(textoDe(d.get(), "label_total").toDouble());
+        const qint64 devido = qMax<qint64>(0, vale - pago);
+        if (qAbs(pedido - devido) > 1)
+            return QStringLiteral("[contas:pede] mesa %1 (pedido %2): o fechamento pede %3, devido %4 (linhas %5,"
+                                  " promoção %6, serviço %7, pago %8)")
+                .arg(it.key())
+                .arg(idPedido)
+                .arg(reais(pedido), reais(devido), reais(linhas), QString::number(promocao, 'f', 2),
+                     reais(taxaServico), reais(pago));
+    }
+    return QString();
+}
+
+// Each customer's credit: what paid orders that stand earned less what was
+// spent of it, never below zero, never more than the share of what those
+// orders paid.
+QString DiaAleatorio::conferirCredito()
+{
+    for (int cliente = 1; cliente <= 2; ++cliente) {
+        const qint64 lido = centavos(
+            QueryUtility::LerValorCashback(kDiasCredito, {cliente}, kCreditoLigado));
+        // A credit spent elsewhere before its earner was cancelled stays spent
+        // (the cashier was told): only standing earners count, both ways.
+        const qint64 ganho = somaSql(QStringLiteral(
+            "select coalesce(sum(c.valor), 0) from cashback c join pedido p on"
+            " p.id_pedido=c.idPedido where c.idCliente=%1 and p.status=16").arg(cliente));
+        const qint64 usado = somaSql(QStringLiteral(
+            "select coalesce(sum(c.valor), 0) from cashback c join pedido p on"
+            " p.id_pedido=c.idPedido where c.idCliente=%1 and p.status=16 and c.dataUso<>0")
+                                         .arg(cliente));
+        // A bill put on the account counts as paid for its credit: what it
+        // charged to the account (its items less what was taken off) stands
+        // for the money until the account is paid.
+        const qint64 pagoNosPedidos = somaSql(QStringLiteral(
+            "select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido in"
+            " (select c.idPedido from cashback c join pedido p on p.id_pedido=c.idPedido"
+            " where c.idCliente=%1 and p.status=16)").arg(cliente))
+            + somaSql(QStringLiteral(
+                "select coalesce(sum(greatest(0, p.total-coalesce(p.desconto, 0))), 0) from pedido p"
+                " where p.status=16 and p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0"
+                " and p.id_pedido in (select c.idPedido from cashback c where c.idCliente=%1)")
+                          .arg(cliente));
+        // Each order's share rounds on its own.
+        const qint64 teto = somaSql(QStringLiteral(
+            "select coalesce(sum(round(pago*%2/100, 2)), 0) from (select p.id_pedido,"
+            " (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido)"
+            " + if(p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0,"
+            " greatest(0, p.total-coalesce(p.desconto, 0)), 0) as pago from pedido p"
+            " where p.status=16 and p.id_pedido in (select c.idPedido from cashback c"
+            " where c.idCliente=%1)) t").arg(cliente).arg(kPercentualCredito))
+                            - usado;
+        if (lido < 0 || ganho - usado < 0)
+            return QStringLiteral("[crédito:negativo] cliente %1 abaixo de zero: lido %2, ganho %3, usado %4")
+                .arg(cliente)
+                .arg(reais(lido), reais(ganho), reais(usado));
+        if (lido != ganho - usado)
+            return QStringLiteral("[crédito:lido] cliente %1: lido %2, ganho em pedidos pagos %3 menos"
+                                  " usado %4")
+                .arg(cliente)
+                .arg(reais(lido), reais(ganho), reais(usado));
+        if (lido > teto + 1)
+            return QStringLiteral("[crédito:teto] cliente %1: %2 a gastar, mais que %3 %% do pago nos"
+                                  " seus pedidos (%4) menos o usado (%5)")
+                .arg(cliente)
+                .arg(reais(lido))
+                .arg(kPercentualCredito)
+                .arg(reais(pagoNosPedidos), reais(usado));
+    }
+    // Each paid order earned the rate of what was paid for its items (after
+    // promotion, discount, voucher and credit spent); fees earn none.
+    QSqlQuery q(QStringLiteral(
+        "select p.id_pedido, p.total, coalesce(p.desconto, 0), sum(c.valor) from pedido p join"
+        " cashback c on c.idPedido=p.id_pedido where p.status=16 group by p.id_pedido,"
+        " p.total, p.desconto"));
+    while (q.next()) {
+        const qint64 base = qMax<qint64>(0, centavos(q.value(1).toDouble())
+                                                - centavos(q.value(2).toDouble()));
+        const qint64 devido = qRound64(base * kPercentualCredito / 100.0);
+        const qint64 ganho = centavos(q.value(3).toDouble());
+        if (qAbs(ganho - devido) > 1)
+            return QStringLiteral("[crédito:base] pedido %1 ganhou %2, devido %3 (%4 %% de itens %5"
+                                  " menos abatido %6)")
+                .arg(q.value(0).toString(), reais(ganho), reais(devido))
+                .arg(kPercentualCredito)
+                .arg(reais(centavos(q.value(1).toDouble())), reais(centavos(q.value(2).toDouble())));
+    }
+    return QString();
+}
+
+// Every payment row stands on an order that stands, holds its lines and was
+// not emptied into another.
+QString DiaAleatorio::conferirPagamentos()
+{
+    QSqlQuery q(QStringLiteral(
+        "select f.id_formapagto, f.id_pedido, f.valor, coalesce(p.status, -1),"
+        " coalesce(p.id_pedido_destino, 0) from formapagto f left join pedido p on"
+        " p.id_pedido=f.id_pedido where f.id_pedido<>0 and (p.id_pedido is null or p.status=32"
+        " or coalesce(p.id_pedido_destino, 0)<>0 or not exists (select 1 from pedido_detalhe d"
+        " where d.id_pedido=f.id_pedido))"));
+    if (q.next())
+        return QStringLiteral("[pagamentos] pagamento %1 de %2 no pedido %3, que não está de pé (status %4,"
+                              " destino %5)")
+            .arg(q.value(0).toString(), q.value(2).toString(), q.value(1).toString(),
+                 q.value(3).toString(), q.value(4).toString());
+    return QString();
+}
+
+QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *erro)
+{
+    const qint64 inicio = inicioDoDia(dia), fim = inicioDoDia(dia.addDays(1)) - 1;
+    const qint64 pagos = somaSql(QStringLiteral(
+        "select coalesce(sum(valor), 0) from formapagto where data between %1 and %2")
+                                     .arg(inicio)
+                                     .arg(fim));
+    const qint64 cartao = somaSql(QStringLiteral(
+        "select coalesce(sum(valor), 0) from formapagto where modopagto=2 and data between %1"
+        " and %2").arg(inicio).arg(fim));
+    QStringList figuras, erros;
+    auto figura = [&](const QString &nome, qint64 valor, qint64 esperado) {
+        figuras << nome + QLatin1Char('=') + reais(valor);
+        if (valor != esperado)
+            erros << QStringLiteral("[dia:%1] %2 (esperado %3)").arg(nome, reais(valor), reais(esperado));
+    };
+
+    // "Diários": the whole day, then by each cashier, who add up to it.
+    auto *calendario = filho<QCalendarWidget>(v, "calendarWidget_final");
+    calendario->setSelectedDate(dia);
+    emit calendario->clicked(dia);
+    auto *caixas = filho<QComboBox>(v, "comboBox_caixa_final");
+    qint64 somaCaixas = 0;
+    for (const QString &caixa : {QString(), QStringLiteral("caio"), QStringLiteral("lia")}) {
+        escolherDado(caixas, caixa);
+        QString t = textoDe(v, "label_finaltotalpedidos");
+        const qint64 valor = centavos(t.remove(QStringLiteral("R$")).toDouble());
+        if (caixa.isEmpty()) {
+            figura(QStringLiteral("Diários"), valor, pagos);
+        } else {
+            figuras << QStringLiteral("Diários %1=%2").arg(caixa, reais(valor));
+            somaCaixas += valor;
+        }
+    }
+    escolherItem(caixas, 0);
+    figura(QStringLiteral("Diários por caixa"), somaCaixas, pagos);
+
+    const QueryUtility::PeriodoAnalise p = QueryUtility::periodoAnalise(dia, dia);
+    QSqlQueryModel modos, bandeiras;
+    const FigurasFaturamento f =
+        lerFigurasFaturamento(p, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
+    figura(QStringLiteral("Resultado do intervalo"), centavos(f.periodo.dinheiro()), pagos);
+    figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
+    const ResumoDiario r = lerResumoDiario(dia, dia, QString());
+    qint64 semana = 0;
+    for (double s : r.semana)
+        semana += centavos(s);
+    figura(QStringLiteral("Resultados diários"), semana, pagos);
+    QSqlQueryModel marcas;
+    QueryUtility::LerTotalBandeiras(int(inicio), int(fim), &marcas);
+    figura(QStringLiteral("Bandeiras"), somaModelo(marcas, 1), cartao);
+    if (erro)
+        *erro = erros.join(QStringLiteral("; "));
+    return figuras.join(QStringLiteral(", "));
+}
+
+// Every day so far adds up to its payments in every window, a day over reads
+// as it did when it ended, and each open cash session shows its payments.
+QString DiaAleatorio::conferirDias()
+{
+    Atendente a;
+    auto v = abrirVenda();
+    const QDate hoje = Relogio::agora().date();
+    for (QDate dia = m_primeiroDia; dia <= hoje; dia = dia.addDays(1)) {
+        QString erro;
+        const QString figuras = figurasDoDia(v.get(), dia, &erro);
+        if (qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA"))
+            qInfo("    %s: %s", qPrintable(dia.toString(QStringLiteral("dd/MM"))), qPrintable(figuras));
+        if (!erro.isEmpty())
+            return QStringLiteral("dia %1: %2").arg(dia.toString(QStringLiteral("dd/MM")), erro);
+        if (m_fotos.contains(dia) && m_fotos.value(dia) != figuras)
+            return QStringLiteral("[mudou] dia %1 mudou depois de encerrado: era %2; agora %3")
+                .arg(dia.toString(QStringLiteral("dd/MM")), m_fotos.value(dia), figuras);
+    }
+    QSqlQuery sessoes(QStringLiteral("select id_usuario, hor_abertura from fechamentocaixa"
+                                     " where id_gerente=0"));
+    while (sessoes.next()) {
+        const int caixa = sessoes.value(0).toInt();
+        const qint64 desde = sessoes.value(1).toLongLong();
+        QSqlQueryModel resumo;
+        QueryUtility::LerResumoCaixa(caixa, &resumo, int(desde));
+        const qint64 tela = somaModelo(resumo, 2);
+        const qint64 pagos = somaSql(QStringLiteral(
+            "select coalesce(sum(valor), 0) from formapagto where id_caixa=%1 and data>=%2")
+                                         .arg(caixa)
+                                         .arg(desde));
+        if (tela != pagos)
+            return QStringLiteral("[caixa] caixa do usuário %1: a tela soma %2, os pagamentos %3")
+                .arg(caixa)
+                .arg(reais(tela), reais(pagos));
+    }
+    // A signed-off session's details read as they did at its sign-off.
+    for (auto it = m_sessoes.cbegin(); it != m_sessoes.cend(); ++it) {
+        QSqlQuery q(QStringLiteral("select id_usuario, hor_abertura, horario from fechamentocaixa"
+                                   " where id_fechacaixa=%1").arg(it.key()));
+        QSqlQueryModel pagamentos;
+        if (q.next())
+            QueryUtility::LerPagamentosFechamento(q.value(0).toInt(), it.key(), &pagamentos,
+                                                  q.value(1).toLongLong(), q.value(2).toLongLong());
+        const qint64 agora = somaModelo(pagamentos, 6);
+        if (agora != it.value())
+            return QStringLiteral("[sessão] sessão de caixa %1, assinada com %2, lê agora %3")
+                .arg(it.key())
+                .arg(reais(it.value()), reais(agora));
+    }
+    return QString();
+}
+
+void DiaAleatorio::fotografarDiasEncerrados()
+{
+    Atendente a;
+    auto v = abrirVenda();
+    const QDate hoje = Relogio::agora().date();
+    for (QDate dia = m_primeiroDia; dia < hoje; dia = dia.addDays(1))
+        if (!m_fotos.contains(dia))
+            m_fotos.insert(dia, figurasDoDia(v.get(), dia, nullptr));
+}

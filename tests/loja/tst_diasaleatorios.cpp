@@ -1,0 +1,124 @@
+// Store days played from seeds (diasaleatorios/diaaleatorio.h): every step
+// goes through the program's own saves, and the money is checked after each.
+// A failure prints the seed and the steps; the same seed plays them again.
+//
+//   PDV_DIAS_SEMENTES=500   seeds 1 to 500 instead of the fixed ones
+//   PDV_DIAS_SEMENTES=7,42  those seeds
+//   PDV_DIAS_PASSOS=80      steps per seed (40)
+//   PDV_DIAS_LEVANTAMENTO=1 a break does not stop the seed: the first break
+//                           of each rule is told, with its steps
+//   PDV_DIAS_HISTORIA=1     each step and each day's figures told as they go
+
+#include "diasaleatorios/diaaleatorio.h"
+
+#include "core/relogio.h"
+#include "support/fechamentofixture.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QTest>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// The stations keep a zone other than the database server's (UTC in CI, or
+// America/Sao_Paulo): every "which day" must be the station's.
+const char kFusoEstacao[] = "America/Manaus";
+
+// Seeds run in CI, and seeds of faults found, kept as cases:
+//   10  a cancel of money a signed-off cash session was handed over with
+//       (step 34)
+//   26  an account order cancelled, then paid in "Abertos" (step 25)
+const QList<quint32> kSementes{1, 2, 10, 26};
+
+QList<quint32> sementes()
+{
+    const QString pedidas = qEnvironmentVariable("PDV_DIAS_SEMENTES");
+    if (pedidas.isEmpty())
+        return kSementes;
+    QList<quint32> r;
+    if (pedidas.contains(QLatin1Char(','))) {
+        for (const QString &s : pedidas.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            r << s.trimmed().toUInt();
+        return r;
+    }
+    for (quint32 s = 1; s <= pedidas.toUInt(); ++s)
+        r << s;
+    return r;
+}
+
+} // namespace
+
+class TstDiasAleatorios : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void dias_data();
+    void dias();
+
+private:
+    std::unique_ptr<GlobaisFechamento> m_globais;
+};
+
+void TstDiasAleatorios::initTestCase()
+{
+    m_globais.reset(new GlobaisFechamento);
+}
+
+void TstDiasAleatorios::cleanup()
+{
+    Relogio::liberar();
+}
+
+void TstDiasAleatorios::dias_data()
+{
+    QTest::addColumn<quint32>("semente");
+    for (quint32 s : sementes())
+        QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s;
+}
+
+void TstDiasAleatorios::dias()
+{
+    QFETCH(quint32, semente);
+    const int passos = qEnvironmentVariableIntValue("PDV_DIAS_PASSOS") > 0
+                           ? qEnvironmentVariableIntValue("PDV_DIAS_PASSOS")
+                           : 40;
+    TestDatabase db;
+    QVERIFY2(db.ok(), qPrintable(db.erro()));
+    QString erro;
+    QVERIFY2(DiaAleatorio::montarLoja(db, QDateTime(QDate(2026, 3, 10), QTime(17, 30)), &erro),
+             qPrintable(erro));
+    DiaAleatorio dia(db, semente);
+    dia.levantar(qEnvironmentVariableIsSet("PDV_DIAS_LEVANTAMENTO"));
+    QString falha;
+    const bool ok = dia.jogar(passos, &falha);
+    // Line by line: one message would be cut.
+    for (const QString &linha : falha.split(QLatin1Char('\n')))
+        qInfo("%s", qPrintable(linha));
+    if (!ok)
+        qInfo("de novo: PDV_DIAS_SEMENTES=%u, (passos %d)", semente, passos);
+    QVERIFY2(ok, qPrintable(falha.section(QLatin1Char('\n'), 0, 0)));
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("TZ", kFusoEstacao);
+    tzset();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The program's debug lines would fill the test's message limit, and the
+    // steps of a failure are told after them.
+    QLoggingCategory::setFilterRules(QStringLiteral("pdv.*.debug=false"));
+    QStringList args = app.arguments();
+    args << QStringLiteral("-maxwarnings") << QStringLiteral("0");
+    TstDiasAleatorios teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, args);
+}
+
+#include "tst_diasaleatorios.moc"
