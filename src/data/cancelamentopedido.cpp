@@ -18,6 +18,7 @@ namespace {
 
 const int kCancelado = 32;
 const int kCancIfood = 32384;
+const int kCancRequisitado = 8192;
 const qint64 kUmDia = 86400;
 // The statuses whose money the figures count (a sold order); the iFood
 // cancellation (32384) shares bits with them.
@@ -29,27 +30,29 @@ bool vendido(int status)
     return false;
 }
 
-qint64 inicioDeHoje()
+// The start of the station's day of a moment.
+qint64 inicioDoDia(qint64 momento)
 {
-    return QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch();
+    return QDateTime(QDateTime::fromSecsSinceEpoch(momento).date(), QTime(0, 0)).toSecsSinceEpoch();
 }
 
 // The order's payment rows (locked) taken before the cancel's day, or in a
 // cash session signed off since (its drawer was handed over with it), what
 // they add up to and the last day one was taken; a row without a date counts
 // on no day. False when the read failed.
-bool lerPagoAntesDeHoje(int idPedido, ResultadoCancelamento *r, QList<int> *linhas)
+bool lerPagoAntesDeHoje(int idPedido, qint64 corte, ResultadoCancelamento *r, QList<int> *linhas)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select id_formapagto, valor, data, data>=:hoje1 from formapagto"
         " where id_pedido=:id and valor<>0 and data>0 and (data<:hoje2 or exists (select 1"
         " from fechamentocaixa f where f.id_usuario=formapagto.id_caixa and f.id_gerente<>0"
-        " and formapagto.data between f.hor_abertura and f.horario))"
+        " and f.horario<=:corte and formapagto.data between f.hor_abertura and f.horario))"
         " order by id_formapagto for update"));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    query.bindValue(QStringLiteral(":hoje1"), inicioDeHoje());
-    query.bindValue(QStringLiteral(":hoje2"), inicioDeHoje());
+    query.bindValue(QStringLiteral(":hoje1"), inicioDoDia(corte));
+    query.bindValue(QStringLiteral(":hoje2"), inicioDoDia(corte));
+    query.bindValue(QStringLiteral(":corte"), corte);
     if (!query.exec()) {
         qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
         return false;
@@ -86,7 +89,8 @@ bool executar(QSqlQuery &query, int idPedido, const char *oque)
 // is given back of it is a negative row of the same kind, now, in the
 // session open at this station (0: none). Courier money of those rows and
 // instalments paid before today stay too, given back the same way.
-bool devolverPagoAntes(int idPedido, const QList<int> &mantidos, int idCaixa, QList<int> *novas)
+bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, int idCaixa,
+                       QList<int> *novas)
 {
     QSqlQuery devolver;
     devolver.prepare(QStringLiteral(
@@ -110,14 +114,14 @@ bool devolverPagoAntes(int idPedido, const QList<int> &mantidos, int idCaixa, QL
     parcelas.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
     parcelas.bindValue(QStringLiteral(":caixa"), idCaixa);
     parcelas.bindValue(QStringLiteral(":id"), idPedido);
-    parcelas.bindValue(QStringLiteral(":hoje"), inicioDeHoje());
+    parcelas.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
     return executar(parcelas, idPedido, "devolução de parcelas");
 }
 
 // The order's money; with `manter`, but the payment rows kept (and those
 // giving them back), their courier money and the instalments paid before
 // today (and those giving them back).
-bool apagarDinheiro(int idPedido, bool manter, const QList<int> &mantidos)
+bool apagarDinheiro(int idPedido, qint64 corte, bool manter, const QList<int> &mantidos)
 {
     if (!manter) {
         for (const char *tabela : {"formapagto", "transferencia", "parcelamento"})
@@ -137,7 +141,7 @@ bool apagarDinheiro(int idPedido, bool manter, const QList<int> &mantidos)
         query.prepare(sql.contains(QLatin1String("%1")) ? sql.arg(ids) : sql);
         query.bindValue(QStringLiteral(":id"), idPedido);
         if (sql.contains(QLatin1String(":hoje")))
-            query.bindValue(QStringLiteral(":hoje"), inicioDeHoje());
+            query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
         if (!executar(query, idPedido, "apagar"))
             return false;
     }
@@ -192,8 +196,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     };
 
     QSqlQuery linha;
-    linha.prepare(QStringLiteral("select status, id_caixa, coalesce(cancelamento,0) from pedido"
-                                 " where id_pedido=:id for update"));
+    linha.prepare(QStringLiteral("select status, id_caixa, coalesce(cancelamento,0), oldstatus"
+                                 " from pedido where id_pedido=:id for update"));
     linha.bindValue(QStringLiteral(":id"), c.idPedido);
     if (!linha.exec()) {
         qCWarning(lcDados) << "cancelarPedido" << c.idPedido << linha.lastError().text();
@@ -209,16 +213,25 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         return terminar(ResultadoCancelamento::OutroCaixa);
     // A marketplace's cancel the store closes: its money was settled then.
     const bool jaCancelado = anterior == kCancIfood && linha.value(2).toLongLong() > 0;
+    // A customer's cancellation request the marketplace sent: the order is
+    // still what it was before it (its money untouched), and the request's
+    // time stays the cancel's.
+    const bool requisitado = anterior == kCancRequisitado && linha.value(2).toLongLong() > 0;
+    const int vendidoComo = requisitado ? linha.value(3).toInt() : anterior;
+    // What a day or a drawer already counted is judged at the cancel's
+    // moment: the request's, when the customer asked first (the figures left
+    // the order out from then).
+    const qint64 corte = requisitado ? linha.value(2).toLongLong() : Relogio::agoraSegundos();
     // Money a closed day or a signed-off session already counts stays there
     // (and in the drawer it went to): the store's cancel is refused and the
     // cashier gives it back as a withdrawal of the open session; the
     // marketplace's goes through and records it given back now. An order the
     // figures never counted (not accepted yet) holds no such money.
     QList<int> mantidos;
-    if (vendido(anterior)) {
-        if (!lerPagoAntesDeHoje(c.idPedido, &r, &mantidos))
+    if (vendido(vendidoComo)) {
+        if (!lerPagoAntesDeHoje(c.idPedido, corte, &r, &mantidos))
             return terminar(ResultadoCancelamento::Falhou);
-        if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes) {
+        if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes && !requisitado) {
             qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "pago em"
                             << r.diaPagamento << r.pagoEmDiaAnterior;
             return terminar(ResultadoCancelamento::PagoEmDiaAnterior);
@@ -233,15 +246,15 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
             r.idCaixaDevolucao = gIdUsuario > 0 && QueryUtility::VerificarCaixaAberto(gIdUsuario) == 1
                                      ? gIdUsuario
                                      : 0;
-        if (!devolverPagoAntes(c.idPedido, mantidos, r.idCaixaDevolucao, &guardados))
+        if (!devolverPagoAntes(c.idPedido, corte, mantidos, r.idCaixaDevolucao, &guardados))
             return terminar(ResultadoCancelamento::Falhou);
         r.devolvido = r.pagoEmDiaAnterior;
     }
 
     QueryUtility::CashbackDesfeito desfeito;
-    if ((!jaCancelado && !apagarDinheiro(c.idPedido, manter, guardados))
+    if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))
         || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
-        || !gravarStatus(c, anterior, !jaCancelado, &r.erro))
+        || !gravarStatus(c, anterior, !jaCancelado && !requisitado, &r.erro))
         return terminar(ResultadoCancelamento::Falhou);
     if (!db.commit()) {
         r.erro = db.lastError().text();

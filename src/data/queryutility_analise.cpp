@@ -101,7 +101,7 @@ namespace {
 // Cancelled after its own day, in the session's zone (the station's).
 QString canceladoDepoisDoDia(const QString &t)
 {
-    return QStringLiteral("(%1.status in (32,32384) and %1.cancelamento>0"
+    return QStringLiteral("(%1.status in (32,8192,32384) and %1.cancelamento>0"
                           " and date(from_unixtime(%1.cancelamento))>date(from_unixtime(%1.horario)))")
         .arg(t);
 }
@@ -249,10 +249,12 @@ QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
 {
     // A payment counts unless its order is there and not sold. A cancel
     // keeps only money a day or a drawer already counted, and what gives it
-    // back.
+    // back; an order cancelled (or its cancel asked for) after its day is
+    // still that day's sale, its money with it.
     return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
-                          " and not (%2 or (vendido.status in (32,32384) and vendido.cancelamento>0)))")
-        .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")));
+                          " and not (%2 or (vendido.status in (32,32384) and vendido.cancelamento>0) or %3))")
+        .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")),
+             canceladoDepoisDoDia(QStringLiteral("vendido")));
 }
 
 namespace {

@@ -16,6 +16,8 @@
 #include "data/cancelamentopedido.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_mesas.h"
+#include "ifood/polling.h"
+#include "online/confirmacaoonline.h"
 #include "payments/gestaobandeiras.h"
 #include "sales/venda.h"
 #include "support/filho.h"
@@ -26,6 +28,7 @@
 #include "support/vendateste.h"
 
 #include <QAbstractItemModel>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -109,6 +112,9 @@ struct Passo {
     int origem = 0, destino = 0;
     bool juntar = true;
     QString cancelar;
+    int statusExterno = 32384;   // the marketplace's cancel, or 8192: its customer's request
+    int respostaNaLoja = 0;      // the store answers that request on the incoming orders screen
+    bool aceitar = true;
     int cancelarNaLoja = 0;
     qint64 caixa = kSemCaixa;
     int abertos = -1;
@@ -203,6 +209,41 @@ QMap<QString, Noite> noites()
             {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}},
             {}};
     }
+    // The customer asks iFood to cancel that order and the store answers on
+    // the incoming orders screen: asked after midnight and accepted (Monday
+    // keeps it, Tuesday gives it back), asked before midnight and accepted
+    // after it (out of Monday's figures from the request, nothing on
+    // Tuesday), or asked after midnight and denied (nothing moves).
+    struct Pedido {
+        const char *nome;
+        int hora, minuto;
+        bool aceitar;
+        QList<Dia> dias;
+    };
+    for (const Pedido &r : QList<Pedido>{
+             {"iFood: pedido de cancelamento depois da meia-noite, aceito", 24, 20, true,
+              {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}}},
+             {"iFood: pedido de cancelamento antes da meia-noite, aceito depois", 23, 40, true,
+              {Dia{}, Dia{}}},
+             {"iFood: pedido de cancelamento depois da meia-noite, negado", 24, 20, false,
+              {{5000, 5000, 5000, 1, 0, 0}, {}}}}) {
+        Passo pedidoCancelamento{r.hora / 24, r.hora % 24, r.minuto};
+        pedidoCancelamento.cancelar = QStringLiteral("if-4502");
+        pedidoCancelamento.statusExterno = 8192;
+        Passo resposta{1, 0, 40};
+        resposta.respostaNaLoja = 4502;
+        resposta.aceitar = r.aceitar;
+        resposta.caixa = r.aceitar && r.hora >= 24 ? -5000 : 0;
+        QList<Passo> passos{{0, 18, 0, {abrirSessao(em(0, 18))}},
+                            {0, 23, 30, pedidoIfood(4502, 50, em(0, 23, 30))}};
+        if (r.hora < 24)
+            passos << pedidoCancelamento;
+        passos << Passo{0, 23, 50, {assinarSessao(em(0, 23, 50))}}
+               << Passo{1, 0, 10, {abrirSessao(em(1, 0, 10))}};
+        if (r.hora >= 24)
+            passos << pedidoCancelamento;
+        n[QString::fromUtf8(r.nome)] = {passos << resposta, r.dias, {}};
+    }
     // An account sale of Monday, unpaid, cancelled in the store on
     // Wednesday: Monday keeps it; "Abertos" no longer asks for it.
     Passo venda{0, 12, 0, {pedido(4601, 16, 64, 0, 80, em(0, 12))}};
@@ -282,7 +323,19 @@ void TstDinheiroNoDia::passo(const Passo &p)
     }
     QVERIFY(m_db->exec(p.linhas));
     if (!p.cancelar.isEmpty())
-        QVERIFY(cancelarPedidoExterno(p.cancelar, 32384));
+        QVERIFY(iFood_cancelarPedido(p.cancelar, p.statusExterno));
+    if (p.respostaNaLoja) {
+        QSqlQuery antes;
+        QVERIFY(antes.exec(QStringLiteral("select oldstatus from pedido where id_pedido=%1")
+                               .arg(p.respostaNaLoja))
+                && antes.next());
+        CancelamentoOnline c;
+        c.idPedido = p.respostaNaLoja;
+        c.novoStatus = p.aceitar ? 32 : antes.value(0).toInt();
+        c.apagarPagamentos = p.aceitar;
+        c.idUsuario = 3;
+        QVERIFY(gravarCancelamentoOnline(c, nullptr));
+    }
     if (p.cancelarNaLoja) {
         CancelamentoPedido c;
         c.idPedido = p.cancelarNaLoja;
