@@ -161,6 +161,7 @@ QDateTime gIfoodRefreshValidade;
 QString gIfoodMerchants;
 QString gIfoodMerchantsCatalogo;
 int gIfoodEstado = 0;
+double gIfoodDevolvido = 0;
 bool gIfoodDisponivel = false;
 QString gIfoodMsgStatus;
 int gIfoodTentativas = 0;

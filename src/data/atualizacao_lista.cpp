@@ -461,6 +461,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // A day's payments are read by their time: the readers of a period's
         // money cost what the period holds, not what the history holds.
         {275, QStringLiteral("ALTER TABLE `formapagto` ADD KEY IF NOT EXISTS `data` (`data`)")},
+        // When the order was cancelled (0: never): one cancelled after its own
+        // day stays a sale of that day.
+        {276, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `cancelamento` "
+                             "bigint(20) NOT NULL DEFAULT 0")},
     };
     return todas;
 }

@@ -1,8 +1,10 @@
 #include "data/cancelamentopedido.h"
 
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
+#include "data/queryutility_caixa.h"
 #include "data/queryutility_geral.h"
 #include "data/queryutility_vouchers.h"
 #include "data/registro.h"
@@ -15,6 +17,8 @@
 namespace {
 
 const int kCancelado = 32;
+const int kCancIfood = 32384;
+const int kCancRequisitado = 8192;
 const qint64 kUmDia = 86400;
 // The statuses whose money the figures count (a sold order); the iFood
 // cancellation (32384) shares bits with them.
@@ -26,45 +30,131 @@ bool vendido(int status)
     return false;
 }
 
-// The order's money taken before the cancel's day, or in a cash session
-// signed off since (its drawer was handed over with it): what it adds up to
-// and the last day it was taken (a row without a date counts on no day).
-// False when the read failed.
-bool lerPagoAntesDeHoje(int idPedido, ResultadoCancelamento *r)
+// The start of the station's day of a moment.
+qint64 inicioDoDia(qint64 momento)
+{
+    return QDateTime(QDateTime::fromSecsSinceEpoch(momento).date(), QTime(0, 0)).toSecsSinceEpoch();
+}
+
+// The order's payment rows (locked) taken before the cancel's day, or in a
+// cash session signed off since (its drawer was handed over with it), what
+// they add up to and the last day one was taken; a row without a date counts
+// on no day. False when the read failed.
+bool lerPagoAntesDeHoje(int idPedido, qint64 corte, ResultadoCancelamento *r, QList<int> *linhas)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select coalesce(sum(valor),0), max(data), coalesce(max(data>=:hoje1), 0) from formapagto"
-        " where id_pedido=:id and data>0 and valor>0 and (data<:hoje2 or exists (select 1 from"
-        " fechamentocaixa f where f.id_usuario=formapagto.id_caixa and f.id_gerente<>0"
-        " and formapagto.data between f.hor_abertura and f.horario)) for update"));
+        "select id_formapagto, valor, data, data>=:hoje1 from formapagto"
+        " where id_pedido=:id and valor<>0 and data>0 and (data<:hoje2 or exists (select 1"
+        " from fechamentocaixa f where f.id_usuario=formapagto.id_caixa and f.id_gerente<>0"
+        " and f.horario<=:corte and formapagto.data between f.hor_abertura and f.horario))"
+        " order by id_formapagto for update"));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    const qint64 hoje = QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch();
-    query.bindValue(QStringLiteral(":hoje1"), hoje);
-    query.bindValue(QStringLiteral(":hoje2"), hoje);
-    if (!query.exec() || !query.next()) {
+    query.bindValue(QStringLiteral(":hoje1"), inicioDoDia(corte));
+    query.bindValue(QStringLiteral(":hoje2"), inicioDoDia(corte));
+    query.bindValue(QStringLiteral(":corte"), corte);
+    if (!query.exec()) {
         qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
         return false;
     }
-    r->pagoEmDiaAnterior = query.value(0).toDouble();
-    r->diaPagamento = query.value(1).isNull()
-                          ? QDate()
-                          : QDateTime::fromSecsSinceEpoch(query.value(1).toLongLong()).date();
-    r->caixaAssinado = query.value(2).toInt() != 0;
+    qint64 soma = 0, ultimo = 0;
+    while (query.next()) {
+        *linhas << query.value(0).toInt();
+        soma += centavos(query.value(1).toDouble());
+        ultimo = qMax(ultimo, query.value(2).toLongLong());
+        r->caixaAssinado = r->caixaAssinado || query.value(3).toInt() != 0;
+    }
+    r->pagoEmDiaAnterior = deCentavos(soma);
+    r->diaPagamento = ultimo > 0 ? QDateTime::fromSecsSinceEpoch(ultimo).date() : QDate();
     return true;
 }
 
-bool apagarDinheiro(int idPedido)
+QString listaDeIds(const QList<int> &ids)
 {
-    for (const char *tabela : {"formapagto", "transferencia", "parcelamento"})
-        if (!QueryUtility::DeleteIdTable(idPedido, QLatin1String(tabela), QStringLiteral("id_pedido")))
+    QStringList texto{QStringLiteral("0")};
+    for (int id : ids)
+        texto << QString::number(id);
+    return texto.join(QLatin1Char(','));
+}
+
+bool executar(QSqlQuery &query, int idPedido, const char *oque)
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcDados) << "cancelarPedido:" << oque << idPedido << query.lastError().text();
+    return false;
+}
+
+// The money an earlier day or a signed-off session counted stays there; what
+// is given back of it is a negative row of the same kind, now, in the
+// session open at this station (0: none). Courier money of those rows and
+// instalments paid before today stay too, given back the same way.
+bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, int idCaixa,
+                       QList<int> *novas)
+{
+    QSqlQuery devolver;
+    devolver.prepare(QStringLiteral(
+        "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data,"
+        " comprpix) select id_pedido, -valor, 0, modopagto, id_bandeira, :caixa, :agora, comprpix"
+        " from formapagto where id_formapagto=:id"));
+    for (int id : mantidos) {
+        devolver.bindValue(QStringLiteral(":caixa"), idCaixa);
+        devolver.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+        devolver.bindValue(QStringLiteral(":id"), id);
+        if (!executar(devolver, idPedido, "devolução"))
             return false;
+        *novas << devolver.lastInsertId().toInt();
+    }
+    QSqlQuery parcelas;
+    parcelas.prepare(QStringLiteral(
+        "insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago,"
+        " modopagto, id_caixa) select id_cliente, id_pedido, numparcela, -parcela, :agora, 1,"
+        " modopagto, :caixa from parcelamento where id_pedido=:id and pago=1 and data>0"
+        " and data<:hoje and parcela>0"));
+    parcelas.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+    parcelas.bindValue(QStringLiteral(":caixa"), idCaixa);
+    parcelas.bindValue(QStringLiteral(":id"), idPedido);
+    parcelas.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
+    return executar(parcelas, idPedido, "devolução de parcelas");
+}
+
+// The order's money; with `manter`, but the payment rows kept (and those
+// giving them back), their courier money and the instalments paid before
+// today (and those giving them back).
+bool apagarDinheiro(int idPedido, qint64 corte, bool manter, const QList<int> &mantidos)
+{
+    if (!manter) {
+        for (const char *tabela : {"formapagto", "transferencia", "parcelamento"})
+            if (!QueryUtility::DeleteIdTable(idPedido, QLatin1String(tabela),
+                                             QStringLiteral("id_pedido")))
+                return false;
+        return true;
+    }
+    const QString ids = listaDeIds(mantidos);
+    for (const QString &sql :
+         {QStringLiteral("delete from formapagto where id_pedido=:id and id_formapagto not in (%1)"),
+          QStringLiteral("delete from transferencia where id_pedido=:id"
+                         " and coalesce(id_formapagto,0) not in (%1)"),
+          QStringLiteral("delete from parcelamento where id_pedido=:id and not (pago=1 and data>0"
+                         " and (data<:hoje or parcela<0))")}) {
+        QSqlQuery query;
+        query.prepare(sql.contains(QLatin1String("%1")) ? sql.arg(ids) : sql);
+        query.bindValue(QStringLiteral(":id"), idPedido);
+        if (sql.contains(QLatin1String(":hoje")))
+            query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
+        if (!executar(query, idPedido, "apagar"))
+            return false;
+    }
     return true;
 }
 
-bool gravarStatus(const CancelamentoPedido &c, int anterior, QString *erro)
+// `primeiro`: the order was not cancelled before (a marketplace's cancel
+// the store closes keeps the first one's time and status before it).
+bool gravarStatus(const CancelamentoPedido &c, int anterior, bool primeiro, QString *erro)
 {
-    QString sql = QStringLiteral("update pedido set status=:status, oldstatus=:anterior");
+    QString sql = QStringLiteral("update pedido set status=:status");
+    if (primeiro)
+        sql += QStringLiteral(", oldstatus=:anterior, cancelamento=:agora");
     if (c.comAdmin)
         sql += QStringLiteral(", user_admin=:admin, id_admin=:idadmin");
     if (c.idEntrada >= 0)
@@ -72,7 +162,10 @@ bool gravarStatus(const CancelamentoPedido &c, int anterior, QString *erro)
     QSqlQuery query;
     query.prepare(sql + QStringLiteral(" where id_pedido=:id"));
     query.bindValue(QStringLiteral(":status"), c.status);
-    query.bindValue(QStringLiteral(":anterior"), anterior);
+    if (primeiro) {
+        query.bindValue(QStringLiteral(":anterior"), anterior);
+        query.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+    }
     if (c.comAdmin) {
         query.bindValue(QStringLiteral(":admin"), c.nomeAdmin.isNull() ? QStringLiteral("") : c.nomeAdmin);
         query.bindValue(QStringLiteral(":idadmin"), c.idAdmin);
@@ -103,7 +196,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     };
 
     QSqlQuery linha;
-    linha.prepare(QStringLiteral("select status, id_caixa from pedido where id_pedido=:id for update"));
+    linha.prepare(QStringLiteral("select status, id_caixa, coalesce(cancelamento,0), oldstatus"
+                                 " from pedido where id_pedido=:id for update"));
     linha.bindValue(QStringLiteral(":id"), c.idPedido);
     if (!linha.exec()) {
         qCWarning(lcDados) << "cancelarPedido" << c.idPedido << linha.lastError().text();
@@ -117,29 +211,59 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         return terminar(ResultadoCancelamento::JaCancelado);
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
         return terminar(ResultadoCancelamento::OutroCaixa);
+    // A marketplace's cancel the store closes: its money was settled then.
+    const bool jaCancelado = anterior == kCancIfood && linha.value(2).toLongLong() > 0;
+    // A customer's cancellation request the marketplace sent: the order is
+    // still what it was before it (its money untouched), and the request's
+    // time stays the cancel's.
+    const bool requisitado = anterior == kCancRequisitado && linha.value(2).toLongLong() > 0;
+    const int vendidoComo = requisitado ? linha.value(3).toInt() : anterior;
+    // What a day or a drawer already counted is judged at the cancel's
+    // moment: the request's, when the customer asked first (the figures left
+    // the order out from then).
+    const qint64 corte = requisitado ? linha.value(2).toLongLong() : Relogio::agoraSegundos();
     // Money a closed day or a signed-off session already counts stays there
-    // (and in the drawer it went to): the cancel is refused and the cashier gives it back as a
-    // withdrawal of the open session. An order the figures never counted (not
-    // accepted yet) holds no such money.
-    if (vendido(anterior)) {
-        if (!lerPagoAntesDeHoje(c.idPedido, &r))
+    // (and in the drawer it went to): the store's cancel is refused and the
+    // cashier gives it back as a withdrawal of the open session; the
+    // marketplace's goes through and records it given back now. An order the
+    // figures never counted (not accepted yet) holds no such money.
+    QList<int> mantidos;
+    if (vendido(vendidoComo)) {
+        if (!lerPagoAntesDeHoje(c.idPedido, corte, &r, &mantidos))
             return terminar(ResultadoCancelamento::Falhou);
-        if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes) {
+        if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes && !requisitado) {
             qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "pago em"
                             << r.diaPagamento << r.pagoEmDiaAnterior;
             return terminar(ResultadoCancelamento::PagoEmDiaAnterior);
         }
     }
+    // The store's cancel of rows that add up to nothing keeps them as well.
+    const bool manter = jaCancelado || !mantidos.isEmpty();
+    QList<int> guardados = mantidos;
+    if (!mantidos.isEmpty()) {
+        r.idCaixaDevolucao = c.idCaixaDevolucao;
+        if (r.idCaixaDevolucao < 0)
+            r.idCaixaDevolucao = gIdUsuario > 0 && QueryUtility::VerificarCaixaAberto(gIdUsuario) == 1
+                                     ? gIdUsuario
+                                     : 0;
+        if (!devolverPagoAntes(c.idPedido, corte, mantidos, r.idCaixaDevolucao, &guardados))
+            return terminar(ResultadoCancelamento::Falhou);
+        r.devolvido = r.pagoEmDiaAnterior;
+    }
 
     QueryUtility::CashbackDesfeito desfeito;
-    if (!apagarDinheiro(c.idPedido) || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
-        || !gravarStatus(c, anterior, &r.erro))
+    if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))
+        || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
+        || !gravarStatus(c, anterior, !jaCancelado && !requisitado, &r.erro))
         return terminar(ResultadoCancelamento::Falhou);
     if (!db.commit()) {
         r.erro = db.lastError().text();
         qCWarning(lcDados) << "cancelarPedido: commit" << c.idPedido << r.erro;
         return terminar(ResultadoCancelamento::Falhou);
     }
+    if (centavos(r.devolvido) != 0)
+        qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "devolvido R$" << r.devolvido
+                        << "recebido até" << r.diaPagamento << "caixa" << r.idCaixaDevolucao;
     qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "status" << c.status;
     r.estado = ResultadoCancelamento::Cancelado;
     r.cashbackJaUsado = desfeito.jaUsado;
@@ -161,7 +285,7 @@ QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
              r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), motivo);
 }
 
-bool cancelarPedidoExterno(const QString &correlationId, int status)
+bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_pedido, horario from pedido where correlationid=:id"));
@@ -175,13 +299,17 @@ bool cancelarPedidoExterno(const QString &correlationId, int status)
     c.status = status;
     c.recusarPagoAntes = false;
     const ResultadoCancelamento r = cancelarPedido(c);
-    if (r.estado == ResultadoCancelamento::Cancelado && centavos(r.pagoEmDiaAnterior) > 0) {
+    if (r.estado == ResultadoCancelamento::Cancelado && centavos(r.devolvido) != 0) {
         qCWarning(lcDados) << "cancelamento externo de pedido pago em outro dia" << c.idPedido
-                           << r.diaPagamento << r.pagoEmDiaAnterior;
-        QueryUtility::GravarAuditoria(QStringLiteral("Cancelamento externo:%1 pago em %2 R$ %3")
-                                          .arg(c.idPedido)
-                                          .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")),
-                                               dinheiro(r.pagoEmDiaAnterior)));
+                           << r.diaPagamento << "devolvido" << r.devolvido << "caixa"
+                           << r.idCaixaDevolucao;
+        QueryUtility::GravarAuditoria(
+            QStringLiteral("Cancelamento externo:%1 pago em %2 R$ %3 devolvido no caixa %4")
+                .arg(c.idPedido)
+                .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), dinheiro(r.devolvido))
+                .arg(r.idCaixaDevolucao));
+        if (devolvido)
+            *devolvido += r.devolvido;
     }
     return r.estado == ResultadoCancelamento::Cancelado;
 }

@@ -5,11 +5,13 @@
 // online service): its payments (formapagto), courier money (transferencia)
 // and instalments (parcelamento) go with the status change, and its
 // customers' credit is undone (DesfazerCashback), in one
-// transaction on the default connection, so the figures never count a
-// cancelled order's money. A sold order holding money taken before the
-// cancel's day is refused: that day's figures and its drawer keep it, and
-// money given back is a withdrawal of the session open now (a marketplace's
-// cancel goes through, audited). Nothing here
+// transaction on the default connection. A sold order holding money taken
+// before the cancel's day, or in a session signed off since, keeps it there:
+// the store's cancel is refused (money given back is a withdrawal of the
+// session open now); the marketplace's goes through, that money stays on its
+// day and a negative payment of each row records it given back now. The
+// cancel's time (`cancelamento`) is written: an order cancelled after its own
+// day stays that day's sale in the figures. Nothing here
 // calls the network or a device: the caller tells iFood, the service or the
 // fiscal device after the commit.
 
@@ -31,9 +33,12 @@ struct CancelamentoPedido {
     int idEntrada = -1;
     // A sold order paid on an earlier day is refused (PagoEmDiaAnterior).
     // The marketplace's own cancel cannot be: the order must leave the
-    // kitchen and the board, and that day loses the money (pagoEmDiaAnterior
-    // tells how much, for the audit trail).
+    // kitchen and the board; that day keeps its money, given back now
+    // (devolvido).
     bool recusarPagoAntes = true;
+    // The cashier whose session records what is given back; -1: the user of
+    // this station when a session of theirs is open, else 0 (none).
+    int idCaixaDevolucao = -1;
 };
 
 struct ResultadoCancelamento {
@@ -63,6 +68,10 @@ struct ResultadoCancelamento {
     QDate diaPagamento;
     // Some of it went to a session signed off today.
     bool caixaAssinado = false;
+    // Cancelado: what the negative payments written now gave back, and the
+    // cashier whose session they went to (0: none).
+    double devolvido = 0;
+    int idCaixaDevolucao = 0;
 };
 
 // What the cashier is told of a refused cancel of an order paid on an
@@ -74,8 +83,9 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 
 // An order the marketplace cancelled, found by its external id (the first
 // stored with it); one taken more than a day ago is left as it is, and that
-// is no failure. Money of an earlier day that went with it is audited. False when the id is unknown, the order was already
-// cancelled or the writes failed.
-bool cancelarPedidoExterno(const QString &correlationId, int status);
+// is no failure. Money of an earlier day given back is audited and logged,
+// and added to *devolvido when given. False when the id is unknown, the order
+// was already cancelled or the writes failed.
+bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr);
 
 #endif

@@ -96,12 +96,45 @@ QString QueryUtility::condicaoStatusVendido(const QString &tabela)
     return QStringLiteral("%1.status in (1,2,4,8,16,64,256,512,1024)").arg(tabela);
 }
 
-QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
+namespace {
+
+// Cancelled after its own day, in the session's zone (the station's).
+QString canceladoDepoisDoDia(const QString &t)
+{
+    return QStringLiteral("(%1.status in (32,8192,32384) and %1.cancelamento>0"
+                          " and date(from_unixtime(%1.cancelamento))>date(from_unixtime(%1.horario)))")
+        .arg(t);
+}
+
+QString semJuncao(const QString &condicao, const QString &t)
 {
     // A table's order whose lines and payments went to another by a join is
     // no sale of its own.
-    return QStringLiteral("(%1 and coalesce(%2.id_pedido_destino,0)=0)")
-        .arg(condicaoStatusVendido(tabela), tabela);
+    return QStringLiteral("(%1 and coalesce(%2.id_pedido_destino,0)=0)").arg(condicao, t);
+}
+
+} // namespace
+
+QString QueryUtility::condicaoPedidoVendido(const QString &tabela)
+{
+    return semJuncao(condicaoStatusVendido(tabela), tabela);
+}
+
+QString QueryUtility::statusNoDia(const QString &t)
+{
+    return QStringLiteral("(case when %1 then %2.oldstatus else %2.status end)")
+        .arg(canceladoDepoisDoDia(t), t);
+}
+
+QString QueryUtility::condicaoVendidoNoDia(const QString &t)
+{
+    return QStringLiteral("(%1 or (%2 and %3.oldstatus in (1,2,4,8,16,64,256,512,1024)))")
+        .arg(condicaoStatusVendido(t), canceladoDepoisDoDia(t), t);
+}
+
+QString QueryUtility::condicaoPedidoVendidoNoDia(const QString &tabela)
+{
+    return semJuncao(condicaoVendidoNoDia(tabela), tabela);
 }
 
 QString QueryUtility::condicaoVendaAPrazo(const QString &tabela)
@@ -214,10 +247,14 @@ void QueryUtility::linhasNoDia(const QSqlQuery &query, int coluna, double pagame
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
 {
-    // A payment counts unless its order is there and not sold.
+    // A payment counts unless its order is there and not sold. A cancel
+    // keeps only money a day or a drawer already counted, and what gives it
+    // back; an order cancelled (or its cancel asked for) after its day is
+    // still that day's sale, its money with it.
     return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
-                          " and not (%2))")
-        .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")));
+                          " and not (%2 or (vendido.status in (32,32384) and vendido.cancelamento>0) or %3))")
+        .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")),
+             canceladoDepoisDoDia(QStringLiteral("vendido")));
 }
 
 namespace {
@@ -227,9 +264,11 @@ namespace {
 // takes it, the others never do.
 QString condicaoPedidos(const QueryUtility::FiltroAnalise &f)
 {
+    // An order cancelled after its own day goes by the status it had.
     QString sql = QStringLiteral(
         "horario between :ini and :fim and (pagamento & :pagto or pagamento=0)"
-        " and ((status <> 32384 and status & :status) or (status = 32384 and :cancelados))");
+        " and ((%1 <> 32384 and %1 & :status) or (%1 = 32384 and :cancelados))")
+                      .arg(QueryUtility::statusNoDia());
     if (!f.caixa.isEmpty())
         sql += QStringLiteral(" and user_caixa = :caixa");
     if (!f.entrega.isEmpty())
@@ -244,7 +283,7 @@ QString condicaoPedidos(const QueryUtility::FiltroAnalise &f)
 QString linhaVendidaDesde()
 {
     return QStringLiteral("pedido.horario>=:desde and pedido_detalhe.preco>0 and ")
-        + QueryUtility::condicaoPedidoVendido();
+        + QueryUtility::condicaoPedidoVendidoNoDia();
 }
 
 void vincularPedidos(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p,
@@ -287,7 +326,7 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
                                  " coalesce(sum(pedido.entrega),0), coalesce(sum(pedido.servico),0),"
                                  " coalesce(sum(pedido.couvert),0), coalesce(sum(pedido.total),0)"
                                  " from pedido where %2 and ")
-                      .arg(descontoDoPedido(), condicaoPedidoVendido())
+                      .arg(descontoDoPedido(), condicaoPedidoVendidoNoDia())
                   + condicaoPedidos(f));
     vincularPedidos(query, p, f);
     if (!query.exec() || !query.next()) {
@@ -315,7 +354,7 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
                       " coalesce(pedido.couvert,0) as couvert, %3 from pedido"
                       " where pedido.horario between :ini and :fim and %4) v")
                       .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(),
-                           colunasNoDia(QStringLiteral("pedido"), p), condicaoPedidoVendido()));
+                           colunasNoDia(QStringLiteral("pedido"), p), condicaoPedidoVendidoNoDia()));
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
@@ -359,7 +398,7 @@ QueryUtility::MediasAnalise QueryUtility::LerMediasAnalise(const PeriodoAnalise 
                       " left join mesa on v.id_mesa>0 and v.id_mesa=mesa.id_mesa")
                       .arg(QStringLiteral("not v.fone and v.id_mesa>0 and mesa.num_mesa<:comanda"),
                            QStringLiteral("not v.fone and (v.id_mesa=0 or mesa.num_mesa>=:comanda)"),
-                           condicaoPedidoVendido(), descontoDoPedido()));
+                           condicaoPedidoVendidoNoDia(), descontoDoPedido()));
     vincularPeriodo(query, p);
     query.bindValue(QStringLiteral(":comanda"), primeiraComanda);
     MediasAnalise m;

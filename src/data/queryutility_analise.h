@@ -30,6 +30,17 @@ namespace QueryUtility {
     // The status part alone: what the payments' condition asks of their
     // order (money taken is never lost from its day, whatever the bill).
     QString condicaoStatusVendido(const QString &tabela = QStringLiteral("pedido"));
+    // What the figures count as a sale of its day: a sold order, or one
+    // cancelled (CANCELADO, CANC IFOOD) after the end of its own day, in the
+    // status it had before (statusNoDia). Never for what the program does to
+    // orders now (what is owed, dispatched, payable): a cancelled order is
+    // none of that.
+    QString condicaoVendidoNoDia(const QString &tabela = QStringLiteral("pedido"));
+    // condicaoVendidoNoDia, less the orders emptied by a join.
+    QString condicaoPedidoVendidoNoDia(const QString &tabela = QStringLiteral("pedido"));
+    // The status the figures' filters see: the one before the cancel for an
+    // order cancelled after its own day.
+    QString statusNoDia(const QString &tabela = QStringLiteral("pedido"));
     // A sale on credit: charged to the customer's account ("Conta em aberto")
     // or consigned, still owed or settled later (horario_quitacao).
     QString condicaoVendaAPrazo(const QString &tabela = QStringLiteral("pedido"));
@@ -71,8 +82,9 @@ namespace QueryUtility {
                      double *outrosDias);
     // The payments that count in the cash session's totals, the billing and
     // the daily totals: those of sold orders, and those that belong to no
-    // order. A cancelled order's payment is removed with its cancellation; a
-    // waiting order's counts once the order is accepted. The condition over
+    // order. A cancelled order keeps only the money of an earlier day or a
+    // signed-off session, and the negative rows that give it back: those
+    // count; a waiting order's counts once the order is accepted. The condition over
     // the payment table's alias `pagamento`.
     QString condicaoPagamentoVendido(const QString &pagamento = QStringLiteral("formapagto"));
 

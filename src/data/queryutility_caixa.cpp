@@ -344,7 +344,7 @@ double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate
     query.prepare(QStringLiteral("select sum(pedido.voucher) as total from pedido"
                                  " where pedido.horario >= :horario and pedido.horario <= :ate"
                                  " and id_caixa=:idcaixa and %1")
-                      .arg(condicaoPedidoVendido()));
+                      .arg(condicaoPedidoVendidoNoDia()));
     query.bindValue(QStringLiteral(":horario"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
@@ -357,7 +357,7 @@ double QueryUtility::LerSomaDescontoCaixa(int idUsuario, qint64 desde, qint64 at
     query.prepare(QStringLiteral("select coalesce(sum(%1-pedido.voucher),0) from pedido"
                                  " where pedido.horario>=:horario and pedido.horario<=:ate"
                                  " and pedido.id_caixa=:idcaixa and %2")
-                      .arg(descontoDoPedido(), condicaoPedidoVendido()));
+                      .arg(descontoDoPedido(), condicaoPedidoVendidoNoDia()));
     query.bindValue(QStringLiteral(":horario"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);

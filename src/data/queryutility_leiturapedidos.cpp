@@ -102,7 +102,9 @@ bool temRegistroDne()
         && query.next();
 }
 
-FiltroPedidos filtroPedidos(bool entregaFlag)
+// `noDia`: for the figures, where an order cancelled after its own day
+// passes the status filter in the status it had (statusNoDia).
+FiltroPedidos filtroPedidos(bool entregaFlag, bool noDia = false)
 {
     // Marketplace orders carry no address of ours (id_endereco 0) but are
     // delivered all the same: the delivery list keeps them after dispatch,
@@ -133,11 +135,12 @@ FiltroPedidos filtroPedidos(bool entregaFlag)
     // What filters an order's payments as well as the order itself.
     f.condicaoComum =
         QStringLiteral(
-            "status & :status and user_entrega like :entrega and %2"
+            "%4 & :status and user_entrega like :entrega and %2"
             " and user_entrada like :entrada and (pedido.id_pedido like :procura"
             " or %1 like :procura or cliente.nome like :procura"
             " or pedido.obsfinal like :procura%3)")
-            .arg(f.bairro, filtroEndereco, procuraExterna);
+            .arg(f.bairro, filtroEndereco, procuraExterna,
+                 noDia ? QueryUtility::statusNoDia() : QStringLiteral("status"));
     f.tabelasECondicao =
         QStringLiteral(" from pedido") + f.juncoes
         + QStringLiteral(" where (pedido.horario>=:hoje and pedido.horario<=:fim)"
@@ -224,7 +227,7 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
                                                            qint64 inicio, qint64 fim,
                                                            bool entregaFlag)
 {
-    const FiltroPedidos f = filtroPedidos(entregaFlag);
+    const FiltroPedidos f = filtroPedidos(entregaFlag, true);
     const QString semMesa = QStringLiteral("coalesce(pedido.id_mesa,0)=0");
     // The money of the list's days through the same filters: a payment by
     // its own kind and the cashier who took it, besides its order's filters.
@@ -252,7 +255,7 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
             .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(), semMesa,
                  colunasNoDia(QStringLiteral("pedido"), p,
                               pagamentoFiltrado.arg(QStringLiteral("pago_dia"))))
-        + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendido()
+        + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendidoNoDia()
         + QStringLiteral(") v");
 
     TotaisPedidos t;
@@ -268,7 +271,8 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
                                  " inner join pedido on pedido.id_pedido=pg.id_pedido")
                   + f.juncoes
                   + QStringLiteral(" where pg.data>=:hoje and pg.data<=:fim and %1 and %2 and ")
-                        .arg(pagamentoFiltrado.arg(QStringLiteral("pg")), condicaoStatusVendido())
+                        .arg(pagamentoFiltrado.arg(QStringLiteral("pg")),
+                             condicaoPagamentoVendido(QStringLiteral("pg")))
                   + f.condicaoComum);
     vincularFiltroPedidos(pagos, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
     if (!pagos.exec() || !pagos.next()) {
@@ -480,7 +484,7 @@ void QueryUtility::LerItensVendidos(qint64 inicio, qint64 fim, const QString &ca
         " sum(pedido_detalhe.valorItem) as result from pedido"
         " inner join pedido_detalhe on pedido_detalhe.id_pedido=pedido.id_pedido"
         " where pedido.horario>=:ini and pedido.horario<=:fim and ")
-        + condicaoPedidoVendido() + QStringLiteral(
+        + condicaoPedidoVendidoNoDia() + QStringLiteral(
         " group by pedido_detalhe.id_cardapio, pedido_detalhe.preco) v"
         " inner join cardapio on v.id_cardapio=cardapio.id_cardapio"
         " inner join menu on cardapio.id_menu=menu.id_menu"

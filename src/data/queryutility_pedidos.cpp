@@ -3,6 +3,7 @@
 #include "data/queryutility_pedidos.h"
 #include "data/quitacao.h"
 #include "data/registro.h"
+#include "data/statuspedido.h"
 
 #include "core/dinheiro.h"
 #include "core/relogio.h"
@@ -299,13 +300,22 @@ bool QueryUtility::UpdateStatusCorrelationId(const QString &correlationId, int s
     const int statusAntigo = query.value(1).toInt();
     if (statusAntigo == 32)   // a cancelled order keeps its status
         return false;
+    // Sent again: the status before the first one stays the order's.
+    if (statusAntigo == status)
+        return true;
 
-    // Orders older than a day are left alone, and that is not a failure.
+    // Orders older than a day are left alone, and that is not a failure. A
+    // cancellation (even one only requested) keeps its time: the figures
+    // count the order on its own day when it came after that day.
     QSqlQuery update;
     update.prepare(QStringLiteral(
-        "update pedido set status=:status, oldstatus=:old where id_pedido=:id && horario>=:hora"));
+        "update pedido set status=:status, oldstatus=:old%1 where id_pedido=:id && horario>=:hora")
+                       .arg(pedidoCancelado(status) ? QStringLiteral(", cancelamento=:agora")
+                                                    : QString()));
     update.bindValue(QStringLiteral(":status"), status);
     update.bindValue(QStringLiteral(":old"), statusAntigo);
+    if (pedidoCancelado(status))
+        update.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
     update.bindValue(QStringLiteral(":id"), idPedido);
     update.bindValue(QStringLiteral(":hora"), Relogio::agoraSegundos() - 86400);
     return update.exec();

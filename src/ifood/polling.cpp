@@ -253,5 +253,8 @@ bool iFood_cancelarPedido(const QString &idExterno, int status)
     // until then (the figures leave it out meanwhile).
     if (status != kCancIfood)
         return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
-    return cancelarPedidoExterno(idExterno, status);
+    double devolvido = 0;
+    const bool cancelado = cancelarPedidoExterno(idExterno, status, &devolvido);
+    gIfoodDevolvido += devolvido;
+    return cancelado;
 }

@@ -3,11 +3,13 @@
 
 #include "online/pedidoonline.h"
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/conexao.h"
 #include "online/pedidosonline.h"
 #include "online/registro.h"
 
+#include <QLocale>
 #include <QMessageBox>
 
 namespace {
@@ -75,6 +77,15 @@ void PedidoOnline::avisarIntegracoes()
     if (!aviso.titulo.isEmpty())
         QMessageBox::critical(this, aviso.titulo, aviso.texto);
     gIfoodEstado = 0;
+    if (centavos(gIfoodDevolvido) != 0) {
+        QMessageBox::information(
+            this, QStringLiteral("Cancelamento iFood"),
+            QStringLiteral("O iFood cancelou pedido(s) com R$ %1 recebidos em dia anterior ou num"
+                           " caixa já assinado.\nEsse valor ficou naquele dia e foi lançado como"
+                           " devolução (valor negativo) no caixa aberto agora.")
+                .arg(dinheiroLocal(gIfoodDevolvido, QLocale(QLocale::Portuguese, QLocale::Brazil))));
+        gIfoodDevolvido = 0;
+    }
 
     if (gOnlineDbEstado != 0)
         QMessageBox::critical(this, QStringLiteral("Erro Pratolivre"),

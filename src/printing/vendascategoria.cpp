@@ -35,7 +35,7 @@ QString sqlVendasCategoria(bool comFechamento)
                " group by tipo.tipo, tamanho.tamanho order by Total asc")
         .arg(comFechamento ? QStringLiteral(" and pedido_detalhe.hora < fechamentocaixa.horario")
                            : QString(),
-             QueryUtility::condicaoPedidoVendido());
+             QueryUtility::condicaoPedidoVendidoNoDia());
 }
 
 // Raw printers get the text as it stands; a page gets it escaped, line ends as breaks.

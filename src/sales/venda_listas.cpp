@@ -104,10 +104,15 @@ QString textoAlemDosValores(const QueryUtility::TotaisPedidos &t)
                     {"+", QStringLiteral("Couvert"), t.couverts},
                     {"-", QStringLiteral("Não recebido no dia"), t.aReceber},
                     {"+", QStringLiteral("Recebido de outros dias"), t.recebidoContas}};
+    // A line below zero (money given back for another day's sale) shows
+    // with the other sign.
     for (const auto &p : parcelas)
-        if (centavos(p.valor) != 0)
+        if (centavos(p.valor) != 0) {
+            const bool negativo = centavos(p.valor) < 0;
+            const QLatin1String sinal(negativo == (*p.sinal == '+') ? "-" : "+");
             partes << QStringLiteral("%1 %2 %3")
-                          .arg(QLatin1String(p.sinal), p.nome, textoTotalDiarios(p.valor));
+                          .arg(sinal, p.nome, textoTotalDiarios(qAbs(p.valor)));
+        }
     return partes.join(QLatin1Char(' '));
 }
 

@@ -1,7 +1,10 @@
 // The one cancellation of an order, whoever cancels it: its payments, courier
 // money and instalments go with the status change in one transaction, or
-// nothing changes.
+// nothing changes. Money an earlier day or a signed-off session counted
+// stays there: the marketplace's cancel gives it back now.
 
+#include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
 #include "support/gatilhofalha.h"
@@ -36,6 +39,8 @@ private slots:
     void pelaIdExterna();
     void pagoEmOutroDia_data();
     void pagoEmOutroDia();
+    void devolvidoPeloMarketplace_data();
+    void devolvidoPeloMarketplace();
 
 private:
     // Order 500 (FINALIZADO unless told, cashier 0, external id "ext-5",
@@ -59,7 +64,8 @@ void TstCancelamentoPedido::init()
     Relogio::fixar(kAgora);
     QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from formapagto",
                                    "delete from transferencia", "delete from parcelamento",
-                                   "delete from fechamentocaixa"}));
+                                   "delete from fechamentocaixa", "delete from cashback",
+                                   "delete from auditoria"}));
 }
 
 void TstCancelamentoPedido::cleanupTestCase()
@@ -257,7 +263,7 @@ void TstCancelamentoPedido::pagoEmOutroDia_data()
     // The marketplace's cancel cannot be refused: the order leaves the
     // kitchen, and the amount is told for the audit trail.
     QTest::newRow("pelo marketplace, pago ontem") << 1 << 32384 << QStringList{QStringLiteral("60@%1").arg(ontem)}
-                                                  << R::Cancelado << "32384|1|0"
+                                                  << R::Cancelado << "32384|1|2"
                                                   << "R$ 60,00 recebidos em 09/03/2026" << false;
     // Never counted by any day: its money goes with it.
     QTest::newRow("online à espera de aceite, pago ontem")
@@ -313,6 +319,93 @@ void TstCancelamentoPedido::pagoEmOutroDia()
         QVERIFY(textoPagoEmDiaAnterior(r).contains(QLatin1String("\"Retirada\"")));
     }
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+// Order "ext-5" of 23:30 yesterday, cancelled by the marketplace now (21:00):
+// the money of yesterday, or of a session signed off since, stays where it
+// was counted and a negative row of its kind gives it back now, in the
+// session open at this station; today's open money goes with the order as
+// always, and its courier money with it. The credit it earned goes, what it
+// spent comes back. The store closing the cancel later changes no money.
+void TstCancelamentoPedido::devolvidoPeloMarketplace_data()
+{
+    QTest::addColumn<QStringList>("pagamentos");   // valor@minutes before now@cashier
+    QTest::addColumn<bool>("caixaAberto");          // station user 8 has a session open
+    QTest::addColumn<QString>("depois");            // valor@minutes before now@cashier@kind@brand
+    QTest::addColumn<double>("devolvido");
+    QTest::addColumn<int>("transferencias");
+
+    QTest::newRow("pago ontem, caixa aberto na estação")
+        << QStringList{"60@1290@5", "15@60@8"} << true
+        << "60.00@1290@5@2@7 -60.00@0@8@2@7" << 60.0 << 1;
+    QTest::newRow("pago ontem, nenhum caixa aberto")
+        << QStringList{"60@1290@5"} << false << "60.00@1290@5@2@7 -60.00@0@0@2@7" << 60.0 << 1;
+    // Cashier 5 signed off half an hour ago.
+    QTest::newRow("pago hoje num caixa assinado")
+        << QStringList{"45@60@5", "5@10@5"} << true << "45.00@60@5@2@7 -45.00@0@8@2@7" << 45.0
+        << 1;
+    QTest::newRow("pago hoje, caixa aberto") << QStringList{"45@60@8"} << true << "" << 0.0 << 0;
+}
+
+void TstCancelamentoPedido::devolvidoPeloMarketplace()
+{
+    QFETCH(QStringList, pagamentos);
+    QFETCH(bool, caixaAberto);
+    const qint64 agora = kAgora.toSecsSinceEpoch();
+    QStringList linhas{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid,"
+                       " id_cliente) values (500, 1, 0, 0, %1, 'ext-5', 1)")
+            .arg(agora - 1290 * 60),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (5, %1, %2, 1)").arg(agora - 5 * 3600).arg(agora - 30 * 60),
+        // Earned by 500 and not spent; spent on 500, earned by order 400.
+        "insert into pedido (id_pedido, status, horario) values (400, 16, 1)",
+        "insert into cashback (idCliente, idPedido, valor, dataCriacao, dataUso, idPedidoUso)"
+        " values (1, 500, 3, 1, 0, 0), (1, 400, 7, 1, 2, 500)"};
+    if (caixaAberto)
+        linhas << QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                                 " values (8, %1, %1, 0)").arg(agora - 3600);
+    for (const QString &p : pagamentos) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        linhas << QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_bandeira, id_caixa,"
+                                 " data) values (500, %1, 2, 7, %2, %3)")
+                      .arg(partes[0], partes[2])
+                      .arg(agora - 60 * partes[1].toLongLong())
+               << "insert into transferencia (id_pedido, id_formapagto, valor) values (500, last_insert_id(), 1)";
+    }
+    QVERIFY(m_db->exec(linhas));
+    gIdUsuario = 8;
+    gAuditoria = true;
+    double devolvidoAgora = 0;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &devolvidoAgora));
+    gAuditoria = false;
+    gIdUsuario = 0;
+    const QString linhasPagamento = QStringLiteral(
+        "select coalesce(group_concat(concat_ws('@', valor, (%1-data) div 60, id_caixa, modopagto,"
+        " id_bandeira) order by id_formapagto separator ' '), '') from formapagto").arg(agora);
+    QTEST(m_db->valor(linhasPagamento).toString(), "depois");
+    QTEST(m_db->contar("transferencia"), "transferencias");
+    QCOMPARE(m_db->valor("select concat_ws('|', status, oldstatus, cancelamento) from pedido where id_pedido=500").toString(),
+             QStringLiteral("32384|1|%1").arg(agora));
+    QCOMPARE(m_db->valor("select group_concat(concat(idPedido, '@', idPedidoUso)) from cashback").toString(),
+             QStringLiteral("400@0"));
+    QFETCH(double, devolvido);
+    QCOMPARE(devolvidoAgora, devolvido);
+    QCOMPARE(m_db->contar("auditoria", "descricao like 'Cancelamento externo:500 %'"),
+             devolvido > 0 ? 1 : 0);
+    if (devolvido > 0)
+        QVERIFY(m_db->valor("select descricao from auditoria").toString().contains(
+            QStringLiteral("R$ %1").arg(dinheiro(devolvido))));
+
+    // The store closes the marketplace's cancel the next day.
+    Relogio::fixar(kAgora.addDays(1));
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
+    Relogio::fixar(kAgora);
+    QTEST(m_db->valor(linhasPagamento).toString(), "depois");
+    QCOMPARE(m_db->valor("select concat_ws('|', status, oldstatus, cancelamento) from pedido where id_pedido=500").toString(),
+             QStringLiteral("32|1|%1").arg(agora));
 }
 
 QTEST_GUILESS_MAIN(TstCancelamentoPedido)

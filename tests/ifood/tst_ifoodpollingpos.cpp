@@ -168,7 +168,8 @@ void TstIfoodPollingPos::cancelamentos()
 
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c2", "CANCELLED", "p-5")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
-    QCOMPARE(status("p-5"), QStringLiteral("32384|8192"));
+    // The status before the customer's request stays the order's last one.
+    QCOMPARE(status("p-5"), QStringLiteral("32384|1"));
     const QList<ServidorHttp::Pedido> acks = m_ifood->pos.pedidosEm("POST", kAck);
     QCOMPARE(acks.size(), 1);
     QCOMPARE(MarketplaceIfood::json(acks.first()).toJson(QJsonDocument::Compact), QByteArray(R"([{"id":"c2"}])"));
@@ -212,7 +213,7 @@ void TstIfoodPollingPos::cancelamentoForaDasFiguras()
 
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c2", "CANCELLED", "p-10")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
-    QCOMPARE(status("p-10"), QStringLiteral("32384|8192"));
+    QCOMPARE(status("p-10"), QStringLiteral("32384|1"));
     QCOMPARE(m_db->contar("formapagto", pagamentos), 0);
     QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(6));
 }

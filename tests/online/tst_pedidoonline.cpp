@@ -93,6 +93,7 @@ private slots:
     void papeis();
     void avisos_data();
     void avisos();
+    void avisoDevolvido();
     void pedidoComErro_data();
     void pedidoComErro();
     void impressora();
@@ -477,6 +478,22 @@ void TstPedidoOnline::avisos()
     QCOMPARE(driver.textos(), texto.isEmpty() ? QStringList() : QStringList{texto});
     QCOMPARE(gIfoodEstado, 0);
     QVERIFY(m_servidor->pedidos().isEmpty());
+}
+
+// Money of an earlier day that iFood's cancels gave back is told once.
+void TstPedidoOnline::avisoDevolvido()
+{
+    gIfoodDevolvido = 62.5;
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    auto t = abrir(driver);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
+    QCOMPARE(driver.textos(),
+             QStringList{"O iFood cancelou pedido(s) com R$ 62,50 recebidos em dia anterior ou num"
+                         " caixa já assinado.\nEsse valor ficou naquele dia e foi lançado como"
+                         " devolução (valor negativo) no caixa aberto agora."});
+    QCOMPARE(gIfoodDevolvido, 0.0);
 }
 
 void TstPedidoOnline::pedidoComErro_data()

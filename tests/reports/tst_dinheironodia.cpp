@@ -6,12 +6,18 @@
 // billing, the brands screen): the lines add up to the payments dated that
 // day, the sales count what was sold that day, and a closed day never moves.
 // The "Diários" of each cashier, payment kind or entry add up to the day's.
+// An order cancelled after its day (by the marketplace, its money given back
+// the next day; in the store, on the account) stays that day's sale.
 
 #include "cifrasdodia/janelasdodia.h"
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido.h"
+#include "data/queryutility_caixa.h"
 #include "data/queryutility_mesas.h"
+#include "ifood/polling.h"
+#include "online/confirmacaoonline.h"
 #include "payments/gestaobandeiras.h"
 #include "sales/venda.h"
 #include "support/filho.h"
@@ -22,6 +28,8 @@
 #include "support/vendateste.h"
 
 #include <QAbstractItemModel>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QTabWidget>
@@ -67,14 +75,49 @@ QString mesa(int id, qint64 abertura)
         .arg(id).arg(abertura);
 }
 
+QString abrirSessao(qint64 abertura)
+{
+    return QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura,"
+                          " id_gerente, user_gerente) values (3, %1, %1, 0, 0, '')")
+        .arg(abertura);
+}
+
+QString assinarSessao(qint64 horario)
+{
+    return QStringLiteral("update fechamentocaixa set horario=%1, id_gerente=3, user_gerente='caio'"
+                          " where id_gerente=0").arg(horario);
+}
+
+// An iFood order paid online by card, known by its external id "if-<id>".
+QStringList pedidoIfood(int id, double total, qint64 horario)
+{
+    return {pedido(id, 1, 2, 0, total, horario), pagamento(id, 2, total, horario),
+            QStringLiteral("update pedido set correlationid='if-%1' where id_pedido=%1").arg(id)};
+}
+
+const qint64 kSemCaixa = -1;
+
 // One moment of the night: the rows the screens write then, or a table's
 // bill joined into another (its payments carried, the bill emptied) or
-// passed onto it (the order gone).
+// passed onto it (the order gone); an order cancelled by the marketplace
+// (its external id) or in the store; then the cash screen of the session
+// open then, and how many customers "Abertos" lists.
 struct Passo {
+    Passo(int d, int h, int m, const QStringList &l = {}, int o = 0, int de = 0, bool j = true)
+        : dia(d), hora(h), minuto(m), linhas(l), origem(o), destino(de), juntar(j)
+    {
+    }
     int dia = 0, hora = 0, minuto = 0;
     QStringList linhas;
     int origem = 0, destino = 0;
     bool juntar = true;
+    QString cancelar;
+    int statusExterno = 32384;   // the marketplace's cancel, or 8192: its customer's request
+    int respostaNaLoja = 0;      // the store answers that request on the incoming orders screen
+    bool aceitar = true;
+    int cancelarNaLoja = 0;
+    qint64 caixa = kSemCaixa;
+    int abertos = -1;
 };
 
 // A day as every window shows it in the end, in cents: the payments dated
@@ -150,6 +193,68 @@ QMap<QString, Noite> noites()
          {1, 0, 30, {pedido(4302, 16, 1, 0, 60, em(1, 0, 30)), pagamento(4302, 1, 60, em(1, 0, 30))}}},
         {{10000, 10000, 0, 1, 0, 0}, {6000, 6000, 0, 1, 0, 0}},
         {}};
+    // An iFood order of 23:30 paid online by card, cancelled by iFood after
+    // midnight or the next morning: Monday keeps its sale and its money;
+    // Tuesday's session records the 50,00 given back.
+    for (int hora : {0, 10}) {
+        Passo cancelamento{1, hora, 30};
+        cancelamento.cancelar = QStringLiteral("if-4501");
+        cancelamento.caixa = -5000;
+        n[QStringLiteral("iFood cancelado no dia seguinte às %1:30").arg(hora, 2, 10, QLatin1Char('0'))] = {
+            {{0, 18, 0, {abrirSessao(em(0, 18))}},
+             {0, 23, 30, pedidoIfood(4501, 50, em(0, 23, 30))},
+             {0, 23, 50, {assinarSessao(em(0, 23, 50))}},
+             {1, 0, 10, {abrirSessao(em(1, 0, 10))}},
+             cancelamento},
+            {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}},
+            {}};
+    }
+    // The customer asks iFood to cancel that order and the store answers on
+    // the incoming orders screen: asked after midnight and accepted (Monday
+    // keeps it, Tuesday gives it back), asked before midnight and accepted
+    // after it (out of Monday's figures from the request, nothing on
+    // Tuesday), or asked after midnight and denied (nothing moves).
+    struct Pedido {
+        const char *nome;
+        int hora, minuto;
+        bool aceitar;
+        QList<Dia> dias;
+    };
+    for (const Pedido &r : QList<Pedido>{
+             {"iFood: pedido de cancelamento depois da meia-noite, aceito", 24, 20, true,
+              {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}}},
+             {"iFood: pedido de cancelamento antes da meia-noite, aceito depois", 23, 40, true,
+              {Dia{}, Dia{}}},
+             {"iFood: pedido de cancelamento depois da meia-noite, negado", 24, 20, false,
+              {{5000, 5000, 5000, 1, 0, 0}, {}}}}) {
+        Passo pedidoCancelamento{r.hora / 24, r.hora % 24, r.minuto};
+        pedidoCancelamento.cancelar = QStringLiteral("if-4502");
+        pedidoCancelamento.statusExterno = 8192;
+        Passo resposta{1, 0, 40};
+        resposta.respostaNaLoja = 4502;
+        resposta.aceitar = r.aceitar;
+        resposta.caixa = r.aceitar && r.hora >= 24 ? -5000 : 0;
+        QList<Passo> passos{{0, 18, 0, {abrirSessao(em(0, 18))}},
+                            {0, 23, 30, pedidoIfood(4502, 50, em(0, 23, 30))}};
+        if (r.hora < 24)
+            passos << pedidoCancelamento;
+        passos << Passo{0, 23, 50, {assinarSessao(em(0, 23, 50))}}
+               << Passo{1, 0, 10, {abrirSessao(em(1, 0, 10))}};
+        if (r.hora >= 24)
+            passos << pedidoCancelamento;
+        n[QString::fromUtf8(r.nome)] = {passos << resposta, r.dias, {}};
+    }
+    // An account sale of Monday, unpaid, cancelled in the store on
+    // Wednesday: Monday keeps it; "Abertos" no longer asks for it.
+    Passo venda{0, 12, 0, {pedido(4601, 16, 64, 0, 80, em(0, 12))}};
+    venda.abertos = 1;
+    Passo naLoja{2, 10, 0};
+    naLoja.cancelarNaLoja = 4601;
+    naLoja.abertos = 0;
+    n[QStringLiteral("conta de segunda cancelada na quarta")] = {
+        {venda, naLoja},
+        {{0, 0, 0, 1, 8000, 0}, {}, {}},
+        {}};
     return n;
 }
 
@@ -166,6 +271,7 @@ private slots:
     void cadaDiaComSeuDinheiro();
     void diariosFiltrados_data();
     void diariosFiltrados();
+    void canceladoAposAssinatura();
 
 private:
     void passo(const Passo &p);
@@ -216,6 +322,33 @@ void TstDinheiroNoDia::passo(const Passo &p)
             QVERIFY(m_db->exec(QStringLiteral("delete from pedido where id_pedido=%1").arg(p.origem)));
     }
     QVERIFY(m_db->exec(p.linhas));
+    if (!p.cancelar.isEmpty())
+        QVERIFY(iFood_cancelarPedido(p.cancelar, p.statusExterno));
+    if (p.respostaNaLoja) {
+        QSqlQuery antes;
+        QVERIFY(antes.exec(QStringLiteral("select oldstatus from pedido where id_pedido=%1")
+                               .arg(p.respostaNaLoja))
+                && antes.next());
+        CancelamentoOnline c;
+        c.idPedido = p.respostaNaLoja;
+        c.novoStatus = p.aceitar ? 32 : antes.value(0).toInt();
+        c.apagarPagamentos = p.aceitar;
+        c.idUsuario = 3;
+        QVERIFY(gravarCancelamentoOnline(c, nullptr));
+    }
+    if (p.cancelarNaLoja) {
+        CancelamentoPedido c;
+        c.idPedido = p.cancelarNaLoja;
+        c.idCaixa = 3;
+        QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
+    }
+    if (p.caixa != kSemCaixa)
+        m_janelas->caixa(p.caixa);
+    if (p.abertos >= 0) {
+        auto v = m_venda.tela();
+        v->contasAberto();
+        QCOMPARE(filho<QTableView>(v.get(), "tableView_cliente")->model()->rowCount(), p.abertos);
+    }
 }
 
 // The card payments of a day on the brands screen.
@@ -366,6 +499,35 @@ qint64 TstDinheiroNoDia::diarios(const QString &combo, const QVariant &dado, con
                  total);
     }();
     return total;
+}
+
+// An iFood order paid by card at 12:00 in a session signed off at 14:00,
+// cancelled by iFood at 16:00 in the next session: the signed-off session's
+// payments keep the 50,00 its drawer was counted with, the open one gives it
+// back, and the day's lines add up to the day's money (nothing).
+void TstDinheiroNoDia::canceladoAposAssinatura()
+{
+    const auto pagoNaSessao = [&] {
+        QSqlQueryModel m;
+        const int id = m_db->valor("select id_fechacaixa from fechamentocaixa where id_gerente<>0").toInt();
+        QueryUtility::LerPagamentosFechamento(3, id, &m, em(0, 9), em(0, 14));
+        qint64 soma = 0;
+        for (int r = 0; r < m.rowCount(); ++r)
+            soma += qRound64(m.index(r, 6).data().toDouble() * 100);
+        return soma;
+    };
+    m_venda.sessao(QDateTime(kSegunda, QTime(12, 0)));
+    QVERIFY(m_db->exec(QStringList{abrirSessao(em(0, 9))} + pedidoIfood(4701, 50, em(0, 12))
+                       << assinarSessao(em(0, 14)) << abrirSessao(em(0, 15))));
+    QCOMPARE(pagoNaSessao(), qint64(5000));
+    m_venda.sessao(QDateTime(kSegunda, QTime(16, 0)));
+    gNomeUsuario = QStringLiteral("Caio Caixa");
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("if-4701"), 32384));
+    QCOMPARE(pagoNaSessao(), qint64(5000));
+    m_janelas->caixa(-5000);
+    if (QTest::currentTestFailed())
+        return;
+    m_janelas->diarios(0, kSegunda);
 }
 
 QTEST_MAIN(TstDinheiroNoDia)
