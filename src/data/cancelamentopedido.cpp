@@ -19,6 +19,7 @@ namespace {
 const int kCancelado = 32;
 const int kCancIfood = 32384;
 const int kCancRequisitado = 8192;
+const int kDinheiro = 1;
 const qint64 kUmDia = 86400;
 // The statuses whose money the figures count (a sold order); the iFood
 // cancellation (32384) shares bits with them.
@@ -44,7 +45,7 @@ bool lerPagoAntesDeHoje(int idPedido, qint64 corte, ResultadoCancelamento *r, QL
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select id_formapagto, valor, data, data>=:hoje1 from formapagto"
+        "select id_formapagto, valor, data, data>=:hoje1, modopagto from formapagto"
         " where id_pedido=:id and valor<>0 and data>0 and (data<:hoje2 or exists (select 1"
         " from fechamentocaixa f where f.id_usuario=formapagto.id_caixa and f.id_gerente<>0"
         " and f.horario<=:corte and formapagto.data between f.hor_abertura and f.horario))"
@@ -57,14 +58,21 @@ bool lerPagoAntesDeHoje(int idPedido, qint64 corte, ResultadoCancelamento *r, QL
         qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
         return false;
     }
-    qint64 soma = 0, ultimo = 0;
+    qint64 soma = 0, dinheiro = 0, primeiro = 0, ultimo = 0;
     while (query.next()) {
         *linhas << query.value(0).toInt();
-        soma += centavos(query.value(1).toDouble());
-        ultimo = qMax(ultimo, query.value(2).toLongLong());
+        const qint64 valor = centavos(query.value(1).toDouble());
+        soma += valor;
+        if (query.value(4).toInt() == kDinheiro)
+            dinheiro += valor;
+        const qint64 data = query.value(2).toLongLong();
+        primeiro = primeiro > 0 ? qMin(primeiro, data) : data;
+        ultimo = qMax(ultimo, data);
         r->caixaAssinado = r->caixaAssinado || query.value(3).toInt() != 0;
     }
     r->pagoEmDiaAnterior = deCentavos(soma);
+    r->pagoEmDinheiro = deCentavos(dinheiro);
+    r->primeiroDiaPagamento = primeiro > 0 ? QDateTime::fromSecsSinceEpoch(primeiro).date() : QDate();
     r->diaPagamento = ultimo > 0 ? QDateTime::fromSecsSinceEpoch(ultimo).date() : QDate();
     return true;
 }
@@ -116,6 +124,25 @@ bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, i
     parcelas.bindValue(QStringLiteral(":id"), idPedido);
     parcelas.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
     return executar(parcelas, idPedido, "devolução de parcelas");
+}
+
+// The payment rows the cancel takes out (those not kept), in all and in cash.
+bool lerApagadoHoje(int idPedido, const QList<int> &mantidos, ResultadoCancelamento *r)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select coalesce(sum(valor),0),"
+                                 " coalesce(sum(case when modopagto=%1 then valor else 0 end),0)"
+                                 " from formapagto where id_pedido=:id and id_formapagto not in (%2)")
+                      .arg(kDinheiro)
+                      .arg(listaDeIds(mantidos)));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcDados) << "cancelarPedido: pagamentos de hoje" << idPedido << query.lastError().text();
+        return false;
+    }
+    r->apagadoHoje = deCentavos(centavos(query.value(0).toDouble()));
+    r->apagadoEmDinheiro = deCentavos(centavos(query.value(1).toDouble()));
+    return true;
 }
 
 // The order's money; with `manter`, but the payment rows kept (and those
@@ -251,6 +278,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         r.devolvido = r.pagoEmDiaAnterior;
     }
 
+    if (!jaCancelado && !lerApagadoHoje(c.idPedido, guardados, &r))
+        return terminar(ResultadoCancelamento::Falhou);
     QueryUtility::CashbackDesfeito desfeito;
     if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))
         || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
@@ -271,18 +300,66 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     return r;
 }
 
+namespace {
+
+// How the customer gets `total` back, `dinheiro` of it paid in cash: that
+// part out of the open drawer, the rest by the way it was paid.
+QString comoDevolver(double total, double dinheiro)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const qint64 emDinheiro = qBound<qint64>(0, centavos(dinheiro), centavos(total));
+    const qint64 outras = centavos(total) - emDinheiro;
+    const QString retirada = QStringLiteral("lance uma \"Retirada\" de R$ %1 no caixa aberto agora")
+                                 .arg(dinheiroLocal(deCentavos(emDinheiro), brasil));
+    const QString estorno =
+        QStringLiteral("estorne R$ %1 pela forma em que foram pagos (cartão, PIX…)")
+            .arg(dinheiroLocal(deCentavos(outras), brasil));
+    if (outras == 0)
+        return retirada;
+    if (emDinheiro == 0)
+        return estorno + QStringLiteral(", sem \"Retirada\" do caixa");
+    return retirada + QStringLiteral(" (o que foi pago em dinheiro) e ") + estorno;
+}
+
+} // namespace
+
 QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
 {
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const bool variosDias = r.primeiroDiaPagamento.isValid() && r.primeiroDiaPagamento != r.diaPagamento;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QString quando = variosDias ? QStringLiteral("de %1 a %2")
+                                            .arg(r.primeiroDiaPagamento.toString(formato),
+                                                 r.diaPagamento.toString(formato))
+                                      : QStringLiteral("em ") + r.diaPagamento.toString(formato);
     const QString motivo = r.caixaAssinado
                                ? QStringLiteral(" num caixa já assinado: cancelá-lo mudaria as "
                                                 "contas daquele caixa")
-                               : QStringLiteral(": cancelá-lo hoje mudaria as contas daquele dia");
-    return QStringLiteral("Este pedido tem R$ %1 recebidos em %2%3, e o cancelamento não foi feito.\n"
-                          "Para devolver o dinheiro ao cliente, lance uma \"Retirada\" de R$ %1 "
-                          "no caixa aberto agora.")
-        .arg(dinheiroLocal(r.pagoEmDiaAnterior, brasil),
-             r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), motivo);
+                               : variosDias ? QStringLiteral(": cancelá-lo hoje mudaria as contas daqueles dias")
+                                            : QStringLiteral(": cancelá-lo hoje mudaria as contas daquele dia");
+    return QStringLiteral("Este pedido tem R$ %1 recebidos %2%3, e o cancelamento não foi feito.\n"
+                          "Para devolver o dinheiro ao cliente, %4.")
+        .arg(dinheiroLocal(r.pagoEmDiaAnterior, brasil), quando, motivo,
+             comoDevolver(r.pagoEmDiaAnterior, r.pagoEmDinheiro));
+}
+
+QString textoDevolverHoje(const ResultadoCancelamento &r)
+{
+    if (centavos(r.apagadoHoje) <= 0)
+        return QString();
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const qint64 emDinheiro = qBound<qint64>(0, centavos(r.apagadoEmDinheiro), centavos(r.apagadoHoje));
+    const qint64 outras = centavos(r.apagadoHoje) - emDinheiro;
+    QStringList partes;
+    if (emDinheiro > 0)
+        partes << QStringLiteral("R$ %1 em dinheiro, do caixa")
+                      .arg(dinheiroLocal(deCentavos(emDinheiro), brasil));
+    if (outras > 0)
+        partes << QStringLiteral("R$ %1 pela forma em que foram pagos (cartão, PIX…)")
+                      .arg(dinheiroLocal(deCentavos(outras), brasil));
+    return QStringLiteral("O cancelamento tirou das contas do caixa os R$ %1 recebidos por este "
+                          "pedido: devolva-os ao cliente (%2).")
+        .arg(dinheiroLocal(r.apagadoHoje, brasil), partes.join(QStringLiteral(" e ")));
 }
 
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido)

@@ -65,6 +65,8 @@ struct ResultadoCancelamento {
     // money taken before today, or in a cash session already signed off,
     // and the last day it was taken.
     double pagoEmDiaAnterior = 0;
+    double pagoEmDinheiro = 0;   // of it, in cash
+    QDate primeiroDiaPagamento;
     QDate diaPagamento;
     // Some of it went to a session signed off today.
     bool caixaAssinado = false;
@@ -72,11 +74,19 @@ struct ResultadoCancelamento {
     // cashier whose session they went to (0: none).
     double devolvido = 0;
     int idCaixaDevolucao = 0;
+    // Cancelado: the payments of today's open sessions the cancel took out
+    // of the figures (the customer gets them back), and of it in cash.
+    double apagadoHoje = 0;
+    double apagadoEmDinheiro = 0;
 };
 
 // What the cashier is told of a refused cancel of an order paid on an
 // earlier day, and what to do instead.
 QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r);
+
+// What the cashier is told to give back after a cancel that took today's
+// payments out of the figures; empty when it took none.
+QString textoDevolverHoje(const ResultadoCancelamento &r);
 
 // The order's row is locked and read first; oldstatus keeps the status it had.
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);

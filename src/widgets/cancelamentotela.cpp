@@ -19,6 +19,8 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     const ResultadoCancelamento r = cancelarPedido(c);
     switch (r.estado) {
     case ResultadoCancelamento::Cancelado:
+        if (!textoDevolverHoje(r).isEmpty())
+            QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoDevolverHoje(r));
         if (!r.avisoCashback.isEmpty())
             QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), r.avisoCashback);
         return true;

@@ -240,7 +240,7 @@ void TstCancelamentoPedido::pagoEmOutroDia_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("novo");
-    QTest::addColumn<QStringList>("pagamentos");   // "valor@minutes before 21:00 of today"
+    QTest::addColumn<QStringList>("pagamentos");   // "valor@minutes before 21:00 of today[@kind]"
     QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
     QTest::addColumn<QString>("depois");           // status|oldstatus|payments
     QTest::addColumn<QString>("aviso");
@@ -260,6 +260,22 @@ void TstCancelamentoPedido::pagoEmOutroDia_data()
         << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(ontem), QStringLiteral("40@60")}
         << R::PagoEmDiaAnterior << "16|0|2" << "R$ 20,00 recebidos em 09/03/2026" << false;
     QTest::newRow("pago hoje") << 16 << 32 << QStringList{"45@60", "5@10"} << R::Cancelado << "32|16|0" << "" << false;
+    // What the customer gets back is told by the way it was paid: the cash
+    // out of the drawer, the card's by the card.
+    QTest::newRow("dois dias, dinheiro e cartão")
+        << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(2 * ontem), QStringLiteral("64.7@%1@2").arg(ontem)}
+        << R::PagoEmDiaAnterior << "16|0|2"
+        << "Este pedido tem R$ 84,70 recebidos de 08/03/2026 a 09/03/2026: cancelá-lo hoje mudaria as"
+           " contas daqueles dias, e o cancelamento não foi feito.\nPara devolver o dinheiro ao cliente,"
+           " lance uma \"Retirada\" de R$ 20,00 no caixa aberto agora (o que foi pago em dinheiro) e"
+           " estorne R$ 64,70 pela forma em que foram pagos (cartão, PIX…)."
+        << false;
+    QTest::newRow("pago ontem no cartão")
+        << 16 << 32 << QStringList{QStringLiteral("30@%1@2").arg(ontem)} << R::PagoEmDiaAnterior << "16|0|1"
+        << "R$ 30,00 recebidos em 09/03/2026: cancelá-lo hoje mudaria as contas daquele dia, e o"
+           " cancelamento não foi feito.\nPara devolver o dinheiro ao cliente, estorne R$ 30,00 pela"
+           " forma em que foram pagos (cartão, PIX…), sem \"Retirada\" do caixa."
+        << false;
     // The marketplace's cancel cannot be refused: the order leaves the
     // kitchen, and the amount is told for the audit trail.
     QTest::newRow("pelo marketplace, pago ontem") << 1 << 32384 << QStringList{QStringLiteral("60@%1").arg(ontem)}
@@ -292,9 +308,10 @@ void TstCancelamentoPedido::pagoEmOutroDia()
     for (const QString &p : pagamentos) {
         const QStringList partes = p.split(QLatin1Char('@'));
         QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
-                                          " values (500, %1, 1, 5, %2)")
+                                          " values (500, %1, %3, 5, %2)")
                                .arg(partes[0])
-                               .arg(kAgora.addSecs(-60 * partes[1].toLongLong()).toSecsSinceEpoch())));
+                               .arg(kAgora.addSecs(-60 * partes[1].toLongLong()).toSecsSinceEpoch())
+                               .arg(partes.value(2, QStringLiteral("1")))));
     }
     const QString antes = m_db->valor("select group_concat(concat(valor, '@', data) order by id_formapagto)"
                                       " from formapagto").toString();

@@ -35,6 +35,11 @@ qint64 as(int hora)
 }
 
 // The viewer with its calls into other subsystems scripted.
+// What the cashier is told when the cancel takes today's 45,00 in cash out.
+const QString kDevolver45 =
+    QStringLiteral("O cancelamento tirou das contas do caixa os R$ 45,00 recebidos por este "
+                   "pedido: devolva-os ao cliente (R$ 45,00 em dinheiro, do caixa).");
+
 class ShowOrderTeste : public ShowOrder
 {
 public:
@@ -208,9 +213,11 @@ void TstShowOrderCancelamento::adminCancela()
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
+    // The 45,00 taken today leaves the cash figures: the cashier is told to give it back.
+    QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", kDevolver45, "Pedido cancelado!"}));
 
     QSqlQuery q(QStringLiteral("select status, user_admin, id_admin from pedido where id_pedido=500"));
     QVERIFY(q.next());
@@ -241,6 +248,7 @@ void TstShowOrderCancelamento::operadorAutorizado()
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
@@ -379,6 +387,7 @@ void TstShowOrderCancelamento::cupomDepoisDoCommit()
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(tela.statusNoCupom, sat ? QList<int>{32} : QList<int>{});
@@ -457,6 +466,7 @@ void TstShowOrderCancelamento::ifood()
     if (!naoAvisado.isEmpty())
         driver.responder(QMessageBox::Ok);
     driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(), 32);
@@ -466,7 +476,7 @@ void TstShowOrderCancelamento::ifood()
     else
         QVERIFY(pedidosIfood.isEmpty());
     // Whenever iFood was not told, the portal is named before the local result.
-    QStringList textos{"Cancelar Pedidos.\nConfirma?"};
+    QStringList textos{"Cancelar Pedidos.\nConfirma?", kDevolver45};
     if (!naoAvisado.isEmpty())
         textos << "Erro ao Cancelar no iFood\nAcessar o Portal iFood e fazer o cancelamento";
     textos << "Pedido cancelado!";
@@ -673,10 +683,11 @@ void TstShowOrderCancelamento::cupomPeloDialogo()
     ModalDriver driver;
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);
+    driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     // No box of the coupon's own: it was cancelled.
-    QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", "Pedido cancelado!"}));
+    QCOMPARE(driver.textos(), (QStringList{"Cancelar Pedidos.\nConfirma?", kDevolver45, "Pedido cancelado!"}));
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=500").toInt(), 32);
 
     QCOMPARE(sat.roteiro().funcoes(), QStringList{"CancelarUltimaVenda"});

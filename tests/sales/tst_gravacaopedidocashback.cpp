@@ -434,6 +434,10 @@ void TstGravacaoPedidoCashback::vendaCanceladaDesfazCashback()
     }
 
     ModalDriver driver;
+    // The sale's 55,00 in cash goes back to the customer first.
+    avisos.prepend(QStringLiteral("O cancelamento tirou das contas do caixa os R$ 55,00 recebidos "
+                                  "por este pedido: devolva-os ao cliente (R$ 55,00 em dinheiro, "
+                                  "do caixa)."));
     for (int i = 0; i < avisos.size(); ++i)
         driver.responder(QMessageBox::Ok);
     QVERIFY(cancelarPedidoDaLoja(nullptr, id, 1, QStringLiteral("bia")));

@@ -178,8 +178,13 @@ void TstVendaCashbackLoja::creditoDaClienteNaNoite()
     // The counter sale cancelled: the 1.20 it earned goes.
     {
         ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
         QVERIFY(cancelarPedidoDaLoja(v.get(), pedidoBalcao, 1, QStringLiteral("bia")));
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(),
+                 QStringList{"O cancelamento tirou das contas do caixa os R$ 12,00 recebidos por "
+                             "este pedido: devolva-os ao cliente (R$ 12,00 pela forma em que foram "
+                             "pagos (cartão, PIX…))."});
     }
     QCOMPARE(contaDoBalcao(v.get(), false, true, &relatorio),
              QStringLiteral("CashBack no valor de R$15.00"));

@@ -678,6 +678,7 @@ void TstVendaDespacho::cancelar()
     driver.responderTexto(QStringLiteral("Sim"));
     if (comSenha)
         driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    driver.responder(QMessageBox::Ok);   // what the customer gets back
     QVERIFY(v->CancelarPedido(v->modelPedidos, filho<QTableView>(v.get(), "tableView_buscapedido")));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos().first(), QStringLiteral("Cancelar Pedidos"));
