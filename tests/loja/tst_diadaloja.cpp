@@ -662,9 +662,17 @@ void TstDiaDaLoja::cancelamento()
         QString relatorio;
         QVERIFY2(cancelarPedidoFinalizado(
                      v.get(), m_pedidoBalcao, QStringLiteral("bia"), QStringLiteral("gerente1"),
-                     driver, [](ModalDriver &d) { d.responder(QMessageBox::Ok); }, &relatorio),
+                     driver,
+                     [](ModalDriver &d) {
+                         d.responder(QMessageBox::Ok);
+                         d.responder(QMessageBox::Ok);
+                     },
+                     &relatorio),
                  qPrintable(relatorio));
         QCOMPARE(driver.textos().last(), QStringLiteral("Pedido cancelado!"));
+        // The cashier is told to give back what the sale had taken today.
+        QVERIFY(driver.textos().at(driver.textos().size() - 2)
+                    .startsWith(QStringLiteral("O cancelamento tirou das contas do caixa os R$ ")));
     }
     QCOMPARE(m_db->valor(QStringLiteral("select concat(status, '/', user_admin, '/', id_admin)"
                                         " from pedido where id_pedido=%1").arg(m_pedidoBalcao))

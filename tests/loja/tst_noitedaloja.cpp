@@ -549,10 +549,16 @@ void TstNoiteDaLoja::cupomCancelado()
     QString relatorio;
     QVERIFY2(cancelarPedidoFinalizado(v.get(), m_pedidoCupom, QStringLiteral("bia"),
                                       QStringLiteral("gerente1"), driver,
-                                      [](ModalDriver &d) { d.responder(QMessageBox::Ok); },
+                                      [](ModalDriver &d) {
+                                          d.responder(QMessageBox::Ok);
+                                          d.responder(QMessageBox::Ok);
+                                      },
                                       &relatorio),
              qPrintable(relatorio));
     QCOMPARE(driver.textos().last(), QStringLiteral("Pedido cancelado!"));
+    // The cashier is told to give back what the sale had taken today.
+    QVERIFY(driver.textos().at(driver.textos().size() - 2)
+                .startsWith(QStringLiteral("O cancelamento tirou das contas do caixa os R$ ")));
     QCOMPARE(m_roteiro->funcoes(), QStringList{"CancelarUltimaVenda"});
     QCOMPARE(m_roteiro->chamadas().first().value(3), m_chave);
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=%1")
