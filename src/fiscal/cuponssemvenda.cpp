@@ -109,9 +109,14 @@ void CuponsSemVenda::mostrar()
             situacao = QStringLiteral("Não é mais possível: passaram 30 minutos");
         tabela->setItem(linha, 0, new QTableWidgetItem(c.chave));
         tabela->setItem(linha, 1, new QTableWidgetItem(c.emissao.toString(kFormatoHora)));
-        tabela->setItem(linha, 2, new QTableWidgetItem(situacao));
+        auto *item = new QTableWidgetItem(situacao);
+        item->setToolTip(situacao);
+        tabela->setItem(linha, 2, item);
         ++linha;
     }
+    // The reason wraps in its column rather than being cut.
+    tabela->setWordWrap(true);
+    tabela->resizeRowsToContents();
     if (tabela->rowCount() > 0 && tabela->currentRow() < 0)
         tabela->selectRow(0);
 }
