@@ -318,14 +318,22 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         lerFigurasFaturamento(p, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
     figura(QStringLiteral("Resultado do intervalo"), centavos(f.periodo.dinheiro()), pagos);
     figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
-    // The orders counted are the day's that stand and hold lines: a bill
-    // emptied by a join or a move is no sale. Not kept with the day's
-    // figures: a later join takes an open bill of the day out.
+    // The orders counted are the day's that stand and hold lines, or are
+    // still an open table's bill: a bill emptied into another by a join or a
+    // move is no sale. Not kept with the day's figures: a later join takes an
+    // open bill of the day out.
+    QStringList contasAbertas{QStringLiteral("0")};
+    const QMap<int, int> abertas = mesasAbertas();
+    for (int linha : abertas)
+        contasAbertas << m_mesas->index(linha, 4).data().toString();
     const int vendidos = m_db.valor(QStringLiteral(
         "select count(*) from pedido p where p.horario between %1 and %2 and p.status not in"
-        " (0, 32) and exists (select 1 from pedido_detalhe d where d.id_pedido=p.id_pedido)")
+        " (0, 32) and (p.id_pedido in (%3) or exists (select 1 from pedido_detalhe d"
+        " where d.id_pedido=p.id_pedido))")
                                         .arg(inicio)
-                                        .arg(fim)).toInt();
+                                        .arg(fim)
+                                        .arg(contasAbertas.join(QLatin1Char(','))))
+                             .toInt();
     if (f.periodo.pedidos != vendidos)
         erros << QStringLiteral("[dia:pedidos] Resultado do intervalo conta %1 pedidos, de pé com"
                                 " linhas %2").arg(f.periodo.pedidos).arg(vendidos);
