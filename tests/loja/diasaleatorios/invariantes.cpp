@@ -256,14 +256,15 @@ QString DiaAleatorio::conferirCredito()
     return QString();
 }
 
-// Every payment row stands on an order that stands, holds its lines and was
-// not emptied into another.
+// Every payment row of money stands on an order that stands, holds its lines
+// and was not emptied into another; an account order paid holds its own.
 QString DiaAleatorio::conferirPagamentos()
 {
     QSqlQuery q(QStringLiteral(
         "select f.id_formapagto, f.id_pedido, f.valor, coalesce(p.status, -1),"
         " coalesce(p.id_pedido_destino, 0) from formapagto f left join pedido p on"
-        " p.id_pedido=f.id_pedido where f.id_pedido<>0 and (p.id_pedido is null or p.status=32"
+        " p.id_pedido=f.id_pedido where f.id_pedido<>0 and f.valor<>0 and (p.id_pedido is null"
+        " or p.status=32"
         " or coalesce(p.id_pedido_destino, 0)<>0 or not exists (select 1 from pedido_detalhe d"
         " where d.id_pedido=f.id_pedido))"));
     if (q.next())
@@ -271,6 +272,24 @@ QString DiaAleatorio::conferirPagamentos()
                               " destino %5)")
             .arg(q.value(0).toString(), q.value(2).toString(), q.value(1).toString(),
                  q.value(3).toString(), q.value(4).toString());
+    // An account order paid (in "Abertos", alone or with others) holds its
+    // own payments: some, when it owed anything, and never more than its
+    // items and fees.
+    QSqlQuery contas(QStringLiteral(
+        "select p.id_pedido, p.total, coalesce(p.desconto, 0), (select coalesce(sum(f.valor), 0)"
+        " from formapagto f where f.id_pedido=p.id_pedido) as pago, p.total+coalesce(p.entrega, 0)"
+        "+coalesce(p.servico, 0)+coalesce(p.couvert, 0) as teto from pedido p where p.status=16"
+        " and p.pagamento=64 and coalesce(p.horario_quitacao, 0)>0"));
+    while (contas.next()) {
+        const qint64 devido = centavos(contas.value(1).toDouble()) - centavos(contas.value(2).toDouble());
+        const qint64 pago = centavos(contas.value(3).toDouble());
+        if ((devido > 0 && pago <= 0) || pago > centavos(contas.value(4).toDouble()))
+            return QStringLiteral("[pagamentos:conta] pedido %1 pago na conta tem %2 em pagamentos"
+                                  " (itens %3, abatido %4, com taxas %5)")
+                .arg(contas.value(0).toString(), reais(pago), reais(centavos(contas.value(1).toDouble())),
+                     reais(centavos(contas.value(2).toDouble())),
+                     reais(centavos(contas.value(4).toDouble())));
+    }
     return QString();
 }
 
@@ -319,8 +338,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
     figura(QStringLiteral("Resultado do intervalo"), centavos(f.periodo.dinheiro()), pagos);
     figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
     // The orders counted are the day's that stand and hold lines, or are
-    // still an open table's bill: a bill emptied into another by a join or a
-    // move is no sale. Not kept with the day's figures: a later join takes an
+    // still an open table's bill, or were closed (a bill emptied and closed
+    // at 0.00): a bill emptied into another by a join or a move is no sale. Not kept with the day's figures: a later join takes an
     // open bill of the day out.
     QStringList contasAbertas{QStringLiteral("0")};
     const QMap<int, int> abertas = mesasAbertas();
@@ -328,8 +347,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         contasAbertas << m_mesas->index(linha, 4).data().toString();
     const int vendidos = m_db.valor(QStringLiteral(
         "select count(*) from pedido p where p.horario between %1 and %2 and p.status not in"
-        " (0, 32) and (p.id_pedido in (%3) or exists (select 1 from pedido_detalhe d"
-        " where d.id_pedido=p.id_pedido))")
+        " (0, 32) and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
+        " pedido_detalhe d where d.id_pedido=p.id_pedido))")
                                         .arg(inicio)
                                         .arg(fim)
                                         .arg(contasAbertas.join(QLatin1Char(','))))

@@ -378,7 +378,12 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
             *acao = QStringLiteral("parcial na mesa %1: nada devido").arg(mesa);
             return Desfecho();
         }
-        const double parte = centavosSorteados(1, devido - 0.01);
+        double parte = centavosSorteados(1, devido - 0.01);
+        // A party often pays most of the bill first, leaving a few coins.
+        m_gerador = &m_sorteCaixa;
+        if (sorte(3) == 0)
+            parte = devido - centavosSorteados(0.01, qMin(2.0, devido - 0.01));
+        m_gerador = &m_sorte;
         *acao = QStringLiteral("parcial de %1 na mesa %2 (%3) em %4")
                     .arg(dinheiro(parte))
                     .arg(mesa)
