@@ -67,6 +67,7 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
 
 DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     : m_db(db), m_semente(semente), m_sorte(semente), m_sorteCaixa(semente ^ 0x5bd1e995u),
+      m_sorteParcial(semente ^ 0x27d4eb2fu),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)

@@ -133,6 +133,7 @@ private:
     // The steps the first stories did not have draw from a generator of
     // their own, so that an older seed still plays its older steps.
     std::mt19937 m_sorteCaixa;
+    std::mt19937 m_sorteParcial;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;

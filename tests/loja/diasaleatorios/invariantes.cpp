@@ -279,7 +279,7 @@ QString DiaAleatorio::conferirPagamentos()
         "select p.id_pedido, p.total, coalesce(p.desconto, 0), (select coalesce(sum(f.valor), 0)"
         " from formapagto f where f.id_pedido=p.id_pedido) as pago, p.total+coalesce(p.entrega, 0)"
         "+coalesce(p.servico, 0)+coalesce(p.couvert, 0) as teto from pedido p where p.status=16"
-        " and p.pagamento=64 and coalesce(p.horario_quitacao, 0)>0"));
+        " and coalesce(p.horario_quitacao, 0)>0"));
     while (contas.next()) {
         const qint64 devido = centavos(contas.value(1).toDouble()) - centavos(contas.value(2).toDouble());
         const qint64 pago = centavos(contas.value(3).toDouble());

@@ -383,6 +383,11 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
         m_gerador = &m_sorteCaixa;
         if (sorte(3) == 0)
             parte = devido - centavosSorteados(0.01, qMin(2.0, devido - 0.01));
+        // Or types more than is due: the program keeps the bill paid no more
+        // than it asks.
+        m_gerador = &m_sorteParcial;
+        if (sorte(6) == 0)
+            parte = devido + centavosSorteados(0.01, 5);
         m_gerador = &m_sorte;
         *acao = QStringLiteral("parcial de %1 na mesa %2 (%3) em %4")
                     .arg(dinheiro(parte))
