@@ -29,10 +29,10 @@ namespace {
 const char kFusoEstacao[] = "America/Manaus";
 
 // Seeds run in CI, and seeds of faults found, kept as cases:
-//   10  a cancel of money a signed-off cash session was handed over with
-//       (step 34)
-//   26  an account order cancelled, then paid in "Abertos" (step 25)
-const QList<quint32> kSementes{1, 2, 10, 26};
+//   26  an account order cancelled, then paid in "Abertos" (step 29)
+//   97  a cancel of money a signed-off cash session was handed over with
+//       (step 20; seed 10 played it before the cash desk's steps came)
+const QList<quint32> kSementes{1, 2, 10, 26, 97};
 
 QList<quint32> sementes()
 {

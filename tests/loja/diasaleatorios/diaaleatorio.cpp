@@ -37,9 +37,14 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
     const qint64 de = QDateTime(inicio.date(), QTime(18, 0)).toSecsSinceEpoch();
     const qint64 ate = QDateTime(inicio.date().addDays(1), QTime(19, 59, 59)).toSecsSinceEpoch();
     const bool ok = db.exec(QStringList{
-        // A second cashier for the second station.
+        // A second cashier for the second station, and a third who takes
+        // either over.
         "insert into usuario (id_usuario, username, nome, fone, email, data, tipo, password, ativo)"
-        " values (8, 'lia', 'Lia Caixa', '', '', 0, 4, md5('caixa2'), 1)",
+        " values (8, 'lia', 'Lia Caixa', '', '', 0, 4, md5('caixa2'), 1),"
+        " (9, 'rui', 'Rui Caixa', '', '', 0, 4, md5('caixa3'), 1)",
+        // The operator's salary, against which the cashiers give vales.
+        "delete from salario", "delete from vale", "delete from retirada",
+        "insert into salario (id_user, salario) values (7, 3000)",
         // The second station prints its bills where the first does.
         "insert into lugar_prt (cod_botao, hostname, id_impressora) values (8, 'caixa-2', 1)",
         "delete from promocao",
@@ -48,7 +53,7 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         "delete from caixa", "delete from fechamentocaixa", "delete from cashback",
         "delete from clienteCash",
         QStringLiteral("insert into caixa (id_usuario, data, valor_abertura) values (3, %1, 100),"
-                       " (8, %1, 100)").arg(abertura),
+                       " (8, %1, 100), (9, %1, 100)").arg(abertura),
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
                        " values (3, %1, %1, 0), (8, %1, %1, 0)").arg(abertura)});
     if (!ok) {
@@ -61,7 +66,8 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
 }
 
 DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
-    : m_db(db), m_semente(semente), m_sorte(semente),
+    : m_db(db), m_semente(semente), m_sorte(semente), m_sorteCaixa(semente ^ 0x5bd1e995u),
+      m_sorteParcial(semente ^ 0x27d4eb2fu),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -78,7 +84,7 @@ DiaAleatorio::~DiaAleatorio()
 
 int DiaAleatorio::sorte(int n)
 {
-    return n <= 1 ? 0 : int(m_sorte() % quint32(n));
+    return n <= 1 ? 0 : int((*m_gerador)() % quint32(n));
 }
 
 double DiaAleatorio::centavosSorteados(double de, double ate)
@@ -86,7 +92,7 @@ double DiaAleatorio::centavosSorteados(double de, double ate)
     const qint64 a = centavos(de), b = centavos(ate);
     if (b <= a)
         return a / 100.0;
-    return (a + qint64(m_sorte() % quint32(b - a + 1))) / 100.0;
+    return (a + qint64((*m_gerador)() % quint32(b - a + 1))) / 100.0;
 }
 
 // Each station works on a session of its own on the server, under its own
@@ -117,7 +123,7 @@ QString DiaAleatorio::impressao()
     QStringList partes;
     QSqlQuery q;
     if (q.exec(QStringLiteral("checksum table pedido, pedido_detalhe, formapagto, cashback, mesa,"
-                              " parcelamento, voucher")))
+                              " parcelamento, voucher, vale, retirada, fechamentocaixa")))
         while (q.next())
             partes << q.value(1).toString();
     return partes.join(QLatin1Char('/'));
@@ -142,10 +148,15 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
     QElapsedTimer tempo;
     tempo.start();
     for (m_numero = 1; m_numero <= passos; ++m_numero) {
+        m_gerador = &m_sorteCaixa;
+        const bool doCaixa = sorte(100) < 12;
+        if (!doCaixa)
+            m_gerador = &m_sorte;
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
         QString acao;
-        const Desfecho d = passo(&acao);
+        const Desfecho d = doCaixa ? passoDoCaixa(&acao) : passo(&acao);
+        m_gerador = &m_sorte;
         anotar(acao, d);
         const qint64 passoMs = tempo.restart();
         if (Relogio::agora().date() != dia)

@@ -50,6 +50,7 @@ public:
     static const double kPercentualCredito;
 
 private:
+    // The cashiers who may work a station.
     struct Estacao {
         QString host;
         int idUsuario;
@@ -84,9 +85,22 @@ private:
     Desfecho cancelar(QString *acao);
     Desfecho apagarMesa(QString *acao);
     Desfecho moverRelogio(QString *acao);
+    // The steps drawn from the second generator (passos_caixa.cpp).
+    Desfecho passoDoCaixa(QString *acao);
     // The cashier's session: opened by the cash screen when none is open,
     // else signed off.
     Desfecho sessaoDeCaixa(QString *acao);
+    // Signs the station cashier's open session `aberta` off on the cash
+    // screen; true when it was signed.
+    bool assinarSessao(int aberta);
+    // "Retirada" and "Vale" at the station, in the cash screen's dialogs.
+    Desfecho retirada(QString *acao);
+    Desfecho vale(QString *acao);
+    // "Trocar Usuário" at the station: the cashier free of both stations
+    // takes it over, the one leaving signing off first or not.
+    Desfecho trocarCaixa(QString *acao);
+    // A line of a table changed or deleted in "Comanda".
+    Desfecho alterarNaComanda(QString *acao);
     // Each line of the cart: `linhas` lines of the catalogue.
     QString encherCarrinho(int linhas);
     // The open tables as the program lists them (number -> row of `m_mesas`).
@@ -101,18 +115,26 @@ private:
     QString conferirCredito();
     QString conferirPagamentos();
     QString conferirDias();
+    // Each open session's cash screen: its cash, withdrawals and vales, and
+    // the drawer it expects.
+    QString conferirTelasDeCaixa();
     // Each window's figure of the day `dia`; *erro gets what does not add up
     // to the payments dated that day.
     QString figurasDoDia(VendaTeste *v, const QDate &dia, QString *erro);
-    // The promotion the bill's lines earn by their launch times (-1: a drink
-    // of unknown launch time).
-    double promocaoDevida(int idPedido);
+    // The promotion the bill's lines earn by the launch times the program
+    // keeps; *erro when a line launched by a step keeps another time.
+    double promocaoDevida(int idPedido, QString *erro);
     void registrarLancamentos(qint64 desde);
     void fotografarDiasEncerrados();
 
     TestDatabase &m_db;
     quint32 m_semente;
     std::mt19937 m_sorte;
+    // The steps the first stories did not have draw from a generator of
+    // their own, so that an older seed still plays its older steps.
+    std::mt19937 m_sorteCaixa;
+    std::mt19937 m_sorteParcial;
+    std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
     int m_numero = 0;
@@ -120,7 +142,8 @@ private:
     QMap<QString, QString> m_achados;   // rule -> its first break
     QStringList m_historia;
     std::unique_ptr<QSqlQueryModel> m_mesas;
-    // Order lines by id -> launch time, as the steps launched them.
+    // Order lines by id -> launch time, as the steps launched them (-1: a
+    // line some other step wrote).
     QHash<qint64, qint64> m_lancamentos;
     qint64 m_ultimaLinha = 0;
     QDate m_primeiroDia;

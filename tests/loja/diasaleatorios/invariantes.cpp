@@ -2,7 +2,9 @@
 
 #include "atendente.h"
 
+#include "cash/caixa.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_caixa.h"
@@ -71,7 +73,7 @@ void DiaAleatorio::registrarLancamentos(qint64 desde)
     }
 }
 
-double DiaAleatorio::promocaoDevida(int idPedido)
+double DiaAleatorio::promocaoDevida(int idPedido, QString *erro)
 {
     // Per quantity promotion: the drinks launched within its dates and hours
     // together, from the n-th one at the promotion's price.
@@ -83,14 +85,27 @@ double DiaAleatorio::promocaoDevida(int idPedido)
         janelas.append({QDateTime::fromSecsSinceEpoch(promocoes.value(0).toLongLong()),
                         QDateTime::fromSecsSinceEpoch(promocoes.value(1).toLongLong()),
                         promocoes.value(2).toInt(), promocoes.value(3).toDouble()});
-    QSqlQuery linhas(QStringLiteral("select id_pedidodetalhe, qtde from pedido_detalhe"
+    // Each line's launch time as the program keeps it, carried by a move or
+    // a join; the lines launched by a step carry that step's time.
+    QSqlQuery linhas(QStringLiteral("select id_pedidodetalhe, qtde, lancamento from pedido_detalhe"
                                     " where id_pedido=%1 and id_cardapio=%2")
                          .arg(idPedido)
                          .arg(kDrinque));
     while (linhas.next()) {
-        const qint64 quando = m_lancamentos.value(linhas.value(0).toLongLong(), -1);
-        if (quando < 0)
-            return -1;
+        const qint64 id = linhas.value(0).toLongLong();
+        qint64 quando = linhas.value(2).toLongLong();
+        const qint64 lancada = m_lancamentos.value(id, -1);
+        if (lancada >= 0 && quando != lancada) {
+            *erro = QStringLiteral("[contas:lançamento] linha %1 (pedido %2) lançada às %3 guarda %4")
+                        .arg(id)
+                        .arg(idPedido)
+                        .arg(QDateTime::fromSecsSinceEpoch(lancada).toString(QStringLiteral("dd/MM hh:mm")),
+                             QDateTime::fromSecsSinceEpoch(quando).toString(QStringLiteral("dd/MM hh:mm")));
+            return 0;
+        }
+        // A line whose launch was never kept is judged now.
+        if (quando <= 0)
+            quando = Relogio::agoraSegundos();
         const QDateTime momento = QDateTime::fromSecsSinceEpoch(quando);
         for (Janela &j : janelas)
             if (momento >= j.de && momento <= j.ate && momento.time() >= j.de.time()
@@ -111,7 +126,8 @@ QStringList DiaAleatorio::conferir()
     for (QString (DiaAleatorio::*regra)() : {&DiaAleatorio::conferirPagamentos,
                                               &DiaAleatorio::conferirContas,
                                               &DiaAleatorio::conferirCredito,
-                                              &DiaAleatorio::conferirDias}) {
+                                              &DiaAleatorio::conferirDias,
+                                              &DiaAleatorio::conferirTelasDeCaixa}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
             erros << erro;
@@ -127,9 +143,10 @@ QString DiaAleatorio::conferirContas()
     const QMap<int, int> abertas = mesasAbertas();
     for (auto it = abertas.cbegin(); it != abertas.cend(); ++it) {
         const int idPedido = m_mesas->index(it.value(), 4).data().toInt();
-        const double promocao = promocaoDevida(idPedido);
-        if (promocao < 0)
-            continue;
+        QString erroLancamento;
+        const double promocao = promocaoDevida(idPedido, &erroLancamento);
+        if (!erroLancamento.isEmpty())
+            return erroLancamento;
         const qint64 linhas = somaSql(QStringLiteral(
             "select coalesce(sum(round(preco*qtde/fracao, 2)), 0) from pedido_detalhe"
             " where id_pedido=%1").arg(idPedido));
@@ -239,14 +256,15 @@ QString DiaAleatorio::conferirCredito()
     return QString();
 }
 
-// Every payment row stands on an order that stands, holds its lines and was
-// not emptied into another.
+// Every payment row of money stands on an order that stands, holds its lines
+// and was not emptied into another; an account order paid holds its own.
 QString DiaAleatorio::conferirPagamentos()
 {
     QSqlQuery q(QStringLiteral(
         "select f.id_formapagto, f.id_pedido, f.valor, coalesce(p.status, -1),"
         " coalesce(p.id_pedido_destino, 0) from formapagto f left join pedido p on"
-        " p.id_pedido=f.id_pedido where f.id_pedido<>0 and (p.id_pedido is null or p.status=32"
+        " p.id_pedido=f.id_pedido where f.id_pedido<>0 and f.valor<>0 and (p.id_pedido is null"
+        " or p.status=32"
         " or coalesce(p.id_pedido_destino, 0)<>0 or not exists (select 1 from pedido_detalhe d"
         " where d.id_pedido=f.id_pedido))"));
     if (q.next())
@@ -254,6 +272,24 @@ QString DiaAleatorio::conferirPagamentos()
                               " destino %5)")
             .arg(q.value(0).toString(), q.value(2).toString(), q.value(1).toString(),
                  q.value(3).toString(), q.value(4).toString());
+    // An account order paid (in "Abertos", alone or with others) holds its
+    // own payments: some, when it owed anything, and never more than its
+    // items and fees.
+    QSqlQuery contas(QStringLiteral(
+        "select p.id_pedido, p.total, coalesce(p.desconto, 0), (select coalesce(sum(f.valor), 0)"
+        " from formapagto f where f.id_pedido=p.id_pedido) as pago, p.total+coalesce(p.entrega, 0)"
+        "+coalesce(p.servico, 0)+coalesce(p.couvert, 0) as teto from pedido p where p.status=16"
+        " and coalesce(p.horario_quitacao, 0)>0"));
+    while (contas.next()) {
+        const qint64 devido = centavos(contas.value(1).toDouble()) - centavos(contas.value(2).toDouble());
+        const qint64 pago = centavos(contas.value(3).toDouble());
+        if ((devido > 0 && pago <= 0) || pago > centavos(contas.value(4).toDouble()))
+            return QStringLiteral("[pagamentos:conta] pedido %1 pago na conta tem %2 em pagamentos"
+                                  " (itens %3, abatido %4, com taxas %5)")
+                .arg(contas.value(0).toString(), reais(pago), reais(centavos(contas.value(1).toDouble())),
+                     reais(centavos(contas.value(2).toDouble())),
+                     reais(centavos(contas.value(4).toDouble())));
+    }
     return QString();
 }
 
@@ -280,7 +316,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
     emit calendario->clicked(dia);
     auto *caixas = filho<QComboBox>(v, "comboBox_caixa_final");
     qint64 somaCaixas = 0;
-    for (const QString &caixa : {QString(), QStringLiteral("caio"), QStringLiteral("lia")}) {
+    for (const QString &caixa :
+         {QString(), QStringLiteral("caio"), QStringLiteral("lia"), QStringLiteral("rui")}) {
         escolherDado(caixas, caixa);
         QString t = textoDe(v, "label_finaltotalpedidos");
         const qint64 valor = centavos(t.remove(QStringLiteral("R$")).toDouble());
@@ -300,6 +337,25 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         lerFigurasFaturamento(p, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
     figura(QStringLiteral("Resultado do intervalo"), centavos(f.periodo.dinheiro()), pagos);
     figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
+    // The orders counted are the day's that stand and hold lines, or are
+    // still an open table's bill, or were closed (a bill emptied and closed
+    // at 0.00): a bill emptied into another by a join or a move is no sale. Not kept with the day's figures: a later join takes an
+    // open bill of the day out.
+    QStringList contasAbertas{QStringLiteral("0")};
+    const QMap<int, int> abertas = mesasAbertas();
+    for (int linha : abertas)
+        contasAbertas << m_mesas->index(linha, 4).data().toString();
+    const int vendidos = m_db.valor(QStringLiteral(
+        "select count(*) from pedido p where p.horario between %1 and %2 and p.status not in"
+        " (0, 32) and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
+        " pedido_detalhe d where d.id_pedido=p.id_pedido))")
+                                        .arg(inicio)
+                                        .arg(fim)
+                                        .arg(contasAbertas.join(QLatin1Char(','))))
+                             .toInt();
+    if (f.periodo.pedidos != vendidos)
+        erros << QStringLiteral("[dia:pedidos] Resultado do intervalo conta %1 pedidos, de pé com"
+                                " linhas %2").arg(f.periodo.pedidos).arg(vendidos);
     const ResumoDiario r = lerResumoDiario(dia, dia, QString());
     qint64 semana = 0;
     for (double s : r.semana)
@@ -363,6 +419,65 @@ QString DiaAleatorio::conferirDias()
                 .arg(reais(it.value()), reais(agora));
     }
     return QString();
+}
+
+// Each open session's cash screen, as its cashier opens it: the cash taken
+// is the session's cash payments (a withdrawal or a vale is no sale), the
+// withdrawals and vales are those given in it, and the drawer expects the
+// opening and the cash taken less both.
+QString DiaAleatorio::conferirTelasDeCaixa()
+{
+    struct Sessao { int usuario; qint64 desde; qint64 abertura; qint64 contado; };
+    QList<Sessao> sessoes;
+    QSqlQuery q(QStringLiteral(
+        "select f.id_usuario, f.hor_abertura, coalesce(c.valor_abertura, 0),"
+        " coalesce(f.total_dinheiro, 0) from fechamentocaixa f left join caixa c on"
+        " c.id_usuario=f.id_usuario where f.id_gerente=0"));
+    while (q.next())
+        sessoes.append({q.value(0).toInt(), q.value(1).toLongLong(), centavos(q.value(2).toDouble()),
+                        centavos(q.value(3).toDouble())});
+    const int id = gIdUsuario, tipo = gTipoUsuario;
+    const QString usuario = gUsername, nome = gNomeUsuario;
+    QString erro;
+    for (const Sessao &s : qAsConst(sessoes)) {
+        const qint64 dinheiroPago = somaSql(QStringLiteral(
+            "select coalesce(sum(valor), 0) from formapagto where id_caixa=%1 and data>=%2"
+            " and modopagto=1").arg(s.usuario).arg(s.desde));
+        const qint64 retiradas = somaSql(QStringLiteral(
+            "select coalesce(sum(valor), 0) from retirada where id_user=%1 and data>=%2"
+            " and modo & 3").arg(s.usuario).arg(s.desde));
+        const qint64 vales = somaSql(QStringLiteral(
+            "select coalesce(sum(round(valor, 2)), 0) from vale where id_caixa=%1 and data>=%2")
+                                         .arg(s.usuario)
+                                         .arg(s.desde));
+        const qint64 gaveta = s.abertura + dinheiroPago - retiradas - vales;
+        gIdUsuario = s.usuario;
+        gTipoUsuario = 4;
+        Atendente a;
+        Caixa tela(nullptr);
+        const auto rotulo = [&tela](const char *nome) {
+            QString t = textoDe(&tela, nome);
+            return centavos(t.remove(QStringLiteral("R$")).trimmed().toDouble());
+        };
+        const qint64 tDinheiro = rotulo("label_dinheiro"), tRetirada = rotulo("label_retirada"),
+                     tVales = rotulo("label_pagtodinheiro"), tSaldo = rotulo("label_saldodinheiro");
+        if (tDinheiro != dinheiroPago || tRetirada != retiradas || tVales != vales
+            || tSaldo != s.contado - gaveta) {
+            erro = QStringLiteral("[caixa:tela] caixa do usuário %1: dinheiro %2 (pago %3), retirada %4"
+                                  " (dadas %5), pagamentos %6 (vales %7), saldo em dinheiro %8"
+                                  " (contado %9 menos a gaveta %10)")
+                       .arg(s.usuario)
+                       .arg(reais(tDinheiro), reais(dinheiroPago), reais(tRetirada), reais(retiradas),
+                            reais(tVales), reais(vales), reais(tSaldo), reais(s.contado))
+                       .arg(reais(gaveta));
+            break;
+        }
+    }
+    gIdUsuario = id;
+    gTipoUsuario = tipo;
+    gUsername = usuario;
+    gNomeUsuario = nome;
+    return erro;
 }
 
 void DiaAleatorio::fotografarDiasEncerrados()

@@ -378,7 +378,17 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
             *acao = QStringLiteral("parcial na mesa %1: nada devido").arg(mesa);
             return Desfecho();
         }
-        const double parte = centavosSorteados(1, devido - 0.01);
+        double parte = centavosSorteados(1, devido - 0.01);
+        // A party often pays most of the bill first, leaving a few coins.
+        m_gerador = &m_sorteCaixa;
+        if (sorte(3) == 0)
+            parte = devido - centavosSorteados(0.01, qMin(2.0, devido - 0.01));
+        // Or types more than is due: the program keeps the bill paid no more
+        // than it asks.
+        m_gerador = &m_sorteParcial;
+        if (sorte(6) == 0)
+            parte = devido + centavosSorteados(0.01, 5);
+        m_gerador = &m_sorte;
         *acao = QStringLiteral("parcial de %1 na mesa %2 (%3) em %4")
                     .arg(dinheiro(parte))
                     .arg(mesa)
@@ -551,36 +561,4 @@ DiaAleatorio::Desfecho DiaAleatorio::moverRelogio(QString *acao)
     Desfecho d;
     d.tipo = Desfecho::Feito;
     return d;
-}
-
-DiaAleatorio::Desfecho DiaAleatorio::sessaoDeCaixa(QString *acao)
-{
-    const QString sessao = QStringLiteral("select id_fechacaixa from fechamentocaixa"
-                                          " where id_usuario=%1 and id_gerente=0")
-                               .arg(gIdUsuario);
-    const int aberta = m_db.valor(sessao).toInt();
-    Atendente a;
-    const QString antes = impressao();
-    Caixa tela(nullptr);
-    tela.setDados(nullptr, QString());
-    tela.show();
-    if (aberta == 0) {
-        *acao = QStringLiteral("abre o caixa de %1").arg(gUsername);
-        return desfecho(a, antes, m_db.valor(sessao).toInt() != 0);
-    }
-    *acao = QStringLiteral("assina o caixa de %1").arg(gUsername);
-    clicarBotao(&tela, "pushButton_assinaCaixa");
-    QSqlQuery q(QStringLiteral("select id_gerente, hor_abertura, horario from fechamentocaixa"
-                               " where id_fechacaixa=%1").arg(aberta));
-    const bool assinada = q.next() && q.value(0).toInt() != 0;
-    if (assinada) {
-        QSqlQueryModel pagamentos;
-        QueryUtility::LerPagamentosFechamento(gIdUsuario, aberta, &pagamentos,
-                                              q.value(1).toLongLong(), q.value(2).toLongLong());
-        qint64 soma = 0;
-        for (int r = 0; r < pagamentos.rowCount(); ++r)
-            soma += centavos(pagamentos.index(r, 6).data().toDouble());
-        m_sessoes.insert(aberta, soma);
-    }
-    return desfecho(a, antes, assinada);
 }
