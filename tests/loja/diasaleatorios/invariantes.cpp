@@ -339,16 +339,20 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
     figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
     // The orders counted are the day's that stand and hold lines, or are
     // still an open table's bill, or were closed (a bill emptied and closed
-    // at 0.00): a bill emptied into another by a join or a move is no sale. Not kept with the day's figures: a later join takes an
-    // open bill of the day out.
+    // at 0.00): a bill emptied into another by a join or a move is no sale.
+    // An order cancelled after its day stays that day's, as it stood. Not
+    // kept with the day's figures: a later join takes an open bill of the
+    // day out.
     QStringList contasAbertas{QStringLiteral("0")};
     const QMap<int, int> abertas = mesasAbertas();
     for (int linha : abertas)
         contasAbertas << m_mesas->index(linha, 4).data().toString();
     const int vendidos = m_db.valor(QStringLiteral(
-        "select count(*) from pedido p where p.horario between %1 and %2 and p.status not in"
+        "select count(*) from pedido p where p.horario between %1 and %2 and ((p.status not in"
         " (0, 32) and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
-        " pedido_detalhe d where d.id_pedido=p.id_pedido))")
+        " pedido_detalhe d where d.id_pedido=p.id_pedido))) or (p.status=32 and p.cancelamento>%2"
+        " and p.oldstatus not in (0, 32) and (p.oldstatus=16 or exists (select 1 from"
+        " pedido_detalhe d where d.id_pedido=p.id_pedido))))")
                                         .arg(inicio)
                                         .arg(fim)
                                         .arg(contasAbertas.join(QLatin1Char(','))))
