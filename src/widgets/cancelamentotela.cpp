@@ -18,12 +18,14 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     c.idAdmin = idAdmin;
     const ResultadoCancelamento r = cancelarPedido(c);
     switch (r.estado) {
-    case ResultadoCancelamento::Cancelado:
-        if (!textoDevolverHoje(r).isEmpty())
-            QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoDevolverHoje(r));
+    case ResultadoCancelamento::Cancelado: {
+        const QString devolver = textoDevolverHoje(r);
+        if (!devolver.isEmpty())
+            QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), devolver);
         if (!r.avisoCashback.isEmpty())
             QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), r.avisoCashback);
         return true;
+    }
     case ResultadoCancelamento::JaCancelado:
         QMessageBox::critical(tela, QStringLiteral("Cancelar Pedido"),
                               QStringLiteral("Pedido já está cancelado!"));
