@@ -1,6 +1,8 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "board/passagemconta.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
@@ -211,6 +213,10 @@ void FechamentoConta::on_checkBox_imprimircupom_clicked()
 
 void FechamentoConta::on_checkBox_taxaServico_clicked(bool checked)
 {
+    if (checked && !dispensaCobrePago(ui->checkBox_taxaServico, valor + couvert,
+                                      QStringLiteral("Taxa de serviço"),
+                                      QStringLiteral("A taxa de serviço não foi dispensada.")))
+        return;
     servicoDispensado = checked ? servico : 0;
     semTaxaServico = checked ? 1 : 0;
     AtualizaValores();
@@ -218,9 +224,25 @@ void FechamentoConta::on_checkBox_taxaServico_clicked(bool checked)
 
 void FechamentoConta::on_checkBox_couvert_clicked(bool checked)
 {
+    if (checked && !dispensaCobrePago(ui->checkBox_couvert, valor + servico - servicoDispensado,
+                                      QStringLiteral("Couvert"),
+                                      QStringLiteral("O couvert não foi dispensado.")))
+        return;
     semCouvert = checked ? 1 : 0;
     couvert = checked ? 0 : pessoas * gValorCouvert;
     AtualizaValores();
+}
+
+bool FechamentoConta::dispensaCobrePago(QCheckBox *caixa, double conta, const QString &titulo,
+                                        const QString &naoFeito)
+{
+    // Waived, the bill with nothing taken off must still be worth what was
+    // paid on it in part.
+    if (centavos(conta) >= centavos(antecipado))
+        return true;
+    caixa->setChecked(false);
+    QMessageBox::critical(this, titulo, textoPagoAlemDosItens(antecipado, conta, naoFeito));
+    return false;
 }
 
 void FechamentoConta::CloseAll()

@@ -21,6 +21,7 @@ class ConclusaoVenda;
 class VerificacaoPendente;
 
 class Login;
+class QCheckBox;
 class QSqlQueryModel;
 struct EntradaTotais;
 
@@ -225,6 +226,11 @@ private:
     AbatimentosConta abatimentos() const;
     // The discount written on the order: the credit's part that came off included.
     double descontoNaConta() const { return abatimentos().descontoTotal(); }
+    // A fee or cover waived on a bill paid in part: refused (the box
+    // unticked, the cashier told) when the bill, `conta` once waived, would be
+    // worth less than was paid.
+    bool dispensaCobrePago(QCheckBox *caixa, double conta, const QString &titulo,
+                           const QString &naoFeito);
     // A sale's customer voucher, or any voucher on a table's bill, larger
     // than what it pays: the cashier is told that its rest is not kept and
     // uses it so or takes it off (false: taken off, the bill shown again and

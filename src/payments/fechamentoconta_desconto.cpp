@@ -46,12 +46,16 @@ AbatimentosConta FechamentoConta::abatimentos() const
         return abaterConta(valor, desconto, valorCashback, voucher, OrdemVoucher::AntesDoCredito);
     case TipoFechamento::Mesa: {
         // The voucher after the discount and the credit, stopped at the
-        // bill's items (its rest is not kept: voucherAceito); what was paid
-        // in part is paid on the bill, never taken from the voucher.
+        // bill's items (its rest is not kept: voucherAceito); on a bill paid
+        // in part, at what it still asks: the bill never worth less than was
+        // paid on it.
+        const qint64 base = qMax<qint64>(
+            0, qMin(centavos(valor), centavos(valor) + centavos(servico - servicoDispensado)
+                                         + centavos(couvert) - centavos(antecipado)));
         AbatimentosConta a =
-            abaterConta(valor, desconto, valorCashback, 0, OrdemVoucher::SoInteiro);
+            abaterConta(deCentavos(base), desconto, valorCashback, 0, OrdemVoucher::SoInteiro);
         const qint64 resta =
-            qMax<qint64>(0, centavos(valor) - centavos(a.desconto) - centavos(a.cashback));
+            qMax<qint64>(0, base - centavos(a.desconto) - centavos(a.cashback));
         a.voucher = deCentavos(qMin(qMax<qint64>(0, centavos(voucher)), resta));
         return a;
     }
@@ -131,7 +135,8 @@ void FechamentoConta::on_pushButton_desconto_clicked()
     if (tipoDesconto != 0)
         desconto = m + valorCashback;
     else
-        desconto = m * (valor + antecipado) / 100 + valorCashback;
+        // Of the items: what was paid in part is no base of its own.
+        desconto = m * valor / 100 + valorCashback;
     ui->label_taxadesconto->setText(QString::number(m, 'g', 6) + QStringLiteral("%"));
     ui->label_desconto->setText(dinheiro(desconto));
     if (ui->radioButton_comEntrada->isChecked())

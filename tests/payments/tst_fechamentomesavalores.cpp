@@ -1,7 +1,8 @@
 // What a table's bill is closed with never passes what it owes: a voucher
 // larger than the bill comes off only up to it (the cashier told first, with
 // the choice to take it off), and cash below the bill is kept as tendered and
-// never closes the bill as paid in full.
+// never closes the bill as paid in full. On a bill paid in part, nothing taken
+// off or waived leaves it worth less than was paid.
 
 #include "payments/fechamentoconta.h"
 #include "support/fechamentofixture.h"
@@ -10,6 +11,7 @@
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private slots:
     void voucher();
     void dinheiroAbaixoDaConta_data();
     void dinheiroAbaixoDaConta();
+    void abatidoDepoisDoParcial_data();
+    void abatidoDepoisDoParcial();
 
 private:
     // Table 9 with an order of `total` (fee 10 %), its bill dialog open.
@@ -198,6 +202,77 @@ void TstFechamentoMesaValores::dinheiroAbaixoDaConta()
     QVERIFY(d->getContaFechada());
     // One cash row of what the bill owes.
     QCOMPARE(pedido(), QStringLiteral("108.00|0.00|0.00|10.80|1|16|1|118.80"));
+}
+
+void TstFechamentoMesaValores::abatidoDepoisDoParcial_data()
+{
+    QTest::addColumn<double>("pago");      // paid in part before the closing opens
+    QTest::addColumn<QString>("acao");     // voucher:N, desconto:N (%), sem taxa
+    QTest::addColumn<QString>("caixa");    // the box the cashier is shown; empty: none
+    QTest::addColumn<QString>("aPagar");   // "Total (R$)" then
+    QTest::addColumn<QString>("final");    // pedido() once closed by cheque
+
+    // A bill of 66.00 + 6.60 service.
+    QTest::newRow("voucher além do que falta")
+        << 60.0 << "voucher:20"
+        << "O voucher de R$20.00 passa do valor da conta: R$12.60 serão usados e o resto, R$7.40, "
+           "não fica para o cliente.\nUsar o voucher assim ou retirá-lo desta conta?"
+        << "0.00" << "66.00|12.60|12.60|6.60|16|16|2|60.00";
+    QTest::newRow("desconto além do que falta") << 60.0 << "desconto:20" << "" << "0.00"
+                                                << "66.00|12.60|0.00|6.60|16|16|2|60.00";
+    // The rate is of the items, not of the items and what was paid.
+    QTest::newRow("desconto dentro do que falta") << 30.0 << "desconto:5" << "" << "39.30"
+                                                  << "66.00|3.30|0.00|6.60|16|16|2|69.30";
+    QTest::newRow("taxa dispensada, pago além dos itens")
+        << 70.0 << "sem taxa"
+        << "Esta conta já tem R$70.00 pagos (pagamento parcial) e ficaria valendo R$66.00 (itens, "
+           "promoção, voucher, desconto, taxa de serviço e couvert): uma conta não vale menos que "
+           "o que já foi pago.\nA taxa de serviço não foi dispensada."
+        << "2.60" << "66.00|0.00|0.00|6.60|16|16|2|72.60";
+    QTest::newRow("taxa dispensada, pago dentro dos itens")
+        << 60.0 << "sem taxa" << "" << "6.00" << "66.00|0.00|0.00|0.00|16|16|2|66.00";
+}
+
+void TstFechamentoMesaValores::abatidoDepoisDoParcial()
+{
+    QFETCH(double, pago);
+    QFETCH(QString, acao);
+    QFETCH(QString, caixa);
+    QFETCH(QString, aPagar);
+    QFETCH(QString, final);
+
+    int idMesa = 0;
+    m_idPedido = abrirContaMesaTeste(*m_db, 9, 66, &idMesa);
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data)"
+                                      " values (%1, %2, 1, 1)").arg(m_idPedido).arg(pago)));
+    m_modelo.reset(modeloFixo({{idMesa, 9, 0, 2, m_idPedido, 66.0, 0.0, "", 0, 0.0}}));
+    QScopedPointer<FechamentoTeste> d(new FechamentoTeste);
+    d->IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
+    d->show();
+    ModalDriver driver;
+    escolherFormaPagamento(d.data(), 4);
+    const QString valor = acao.section(QLatin1Char(':'), 1);
+    if (acao == QLatin1String("sem taxa")) {
+        if (!caixa.isEmpty())
+            driver.responder(QMessageBox::Ok);
+        filho<QCheckBox>(d.data(), "checkBox_taxaServico")->click();
+        // Refused: the box is left unticked.
+        QCOMPARE(filho<QCheckBox>(d.data(), "checkBox_taxaServico")->isChecked(), caixa.isEmpty());
+    } else {
+        driver.responderDialogo(digitarKeypad(valor));
+        clicarBotao(d.data(), acao.startsWith(QLatin1String("voucher")) ? "pushButton_voucher"
+                                                                       : "pushButton_desconto");
+    }
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(textoDe(d.data(), "label_total"), aPagar);
+    if (acao.startsWith(QLatin1String("voucher")))
+        driver.responderTexto(QStringLiteral("Usar o voucher"));
+    escolherFormaPagamento(d.data(), 4);
+    clicarBotao(d.data(), "pushButton_fecharconta");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().filter(QStringLiteral("R$")).value(0), caixa);
+    QVERIFY(d->getContaFechada());
+    QCOMPARE(pedido(), final);
 }
 
 QTEST_MAIN(TstFechamentoMesaValores)

@@ -445,10 +445,12 @@ void TstFechamentoPagamento::descontoMesa_data()
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<QString>("desconto");
     QTest::addColumn<QString>("taxa");
-    QTest::newRow("percentual") << "0" << "10" << "17.00" << "10%";
-    QTest::newRow("percentual negativo") << "0" << "-10" << "17.00" << "10%";
+    // A bill of 100.00 with 20.00 paid in part and 5.00 of credit: the rate is
+    // of the items (what was paid is no base of its own), the credit added.
+    QTest::newRow("percentual") << "0" << "10" << "15.00" << "10%";
+    QTest::newRow("percentual negativo") << "0" << "-10" << "15.00" << "10%";
     QTest::newRow("em dinheiro") << "1" << "7.5" << "12.50" << "7.5%";
-    QTest::newRow("sem modo gravado é percentual") << "" << "10" << "17.00" << "10%";
+    QTest::newRow("sem modo gravado é percentual") << "" << "10" << "15.00" << "10%";
 }
 
 void TstFechamentoPagamento::descontoMesa()
