@@ -21,6 +21,7 @@
 const QString DiaAleatorio::kDiasCredito = QStringLiteral("30");
 const QString DiaAleatorio::kCreditoLigado = QStringLiteral("1");
 const double DiaAleatorio::kPercentualCredito = 10;
+const double DiaAleatorio::kCouvert = 5;
 
 bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString *erro)
 {
@@ -47,6 +48,8 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         "insert into salario (id_user, salario) values (7, 3000)",
         // The second station prints its bills where the first does.
         "insert into lugar_prt (cod_botao, hostname, id_impressora) values (8, 'caixa-2', 1)",
+        // Live music: a cover per person on every table.
+        QStringLiteral("update loja set ligacouvert=1, valcouvert='%1'").arg(kCouvert),
         "delete from promocao",
         QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate, diaSemana)"
                        " values (5, 2, 3, %1, %2, 127)").arg(de).arg(ate),
@@ -60,6 +63,8 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         *erro = QStringLiteral("linhas da loja");
         return false;
     }
+    gCouvertLigado = true;
+    gValorCouvert = kCouvert;
     return gravarConfigTeste(db, 22, QStringLiteral("0"))
            && gravarConfigTeste(db, 73, kCreditoLigado) && gravarConfigTeste(db, 74, kDiasCredito)
            && gravarConfigTeste(db, 75, QString::number(kPercentualCredito));
@@ -67,7 +72,7 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
 
 DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     : m_db(db), m_semente(semente), m_sorte(semente), m_sorteCaixa(semente ^ 0x5bd1e995u),
-      m_sorteParcial(semente ^ 0x27d4eb2fu),
+      m_sorteParcial(semente ^ 0x27d4eb2fu), m_sorteMesa(semente ^ 0x165667b1u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -148,14 +153,20 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
     QElapsedTimer tempo;
     tempo.start();
     for (m_numero = 1; m_numero <= passos; ++m_numero) {
+        m_gerador = &m_sorteMesa;
+        const bool daMesa = sorte(100) < 8;
         m_gerador = &m_sorteCaixa;
-        const bool doCaixa = sorte(100) < 12;
-        if (!doCaixa)
+        const bool doCaixa = !daMesa && sorte(100) < 12;
+        if (daMesa)
+            m_gerador = &m_sorteMesa;
+        else if (!doCaixa)
             m_gerador = &m_sorte;
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
         QString acao;
-        const Desfecho d = doCaixa ? passoDoCaixa(&acao) : passo(&acao);
+        const Desfecho d = daMesa    ? tirarDaContaPaga(&acao)
+                           : doCaixa ? passoDoCaixa(&acao)
+                                     : passo(&acao);
         m_gerador = &m_sorte;
         anotar(acao, d);
         const qint64 passoMs = tempo.restart();

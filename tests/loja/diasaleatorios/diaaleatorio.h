@@ -12,6 +12,7 @@
 #include <random>
 
 class Atendente;
+class FechamentoConta;
 class FechamentoTeste;
 class QSqlQueryModel;
 class TestDatabase;
@@ -48,6 +49,8 @@ public:
     static const QString kDiasCredito;
     static const QString kCreditoLigado;
     static const double kPercentualCredito;
+    // The cover per person the store charges on tables.
+    static const double kCouvert;
 
 private:
     // The cashiers who may work a station.
@@ -79,7 +82,8 @@ private:
     Desfecho venderNoBalcao(QString *acao);
     Desfecho lancarNaMesa(QString *acao);
     Desfecho alterarLinha(QString *acao);
-    Desfecho pagarConta(QString *acao);
+    // With `maiorParte`, a partial payment of most of what the bill asks.
+    Desfecho pagarConta(QString *acao, bool maiorParte = false);
     Desfecho pagarAbertos(QString *acao);
     Desfecho juntarOuMover(QString *acao);
     Desfecho cancelar(QString *acao);
@@ -101,6 +105,16 @@ private:
     Desfecho trocarCaixa(QString *acao);
     // A line of a table changed or deleted in "Comanda".
     Desfecho alterarNaComanda(QString *acao);
+
+    // ---- passos_mesa.cpp
+    // A party that paid part of its bill asks for an item off: one fewer of
+    // a line (a drink first), in the tables tab or in "Comanda".
+    Desfecho tirarDaContaPaga(QString *acao);
+    // What the cashier does in the closing before choosing how it is paid: a
+    // voucher, a discount, the fee or the cover waived, or nothing; said in
+    // the step's text.
+    // Before most of a bill is paid, the cover is waived half the time.
+    QString abaterNaConta(FechamentoConta *d, Atendente &a, bool maiorParte);
     // Each line of the cart: `linhas` lines of the catalogue.
     QString encherCarrinho(int linhas);
     // The open tables as the program lists them (number -> row of `m_mesas`).
@@ -112,6 +126,8 @@ private:
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();
     QString conferirContas();
+    // Every table bill closed and paid: its payments are what it came to.
+    QString conferirFechadas();
     QString conferirCredito();
     QString conferirPagamentos();
     QString conferirDias();
@@ -134,6 +150,7 @@ private:
     // their own, so that an older seed still plays its older steps.
     std::mt19937 m_sorteCaixa;
     std::mt19937 m_sorteParcial;
+    std::mt19937 m_sorteMesa;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;

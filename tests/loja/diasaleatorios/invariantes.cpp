@@ -152,15 +152,29 @@ QString DiaAleatorio::conferirContas()
             " where id_pedido=%1").arg(idPedido));
         const qint64 pago = somaSql(QStringLiteral(
             "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido));
-        const qint64 taxaServico = qRound64(linhas * taxa / 100.0);
-        const qint64 vale = linhas - centavos(promocao) + taxaServico;
+        // The fee and the cover unless the bill waived them; what else the
+        // bill keeps taken off besides the promotion.
+        QSqlQuery mesa(QStringLiteral("select coalesce(m.taxaservico, 0), coalesce(m.couvert, 0),"
+                                      " coalesce(m.num_pessoas, 0), greatest(0, coalesce(p.desconto, 0)"
+                                      " - coalesce(p.desconto_promocao, 0)) from mesa m, pedido p"
+                                      " where m.id_mesa=%1 and p.id_pedido=%2")
+                           .arg(m_mesas->index(it.value(), 0).data().toInt())
+                           .arg(idPedido));
+        if (!mesa.next())
+            return QStringLiteral("[contas:abre] mesa %1: a mesa não se lê").arg(it.key());
+        const qint64 taxaServico = mesa.value(0).toInt() != 0 ? 0 : qRound64(linhas * taxa / 100.0);
+        const qint64 couvert = mesa.value(1).toInt() != 0 || !gCouvertLigado
+                                   ? 0
+                                   : centavos(mesa.value(2).toInt() * gValorCouvert);
+        const qint64 abatido = centavos(mesa.value(3).toDouble());
+        const qint64 vale = qMax<qint64>(0, linhas - centavos(promocao) - abatido) + taxaServico + couvert;
         if (vale < pago)
             return QStringLiteral("[contas:vale] mesa %1 (pedido %2): a conta vale %3 (linhas %4, promoção %5,"
-                                  " serviço %6) e foram pagos %7")
+                                  " abatido %6, serviço %7, couvert %8) e foram pagos %9")
                 .arg(it.key())
                 .arg(idPedido)
-                .arg(reais(vale), reais(linhas), QString::number(promocao, 'f', 2),
-                     reais(taxaServico), reais(pago));
+                .arg(reais(vale), reais(linhas), QString::number(promocao, 'f', 2), reais(abatido),
+                     reais(taxaServico), reais(couvert), reais(pago));
         Atendente a;
         std::unique_ptr<FechamentoTeste> d = abrirConta(it.key());
         if (!d || !d->pronta())
@@ -171,11 +185,30 @@ QString DiaAleatorio::conferirContas()
         const qint64 devido = qMax<qint64>(0, vale - pago);
         if (qAbs(pedido - devido) > 1)
             return QStringLiteral("[contas:pede] mesa %1 (pedido %2): o fechamento pede %3, devido %4 (linhas %5,"
-                                  " promoção %6, serviço %7, pago %8)")
+                                  " promoção %6, abatido %7, serviço %8, couvert %9, pago %10)")
                 .arg(it.key())
                 .arg(idPedido)
                 .arg(reais(pedido), reais(devido), reais(linhas), QString::number(promocao, 'f', 2),
-                     reais(taxaServico), reais(pago));
+                     reais(abatido), reais(taxaServico), reais(couvert), reais(pago));
+    }
+    return conferirFechadas();
+}
+
+QString DiaAleatorio::conferirFechadas()
+{
+    // Closed as paid (not charged to an account): what came in is what the
+    // bill came to, neither less nor more.
+    QSqlQuery q(QStringLiteral("select p.id_pedido, %1, (select coalesce(sum(f.valor), 0) from formapagto f"
+                               " where f.id_pedido=p.id_pedido) from pedido p where p.status=16"
+                               " and coalesce(p.id_mesa, 0)<>0 and not %2")
+                    .arg(QueryUtility::valorDaVenda(QStringLiteral("p")),
+                         QueryUtility::condicaoVendaAPrazo(QStringLiteral("p"))));
+    while (q.next()) {
+        const qint64 conta = centavos(q.value(1).toDouble());
+        const qint64 pago = centavos(q.value(2).toDouble());
+        if (qAbs(conta - pago) > 1)
+            return QStringLiteral("[contas:fechada] pedido %1 fechado: a conta veio a %2 e foram pagos %3")
+                .arg(q.value(0).toString(), reais(conta), reais(pago));
     }
     return QString();
 }
@@ -265,8 +298,11 @@ QString DiaAleatorio::conferirPagamentos()
         " coalesce(p.id_pedido_destino, 0) from formapagto f left join pedido p on"
         " p.id_pedido=f.id_pedido where f.id_pedido<>0 and f.valor<>0 and (p.id_pedido is null"
         " or p.status=32"
-        " or coalesce(p.id_pedido_destino, 0)<>0 or not exists (select 1 from pedido_detalhe d"
-        " where d.id_pedido=f.id_pedido))"));
+        " or coalesce(p.id_pedido_destino, 0)<>0 or (not exists (select 1 from pedido_detalhe d"
+        " where d.id_pedido=f.id_pedido)"
+        // A table's cover is worth paying with no item left.
+        " and coalesce(p.couvert, 0)=0 and not exists (select 1 from mesa m where"
+        " m.id_mesa=p.id_mesa and coalesce(m.couvert, 0)=0 and m.num_pessoas>0)))"));
     if (q.next())
         return QStringLiteral("[pagamentos] pagamento %1 de %2 no pedido %3, que não está de pé (status %4,"
                               " destino %5)")

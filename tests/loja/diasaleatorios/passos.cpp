@@ -347,7 +347,7 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarLinha(QString *acao)
     return desfecho(a, antes, false);
 }
 
-DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
+DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao, bool maiorParte)
 {
     const QList<int> abertas = mesasAbertas().keys();
     if (abertas.isEmpty()) {
@@ -355,7 +355,8 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
         return Desfecho();
     }
     const int mesa = abertas.at(sorte(abertas.size()));
-    const int operacao = sorte(10);   // 0-3 closing, 4-6 partial, 7-8 F1, 9 printed
+    // 0-3 closing, 4-6 partial, 7-8 F1, 9 printed
+    const int operacao = maiorParte ? 4 : sorte(10);
     const int modo = QList<int>{1, 2, 4}.at(sorte(3));
     const int bandeira = sorte(2);
     const int cliente = 1 + sorte(2);
@@ -365,6 +366,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
         *acao = QStringLiteral("conta da mesa %1: não lida").arg(mesa);
         return desfecho(a, impressao(), false);
     }
+    const QString abatido = abaterNaConta(d.get(), a, maiorParte);
     const double devido = valorRotulo(d.get(), "label_total");
     const QString antes = impressao();
     if (operacao < 4) {
@@ -379,16 +381,17 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
             return Desfecho();
         }
         double parte = centavosSorteados(1, devido - 0.01);
+        std::mt19937 *gerador = m_gerador;
         // A party often pays most of the bill first, leaving a few coins.
         m_gerador = &m_sorteCaixa;
-        if (sorte(3) == 0)
+        if (sorte(3) == 0 || maiorParte)
             parte = devido - centavosSorteados(0.01, qMin(2.0, devido - 0.01));
         // Or types more than is due: the program keeps the bill paid no more
         // than it asks.
         m_gerador = &m_sorteParcial;
-        if (sorte(6) == 0)
+        if (sorte(6) == 0 && !maiorParte)
             parte = devido + centavosSorteados(0.01, 5);
-        m_gerador = &m_sorte;
+        m_gerador = gerador;
         *acao = QStringLiteral("parcial de %1 na mesa %2 (%3) em %4")
                     .arg(dinheiro(parte))
                     .arg(mesa)
@@ -397,6 +400,15 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
         escolherFormaPagamento(d.get(), modo);
         a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(parte, 'f', 2)));
         clicarBotao(d.get(), "pushButton_pagtoParcial");
+        // Less than the closing asks is always taken (or refused for a
+        // lock, never for its amount).
+        Desfecho r = desfecho(a, antes, false);
+        if (centavos(parte) < centavos(devido) && r.tipo == Desfecho::Recusado
+            && r.texto.contains(QLatin1String("Valor superior ou igual")))
+            r.texto.prepend(QStringLiteral("!parcial de %1 abaixo dos %2 pedidos recusado: ")
+                                .arg(dinheiro(parte), dinheiro(devido)));
+        acao->prepend(abatido);
+        return r;
     } else if (operacao < 9) {
         *acao = QStringLiteral("F1: mesa %1 (%2) na conta de %3")
                     .arg(mesa)
@@ -408,6 +420,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao)
         *acao = QStringLiteral("imprime a conta da mesa %1 (%2)").arg(mesa).arg(dinheiro(devido));
         clicarBotao(d.get(), "pushButton_imprimirrecibo");
     }
+    acao->prepend(abatido);
     return desfecho(a, antes, false);
 }
 
