@@ -6,6 +6,7 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_geral.h"
+#include "data/queryutility_mesas.h"
 #include "data/queryutility_vouchers.h"
 #include "data/registro.h"
 
@@ -206,6 +207,25 @@ bool gravarStatus(const CancelamentoPedido &c, int anterior, bool primeiro, QStr
     return false;
 }
 
+// An open table's bill cancelled leaves the table free: its row is closed
+// and a fresh one opened, as a join frees the table it empties.
+bool liberarMesa(int idPedido)
+{
+    QSqlQuery mesa;
+    mesa.prepare(QStringLiteral("select mesa.id_mesa, mesa.num_mesa from mesa inner join pedido"
+                                " on pedido.id_mesa=mesa.id_mesa where pedido.id_pedido=:id"
+                                " and mesa.fechamento_mesa=0 for update"));
+    mesa.bindValue(QStringLiteral(":id"), idPedido);
+    if (!executar(mesa, idPedido, "liberarMesa"))
+        return false;
+    if (!mesa.next())
+        return true;
+    qCInfo(lcDados) << "mesa" << mesa.value(1).toInt() << "liberada: pedido" << idPedido
+                    << "cancelado";
+    return QueryUtility::UpdateMesaFechamento(nullptr, mesa.value(0).toInt())
+           && QueryUtility::AbrirMesa(mesa.value(1).toInt());
+}
+
 } // namespace
 
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
@@ -283,7 +303,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     QueryUtility::CashbackDesfeito desfeito;
     if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))
         || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
-        || !gravarStatus(c, anterior, !jaCancelado && !requisitado, &r.erro))
+        || !gravarStatus(c, anterior, !jaCancelado && !requisitado, &r.erro)
+        || !liberarMesa(c.idPedido))
         return terminar(ResultadoCancelamento::Falhou);
     if (!db.commit()) {
         r.erro = db.lastError().text();

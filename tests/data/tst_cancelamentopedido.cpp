@@ -41,6 +41,7 @@ private slots:
     void pagoEmOutroDia();
     void devolvidoPeloMarketplace_data();
     void devolvidoPeloMarketplace();
+    void mesaAbertaLiberada();
 
 private:
     // Order 500 (FINALIZADO unless told, cashier 0, external id "ext-5",
@@ -65,7 +66,7 @@ void TstCancelamentoPedido::init()
     QVERIFY(m_db->exec(QStringList{"delete from pedido", "delete from formapagto",
                                    "delete from transferencia", "delete from parcelamento",
                                    "delete from fechamentocaixa", "delete from cashback",
-                                   "delete from auditoria"}));
+                                   "delete from auditoria", "delete from mesa"}));
 }
 
 void TstCancelamentoPedido::cleanupTestCase()
@@ -423,6 +424,33 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace()
     QTEST(m_db->valor(linhasPagamento).toString(), "depois");
     QCOMPARE(m_db->valor("select concat_ws('|', status, oldstatus, cancelamento) from pedido where id_pedido=500").toString(),
              QStringLiteral("32|1|%1").arg(agora));
+}
+
+// An open table's bill cancelled (from the order viewer) leaves the table
+// free for the next party, not stuck on a cancelled bill; a table already
+// closed is left as it was.
+void TstCancelamentoPedido::mesaAbertaLiberada()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+        " values (40, 4, 1, 0, 2), (41, 5, 1, 99, 2)",
+        "insert into pedido (id_pedido, id_mesa, status, oldstatus, id_caixa, total)"
+        " values (600, 40, 1, 0, 0, 30), (601, 41, 16, 0, 0, 20)"}));
+    for (int id : {600, 601}) {
+        CancelamentoPedido c;
+        c.idPedido = id;
+        c.idCaixa = 5;
+        QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
+    }
+    QCOMPARE(m_db->valor("select fechamento_mesa from mesa where id_mesa=40").toLongLong(),
+             kAgora.toSecsSinceEpoch());
+    QCOMPARE(m_db->valor("select fechamento_mesa from mesa where id_mesa=41").toInt(), 99);
+    // Table 4 open again on a fresh, empty bill; table 5 not opened.
+    QCOMPARE(m_db->valor("select concat(count(*), '|', min(p.status), '|', min(p.total)) from mesa m"
+                         " join pedido p on p.id_mesa=m.id_mesa where m.num_mesa=4"
+                         " and m.fechamento_mesa=0").toString(),
+             QStringLiteral("1|0|0.00"));
+    QCOMPARE(m_db->valor("select count(*) from mesa where num_mesa=5").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstCancelamentoPedido)
