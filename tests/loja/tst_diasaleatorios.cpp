@@ -29,10 +29,14 @@ namespace {
 const char kFusoEstacao[] = "America/Manaus";
 
 // Seeds run in CI, and seeds of faults found, kept as cases:
-//   26  an account order cancelled, then paid in "Abertos" (step 29)
+//   2   the fee waived at the closing of a bill paid in part, which left it
+//       worth less than was paid (step 12)
+//   11  a line deleted in "Comanda" from a happy-hour bill paid in part, the
+//       bill's worth judged by its lines alone (step 21)
+//   26  an account order cancelled, then paid in "Abertos" (step 32)
 //   97  a cancel of money a signed-off cash session was handed over with
-//       (step 20; seed 10 played it before the cash desk's steps came)
-const QList<quint32> kSementes{1, 2, 10, 26, 97};
+//       (step 22)
+const QList<quint32> kSementes{1, 2, 10, 11, 26, 97};
 
 QList<quint32> sementes()
 {
