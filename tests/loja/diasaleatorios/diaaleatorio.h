@@ -12,6 +12,7 @@
 #include <random>
 
 class Atendente;
+class Comanda;
 class FechamentoConta;
 class FechamentoTeste;
 class QSqlQueryModel;
@@ -120,6 +121,11 @@ private:
     // The open tables as the program lists them (number -> row of `m_mesas`).
     QMap<int, int> mesasAbertas();
     std::unique_ptr<FechamentoTeste> abrirConta(int numMesa);
+    // The sales screen with table `mesa` clicked in its tables tab; null when
+    // the tab does not list it.
+    std::unique_ptr<VendaTeste> abrirMesaNaVenda(int mesa);
+    // "Comanda" `comanda` of the open table on row `linhaMesa` of `m_mesas`.
+    std::unique_ptr<Comanda> abrirComanda(int linhaMesa, int idPedido, qint64 comanda);
     Desfecho desfecho(Atendente &a, const QString &antes, bool feito);
 
     // ---- invariantes.cpp
@@ -159,6 +165,7 @@ private:
     QMap<QString, QString> m_achados;   // rule -> its first break
     QStringList m_historia;
     std::unique_ptr<QSqlQueryModel> m_mesas;
+    std::unique_ptr<QSqlQueryModel> m_itensComanda;   // the lines "Comanda" was given
     // Order lines by id -> launch time, as the steps launched them (-1: a
     // line some other step wrote).
     QHash<qint64, qint64> m_lancamentos;

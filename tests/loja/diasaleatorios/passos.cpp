@@ -143,6 +143,21 @@ QMap<int, int> DiaAleatorio::mesasAbertas()
     return mesas;
 }
 
+std::unique_ptr<VendaTeste> DiaAleatorio::abrirMesaNaVenda(int mesa)
+{
+    auto v = abrirVenda();
+    clicarBotao(v.get(), "pushButton_lermesas");
+    QAbstractItemModel *lista = tabelaMesas(v.get())->model();
+    int linha = -1;
+    for (int r = 0; r < lista->rowCount(); ++r)
+        if (lista->index(r, 1).data().toInt() == mesa)
+            linha = r;
+    if (linha < 0)
+        return nullptr;
+    clicarMesa(v.get(), linha);
+    return v;
+}
+
 std::unique_ptr<FechamentoTeste> DiaAleatorio::abrirConta(int numMesa)
 {
     const QMap<int, int> mesas = mesasAbertas();
@@ -318,18 +333,11 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarLinha(QString *acao)
     }
     const int mesa = abertas.at(sorte(abertas.size()));
     Atendente a;
-    auto v = abrirVenda();
-    clicarBotao(v.get(), "pushButton_lermesas");
-    QAbstractItemModel *lista = tabelaMesas(v.get())->model();
-    int linha = -1;
-    for (int r = 0; r < lista->rowCount(); ++r)
-        if (lista->index(r, 1).data().toInt() == mesa)
-            linha = r;
-    if (linha < 0) {
+    auto v = abrirMesaNaVenda(mesa);
+    if (!v) {
         *acao = QStringLiteral("muda uma linha da mesa %1: não listada").arg(mesa);
         return Desfecho();
     }
-    clicarMesa(v.get(), linha);
     const int linhas = v->modelItensMesa->rowCount();
     if (linhas == 0) {
         *acao = QStringLiteral("muda uma linha da mesa %1: sem linhas").arg(mesa);

@@ -220,13 +220,9 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarNaComanda(QString *acao)
         return Desfecho();
     }
     const qint64 comanda = comandas.at(sorte(comandas.size()));
-    QSqlQueryModel itens;
-    QueryUtility::LerItensPedido(idPedido, &itens);
     Atendente a;
-    Comanda tela;
-    tela.IniciarTela(nullptr, linhaMesa, int(comanda), m_mesas.get(), &itens);
-    tela.show();
-    auto *grade = filho<QTableWidget>(&tela, "tableWidget_comanda");
+    std::unique_ptr<Comanda> tela = abrirComanda(linhaMesa, idPedido, comanda);
+    auto *grade = filho<QTableWidget>(tela.get(), "tableWidget_comanda");
     if (grade->rowCount() == 0) {
         *acao = QStringLiteral("comanda da mesa %1: vazia").arg(mesa);
         return Desfecho();
@@ -243,4 +239,14 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarNaComanda(QString *acao)
     const QString antes = impressao();
     emit grade->doubleClicked(grade->model()->index(k, 0));
     return desfecho(a, antes, false);
+}
+
+std::unique_ptr<Comanda> DiaAleatorio::abrirComanda(int linhaMesa, int idPedido, qint64 comanda)
+{
+    m_itensComanda.reset(new QSqlQueryModel);
+    QueryUtility::LerItensPedido(idPedido, m_itensComanda.get());
+    auto tela = std::make_unique<Comanda>();
+    tela->IniciarTela(nullptr, linhaMesa, int(comanda), m_mesas.get(), m_itensComanda.get());
+    tela->show();
+    return tela;
 }

@@ -50,17 +50,10 @@ DiaAleatorio::Desfecho DiaAleatorio::tirarDaContaPaga(QString *acao)
         const int mesa = pagas.at(sorte(pagas.size()));
         if (sorte(2) == 0) {
             Atendente a;
-            auto v = abrirVenda();
-            clicarBotao(v.get(), "pushButton_lermesas");
-            QAbstractItemModel *lista = tabelaMesas(v.get())->model();
-            int linha = -1;
-            for (int r = 0; r < lista->rowCount(); ++r)
-                if (lista->index(r, 1).data().toInt() == mesa)
-                    linha = r;
-            if (linha < 0) {
+            auto v = abrirMesaNaVenda(mesa);
+            if (!v) {
                 *acao = QStringLiteral("tira um item da mesa %1: não listada").arg(mesa);
             } else {
-                clicarMesa(v.get(), linha);
                 QSqlQueryModel *itens = v->modelItensMesa;
                 // A drink first: the one the happy hour counts.
                 QList<int> linhas, drinques;
@@ -98,13 +91,9 @@ DiaAleatorio::Desfecho DiaAleatorio::tirarDaContaPaga(QString *acao)
             if (comanda < 0) {
                 *acao = QStringLiteral("tira um item na comanda da mesa %1: sem linhas").arg(mesa);
             } else {
-                QSqlQueryModel itens;
-                QueryUtility::LerItensPedido(idPedido, &itens);
                 Atendente a;
-                Comanda tela;
-                tela.IniciarTela(nullptr, linhaMesa, int(comanda), m_mesas.get(), &itens);
-                tela.show();
-                auto *grade = filho<QTableWidget>(&tela, "tableWidget_comanda");
+                std::unique_ptr<Comanda> tela = abrirComanda(linhaMesa, idPedido, comanda);
+                auto *grade = filho<QTableWidget>(tela.get(), "tableWidget_comanda");
                 int k = -1;
                 for (int r = 0; r < grade->rowCount() && k < 0; ++r)
                     if (grade->item(r, 1)
