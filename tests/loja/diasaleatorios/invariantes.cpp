@@ -401,6 +401,23 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
     for (double s : r.semana)
         semana += centavos(s);
     figura(QStringLiteral("Resultados diários"), semana, pagos);
+    // Its list of the cash sessions' sales (cash, card and PIX, the cheques
+    // apart) by the day the money was taken.
+    QSqlQueryModel fechamentos;
+    QueryUtility::LerFechamentosAnalise(p, QString(), &fechamentos);
+    int colunaTotal = -1;
+    for (int c = 0; c < fechamentos.columnCount(); ++c)
+        if (fechamentos.headerData(c, Qt::Horizontal).toString() == QLatin1String("Total (R$)"))
+            colunaTotal = c;
+    qint64 vendasDeCaixa = 0;
+    for (int r = 0; r < fechamentos.rowCount() && colunaTotal >= 0; ++r)
+        vendasDeCaixa += centavos(fechamentos.index(r, colunaTotal).data().toString()
+                                      .remove(QLatin1Char(',')).toDouble());
+    figura(QStringLiteral("Fechamentos diários"), vendasDeCaixa,
+           somaSql(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f left join"
+                                  " bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
+                                  " where f.data between %1 and %2 and (f.modopagto=1"
+                                  " or b.id_bandeira is not null)").arg(inicio).arg(fim)));
     QSqlQueryModel marcas;
     QueryUtility::LerTotalBandeiras(int(inicio), int(fim), &marcas);
     figura(QStringLiteral("Bandeiras"), somaModelo(marcas, 1), cartao);
