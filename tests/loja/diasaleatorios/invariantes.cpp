@@ -261,7 +261,7 @@ QString DiaAleatorio::conferirCredito()
                 .arg(cliente)
                 .arg(reais(lido), reais(ganho), reais(usado));
         if (lido > teto + 1)
-            return QStringLiteral("[crédito:teto] cliente %1: %2 a gastar, mais que %3 %% do pago nos"
+            return QStringLiteral("[crédito:teto] cliente %1: %2 a gastar, mais que %3 % do pago nos"
                                   " seus pedidos (%4) menos o usado (%5)")
                 .arg(cliente)
                 .arg(reais(lido))
