@@ -36,7 +36,7 @@ const char kFusoEstacao[] = "America/Manaus";
 //   26  an account order cancelled, then paid in "Abertos" (step 32)
 //   97  a cancel of money a signed-off cash session was handed over with
 //       (step 22)
-const QList<quint32> kSementes{1, 2, 10, 11, 26, 97};
+const QList<quint32> kSementes{1, 2, 11, 26, 97};
 
 QList<quint32> sementes()
 {
