@@ -191,6 +191,8 @@ void TstCancelamentoPedido::falhaDesfazTudo_data()
     QTest::newRow("transferência") << "transferencia" << "before delete" << false;
     QTest::newRow("parcela") << "parcelamento" << "before delete" << false;
     QTest::newRow("status") << "pedido" << "before update" << true;
+    // An open table's bill: the table freed with it, or nothing.
+    QTest::newRow("mesa liberada") << "mesa" << "before insert" << false;
 }
 
 void TstCancelamentoPedido::falhaDesfazTudo()
@@ -199,6 +201,10 @@ void TstCancelamentoPedido::falhaDesfazTudo()
     QFETCH(QString, momento);
     QFETCH(bool, comErro);
     pedido();
+    QVERIFY(m_db->exec(QStringList{
+        "insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+        " values (40, 4, 1, 0, 2)",
+        "update pedido set id_mesa=40 where id_pedido=500"}));
     GatilhosFalha gatilhos(*m_db);
     QVERIFY(gatilhos.criar(tabela, momento));
     CancelamentoPedido c;
@@ -207,6 +213,8 @@ void TstCancelamentoPedido::falhaDesfazTudo()
     QCOMPARE(r.estado, ResultadoCancelamento::Falhou);
     QCOMPARE(r.erro.contains(QLatin1String("falha")), comErro);
     QCOMPARE(estado(), QStringLiteral("16|0|1|1|1"));
+    QCOMPARE(m_db->valor("select concat(count(*), '|', max(fechamento_mesa)) from mesa").toString(),
+             QStringLiteral("1|0"));
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
 }
 
