@@ -7,6 +7,7 @@
 // left on the server. Where the server cannot be reached, the station says
 // that the data is held by its own interrupted save, and for how long.
 
+#include "data/cancelamentopedido.h"
 #include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pessoal.h"
@@ -33,7 +34,8 @@ const int kProximaMs = 5000;
 enum Gravacao {
     FechamentoMesa,   // table 12's bill held, then its fee waived
     VendaCashback,    // customer 40's credit of 3.00 spent, then the order's share credited
-    PagamentoGarcom   // waiter 7 held, then paid 20.00 once
+    PagamentoGarcom,  // waiter 7 held, then paid 20.00 once
+    CancelamentoMesa  // table 12's open bill cancelled, the table opened afresh
 };
 
 } // namespace
@@ -114,6 +116,12 @@ void TstSessaoAbandonada::cleanup()
 
 bool TstSessaoAbandonada::gravar(Gravacao g)
 {
+    if (g == CancelamentoMesa) {
+        // The cancel runs its own transaction.
+        CancelamentoPedido c;
+        c.idPedido = 1;
+        return cancelarPedido(c).estado == ResultadoCancelamento::Cancelado;
+    }
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction())
         return false;
@@ -133,6 +141,8 @@ bool TstSessaoAbandonada::gravar(Gravacao g)
         ok = QueryUtility::inserirPagtoUnico(7, 3, QStringLiteral("caio"), 20.0, 0, &antes) != 0;
         break;
     }
+    case CancelamentoMesa:
+        break;
     }
     if (ok && db.commit())
         return true;
@@ -146,6 +156,7 @@ bool TstSessaoAbandonada::travarDeOutra(Gravacao g)
         "select status from pedido where id_pedido=1 for update",
         "select valor from cashback where idCashback=1 for update",
         "select id_usuario from usuario where id_usuario=7 for update",
+        "select fechamento_mesa from mesa where id_mesa=1 for update",
     };
     QSqlDatabase outra = QSqlDatabase::database(m_outra);
     QSqlQuery q(outra);
@@ -190,6 +201,10 @@ void TstSessaoAbandonada::escritaPerdida_data()
     QTest::newRow("pagamento do garçom")
         << int(PagamentoGarcom) << QByteArray("insert into pagtoentregador")
         << "select concat_ws('|', count(*), cast(sum(valor) as decimal(10, 2))) from pagtoentregador";
+    QTest::newRow("cancelamento de mesa aberta")
+        << int(CancelamentoMesa) << QByteArray("insert into mesa (num_mesa, abertura_mesa, fechamento_mesa")
+        << "select concat_ws('|', (select status from pedido where id_pedido=1), (select count(*)"
+           " from mesa where num_mesa=12 and fechamento_mesa=0))";
 }
 
 void TstSessaoAbandonada::escritaPerdida()
@@ -224,6 +239,8 @@ void TstSessaoAbandonada::escritaPerdida()
     // Made once: the lost write never landed.
     if (g == PagamentoGarcom)
         QCOMPARE(m_db->valor(feito).toString(), QStringLiteral("1|20.00"));
+    if (g == CancelamentoMesa)
+        QCOMPARE(m_db->valor(feito).toString(), QStringLiteral("32|1"));
     QVERIFY(!sessaoNoServidor(sessao));
     QVERIFY(!Conexao::sessaoPresa());
 }
