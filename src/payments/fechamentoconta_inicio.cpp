@@ -116,7 +116,8 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
         clientesCashback =
             QueryUtility::LerClienteCash(idPedido, cashbackAtivoTexto, &clientesLidos);
         valorCashback = lerValorCashback(clientesLidos);
-        servico = taxaServico > 0 ? valor / taxaServico : 0;
+        // The store's rate is a percentage, as its settings screen says.
+        servico = taxaServico > 0 ? valor * taxaServico / 100 : 0;
         couvert = gCouvertLigado ? pessoas * gValorCouvert : 0;
         ui->label_couvert->setText(dinheiro(couvert));
         mostrar({ui->pushButton_pagtoParcial,

@@ -20,7 +20,7 @@ void FechamentoConta::mostrarContaAtual(double total, int linhas, qint64 assinat
     promocaoConta = promocao;
     linhasLidas = linhas;
     assinaturaLida = assinatura;
-    servico = taxaServico > 0 ? valor / taxaServico : 0;
+    servico = taxaServico > 0 ? valor * taxaServico / 100 : 0;
     if (semTaxaServico != 0)
         servicoDispensado = servico;
     // A discount typed here was worked out on the old total.

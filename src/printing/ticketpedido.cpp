@@ -253,9 +253,9 @@ void imprimirTotais(ContextoTicket &c)
     if (comSoma)
         c.linha(QStringLiteral("Soma dos itens: R$ %1").arg(dinheiro(soma)));
     if (c.tipo == TipoImpressao::ContaMesa && !c.semTaxaServico) {
-        const double divisor = QueryUtility::LerTaxaServico();
-        if (divisor > 0) {
-            const double servico = soma / divisor;
+        const double percentual = QueryUtility::LerTaxaServico();
+        if (percentual > 0) {
+            const double servico = soma * percentual / 100;
             if (servico > 0) {
                 c.linha(QStringLiteral("Taxa de servicos: R$ %1").arg(dinheiro(servico)));
                 soma += servico;

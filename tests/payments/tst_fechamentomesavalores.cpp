@@ -32,6 +32,7 @@ private slots:
     void dinheiroAbaixoDaConta();
     void abatidoDepoisDoParcial_data();
     void abatidoDepoisDoParcial();
+    void taxaServicoPercentual();
 
 private:
     // Table 9 with an order of `total` (fee 10 %), its bill dialog open.
@@ -273,6 +274,22 @@ void TstFechamentoMesaValores::abatidoDepoisDoParcial()
     QCOMPARE(driver.textos().filter(QStringLiteral("R$")).value(0), caixa);
     QVERIFY(d->getContaFechada());
     QCOMPARE(pedido(), final);
+}
+
+// The store's service rate is a percentage, as its settings screen says:
+// 12 gives 12 % (not a twelfth), written as such by the closing.
+void TstFechamentoMesaValores::taxaServicoPercentual()
+{
+    QVERIFY(m_db->exec(QStringLiteral("update loja set taxa_servico=12")));
+    QScopedPointer<FechamentoTeste> d(mesa(27));
+    QCOMPARE(textoDe(d.data(), "label_servico"), QStringLiteral("3.24"));
+    QCOMPARE(textoDe(d.data(), "label_total"), QStringLiteral("30.24"));
+    ModalDriver driver;
+    escolherFormaPagamento(d.data(), 4);
+    clicarBotao(d.data(), "pushButton_fecharconta");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(d->getContaFechada());
+    QCOMPARE(pedido(), QStringLiteral("27.00|0.00|0.00|3.24|4|16|1|30.24"));
 }
 
 QTEST_MAIN(TstFechamentoMesaValores)
