@@ -110,6 +110,10 @@ int main(int argc, char *argv[])
         principal.startReceiver();
         principal.setModal(true);
         principal.exec();
+        // Its window closed, the session is over and nothing is left on
+        // screen: the program ends (a copy left running unseen would keep its
+        // print queue and refuse the next start in this folder).
+        QCoreApplication::quit();
     });
     Login login(nullptr, Login::kEsperaInicioMs);
     login.show();
