@@ -465,6 +465,12 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // day stays a sale of that day.
         {276, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `cancelamento` "
                              "bigint(20) NOT NULL DEFAULT 0")},
+        // The daily jobs' rows, made once with the schema: made at the jobs'
+        // first run instead, two connections' inserts could deadlock.
+        {277, QStringLiteral(
+                  "INSERT INTO `config` (tag, valor) SELECT t.tag, '' FROM"
+                  " (SELECT 77 AS tag UNION ALL SELECT 78 UNION ALL SELECT 79 UNION ALL SELECT 80) t"
+                  " WHERE NOT EXISTS (SELECT 1 FROM `config` c WHERE c.tag=t.tag)")},
     };
     return todas;
 }

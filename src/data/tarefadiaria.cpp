@@ -52,12 +52,38 @@ bool travar(int tag, int *id, QString *valor, QString *erro, const QSqlDatabase 
 
 bool TarefaDiaria::garantirLinha(int tag, QString *erro, QSqlDatabase db)
 {
+    // The schema makes the rows; a plain read takes no lock.
     QSqlQuery query(db);
+    query.prepare(QStringLiteral("select 1 from config where tag=:tag limit 1"));
+    query.bindValue(QStringLiteral(":tag"), tag);
+    if (!query.exec())
+        return falhou(query, erro);
+    if (query.next())
+        return true;
+
+    // A row removed by hand is made again under the job's own named lock, so
+    // two creators never run the insert at once (their gap locks deadlock).
+    QSqlQuery vez(db);
+    vez.prepare(QStringLiteral("select get_lock(concat('pdv.config.', :tag, '.', md5(database())), 10)"));
+    vez.bindValue(QStringLiteral(":tag"), tag);
+    if (!vez.exec() || !vez.next())
+        return falhou(vez, erro);
+    if (vez.value(0).toInt() != 1) {
+        if (erro)
+            *erro = QStringLiteral("linha %1 de config sendo criada por outra conexão").arg(tag);
+        return false;
+    }
     query.prepare(QStringLiteral("insert into config (tag, valor) select :tag, '' from dual"
                                  " where not exists (select 1 from config where tag=:tag2)"));
     query.bindValue(QStringLiteral(":tag"), tag);
     query.bindValue(QStringLiteral(":tag2"), tag);
-    return query.exec() || falhou(query, erro);
+    const bool feito = query.exec() || falhou(query, erro);
+    QSqlQuery solta(db);
+    solta.prepare(QStringLiteral("select release_lock(concat('pdv.config.', :tag, '.', md5(database())))"));
+    solta.bindValue(QStringLiteral(":tag"), tag);
+    if (!solta.exec())
+        qCWarning(lcDados) << "config" << tag << solta.lastError().text();
+    return feito;
 }
 
 bool TarefaDiaria::lerTravado(int tag, QString *valor, QString *erro, QSqlDatabase db)

@@ -22,8 +22,8 @@ QString textoDia(const QDate &dia);
 
 // Each goes over `db` (by default the station's connection).
 
-// Makes the job's row when missing; outside any transaction (made inside the
-// run's, two stations' first runs could each make one).
+// Checks that the job's row is there (the schema makes it) and makes it again
+// when missing; outside any transaction.
 bool garantirLinha(int tag, QString *erro, QSqlDatabase db = QSqlDatabase::database());
 
 // Inside the caller's open transaction: locks the row of `tag` (made with

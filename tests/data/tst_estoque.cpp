@@ -27,12 +27,7 @@ protected:
     {
         const QString nome = QStringLiteral("outra_estacao");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-            db.setHostName(TestDatabase::host());
-            db.setPort(TestDatabase::porta());
-            db.setUserName(TestDatabase::usuario());
-            db.setPassword(TestDatabase::senha());
-            db.setDatabaseName(m_banco);
+            QSqlDatabase db = TestDatabase::conexaoParaThread(nome, m_banco);
             QSqlQuery query(db);
             if (!db.open() || !db.transaction() || !query.exec(m_sql)) {
                 erro = db.lastError().text() + query.lastError().text();

@@ -1,14 +1,56 @@
 #include "data/tarefadiaria.h"
 #include "support/testdatabase.h"
 
+#include <QSemaphore>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
 const int kAlerta = 77;
 const int kConsumo = 78;
+
+// A station's connection on a thread of its own that makes a job's row at
+// the moment it is let go, as two stations' first runs of the day do.
+class Criador : public QThread
+{
+public:
+    Criador(const QString &banco, int tag, int vezes) : m_banco(banco), m_tag(tag), m_vezes(vezes) {}
+    QSemaphore pronto;
+    QSemaphore vai;
+    QSemaphore feito;
+    QStringList erros;
+
+protected:
+    void run() override
+    {
+        const QString nome = QStringLiteral("criador_%1").arg(quintptr(this));
+        {
+            QSqlDatabase db = TestDatabase::conexaoParaThread(nome, m_banco);
+            const bool aberto = db.open();
+            if (!aberto)
+                erros << db.lastError().text();
+            pronto.release();
+            for (int i = 0; i < m_vezes; ++i) {
+                vai.acquire();
+                QString erro;
+                if (aberto && !TarefaDiaria::garantirLinha(m_tag, &erro, db))
+                    erros << erro;
+                feito.release();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+private:
+    QString m_banco;
+    int m_tag;
+    int m_vezes;
+};
 
 } // namespace
 
@@ -22,6 +64,8 @@ private slots:
     void outraEstacao();
     void mesmaEstacao();
     void estacaoQueCai();
+    void linhasDoEsquema();
+    void criacaoAoMesmoTempo();
 
 private:
     // Another station's try for the job's turn, as its Vez makes it: 1 taken, 0 held.
@@ -109,4 +153,39 @@ void TstTarefaDiaria::estacaoQueCai()
 }
 
 QTEST_MAIN(TstTarefaDiaria)
+// The jobs' rows come with the schema: a job's first run makes none, so it
+// never meets another station's first run making the same row.
+void TstTarefaDiaria::linhasDoEsquema()
+{
+    for (int tag : {77, 78, 79, 80})
+        QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=%1").arg(tag)), 1);
+}
+
+// A row removed by hand is made again by whichever connection comes first,
+// once, while the other finds it: neither fails (two inserts of the same
+// missing row deadlocked on their gap locks).
+void TstTarefaDiaria::criacaoAoMesmoTempo()
+{
+    const int tag = 90;
+    const int vezes = 40;
+    Criador a(m_db->nome(), tag, vezes);
+    Criador b(m_db->nome(), tag, vezes);
+    a.start();
+    b.start();
+    a.pronto.acquire();
+    b.pronto.acquire();
+    for (int i = 0; i < vezes; ++i) {
+        QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=%1").arg(tag)));
+        a.vai.release();
+        b.vai.release();
+        a.feito.acquire();
+        b.feito.acquire();
+        QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=%1").arg(tag)), 1);
+    }
+    QVERIFY(a.wait(30000));
+    QVERIFY(b.wait(30000));
+    QVERIFY2(a.erros.isEmpty(), qPrintable(a.erros.join(QLatin1Char('\n'))));
+    QVERIFY2(b.erros.isEmpty(), qPrintable(b.erros.join(QLatin1Char('\n'))));
+}
+
 #include "tst_tarefadiaria.moc"

@@ -241,14 +241,20 @@ ParametrosConexao TestDatabase::parametros() const
     return p;
 }
 
-QString TestDatabase::abrirOutraConexao(const QString &nomeConexao)
+QSqlDatabase TestDatabase::conexaoParaThread(const QString &nomeConexao, const QString &banco)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeConexao);
     db.setHostName(host());
     db.setPort(porta());
     db.setUserName(usuario());
     db.setPassword(senha());
-    db.setDatabaseName(m_nome);
+    db.setDatabaseName(banco);
+    return db;
+}
+
+QString TestDatabase::abrirOutraConexao(const QString &nomeConexao)
+{
+    QSqlDatabase db = conexaoParaThread(nomeConexao, m_nome);
     if (!db.open()) {
         qWarning() << "TestDatabase: segunda conexão" << db.lastError().text();
         return QString();

@@ -3,6 +3,7 @@
 
 #include "data/conexao.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +45,10 @@ public:
 
     // Opens a second, independent connection to the same database (for a second station).
     QString abrirOutraConexao(const QString &nomeConexao);
+
+    // A connection (not opened) named `nomeConexao` to database `banco` of the
+    // test server, for a thread of its own: it must be opened and used there.
+    static QSqlDatabase conexaoParaThread(const QString &nomeConexao, const QString &banco);
 
     // The settings that open this database as the station's connection.
     ParametrosConexao parametros() const;
