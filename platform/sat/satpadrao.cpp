@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDomDocument>
+#include <QSaveFile>
 
 #include <atomic>
 
@@ -52,6 +53,63 @@ int &contadorCupons()
 {
     static int contador = 0;
     return contador;
+}
+
+// The answers of the last sales by call number, for ConsultarNumeroSessao.
+QJsonObject &sessoes()
+{
+    static QJsonObject s;
+    return s;
+}
+const int kSessoesGuardadas = 50;
+
+// With PDV_SAT_ESTADO the device's memory (coupon counter, last sale, the
+// answers of its last sessions) lives in that file, so that it outlives the
+// process that called it, as a real device outlives the station's program.
+QString arquivoEstado() { return QString::fromLocal8Bit(qgetenv("PDV_SAT_ESTADO")); }
+
+void carregarEstado()
+{
+    const QString caminho = arquivoEstado();
+    if (caminho.isEmpty())
+        return;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject e = QJsonDocument::fromJson(arquivo.readAll()).object();
+    contadorCupons() = e.value(QStringLiteral("contador")).toInt();
+    sessoes() = e.value(QStringLiteral("sessoes")).toObject();
+    UltimaVenda &u = ultimaVenda();
+    u = UltimaVenda();
+    u.chave = e.value(QStringLiteral("chave")).toString();
+    u.vCFe = e.value(QStringLiteral("vCFe")).toString();
+    u.documento.setContent(e.value(QStringLiteral("documento")).toString());
+}
+
+void salvarEstado()
+{
+    const QString caminho = arquivoEstado();
+    if (caminho.isEmpty())
+        return;
+    const UltimaVenda &u = ultimaVenda();
+    const QJsonObject e{{"contador", contadorCupons()},
+                        {"sessoes", sessoes()},
+                        {"chave", u.chave},
+                        {"vCFe", u.vCFe},
+                        {"documento", u.documento.toString(-1)}};
+    QSaveFile arquivo(caminho);
+    if (arquivo.open(QIODevice::WriteOnly)) {
+        arquivo.write(QJsonDocument(e).toJson());
+        arquivo.commit();
+    }
+}
+
+void guardarSessao(int numero, const QString &resposta)
+{
+    QJsonObject &s = sessoes();
+    s.insert(QString::number(numero), resposta);
+    while (s.size() > kSessoesGuardadas)
+        s.erase(s.begin());
 }
 
 QString config(const QJsonObject &r, const char *campo, const QString &padrao)
@@ -353,34 +411,28 @@ const char *consultaComCodigo(QByteArray &guarda, const char *funcao, int numero
 
 } // namespace
 
-PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao,
-                                             const char *dadosVenda)
+namespace {
+
+// The answer of a sale, worked out (and the device's memory changed) when
+// the request arrives.
+QString venda(const QJsonObject &r, const QJsonObject &p, int numeroSessao,
+              const char *codigoDeAtivacao, const char *dadosVenda)
 {
-    static QByteArray guarda;
-    const EmCurso emCurso;
-    if (emCurso.outra())
-        return emProcessamento(guarda, "EnviarDadosVenda", numeroSessao, "06098");
-    const QJsonObject r = roteiro();
-    const QJsonObject p = passo("EnviarDadosVenda");
-    registrar("EnviarDadosVenda",
-              {sessao(numeroSessao), texto(codigoDeAtivacao), texto(dadosVenda)});
     const QString imp = imposta(p, numeroSessao, QStringLiteral("1999"));
     if (!imp.isEmpty())
-        return responder(guarda, imp);
+        return imp;
     if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "06001",
-                                       QStringLiteral("Código de ativação inválido")));
+        return falha(numeroSessao, "06001", QStringLiteral("Código de ativação inválido"));
 
     QDomDocument doc;
     if (!doc.setContent(texto(dadosVenda)) || doc.documentElement().tagName() != QLatin1String("CFe")
         || doc.documentElement().firstChildElement(QStringLiteral("infCFe")).isNull())
-        return responder(guarda, falha(numeroSessao, "06010",
-                                       QStringLiteral("Erro de validação do conteúdo")));
+        return falha(numeroSessao, "06010", QStringLiteral("Erro de validação do conteúdo"));
     QDomElement inf = doc.documentElement().firstChildElement(QStringLiteral("infCFe"));
     QDomElement emitente = filho(inf, QStringLiteral("emit"));
     QString erro;
     if (!completarValores(doc, inf, &erro))
-        return responder(guarda, falha(numeroSessao, "06010", erro));
+        return falha(numeroSessao, "06010", erro);
     const Emissao e = novaEmissao(r, textoFilho(emitente, QStringLiteral("CNPJ")));
     inf.setAttribute(QStringLiteral("Id"), e.chave);
     inf.setAttribute(QStringLiteral("versao"), QStringLiteral("0.08"));
@@ -397,13 +449,60 @@ PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codig
     QByteArray cupom = doc.toByteArray(-1);
     if (p.value(QStringLiteral("nulNoDocumento")).toBool())
         cupom += QByteArray("\0resto", 6);
-    return responder(guarda, QStringList{sessao(numeroSessao), QStringLiteral("06000"),
-                                         QStringLiteral("0000"),
-                                         QStringLiteral("Emitido com sucesso + conteúdo notas."),
-                                         QString(), QString(),
-                                         QString::fromLatin1(cupom.toBase64()), e.dataHora,
-                                         e.chave, vCFe, documentoDest(doc), e.assinatura}
-                                 .join(QLatin1Char('|')));
+    return QStringList{sessao(numeroSessao), QStringLiteral("06000"), QStringLiteral("0000"),
+                       QStringLiteral("Emitido com sucesso + conteúdo notas."), QString(),
+                       QString(), QString::fromLatin1(cupom.toBase64()), e.dataHora, e.chave,
+                       vCFe, documentoDest(doc), e.assinatura}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// The device issues the coupon as the request arrives; its "atraso" is the
+// time the answer takes to come back.
+PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao,
+                                             const char *dadosVenda)
+{
+    static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "EnviarDadosVenda", numeroSessao, "06098");
+    const QJsonObject r = roteiro();
+    const QJsonObject p = r.value(QStringLiteral("EnviarDadosVenda")).toObject();
+    carregarEstado();
+    const QString resposta = venda(r, p, numeroSessao, codigoDeAtivacao, dadosVenda);
+    guardarSessao(numeroSessao, resposta);
+    salvarEstado();
+    esperar(p);
+    registrar("EnviarDadosVenda",
+              {sessao(numeroSessao), texto(codigoDeAtivacao), texto(dadosVenda)});
+    return responder(guarda, resposta);
+}
+
+// The answer the device gave to the call `consultada`, as it gave it; 11003
+// when it has none.
+PDV_SAT_EXPORTA const char *ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao,
+                                                  int consultada)
+{
+    static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "ConsultarNumeroSessao", numeroSessao, "11098");
+    const QJsonObject r = roteiro();
+    const QJsonObject p = passo("ConsultarNumeroSessao");
+    registrar("ConsultarNumeroSessao",
+              {sessao(numeroSessao), texto(codigoDeAtivacao), sessao(consultada)});
+    const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
+    if (!imp.isEmpty())
+        return responder(guarda, imp);
+    if (texto(codigoDeAtivacao) != codigoAtivacao(r))
+        return responder(guarda, falha(numeroSessao, "11001",
+                                       QStringLiteral("Código de ativação inválido")));
+    carregarEstado();
+    const QJsonValue v = sessoes().value(QString::number(consultada));
+    if (!v.isString())
+        return responder(guarda, falha(numeroSessao, "11003", QStringLiteral("Sessão não existe")));
+    return responder(guarda, v.toString());
 }
 
 PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao,
@@ -423,6 +522,7 @@ PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *co
     if (texto(codigoDeAtivacao) != codigoAtivacao(r))
         return responder(guarda, falha(numeroSessao, "07001",
                                        QStringLiteral("Código de ativação inválido")));
+    carregarEstado();
     UltimaVenda &ultima = ultimaVenda();
     if (ultima.chave.isEmpty() || texto(chave) != ultima.chave)
         return responder(guarda, falha(numeroSessao, "07002",
@@ -466,6 +566,7 @@ PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *co
     const QString documento = documentoDest(ultima.documento);
     const QString vCFe = ultima.vCFe;
     ultima = UltimaVenda();
+    salvarEstado();
     return responder(guarda,
                      QStringList{sessao(numeroSessao), QStringLiteral("07000"),
                                  QStringLiteral("0000"),
