@@ -4,11 +4,11 @@
 // serial number, date and time, issuer names and address, item values and
 // totals); the last sale can be cancelled by its key.
 
+#include "memoriasat.h"
 #include "roteiro.h"
 
 #include <QDateTime>
 #include <QDomDocument>
-#include <QSaveFile>
 
 #include <atomic>
 
@@ -35,82 +35,6 @@ private:
     }
     bool m_outra;
 };
-
-struct UltimaVenda
-{
-    QString chave;   // the sale's "Id"
-    QString vCFe;
-    QDomDocument documento;
-};
-
-UltimaVenda &ultimaVenda()
-{
-    static UltimaVenda venda;
-    return venda;
-}
-
-int &contadorCupons()
-{
-    static int contador = 0;
-    return contador;
-}
-
-// The answers of the last sales by call number, for ConsultarNumeroSessao.
-QJsonObject &sessoes()
-{
-    static QJsonObject s;
-    return s;
-}
-const int kSessoesGuardadas = 50;
-
-// With PDV_SAT_ESTADO the device's memory (coupon counter, last sale, the
-// answers of its last sessions) lives in that file, so that it outlives the
-// process that called it, as a real device outlives the station's program.
-QString arquivoEstado() { return QString::fromLocal8Bit(qgetenv("PDV_SAT_ESTADO")); }
-
-void carregarEstado()
-{
-    const QString caminho = arquivoEstado();
-    if (caminho.isEmpty())
-        return;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return;
-    const QJsonObject e = QJsonDocument::fromJson(arquivo.readAll()).object();
-    contadorCupons() = e.value(QStringLiteral("contador")).toInt();
-    sessoes() = e.value(QStringLiteral("sessoes")).toObject();
-    UltimaVenda &u = ultimaVenda();
-    u = UltimaVenda();
-    u.chave = e.value(QStringLiteral("chave")).toString();
-    u.vCFe = e.value(QStringLiteral("vCFe")).toString();
-    u.documento.setContent(e.value(QStringLiteral("documento")).toString());
-}
-
-void salvarEstado()
-{
-    const QString caminho = arquivoEstado();
-    if (caminho.isEmpty())
-        return;
-    const UltimaVenda &u = ultimaVenda();
-    const QJsonObject e{{"contador", contadorCupons()},
-                        {"sessoes", sessoes()},
-                        {"chave", u.chave},
-                        {"vCFe", u.vCFe},
-                        {"documento", u.documento.toString(-1)}};
-    QSaveFile arquivo(caminho);
-    if (arquivo.open(QIODevice::WriteOnly)) {
-        arquivo.write(QJsonDocument(e).toJson());
-        arquivo.commit();
-    }
-}
-
-void guardarSessao(int numero, const QString &resposta)
-{
-    QJsonObject &s = sessoes();
-    s.insert(QString::number(numero), resposta);
-    while (s.size() > kSessoesGuardadas)
-        s.erase(s.begin());
-}
 
 QString config(const QJsonObject &r, const char *campo, const QString &padrao)
 {
@@ -505,33 +429,26 @@ PDV_SAT_EXPORTA const char *ConsultarNumeroSessao(int numeroSessao, const char *
     return responder(guarda, v.toString());
 }
 
-PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao,
-                                                const char *chave, const char *dadosCancelamento)
+namespace {
+
+// The answer of a cancellation, worked out (and the device's memory changed)
+// when the request arrives.
+QString cancelamento(const QJsonObject &r, const QJsonObject &p, int numeroSessao,
+                     const char *codigoDeAtivacao, const char *chave,
+                     const char *dadosCancelamento)
 {
-    static QByteArray guarda;
-    const EmCurso emCurso;
-    if (emCurso.outra())
-        return emProcessamento(guarda, "CancelarUltimaVenda", numeroSessao, "07098");
-    const QJsonObject r = roteiro();
-    const QJsonObject p = passo("CancelarUltimaVenda");
-    registrar("CancelarUltimaVenda", {sessao(numeroSessao), texto(codigoDeAtivacao), texto(chave),
-                                      texto(dadosCancelamento)});
     const QString imp = imposta(p, numeroSessao, QStringLiteral("1999"));
     if (!imp.isEmpty())
-        return responder(guarda, imp);
+        return imp;
     if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "07001",
-                                       QStringLiteral("Código de ativação inválido")));
-    carregarEstado();
+        return falha(numeroSessao, "07001", QStringLiteral("Código de ativação inválido"));
     UltimaVenda &ultima = ultimaVenda();
     if (ultima.chave.isEmpty() || texto(chave) != ultima.chave)
-        return responder(guarda, falha(numeroSessao, "07002",
-                                       QStringLiteral("Cupom inválido")));
+        return falha(numeroSessao, "07002", QStringLiteral("Cupom inválido"));
     QDomDocument pedido;
     if (!pedido.setContent(texto(dadosCancelamento))
         || pedido.documentElement().tagName() != QLatin1String("CFeCanc"))
-        return responder(guarda, falha(numeroSessao, "07010",
-                                       QStringLiteral("Erro de validação do conteúdo")));
+        return falha(numeroSessao, "07010", QStringLiteral("Erro de validação do conteúdo"));
 
     const QDomElement infVenda =
         ultima.documento.documentElement().firstChildElement(QStringLiteral("infCFe"));
@@ -566,16 +483,34 @@ PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *co
     const QString documento = documentoDest(ultima.documento);
     const QString vCFe = ultima.vCFe;
     ultima = UltimaVenda();
+    return QStringList{sessao(numeroSessao), QStringLiteral("07000"), QStringLiteral("0000"),
+                       QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT "
+                                      "cancelado."),
+                       QString(), QString(), QString::fromLatin1(canc.toByteArray(-1).toBase64()),
+                       e.dataHora, e.chave, vCFe, documento, e.assinatura}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao,
+                                                const char *chave, const char *dadosCancelamento)
+{
+    static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "CancelarUltimaVenda", numeroSessao, "07098");
+    const QJsonObject r = roteiro();
+    const QJsonObject p = r.value(QStringLiteral("CancelarUltimaVenda")).toObject();
+    carregarEstado();
+    const QString resposta =
+        cancelamento(r, p, numeroSessao, codigoDeAtivacao, chave, dadosCancelamento);
+    guardarSessao(numeroSessao, resposta);
     salvarEstado();
-    return responder(guarda,
-                     QStringList{sessao(numeroSessao), QStringLiteral("07000"),
-                                 QStringLiteral("0000"),
-                                 QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT "
-                                                "cancelado."),
-                                 QString(), QString(),
-                                 QString::fromLatin1(canc.toByteArray(-1).toBase64()), e.dataHora,
-                                 e.chave, vCFe, documento, e.assinatura}
-                         .join(QLatin1Char('|')));
+    esperar(p);
+    registrar("CancelarUltimaVenda", {sessao(numeroSessao), texto(codigoDeAtivacao), texto(chave),
+                                      texto(dadosCancelamento)});
+    return responder(guarda, resposta);
 }
 
 PDV_SAT_EXPORTA const char *ConsultarSAT(int numeroSessao)

@@ -254,8 +254,31 @@ bool acertarTardio(QWidget *pai, PendenciaSat p)
     CupomFiscal fiscal(nullptr, pai);
     CupomEmitido emitido = fiscal.emitidoSemPedido(p.chave, p.documento);
     emitido.biblioteca = p.biblioteca;
+    // A cancellation whose answer never came (the program ended during it):
+    // the device says whether it cancelled.
+    if (p.biblioteca == 2 && p.sessaoCancelamento > 0) {
+        const QString codigo = emitido.codigoAtivacao;
+        const int consulta = int(QRandomGenerator::global()->bounded(1, 65536));
+        const int sessao = p.sessaoCancelamento;
+        QString resposta;
+        const bool respondeu = chamar(
+            [=] { return ConsultarNumeroSessao(consulta, codigo, sessao); }, &resposta);
+        const RespostaSat r = lerRespostaSat(resposta);
+        if (respondeu && r.codigo == 7000) {
+            QString nome, caminho;
+            if (!CupomFiscal::gravarDocumentoEm(gDirCupons, r.documento, &nome, &caminho))
+                qCWarning(lcSat) << "cancelamento do cupom" << p.chave << "sem arquivo";
+            QueryUtility::GravarAuditoria(
+                QStringLiteral("Cupom %1 sem venda cancelado no SAT").arg(p.chave));
+            PendenciasSat::apagar(gDirCupons, p);
+            avisarCupom(pai, p, true, QString());
+            return true;
+        }
+    }
+    p.sessaoCancelamento = int(QRandomGenerator::global()->bounded(1, 65536));
+    PendenciasSat::gravar(gDirCupons, p);
     QString motivo;
-    const bool cancelado = CupomFiscal::cancelarEmitido(emitido, &motivo);
+    const bool cancelado = CupomFiscal::cancelarEmitido(emitido, &motivo, p.sessaoCancelamento);
     if (cancelado) {
         QueryUtility::GravarAuditoria(
             QStringLiteral("Cupom %1 sem venda cancelado no SAT").arg(p.chave));

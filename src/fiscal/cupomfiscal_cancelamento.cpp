@@ -54,8 +54,16 @@ void CupomFiscal::imprimirCupom(bool podeEmitir)
     const QString caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, ultimoArquivo());
     qCDebug(lcSat) << "imprimindo cupom fiscal " << m_idPedido;
     if (gSatAtivo == 1) {
-        MensagemRetornoDaruma(m_pai, iImprimirCFe_SAT_Daruma(caminho, "1"),
-                              QStringLiteral("Imprimir Cupom"));
+        // Off the window's thread, within the device's limit.
+        QString resposta;
+        if (ChamadaSat::executar(
+                [caminho] { return QString::number(iImprimirCFe_SAT_Daruma(caminho, "1")); },
+                &resposta, {}))
+            MensagemRetornoDaruma(m_pai, resposta.toInt(), QStringLiteral("Imprimir Cupom"));
+        else
+            QMessageBox::information(m_pai, QStringLiteral("Imprimir Cupom"),
+                                     tr("O SAT não respondeu em %1 segundos.")
+                                         .arg(ChamadaSat::limiteS()));
     } else if (gSatAtivo == 2) {
         const int tipo = estado() == Estado::Emitido ? TipoImpressao::ExtratoSat
                                                      : TipoImpressao::CancelamentoSat;
@@ -173,7 +181,7 @@ int CupomFiscal::cancelar()
     return 0;
 }
 
-bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
+bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessao)
 {
     qCDebug(lcSat) << "CupomFiscal::cancelarEmitido" << cupom.chave;
     if (ocupado()) {
@@ -209,7 +217,8 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
             }
         }
     } else if (cupom.biblioteca == 2) {
-        const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
+        const int sessaoSat =
+            sessao > 0 ? sessao : int(QRandomGenerator::global()->bounded(1, 65536));
         // The cancellation's document is kept with the coupon's, even late.
         const auto guardar = [pasta, chave = cupom.chave](const QString &resposta) {
             const RespostaSat r = lerRespostaSat(resposta);

@@ -203,8 +203,9 @@ bool CupomFiscal::guardarRespostaTardia(const QString &resposta, const CupomTard
     pendencia.valor = t.valor;
     pendencia.emissao = QDateTime::fromString(r.dataHora, QStringLiteral("yyyyMMddhhmmss"));
     pendencia.motivo = tr("O SAT ainda não respondeu ao cancelamento.");
+    const int sessaoSat = int(QRandomGenerator::global()->bounded(1, 65536));
+    pendencia.sessaoCancelamento = sessaoSat;
     PendenciasSat::gravar(c.pasta, pendencia);
-    const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
     const RespostaSat rc = lerRespostaSat(CancelarUltimaVenda(
         sessaoSat, c.codigoAtivacao, t.chave,
         CupomTardio::pedidoComChave(c.pedidoCancelamento, t.chave)));

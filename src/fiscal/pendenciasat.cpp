@@ -51,6 +51,7 @@ QJsonObject paraJson(const PendenciaSat &p)
         {"numero", p.numero},
         {"emissao", p.emissao.toString(kFormato)},
         {"motivo", p.motivo},
+        {"sessaoCancelamento", p.sessaoCancelamento},
     };
 }
 
@@ -69,6 +70,7 @@ PendenciaSat deJson(const QJsonObject &o)
     p.numero = o.value("numero").toString();
     p.emissao = QDateTime::fromString(o.value("emissao").toString(), kFormato);
     p.motivo = o.value("motivo").toString();
+    p.sessaoCancelamento = o.value("sessaoCancelamento").toInt();
     return p;
 }
 

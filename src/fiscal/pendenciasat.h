@@ -30,6 +30,7 @@ struct PendenciaSat
     QString numero;
     QDateTime emissao;
     QString motivo;
+    int sessaoCancelamento = 0;   // the call number of its last cancellation (0: none)
 
     // The device cancels a sale only within 30 minutes of it.
     QDateTime limiteCancelamento() const

@@ -29,6 +29,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
@@ -123,6 +124,7 @@ private slots:
     void reinicioAcertaAntesDaVenda();
     void encerrarContaDoInicioDaChamada_data();
     void encerrarContaDoInicioDaChamada();
+    void mortoNoCancelamentoTardio();
     void semConsultaDaSessao();
     void darumaLimitadaEMostrada_data();
     void darumaLimitadaEMostrada();
@@ -247,14 +249,25 @@ bool TstPendenciaSat::vendaEmOutroProcesso(const QString &modo)
     if (!filho.waitForStarted())
         return false;
     const QString estado = qEnvironmentVariable("PDV_SAT_ESTADO");
-    if (modo == QLatin1String("morrer")) {
-        // Killed once the device has the sale, before its answer.
-        if (!QTest::qWaitFor(
-                [&] {
-                    return QFile::exists(estado)
-                           && !PendenciasSat::ler(m_sat->pastaCupons()).isEmpty();
-                },
-                kEsperaMs))
+    const QString pasta = m_sat->pastaCupons();
+    // Killed once the device has the sale, before its answer; or once the
+    // device has cancelled the late coupon, before that answer.
+    const auto pronto = [&] {
+        QFile arquivo(estado);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return false;
+        const QJsonObject dispositivo = QJsonDocument::fromJson(arquivo.readAll()).object();
+        const QList<PendenciaSat> registro = PendenciasSat::ler(pasta);
+        if (registro.isEmpty())
+            return false;
+        if (modo == QLatin1String("morrer"))
+            return true;
+        const int cancelamento = registro.first().sessaoCancelamento;
+        return cancelamento > 0
+               && dispositivo.value("sessoes").toObject().contains(QString::number(cancelamento));
+    };
+    if (modo.startsWith(QLatin1String("morrer"))) {
+        if (!QTest::qWaitFor(pronto, kEsperaMs))
             return false;
         filho.kill();
     }
@@ -262,9 +275,8 @@ bool TstPendenciaSat::vendaEmOutroProcesso(const QString &modo)
         return false;
     const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
     qInfo().noquote() << "estação filha:" << saida.simplified();
-    // Killed inside the device's call, it never got the sale's result.
-    if (modo == QLatin1String("morrer"))
-        return filho.exitStatus() == QProcess::CrashExit && saida.isEmpty();
+    if (modo.startsWith(QLatin1String("morrer")))
+        return filho.exitStatus() == QProcess::CrashExit;
     return saida.contains(QStringLiteral("venda %1").arg(int(GravacaoPedido::Falhou)))
            && saida.contains(QStringLiteral("livre 0"));
 }
@@ -447,6 +459,40 @@ void TstPendenciaSat::encerrarContaDoInicioDaChamada()
         QVERIFY2(porque.contains(QStringLiteral("venda do pedido")), qPrintable(porque));
         QVERIFY2(porque.contains(QStringLiteral("próxima entrada")), qPrintable(porque));
     }
+}
+
+// The station killed while the device cancelled its late coupon: the next
+// start learns from the device that it was cancelled.
+void TstPendenciaSat::mortoNoCancelamentoTardio()
+{
+    const QString pasta = m_sat->pastaCupons();
+    QVERIFY(m_sat->roteiro().definir(
+        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", 1500}}},
+                    {"CancelarUltimaVenda", QJsonObject{{"atraso", 60000}}}}));
+    QVERIFY(vendaEmOutroProcesso(QStringLiteral("morrer no cancelamento")));
+    QList<PendenciaSat> registro = PendenciasSat::ler(pasta);
+    QCOMPARE(registro.size(), 1);
+    QCOMPARE(int(registro.first().tipo), int(PendenciaSat::Tardio));
+    const QString chave = registro.first().chave;
+    QCOMPARE(cuponsValidos(), QStringList{chave});
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    m_sat->roteiro().limpar();
+
+    QStringList avisos;
+    QCOMPARE(int(vender(&avisos)), int(GravacaoPedido::Falhou));
+    QCOMPARE(avisos, QStringList{CupomTardio::textoVendaBloqueada(chave)});
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        QVERIFY(AcertoSat::acertar(nullptr));
+        QCOMPARE(driver.titulos(), QStringList{"Cupom Fiscal"});
+    }
+    // Asked, not cancelled twice.
+    QCOMPARE(m_sat->roteiro().funcoes(), QStringList{"ConsultarNumeroSessao"});
+    QVERIFY(cuponsValidos().isEmpty());
+    QVERIFY(PendenciasSat::ler(pasta).isEmpty());
+    QCOMPARE(int(vender()), int(GravacaoPedido::Gravado));
+    QCOMPARE(cuponsValidos(), cuponsGravados());
 }
 
 // A library without the session query: the cashier is told which coupon to
