@@ -244,7 +244,7 @@ int CupomFiscal::emitirDaruma()
     // The emission's record: a close or a crash before the answer leaves it
     // for the next start, which asks the framework for its last coupon.
     const PendenciaSat pendencia =
-        novaPendencia(int(QRandomGenerator::global()->bounded(65536)));
+        novaPendencia(int(QRandomGenerator::global()->bounded(1, 65536)));
     if (!gDirCupons.isEmpty() && !PendenciasSat::gravar(gDirCupons, pendencia)) {
         avisar(QMessageBox::Warning, QStringLiteral("Cupom Fiscal"),
                QStringLiteral("Não foi possível registrar a emissão na pasta de cupons (%1): "
@@ -303,8 +303,13 @@ int CupomFiscal::emitirDaruma()
                    .arg(nome));
         return 0;
     }
-    if (!pasta.isEmpty())
-        PendenciasSat::apagar(pasta, pendencia);
+    // No file of it: its record stays until its sale is saved (a crash before
+    // the commit leaves it for the next start), or it is cancelled.
+    if (!pasta.isEmpty()) {
+        PendenciaSat emitida = pendencia;
+        emitida.chave = nome;
+        PendenciasSat::gravar(pasta, emitida);
+    }
     return 1;
 }
 

@@ -210,7 +210,9 @@ bool aguardarSatAoEncerrar()
     layout->addLayout(botoes);
     bool insistiu = false;
     QObject::connect(botaoPorque, &QPushButton::clicked, porque, [porque] { porque->show(); });
+    // Its window closed is the same as the button.
     QObject::connect(botaoFechar, &QPushButton::clicked, &janela, [&insistiu] { insistiu = true; });
+    QObject::connect(&janela, &QDialog::rejected, &janela, [&insistiu] { insistiu = true; });
     const auto atualizar = [aviso, limiteMs](qint64 decorrido) {
         aviso->setText(QStringLiteral("Aguardando o SAT terminar a chamada em curso antes de "
                                       "fechar o programa: até %1 segundos.")

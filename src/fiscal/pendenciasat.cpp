@@ -2,6 +2,7 @@
 
 #include "core/dinheiro.h"
 #include "core/relogio.h"
+#include "data/queryutility_sat.h"
 #include "fiscal/cupomtardio.h"
 #include "fiscal/registro.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -130,7 +132,7 @@ QList<PendenciaSat> PendenciasSat::ler(const QString &pasta)
 bool PendenciasSat::porChave(const QString &pasta, const QString &chave, PendenciaSat *p)
 {
     for (const PendenciaSat &q : ler(pasta)) {
-        if (q.tipo == PendenciaSat::Tardio && q.chave == chave) {
+        if (!q.chave.isEmpty() && q.chave == chave) {
             *p = q;
             return true;
         }
@@ -154,6 +156,15 @@ QString PendenciasSat::textoBloqueio(const QString &pasta)
                 continue;
             }
             return CupomTardio::textoVendaBloqueada(p.chave);
+        }
+        if (!p.chave.isEmpty()) {
+            // Issued in time (Daruma): settled once its sale was saved.
+            QSet<QString> registrados;
+            if (QueryUtility::LerSatVendaArquivos({p.chave}, &registrados)
+                && registrados.contains(p.chave)) {
+                apagar(pasta, p);
+                continue;
+            }
         }
         return QStringLiteral("A emissão do cupom fiscal da venda do pedido %1, de %2, iniciada "
                               "em %3, ainda não foi conferida no SAT: o programa foi fechado "

@@ -24,8 +24,8 @@ struct PendenciaSat
     double valor = 0;        // the sale's amount
     QDateTime momento;       // when the emission started
     QString documento;       // the customer's CPF or CNPJ, digits only
-    // Tardio: the coupon the device issued, its number, time and why it was
-    // not cancelled.
+    // The coupon the device issued (Tardio; Daruma's Emissao issued in time,
+    // until its sale is saved), its number, time and why it was not cancelled.
     QString chave;
     QString numero;
     QDateTime emissao;
@@ -48,12 +48,13 @@ bool gravar(const QString &pasta, const PendenciaSat &p);
 bool apagar(const QString &pasta, const PendenciaSat &p);
 // Every record in the folder, oldest first.
 QList<PendenciaSat> ler(const QString &pasta);
-// The record of a late coupon of that key; false when there is none.
+// The record of the coupon of that key; false when there is none.
 bool porChave(const QString &pasta, const QString &chave, PendenciaSat *p);
 
 // What the cashier is told when a coupon sale is refused for a record of the
 // folder; empty when none stands in the way. A late coupon past its 30
-// minutes no longer does (its record goes: the list says why).
+// minutes no longer does (its record goes: the list says why), nor a Daruma
+// coupon issued in time whose sale was saved (its record goes).
 QString textoBloqueio(const QString &pasta);
 
 // "R$ 40,00" of an amount.

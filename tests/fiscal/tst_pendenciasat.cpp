@@ -7,17 +7,18 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
-#include "data/conexao.h"
 #include "fiscal/acertosat.h"
 #include "fiscal/ambientesat.h"
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/chamadasat.h"
 #include "fiscal/cupomfiscal.h"
 #include "fiscal/cupomtardio.h"
+#include "fiscal/cuponssemvenda.h"
 #include "fiscal/esperasatnatela.h"
 #include "fiscal/pendenciasat.h"
 #include "fiscal/satpadrao.h"
 #include "sales/gravacaopedido.h"
+#include "pendenciasat/estacaofilha.h"
 #include "support/gravacaopedidoteste.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
@@ -32,19 +33,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
-
-#include <unistd.h>
 
 using namespace GravacaoTeste;
 
@@ -52,57 +49,6 @@ namespace {
 
 // Long enough for a late answer's cancellation on a loaded machine.
 const int kEsperaMs = 30000;
-
-// The station run as a process of its own: the database's name, the coupon
-// folder and what it does once its sale was given up ("fechar": the close's
-// wait, then the end; "morrer": waits to be killed).
-const char kBancoFilho[] = "PDV_TESTE_PENDENCIA_BANCO";
-const char kCuponsFilho[] = "PDV_TESTE_PENDENCIA_CUPONS";
-const char kModoFilho[] = "PDV_TESTE_PENDENCIA_MODO";
-
-DadosVenda vendaDoCarrinho()
-{
-    DadosVenda d = balcao();
-    d.linhas = lerCarrinho();
-    return d;
-}
-
-int estacaoFilha(const QString &banco)
-{
-    QTextStream saida(stdout);
-    ParametrosConexao p;
-    p.host = TestDatabase::host();
-    p.porta = TestDatabase::porta();
-    p.usuario = TestDatabase::usuario();
-    p.senha = TestDatabase::senha();
-    p.banco = banco;
-    QString erro;
-    if (!Conexao::abrirPadrao(p, &erro)) {
-        saida << "conexão: " << erro << "\n";
-        return 2;
-    }
-    prepararEstacao();
-    gDirCupons = qEnvironmentVariable(kCuponsFilho);
-    gAmbienteSat = QStringLiteral("DESENVOLVIMENTO");
-    gVersaoCfe = QStringLiteral("0.08");
-    if (!localizarBibliotecaSat() || gSatAtivo != 2) {
-        saida << "biblioteca\n";
-        return 2;
-    }
-    ServicosTeste s;
-    s.real = true;
-    GravacaoPedido g(nullptr, vendaDoCarrinho(), &s);
-    saida << "venda " << int(g.gravar()) << "\n";
-    saida.flush();
-    if (qEnvironmentVariable(kModoFilho) == QLatin1String("fechar")) {
-        saida << "livre " << int(aguardarSatAoEncerrar()) << "\n";
-        saida.flush();
-        // The program's end with the device's call still running.
-        _exit(0);
-    }
-    QThread::sleep(120);
-    return 3;
-}
 
 struct Documento
 {
@@ -135,8 +81,7 @@ private:
     QStringList cuponsGravados() const;
     // A coupon sale of the cart: its result and the texts it was refused with.
     GravacaoPedido::Resultado vender(QStringList *avisos = nullptr);
-    // The station in a process of its own, its sale given up; false when it
-    // did not get so far.
+    // The station in a process of its own (EstacaoFilha), its sale given up.
     bool vendaEmOutroProcesso(const QString &modo);
 
     std::unique_ptr<TestDatabase> m_db;
@@ -225,7 +170,7 @@ GravacaoPedido::Resultado TstPendenciaSat::vender(QStringList *avisos)
 {
     ServicosTeste s;
     s.real = true;
-    GravacaoPedido g(nullptr, vendaDoCarrinho(), &s);
+    GravacaoPedido g(nullptr, EstacaoFilha::vendaDoCarrinho(), &s);
     const GravacaoPedido::Resultado r = g.gravar();
     if (avisos) {
         for (const AvisoCupom &a : g.avisosCupom())
@@ -236,49 +181,7 @@ GravacaoPedido::Resultado TstPendenciaSat::vender(QStringList *avisos)
 
 bool TstPendenciaSat::vendaEmOutroProcesso(const QString &modo)
 {
-    QProcess filho;
-    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QString::fromLatin1(kBancoFilho), m_db->nome());
-    ambiente.insert(QString::fromLatin1(kCuponsFilho), m_sat->pastaCupons());
-    ambiente.insert(QString::fromLatin1(kModoFilho), modo);
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    ambiente.insert(QStringLiteral("PDV_SAT_LIMITE_ENCERRAR_S"), QStringLiteral("2"));
-    filho.setProcessEnvironment(ambiente);
-    filho.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!filho.waitForStarted())
-        return false;
-    const QString estado = qEnvironmentVariable("PDV_SAT_ESTADO");
-    const QString pasta = m_sat->pastaCupons();
-    // Killed once the device has the sale, before its answer; or once the
-    // device has cancelled the late coupon, before that answer.
-    const auto pronto = [&] {
-        QFile arquivo(estado);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return false;
-        const QJsonObject dispositivo = QJsonDocument::fromJson(arquivo.readAll()).object();
-        const QList<PendenciaSat> registro = PendenciasSat::ler(pasta);
-        if (registro.isEmpty())
-            return false;
-        if (modo == QLatin1String("morrer"))
-            return true;
-        const int cancelamento = registro.first().sessaoCancelamento;
-        return cancelamento > 0
-               && dispositivo.value("sessoes").toObject().contains(QString::number(cancelamento));
-    };
-    if (modo.startsWith(QLatin1String("morrer"))) {
-        if (!QTest::qWaitFor(pronto, kEsperaMs))
-            return false;
-        filho.kill();
-    }
-    if (!filho.waitForFinished(kEsperaMs))
-        return false;
-    const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
-    qInfo().noquote() << "estação filha:" << saida.simplified();
-    if (modo.startsWith(QLatin1String("morrer")))
-        return filho.exitStatus() == QProcess::CrashExit;
-    return saida.contains(QStringLiteral("venda %1").arg(int(GravacaoPedido::Falhou)))
-           && saida.contains(QStringLiteral("livre 0"));
+    return EstacaoFilha::vender(m_db->nome(), m_sat->pastaCupons(), modo, kEsperaMs);
 }
 
 void TstPendenciaSat::reinicioAcertaAntesDaVenda_data()
@@ -337,14 +240,35 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
         QVERIFY2(avisos.first().startsWith("A emissão do cupom fiscal da venda do pedido"),
                  qPrintable(avisos.first()));
 
-        // The start asks the device what it answered to that call.
+        // The start (its check of the coupons without a sale) asks the device
+        // what it answered to that call; a coupon it did not cancel is listed,
+        // with why.
         ModalDriver driver;
         driver.responder(QMessageBox::Ok);
-        QCOMPARE(AcertoSat::acertar(nullptr), !cancelamentoRecusado);
+        QStringList situacoes;
+        if (cancelamentoRecusado)
+            driver.responderDialogo([&situacoes](QWidget *tela) {
+                auto *tabela = tela->findChild<QTableWidget *>("tableWidget_cupons");
+                for (int i = 0; tabela && i < tabela->rowCount(); ++i)
+                    situacoes << tabela->item(i, 2)->text();
+                tela->findChild<QPushButton *>("pushButton_fechar")->click();
+            });
+        {
+            // The list reads the coupon folder by the files' real times.
+            Relogio::liberar();
+            const auto fixar = qScopeGuard([] { Relogio::fixar(kAgora); });
+            QCOMPARE(CuponsSemVenda::verificar(nullptr), cancelamentoRecusado);
+        }
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{cancelamentoRecusado
-                                                   ? "Erro no Cancelamento do Cupom"
-                                                   : "Cupom Fiscal"});
+        if (cancelamentoRecusado) {
+            QCOMPARE(situacoes.size(), 1);
+            QVERIFY2(situacoes.first().contains("o SAT não o cancelou: 07099"),
+                     qPrintable(situacoes.first()));
+        }
+        QCOMPARE(driver.titulos().value(0), QString(cancelamentoRecusado
+                                                        ? "Erro no Cancelamento do Cupom"
+                                                        : "Cupom Fiscal"));
+        QCOMPARE(driver.titulos().size(), cancelamentoRecusado ? 2 : 1);
         const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
         QCOMPARE(chamadas.value(0).value(0), QStringLiteral("ConsultarNumeroSessao"));
         QCOMPARE(chamadas.value(0).value(3), QString::number(sessao));
@@ -557,7 +481,7 @@ void TstPendenciaSat::darumaLimitadaEMostrada()
     relogio.start();
     ServicosTeste s;
     s.real = true;
-    GravacaoPedido g(nullptr, vendaDoCarrinho(), &s);
+    GravacaoPedido g(nullptr, EstacaoFilha::vendaDoCarrinho(), &s);
     const GravacaoPedido::Resultado r = g.gravar();
     const qint64 decorrido = relogio.elapsed();
     QCOMPARE(int(r), int(gravada ? GravacaoPedido::Gravado : GravacaoPedido::Falhou));
@@ -579,6 +503,12 @@ void TstPendenciaSat::darumaLimitadaEMostrada()
         QCOMPARE(cuponsGravados(), QStringList());
     } else {
         QCOMPARE(cuponsGravados().size(), 1);
+        // Without a file of its coupon, the record stays until the sale is
+        // seen saved: the next start finds it with its sale and keeps it.
+        QCOMPARE(PendenciasSat::ler(m_sat->pastaCupons()).size(), 1);
+        ModalDriver driver;
+        QVERIFY(AcertoSat::acertar(nullptr));
+        QVERIFY(driver.titulos().isEmpty());
         QVERIFY(!m_sat->roteiro().funcoes().contains("tCFeCancelarParametrizado_SAT_Daruma"));
     }
     QVERIFY(PendenciasSat::ler(m_sat->pastaCupons()).isEmpty());
@@ -587,12 +517,9 @@ void TstPendenciaSat::darumaLimitadaEMostrada()
 
 int main(int argc, char *argv[])
 {
-    const QString banco = qEnvironmentVariable(kBancoFilho);
-    if (!banco.isEmpty()) {
-        QApplication app(argc, argv);
-        return estacaoFilha(banco);
-    }
     QApplication app(argc, argv);
+    if (EstacaoFilha::eFilha())
+        return EstacaoFilha::executar();
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TstPendenciaSat teste;
     QTEST_SET_MAIN_SOURCE_PATH
