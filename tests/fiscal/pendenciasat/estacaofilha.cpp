@@ -46,16 +46,10 @@ bool EstacaoFilha::eFilha()
 
 int EstacaoFilha::executar()
 {
-    const QString banco = qEnvironmentVariable(kBancoFilho);
     QTextStream saida(stdout);
-    ParametrosConexao p;
-    p.host = TestDatabase::host();
-    p.porta = TestDatabase::porta();
-    p.usuario = TestDatabase::usuario();
-    p.senha = TestDatabase::senha();
-    p.banco = banco;
     QString erro;
-    if (!Conexao::abrirPadrao(p, &erro)) {
+    if (!Conexao::abrirPadrao(TestDatabase::parametrosDe(qEnvironmentVariable(kBancoFilho)),
+                              &erro)) {
         saida << "conexão: " << erro << "\n";
         return 2;
     }
