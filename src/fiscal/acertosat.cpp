@@ -113,6 +113,17 @@ void avisarCupom(QWidget *pai, const PendenciaSat &p, bool cancelado, const QStr
                    .arg(cupomDe(p), venda(p)));
         return;
     }
+    if (Relogio::agora() >= p.limiteCancelamento()) {
+        // Past the device's 30 minutes: nothing more to try here.
+        PendenciasSat::apagar(gDirCupons, p);
+        avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
+               QStringLiteral("O SAT emitiu %1 para %2, que não foi gravada, e não o "
+                              "cancelou:\n%3\nO SAT só cancela a sua última venda até 30 "
+                              "minutos depois da emissão, e esse prazo passou: cancele-o junto à "
+                              "SEFAZ ou peça ao contador da loja.")
+                   .arg(cupomDe(p), venda(p), motivo));
+        return;
+    }
     avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
            QStringLiteral("O SAT emitiu %1 para %2, que não foi gravada, e não o "
                           "cancelou:\n%3\nCancele-o em \"Cupons sem venda\" (possível até %4): "
@@ -248,7 +259,7 @@ bool acertarTardio(QWidget *pai, PendenciaSat p)
 {
     if (Relogio::agora() >= p.limiteCancelamento()) {
         qCWarning(lcSat) << "cupom tardio" << p.chave << "fora do prazo de cancelamento";
-        PendenciasSat::apagar(gDirCupons, p);
+        avisarCupom(pai, p, false, p.motivo);
         return true;
     }
     CupomFiscal fiscal(nullptr, pai);

@@ -72,6 +72,7 @@ private slots:
     void encerrarContaDoInicioDaChamada();
     void mortoNoCancelamentoTardio();
     void semConsultaDaSessao();
+    void tardioForaDoPrazo();
     void darumaLimitadaEMostrada_data();
     void darumaLimitadaEMostrada();
 
@@ -446,6 +447,31 @@ void TstPendenciaSat::semConsultaDaSessao()
         QVERIFY(AcertoSat::acertar(nullptr));
     }
     QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+    QCOMPARE(int(vender()), int(GravacaoPedido::Gravado));
+}
+
+// Started again after the device's 30 minutes: the late coupon can no
+// longer be cancelled there; the cashier is told where to, and coupon sales go on.
+void TstPendenciaSat::tardioForaDoPrazo()
+{
+    PendenciaSat p;
+    p.tipo = PendenciaSat::Tardio;
+    p.sessao = 99;
+    p.biblioteca = 2;
+    p.pedido = 12;
+    p.valor = 58;
+    p.momento = kAgora.addSecs(-31 * 60);
+    p.emissao = p.momento;
+    p.chave = QStringLiteral("CFe35260314200166000166599000040190000011234561");
+    p.motivo = QStringLiteral("07099-Erro desconhecido no cancelamento");
+    QVERIFY(PendenciasSat::gravar(m_sat->pastaCupons(), p));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QVERIFY(AcertoSat::acertar(nullptr));
+    QVERIFY2(driver.textos().value(0).contains("esse prazo passou: cancele-o junto à SEFAZ"),
+             qPrintable(driver.textos().value(0)));
+    QVERIFY(m_sat->roteiro().funcoes().isEmpty());
+    QVERIFY(PendenciasSat::ler(m_sat->pastaCupons()).isEmpty());
     QCOMPARE(int(vender()), int(GravacaoPedido::Gravado));
 }
 
