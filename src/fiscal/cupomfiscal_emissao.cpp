@@ -194,7 +194,9 @@ bool CupomFiscal::guardarRespostaTardia(const QString &resposta, const CupomTard
     t.chave = d.nome;
     CupomTardio::lerCupom(d.bytes, &t);
     if (t.chave.isEmpty()) {
+        // Nothing here can cancel it: told now, with what the answer had.
         t.motivo = tr("O SAT não deu a chave do cupom.");
+        PendenciasSat::apagar(c.pasta, pendencia);
         return true;
     }
     pendencia.tipo = PendenciaSat::Tardio;
