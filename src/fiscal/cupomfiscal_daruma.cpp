@@ -332,6 +332,7 @@ void CupomFiscal::guardarDarumaTardio(bool encerrada, const QString &chave,
     CupomTardio::Resultado t;
     t.chave = nome;
     t.valor = pendencia.valor;
+    t.biblioteca = 1;
     const int codigo = tCFeCancelarParametrizado_SAT_Daruma(pendencia.documento, chave);
     t.cancelado = codigo == 1;
     if (t.cancelado) {

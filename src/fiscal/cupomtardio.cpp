@@ -100,6 +100,13 @@ QString CupomTardio::aviso(const Resultado &r)
                               "de R$ %2, para a venda que não foi gravada. O cupom foi cancelado "
                               "no SAT: finalize a venda de novo, se ainda for o caso.")
             .arg(r.numero, valor);
+    if (r.biblioteca == 1)
+        return QStringLiteral("O SAT respondeu depois do limite e emitiu o cupom fiscal %1, de R$ "
+                              "%2, para a venda que não foi gravada, e não o cancelou:\n%3\nO "
+                              "programa tenta cancelá-lo de novo ao abrir o Caixa e na próxima "
+                              "entrada no sistema, até 30 minutos depois da emissão: até lá, esta "
+                              "estação não emite cupom fiscal.")
+            .arg(r.chave, valor, r.motivo);
     return QStringLiteral("O SAT respondeu depois do limite e emitiu o cupom fiscal nº %1, de R$ "
                           "%2 (%3), para a venda que não foi gravada, e não o cancelou:\n%4\n"
                           "Cancele-o em \"Cupons sem venda\": até lá, esta estação não emite "
@@ -125,5 +132,6 @@ void CupomTardio::avisar(const Resultado &r, QWidget *pai)
         return;
     }
     QMessageBox::critical(pai, QStringLiteral("Erro no Cancelamento do Cupom"), aviso(r));
-    CuponsSemVenda::verificar(pai, false);
+    if (r.biblioteca != 1)
+        CuponsSemVenda::verificar(pai, false);
 }

@@ -35,6 +35,7 @@ struct Resultado
     double valor = 0;  // vCFe
     bool cancelado = false;
     QString motivo;    // the device's reason when it did not cancel it
+    int biblioteca = 2;   // gSatAtivo: the Daruma framework's coupons have no file to list
 };
 
 // The cancellation request for the coupon `chave` (a file name: letters,

@@ -479,14 +479,17 @@ void TstPendenciaSat::darumaLimitadaEMostrada_data()
 {
     QTest::addColumn<int>("atrasoMs");
     QTest::addColumn<bool>("gravada");
-    QTest::newRow("responde a tempo") << 200 << true;
-    QTest::newRow("passa do limite") << 2500 << false;
+    QTest::addColumn<bool>("cancelamentoRecusado");
+    QTest::newRow("responde a tempo") << 200 << true << false;
+    QTest::newRow("passa do limite") << 2500 << false << false;
+    QTest::newRow("passa do limite, cancelamento recusado") << 2500 << false << true;
 }
 
 void TstPendenciaSat::darumaLimitadaEMostrada()
 {
     QFETCH(int, atrasoMs);
     QFETCH(bool, gravada);
+    QFETCH(bool, cancelamentoRecusado);
     QTemporaryDir biblioteca;
     QVERIFY(BibliotecasSat::instalar(BibliotecasSat::daruma(), biblioteca.path(),
                                      "libDarumaFramework"));
@@ -494,9 +497,11 @@ void TstPendenciaSat::darumaLimitadaEMostrada()
     QVERIFY(localizarBibliotecaSat());
     QCOMPARE(gSatAtivo, 1);
     const QString chave = QStringLiteral("CFe35240114200166000166599000040190000011234561");
-    QVERIFY(m_sat->roteiro().definir(
-        {{"tCFEncerrar_SAT_Daruma", QJsonObject{{"atraso", atrasoMs}}},
-         {"rInfoEstendida_SAT_Daruma", QJsonObject{{"chave", chave}}}}));
+    QJsonObject roteiro{{"tCFEncerrar_SAT_Daruma", QJsonObject{{"atraso", atrasoMs}}},
+                        {"rInfoEstendida_SAT_Daruma", QJsonObject{{"chave", chave}}}};
+    if (cancelamentoRecusado)
+        roteiro.insert("tCFeCancelarParametrizado_SAT_Daruma", QJsonObject{{"retorno", -7}});
+    QVERIFY(m_sat->roteiro().definir(roteiro));
 
     QDialog tela;
     tela.resize(600, 400);
@@ -524,9 +529,25 @@ void TstPendenciaSat::darumaLimitadaEMostrada()
         driver.responder(QMessageBox::Ok);
         QTRY_VERIFY_WITH_TIMEOUT(!ChamadaSat::pendente() && driver.pendentes() == 0, kEsperaMs);
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{"Cupom Fiscal"});
         QVERIFY(m_sat->roteiro().funcoes().contains("tCFeCancelarParametrizado_SAT_Daruma"));
         QCOMPARE(cuponsGravados(), QStringList());
+        if (cancelamentoRecusado) {
+            QCOMPARE(driver.titulos(), QStringList{"Erro no Cancelamento do Cupom"});
+            QVERIFY2(driver.textos().value(0).contains("Erro de comunicação com o SAT"),
+                     qPrintable(driver.textos().value(0)));
+            // No coupon sale until the next start has it cancelled.
+            QStringList avisos;
+            QCOMPARE(int(vender(&avisos)), int(GravacaoPedido::Falhou));
+            QCOMPARE(avisos, QStringList{CupomTardio::textoVendaBloqueada(chave)});
+            QVERIFY(m_sat->roteiro().definir(
+                {{"rInfoEstendida_SAT_Daruma", QJsonObject{{"chave", chave}}}}));
+            ModalDriver inicio;
+            inicio.responder(QMessageBox::Ok);
+            QVERIFY(AcertoSat::acertar(nullptr));
+            QCOMPARE(inicio.titulos(), QStringList{"Cupom Fiscal"});
+        } else {
+            QCOMPARE(driver.titulos(), QStringList{"Cupom Fiscal"});
+        }
     } else {
         QCOMPARE(cuponsGravados().size(), 1);
         // Without a file of its coupon, the record stays until the sale is
