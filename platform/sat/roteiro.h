@@ -31,13 +31,19 @@ inline QJsonObject roteiro()
     return QJsonDocument::fromJson(arquivo.readAll()).object();
 }
 
+// Waits the "atraso" (ms) of a function's entry.
+inline void esperar(const QJsonObject &p)
+{
+    const int atraso = p.value(QStringLiteral("atraso")).toInt();
+    if (atraso > 0)
+        QThread::msleep(static_cast<unsigned long>(atraso));
+}
+
 // The script's entry of one function; waits its "atraso" (ms) first.
 inline QJsonObject passo(const char *funcao)
 {
     const QJsonObject p = roteiro().value(QLatin1String(funcao)).toObject();
-    const int atraso = p.value(QStringLiteral("atraso")).toInt();
-    if (atraso > 0)
-        QThread::msleep(static_cast<unsigned long>(atraso));
+    esperar(p);
     return p;
 }
 

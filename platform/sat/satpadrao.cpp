@@ -4,6 +4,7 @@
 // serial number, date and time, issuer names and address, item values and
 // totals); the last sale can be cancelled by its key.
 
+#include "memoriasat.h"
 #include "roteiro.h"
 
 #include <QDateTime>
@@ -34,25 +35,6 @@ private:
     }
     bool m_outra;
 };
-
-struct UltimaVenda
-{
-    QString chave;   // the sale's "Id"
-    QString vCFe;
-    QDomDocument documento;
-};
-
-UltimaVenda &ultimaVenda()
-{
-    static UltimaVenda venda;
-    return venda;
-}
-
-int &contadorCupons()
-{
-    static int contador = 0;
-    return contador;
-}
 
 QString config(const QJsonObject &r, const char *campo, const QString &padrao)
 {
@@ -353,34 +335,28 @@ const char *consultaComCodigo(QByteArray &guarda, const char *funcao, int numero
 
 } // namespace
 
-PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao,
-                                             const char *dadosVenda)
+namespace {
+
+// The answer of a sale, worked out (and the device's memory changed) when
+// the request arrives.
+QString venda(const QJsonObject &r, const QJsonObject &p, int numeroSessao,
+              const char *codigoDeAtivacao, const char *dadosVenda)
 {
-    static QByteArray guarda;
-    const EmCurso emCurso;
-    if (emCurso.outra())
-        return emProcessamento(guarda, "EnviarDadosVenda", numeroSessao, "06098");
-    const QJsonObject r = roteiro();
-    const QJsonObject p = passo("EnviarDadosVenda");
-    registrar("EnviarDadosVenda",
-              {sessao(numeroSessao), texto(codigoDeAtivacao), texto(dadosVenda)});
     const QString imp = imposta(p, numeroSessao, QStringLiteral("1999"));
     if (!imp.isEmpty())
-        return responder(guarda, imp);
+        return imp;
     if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "06001",
-                                       QStringLiteral("Código de ativação inválido")));
+        return falha(numeroSessao, "06001", QStringLiteral("Código de ativação inválido"));
 
     QDomDocument doc;
     if (!doc.setContent(texto(dadosVenda)) || doc.documentElement().tagName() != QLatin1String("CFe")
         || doc.documentElement().firstChildElement(QStringLiteral("infCFe")).isNull())
-        return responder(guarda, falha(numeroSessao, "06010",
-                                       QStringLiteral("Erro de validação do conteúdo")));
+        return falha(numeroSessao, "06010", QStringLiteral("Erro de validação do conteúdo"));
     QDomElement inf = doc.documentElement().firstChildElement(QStringLiteral("infCFe"));
     QDomElement emitente = filho(inf, QStringLiteral("emit"));
     QString erro;
     if (!completarValores(doc, inf, &erro))
-        return responder(guarda, falha(numeroSessao, "06010", erro));
+        return falha(numeroSessao, "06010", erro);
     const Emissao e = novaEmissao(r, textoFilho(emitente, QStringLiteral("CNPJ")));
     inf.setAttribute(QStringLiteral("Id"), e.chave);
     inf.setAttribute(QStringLiteral("versao"), QStringLiteral("0.08"));
@@ -397,41 +373,82 @@ PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codig
     QByteArray cupom = doc.toByteArray(-1);
     if (p.value(QStringLiteral("nulNoDocumento")).toBool())
         cupom += QByteArray("\0resto", 6);
-    return responder(guarda, QStringList{sessao(numeroSessao), QStringLiteral("06000"),
-                                         QStringLiteral("0000"),
-                                         QStringLiteral("Emitido com sucesso + conteúdo notas."),
-                                         QString(), QString(),
-                                         QString::fromLatin1(cupom.toBase64()), e.dataHora,
-                                         e.chave, vCFe, documentoDest(doc), e.assinatura}
-                                 .join(QLatin1Char('|')));
+    return QStringList{sessao(numeroSessao), QStringLiteral("06000"), QStringLiteral("0000"),
+                       QStringLiteral("Emitido com sucesso + conteúdo notas."), QString(),
+                       QString(), QString::fromLatin1(cupom.toBase64()), e.dataHora, e.chave,
+                       vCFe, documentoDest(doc), e.assinatura}
+        .join(QLatin1Char('|'));
 }
 
-PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao,
-                                                const char *chave, const char *dadosCancelamento)
+} // namespace
+
+// The device issues the coupon as the request arrives; its "atraso" is the
+// time the answer takes to come back.
+PDV_SAT_EXPORTA const char *EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao,
+                                             const char *dadosVenda)
 {
     static QByteArray guarda;
     const EmCurso emCurso;
     if (emCurso.outra())
-        return emProcessamento(guarda, "CancelarUltimaVenda", numeroSessao, "07098");
+        return emProcessamento(guarda, "EnviarDadosVenda", numeroSessao, "06098");
     const QJsonObject r = roteiro();
-    const QJsonObject p = passo("CancelarUltimaVenda");
-    registrar("CancelarUltimaVenda", {sessao(numeroSessao), texto(codigoDeAtivacao), texto(chave),
-                                      texto(dadosCancelamento)});
-    const QString imp = imposta(p, numeroSessao, QStringLiteral("1999"));
+    const QJsonObject p = r.value(QStringLiteral("EnviarDadosVenda")).toObject();
+    carregarEstado();
+    const QString resposta = venda(r, p, numeroSessao, codigoDeAtivacao, dadosVenda);
+    guardarSessao(numeroSessao, resposta);
+    salvarEstado();
+    esperar(p);
+    registrar("EnviarDadosVenda",
+              {sessao(numeroSessao), texto(codigoDeAtivacao), texto(dadosVenda)});
+    return responder(guarda, resposta);
+}
+
+// The answer the device gave to the call `consultada`, as it gave it; 11003
+// when it has none.
+PDV_SAT_EXPORTA const char *ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao,
+                                                  int consultada)
+{
+    static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "ConsultarNumeroSessao", numeroSessao, "11098");
+    const QJsonObject r = roteiro();
+    const QJsonObject p = passo("ConsultarNumeroSessao");
+    registrar("ConsultarNumeroSessao",
+              {sessao(numeroSessao), texto(codigoDeAtivacao), sessao(consultada)});
+    const QString imp = imposta(p, numeroSessao, QStringLiteral("0000"));
     if (!imp.isEmpty())
         return responder(guarda, imp);
     if (texto(codigoDeAtivacao) != codigoAtivacao(r))
-        return responder(guarda, falha(numeroSessao, "07001",
+        return responder(guarda, falha(numeroSessao, "11001",
                                        QStringLiteral("Código de ativação inválido")));
+    carregarEstado();
+    const QJsonValue v = sessoes().value(QString::number(consultada));
+    if (!v.isString())
+        return responder(guarda, falha(numeroSessao, "11003", QStringLiteral("Sessão não existe")));
+    return responder(guarda, v.toString());
+}
+
+namespace {
+
+// The answer of a cancellation, worked out (and the device's memory changed)
+// when the request arrives.
+QString cancelamento(const QJsonObject &r, const QJsonObject &p, int numeroSessao,
+                     const char *codigoDeAtivacao, const char *chave,
+                     const char *dadosCancelamento)
+{
+    const QString imp = imposta(p, numeroSessao, QStringLiteral("1999"));
+    if (!imp.isEmpty())
+        return imp;
+    if (texto(codigoDeAtivacao) != codigoAtivacao(r))
+        return falha(numeroSessao, "07001", QStringLiteral("Código de ativação inválido"));
     UltimaVenda &ultima = ultimaVenda();
     if (ultima.chave.isEmpty() || texto(chave) != ultima.chave)
-        return responder(guarda, falha(numeroSessao, "07002",
-                                       QStringLiteral("Cupom inválido")));
+        return falha(numeroSessao, "07002", QStringLiteral("Cupom inválido"));
     QDomDocument pedido;
     if (!pedido.setContent(texto(dadosCancelamento))
         || pedido.documentElement().tagName() != QLatin1String("CFeCanc"))
-        return responder(guarda, falha(numeroSessao, "07010",
-                                       QStringLiteral("Erro de validação do conteúdo")));
+        return falha(numeroSessao, "07010", QStringLiteral("Erro de validação do conteúdo"));
 
     const QDomElement infVenda =
         ultima.documento.documentElement().firstChildElement(QStringLiteral("infCFe"));
@@ -466,15 +483,34 @@ PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *co
     const QString documento = documentoDest(ultima.documento);
     const QString vCFe = ultima.vCFe;
     ultima = UltimaVenda();
-    return responder(guarda,
-                     QStringList{sessao(numeroSessao), QStringLiteral("07000"),
-                                 QStringLiteral("0000"),
-                                 QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT "
-                                                "cancelado."),
-                                 QString(), QString(),
-                                 QString::fromLatin1(canc.toByteArray(-1).toBase64()), e.dataHora,
-                                 e.chave, vCFe, documento, e.assinatura}
-                         .join(QLatin1Char('|')));
+    return QStringList{sessao(numeroSessao), QStringLiteral("07000"), QStringLiteral("0000"),
+                       QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT "
+                                      "cancelado."),
+                       QString(), QString(), QString::fromLatin1(canc.toByteArray(-1).toBase64()),
+                       e.dataHora, e.chave, vCFe, documento, e.assinatura}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+PDV_SAT_EXPORTA const char *CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao,
+                                                const char *chave, const char *dadosCancelamento)
+{
+    static QByteArray guarda;
+    const EmCurso emCurso;
+    if (emCurso.outra())
+        return emProcessamento(guarda, "CancelarUltimaVenda", numeroSessao, "07098");
+    const QJsonObject r = roteiro();
+    const QJsonObject p = r.value(QStringLiteral("CancelarUltimaVenda")).toObject();
+    carregarEstado();
+    const QString resposta =
+        cancelamento(r, p, numeroSessao, codigoDeAtivacao, chave, dadosCancelamento);
+    guardarSessao(numeroSessao, resposta);
+    salvarEstado();
+    esperar(p);
+    registrar("CancelarUltimaVenda", {sessao(numeroSessao), texto(codigoDeAtivacao), texto(chave),
+                                      texto(dadosCancelamento)});
+    return responder(guarda, resposta);
 }
 
 PDV_SAT_EXPORTA const char *ConsultarSAT(int numeroSessao)

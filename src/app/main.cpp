@@ -128,7 +128,9 @@ int main(int argc, char *argv[])
             login.mostrarServidorTerminais(servidor.iniciar(), servidor.errorString());
     });
     const int resultado = app.exec();
-    // A coupon the device is still issuing is written before the program ends.
+    // A coupon the device is still issuing is written before the program ends:
+    // waited for until the device's whole answer, counted from the call's
+    // start. Closed before that, its record makes the next start settle it.
     aguardarSatAoEncerrar();
     return resultado;
 }

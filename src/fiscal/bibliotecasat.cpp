@@ -2,6 +2,7 @@
 
 #include "core/globais.h"
 #include "core/sistema.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/darumasat.h"
 #include "fiscal/registro.h"
 
@@ -59,8 +60,14 @@ void CarregarBibliotecaSat(QWidget *pai)
     } else {
         gBibliotecaSat.setFileName(absoluto(caminho));
         gSatAtivo = tipo;
-        if (tipo == 1)
-            rVerificarComunicacao_SAT_Daruma();   // opens the library; the answer is not used
+        // Opens the library; the answer is not used. Off the window's thread,
+        // within the device's limit, as every call.
+        QString resposta;
+        if (tipo == 1
+            && !ChamadaSat::executar(
+                [] { return QString::number(rVerificarComunicacao_SAT_Daruma()); }, &resposta,
+                {}))
+            qCWarning(lcSat) << "SAT Daruma sem resposta ao abrir a biblioteca";
     }
     qCInfo(lcSat) << "LibSAT carregada " << gSatAtivo << gBibliotecaSat.fileName();
 }

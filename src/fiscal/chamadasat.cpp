@@ -10,11 +10,17 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
 
 const int kLimitePadraoS = 120;
+const int kLimiteEncerrarPadraoS = 600;
+// How often the window's observer hears of a wait in progress.
+const int kPassoAvisoMs = 250;
+
+using Tempo = std::chrono::steady_clock;
 
 std::recursive_timed_mutex g_vez;
 
@@ -22,6 +28,7 @@ std::recursive_timed_mutex g_vez;
 std::mutex g_mutexPendentes;
 std::condition_variable g_livre;
 int g_pendentes = 0;
+std::multiset<Tempo::time_point> g_inicios;   // of the calls given up on
 
 ChamadaSat::Observador *g_observador = nullptr;
 
@@ -55,16 +62,24 @@ public:
         if (m_observador)
             m_observador->esperaTerminada();
     }
+    void emCurso(int restantesS) const
+    {
+        if (m_observador)
+            m_observador->esperaEmCurso(restantesS);
+    }
 
 private:
     ChamadaSat::Observador *m_observador;
 };
 
-void abandonadaTerminou()
+void abandonadaTerminou(Tempo::time_point inicio)
 {
     {
         std::lock_guard<std::mutex> trava(g_mutexPendentes);
         --g_pendentes;
+        const auto it = g_inicios.find(inicio);
+        if (it != g_inicios.end())
+            g_inicios.erase(it);
     }
     g_livre.notify_all();
 }
@@ -82,6 +97,23 @@ int ChamadaSat::limiteS()
     bool ok = false;
     const int s = qEnvironmentVariableIntValue("PDV_SAT_LIMITE_S", &ok);
     return ok && s > 0 ? s : kLimitePadraoS;
+}
+
+int ChamadaSat::limiteEncerrarS()
+{
+    bool ok = false;
+    const int s = qEnvironmentVariableIntValue("PDV_SAT_LIMITE_ENCERRAR_S", &ok);
+    return ok && s >= 0 ? s : kLimiteEncerrarPadraoS;
+}
+
+qint64 ChamadaSat::decorridoPendenteMs()
+{
+    std::lock_guard<std::mutex> trava(g_mutexPendentes);
+    if (g_inicios.empty())
+        return -1;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Tempo::now()
+                                                                 - *g_inicios.begin())
+        .count();
 }
 
 ChamadaSat::Observador *ChamadaSat::setObservador(Observador *observador)
@@ -134,17 +166,18 @@ bool ChamadaSat::executar(const std::function<QString()> &chamada, QString *resp
                           const std::function<void(const QString &)> &tardia)
 {
     const int limite = limiteS();
+    const Tempo::time_point inicio = Tempo::now();
     auto estado = std::make_shared<Estado>();
     estado->tardia = tardia;
     AvisoEspera aviso(limite);
-    std::thread([estado, chamada, limite] {
+    std::thread([estado, chamada, limite, inicio] {
         auto vez = std::make_unique<Vez>(limite);
         std::unique_lock<std::mutex> trava(estado->mutex);
         if (estado->abandonada) {
             // Given up on before the device was free: it is never called.
             trava.unlock();
             vez.reset();
-            abandonadaTerminou();
+            abandonadaTerminou(inicio);
             return;
         }
         QString r = respostaOcupado();
@@ -167,12 +200,23 @@ bool ChamadaSat::executar(const std::function<QString()> &chamada, QString *resp
         if (estado->tardia)
             estado->tardia(r);
         vez.reset();
-        abandonadaTerminou();
+        abandonadaTerminou(inicio);
     }).detach();
 
+    // In steps, so that the window's notice counts the seconds down.
+    const Tempo::time_point fim = inicio + std::chrono::seconds(limite);
     std::unique_lock<std::mutex> trava(estado->mutex);
-    if (estado->pronta.wait_for(trava, std::chrono::seconds(limite),
-                                [&estado] { return estado->respondida; })) {
+    while (!estado->respondida && Tempo::now() < fim) {
+        const auto passo = std::min<Tempo::time_point>(
+            fim, Tempo::now() + std::chrono::milliseconds(kPassoAvisoMs));
+        if (estado->pronta.wait_until(trava, passo, [&estado] { return estado->respondida; }))
+            break;
+        const auto resta = std::chrono::duration_cast<std::chrono::seconds>(fim - Tempo::now());
+        trava.unlock();
+        aviso.emCurso(int(resta.count()) + 1);
+        trava.lock();
+    }
+    if (estado->respondida) {
         *resposta = estado->resposta;
         return true;
     }
@@ -180,6 +224,7 @@ bool ChamadaSat::executar(const std::function<QString()> &chamada, QString *resp
     {
         std::lock_guard<std::mutex> pendentes(g_mutexPendentes);
         ++g_pendentes;
+        g_inicios.insert(inicio);
     }
     qCWarning(lcSat) << "SAT sem resposta em" << limite << "s: venda desfeita";
     return false;

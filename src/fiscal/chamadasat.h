@@ -20,6 +20,10 @@ namespace ChamadaSat {
 
 // The limit, seconds: PDV_SAT_LIMITE_S, 120 by default.
 int limiteS();
+// How long the program's close waits for a call still running, counted from
+// the call's start, seconds: PDV_SAT_LIMITE_ENCERRAR_S, 600 by default (a
+// device's whole answer, however late).
+int limiteEncerrarS();
 
 // Told when the window's thread is about to wait on the device, and when the
 // wait is over (a screen shows the wait and drops what was typed meanwhile).
@@ -29,6 +33,8 @@ public:
     virtual ~Observador() = default;
     virtual void esperaIniciada(int limiteS) = 0;
     virtual void esperaTerminada() = 0;
+    // During the wait, a few times a second: the seconds left.
+    virtual void esperaEmCurso(int restantesS) { (void)restantesS; }
 };
 // The observer in place (null: none); returns the one it replaces.
 Observador *setObservador(Observador *observador);
@@ -59,6 +65,9 @@ bool executar(const std::function<QString()> &chamada, QString *resposta,
 
 // Whether a call given up on is still running on the device.
 bool pendente();
+// Milliseconds since the oldest call given up on that still runs started;
+// -1 when none runs.
+qint64 decorridoPendenteMs();
 // Waits until no call given up on runs, at most `esperaMs` milliseconds;
 // true when none does.
 bool aguardarLivre(int esperaMs);

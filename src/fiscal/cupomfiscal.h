@@ -83,7 +83,21 @@ public:
     // emission: nothing of it is in the database, so no row is read or
     // written and nothing printed; the cancellation's file is kept in the
     // coupon folder. No box: false with the device's reason in `motivo`.
-    static bool cancelarEmitido(const CupomEmitido &cupom, QString *motivo);
+    // `sessaoSat`: the standard library's call number (0: a new one).
+    static bool cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessaoSat = 0);
+    // A sale's answer that came after its limit (the call's own thread), or
+    // that the device gives at the next start for a session left without
+    // one: the coupon's file, then its cancellation, the record kept up to
+    // date (PendenciasSat). False when the answer carried no coupon (its
+    // record gone).
+    static bool guardarRespostaTardia(const QString &resposta, const CupomTardio::Contexto &c,
+                                      CupomTardio::Resultado *resultado);
+    // The file of a document the device returned (Base64, cut at a NUL),
+    // named by its key in the coupon folder `pasta` (also off the window's
+    // thread); false when it was not written. `nome` gets the file's name
+    // without its suffix (empty: no key).
+    static bool gravarDocumentoEm(const QString &pasta, const QString &base64, QString *nome,
+                                  QString *caminho);
     // What cancelling a coupon of this station's device takes when it has no
     // order (a coupon without a sale): its key and the customer's document
     // as its file has them.
@@ -148,6 +162,12 @@ private:
     // still the device's turn): the coupon's file in the coupon folder,
     // nothing in the database, and the coupon cancelled (CupomTardio).
     static void guardarCupomTardio(const QString &resposta, const CupomTardio::Contexto &c);
+    // A Daruma sale's end that came after its limit (the call's own thread):
+    // its coupon cancelled, the record kept up to date.
+    static void guardarDarumaTardio(bool encerrada, const QString &chave, PendenciaSat pendencia,
+                                    const QString &pasta);
+    // The record of an emission about to start with the device's call number.
+    PendenciaSat novaPendencia(int sessao);
     // Every box of an emission goes through here (see AvisosCupomAdiados).
     void avisar(QMessageBox::Icon icone, const QString &titulo, const QString &texto) const;
     bool emitirOcupando(bool imprimir);
@@ -163,10 +183,6 @@ private:
     // failed (the box `titulo`/`texto` was shown).
     bool registrarDocumento(const QString &base64, const QString &data, bool linhaPrimeiro,
                             const QString &titulo, const QString &texto, QString *caminho);
-    // The file of a document the device returned (Base64, cut at a NUL),
-    // named by its key in the coupon folder; false when it was not written.
-    // `nome` gets the file's name without its suffix (empty: no key).
-    static bool gravarDocumento(const QString &base64, QString *nome, QString *caminho);
     // Keeps the coupon just issued as m_emitido, with its cancellation.
     void guardarEmitido(const QString &chave);
     void imprimirCupom(bool podeEmitir);

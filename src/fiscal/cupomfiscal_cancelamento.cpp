@@ -7,7 +7,9 @@
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_sat.h"
+#include "fiscal/chamadasat.h"
 #include "fiscal/darumasat.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 #include "fiscal/satpadrao.h"
 #include "printing/saidaimpressao.h"
@@ -52,8 +54,16 @@ void CupomFiscal::imprimirCupom(bool podeEmitir)
     const QString caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, ultimoArquivo());
     qCDebug(lcSat) << "imprimindo cupom fiscal " << m_idPedido;
     if (gSatAtivo == 1) {
-        MensagemRetornoDaruma(m_pai, iImprimirCFe_SAT_Daruma(caminho, "1"),
-                              QStringLiteral("Imprimir Cupom"));
+        // Off the window's thread, within the device's limit.
+        QString resposta;
+        if (ChamadaSat::executar(
+                [caminho] { return QString::number(iImprimirCFe_SAT_Daruma(caminho, "1")); },
+                &resposta, {}))
+            MensagemRetornoDaruma(m_pai, resposta.toInt(), QStringLiteral("Imprimir Cupom"));
+        else
+            QMessageBox::information(m_pai, QStringLiteral("Imprimir Cupom"),
+                                     tr("O SAT não respondeu em %1 segundos.")
+                                         .arg(ChamadaSat::limiteS()));
     } else if (gSatAtivo == 2) {
         const int tipo = estado() == Estado::Emitido ? TipoImpressao::ExtratoSat
                                                      : TipoImpressao::CancelamentoSat;
@@ -111,17 +121,43 @@ int CupomFiscal::cancelar()
     }
 
     satOcupado = true;
+    // Off the window's thread, within the device's limit. An answer past it
+    // is only logged: the cashier is told to check the device first.
+    const auto semResposta = [this, &chave] {
+        QMessageBox::critical(m_pai, tr("Erro no Cancelamento do Cupom"),
+                              tr("O SAT não respondeu ao cancelamento do cupom %1 em %2 segundos. "
+                                 "Confira no SAT se ele foi cancelado antes de tentar de novo.")
+                                  .arg(chave)
+                                  .arg(ChamadaSat::limiteS()));
+    };
+    const auto tardia = [chave](const QString &r) {
+        qCWarning(lcSat) << "SAT respondeu ao cancelamento do cupom" << chave
+                         << "depois do limite:" << r.left(20);
+    };
+    QString resposta;
     if (gSatAtivo == 1) {
-        const int codigo = tCFeCancelarParametrizado_SAT_Daruma(doc, chave);
-        MensagemRetornoDaruma(m_pai, codigo,
-                              QStringLiteral("tCFeCancelarParametrizado_SAT_Daruma"));
-        if (codigo == 1)
-            marcarCancelado(chave);
+        if (!ChamadaSat::executar(
+                [doc, chave] {
+                    return QString::number(tCFeCancelarParametrizado_SAT_Daruma(doc, chave));
+                },
+                &resposta, tardia)) {
+            semResposta();
+        } else {
+            const int codigo = resposta.toInt();
+            MensagemRetornoDaruma(m_pai, codigo,
+                                  QStringLiteral("tCFeCancelarParametrizado_SAT_Daruma"));
+            if (codigo == 1)
+                marcarCancelado(chave);
+        }
     } else if (gSatAtivo == 2) {
         const QString xml = cancelamento(true, chave);
         const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
-        const RespostaSat r =
-            lerRespostaSat(CancelarUltimaVenda(sessaoSat, codigoAtivacao(), chave, xml));
+        const QString codigo = codigoAtivacao();
+        const bool respondeu = ChamadaSat::executar(
+            [=] { return CancelarUltimaVenda(sessaoSat, codigo, chave, xml); }, &resposta, tardia);
+        if (!respondeu)
+            semResposta();
+        const RespostaSat r = lerRespostaSat(resposta);
         qCDebug(lcSat) << "Query campos" << r.campos.size() << "codigo" << r.codigo;
         if (r.codigo == 7000) {
             QString arquivoCancelamento;
@@ -134,7 +170,7 @@ int CupomFiscal::cancelar()
                 marcarCancelado(chave);
             else      // its box is out already
                 QueryUtility::GravarSatVenda(m_sessao, m_idPedido, QString(), QString(), 0);
-        } else {
+        } else if (respondeu) {
             QMessageBox::information(m_pai, tr("Erro no Cancelamento do Cupom"),
                                      mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n')
                                          + r.mensagem);
@@ -145,7 +181,7 @@ int CupomFiscal::cancelar()
     return 0;
 }
 
-bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
+bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessao)
 {
     qCDebug(lcSat) << "CupomFiscal::cancelarEmitido" << cupom.chave;
     if (ocupado()) {
@@ -154,26 +190,63 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo)
     }
     satOcupado = true;
     bool cancelado = false;
+    const QString pasta = gDirCupons;
+    const QString semResposta =
+        tr("O SAT não respondeu ao cancelamento em %1 segundos.").arg(ChamadaSat::limiteS());
     if (cupom.biblioteca == 1) {
-        const int codigo = tCFeCancelarParametrizado_SAT_Daruma(cupom.documento, cupom.chave);
-        cancelado = codigo == 1;
-        if (!cancelado) {
-            const QString texto = textoRetornoDaruma(codigo);
-            *motivo = texto.isEmpty() ? tr("retorno %1").arg(codigo) : texto;
+        // A late success still settles the coupon's record.
+        const auto tardia = [pasta, chave = cupom.chave](const QString &r) {
+            PendenciaSat p;
+            if (r.toInt() == 1 && PendenciasSat::porChave(pasta, chave, &p))
+                PendenciasSat::apagar(pasta, p);
+        };
+        QString resposta;
+        if (!ChamadaSat::executar(
+                [cupom] {
+                    return QString::number(
+                        tCFeCancelarParametrizado_SAT_Daruma(cupom.documento, cupom.chave));
+                },
+                &resposta, tardia)) {
+            *motivo = semResposta;
+        } else {
+            const int codigo = resposta.toInt();
+            cancelado = codigo == 1;
+            if (!cancelado) {
+                const QString texto = textoRetornoDaruma(codigo);
+                *motivo = texto.isEmpty() ? tr("retorno %1").arg(codigo) : texto;
+            }
         }
     } else if (cupom.biblioteca == 2) {
-        const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
-        const RespostaSat r = lerRespostaSat(CancelarUltimaVenda(
-            sessaoSat, cupom.codigoAtivacao, cupom.chave, cupom.pedidoCancelamento));
-        cancelado = r.codigo == 7000;
-        if (cancelado) {
-            // The cancellation's document is kept with the coupon's.
+        const int sessaoSat =
+            sessao > 0 ? sessao : int(QRandomGenerator::global()->bounded(1, 65536));
+        // The cancellation's document is kept with the coupon's, even late.
+        const auto guardar = [pasta, chave = cupom.chave](const QString &resposta) {
+            const RespostaSat r = lerRespostaSat(resposta);
+            if (r.codigo != 7000)
+                return false;
             QString nome, caminho;
-            if (!gravarDocumento(r.documento, &nome, &caminho))
-                qCWarning(lcSat) << "cancelamento do cupom" << cupom.chave << "sem arquivo";
+            if (!gravarDocumentoEm(pasta, r.documento, &nome, &caminho))
+                qCWarning(lcSat) << "cancelamento do cupom" << chave << "sem arquivo";
+            PendenciaSat p;
+            if (PendenciasSat::porChave(pasta, chave, &p))
+                PendenciasSat::apagar(pasta, p);
+            return true;
+        };
+        QString resposta;
+        if (!ChamadaSat::executar(
+                [cupom, sessaoSat] {
+                    return CancelarUltimaVenda(sessaoSat, cupom.codigoAtivacao, cupom.chave,
+                                               cupom.pedidoCancelamento);
+                },
+                &resposta, [guardar](const QString &r) { guardar(r); })) {
+            *motivo = semResposta;
         } else {
-            *motivo = (mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n') + r.mensagem)
-                          .trimmed();
+            cancelado = guardar(resposta);
+            if (!cancelado) {
+                const RespostaSat r = lerRespostaSat(resposta);
+                *motivo = (mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n') + r.mensagem)
+                              .trimmed();
+            }
         }
     } else {
         *motivo = kSatSemBiblioteca;

@@ -4,6 +4,7 @@
 #include "fiscal/cupomfiscal.h"
 
 #include "core/globais.h"
+#include "core/relogio.h"
 #include "core/segredo.h"
 #include "core/texto.h"
 #include "core/xmljson.h"
@@ -14,6 +15,7 @@
 #include "fiscal/cupomtardio.h"
 #include "fiscal/documentocfe.h"
 #include "fiscal/nomearquivocupom.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 #include "fiscal/satpadrao.h"
 
@@ -35,10 +37,11 @@ bool CupomFiscal::aceitarDocumento(const QString &documento)
         return false;
     }
     // A coupon issued after its sale's limit stands on the device until it
-    // is cancelled: no other coupon sale before that.
-    const QString tardio = CupomTardio::porCancelar();
-    if (!tardio.isEmpty()) {
-        avisar(QMessageBox::Critical, tr("SAT"), CupomTardio::textoVendaBloqueada(tardio));
+    // is cancelled, and an emission whose answer never came until the device
+    // was asked: no other coupon sale before that, whatever restarts between.
+    const QString bloqueio = PendenciasSat::textoBloqueio(gDirCupons);
+    if (!bloqueio.isEmpty()) {
+        avisar(QMessageBox::Critical, tr("SAT"), bloqueio);
         return false;
     }
     // Checked by its digits: "123.456.789-09" is a CPF; an empty field is one.
@@ -115,11 +118,12 @@ bool gravarArquivo(const QByteArray &bytes, const QString &caminho)
 
 } // namespace
 
-bool CupomFiscal::gravarDocumento(const QString &base64, QString *nome, QString *caminho)
+bool CupomFiscal::gravarDocumentoEm(const QString &pasta, const QString &base64, QString *nome,
+                                    QString *caminho)
 {
     const DocumentoSat d = lerDocumentoSat(base64);
     *nome = d.nome;
-    *caminho = QStringLiteral("%1/%2.xml").arg(gDirCupons, d.nome);
+    *caminho = QStringLiteral("%1/%2.xml").arg(pasta, d.nome);
     return !d.nome.isEmpty() && gravarArquivo(d.bytes, *caminho);
 }
 
@@ -161,28 +165,49 @@ void CupomFiscal::guardarEmitido(const QString &chave)
 
 void CupomFiscal::guardarCupomTardio(const QString &resposta, const CupomTardio::Contexto &c)
 {
+    CupomTardio::Resultado t;
+    if (!guardarRespostaTardia(resposta, c, &t))
+        return;
+    CupomTardio::chegou(t);
+}
+
+bool CupomFiscal::guardarRespostaTardia(const QString &resposta, const CupomTardio::Contexto &c,
+                                        CupomTardio::Resultado *resultado)
+{
     // Its sale was undone when the device did not answer in time. Its file
     // first, so that it shows among the coupons without a sale whatever
     // happens next; then cancelled while it is still the device's last sale.
+    // The emission's record becomes the late coupon's until it is cancelled.
     const RespostaSat r = lerRespostaSat(resposta);
+    PendenciaSat pendencia = c.pendencia;
     if (r.codigo != 6000) {
         qCWarning(lcSat) << "SAT respondeu depois do limite sem cupom:" << r.codigo;
-        return;
+        PendenciasSat::apagar(c.pasta, pendencia);
+        return false;
     }
     const DocumentoSat d = lerDocumentoSat(r.documento);
     const bool gravado =
         !d.nome.isEmpty() && gravarArquivo(d.bytes, QStringLiteral("%1/%2.xml").arg(c.pasta, d.nome));
     qCWarning(lcSat) << "cupom emitido depois do limite, sem venda:" << d.nome
                      << (gravado ? "arquivo gravado" : "arquivo não gravado");
-    CupomTardio::Resultado t;
+    CupomTardio::Resultado &t = *resultado;
     t.chave = d.nome;
     CupomTardio::lerCupom(d.bytes, &t);
     if (t.chave.isEmpty()) {
+        // Nothing here can cancel it: told now, with what the answer had.
         t.motivo = tr("O SAT não deu a chave do cupom.");
-        CupomTardio::chegou(t);
-        return;
+        PendenciasSat::apagar(c.pasta, pendencia);
+        return true;
     }
-    const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
+    pendencia.tipo = PendenciaSat::Tardio;
+    pendencia.chave = t.chave;
+    pendencia.numero = t.numero;
+    pendencia.valor = t.valor;
+    pendencia.emissao = QDateTime::fromString(r.dataHora, QStringLiteral("yyyyMMddhhmmss"));
+    pendencia.motivo = tr("O SAT ainda não respondeu ao cancelamento.");
+    const int sessaoSat = int(QRandomGenerator::global()->bounded(1, 65536));
+    pendencia.sessaoCancelamento = sessaoSat;
+    PendenciasSat::gravar(c.pasta, pendencia);
     const RespostaSat rc = lerRespostaSat(CancelarUltimaVenda(
         sessaoSat, c.codigoAtivacao, t.chave,
         CupomTardio::pedidoComChave(c.pedidoCancelamento, t.chave)));
@@ -192,10 +217,13 @@ void CupomFiscal::guardarCupomTardio(const QString &resposta, const CupomTardio:
         if (dc.nome.isEmpty()
             || !gravarArquivo(dc.bytes, QStringLiteral("%1/%2.xml").arg(c.pasta, dc.nome)))
             qCWarning(lcSat) << "cancelamento do cupom" << t.chave << "sem arquivo";
+        PendenciasSat::apagar(c.pasta, pendencia);
     } else {
         t.motivo = (mensagemErroSat(rc.campos.value(1)) + QLatin1Char('\n') + rc.mensagem).trimmed();
+        pendencia.motivo = t.motivo;
+        PendenciasSat::gravar(c.pasta, pendencia);
     }
-    CupomTardio::chegou(t);
+    return true;
 }
 
 bool CupomFiscal::emitirSat()
@@ -215,8 +243,18 @@ bool CupomFiscal::emitirSat()
     }
     const int sessaoSat = int(QRandomGenerator::global()->bounded(65536));
     const QString codigo = codigoAtivacao();
+    // Written before the device gets it: a close or a crash before its answer
+    // leaves it for the next start to ask the device about.
+    const PendenciaSat pendencia = novaPendencia(sessaoSat);
+    if (!PendenciasSat::gravar(gDirCupons, pendencia)) {
+        avisar(QMessageBox::Warning, tr("Cupom Fiscal"),
+               tr("Não foi possível registrar a emissão na pasta de cupons (%1): nenhum cupom "
+                  "foi emitido.")
+                   .arg(gDirCupons));
+        return false;
+    }
     const CupomTardio::Contexto contexto{gDirCupons, codigo,
-                                         cancelamento(true, CupomTardio::kMarcaChave)};
+                                         cancelamento(true, CupomTardio::kMarcaChave), pendencia};
     QString resposta;
     if (!ChamadaSat::executar([=] { return EnviarDadosVenda(sessaoSat, codigo, xml); }, &resposta,
                               [contexto](const QString &tardia) {
@@ -231,6 +269,7 @@ bool CupomFiscal::emitirSat()
     }
     const RespostaSat r = lerRespostaSat(resposta);
     if (r.codigo != 6000) {
+        PendenciasSat::apagar(gDirCupons, pendencia);
         avisar(QMessageBox::Information, tr("Erro em EnviarDadosVenda"),
                                  mensagemErroSat(r.campos.value(1)) + QLatin1Char('\n')
                                      + r.mensagem);
@@ -241,6 +280,25 @@ bool CupomFiscal::emitirSat()
                             tr("Cupom %1 emitido, mas não registrado! Avise o administrador."),
                             &caminho))
         m_semRegistro = true;
+    // Its file is its fate from here: with its sale once committed, in
+    // "Cupons sem venda" otherwise. Without it, the next start asks the device.
+    if (QFileInfo::exists(caminho) && QFileInfo(caminho).isFile())
+        PendenciasSat::apagar(gDirCupons, pendencia);
     guardarEmitido(QFileInfo(caminho).completeBaseName());
     return true;
+}
+
+PendenciaSat CupomFiscal::novaPendencia(int sessao)
+{
+    PendenciaSat p;
+    p.tipo = PendenciaSat::Emissao;
+    p.sessao = sessao;
+    p.biblioteca = gSatAtivo;
+    p.pedido = m_idPedido;
+    QSqlQueryModel pedido;
+    if (QueryUtility::LerPedidoSat(m_sessao, m_idPedido, &pedido))
+        p.valor = pedido.index(0, 0).data().toDouble();
+    p.momento = Relogio::agora();
+    p.documento = somenteNumeros(m_documento);
+    return p;
 }

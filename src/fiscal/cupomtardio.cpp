@@ -1,6 +1,8 @@
 #include "fiscal/cupomtardio.h"
 
 #include "core/dinheiro.h"
+#include "core/globais.h"
+#include "core/relogio.h"
 #include "data/conexao.h"
 #include "fiscal/cuponssemvenda.h"
 #include "fiscal/registro.h"
@@ -12,19 +14,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
-#include <chrono>
-#include <mutex>
-
 namespace {
-
-using Tempo = std::chrono::steady_clock;
-
-// The device cancels a sale only within 30 minutes of it.
-constexpr std::chrono::minutes kPrazoCancelamento{30};
-
-std::mutex g_mutex;
-QString g_porCancelar;
-Tempo::time_point g_prazo;
 
 const int kEsperaTransacaoMs = 200;
 
@@ -73,11 +63,6 @@ void CupomTardio::chegou(const Resultado &r)
 {
     qCWarning(lcSat) << "cupom emitido depois do limite:" << r.chave
                      << (r.cancelado ? "cancelado no SAT" : "não cancelado");
-    if (!r.cancelado) {
-        std::lock_guard<std::mutex> trava(g_mutex);
-        g_porCancelar = r.chave;
-        g_prazo = Tempo::now() + kPrazoCancelamento;
-    }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QMetaObject::invokeMethod(qApp, [r] { avisarQuandoPuder(r); }, Qt::QueuedConnection);
@@ -85,23 +70,25 @@ void CupomTardio::chegou(const Resultado &r)
 
 QString CupomTardio::porCancelar()
 {
-    std::lock_guard<std::mutex> trava(g_mutex);
-    if (!g_porCancelar.isEmpty() && Tempo::now() >= g_prazo)
-        g_porCancelar.clear();   // the device can no longer cancel it: its list says so
-    return g_porCancelar;
+    for (const PendenciaSat &p : PendenciasSat::ler(gDirCupons)) {
+        // Past its 30 minutes the device can no longer cancel it: its list says so.
+        if (p.tipo == PendenciaSat::Tardio && Relogio::agora() < p.limiteCancelamento())
+            return p.chave;
+    }
+    return QString();
 }
 
 void CupomTardio::cancelado(const QString &chave)
 {
-    std::lock_guard<std::mutex> trava(g_mutex);
-    if (chave == g_porCancelar)
-        g_porCancelar.clear();
+    PendenciaSat p;
+    if (!chave.isEmpty() && PendenciasSat::porChave(gDirCupons, chave, &p))
+        PendenciasSat::apagar(gDirCupons, p);
 }
 
 void CupomTardio::limpar()
 {
-    std::lock_guard<std::mutex> trava(g_mutex);
-    g_porCancelar.clear();
+    for (const PendenciaSat &p : PendenciasSat::ler(gDirCupons))
+        PendenciasSat::apagar(gDirCupons, p);
 }
 
 QString CupomTardio::aviso(const Resultado &r)
@@ -113,6 +100,13 @@ QString CupomTardio::aviso(const Resultado &r)
                               "de R$ %2, para a venda que não foi gravada. O cupom foi cancelado "
                               "no SAT: finalize a venda de novo, se ainda for o caso.")
             .arg(r.numero, valor);
+    if (r.biblioteca == 1)
+        return QStringLiteral("O SAT respondeu depois do limite e emitiu o cupom fiscal %1, de R$ "
+                              "%2, para a venda que não foi gravada, e não o cancelou:\n%3\nO "
+                              "programa tenta cancelá-lo de novo ao abrir o Caixa e na próxima "
+                              "entrada no sistema, até 30 minutos depois da emissão: até lá, esta "
+                              "estação não emite cupom fiscal.")
+            .arg(r.chave, valor, r.motivo);
     return QStringLiteral("O SAT respondeu depois do limite e emitiu o cupom fiscal nº %1, de R$ "
                           "%2 (%3), para a venda que não foi gravada, e não o cancelou:\n%4\n"
                           "Cancele-o em \"Cupons sem venda\": até lá, esta estação não emite "
@@ -138,5 +132,6 @@ void CupomTardio::avisar(const Resultado &r, QWidget *pai)
         return;
     }
     QMessageBox::critical(pai, QStringLiteral("Erro no Cancelamento do Cupom"), aviso(r));
-    CuponsSemVenda::verificar(pai);
+    if (r.biblioteca != 1)
+        CuponsSemVenda::verificar(pai, false);
 }

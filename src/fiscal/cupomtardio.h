@@ -1,6 +1,8 @@
 #ifndef CUPOMTARDIO_H
 #define CUPOMTARDIO_H
 
+#include "fiscal/pendenciasat.h"
+
 #include <QString>
 
 class QWidget;
@@ -20,6 +22,7 @@ struct Contexto
     QString pasta;               // the coupon folder
     QString codigoAtivacao;
     QString pedidoCancelamento;  // the cancellation request for the key kMarcaChave
+    PendenciaSat pendencia;      // the emission's record
 };
 
 // Stands for the key, not yet known, in the cancellation request.
@@ -32,6 +35,7 @@ struct Resultado
     double valor = 0;  // vCFe
     bool cancelado = false;
     QString motivo;    // the device's reason when it did not cancel it
+    int biblioteca = 2;   // gSatAtivo: the Daruma framework's coupons have no file to list
 };
 
 // The cancellation request for the coupon `chave` (a file name: letters,
@@ -40,16 +44,16 @@ QString pedidoComChave(const QString &pedido, const QString &chave);
 // The number and amount of a coupon document, into `r`.
 void lerCupom(const QByteArray &documento, Resultado *r);
 
-// On the call's thread: records the outcome (a coupon not cancelled blocks
-// coupon sales) and has the cashier told on the window's thread.
+// On the call's thread: has the cashier told on the window's thread (the
+// record was written by the caller).
 void chegou(const Resultado &r);
 
-// The key of a late coupon not cancelled that the device may still cancel;
-// empty when none.
+// The key of a late coupon not cancelled that the device may still cancel
+// (its record in the coupon folder); empty when none.
 QString porCancelar();
-// The coupon was cancelled on the device.
+// The coupon was cancelled on the device: its record goes.
 void cancelado(const QString &chave);
-// Forgets any (a new station state, in tests).
+// Removes the records of the coupon folder (a new station state, in tests).
 void limpar();
 
 // The texts the cashier is told.

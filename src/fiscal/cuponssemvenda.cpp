@@ -5,7 +5,9 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
+#include "fiscal/acertosat.h"
 #include "fiscal/cupomfiscal.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 #include "widgets/password.h"
 
@@ -52,11 +54,14 @@ CuponsSemVenda::~CuponsSemVenda()
     delete ui;
 }
 
-bool CuponsSemVenda::verificar(QWidget *pai)
+bool CuponsSemVenda::verificar(QWidget *pai, bool acertar)
 {
     if (gSatAtivo == 0)
         return false;
     QWidget *dono = donoDaLista(pai);
+    // What the station recorded of its device before it closed, first.
+    if (acertar)
+        AcertoSat::acertar(dono);
     CuponsSemVenda tela(dono);
     if (!tela.buscar()) {
         avisarFalhaLeitura(dono);
@@ -107,6 +112,12 @@ void CuponsSemVenda::mostrar()
             situacao = QStringLiteral("Não é mais possível: o SAT emitiu outro cupom depois");
         else
             situacao = QStringLiteral("Não é mais possível: passaram 30 minutos");
+        PendenciaSat pendencia;
+        if (PendenciasSat::porChave(gDirCupons, c.chave, &pendencia) && !pendencia.motivo.isEmpty())
+            situacao += QStringLiteral("\nEmitido depois do limite da venda do pedido %1; o SAT "
+                                       "não o cancelou: %2")
+                            .arg(pendencia.pedido)
+                            .arg(pendencia.motivo);
         tabela->setItem(linha, 0, new QTableWidgetItem(c.chave));
         tabela->setItem(linha, 1, new QTableWidgetItem(c.emissao.toString(kFormatoHora)));
         auto *item = new QTableWidgetItem(situacao);

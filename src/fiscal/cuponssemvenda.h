@@ -24,8 +24,10 @@ public:
     // At the start and when the cash screen opens, on a station with a SAT
     // device: the screen runs when there are coupons without a sale; a failed
     // read is told over `pai`; nothing when there is none. True when the
-    // screen ran.
-    static bool verificar(QWidget *pai);
+    // screen ran. What the station recorded of its device (AcertoSat) is
+    // settled first, unless `acertar` is off (the notice of a late coupon
+    // just dealt with).
+    static bool verificar(QWidget *pai, bool acertar = true);
 
     // Reads the coupon folder and the database into the list; false, the list
     // empty, when the database could not be read.

@@ -1,15 +1,27 @@
 #include "fiscal/esperasatnatela.h"
 
+#include "core/globais.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QElapsedTimer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
+
+QString textoAviso(int segundos)
+{
+    return QStringLiteral("Aguardando o SAT (cupom fiscal): até %1 segundos.\n"
+                          "Não digite nada até ele responder.")
+        .arg(segundos);
+}
 
 // Delivered after every event queued during the wait.
 const QEvent::Type kFimDaFila = QEvent::Type(QEvent::User + 227);
@@ -70,9 +82,7 @@ void EsperaSatNaTela::esperaIniciada(int limiteS)
         return;
     if (m_esperas++ > 0)
         return;
-    m_aviso->setText(QStringLiteral("Aguardando o SAT (cupom fiscal): até %1 segundos.\n"
-                                    "Não digite nada até ele responder.")
-                         .arg(limiteS));
+    m_aviso->setText(textoAviso(limiteS));
     const QRect area = m_tela->rect();
     const int largura = qMin(area.width(), qMax(area.width() * 2 / 3, 360));
     const int altura = qMin(area.height(), 140);
@@ -82,10 +92,20 @@ void EsperaSatNaTela::esperaIniciada(int limiteS)
     m_aviso->show();
     // No event loop runs until the device answers: painted now.
     m_aviso->repaint();
+    ++m_pinturas;
     if (!m_descartando) {
         m_descartando = true;
         qApp->installEventFilter(this);
     }
+}
+
+void EsperaSatNaTela::esperaEmCurso(int restantesS)
+{
+    if (m_esperas == 0 || m_aviso->isHidden())
+        return;
+    m_aviso->setText(textoAviso(restantesS));
+    m_aviso->repaint();
+    ++m_pinturas;
 }
 
 void EsperaSatNaTela::esperaTerminada()
@@ -134,28 +154,84 @@ bool EsperaSatNaTela::eventFilter(QObject *objeto, QEvent *evento)
     return QObject::eventFilter(objeto, evento);
 }
 
+QString textoPorqueEsperaSat()
+{
+    QStringList linhas;
+    for (const PendenciaSat &p : PendenciasSat::ler(gDirCupons)) {
+        if (p.tipo != PendenciaSat::Emissao)
+            continue;
+        linhas << QStringLiteral("O SAT ainda não respondeu à emissão do cupom fiscal da venda "
+                                 "do pedido %1, de %2, iniciada às %3 (sessão %4 do SAT).")
+                      .arg(p.pedido)
+                      .arg(PendenciasSat::reais(p.valor),
+                           p.momento.toString(QStringLiteral("hh:mm:ss")))
+                      .arg(p.sessao);
+    }
+    if (linhas.isEmpty())
+        linhas << QStringLiteral("O SAT ainda não terminou uma chamada que passou do limite de "
+                                 "%1 segundos.")
+                      .arg(ChamadaSat::limiteS());
+    linhas << QStringLiteral("A venda foi desfeita; se o SAT ainda emitir o cupom, ele será "
+                             "cancelado no SAT assim que chegar. Se fechar agora, o programa "
+                             "confere esse cupom no SAT na próxima entrada, antes de qualquer "
+                             "venda com cupom fiscal.");
+    return linhas.join(QLatin1Char('\n'));
+}
+
 bool aguardarSatAoEncerrar()
 {
     if (!ChamadaSat::pendente())
         return true;
-    const int limite = ChamadaSat::limiteS();
-    qCWarning(lcSat) << "encerrando com uma chamada ao SAT em curso: aguardando até" << limite
-                     << "s";
-    QLabel aviso(QStringLiteral("Aguardando o SAT terminar a chamada em curso antes de fechar o "
-                                "programa: até %1 segundos.")
-                     .arg(limite));
-    aviso.setWindowTitle(QStringLiteral("SAT"));
-    aviso.setAlignment(Qt::AlignCenter);
-    aviso.setMargin(24);
-    aviso.setObjectName(QStringLiteral("label_encerrandoSat"));
-    aviso.show();
-    QElapsedTimer decorrido;
-    decorrido.start();
+    const qint64 limiteMs = ChamadaSat::limiteEncerrarS() * 1000LL;
+    qCWarning(lcSat) << "encerrando com uma chamada ao SAT em curso: aguardando até"
+                     << ChamadaSat::limiteEncerrarS() << "s desde o início dela";
+    QDialog janela;
+    janela.setObjectName(QStringLiteral("dialog_encerrandoSat"));
+    janela.setWindowTitle(QStringLiteral("SAT"));
+    auto *aviso = new QLabel(&janela);
+    aviso->setObjectName(QStringLiteral("label_encerrandoSat"));
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setMargin(24);
+    auto *porque = new QLabel(textoPorqueEsperaSat(), &janela);
+    porque->setObjectName(QStringLiteral("label_porqueSat"));
+    porque->setWordWrap(true);
+    porque->hide();
+    auto *botaoPorque = new QPushButton(QStringLiteral("Por quê?"), &janela);
+    botaoPorque->setObjectName(QStringLiteral("pushButton_porque"));
+    auto *botaoFechar = new QPushButton(QStringLiteral("Fechar assim mesmo"), &janela);
+    botaoFechar->setObjectName(QStringLiteral("pushButton_fecharAssimMesmo"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(botaoPorque);
+    botoes->addStretch();
+    botoes->addWidget(botaoFechar);
+    auto *layout = new QVBoxLayout(&janela);
+    layout->addWidget(aviso);
+    layout->addWidget(porque);
+    layout->addLayout(botoes);
+    bool insistiu = false;
+    QObject::connect(botaoPorque, &QPushButton::clicked, porque, [porque] { porque->show(); });
+    // Its window closed is the same as the button.
+    QObject::connect(botaoFechar, &QPushButton::clicked, &janela, [&insistiu] { insistiu = true; });
+    QObject::connect(&janela, &QDialog::rejected, &janela, [&insistiu] { insistiu = true; });
+    const auto atualizar = [aviso, limiteMs](qint64 decorrido) {
+        aviso->setText(QStringLiteral("Aguardando o SAT terminar a chamada em curso antes de "
+                                      "fechar o programa: até %1 segundos.")
+                           .arg((limiteMs - decorrido + 999) / 1000));
+    };
+    atualizar(qMax<qint64>(0, ChamadaSat::decorridoPendenteMs()));
+    janela.show();
     bool livre = false;
     const int passoMs = 100;
-    while (!(livre = ChamadaSat::aguardarLivre(passoMs)) && decorrido.elapsed() < limite * 1000LL)
+    while (!(livre = ChamadaSat::aguardarLivre(passoMs)) && !insistiu) {
+        const qint64 decorrido = ChamadaSat::decorridoPendenteMs();
+        if (decorrido >= limiteMs)
+            break;
+        atualizar(qMax<qint64>(0, decorrido));
         QCoreApplication::processEvents();
+    }
     if (!livre)
-        qCWarning(lcSat) << "o SAT não terminou a chamada em" << limite << "s";
+        qCWarning(lcSat) << "programa encerrado com a chamada ao SAT em curso"
+                         << (insistiu ? "(fechado pelo usuário)" : "")
+                         << ": a próxima entrada confere o cupom";
     return livre;
 }

@@ -22,12 +22,16 @@ public:
 
     void esperaIniciada(int limiteS) override;
     void esperaTerminada() override;
+    void esperaEmCurso(int restantesS) override;
 
     // The notice on the screen; hidden outside a wait.
     QLabel *aviso() const { return m_aviso; }
     // Whether input is still being dropped (from the wait's start until the
     // events queued during it have been delivered).
     bool descartando() const { return m_descartando; }
+    // How many times the notice was painted during waits (it counts the
+    // seconds down while the window's thread waits).
+    int pinturas() const { return m_pinturas; }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -40,13 +44,19 @@ private:
     QLabel *m_aviso;
     ChamadaSat::Observador *m_anterior;
     int m_esperas = 0;
+    int m_pinturas = 0;
     bool m_descartando = false;
 };
 
 // At the program's end: a call given up on that still runs on the device is
-// waited for, at most the device's limit, with a window saying so, so that
-// its late coupon is dealt with and its file written (found at the next
-// start). False when it was still running at the end of the wait.
+// waited for until the device's whole answer, at most limiteEncerrarS()
+// counted from the call's start, with a window saying so ("SAT"), a button
+// that tells why ("Por quê?") and one to close at once ("Fechar assim
+// mesmo"), so that its late coupon is dealt with and its file written. A
+// close before that leaves the emission's record for the next start to
+// settle. False when it was still running at the end of the wait.
 bool aguardarSatAoEncerrar();
+// What the close's window tells of the call it waits for.
+QString textoPorqueEsperaSat();
 
 #endif

@@ -17,6 +17,8 @@
 #include <QRandomGenerator>
 #include <QSqlQueryModel>
 
+#include <memory>
+
 namespace {
 
 const QString kTituloStatus = QStringLiteral("Consultar Status Operacional SAT");
@@ -39,6 +41,32 @@ bool recusarOcupado(QWidget *pai, const QString &titulo)
     return true;
 }
 
+// A query off the window's thread, within the device's limit and shown as
+// the sale's wait is: its answer, or the text that says it did not come (a
+// late one is dropped; the device's turn is held until it comes).
+QString textoSemResposta()
+{
+    return QStringLiteral("O SAT não respondeu em %1 segundos.").arg(ChamadaSat::limiteS());
+}
+
+QString consultar(const std::function<QString()> &chamada)
+{
+    QString resposta;
+    if (!ChamadaSat::executar(chamada, &resposta, {}))
+        return textoSemResposta();
+    return resposta;
+}
+
+// The same for the Daruma framework's answers: its return code, and
+// `semResposta` when it did not come.
+int consultarDaruma(const std::function<int()> &chamada, bool *semResposta)
+{
+    QString resposta;
+    *semResposta = !ChamadaSat::executar([chamada] { return QString::number(chamada()); },
+                                         &resposta, {});
+    return resposta.toInt();
+}
+
 } // namespace
 
 // The station's code in production, the test kit's otherwise; never shown.
@@ -54,17 +82,27 @@ void SatConfig::on_pushButton_consultarstatus_clicked()
         return;
     switch (gSatAtivo) {
     case 1: {
-        QString status;
-        const int retorno = rConsultarStatusEspecifico_SAT_Daruma("5", &status);
-        qCDebug(lcSat) << "rConsultarStatusEspecifico_SAT_Daruma" << retorno << status;
-        QMessageBox::information(this, kTituloStatus, status);
+        auto status = std::make_shared<QString>();
+        bool semResposta = false;
+        const int retorno = consultarDaruma(
+            [status] { return rConsultarStatusEspecifico_SAT_Daruma("5", status.get()); },
+            &semResposta);
+        if (semResposta) {
+            QMessageBox::information(this, kTituloStatus, textoSemResposta());
+            break;
+        }
+        qCDebug(lcSat) << "rConsultarStatusEspecifico_SAT_Daruma" << retorno << *status;
+        QMessageBox::information(this, kTituloStatus, *status);
         if (retorno != 1)
             MensagemRetornoDaruma(this, retorno, kTituloStatus);
         break;
     }
     case 2: {
-        const QString resposta = ConsultarStatusOperacional(numeroSessao(), codigoAtivacaoSat());
-        qCDebug(lcSat) << " ativa " << resposta;
+        const int sessao = numeroSessao();
+        const QString codigo = codigoAtivacaoSat();
+        const QString resposta =
+            consultar([sessao, codigo] { return ConsultarStatusOperacional(sessao, codigo); });
+        qCDebug(lcSat) << " ativa " << resposta.size();
         QMessageBox::information(this, kTituloStatus, resposta);
         break;
     }
@@ -83,17 +121,24 @@ void SatConfig::on_pushButton_consultarsat_clicked()
         return;
     switch (gSatAtivo) {
     case 1: {
-        const int retorno = rVerificarComunicacao_SAT_Daruma();
-        if (retorno == 1)
+        bool semResposta = false;
+        const int retorno = consultarDaruma([] { return rVerificarComunicacao_SAT_Daruma(); },
+                                            &semResposta);
+        if (semResposta)
+            QMessageBox::information(this, kTituloSat, textoSemResposta());
+        else if (retorno == 1)
             QMessageBox::information(this, kTituloSat, QStringLiteral("SAT OK!"));
         else
             MensagemRetornoDaruma(this, retorno, kTituloStatus);
         break;
     }
-    case 2:
+    case 2: {
         qCDebug(lcSat) << "on_pushButton_consultarsat_clicked " << 2;
-        QMessageBox::information(this, kTituloSat, ConsultarSAT(numeroSessao()));
+        const int sessao = numeroSessao();
+        QMessageBox::information(this, kTituloSat,
+                                 consultar([sessao] { return ConsultarSAT(sessao); }));
         break;
+    }
     case 0:
         QMessageBox::information(this, kTituloSat, kSatDesligado);
         break;
@@ -111,7 +156,10 @@ void SatConfig::on_pushButton_3_clicked()
     if (!confirmar(QStringLiteral("Atualizar Software Básico SAT?"),
                    QStringLiteral("Confirma atualizar?")))
         return;
-    const QString resposta = AtualizarSoftwareSAT(numeroSessao(), codigoAtivacaoSat());
+    const int sessao = numeroSessao();
+    const QString codigo = codigoAtivacaoSat();
+    const QString resposta =
+        consultar([sessao, codigo] { return AtualizarSoftwareSAT(sessao, codigo); });
     QMessageBox::information(this, QStringLiteral("Atualizar Software SAT"), resposta);
 }
 
@@ -119,7 +167,9 @@ void SatConfig::on_pushButton_log_clicked()
 {
     if (recusarOcupado(this, QStringLiteral("Extrair Logs SAT")))
         return;
-    const QString resposta = ExtrairLogs(numeroSessao(), codigoAtivacaoSat());
+    const int sessao = numeroSessao();
+    const QString codigo = codigoAtivacaoSat();
+    const QString resposta = consultar([sessao, codigo] { return ExtrairLogs(sessao, codigo); });
     const QStringList campos = resposta.split(QLatin1Char('|'));
     ui->textEdit_log->clear();
     if (campos.size() < 6) {

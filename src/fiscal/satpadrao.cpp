@@ -58,6 +58,12 @@ QString ConsultarSAT(int numeroSessao)
     return chamar("ConsultarSAT", numeroSessao);
 }
 
+QString ConsultarNumeroSessao(int numeroSessao, const QString &codigoAtivacao, int consultada)
+{
+    return chamar("ConsultarNumeroSessao", numeroSessao, u8(codigoAtivacao).constData(),
+                  static_cast<int>(static_cast<quint16>(consultada)));
+}
+
 QString ConsultarStatusOperacional(int numeroSessao, const QString &codigoAtivacao)
 {
     return chamar("ConsultarStatusOperacional", numeroSessao, u8(codigoAtivacao).constData());

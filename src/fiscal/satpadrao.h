@@ -17,6 +17,8 @@ QString EnviarDadosVenda(int numeroSessao, const QString &codigoAtivacao,
 QString CancelarUltimaVenda(int numeroSessao, const QString &codigoAtivacao,
                             const QString &chave, const QString &dadosCancelamento);
 QString ConsultarSAT(int numeroSessao);
+// The device's answer to its earlier call `consultada`, as it gave it.
+QString ConsultarNumeroSessao(int numeroSessao, const QString &codigoAtivacao, int consultada);
 QString ConsultarStatusOperacional(int numeroSessao, const QString &codigoAtivacao);
 QString AtualizarSoftwareSAT(int numeroSessao, const QString &codigoAtivacao);
 QString ExtrairLogs(int numeroSessao, const QString &codigoAtivacao);

@@ -232,12 +232,17 @@ bool TestDatabase::apontarConfigConf(QString *erro)
 
 ParametrosConexao TestDatabase::parametros() const
 {
+    return parametrosDe(m_nome);
+}
+
+ParametrosConexao TestDatabase::parametrosDe(const QString &banco)
+{
     ParametrosConexao p;
     p.host = host();
     p.porta = porta();
     p.usuario = usuario();
     p.senha = senha();
-    p.banco = m_nome;
+    p.banco = banco;
     return p;
 }
 

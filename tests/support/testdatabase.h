@@ -52,6 +52,8 @@ public:
 
     // The settings that open this database as the station's connection.
     ParametrosConexao parametros() const;
+    // The same for the database `banco` (e.g. another process's station).
+    static ParametrosConexao parametrosDe(const QString &banco);
 
     static QString host();
     static int porta();
