@@ -229,7 +229,8 @@ void TstAlteracaoPagamento::peloDialogo_data()
          " faça-o na estação de um caixa aberto)."},
         {"pago hoje, sem caixa aberto aqui", madrugada, {},
          {QStringLiteral("70@1@3@%1").arg(s(em(1, 0, 10)))}, "70.00@1@3@10",
-         "Não há caixa aberto nesta estação para receber o novo pagamento"},
+         "Não há caixa aberto nesta estação para receber o novo pagamento, e o pagamento não foi"
+         " alterado."},
         // Eva's session is still open: her drawer holds the money.
         {"no caixa aberto de outro caixa", madrugada,
          {caioDesdeSegunda, QStringLiteral("5@%1@0").arg(s(em(0, 18)))},
@@ -250,7 +251,8 @@ void TstAlteracaoPagamento::peloDialogo_data()
          {caioDesdeSegunda, QStringLiteral("5@%1@0").arg(s(em(1, 0)))},
          {QStringLiteral("30@1@5@%1").arg(s(em(1, 0, 5))),
           QStringLiteral("40@2@3@%1").arg(s(em(1, 0, 10)))},
-         "30.00@1@5@15 40.00@2@3@10", "R$ 30,00 recebidos no caixa de eva, que ainda está aberto"},
+         "30.00@1@5@15 40.00@2@3@10",
+         "R$ 30,00 recebidos no caixa de eva, que ainda está aberto, e o pagamento não foi alterado"},
     };
     for (const Caso &c : casos)
         for (bool acerto : {true, false})
@@ -286,7 +288,7 @@ void TstAlteracaoPagamento::peloDialogo()
                            p[2], p[3]);
     }
     QVERIFY(m_db->exec(linhas));
-    const bool recusado = aviso.contains(QLatin1String("não foi alterado"));
+    const bool recusado = aviso.contains(QStringLiteral("não foi alterado"));
     QStringList esperado;   // the start of each box's text
     if (!acerto && !recusado)
         esperado << QStringLiteral("Modo de pagamento alterado!") + (aviso.isEmpty() ? "" : "\n");
