@@ -47,3 +47,21 @@ bool estornarPagamentos(const QList<int> &idsFormaPagto, int idCaixa, QList<int>
     }
     return true;
 }
+
+QSet<int> pagamentosEstornados(const QList<LinhaPagamento> &linhas)
+{
+    QSet<int> fora;
+    for (const LinhaPagamento &estorno : linhas) {
+        if (estorno.valor >= 0)
+            continue;
+        fora.insert(estorno.id);
+        for (const LinhaPagamento &l : linhas) {
+            if (l.id < estorno.id && !fora.contains(l.id) && l.valor == -estorno.valor
+                && l.modo == estorno.modo && l.bandeira == estorno.bandeira) {
+                fora.insert(l.id);
+                break;
+            }
+        }
+    }
+    return fora;
+}

@@ -9,6 +9,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/conexao.h"
+#include "data/estornopagamento.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
@@ -286,8 +287,22 @@ void Venda::on_pushButton_entrega_2_clicked()
             break;
         }
         if (!balcao) {
+            // A payment changed after an earlier day keeps its row beside
+            // the row reversing it: neither is collected at the door.
+            QList<QSqlRecord> registros;
+            QList<LinhaPagamento> porLinha;
             while (pagamentos.next()) {
                 const QSqlRecord r = pagamentos.record();
+                registros << r;
+                porLinha << LinhaPagamento{r.value(QStringLiteral("id_formapagto")).toInt(),
+                                           centavos(r.value(QStringLiteral("valor")).toDouble()),
+                                           r.value(QStringLiteral("modopagto")).toInt(),
+                                           r.value(QStringLiteral("id_bandeira")).toInt()};
+            }
+            const QSet<int> estornados = pagamentosEstornados(porLinha);
+            for (const QSqlRecord &r : qAsConst(registros)) {
+                if (estornados.contains(r.value(QStringLiteral("id_formapagto")).toInt()))
+                    continue;
                 const double valor = arredondarCentavos(r.value(QStringLiteral("valor")).toDouble());
                 const double troco = arredondarCentavos(r.value(QStringLiteral("troco")).toDouble());
                 tIdFormapagto << r.value(QStringLiteral("id_formapagto"));
