@@ -48,20 +48,15 @@ bool estornarPagamentos(const QList<int> &idsFormaPagto, int idCaixa, QList<int>
     return true;
 }
 
-QSet<int> pagamentosEstornados(const QList<LinhaPagamento> &linhas)
+QString condicaoPagamentoEmPe(const QString &t)
 {
-    QSet<int> fora;
-    for (const LinhaPagamento &estorno : linhas) {
-        if (estorno.valor >= 0)
-            continue;
-        fora.insert(estorno.id);
-        for (const LinhaPagamento &l : linhas) {
-            if (l.id < estorno.id && !fora.contains(l.id) && l.valor == -estorno.valor
-                && l.modo == estorno.modo && l.bandeira == estorno.bandeira) {
-                fora.insert(l.id);
-                break;
-            }
-        }
-    }
-    return fora;
+    return QStringLiteral(
+               "(%1.valor>=0 and (select count(*) from formapagto estorno where"
+               " estorno.id_pedido=%1.id_pedido and estorno.modopagto=%1.modopagto"
+               " and estorno.id_bandeira=%1.id_bandeira and estorno.valor<0"
+               " and estorno.valor=-%1.valor)<=(select count(*) from formapagto igual where"
+               " igual.id_pedido=%1.id_pedido and igual.modopagto=%1.modopagto"
+               " and igual.id_bandeira=%1.id_bandeira and igual.valor=%1.valor"
+               " and igual.id_formapagto<%1.id_formapagto))")
+        .arg(t);
 }

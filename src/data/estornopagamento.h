@@ -7,7 +7,7 @@
 // that makes the change.
 
 #include <QList>
-#include <QSet>
+#include <QString>
 
 // The session open at a station is its user's (gIdUsuario): when it opened,
 // 0 when none is open. *ok, when given, is false when it could not be read
@@ -20,18 +20,10 @@ qint64 aberturaCaixaAberto(int idCaixa, bool *ok = nullptr);
 // caller's transaction; false at the first failure.
 bool estornarPagamentos(const QList<int> &idsFormaPagto, int idCaixa, QList<int> *novas = nullptr);
 
-// A payment row as the readers that go row by row see it.
-struct LinhaPagamento {
-    int id = 0;
-    qint64 valor = 0;   // cents
-    int modo = 0;
-    int bandeira = 0;
-};
-
-// The rows a reversal cancels out: each row below zero with one row of the
-// same kind, brand and opposite amount taken before it (by id). A reader
-// that goes row by row (the courier's change and what he collects) leaves
-// them out; one below zero with nothing to cancel is left out too.
-QSet<int> pagamentosEstornados(const QList<LinhaPagamento> &linhas);
+// Over a payment row (alias `t`): it still stands. A row below zero, and
+// the row it reverses (same order, kind, brand and opposite amount, the
+// earliest first), do not: readers that go row by row (the courier's change
+// and what he collects, the payments printed with the order) leave them out.
+QString condicaoPagamentoEmPe(const QString &t);
 
 #endif

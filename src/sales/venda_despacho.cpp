@@ -269,14 +269,15 @@ void Venda::on_pushButton_entrega_2_clicked()
 
         // The courier collects only what is paid at the door (cash, card or
         // PIX, cheque): what was paid online, charged to an account or settled
-        // at the store since goes with no change and nothing to collect.
+        // at the store since goes with no change and nothing to collect, nor
+        // does a payment changed after its day (its row and the reversal).
         QSqlQuery pagamentos;
         pagamentos.prepare(QStringLiteral(
             "select formapagto.* from formapagto inner join pedido"
             " on pedido.id_pedido=formapagto.id_pedido where formapagto.id_pedido=:id"
             " and coalesce(pedido.horario_quitacao,0)=0 and formapagto.modopagto in (%1)"
-            " lock in share mode")
-                               .arg(kPagtosNaPorta));
+            " and %2 lock in share mode")
+                               .arg(kPagtosNaPorta, condicaoPagamentoEmPe(QStringLiteral("formapagto"))));
         pagamentos.bindValue(QStringLiteral(":id"), idPedido);
         // Without its payments the courier would be asked for nothing: the
         // dispatch is not made.
@@ -287,22 +288,8 @@ void Venda::on_pushButton_entrega_2_clicked()
             break;
         }
         if (!balcao) {
-            // A payment changed after an earlier day keeps its row beside
-            // the row reversing it: neither is collected at the door.
-            QList<QSqlRecord> registros;
-            QList<LinhaPagamento> porLinha;
             while (pagamentos.next()) {
                 const QSqlRecord r = pagamentos.record();
-                registros << r;
-                porLinha << LinhaPagamento{r.value(QStringLiteral("id_formapagto")).toInt(),
-                                           centavos(r.value(QStringLiteral("valor")).toDouble()),
-                                           r.value(QStringLiteral("modopagto")).toInt(),
-                                           r.value(QStringLiteral("id_bandeira")).toInt()};
-            }
-            const QSet<int> estornados = pagamentosEstornados(porLinha);
-            for (const QSqlRecord &r : qAsConst(registros)) {
-                if (estornados.contains(r.value(QStringLiteral("id_formapagto")).toInt()))
-                    continue;
                 const double valor = arredondarCentavos(r.value(QStringLiteral("valor")).toDouble());
                 const double troco = arredondarCentavos(r.value(QStringLiteral("troco")).toDouble());
                 tIdFormapagto << r.value(QStringLiteral("id_formapagto"));
