@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(ResultadoAlteracao::Estado)
@@ -74,11 +75,15 @@ class VisualizadorTeste : public ShowOrder
 public:
     QList<double> totais;
     bool responder = true;
+    // Another station's work while the split is open.
+    std::function<void()> aoDividir;
 
 protected:
     PagamentoDividido dividirPagamento(double total) override
     {
         totais << total;
+        if (aoDividir)
+            aoDividir();
         return responder ? cartao(total) : PagamentoDividido();
     }
 };
@@ -101,11 +106,13 @@ private slots:
     void falhaDesfazTudo();
     void divisaoInvalida_data();
     void divisaoInvalida();
+    void assinadoDuranteADivisao();
 
 private:
     // Clicks "Alterar pagamento" on order 700 in the settlement (`acerto`)
     // or the viewer; the amounts the split was asked for.
-    QList<double> alterar(bool acerto, bool responder = true);
+    QList<double> alterar(bool acerto, bool responder = true,
+                          const std::function<void()> &aoDividir = {});
     // Order 700's payment rows: "valor@kind@cashier@minutes before now".
     QString pagamentos();
     std::unique_ptr<TestDatabase> m_db;
@@ -151,7 +158,8 @@ void TstAlteracaoPagamento::cleanupTestCase()
     Relogio::liberar();
 }
 
-QList<double> TstAlteracaoPagamento::alterar(bool acerto, bool responder)
+QList<double> TstAlteracaoPagamento::alterar(bool acerto, bool responder,
+                                             const std::function<void()> &aoDividir)
 {
     if (acerto) {
         AcertoTeste d;
@@ -169,6 +177,7 @@ QList<double> TstAlteracaoPagamento::alterar(bool acerto, bool responder)
     [&] { QCOMPARE(m_lista.rowCount(), 1); }();
     VisualizadorTeste v;
     v.responder = responder;
+    v.aoDividir = aoDividir;
     v.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, QString(), QString(), nullptr);
     QTest::mouseClick(filho<QPushButton>(&v, "pushButton_alterarPagto"), Qt::LeftButton);
     return v.totais;
@@ -444,6 +453,35 @@ void TstAlteracaoPagamento::divisaoInvalida()
     QTEST(alterarPagamento(a).estado, "estado");
     QCOMPARE(pagamentos(), QStringLiteral("70.00@1@3@60"));
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+// Caio's session signed off at another station while the split is open:
+// his money is now a signed-off session's and no session is open here; the
+// change is refused then, and nothing is written.
+void TstAlteracaoPagamento::assinadoDuranteADivisao()
+{
+    Relogio::fixar(em(1, 12));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(em(1, 9).toSecsSinceEpoch()),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
+                       " (700, 70, 1, 3, %1)").arg(em(1, 11).toSecsSinceEpoch())}));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    const QList<double> totais = alterar(false, true, [this] {
+        QVERIFY(m_db->exec(QStringLiteral("update fechamentocaixa set id_gerente=2, horario=%1")
+                               .arg(em(1, 11, 30).toSecsSinceEpoch())));
+    });
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(totais, QList<double>{70.0});
+    QCOMPARE(driver.textos(),
+             QStringList{"Este pedido tem R$ 70,00 recebidos em 10/03/2026 num caixa já assinado, e"
+                         " o pagamento não foi alterado: o estorno desse valor e o novo pagamento"
+                         " são lançados no caixa aberto nesta estação, e não há caixa aberto"
+                         " aqui.\nPara alterar o pagamento, abra o caixa nesta estação (ou faça-o"
+                         " na estação de um caixa aberto)."});
+    QCOMPARE(pagamentos(), QStringLiteral("70.00@1@3@60"));
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=700").toInt(), 1);
 }
 
 QTEST_MAIN(TstAlteracaoPagamento)
