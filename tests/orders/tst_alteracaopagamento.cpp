@@ -113,6 +113,8 @@ private:
     // or the viewer; the amounts the split was asked for.
     QList<double> alterar(bool acerto, bool responder = true,
                           const std::function<void()> &aoDividir = {});
+    // Tuesday noon: caio's session open since 9:00 took 70,00 in cash at 11:00.
+    void pagoHojeEmDinheiro();
     // Order 700's payment rows: "valor@kind@cashier@minutes before now".
     QString pagamentos();
     std::unique_ptr<TestDatabase> m_db;
@@ -181,6 +183,16 @@ QList<double> TstAlteracaoPagamento::alterar(bool acerto, bool responder,
     v.IniciarTela(nullptr, m_lista.index(0, 0), &m_lista, QString(), QString(), nullptr);
     QTest::mouseClick(filho<QPushButton>(&v, "pushButton_alterarPagto"), Qt::LeftButton);
     return v.totais;
+}
+
+void TstAlteracaoPagamento::pagoHojeEmDinheiro()
+{
+    Relogio::fixar(em(1, 12));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(em(1, 9).toSecsSinceEpoch()),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
+                       " (700, 70, 1, 3, %1)").arg(em(1, 11).toSecsSinceEpoch())}));
 }
 
 QString TstAlteracaoPagamento::pagamentos()
@@ -434,12 +446,7 @@ void TstAlteracaoPagamento::divisaoInvalida()
 {
     QFETCH(QVariantList, valores);
     QFETCH(qint64, pagoLido);
-    Relogio::fixar(em(1, 12));
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
-                       " values (3, %1, %1, 0)").arg(em(1, 9).toSecsSinceEpoch()),
-        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
-                       " (700, 70, 1, 3, %1)").arg(em(1, 11).toSecsSinceEpoch())}));
+    pagoHojeEmDinheiro();
     AlteracaoPagamento a;
     a.idPedido = 700;
     a.pagoLido = pagoLido;
@@ -460,12 +467,7 @@ void TstAlteracaoPagamento::divisaoInvalida()
 // change is refused then, and nothing is written.
 void TstAlteracaoPagamento::assinadoDuranteADivisao()
 {
-    Relogio::fixar(em(1, 12));
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
-                       " values (3, %1, %1, 0)").arg(em(1, 9).toSecsSinceEpoch()),
-        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
-                       " (700, 70, 1, 3, %1)").arg(em(1, 11).toSecsSinceEpoch())}));
+    pagoHojeEmDinheiro();
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     const QList<double> totais = alterar(false, true, [this] {
