@@ -1,6 +1,7 @@
 #include "data/queryutility_analise.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
+#include "data/estornopagamento.h"
 #include "data/registro.h"
 
 #include "core/relogio.h"
@@ -199,7 +200,7 @@ bool QueryUtility::LerFormaPagto(int idPedido, QSqlQueryModel *model)
         "select modo_pagamento, nomebandeira, valor, troco, modopagto from formapagto"
         " left join modo_pag on formapagto.modopagto=modo_pag.mask"
         " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
-        " where id_pedido=:id"));
+        " where id_pedido=:id and %1 order by id_formapagto").arg(condicaoPagamentoEmPe(QStringLiteral("formapagto"))));
     query.bindValue(QStringLiteral(":id"), idPedido);
     return executarNoModelo(query, model, false, "");
 }

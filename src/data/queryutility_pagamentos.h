@@ -33,7 +33,8 @@ namespace QueryUtility {
     bool UpdateParcelaPaga(int idParcela, double parcela);
     bool UpdateFormaPagtoCaixa(int idPedido, int idUsuario);
 
-    // Payments of one order: modo_pagamento, nomebandeira, valor, troco, modopagto.
+    // Payments of one order still standing (condicaoPagamentoEmPe), in the
+    // order taken: modo_pagamento, nomebandeira, valor, troco, modopagto.
     bool LerFormaPagto(int idPedido, QSqlQueryModel *model);
     // data, valor, modopagto.
     void LerPagamentosPedido(int idPedido, QSqlQueryModel *model);

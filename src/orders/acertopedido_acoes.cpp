@@ -5,9 +5,9 @@
 
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "data/alteracaopagamento.h"
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
-#include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
 #include "data/statuspedido.h"
 #include "ifood/statusifood.h"
@@ -115,49 +115,69 @@ void AcertoPedido::on_pushButton_alterapagto_clicked()
                                  QStringLiteral("Pagamento em aberto não pode ser alterado"));
         return;
     }
-    const PagamentoDividido p = dividirPagamento(valorPedido);
-    if (p.numPagamentos == 0)
+    const QString titulo = QStringLiteral("Alteração de modo de pagamento");
+    // The amount asked is what the order was paid, as the list shows it.
+    const SituacaoPagamento antes = lerSituacaoPagamento(idPedido, gIdUsuario);
+    if (!antes.lido) {
+        QMessageBox::critical(this, titulo, QStringLiteral("Erro na leitura de dados!"));
         return;
-
-    QSqlDatabase db = QSqlDatabase::database();
-    bool ok = db.transaction();
-    // The split was made from the payments as the list showed them: an order
-    // changed since keeps what it has.
-    QString mudou;
-    if (ok) {
-        bool falhou = false;
-        mudou = mudouDesdeALista(modelPedidos, idPedido, &falhou);
-        if (mudou.isEmpty() && !falhou) {
-            QSqlQuery pagos;
-            pagos.prepare(QStringLiteral("select coalesce(sum(valor), 0) from formapagto"
-                                         " where id_pedido=:id for update"));
-            pagos.bindValue(QStringLiteral(":id"), idPedido);
-            falhou = !pagos.exec() || !pagos.next();
-            if (!falhou && centavos(pagos.value(0).toDouble()) != centavos(valorPedido))
-                mudou = QStringLiteral("Pedido alterado em outra estação!");
-        }
-        ok = !falhou;
     }
-    if (ok && !mudou.isEmpty()) {
-        db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              QStringLiteral("%1\nPagamento do pedido %2 não alterado.")
-                                  .arg(mudou)
+    if (antes.pago != centavos(valorPedido)) {
+        QMessageBox::critical(this, titulo,
+                              QStringLiteral("Pedido alterado em outra estação!\nPagamento do pedido"
+                                             " %1 não alterado.")
                                   .arg(idPedido));
         IniciarTela();
         return;
     }
-    if (ok) {
-        ok = ApagaFormaPagto(idPedido)
-            && QueryUtility::GravaFormaPagto(login, idPedido, p.numPagamentos, p.valores,
-                                             p.trocos, p.modos, p.bandeiras, p.idCaixa, p.datas);
-        qCDebug(lcPedidos) << "on_pushButton_alterapagto_clicked" << p.modoPagto;
-        ok = ok && QueryUtility::UpdatePedidoPagamento(idPedido, p.modoPagto) && db.commit();
+    if (antes.pago <= 0) {
+        QMessageBox::information(this, kTituloPagto,
+                                 QStringLiteral("Pagamento em aberto não pode ser alterado"));
+        return;
     }
-    if (!ok) {
-        db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              Conexao::mensagemFalhaGravacao());
+    if (!antes.recusa.isEmpty()) {
+        QMessageBox::information(this, titulo, antes.recusa);
+        return;
+    }
+    const PagamentoDividido p = dividirPagamento(deCentavos(antes.pago));
+    if (p.numPagamentos == 0)
+        return;
+
+    AlteracaoPagamento a;
+    a.idPedido = idPedido;
+    a.pagoLido = antes.pago;
+    a.valores = p.valores;
+    a.trocos = p.trocos;
+    a.modos = p.modos;
+    a.bandeiras = p.bandeiras;
+    a.modoPagto = p.modoPagto;
+    // The split was made from the order as the list showed it: one changed
+    // since keeps what it has.
+    a.conferir = [this](bool *falhou) { return mudouDesdeALista(modelPedidos, idPedido, falhou); };
+    qCDebug(lcPedidos) << "on_pushButton_alterapagto_clicked" << p.modoPagto;
+    const ResultadoAlteracao r = alterarPagamento(a);
+    switch (r.estado) {
+    case ResultadoAlteracao::Alterado:
+        if (!textoEstornoPagamento(r.situacao).isEmpty())
+            QMessageBox::information(this, titulo, textoEstornoPagamento(r.situacao));
+        break;
+    case ResultadoAlteracao::Recusado:
+        QMessageBox::information(this, titulo, r.texto);
+        break;
+    case ResultadoAlteracao::Cancelado:
+    case ResultadoAlteracao::Mudou: {
+        const QString mudou = !r.texto.isEmpty() ? r.texto
+                              : r.estado == ResultadoAlteracao::Cancelado
+                                  ? QStringLiteral("Pedido cancelado em outra estação!")
+                                  : QStringLiteral("Pedido alterado em outra estação!");
+        QMessageBox::critical(this, titulo,
+                              QStringLiteral("%1\nPagamento do pedido %2 não alterado.")
+                                  .arg(mudou)
+                                  .arg(idPedido));
+        break;
+    }
+    case ResultadoAlteracao::Falhou:
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     IniciarTela();

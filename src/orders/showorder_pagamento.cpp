@@ -3,17 +3,20 @@
 #include "orders/showorder.h"
 
 #include "core/dinheiro.h"
+#include "core/globais.h"
+#include "data/alteracaopagamento.h"
 #include "data/conexao.h"
-#include "data/queryutility_pagamentos.h"
-#include "data/queryutility_pedidos.h"
 #include "data/statuspedido.h"
 #include "orders/registro.h"
 #include "widgets/password.h"
 
 #include <QMessageBox>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <cmath>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Alteração de modo de pagamento");
+
+} // namespace
 
 ShowOrder::PagamentoDividido ShowOrder::dividirPagamento(double total)
 {
@@ -30,56 +33,62 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
     const ValoresPedido v = lerValoresPedido(false);
     if (!v.lido)
         return;
-    if (v.status == 32) {
-        QMessageBox::information(this, QStringLiteral("Alteração de modo de pagamento"),
-                                 QStringLiteral("Pedido já está cancelado!"));
+    if (pedidoCancelado(v.status)) {
+        QMessageBox::information(this, kTitulo, QStringLiteral("Pedido já está cancelado!"));
         return;
     }
-    const double aPagar = v.total + v.entrega + v.servico - v.desconto - v.voucher;
-    const PagamentoDividido p = dividirPagamento(std::round(aPagar * 100.) / 100.);
+    // What the order was paid, its payment rows: the amount the split asks.
+    const SituacaoPagamento antes = lerSituacaoPagamento(idPedido, gIdUsuario);
+    if (!antes.lido) {
+        QMessageBox::critical(this, kTitulo, QStringLiteral("Erro na leitura de dados!"));
+        return;
+    }
+    if (antes.pago <= 0) {
+        QMessageBox::information(this, kTitulo,
+                                 QStringLiteral("Pagamento em aberto não pode ser alterado"));
+        return;
+    }
+    if (!antes.recusa.isEmpty()) {
+        QMessageBox::information(this, kTitulo, antes.recusa);
+        return;
+    }
+    const PagamentoDividido p = dividirPagamento(deCentavos(antes.pago));
     if (p.numPagamentos == 0)
         return;
 
-    QSqlDatabase db = QSqlDatabase::database();
-    bool ok = db.transaction();
-    // The split was made from the order as read before the dialog: one
-    // cancelled or changed meanwhile keeps what it has.
-    if (ok) {
-        const ValoresPedido agora = lerValoresPedido(true);
-        ok = agora.lido;
-        QString recusa;
-        if (ok && pedidoCancelado(agora.status))
-            recusa = QStringLiteral("Pedido já está cancelado!");
-        else if (ok
-                 && centavos(agora.total + agora.entrega + agora.servico - agora.desconto
-                             - agora.voucher)
-                        != centavos(aPagar))
-            recusa = QStringLiteral("Pedido alterado em outra estação!\nPagamento do pedido %1"
-                                    " não alterado.")
-                         .arg(idPedido);
-        if (!recusa.isEmpty()) {
-            db.rollback();
-            QMessageBox::information(this, QStringLiteral("Alteração de modo de pagamento"), recusa);
-            return;
-        }
-    }
-    if (ok) {
-        QSqlQuery apagar;
-        apagar.prepare(QStringLiteral("delete from formapagto where id_pedido=:id"));
-        apagar.bindValue(QStringLiteral(":id"), idPedido);
-        ok = apagar.exec()
-            && QueryUtility::GravaFormaPagto(login, idPedido, p.numPagamentos, p.valores, p.trocos,
-                                             p.modos, p.bandeiras, p.idCaixa, p.datas)
-            && QueryUtility::UpdatePedidoPagamento(idPedido, p.modoPagto) && db.commit();
-    }
-    if (!ok) {
-        db.rollback();
-        QMessageBox::critical(this, QStringLiteral("Alteração de modo de pagamento"),
-                              Conexao::mensagemFalhaGravacao());
+    AlteracaoPagamento a;
+    a.idPedido = idPedido;
+    a.pagoLido = antes.pago;
+    a.valores = p.valores;
+    a.trocos = p.trocos;
+    a.modos = p.modos;
+    a.bandeiras = p.bandeiras;
+    a.modoPagto = p.modoPagto;
+    const ResultadoAlteracao r = alterarPagamento(a);
+    switch (r.estado) {
+    case ResultadoAlteracao::Alterado:
+        break;
+    case ResultadoAlteracao::Recusado:
+        QMessageBox::information(this, kTitulo, r.texto);
+        return;
+    case ResultadoAlteracao::Cancelado:
+        QMessageBox::information(this, kTitulo, QStringLiteral("Pedido já está cancelado!"));
+        return;
+    case ResultadoAlteracao::Mudou:
+        // The split was made from the payments read before the dialog.
+        QMessageBox::information(this, kTitulo,
+                                 QStringLiteral("Pedido alterado em outra estação!\nPagamento do"
+                                                " pedido %1 não alterado.")
+                                     .arg(idPedido));
+        return;
+    case ResultadoAlteracao::Falhou:
+        QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
     }
     qCInfo(lcPedidos) << "pagamento alterado" << idPedido << p.numPagamentos;
-    QMessageBox::information(this, QStringLiteral("Alteração de modo de pagamento"),
-                             QStringLiteral("Modo de pagamento alterado!"));
+    const QString estorno = textoEstornoPagamento(r.situacao);
+    QMessageBox::information(this, kTitulo,
+                             QStringLiteral("Modo de pagamento alterado!")
+                                 + (estorno.isEmpty() ? QString() : QStringLiteral("\n") + estorno));
     alterado = true;
 }

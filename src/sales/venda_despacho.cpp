@@ -9,6 +9,7 @@
 #include "core/relogio.h"
 #include "core/texto.h"
 #include "data/conexao.h"
+#include "data/estornopagamento.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/cupomfiscal.h"
 #include "ifood/statusifood.h"
@@ -268,14 +269,15 @@ void Venda::on_pushButton_entrega_2_clicked()
 
         // The courier collects only what is paid at the door (cash, card or
         // PIX, cheque): what was paid online, charged to an account or settled
-        // at the store since goes with no change and nothing to collect.
+        // at the store since goes with no change and nothing to collect, nor
+        // does a payment changed after its day (its row and the reversal).
         QSqlQuery pagamentos;
         pagamentos.prepare(QStringLiteral(
             "select formapagto.* from formapagto inner join pedido"
             " on pedido.id_pedido=formapagto.id_pedido where formapagto.id_pedido=:id"
             " and coalesce(pedido.horario_quitacao,0)=0 and formapagto.modopagto in (%1)"
-            " lock in share mode")
-                               .arg(kPagtosNaPorta));
+            " and %2 lock in share mode")
+                               .arg(kPagtosNaPorta, condicaoPagamentoEmPe(QStringLiteral("formapagto"))));
         pagamentos.bindValue(QStringLiteral(":id"), idPedido);
         // Without its payments the courier would be asked for nothing: the
         // dispatch is not made.

@@ -175,7 +175,7 @@ void TstAcertoPedido::initTestCase()
 
 void TstAcertoPedido::init()
 {
-    // 1001 delivered by Moto Boy, two payments; 1002 at the counter, no payment;
+    // 1001 delivered by Moto Boy, two payments taken in caio's open session; 1002 at the counter, no payment;
     // 1003 an iFood order not dispatched; 1004 at the period's end; 1005
     // another cashier's; 1006 already finished.
     QVERIFY(m_db->exec(QStringList{
@@ -192,9 +192,16 @@ void TstAcertoPedido::init()
             .arg(as(11))
             .arg(as(0))
             .arg(as(0, kHoje.addDays(1))),
-        "insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto, id_bandeira)"
-        " values (501, 1001, 50, 100, 1, 0), (502, 1001, 20, 0, 2, 3), (503, 1003, 30, 0, 32, 0),"
-        " (504, 1005, 10, 0, 1, 0)",
+        QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto,"
+                       " id_bandeira, id_caixa, data) values (501, 1001, 50, 100, 1, 0, 3, %1),"
+                       " (502, 1001, 20, 0, 2, 3, 3, %1), (503, 1003, 30, 0, 32, 0, 0, %2),"
+                       " (504, 1005, 10, 0, 1, 0, 2, %1)")
+            .arg(as(11))
+            .arg(as(0)),
+        // Caio's session, open since 9:00.
+        "delete from fechamentocaixa",
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(as(9)),
         "insert into transferencia (id_transf, id_caixa, id_entrega, id_formapagto, id_pedido,"
         " valor, total, horario) values (71, 3, 8, 501, 1001, 50, 50, 1),"
         " (72, 3, 8, 502, 1001, 0, 20, 1), (73, 2, 8, 504, 1005, 0, 10, 1)"}));

@@ -86,6 +86,13 @@ std::function<void(QWidget *)> senha(const QString &nome, const QString &texto)
     };
 }
 
+// A payment change needs the session open at the station: user `id`'s, since 9:00.
+QString caixaAberto(int id)
+{
+    return QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                          " values (%1, %2, %2, 0)").arg(id).arg(as(9));
+}
+
 void logar(int id, const QString &nome, int tipo)
 {
     gIdUsuario = id;
@@ -176,6 +183,7 @@ void TstShowOrderCancelamento::init()
         QStringLiteral("delete from pedido"), QStringLiteral("delete from pedido_detalhe"),
         QStringLiteral("delete from formapagto"), QStringLiteral("delete from transferencia"),
         QStringLiteral("delete from parcelamento"), QStringLiteral("delete from auditoria"),
+        QStringLiteral("delete from fechamentocaixa"),
         QStringLiteral("insert into pedido (id_pedido, status, pagamento, id_caixa, total, entrega,"
                        " desconto, servico, voucher, horario, user_entrada, nickname, correlationid,"
                        " cpf) values (500,16,1,0,50,5,10,0,0,%1,'maria','','','')")
@@ -496,6 +504,7 @@ void TstShowOrderCancelamento::ifood()
 
 void TstShowOrderCancelamento::alterarPagamento()
 {
+    QVERIFY(m_db->exec(caixaAberto(1)));
     ShowOrderTeste tela;
     tela.divisao = duasFormas();
     abrir(tela, 500);
@@ -517,6 +526,7 @@ void TstShowOrderCancelamento::alterarPagamento()
 // replaces the order's payments.
 void TstShowOrderCancelamento::alterarPagamentoPeloDialogo()
 {
+    QVERIFY(m_db->exec(caixaAberto(1)));
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from modo_pag"),
         QStringLiteral("insert into modo_pag (modo_pagamento, mask, ordem, ativo) values"
@@ -553,6 +563,7 @@ void TstShowOrderCancelamento::alterarPagamentoPeloDialogo()
 
 void TstShowOrderCancelamento::alterarPagamentoFalha()
 {
+    QVERIFY(m_db->exec(caixaAberto(1)));
     QVERIFY(m_db->exec(QStringLiteral(
         "create trigger falha_teste before insert on formapagto for each row"
         " if new.valor = 25 then signal sqlstate '45000' set message_text='recusado'; end if")));
@@ -586,10 +597,11 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado_data()
     QTest::newRow("cancelado durante a divisão")
         << 1 << 16 << 1 << QStringList{"Pedido já está cancelado!"}
         << "update pedido set status=32 where id_pedido=500";
-    QTest::newRow("item lançado durante a divisão")
+    // The amount asked is what the order was paid: a payment changed meanwhile.
+    QTest::newRow("pagamento alterado durante a divisão")
         << 1 << 16 << 1
         << QStringList{"Pedido alterado em outra estação!\nPagamento do pedido 500 não alterado."}
-        << "update pedido set total=total+12 where id_pedido=500";
+        << "insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values (500, 5, 1, 1, 1)";
 }
 
 void TstShowOrderCancelamento::alterarPagamentoRecusado()
@@ -600,6 +612,7 @@ void TstShowOrderCancelamento::alterarPagamentoRecusado()
     QFETCH(QStringList, mensagens);
     QFETCH(QString, durante);
     logar(3, QStringLiteral("Caio Caixa"), tipo);
+    QVERIFY(m_db->exec(caixaAberto(3)));
     QVERIFY(m_db->exec(QStringLiteral("update pedido set status=%1 where id_pedido=500").arg(status)));
     ShowOrderTeste tela;
     bool gravou = durante.isEmpty();

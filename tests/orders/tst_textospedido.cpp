@@ -334,26 +334,33 @@ void TstTextosPedido::pagamentos_data()
     QTest::addColumn<QString>("dadosUser");
     QTest::addColumn<QString>("noTexto");
     QTest::addColumn<QString>("noResumo");
+    QTest::addColumn<bool>("estornado");   // paid in cash before, that row reversed
 
     const QString dinheiroTexto = QStringLiteral("\nDINHEIRO") + esp(14) + QStringLiteral("R$45.00\n");
     const QString dinheiroResumo = QStringLiteral("\nDINHEIRO") + esp(47) + QStringLiteral("R$45.00 ");
     QTest::newRow("dinheiro com troco")
         << 45. << 50. << 1 << 0 << "" << dinheiroTexto + "Troco p/ R$50.00 (R$5.00)"
-        << dinheiroResumo + esp(5) + "Troco p/ R$50.00 (R$5.00)";
+        << dinheiroResumo + esp(5) + "Troco p/ R$50.00 (R$5.00)" << false;
     QTest::newRow("dinheiro sem troco")
-        << 45. << 0. << 1 << 0 << "" << dinheiroTexto << dinheiroResumo + esp(30);
+        << 45. << 0. << 1 << 0 << "" << dinheiroTexto << dinheiroResumo + esp(30) << false;
     QTest::newRow("troco menor que o valor")
         << 45. << 40. << 1 << 0 << "" << dinheiroTexto + "Troco p/ R$40.00 (R$-5.00)"
-        << dinheiroResumo + esp(30);
+        << dinheiroResumo + esp(30) << false;
     QTest::newRow("cartão com bandeira")
         << 45. << 0. << 2 << 3 << ""
         << "\nCARTÃO" + esp(5) + "VISA" + esp(7) + "R$45.00\n"
-        << "\nCARTÃO" + esp(25) + "VISA" + esp(20) + "R$45.00" + esp(31);
+        << "\nCARTÃO" + esp(25) + "VISA" + esp(20) + "R$45.00" + esp(31) << false;
+    // Taken in cash on an earlier day and changed to card: the cash row and
+    // its reversal are not printed.
+    QTest::newRow("cartão depois do dinheiro estornado")
+        << 45. << 0. << 2 << 3 << ""
+        << "\nCARTÃO" + esp(5) + "VISA" + esp(7) + "R$45.00\n"
+        << "\nCARTÃO" + esp(25) + "VISA" + esp(20) + "R$45.00" + esp(31) << true;
     QTest::newRow("pago online") << 30. << 0. << 32 << 0 << ""
-                                 << "\nPagamento Online R$30.00" << "\nPagamento Online R$30.00";
+                                 << "\nPagamento Online R$30.00" << "\nPagamento Online R$30.00" << false;
     QTest::newRow("descrição do pedido online")
         << 30. << 0. << 32 << 0 << R"({"modo":"DELIVERY","modoPagto":"Pix na entrega"})"
-        << "\nPagamento Online R$30.00" << "\nPix na entrega";
+        << "\nPagamento Online R$30.00" << "\nPix na entrega" << false;
 }
 
 void TstTextosPedido::pagamentos()
@@ -365,10 +372,15 @@ void TstTextosPedido::pagamentos()
     QFETCH(QString, dadosUser);
     QFETCH(QString, noTexto);
     QFETCH(QString, noResumo);
+    QFETCH(bool, estornado);
     Pedido p;
     p.nickname = dadosUser.isEmpty() ? QString() : QStringLiteral("Pratolivre");
     p.dadosUser = dadosUser;
     gravar(p);
+    if (estornado) {
+        pagamento(p.id, valor, 50, 1);
+        pagamento(p.id, -valor, 0, 1);
+    }
     pagamento(p.id, valor, troco, modo, bandeira);
 
     const QString t = texto(p);

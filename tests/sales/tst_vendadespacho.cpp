@@ -370,14 +370,24 @@ void TstVendaDespacho::aCobrarNaPorta_data()
     QTest::addColumn<double>("valor");
     QTest::addColumn<double>("troco");
     QTest::addColumn<QList<QVariantList>>("transferencias");   // valor, total
+    QTest::addColumn<QStringList>("depois");   // later rows: "valor@troco@kind@brand"
 
-    QTest::newRow("dinheiro com troco") << 1 << 50.0 << 100.0 << QList<QVariantList>{{50.0, 50.0}};
-    QTest::newRow("cartão ou PIX") << 2 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}};
-    QTest::newRow("cheque") << 4 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}};
-    QTest::newRow("consignado") << 8 << 70.0 << 0.0 << QList<QVariantList>{};
-    QTest::newRow("pago online") << 32 << 70.0 << 0.0 << QList<QVariantList>{};
-    QTest::newRow("na conta") << 64 << 70.0 << 0.0 << QList<QVariantList>{};
-    QTest::newRow("carnê") << 128 << 70.0 << 0.0 << QList<QVariantList>{};
+    QTest::newRow("dinheiro com troco") << 1 << 50.0 << 100.0 << QList<QVariantList>{{50.0, 50.0}}
+                                        << QStringList();
+    QTest::newRow("cartão ou PIX") << 2 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}}
+                                   << QStringList();
+    QTest::newRow("cheque") << 4 << 70.0 << 0.0 << QList<QVariantList>{{0.0, 70.0}} << QStringList();
+    QTest::newRow("consignado") << 8 << 70.0 << 0.0 << QList<QVariantList>{} << QStringList();
+    QTest::newRow("pago online") << 32 << 70.0 << 0.0 << QList<QVariantList>{} << QStringList();
+    QTest::newRow("na conta") << 64 << 70.0 << 0.0 << QList<QVariantList>{} << QStringList();
+    QTest::newRow("carnê") << 128 << 70.0 << 0.0 << QList<QVariantList>{} << QStringList();
+    // Changed to card on a later day: the cash row stays, reversed; the
+    // courier takes no change and collects the card alone.
+    QTest::newRow("dinheiro estornado, trocado por cartão")
+        << 1 << 70.0 << 100.0 << QList<QVariantList>{{0.0, 70.0}}
+        << QStringList{"-70@0@1@0", "70@0@2@3"};
+    QTest::newRow("parte estornada") << 1 << 30.0 << 50.0 << QList<QVariantList>{{20.0, 30.0}, {0.0, 40.0}}
+                                     << QStringList{"40@0@1@0", "-40@0@1@0", "40@0@2@3"};
 }
 
 // The courier is given change and a ticket only for what the customer pays
@@ -388,14 +398,26 @@ void TstVendaDespacho::aCobrarNaPorta()
     QFETCH(double, valor);
     QFETCH(double, troco);
     QFETCH(QList<QVariantList>, transferencias);
-    QVERIFY(m_db->exec(QStringList{
+    QFETCH(QStringList, depois);
+    QStringList linhasPagamento{
         "delete from formapagto where id_pedido=1002",
         QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto)"
-                       " values (501, 1002, %1, %2, %3)").arg(valor).arg(troco).arg(modo)}));
+                       " values (501, 1002, %1, %2, %3)").arg(valor).arg(troco).arg(modo)};
+    for (int i = 0; i < depois.size(); ++i) {
+        const QStringList p = depois.at(i).split(QLatin1Char('@'));
+        linhasPagamento << QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor,"
+                                          " troco, modopagto, id_bandeira) values (%1, 1002, %2,"
+                                          " %3, %4, %5)")
+                               .arg(502 + i)
+                               .arg(p[0], p[1], p[2], p[3]);
+    }
+    QVERIFY(m_db->exec(linhasPagamento));
     auto v = abrir();
     QCOMPARE(despachar(v.get(), {1002}, QStringLiteral("moto")), QString());
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=1002").toInt(), 8);
-    QCOMPARE(linhas("select valor, total from transferencia where id_pedido=1002"), transferencias);
+    QCOMPARE(linhas("select valor, total from transferencia where id_pedido=1002"
+                    " order by id_formapagto"),
+             transferencias);
 }
 
 void TstVendaDespacho::paraBalcao_data()
