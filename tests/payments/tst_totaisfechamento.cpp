@@ -49,9 +49,17 @@ void TstTotaisFechamento::totais_data()
     e.servico = 10;
     e.antecipado = 60;
     QTest::newRow("mesa com voucher e antecipado") << e << 30.0 << -30.0 << 0.0;
+    // A voucher past what is left comes off up to it, never dropped whole.
     e = entrada(0, 100);
     e.voucher = 150;
-    QTest::newRow("mesa voucher acima do resto é ignorado") << e << 100.0 << -100.0 << 0.0;
+    QTest::newRow("mesa voucher acima do resto vai até o resto") << e << 0.0 << 0.0 << 0.0;
+    // Items 33.33, a 10 % discount (3.33) and a voucher of the 30.00 left:
+    // the fee of 3.33 is what is due.
+    e = entrada(0, 33.33);
+    e.desconto = 3.33;
+    e.voucher = 30;
+    e.servico = 3.33;
+    QTest::newRow("mesa desconto por taxa e voucher") << e << 3.33 << -3.33 << 0.0;
     e = entrada(0, 100);
     e.voucher = 20;
     e.servico = 10;
