@@ -45,8 +45,9 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
         r.troco = r.valorPagamento - r.valorEntrada;
         break;
     case 2:
+        // The fine to the cent, as the instalment's payment is written.
         r.numParcelas = 1;
-        r.servico = e.valor * e.percentual / 100;
+        r.servico = valorPercentual(e.valor, e.percentual);
         r.totalPagar = r.valorParcela = r.valorEntrada = e.valor + r.servico;
         r.troco = r.valorPagamento - (e.valor + r.servico);
         break;

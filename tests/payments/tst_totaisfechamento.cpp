@@ -74,6 +74,10 @@ void TstTotaisFechamento::totais_data()
     e.percentual = 10;
     e.valorPagamento = 60;
     QTest::newRow("parcela com multa") << e << 55.0 << 5.0 << 60.0;
+    // 10 % of 10.05 is 1.005: the fine is 1.01, shown and written.
+    e = entrada(2, 10.05);
+    e.percentual = 10;
+    QTest::newRow("parcela com multa de meio centavo") << e << 11.06 << -11.06 << 0.0;
     e = entrada(6, 200);
     e.percentual = 2;
     QTest::newRow("várias parcelas com multa") << e << 204.0 << -204.0 << 0.0;
