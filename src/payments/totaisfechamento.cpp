@@ -62,13 +62,13 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
         r.troco = r.valorPagamento - (e.tipoLoja == 1 ? r.valorEntrada : r.valorParcela);
         break;
     case 6:
-        r.servico = e.percentual * e.valor / 100;
+        r.servico = valorPercentual(e.valor, e.percentual);
         r.totalPagar = r.valorEntrada = e.valor + r.servico;
         r.troco = r.valorPagamento - r.totalPagar;
         break;
     case 7: {
         const double t = e.voucher > e.valor ? 0 : e.valor - e.voucher;
-        r.servico = e.valor * e.percentual / 100;
+        r.servico = valorPercentual(e.valor, e.percentual);
         r.totalPagar = r.valorEntrada = r.valorParcela = t - r.servico;
         r.troco = r.valorPagamento - r.totalPagar;
         break;

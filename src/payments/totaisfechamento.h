@@ -3,7 +3,7 @@
 
 // The amount due and the change of a bill, by closing kind (TipoFechamento).
 // A table's bill (kind 0) is worked out in cents from figures already taken
-// to the cent (valorPercentual); the other kinds round nothing here.
+// to the cent; a rate (fine, discount) is taken to the cent by valorPercentual.
 struct EntradaTotais
 {
     int tipo = 0;
