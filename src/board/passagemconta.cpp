@@ -183,7 +183,7 @@ bool contaCobrePago(int idPedido, double *pago, double *valor, bool *lido)
     const double taxa = query.value(5).toDouble();
     qint64 conta = qMax<qint64>(0, centavos(linhas) - abatido);
     if (taxa > 0 && !semTaxa)
-        conta += centavos(linhas * taxa / 100);
+        conta += centavosPercentual(centavos(linhas), taxa);
     if (gCouvertLigado && !semCouvert)
         conta += centavos(pessoas * gValorCouvert);
     *valor = deCentavos(conta);

@@ -159,3 +159,32 @@ double arredondarCentavos(double valor)
 {
     return deCentavos(centavos(valor));
 }
+
+namespace {
+// n / d rounded half away from zero (d > 0).
+qint64 dividirArredondado(qint64 n, qint64 d)
+{
+    const qint64 q = (qAbs(n) + d / 2) / d;
+    return n < 0 ? -q : q;
+}
+} // namespace
+
+qint64 centavosPercentual(qint64 base, double percentual)
+{
+    // The rate in ten-thousandths of a percent: 12.5 is 125000, exactly.
+    const qint64 taxa = std::llround(percentual * 10000.0);
+    return dividirArredondado(base * taxa, 1000000);
+}
+
+double valorPercentual(double valor, double percentual)
+{
+    return deCentavos(centavosPercentual(centavos(valor), percentual));
+}
+
+double valorLinha(double preco, double qtde, int fracao)
+{
+    if (fracao <= 0)
+        return 0;
+    const qint64 milesimos = std::llround(qtde * 1000.0);
+    return deCentavos(dividirArredondado(centavos(preco) * milesimos, 1000LL * fracao));
+}

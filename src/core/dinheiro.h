@@ -54,6 +54,18 @@ bool mesmoValor(double a, double b);
 // Rounded to the cent.
 double arredondarCentavos(double valor);
 
+// `percentual` % of `base` cents, in cents: the exact product (the rate taken
+// to four decimals), rounded half away from zero once. The one rule of a rate
+// on a bill (the service fee, a discount by rate): 10 % of 10.05 is 1.01.
+qint64 centavosPercentual(qint64 base, double percentual);
+// The same of an amount in reais (itself taken to the cent).
+double valorPercentual(double valor, double percentual);
+
+// What an order line is worth: `preco` x `qtde` / `fracao`, worked exactly
+// (the price to the cent, the quantity to the thousandth) and rounded half
+// away from zero; 0 with no fraction.
+double valorLinha(double preco, double qtde, int fracao);
+
 // Adds amounts cent by cent: a month of rows sums to the exact total.
 class SomaDinheiro
 {

@@ -471,6 +471,22 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   "INSERT INTO `config` (tag, valor) SELECT t.tag, '' FROM"
                   " (SELECT 77 AS tag UNION ALL SELECT 78 UNION ALL SELECT 79 UNION ALL SELECT 80) t"
                   " WHERE NOT EXISTS (SELECT 1 FROM `config` c WHERE c.tag=t.tag)")},
+        // Units added to a line after its launch, each raise with its own
+        // launch time: a happy hour holds only for what was launched in it.
+        {295, QStringLiteral("CREATE TABLE IF NOT EXISTS `pedido_detalhe_acrescimo` ("
+                             "`id_acrescimo` int(11) NOT NULL AUTO_INCREMENT, "
+                             "`id_pedidodetalhe` int(11) NOT NULL DEFAULT 0, "
+                             "`qtde` decimal(10,3) NOT NULL DEFAULT 0.000, "
+                             "`lancamento` bigint(20) NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (`id_acrescimo`), KEY `linha` (`id_pedidodetalhe`)"
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        // Lines still without a launch time (imports, counter and delivery
+        // orders before 273, returns): as 274 dated the tables' lines.
+        {296, QStringLiteral(
+                  "UPDATE `pedido_detalhe` d JOIN `pedido` p ON p.id_pedido=d.id_pedido"
+                  " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
+                  " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
+                  " WHERE d.lancamento=0")},
     };
     return todas;
 }

@@ -1,3 +1,4 @@
+#include "data/linhaspedido.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pedidos.h"
@@ -331,8 +332,8 @@ bool QueryUtility::InsertDetalhe(const QVariantList &idPedido, const QVariantLis
     for (int i = 0; i < idPedido.size(); ++i) {
         query.prepare(QStringLiteral(
             "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
-            "comanda, id_usuario, valorItem) values (:id_pedido, :id_cardapio, :hora, :qtde, :obs, "
-            ":preco, :fracao, :comanda, :id_usuario, :valor)"));
+            "comanda, id_usuario, valorItem, lancamento) values (:id_pedido, :id_cardapio, :hora, "
+            ":qtde, :obs, :preco, :fracao, :comanda, :id_usuario, :valor, :lancamento)"));
         query.bindValue(QStringLiteral(":id_pedido"), idPedido.value(i));
         query.bindValue(QStringLiteral(":id_cardapio"), idCardapio.value(i));
         query.bindValue(QStringLiteral(":hora"), hora.value(i));
@@ -343,11 +344,11 @@ bool QueryUtility::InsertDetalhe(const QVariantList &idPedido, const QVariantLis
         query.bindValue(QStringLiteral(":comanda"), comanda.value(i));
         query.bindValue(QStringLiteral(":id_usuario"), idUsuario.value(i));
         // The line's value, as the sales screen writes it: the items report sums it.
-        const int partes = fracao.value(i).toInt();
         query.bindValue(QStringLiteral(":valor"),
-                        partes > 0 ? arredondarCentavos(preco.value(i).toDouble()
-                                                        * qtde.value(i).toDouble() / partes)
-                                   : 0.0);
+                        valorLinha(preco.value(i).toDouble(), qtde.value(i).toDouble(),
+                                   fracao.value(i).toInt()));
+        // Launched as it is written: a happy hour is judged at this moment.
+        query.bindValue(QStringLiteral(":lancamento"), Relogio::agoraSegundos());
         if (!query.exec()) {
             QueryUtility::GravarAuditoria(QStringLiteral("QueryUtility::InsertDetalhe:")
                                               + query.lastError().text(),
@@ -362,18 +363,7 @@ bool QueryUtility::UpdateDetalhe(int row, QSqlQueryModel *model, int qtde, const
 {
     if (!model)
         return false;
-    const int id = model->index(row, 10).data().toInt();
-    QSqlQuery query;
-    if (qtde != 0) {
-        query.prepare(QStringLiteral(
-            "update pedido_detalhe set obs=:obs, qtde=:qtde where id_pedidodetalhe=:id"));
-        query.bindValue(QStringLiteral(":obs"), obs);
-        query.bindValue(QStringLiteral(":qtde"), qtde);
-    } else {
-        query.prepare(QStringLiteral("delete from pedido_detalhe where id_pedidodetalhe=:id"));
-    }
-    query.bindValue(QStringLiteral(":id"), id);
-    return query.exec();
+    return LinhasPedido::mudarQuantidade(model->index(row, 10).data().toInt(), qtde, obs);
 }
 
 bool QueryUtility::UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
@@ -381,26 +371,13 @@ bool QueryUtility::UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
 {
     if (!model || row < 0 || row >= model->rowCount())
         return false;
-    const int hora = model->index(row, 2).data().toInt();
-    QVariantList ids, quantidades, observacoes;
+    const qint64 hora = model->index(row, 2).data().toLongLong();
     for (int i = 0; i < model->rowCount(); ++i) {
-        if (model->index(i, 2).data().toInt() != hora)
-            continue;
-        ids << model->index(i, 10).data().toInt();
-        quantidades << qtde;
-        observacoes << obs;
+        if (model->index(i, 2).data().toLongLong() == hora
+            && !LinhasPedido::mudarQuantidade(model->index(i, 10).data().toInt(), qtde, obs))
+            return false;
     }
-    QSqlQuery query;
-    if (qtde != 0) {
-        query.prepare(QStringLiteral(
-            "update pedido_detalhe set obs=:obs, qtde=:qtde where id_pedidodetalhe=:id"));
-        query.bindValue(QStringLiteral(":obs"), observacoes);
-        query.bindValue(QStringLiteral(":qtde"), quantidades);
-    } else {
-        query.prepare(QStringLiteral("delete from pedido_detalhe where id_pedidodetalhe=:id"));
-    }
-    query.bindValue(QStringLiteral(":id"), ids);
-    return query.execBatch();
+    return true;
 }
 
 bool QueryUtility::gravarTotalPedido(int idPedido, double total)

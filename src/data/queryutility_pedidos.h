@@ -57,7 +57,8 @@ namespace QueryUtility {
                               const QVariantList &fracao, const QVariantList &comanda,
                               const QVariantList &idUsuario);
     // `model` holds the order's lines: column 2 `hora`, column 10 `id_pedidodetalhe`.
-    // Quantity 0 deletes.
+    // Quantity 0 deletes; units added are launched now and the line's value
+    // follows its quantity (LinhasPedido::mudarQuantidade).
     bool UpdateDetalhe(int row, QSqlQueryModel *model, int qtde, const QString &obs);
     bool UpdateDetalhesGrupo(int row, QSqlQueryModel *model, int qtde,
                                     const QString &obs);

@@ -100,8 +100,9 @@ bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QStrin
 {
     QSqlQuery q;
     q.prepare(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs,"
-                             " preco, fracao, comanda, valorItem) values (:id_pedido, :id_cardapio,"
-                             " :hora, :qtde, :obs, :preco, :fracao, :comanda, :valor)"));
+                             " preco, fracao, comanda, valorItem, lancamento) values (:id_pedido,"
+                             " :id_cardapio, :hora, :qtde, :obs, :preco, :fracao, :comanda, :valor,"
+                             " :lancamento)"));
     for (const PedidoIfood::Linha &l : linhas) {
         q.bindValue(QStringLiteral(":id_pedido"), idPedido);
         q.bindValue(QStringLiteral(":id_cardapio"), l.idCardapio);
@@ -111,6 +112,7 @@ bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QStrin
         q.bindValue(QStringLiteral(":preco"), centavos(l.preco));
         q.bindValue(QStringLiteral(":fracao"), l.fracao);
         q.bindValue(QStringLiteral(":comanda"), l.hora);
+        q.bindValue(QStringLiteral(":lancamento"), Relogio::agoraSegundos());
         // The line's value, as the sales screen writes it: the items report sums it.
         q.bindValue(QStringLiteral(":valor"),
                     l.fracao > 0 ? centavos(centavos(l.preco) * l.qtde / l.fracao) : 0.0);

@@ -62,8 +62,8 @@ bool inserirLinha(int idPedido, const DadosDevolucao &d, qint64 agora)
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao,"
-        " comanda  ) values (:idpedido, :idcardapio, :hora, :qtde, :obs, :preco, :fracao,"
-        " :comanda)"));
+        " comanda, lancamento) values (:idpedido, :idcardapio, :hora, :qtde, :obs, :preco,"
+        " :fracao, :comanda, :lancamento)"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":idcardapio"), d.idCardapio);
     query.bindValue(QStringLiteral(":hora"), agora);
@@ -73,6 +73,7 @@ bool inserirLinha(int idPedido, const DadosDevolucao &d, qint64 agora)
     query.bindValue(QStringLiteral(":fracao"), 1);
     // A return belongs to no comanda.
     query.bindValue(QStringLiteral(":comanda"), 0);
+    query.bindValue(QStringLiteral(":lancamento"), agora);
     if (!query.exec()) {
         qCWarning(lcPedidos) << "Devolucao linha" << query.lastError().text();
         return false;

@@ -136,7 +136,7 @@ void FechamentoConta::on_pushButton_desconto_clicked()
         desconto = m + valorCashback;
     else
         // Of the items: what was paid in part is no base of its own.
-        desconto = m * valor / 100 + valorCashback;
+        desconto = valorPercentual(valor, m) + valorCashback;
     ui->label_taxadesconto->setText(QString::number(m, 'g', 6) + QStringLiteral("%"));
     ui->label_desconto->setText(dinheiro(desconto));
     if (ui->radioButton_comEntrada->isChecked())
@@ -199,7 +199,7 @@ void FechamentoConta::on_pushButton_cupom_clicked()
             // The coupon replaces the discount; the customers' credit stays in
             // it, as the discount button keeps it.
             percentual = figura;
-            desconto = figura * valor / 100 + valorCashback;
+            desconto = valorPercentual(valor, figura) + valorCashback;
         }
         if (ui->radioButton_comEntrada->isChecked())
             on_radioButton_comEntrada_clicked();

@@ -322,7 +322,7 @@ void FechamentoConta::fecharParcelas()
         valor = modelLista->index(r, C::Valor).data().toDouble();
         idPedido = modelLista->index(r, C::IdPedido).data().toInt();
         idParcela = modelLista->index(r, C::IdParcela).data().toInt();
-        const double pago = valor * (100 + percentual) / 100;
+        const double pago = valor + valorPercentual(valor, percentual);
         paga = QueryUtility::PagarParcelaSe(idParcela, pago, modoPagto, gIdUsuario);
         bool filaFalhou = false;
         if (paga == Quitacao::Feita)

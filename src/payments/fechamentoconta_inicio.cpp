@@ -117,7 +117,7 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
             QueryUtility::LerClienteCash(idPedido, cashbackAtivoTexto, &clientesLidos);
         valorCashback = lerValorCashback(clientesLidos);
         // The store's rate is a percentage, as its settings screen says.
-        servico = taxaServico > 0 ? valor * taxaServico / 100 : 0;
+        servico = taxaServico > 0 ? valorPercentual(valor, taxaServico) : 0;
         couvert = gCouvertLigado ? pessoas * gValorCouvert : 0;
         ui->label_couvert->setText(dinheiro(couvert));
         mostrar({ui->pushButton_pagtoParcial,
@@ -236,7 +236,7 @@ void FechamentoConta::IniciarTela(int linha, QSqlQueryModel *model, int tipo, do
             for (int i = 0; i < cupons->rowCount(); ++i)
                 percentual = cupons->index(i, 5).data().toDouble();
             // The first-purchase coupon is a percentage of the sale.
-            desconto += percentual * valor / 100;
+            desconto += valorPercentual(valor, percentual);
             valorBase = valor;
             valorEntrada = qMax(0.0, valor - desconto);
         } else {

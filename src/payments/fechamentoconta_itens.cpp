@@ -1,6 +1,7 @@
 #include "payments/fechamentoconta.h"
 #include "ui_fechamentoconta.h"
 
+#include "core/dinheiro.h"
 #include "data/queryutility_mesas.h"
 
 bool FechamentoConta::lerItensConta()
@@ -20,7 +21,7 @@ void FechamentoConta::mostrarContaAtual(double total, int linhas, qint64 assinat
     promocaoConta = promocao;
     linhasLidas = linhas;
     assinaturaLida = assinatura;
-    servico = taxaServico > 0 ? valor * taxaServico / 100 : 0;
+    servico = taxaServico > 0 ? valorPercentual(valor, taxaServico) : 0;
     if (semTaxaServico != 0)
         servicoDispensado = servico;
     // A discount typed here was worked out on the old total.

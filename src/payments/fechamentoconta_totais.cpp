@@ -18,9 +18,11 @@ EntradaTotais FechamentoConta::entradaTotais() const
     e.numParcelas = numParcelas;
     e.valor = valor;
     e.antecipado = antecipado;
-    e.desconto = desconto;
-    // A table's bill is charged the voucher it writes: no more than it owes.
-    e.voucher = tipoFechamento == TipoFechamento::Mesa ? abatimentos().voucher : voucher;
+    // A table's bill is charged the discount and the voucher it writes: no
+    // more than it owes.
+    const bool mesa = tipoFechamento == TipoFechamento::Mesa;
+    e.desconto = mesa ? descontoNaConta() : desconto;
+    e.voucher = mesa ? abatimentos().voucher : voucher;
     e.percentual = percentual;
     e.servico = servico;
     e.servicoDispensado = servicoDispensado;

@@ -1,5 +1,7 @@
 #include "payments/totaisfechamento.h"
 
+#include "core/dinheiro.h"
+
 #include <QtGlobal>
 
 ResultadoTotais calcularTotais(const EntradaTotais &e)
@@ -15,13 +17,12 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
     switch (e.tipo) {
     case 0: {
         // The bill (its items less the discount and the voucher, never below
-        // zero, with fee and cover) less what was paid on it.
-        double t = e.valor - e.desconto;
-        if (t < 0)
-            t = 0;
-        if (t >= e.voucher)
-            t -= e.voucher;
-        r.totalPagar = t + e.servico - e.servicoDispensado + e.couvert - e.antecipado;
+        // zero, with fee and cover) less what was paid on it, each figure
+        // taken to the cent once: the voucher comes off up to what is left.
+        qint64 t = qMax<qint64>(0, centavos(e.valor) - qMax<qint64>(0, centavos(e.desconto)));
+        t -= qBound<qint64>(0, centavos(e.voucher), t);
+        r.totalPagar = deCentavos(t + centavos(e.servico) - centavos(e.servicoDispensado)
+                                  + centavos(e.couvert) - centavos(e.antecipado));
         if (e.dadoCombo == 2)
             r.valorPagamento = r.totalPagar;
         r.troco = r.valorPagamento - r.totalPagar;
@@ -44,8 +45,9 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
         r.troco = r.valorPagamento - r.valorEntrada;
         break;
     case 2:
+        // The fine to the cent, as the instalment's payment is written.
         r.numParcelas = 1;
-        r.servico = e.valor * e.percentual / 100;
+        r.servico = valorPercentual(e.valor, e.percentual);
         r.totalPagar = r.valorParcela = r.valorEntrada = e.valor + r.servico;
         r.troco = r.valorPagamento - (e.valor + r.servico);
         break;
@@ -60,13 +62,13 @@ ResultadoTotais calcularTotais(const EntradaTotais &e)
         r.troco = r.valorPagamento - (e.tipoLoja == 1 ? r.valorEntrada : r.valorParcela);
         break;
     case 6:
-        r.servico = e.percentual * e.valor / 100;
+        r.servico = valorPercentual(e.valor, e.percentual);
         r.totalPagar = r.valorEntrada = e.valor + r.servico;
         r.troco = r.valorPagamento - r.totalPagar;
         break;
     case 7: {
         const double t = e.voucher > e.valor ? 0 : e.valor - e.voucher;
-        r.servico = e.valor * e.percentual / 100;
+        r.servico = valorPercentual(e.valor, e.percentual);
         r.totalPagar = r.valorEntrada = r.valorParcela = t - r.servico;
         r.troco = r.valorPagamento - r.totalPagar;
         break;

@@ -2,8 +2,8 @@
 #define TOTAISFECHAMENTO_H
 
 // The amount due and the change of a bill, by closing kind (TipoFechamento).
-// Single-precision as the bill-closing dialog keeps its amounts; nothing is
-// rounded here.
+// A table's bill (kind 0) is worked out in cents from figures already taken
+// to the cent; a rate (fine, discount) is taken to the cent by valorPercentual.
 struct EntradaTotais
 {
     int tipo = 0;

@@ -255,7 +255,7 @@ void imprimirTotais(ContextoTicket &c)
     if (c.tipo == TipoImpressao::ContaMesa && !c.semTaxaServico) {
         const double percentual = QueryUtility::LerTaxaServico();
         if (percentual > 0) {
-            const double servico = soma * percentual / 100;
+            const double servico = valorPercentual(soma, percentual);
             if (servico > 0) {
                 c.linha(QStringLiteral("Taxa de servicos: R$ %1").arg(dinheiro(servico)));
                 soma += servico;

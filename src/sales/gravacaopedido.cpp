@@ -470,7 +470,7 @@ bool GravacaoPedido::gravarLinhas()
         for (const QVariant &v : {QVariant(m_idPedido), QVariant(l.idCardapio), QVariant(l.hora),
                                   QVariant(l.qde), QVariant(l.obs), QVariant(l.preco),
                                   QVariant(fracoes.at(i)), QVariant(m_agora), QVariant(gIdUsuario),
-                                  QVariant(arredondarCentavos(l.preco * l.qde / fracoes.at(i))),
+                                  QVariant(valorLinha(l.preco, l.qde, fracoes.at(i))),
                                   QVariant(m_agora)})
             query.addBindValue(v);
     }

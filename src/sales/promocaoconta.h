@@ -3,8 +3,9 @@
 
 // A table bill's quantity promotion, worked out from its lines and the moment
 // each was launched (a happy hour holds for what was launched in it, whenever
-// the bill is changed or closed); a line whose launch was not recorded is
-// judged now. The only rule for the bill: every change and the closing use it.
+// the bill is changed or closed; units added to a line later, at the moment
+// they were added: LinhasPedido). The only rule for the bill: every change and
+// the closing use it.
 
 // What the promotion takes off the order's lines; *ok false when a read failed
 // (nothing may be charged from it).

@@ -1,5 +1,6 @@
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/atualizacao.h"
 #include "data/queryutility_pedidos.h"
 #include "support/testdatabase.h"
 
@@ -36,6 +37,7 @@ private slots:
     void updateDetalhe();
     void updateDetalhesGrupo_data();
     void updateDetalhesGrupo();
+    void linhasSemLancamentoNaAtualizacao();
 
 private:
     int novoPedido(int status = 1, qint64 horario = 0);
@@ -55,6 +57,7 @@ void TstPedidos::init()
 {
     QVERIFY(m_db->exec(QStringList{QStringLiteral("delete from pedido"),
                                    QStringLiteral("delete from pedido_detalhe"),
+                                   QStringLiteral("delete from pedido_detalhe_acrescimo"),
                                    QStringLiteral("delete from auditoria")}));
     Relogio::fixar(QDateTime::fromSecsSinceEpoch(m_agora));
     gAuditoria = false;
@@ -374,6 +377,10 @@ void TstPedidos::insertDetalhe()
     QCOMPARE(q.value(6).toInt(), 2);
     QCOMPARE(q.value(9).toDouble(), 7.5);
     QVERIFY(!q.next());
+    // Launched as written, whatever the cart's time of the item.
+    QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
+                          QStringLiteral("lancamento=%1").arg(m_agora)),
+             2);
 
     QVERIFY(QueryUtility::InsertDetalhe({}, {}, {}, {}, {}, {}, {}, {}, {}));
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe")), 2);
@@ -425,9 +432,31 @@ void TstPedidos::updateDetalhe()
     const int primeira = model.index(0, 10).data().toInt();
     const int segunda = model.index(1, 10).data().toInt();
 
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(m_agora + 600));
     QVERIFY(QueryUtility::UpdateDetalhe(1, &model, 3, QStringLiteral("dupla")));
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(m_agora));
     QCOMPARE(m_db->valor(QStringLiteral("select qtde from pedido_detalhe where id_pedidodetalhe=%1")
                              .arg(segunda)).toInt(), 3);
+    // The value follows the quantity; the two units added are launched then.
+    QCOMPARE(m_db->valor(QStringLiteral("select valorItem from pedido_detalhe where"
+                                        " id_pedidodetalhe=%1").arg(segunda)).toDouble(), 30.0);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', qtde, lancamento) from"
+                                        " pedido_detalhe_acrescimo where id_pedidodetalhe=%1")
+                             .arg(segunda)).toString(),
+             QStringLiteral("2.000|%1").arg(m_agora + 600));
+    // Lowered: the latest units go first.
+    QVERIFY(QueryUtility::UpdateDetalhe(1, &model, 2, QStringLiteral("dupla")));
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', qtde, valorItem) from"
+                                        " pedido_detalhe where id_pedidodetalhe=%1")
+                             .arg(segunda)).toString(),
+             QStringLiteral("2.000|20.00"));
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', qtde, lancamento) from"
+                                        " pedido_detalhe_acrescimo where id_pedidodetalhe=%1")
+                             .arg(segunda)).toString(),
+             QStringLiteral("1.000|%1").arg(m_agora + 600));
+    QVERIFY(QueryUtility::UpdateDetalhe(1, &model, 1, QStringLiteral("dupla")));
+    QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe_acrescimo")), 0);
+    QVERIFY(QueryUtility::UpdateDetalhe(1, &model, 3, QStringLiteral("dupla")));
     QCOMPARE(m_db->valor(QStringLiteral("select obs from pedido_detalhe where id_pedidodetalhe=%1")
                              .arg(segunda)).toString(), QStringLiteral("dupla"));
     QCOMPARE(m_db->valor(QStringLiteral("select qtde from pedido_detalhe where id_pedidodetalhe=%1")
@@ -437,6 +466,9 @@ void TstPedidos::updateDetalhe()
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe")), 1);
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
                           QStringLiteral("id_pedidodetalhe=%1").arg(segunda)), 1);
+    // A line deleted takes what was added to it along.
+    QVERIFY(QueryUtility::UpdateDetalhe(1, &model, 0, QString()));
+    QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe_acrescimo")), 0);
 }
 
 void TstPedidos::updateDetalhesGrupo_data()
@@ -472,13 +504,55 @@ void TstPedidos::updateDetalhesGrupo()
     QVERIFY(QueryUtility::UpdateDetalhesGrupo(linhaEscolhida, &model, qtde, QStringLiteral("nova")));
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe")), restantes);
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
-                          QStringLiteral("obs='nova' and qtde=%1").arg(qtde)),
+                          QStringLiteral("obs='nova' and qtde=%1 and valorItem=%2")
+                              .arg(qtde)
+                              .arg(qtde * 10)),
              alteradas);
     // The other order's line of the same second is never touched.
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
                           QStringLiteral("id_pedido=%1 and qtde=1 and obs is null").arg(outro)),
              1);
     QVERIFY(!QueryUtility::UpdateDetalhesGrupo(model.rowCount(), &model, 1, QString()));
+}
+
+namespace {
+class SemAvisos : public NotificadorAtualizacao
+{
+public:
+    void informar(const QString &, const QString &) override {}
+};
+} // namespace
+
+// Lines written without a launch time (imports, returns, older counter
+// orders) get one from the upgrade: the second their launch was saved, else
+// their cart time, else the order's; a line that has one keeps it.
+void TstPedidos::linhasSemLancamentoNaAtualizacao()
+{
+    const int id = novoPedido();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido set horario=%1, id_mesa=0 where id_pedido=%2")
+            .arg(m_agora - 900)
+            .arg(id),
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, comanda,"
+                       " lancamento) values (%1, 7, %2, %3, 0), (%1, 7, %2, 101, 0),"
+                       " (%1, 7, 1, 0, 0), (%1, 7, %2, %3, %4)")
+            .arg(id)
+            .arg(m_agora - 600)
+            .arg(m_agora - 300)
+            .arg(m_agora - 60),
+        QStringLiteral("delete from atualizacao where numero=296")}));
+    SemAvisos avisos;
+    AtualizacaoEsquema rotina(avisos);
+    rotina.executar();
+    QVERIFY(rotina.falhas().isEmpty());
+    QCOMPARE(m_db->valor(QStringLiteral("select group_concat(lancamento order by"
+                                        " id_pedidodetalhe separator ';') from pedido_detalhe"))
+                 .toString(),
+             QStringLiteral("%1;%2;%3;%4")
+                 .arg(m_agora - 300)
+                 .arg(m_agora - 600)
+                 .arg(m_agora - 900)
+                 .arg(m_agora - 60));
 }
 
 QTEST_MAIN(TstPedidos)

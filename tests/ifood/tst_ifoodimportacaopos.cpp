@@ -212,6 +212,10 @@ void TstIfoodImportacaoPos::linhas()
     QCOMPARE(m_db->valor("select coalesce(group_concat(valorItem order by id_pedidodetalhe"
                          " separator ';'), '') from pedido_detalhe").toString(),
              valores);
+    // Each line launched as it was taken in: a happy hour is judged then.
+    QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
+                          QStringLiteral("lancamento<>%1").arg(kAgora.toSecsSinceEpoch())),
+             0);
 }
 
 void TstIfoodImportacaoPos::recusas_data()

@@ -147,14 +147,15 @@ void TstImportacaoOnline::doisPedidos()
              QStringLiteral("9001|86.00|0.00|2|2|3|%1;9002|12.00|20.00|1|0|3|%1")
                  .arg(kAgora.toSecsSinceEpoch()));
 
+    // Each line launched as it was taken in: a happy hour is judged then.
     QCOMPARE(texto("select group_concat(concat_ws('|', p.correlationid, d.id_cardapio, d.hora, d.qtde,"
-                   " d.obs, d.preco, d.fracao, d.comanda, d.id_usuario)"
+                   " d.obs, d.preco, d.fracao, d.comanda, d.id_usuario, d.lancamento)"
                    " order by d.id_pedidodetalhe separator ';')"
                    " from pedido_detalhe d join pedido p on p.id_pedido=d.id_pedido"),
-             QStringLiteral("9001|1|1|1.000|metade calabresa|45.00|2|%1|3;"
-                            "9001|3|1|1.000||40.00|2|%1|3;"
-                            "9001|6|1|1.000||8.00|2|%1|3;"
-                            "9002|5|5|2.000||6.00|1|%1|3")
+             QStringLiteral("9001|1|1|1.000|metade calabresa|45.00|2|%1|3|%1;"
+                            "9001|3|1|1.000||40.00|2|%1|3|%1;"
+                            "9001|6|1|1.000||8.00|2|%1|3|%1;"
+                            "9002|5|5|2.000||6.00|1|%1|3|%1")
                  .arg(kAgora.toSecsSinceEpoch()));
 }
 

@@ -49,9 +49,17 @@ void TstTotaisFechamento::totais_data()
     e.servico = 10;
     e.antecipado = 60;
     QTest::newRow("mesa com voucher e antecipado") << e << 30.0 << -30.0 << 0.0;
+    // A voucher past what is left comes off up to it, never dropped whole.
     e = entrada(0, 100);
     e.voucher = 150;
-    QTest::newRow("mesa voucher acima do resto é ignorado") << e << 100.0 << -100.0 << 0.0;
+    QTest::newRow("mesa voucher acima do resto vai até o resto") << e << 0.0 << 0.0 << 0.0;
+    // Items 33.33, a 10 % discount (3.33) and a voucher of the 30.00 left:
+    // the fee of 3.33 is what is due.
+    e = entrada(0, 33.33);
+    e.desconto = 3.33;
+    e.voucher = 30;
+    e.servico = 3.33;
+    QTest::newRow("mesa desconto por taxa e voucher") << e << 3.33 << -3.33 << 0.0;
     e = entrada(0, 100);
     e.voucher = 20;
     e.servico = 10;
@@ -66,6 +74,10 @@ void TstTotaisFechamento::totais_data()
     e.percentual = 10;
     e.valorPagamento = 60;
     QTest::newRow("parcela com multa") << e << 55.0 << 5.0 << 60.0;
+    // 10 % of 10.05 is 1.005: the fine is 1.01, shown and written.
+    e = entrada(2, 10.05);
+    e.percentual = 10;
+    QTest::newRow("parcela com multa de meio centavo") << e << 11.06 << -11.06 << 0.0;
     e = entrada(6, 200);
     e.percentual = 2;
     QTest::newRow("várias parcelas com multa") << e << 204.0 << -204.0 << 0.0;

@@ -314,6 +314,18 @@ void TstTicketPedido::totais_data()
                                        << QStringList{"CashBack", "Ana:R$5.00 - Restante:R$22.50",
                                                       "Beto:R$2.50 - Restante:R$25.00"}
                                        << QStringList{};
+    // The fee to the cent as the closing shows and writes it: half a cent
+    // goes up (10 % of 10.05 is 1.005, of 2.85 is 0.285).
+    QTest::newRow("servico de meio centavo 10.05")
+        << 207 << 3 << 3 << 0
+        << QStringList{"Soma dos itens: R$ 10.05", "Taxa de servicos: R$ 1.01",
+                       "Sub-Total: R$ 11.06", "Total: R$ 11.06"}
+        << QStringList{};
+    QTest::newRow("servico de meio centavo 2.85")
+        << 208 << 3 << 3 << 0
+        << QStringList{"Soma dos itens: R$ 2.85", "Taxa de servicos: R$ 0.29",
+                       "Sub-Total: R$ 3.14", "Total: R$ 3.14"}
+        << QStringList{};
     QTest::newRow("cashback de um cliente so") << 206 << 3 << 3 << 0 << QStringList{"Total: R$ 110.00"}
                                                << QStringList{"CashBack"};
 }
@@ -336,13 +348,19 @@ void TstTicketPedido::totais()
     case 203: pedido(id, base, QStringLiteral("'Tele', 'ana', 0, 7.5, 5, 0")); break;
     case 204: pedido(id, base, QStringLiteral("'Comanda', 'ana', 3, 0, 0, 0")); break;
     case 205:
-    case 206: pedido(id, base, QStringLiteral("'Mesa', 'ana', 1, 0, 0, 0")); break;
+    case 206:
+    case 207:
+    case 208: pedido(id, base, QStringLiteral("'Mesa', 'ana', 1, 0, 0, 0")); break;
     case 2003: pedido(id, base, QStringLiteral("'Balcao', 'ana', 0, 0, 0, 8")); break;
     default: pedido(id, base, QStringLiteral("'Balcao', 'ana', 0, 0, 0, 0")); break;
     }
-    linha(id, 1, 1000, 1, 50, 1, QString(), comanda);
-    if (id != 204)
-        linha(id, 1, 2000, 1, 50, 1, QString(), 0);
+    if (id == 207 || id == 208) {
+        linha(id, 1, 1000, 1, id == 207 ? 10.05 : 2.85, 1, QString(), comanda);
+    } else {
+        linha(id, 1, 1000, 1, 50, 1, QString(), comanda);
+        if (id != 204)
+            linha(id, 1, 2000, 1, 50, 1, QString(), 0);
+    }
     if (id == 202)
         QVERIFY(m_db->exec(QStringLiteral(
             "insert into formapagto (id_pedido, valor, modopagto, troco) values (202, 30, 1, 0)")));

@@ -6,6 +6,7 @@
 // paid, and the closing asks the bill less what was paid.
 
 #include "board/comanda.h"
+#include "core/dinheiro.h"
 #include "core/relogio.h"
 #include "data/queryutility_analise.h"
 #include "data/atualizacao.h"
@@ -39,6 +40,10 @@ private slots:
     void bebidas();
     void happyHour_data();
     void happyHour();
+    void acrescimoLancadoAgora_data();
+    void acrescimoLancadoAgora();
+    void valorDaLinha_data();
+    void valorDaLinha();
     void promocaoNaoLida();
     void abaixoDoPago_data();
     void abaixoDoPago();
@@ -50,6 +55,9 @@ private slots:
 
 private:
     void promocao();
+    // Drinks from the 2nd at 3.00 from 18:00 to 20:00; three launched at
+    // 19:00, the bill written as their launch wrote it.
+    void happyHourDasSete();
     // The drinks of order 700 set to `qtde` (and `obs`) through the tables tab
     // or the dialog.
     void mudarBebidas(VendaTeste *v, bool comanda, int qtde, const QString &obs = QString());
@@ -188,6 +196,21 @@ void TstPromocaoConta::happyHour_data()
 // Drinks from the 2nd at 3.00 from 18:00 to 20:00; three launched at 19:00
 // left 6.00 off the bill. Whenever the bill is changed or closed, those three
 // keep it; a drink launched after 20:00 is not discounted.
+void TstPromocaoConta::happyHourDasSete()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from promocao"),
+        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate,"
+                       " diaSemana) values (5, 2, 3, %1, %2, 127)")
+            .arg(as(QTime(18, 0)))
+            .arg(as(QTime(20, 0))),
+        QStringLiteral("update pedido_detalhe set qtde=3, lancamento=%1 where id_pedido=700"
+                       " and id_cardapio=5")
+            .arg(as(QTime(19, 0))),
+        "update pedido set total=72, desconto=8, voucher=7.5, desconto_promocao=6"
+        " where id_pedido=700"}));
+}
+
 void TstPromocaoConta::happyHour()
 {
     QFETCH(QTime, hora);
@@ -195,19 +218,8 @@ void TstPromocaoConta::happyHour()
     QFETCH(bool, quarta);
     QFETCH(QString, esperada);
     QFETCH(QString, fechamento);
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("delete from promocao"),
-        QStringLiteral("insert into promocao (idPreco, nitens, preco, startDate, endDate,"
-                       " diaSemana) values (5, 2, 3, %1, %2, 127)")
-            .arg(as(QTime(18, 0)))
-            .arg(as(QTime(20, 0)))}));
     auto v = abrir();
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("update pedido_detalhe set qtde=3, lancamento=%1 where id_pedido=700"
-                       " and id_cardapio=5")
-            .arg(as(QTime(19, 0))),
-        "update pedido set total=72, desconto=8, voucher=7.5, desconto_promocao=6"
-        " where id_pedido=700"}));
+    happyHourDasSete();
     if (quarta)
         QVERIFY(m_db->exec(QStringList{
             QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs,"
@@ -222,6 +234,92 @@ void TstPromocaoConta::happyHour()
     QCOMPARE(conta(), esperada);
     Relogio::fixar(QDateTime(kAgoraMesas.date(), QTime(20, 45)));
     QCOMPARE(totalNoFechamento(), fechamento);
+}
+
+void TstPromocaoConta::acrescimoLancadoAgora_data()
+{
+    QTest::addColumn<bool>("comanda");
+    QTest::addColumn<QStringList>("mudancas");   // "hh:mm quantity", in order
+    QTest::addColumn<QString>("esperada");       // total|desconto|voucher|desconto_promocao
+    QTest::addColumn<QString>("fechamento");     // "Total (R$)" of the closing at 20:45
+
+    const QString tres = QStringLiteral("78.00|8.00|7.50|6.00");
+    const QString quatro = QStringLiteral("78.00|11.00|10.50|9.00");
+    QTest::newRow("a quarta às 19:30") << false << QStringList{"19:30 4"} << quatro << "74.80";
+    // 78.00 - 8.00 + 7.80: the fourth is charged in full.
+    QTest::newRow("a quarta às 20:30") << false << QStringList{"20:30 4"} << tres << "77.80";
+    QTest::newRow("a quarta às 20:30 na Comanda") << true << QStringList{"20:30 4"} << tres
+                                                  << "77.80";
+    // A lowering takes back the latest units first.
+    QTest::newRow("duas às 20:30, uma tirada às 20:40")
+        << false << QStringList{"20:30 5", "20:40 4"} << tres << "77.80";
+    QTest::newRow("uma às 19:30 e uma às 20:30, uma tirada às 20:40")
+        << true << QStringList{"19:30 4", "20:30 5", "20:40 4"} << quatro << "74.80";
+    // 66.00 - 5.00 + 6.60.
+    QTest::newRow("uma tirada às 20:30") << false << QStringList{"20:30 2"}
+                                         << "66.00|5.00|4.50|3.00" << "67.60";
+}
+
+// Raising a line's quantity launches the added units at that moment: after
+// the happy hour they are charged in full, whenever the bill is changed or
+// closed; within it they take the promotion.
+void TstPromocaoConta::acrescimoLancadoAgora()
+{
+    QFETCH(bool, comanda);
+    QFETCH(QStringList, mudancas);
+    QFETCH(QString, esperada);
+    QFETCH(QString, fechamento);
+    auto v = abrir();
+    happyHourDasSete();
+    for (const QString &m : qAsConst(mudancas)) {
+        Relogio::fixar(QDateTime(kAgoraMesas.date(),
+                                 QTime::fromString(m.section(QLatin1Char(' '), 0, 0),
+                                                   QStringLiteral("hh:mm"))));
+        mudarBebidas(v.get(), comanda, m.section(QLatin1Char(' '), 1, 1).toInt());
+    }
+    QCOMPARE(conta(), esperada);
+    Relogio::fixar(QDateTime(kAgoraMesas.date(), QTime(20, 45)));
+    QCOMPARE(totalNoFechamento(), fechamento);
+    // The next change of another kind keeps each unit's launch.
+    mudarBebidas(v.get(), comanda, mudancas.last().section(QLatin1Char(' '), 1, 1).toInt(),
+                 QStringLiteral("sem gelo"));
+    QCOMPARE(conta(), esperada);
+}
+
+void TstPromocaoConta::valorDaLinha_data()
+{
+    QTest::addColumn<bool>("comanda");
+    QTest::newRow("aba de mesas") << false;
+    QTest::newRow("Comanda") << true;
+}
+
+// The items window counts what the bill charges: the drinks' line, 2 x 6.00
+// as written by its launch, raised to 5 and lowered to 1.
+void TstPromocaoConta::valorDaLinha()
+{
+    QFETCH(bool, comanda);
+    auto v = abrir();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("update pedido set horario=%1 where id_pedido=700")
+            .arg(Relogio::agoraSegundos() - 600),
+        "update pedido_detalhe set valorItem=12 where id_pedido=700 and id_cardapio=5"}));
+    const qint64 inicio = QDateTime(kAgoraMesas.date(), QTime(0, 0)).toSecsSinceEpoch();
+    auto janela = [&]() {
+        QSqlQueryModel itens;
+        QueryUtility::LerItensVendidos(inicio, inicio + 86399, QString(), &itens);
+        for (int i = 0; i < itens.rowCount(); ++i)
+            if (itens.index(i, 0).data().toString() == QLatin1String("Refrigerante"))
+                return QStringLiteral("%1|%2").arg(itens.index(i, 3).data().toDouble())
+                    .arg(dinheiro(itens.index(i, 5).data().toDouble()));
+        return QStringLiteral("não listado");
+    };
+    QCOMPARE(janela(), QStringLiteral("2|12.00"));
+    mudarBebidas(v.get(), comanda, 5);
+    QCOMPARE(janela(), QStringLiteral("5|30.00"));
+    QCOMPARE(m_db->valor("select total from pedido where id_pedido=700").toDouble(), 84.0);
+    mudarBebidas(v.get(), comanda, 1);
+    QCOMPARE(janela(), QStringLiteral("1|6.00"));
+    QCOMPARE(m_db->valor("select total from pedido where id_pedido=700").toDouble(), 60.0);
 }
 
 // The promotions cannot be read: nothing is written from that (the change
