@@ -465,6 +465,14 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // day stays a sale of that day.
         {276, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `cancelamento` "
                              "bigint(20) NOT NULL DEFAULT 0")},
+        // The marketplace's events already written (a customer's cancellation
+        // request): one delivered again changes nothing.
+        {280, QStringLiteral("CREATE TABLE IF NOT EXISTS `ifood_evento` ("
+                             "`id_evento` varchar(100) NOT NULL, "
+                             "`correlationid` varchar(200) NOT NULL DEFAULT '', "
+                             "`codigo` varchar(60) NOT NULL DEFAULT '', "
+                             "`horario` bigint(20) NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (`id_evento`)) ENGINE=InnoDB")},
     };
     return todas;
 }
