@@ -10,6 +10,7 @@
 // again.
 
 #include <QString>
+#include <QStringList>
 
 class Login;
 
@@ -24,6 +25,11 @@ bool pedidoDeCancelamento(const QString &correlationId, const QString &idEvento)
 // with. A cancelled order stays cancelled. *agora, when given: whether this
 // call cancelled it.
 bool cancelamento(Login *login, const QString &correlationId, bool *agora = nullptr);
+
+// What the cashier is to be told of the cancels made since the last call
+// (the money of a sale taken out of the open session's figures, still in
+// the drawer, to give back); taken, so each is told once.
+QStringList tomarAvisos();
 
 } // namespace EventosCancelamento
 

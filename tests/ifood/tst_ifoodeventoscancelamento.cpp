@@ -11,6 +11,7 @@
 #include "data/queryutility_analise.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pagamentos.h"
+#include "ifood/eventoscancelamento.h"
 #include "ifood/polling.h"
 #include "online/confirmacaoonline.h"
 #include "support/cardapiofixture.h"
@@ -136,6 +137,7 @@ void TstIfoodEventosCancelamento::init()
         "delete from ifood_evento", "delete from config where tag=42",
         QStringLiteral("insert into config (tag, valor) values (42, '%1')").arg(m_pasta.path())}));
     limparGlobaisIfood();
+    EventosCancelamento::tomarAvisos();
     momento(0, 8);
     gVersaoApiIfood = QStringLiteral("3");
     gIfoodProximoPolling = Relogio::agora();
@@ -202,11 +204,13 @@ void TstIfoodEventosCancelamento::sequencias_data()
     QTest::addColumn<QString>("terca");
     QTest::addColumn<QString>("sessao1");
     QTest::addColumn<QString>("sessao2");
+    QTest::addColumn<int>("avisos");   // of iFood's cancel of money still in the drawer
 
     struct Caso {
         const char *nome;
         QList<Passo> passos;
         QString status, pagos, segunda, terca, sessao1, sessao2;
+        int avisos = 0;
     };
     const QList<Caso> casos{
         // Accepted while its money is still that day's in the open session:
@@ -220,7 +224,7 @@ void TstIfoodEventosCancelamento::sequencias_data()
         // A cancelled order stays cancelled when a request comes after it.
         {"pedido, cancelamento e pedido de novo",
          {{0, 21, 0, Requisicao, "r1"}, {0, 21, 10, Cancelamento, "c1"}, {0, 21, 20, Requisicao, "r2"}},
-         "32384|1", "", diaEsperado(0, 0), diaEsperado(0, 0), "0.00", "0.00"},
+         "32384|1", "", diaEsperado(0, 0), diaEsperado(0, 0), "0.00", "0.00", 1},
         // Monday keeps its sale; Tuesday's session gives it back.
         {"cancelado pelo iFood no dia seguinte, o pedido depois",
          {{1, 10, 30, Cancelamento, "c1"}, {1, 10, 40, Requisicao, "r1"}},
@@ -235,7 +239,8 @@ void TstIfoodEventosCancelamento::sequencias_data()
     for (const Caso &c : casos)
         for (int vezes : {1, 2})
             QTest::addRow("%s, %s", c.nome, vezes == 1 ? "uma vez" : "duas vezes")
-                << c.passos << c.status << c.pagos << c.segunda << c.terca << c.sessao1 << c.sessao2;
+                << c.passos << c.status << c.pagos << c.segunda << c.terca << c.sessao1 << c.sessao2
+                << c.avisos;
 }
 
 // Session 1 of the cashier from Monday 08:00, signed off at 23:55; session 2
@@ -336,6 +341,11 @@ void TstIfoodEventosCancelamento::sequencias()
     QCOMPARE(QString::number(caixaAberto, 'f', 2), sessao2);
     // Every delivery acknowledged once written (or found written).
     QCOMPARE(confirmadas, entregas);
+    // The cashier is told once to give back what the drawer still holds.
+    const QStringList avisos = EventosCancelamento::tomarAvisos();
+    QTEST(int(avisos.size()), "avisos");
+    for (const QString &a : avisos)
+        QVERIFY2(a.contains(QStringLiteral("R$ 6,00 em dinheiro, do caixa")), qPrintable(a));
 }
 
 void TstIfoodEventosCancelamento::eventoBloqueado_data()
