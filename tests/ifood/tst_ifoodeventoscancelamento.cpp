@@ -15,6 +15,7 @@
 #include "ifood/polling.h"
 #include "online/confirmacaoonline.h"
 #include "support/cardapiofixture.h"
+#include "support/gatilhofalha.h"
 #include "support/marketplaceifood.h"
 #include "support/testdatabase.h"
 
@@ -352,20 +353,27 @@ void TstIfoodEventosCancelamento::eventoBloqueado_data()
 {
     QTest::addColumn<bool>("pos");
     QTest::addColumn<QString>("codigo");
+    QTest::addColumn<bool>("recusa");   // the write refused instead of the row locked
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("pagamentos");
-    QTest::newRow("POS, pedido de cancelamento") << true << "CANCELLATION_REQUESTED" << "8192|1" << 1;
-    QTest::newRow("POS, cancelamento") << true << "CANCELLED" << "32384|1" << 0;
-    QTest::newRow("merchant, cancelamento") << false << "CANCELLED" << "32384|1" << 0;
+    for (bool recusa : {false, true}) {
+        const char *falha = recusa ? "recusado" : "bloqueado";
+        QTest::addRow("POS, pedido de cancelamento %s", falha)
+            << true << "CANCELLATION_REQUESTED" << recusa << "8192|1" << 1;
+        QTest::addRow("POS, cancelamento %s", falha) << true << "CANCELLED" << recusa << "32384|1" << 0;
+        QTest::addRow("merchant, cancelamento %s", falha)
+            << false << "CANCELLED" << recusa << "32384|1" << 0;
+    }
 }
 
-// The order's row held by another station's transaction past the lock wait:
-// the event is not acknowledged and nothing moved; once the row is free it
-// comes again and is written once.
+// The order's row held by another station's transaction past the lock wait,
+// or its write refused: the event is not acknowledged and nothing moved;
+// once the row is free it comes again and is written once.
 void TstIfoodEventosCancelamento::eventoBloqueado()
 {
     QFETCH(bool, pos);
     QFETCH(QString, codigo);
+    QFETCH(bool, recusa);
     momento(0, 20);
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus, total)"
@@ -388,23 +396,31 @@ void TstIfoodEventosCancelamento::eventoBloqueado()
                && MarketplaceIfood::json(acks.last()).toJson().contains(evento.toUtf8());
     };
 
+    GatilhosFalha gatilhos(*m_db);
     const QString nome = m_db->abrirOutraConexao(QStringLiteral("outra estação"));
     QVERIFY(!nome.isEmpty());
     QSqlDatabase outra = QSqlDatabase::database(nome);
-    QVERIFY(outra.transaction());
-    QSqlQuery trava(outra);
-    QVERIFY(trava.exec(QStringLiteral("select id_pedido from pedido where correlationid='p-1' for update")));
-    QVERIFY(m_db->exec(QStringLiteral("set session innodb_lock_wait_timeout=1")));
     auto soltar = qScopeGuard([&] {
         outra.rollback();
+        gatilhos.desfazer();
         m_db->exec(QStringLiteral("set session innodb_lock_wait_timeout=default"));
     });
+    if (recusa) {
+        QVERIFY(gatilhos.criar(QStringLiteral("pedido"), QStringLiteral("before update")));
+    } else {
+        QVERIFY(outra.transaction());
+        QSqlQuery trava(outra);
+        QVERIFY(trava.exec(QStringLiteral("select id_pedido from pedido where correlationid='p-1'"
+                                          " for update")));
+        QVERIFY(m_db->exec(QStringLiteral("set session innodb_lock_wait_timeout=1")));
+    }
 
     QVERIFY(!entregarUma());
     QCOMPARE(status(), QStringLiteral("1|0"));
     QCOMPARE(pagamentos(), QStringLiteral("6.00@0@7"));
 
     outra.rollback();
+    gatilhos.desfazer();
     QVERIFY(entregarUma());
     QTEST(status(), "status");
     QTEST(m_db->contar("formapagto"), "pagamentos");
