@@ -200,22 +200,22 @@ QMap<QString, Noite> noites()
     // midnight or the next morning: Monday keeps its sale and its money;
     // Tuesday's session records the 50,00 given back.
     for (int hora : {0, 10}) {
-      for (bool repetir : {false, true}) {
-        Passo cancelamento{1, hora, 30};
-        cancelamento.cancelar = QStringLiteral("if-4501");
-        cancelamento.caixa = -5000;
-        cancelamento.repetir = repetir;
-        n[QStringLiteral("iFood cancelado no dia seguinte às %1:30%2")
-              .arg(hora, 2, 10, QLatin1Char('0'))
-              .arg(repetir ? QStringLiteral(", duas vezes") : QString())] = {
-            {{0, 18, 0, {abrirSessao(em(0, 18))}},
-             {0, 23, 30, pedidoIfood(4501, 50, em(0, 23, 30))},
-             {0, 23, 50, {assinarSessao(em(0, 23, 50))}},
-             {1, 0, 10, {abrirSessao(em(1, 0, 10))}},
-             cancelamento},
-            {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}},
-            {}};
-      }
+        for (bool repetir : {false, true}) {
+            Passo cancelamento{1, hora, 30};
+            cancelamento.cancelar = QStringLiteral("if-4501");
+            cancelamento.caixa = -5000;
+            cancelamento.repetir = repetir;
+            n[QStringLiteral("iFood cancelado no dia seguinte às %1:30%2")
+                  .arg(hora, 2, 10, QLatin1Char('0'))
+                  .arg(repetir ? QStringLiteral(", duas vezes") : QString())] = {
+                {{0, 18, 0, {abrirSessao(em(0, 18))}},
+                 {0, 23, 30, pedidoIfood(4501, 50, em(0, 23, 30))},
+                 {0, 23, 50, {assinarSessao(em(0, 23, 50))}},
+                 {1, 0, 10, {abrirSessao(em(1, 0, 10))}},
+                 cancelamento},
+                {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}},
+                {}};
+        }
     }
     // The customer asks iFood to cancel that order and the store answers on
     // the incoming orders screen after midnight, with the session signed off
@@ -235,28 +235,29 @@ QMap<QString, Noite> noites()
              {"iFood: pedido de cancelamento antes da meia-noite, negado depois", 23, 40, false,
               {{5000, 5000, 5000, 1, 0, 0}, {}}},
              {"iFood: pedido de cancelamento depois da meia-noite, negado", 24, 20, false,
-              {{5000, 5000, 5000, 1, 0, 0}, {}}}})
-      for (bool repetir : {false, true}) {
-        Passo pedidoCancelamento{r.hora / 24, r.hora % 24, r.minuto};
-        pedidoCancelamento.cancelar = QStringLiteral("if-4502");
-        pedidoCancelamento.statusExterno = 8192;
-        pedidoCancelamento.repetir = repetir;
-        Passo resposta{1, 0, 40};
-        resposta.respostaNaLoja = 4502;
-        resposta.aceitar = r.aceitar;
-        resposta.repetir = repetir;
-        resposta.caixa = r.aceitar ? -5000 : 0;
-        QList<Passo> passos{{0, 18, 0, {abrirSessao(em(0, 18))}},
-                            {0, 23, 30, pedidoIfood(4502, 50, em(0, 23, 30))}};
-        if (r.hora < 24)
-            passos << pedidoCancelamento;
-        passos << Passo{0, 23, 50, {assinarSessao(em(0, 23, 50))}}
-               << Passo{1, 0, 10, {abrirSessao(em(1, 0, 10))}};
-        if (r.hora >= 24)
-            passos << pedidoCancelamento;
-        n[QString::fromUtf8(r.nome) + (repetir ? QStringLiteral(", duas vezes") : QString())] = {
-            passos << resposta, r.dias, {}};
-      }
+              {{5000, 5000, 5000, 1, 0, 0}, {}}}}) {
+        for (bool repetir : {false, true}) {
+            Passo pedidoCancelamento{r.hora / 24, r.hora % 24, r.minuto};
+            pedidoCancelamento.cancelar = QStringLiteral("if-4502");
+            pedidoCancelamento.statusExterno = 8192;
+            pedidoCancelamento.repetir = repetir;
+            Passo resposta{1, 0, 40};
+            resposta.respostaNaLoja = 4502;
+            resposta.aceitar = r.aceitar;
+            resposta.repetir = repetir;
+            resposta.caixa = r.aceitar ? -5000 : 0;
+            QList<Passo> passos{{0, 18, 0, {abrirSessao(em(0, 18))}},
+                                {0, 23, 30, pedidoIfood(4502, 50, em(0, 23, 30))}};
+            if (r.hora < 24)
+                passos << pedidoCancelamento;
+            passos << Passo{0, 23, 50, {assinarSessao(em(0, 23, 50))}}
+                   << Passo{1, 0, 10, {abrirSessao(em(1, 0, 10))}};
+            if (r.hora >= 24)
+                passos << pedidoCancelamento;
+            n[QString::fromUtf8(r.nome) + (repetir ? QStringLiteral(", duas vezes") : QString())] = {
+                passos << resposta, r.dias, {}};
+        }
+    }
     // An account sale of Monday, unpaid, cancelled in the store on
     // Wednesday: Monday keeps it; "Abertos" no longer asks for it.
     Passo venda{0, 12, 0, {pedido(4601, 16, 64, 0, 80, em(0, 12))}};
