@@ -8,6 +8,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pagamentos.h"
@@ -17,6 +18,7 @@
 #include "support/cardapiofixture.h"
 #include "support/gatilhofalha.h"
 #include "support/marketplaceifood.h"
+#include "support/releservidor.h"
 #include "support/testdatabase.h"
 
 #include <QJsonArray>
@@ -109,6 +111,8 @@ private slots:
     void sequencias();
     void eventoBloqueado_data();
     void eventoBloqueado();
+    void respostaPerdida_data();
+    void respostaPerdida();
 
 private:
     void momento(int d, int hora, int minuto = 0);
@@ -426,6 +430,65 @@ void TstIfoodEventosCancelamento::eventoBloqueado()
     QTEST(m_db->contar("formapagto"), "pagamentos");
     // Delivered again: acknowledged, nothing more written.
     QVERIFY(entregarUma());
+    QTEST(status(), "status");
+    QTEST(m_db->contar("formapagto"), "pagamentos");
+}
+
+void TstIfoodEventosCancelamento::respostaPerdida_data()
+{
+    QTest::addColumn<QString>("codigo");
+    // The COMMIT reached the server and its answer stalled past the checker,
+    // or the connection was cut before it.
+    QTest::addColumn<bool>("retida");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("pagamentos");
+    for (bool retida : {true, false}) {
+        const char *falha = retida ? "resposta retida" : "corte antes do COMMIT";
+        QTest::addRow("pedido de cancelamento, %s", falha)
+            << "CANCELLATION_REQUESTED" << retida << "8192|1" << 1;
+        QTest::addRow("cancelamento, %s", falha) << "CANCELLED" << retida << "32384|1" << 0;
+    }
+}
+
+// The write's answer lost: the event is not acknowledged unless the order is
+// found written; delivered again once the server answers, it is written
+// once (or found written) and acknowledged.
+void TstIfoodEventosCancelamento::respostaPerdida()
+{
+    QFETCH(QString, codigo);
+    QFETCH(bool, retida);
+    momento(0, 20);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus, total)"
+                       " values ('p-1', %1, 1, 0, 6)").arg(em(0, 19)),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira,"
+                       " id_caixa, data) select id_pedido, 1, 6, 0, 0, %1, %2 from pedido")
+            .arg(kCaixa).arg(em(0, 19))}));
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
+    auto direta = qScopeGuard([this] {
+        Conexao::abrirPadrao(m_db->parametros());
+        QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+    });
+    if (retida)
+        rele.segurarAoVer("COMMIT", 8000);
+    else
+        rele.cortarAntes("COMMIT");
+    const QString evento = QStringLiteral("x1");
+    const QStringList primeira = entregar({eventoIfoodPos(evento, codigo, "p-1")});
+    QCOMPARE(retida ? rele.gatilhos() : rele.cortes(), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+    const QStringList segunda = entregar({eventoIfoodPos(evento, codigo, "p-1")});
+    QVERIFY(segunda.contains(evento));
+    // Not written: never acknowledged the first time.
+    if (!retida)
+        QVERIFY(!primeira.contains(evento));
+    QTEST(status(), "status");
+    QTEST(m_db->contar("formapagto"), "pagamentos");
+    QVERIFY(entregar({eventoIfoodPos(evento, codigo, "p-1")}).contains(evento));
     QTEST(status(), "status");
     QTEST(m_db->contar("formapagto"), "pagamentos");
 }
