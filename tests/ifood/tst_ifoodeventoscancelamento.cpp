@@ -120,6 +120,8 @@ private:
     QStringList entregar(const QList<QByteArray> &eventos);
     QString status();
     QString pagamentos();
+    // "p-1" sold at 19:00 for 6.00 in the cashier's cash.
+    bool venda();
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<MarketplaceIfood> m_ifood;
@@ -198,6 +200,16 @@ QString TstIfoodEventosCancelamento::pagamentos()
                       .arg(kSegunda.daysTo(QDateTime::fromSecsSinceEpoch(q.value(1).toLongLong()).date()))
                       .arg(q.value(2).toInt());
     return linhas.join(QLatin1Char(' '));
+}
+
+bool TstIfoodEventosCancelamento::venda()
+{
+    return m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus, total)"
+                       " values ('p-1', %1, 1, 0, 6)").arg(em(0, 19)),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira,"
+                       " id_caixa, data) select id_pedido, 1, 6, 0, 0, %1, %2 from pedido")
+            .arg(kCaixa).arg(em(0, 19))});
 }
 
 void TstIfoodEventosCancelamento::sequencias_data()
@@ -379,12 +391,7 @@ void TstIfoodEventosCancelamento::eventoBloqueado()
     QFETCH(QString, codigo);
     QFETCH(bool, recusa);
     momento(0, 20);
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus, total)"
-                       " values ('p-1', %1, 1, 0, 6)").arg(em(0, 19)),
-        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira,"
-                       " id_caixa, data) select id_pedido, 1, 6, 0, 0, %1, %2 from pedido")
-            .arg(kCaixa).arg(em(0, 19))}));
+    QVERIFY(venda());
     const QByteArray ackMerchant = "/order/v1.0/events/acknowledgment";
     m_ifood->merchant.rota("POST", ackMerchant, 202, "");
     m_ifood->merchant.rota("GET", "/order/v1.0/orders/p-1", 200, pedidoIfoodBebida("p-1"));
@@ -458,12 +465,7 @@ void TstIfoodEventosCancelamento::respostaPerdida()
     QFETCH(QString, codigo);
     QFETCH(bool, retida);
     momento(0, 20);
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus, total)"
-                       " values ('p-1', %1, 1, 0, 6)").arg(em(0, 19)),
-        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira,"
-                       " id_caixa, data) select id_pedido, 1, 6, 0, 0, %1, %2 from pedido")
-            .arg(kCaixa).arg(em(0, 19))}));
+    QVERIFY(venda());
     ReleServidor rele;
     QVERIFY(rele.ok());
     QString erro;
