@@ -80,7 +80,9 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
     QSqlQuery query;
     // Each bill's fee counts as collected: its share of a payment is taken
     // from what the bill came to, so a discount or voucher on the items
-    // never shrinks it.
+    // never shrinks it. An order of a marketplace or the online service (its
+    // external id) has no waiters: its fee is the marketplace's, on its day
+    // and in its refund.
     query.prepare(QStringLiteral(
                       "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
                       "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
@@ -89,7 +91,7 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
                       " (select sum(todos.valor) from formapagto todos"
                       " where todos.id_pedido=pedido.id_pedido)) as conta "
                       "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
-                      "WHERE formapagto.data>:horario and servico>0 ")
+                      "WHERE formapagto.data>:horario and servico>0 and coalesce(pedido.correlationid,'')='' ")
                       .arg(QueryUtility::descontoDoPedido()));
     query.bindValue(QStringLiteral(":horario"), inicioCaixa);
     executarNoModelo(query, modelTaxas, false, "PagtoGarcom taxas");

@@ -487,6 +487,14 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0")},
+        // The marketplace's events already written (a customer's cancellation
+        // request): one delivered again changes nothing.
+        {280, QStringLiteral("CREATE TABLE IF NOT EXISTS `ifood_evento` ("
+                             "`id_evento` varchar(100) NOT NULL, "
+                             "`correlationid` varchar(200) NOT NULL DEFAULT '', "
+                             "`codigo` varchar(60) NOT NULL DEFAULT '', "
+                             "`horario` bigint(20) NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (`id_evento`)) ENGINE=InnoDB")},
     };
     return todas;
 }

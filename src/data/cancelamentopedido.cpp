@@ -261,14 +261,12 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     // A marketplace's cancel the store closes: its money was settled then.
     const bool jaCancelado = anterior == kCancIfood && linha.value(2).toLongLong() > 0;
     // A customer's cancellation request the marketplace sent: the order is
-    // still what it was before it (its money untouched), and the request's
-    // time stays the cancel's.
-    const bool requisitado = anterior == kCancRequisitado && linha.value(2).toLongLong() > 0;
+    // still what it was before it (its money untouched, counted by the
+    // figures); its decision is the cancel's moment.
+    const bool requisitado = anterior == kCancRequisitado;
     const int vendidoComo = requisitado ? linha.value(3).toInt() : anterior;
-    // What a day or a drawer already counted is judged at the cancel's
-    // moment: the request's, when the customer asked first (the figures left
-    // the order out from then).
-    const qint64 corte = requisitado ? linha.value(2).toLongLong() : Relogio::agoraSegundos();
+    // What a day or a drawer already counted is judged at the cancel's moment.
+    const qint64 corte = Relogio::agoraSegundos();
     // Money a closed day or a signed-off session already counts stays there
     // (and in the drawer it went to): the store's cancel is refused and the
     // cashier gives it back as a withdrawal of the open session; the
@@ -303,7 +301,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     QueryUtility::CashbackDesfeito desfeito;
     if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))
         || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
-        || !gravarStatus(c, anterior, !jaCancelado && !requisitado, &r.erro)
+        || !gravarStatus(c, vendidoComo, !jaCancelado, &r.erro)
         || !liberarMesa(c.idPedido))
         return terminar(ResultadoCancelamento::Falhou);
     if (!db.commit()) {
@@ -364,13 +362,14 @@ QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
              comoDevolver(r.pagoEmDiaAnterior, r.pagoEmDinheiro));
 }
 
-QString textoDevolverHoje(const ResultadoCancelamento &r)
+namespace {
+
+// "R$ x em dinheiro, do caixa e R$ y pela forma em que foram pagos (…)" of
+// `total`, `dinheiro` of it paid in cash.
+QString partesDevolucao(double total, double dinheiro, const QLocale &brasil)
 {
-    if (centavos(r.apagadoHoje) <= 0)
-        return QString();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const qint64 emDinheiro = qBound<qint64>(0, centavos(r.apagadoEmDinheiro), centavos(r.apagadoHoje));
-    const qint64 outras = centavos(r.apagadoHoje) - emDinheiro;
+    const qint64 emDinheiro = qBound<qint64>(0, centavos(dinheiro), centavos(total));
+    const qint64 outras = centavos(total) - emDinheiro;
     QStringList partes;
     if (emDinheiro > 0)
         partes << QStringLiteral("R$ %1 em dinheiro, do caixa")
@@ -378,9 +377,38 @@ QString textoDevolverHoje(const ResultadoCancelamento &r)
     if (outras > 0)
         partes << QStringLiteral("R$ %1 pela forma em que foram pagos (cartão, PIX…)")
                       .arg(dinheiroLocal(deCentavos(outras), brasil));
+    return partes.join(QStringLiteral(" e "));
+}
+
+} // namespace
+
+QString textoDevolverHoje(const ResultadoCancelamento &r)
+{
+    if (centavos(r.apagadoHoje) <= 0)
+        return QString();
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("O cancelamento tirou das contas do caixa os R$ %1 recebidos por este "
                           "pedido: devolva-os ao cliente (%2).")
-        .arg(dinheiroLocal(r.apagadoHoje, brasil), partes.join(QStringLiteral(" e ")));
+        .arg(dinheiroLocal(r.apagadoHoje, brasil),
+             partesDevolucao(r.apagadoHoje, r.apagadoEmDinheiro, brasil));
+}
+
+QString textoDevolvido(const ResultadoCancelamento &r)
+{
+    if (centavos(r.devolvido) <= 0)
+        return QString();
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QString onde = r.idCaixaDevolucao > 0
+                             ? QStringLiteral("a devolução foi lançada agora (valor negativo) no"
+                                              " caixa aberto nesta estação")
+                             : QStringLiteral("a devolução foi lançada agora (valor negativo), sem"
+                                              " caixa: nenhum caixa estava aberto nesta estação");
+    return QStringLiteral("Os R$ %1 recebidos por este pedido até %2, num dia anterior ou num"
+                          " caixa já assinado, ficaram nas contas de lá; %3. Devolva-os ao"
+                          " cliente (%4).")
+        .arg(dinheiroLocal(r.devolvido, brasil),
+             r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), onde,
+             partesDevolucao(r.devolvido, r.pagoEmDinheiro, brasil));
 }
 
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido)

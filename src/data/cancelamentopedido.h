@@ -87,6 +87,9 @@ QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r);
 // What the cashier is told to give back after a cancel that took today's
 // payments out of the figures; empty when it took none.
 QString textoDevolverHoje(const ResultadoCancelamento &r);
+// What the cashier is told to give back of money an earlier day or a
+// signed-off session keeps, recorded given back now; empty when none.
+QString textoDevolvido(const ResultadoCancelamento &r);
 
 // The order's row is locked and read first; oldstatus keeps the status it had.
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);

@@ -98,11 +98,14 @@ QString QueryUtility::condicaoStatusVendido(const QString &tabela)
 
 namespace {
 
-// Cancelled after its own day, in the session's zone (the station's).
+// Counted in the status it had: cancelled after its own day, in the
+// session's zone (the station's), or a sale whose cancel the customer asked
+// for and nobody decided yet (its money is still the store's).
 QString canceladoDepoisDoDia(const QString &t)
 {
-    return QStringLiteral("(%1.status in (32,8192,32384) and %1.cancelamento>0"
-                          " and date(from_unixtime(%1.cancelamento))>date(from_unixtime(%1.horario)))")
+    return QStringLiteral("((%1.status in (32,32384) and %1.cancelamento>0"
+                          " and date(from_unixtime(%1.cancelamento))>date(from_unixtime(%1.horario)))"
+                          " or (%1.status=8192 and %1.oldstatus in (1,2,4,8,16,64,256,512,1024)))")
         .arg(t);
 }
 
@@ -249,8 +252,8 @@ QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
 {
     // A payment counts unless its order is there and not sold. A cancel
     // keeps only money a day or a drawer already counted, and what gives it
-    // back; an order cancelled (or its cancel asked for) after its day is
-    // still that day's sale, its money with it.
+    // back; an order cancelled after its day, or whose cancel is only asked
+    // for, is still that day's sale, its money with it.
     return QStringLiteral("not exists (select 1 from pedido vendido where vendido.id_pedido=%1.id_pedido"
                           " and not (%2 or (vendido.status in (32,32384) and vendido.cancelamento>0) or %3))")
         .arg(pagamento, condicaoStatusVendido(QStringLiteral("vendido")),

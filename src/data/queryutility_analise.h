@@ -31,8 +31,9 @@ namespace QueryUtility {
     // order (money taken is never lost from its day, whatever the bill).
     QString condicaoStatusVendido(const QString &tabela = QStringLiteral("pedido"));
     // What the figures count as a sale of its day: a sold order, or one
-    // cancelled (CANCELADO, CANC IFOOD) after the end of its own day, in the
-    // status it had before (statusNoDia). Never for what the program does to
+    // cancelled (CANCELADO, CANC IFOOD) after the end of its own day, or a
+    // sold one whose cancel its customer asked for (CANC. REQ., not decided
+    // yet), in the status it had before (statusNoDia). Never for what the program does to
     // orders now (what is owed, dispatched, payable): a cancelled order is
     // none of that.
     QString condicaoVendidoNoDia(const QString &tabela = QStringLiteral("pedido"));

@@ -4,6 +4,7 @@
 #include "data/queryutility_pedidos.h"
 #include "data/quitacao.h"
 #include "data/registro.h"
+#include "data/requisicaocancelamento.h"
 #include "data/statuspedido.h"
 
 #include "core/dinheiro.h"
@@ -292,6 +293,14 @@ bool QueryUtility::UpdatePedidosStatus(const QVariantList &status, const QVarian
 
 bool QueryUtility::UpdateStatusCorrelationId(const QString &correlationId, int status)
 {
+    // The customer's cancellation request moves no money and never turns a
+    // cancelled order back into a request.
+    if (status == 8192) {
+        const RequisicaoCancelamento::Desfecho d =
+            RequisicaoCancelamento::registrar(correlationId, QString());
+        return d == RequisicaoCancelamento::Desfecho::Gravado
+               || d == RequisicaoCancelamento::Desfecho::NadaAFazer;
+    }
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_pedido,status from pedido where correlationid=:id"));
     query.bindValue(QStringLiteral(":id"), correlationId);
@@ -299,24 +308,19 @@ bool QueryUtility::UpdateStatusCorrelationId(const QString &correlationId, int s
         return false;
     const int idPedido = query.value(0).toInt();
     const int statusAntigo = query.value(1).toInt();
-    if (statusAntigo == 32)   // a cancelled order keeps its status
+    // A cancelled order keeps its status; a cancel goes through cancelarPedido.
+    if (pedidoCancelado(statusAntigo) || pedidoCancelado(status))
         return false;
     // Sent again: the status before the first one stays the order's.
     if (statusAntigo == status)
         return true;
 
-    // Orders older than a day are left alone, and that is not a failure. A
-    // cancellation (even one only requested) keeps its time: the figures
-    // count the order on its own day when it came after that day.
+    // Orders older than a day are left alone, and that is not a failure.
     QSqlQuery update;
     update.prepare(QStringLiteral(
-        "update pedido set status=:status, oldstatus=:old%1 where id_pedido=:id && horario>=:hora")
-                       .arg(pedidoCancelado(status) ? QStringLiteral(", cancelamento=:agora")
-                                                    : QString()));
+        "update pedido set status=:status, oldstatus=:old where id_pedido=:id && horario>=:hora"));
     update.bindValue(QStringLiteral(":status"), status);
     update.bindValue(QStringLiteral(":old"), statusAntigo);
-    if (pedidoCancelado(status))
-        update.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
     update.bindValue(QStringLiteral(":id"), idPedido);
     update.bindValue(QStringLiteral(":hora"), Relogio::agoraSegundos() - 86400);
     return update.exec();

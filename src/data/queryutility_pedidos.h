@@ -48,6 +48,9 @@ namespace QueryUtility {
                                      qint64 limite, const QString &userEntrega, double);
     // One batch: the status at each position goes to the order at the same position.
     bool UpdatePedidosStatus(const QVariantList &status, const QVariantList &ids);
+    // The status of the order with this external id: CANC. REQ. (8192) through
+    // RequisicaoCancelamento (no money moves; a cancelled order stays so);
+    // never a cancel, which goes through cancelarPedido.
     bool UpdateStatusCorrelationId(const QString &correlationId, int status);
 
     // Nine parallel lists, one line per position of the first.

@@ -5,6 +5,7 @@
 #include "data/cancelamentopedido.h"
 #include "data/conexao.h"
 #include "data/queryutility_pedidos.h"
+#include "ifood/eventoscancelamento.h"
 #include "ifood/gravacaoifood.h"
 #include "ifood/importacaoifood.h"
 #include "ifood/leituraifood.h"
@@ -160,7 +161,7 @@ QJsonDocument iFood_Pooling4(const QString &token, const QString &merchantIds)
     return r.documento;
 }
 
-bool iFood_processEvents4(Login *, const QJsonDocument &eventos, const QString &token)
+bool iFood_processEvents4(Login *login, const QJsonDocument &eventos, const QString &token)
 {
     const QVariantList lista = eventos.toVariant().toList();
     qCDebug(lcIfood) << " processOrder " << lista.size() << "eventos";
@@ -213,7 +214,13 @@ bool iFood_processEvents4(Login *, const QJsonDocument &eventos, const QString &
                 continue;
             }
             qCDebug(lcIfood) << "CANCELLED - troca status do pedido para ST_CANCELIFOOD" << idPedido;
-            resultado = iFood_cancelarPedido(idPedido, kCancIfood);
+            // Not written (a lock, a lost answer): not acknowledged, it comes again.
+            bool agora = false;
+            if (!EventosCancelamento::cancelamento(login, idPedido, &agora)) {
+                retidos << idPedido;
+                continue;
+            }
+            resultado = agora;
             gPedidoNovo = true;
             gIfoodEstado = 5;
         }
@@ -250,7 +257,7 @@ bool iFood_checkPedido(const QString &idExterno)
 bool iFood_cancelarPedido(const QString &idExterno, int status)
 {
     // A cancellation request may still be denied: the order keeps its payment
-    // until then (the figures leave it out meanwhile).
+    // and stays the sale it was until then.
     if (status != kCancIfood)
         return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
     double devolvido = 0;

@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_auditoria.h"
+#include "ifood/eventoscancelamento.h"
 #include "ifood/gravacaoifood.h"
 #include "ifood/importacaopos.h"
 #include "ifood/registro.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-const int kCancelamentoPedido = 8192;
-const int kCancIfood = 32384;
 const qint64 kIntervaloAuditoria = 180;
 
 void recusado(const QString &correlationId, const QString &token)
@@ -83,7 +82,7 @@ bool receberPedido(const QString &correlationId, QString *tk)
 
 } // namespace
 
-bool iFood_Pooling2V3(Login *, const QString &tokenDado)
+bool iFood_Pooling2V3(Login *login, const QString &tokenDado)
 {
     // Renewed when iFood refuses it on an order's read.
     QString token = tokenDado;
@@ -118,22 +117,25 @@ bool iFood_Pooling2V3(Login *, const QString &tokenDado)
                 gIfoodProximoPolling = agora.addSecs(kIntervaloAuditoria);
             }
         }
+        // A cancellation event of an order not saved yet waits for its save.
+        const bool cancelamento = codigo == QLatin1String("CANCELLATION_REQUESTED")
+                                  || codigo == QLatin1String("CANCELLED");
+        if (cancelamento && (retidos.contains(correlationId) || GravacaoIfood::pendente(correlationId))) {
+            qCDebug(lcIfood) << codigo << "de pedido ainda não gravado" << correlationId;
+            continue;
+        }
+        bool gravado = true;
         if (codigo == QLatin1String("CANCELLATION_REQUESTED")) {
             qCDebug(lcIfood) << "CANCELLATION_REQUESTED " << correlationId;
-            iFood_cancelarPedido(correlationId, kCancelamentoPedido);
-        }
-        if (codigo == QLatin1String("CANCELLED")
-            && (retidos.contains(correlationId) || GravacaoIfood::pendente(correlationId))) {
-            // Cancelled after its save, at a later tick: the event comes again.
-            qCDebug(lcIfood) << "CANCELLED de pedido ainda não gravado" << correlationId;
-            continue;
+            gravado = EventosCancelamento::pedidoDeCancelamento(correlationId, id);
         }
         if (codigo == QLatin1String("CANCELLED")) {
             qCDebug(lcIfood) << "CANCELLED - troca status do pedido para ST_CANCELIFOOD" << correlationId;
-            iFood_cancelarPedido(correlationId, kCancIfood);
+            gravado = EventosCancelamento::cancelamento(login, correlationId);
         }
         qCDebug(lcIfood) << "erro iFood_Orders >> rejection " << codigo << "ifood_error:" << gIfoodEstado;
-        if (quitados.contains(codigo)) {
+        // Acknowledged only once what it asks is written: otherwise it comes again.
+        if (gravado && (quitados.contains(codigo) || codigo == QLatin1String("CANCELLATION_REQUESTED"))) {
             qCDebug(lcIfood) << "limpar  " << correlationId;
             confirmar << QJsonObject{{QStringLiteral("id"), id}};
         }

@@ -1,15 +1,18 @@
 #include "online/confirmacaoonline.h"
 
 #include "data/cancelamentopedido.h"
+#include "data/queryutility_analise.h"
 #include "data/queryutility_estoque.h"
 #include "data/queryutility_geral.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
+#include "data/requisicaocancelamento.h"
 #include "online/registro.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -76,26 +79,65 @@ QStringList verificarEstoqueOnline(int idPedido, bool *ok)
     return faltas;
 }
 
+ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
+{
+    ResultadoCancelamentoOnline resultado;
+    if (!c.apagarPagamentos) {
+        switch (RequisicaoCancelamento::negar(c.idPedido, c.idUsuario)) {
+        case RequisicaoCancelamento::Desfecho::Gravado:
+            resultado.gravado = true;
+            break;
+        case RequisicaoCancelamento::Desfecho::NadaAFazer:
+        case RequisicaoCancelamento::Desfecho::NaoEncontrado:
+            resultado.recusa = QStringLiteral("Este pedido não tem mais cancelamento pedido pelo"
+                                              " cliente: foi respondido ou cancelado em outra"
+                                              " estação. Nada foi alterado.");
+            break;
+        case RequisicaoCancelamento::Desfecho::Falhou:
+            break;
+        }
+        qCDebug(lcOnline) << "pedido de cancelamento negado" << c.idPedido << resultado.gravado;
+        return resultado;
+    }
+    // Only an order the figures counted as sold took money into the drawer
+    // (one still waiting to be accepted never did).
+    bool vendido = false;
+    {
+        QSqlQuery antes;
+        antes.prepare(QStringLiteral("select 1 from pedido where id_pedido=:id and (%1 or (status=8192"
+                                     " and oldstatus in (1,2,4,8,16,64,256,512,1024)))")
+                          .arg(QueryUtility::condicaoStatusVendido()));
+        antes.bindValue(QStringLiteral(":id"), c.idPedido);
+        vendido = antes.exec() && antes.next();
+    }
+    CancelamentoPedido cancelamento;
+    cancelamento.idPedido = c.idPedido;
+    cancelamento.status = c.novoStatus;
+    cancelamento.idEntrada = c.idUsuario;
+    const ResultadoCancelamento r = cancelarPedido(cancelamento);
+    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior)
+        resultado.recusa = textoPagoEmDiaAnterior(r);
+    // Cancelled meanwhile at another station: nothing is left to write.
+    resultado.cancelado = r.estado == ResultadoCancelamento::Cancelado;
+    resultado.gravado = resultado.cancelado || r.estado == ResultadoCancelamento::JaCancelado;
+    if (resultado.cancelado) {
+        QStringList avisos;
+        for (const QString &texto : {vendido ? textoDevolverHoje(r) : QString(), textoDevolvido(r),
+                                     r.avisoCashback})
+            if (!texto.isEmpty())
+                avisos << texto;
+        resultado.aviso = avisos.join(QStringLiteral("\n\n"));
+    }
+    qCDebug(lcOnline) << "cancelamento" << c.idPedido << c.novoStatus << resultado.gravado;
+    return resultado;
+}
+
 bool gravarCancelamentoOnline(const CancelamentoOnline &c, QString *recusa)
 {
-    bool gravado;
-    if (c.apagarPagamentos) {
-        CancelamentoPedido cancelamento;
-        cancelamento.idPedido = c.idPedido;
-        cancelamento.status = c.novoStatus;
-        cancelamento.idEntrada = c.idUsuario;
-        const ResultadoCancelamento r = cancelarPedido(cancelamento);
-        const ResultadoCancelamento::Estado estado = r.estado;
-        if (estado == ResultadoCancelamento::PagoEmDiaAnterior && recusa)
-            *recusa = textoPagoEmDiaAnterior(r);
-        // Cancelled meanwhile at another station: nothing is left to write.
-        gravado = estado == ResultadoCancelamento::Cancelado
-                  || estado == ResultadoCancelamento::JaCancelado;
-    } else {
-        gravado = QueryUtility::UpdatePedidoStatusEntrada(c.idPedido, c.novoStatus, c.idUsuario);
-    }
-    qCDebug(lcOnline) << "cancelamento" << c.idPedido << c.novoStatus << gravado;
-    return gravado;
+    const ResultadoCancelamentoOnline r = cancelarPedidoOnline(c);
+    if (recusa)
+        *recusa = r.recusa;
+    return r.gravado;
 }
 
 QString infoFinalOnline(const QString &obsfinal)

@@ -45,10 +45,22 @@ struct CancelamentoOnline {
     int idUsuario = 0;
 };
 
-// The cancellation through the one routine of every cancellation; a denied
-// request only restores the status. True also when the order was already
-// cancelled. A cancel refused for money taken on an earlier day leaves what
-// the cashier is told in `recusa`.
+struct ResultadoCancelamentoOnline {
+    bool gravado = false;     // written, or cancelled already
+    bool cancelado = false;   // cancelled by this call: its coupon is to be dealt with
+    QString recusa;           // not written: what the cashier is told (empty: a failed write)
+    QString aviso;            // cancelled now: what the cashier gives back, and from where
+};
+
+// The cancellation through the one routine of every cancellation, at this
+// moment (a customer's request accepted keeps the money of an earlier day or
+// a signed-off session there and gives it back now); a denied request only
+// restores the status before it, and only while the order is still a
+// request (decided or cancelled meanwhile: refused, nothing written).
+ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c);
+// The same; true also when the order was already cancelled. A cancel refused
+// for money taken on an earlier day leaves what the cashier is told in
+// `recusa`.
 bool gravarCancelamentoOnline(const CancelamentoOnline &c, QString *recusa = nullptr);
 
 // Element 13 of the order's address text (the service's final remark), or

@@ -9,6 +9,7 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "fiscal/cupomfiscal.h"
+#include "ifood/cupomcancelado.h"
 #include "ifood/statusifood.h"
 #include "ifood/token.h"
 #include "online/confirmacaoonline.h"
@@ -309,11 +310,20 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     c.novoStatus = novoStatus;
     c.apagarPagamentos = apagarPagamentos;
     c.idUsuario = gIdUsuario;
-    QString recusa;
-    if (gravarCancelamentoOnline(c, &recusa))
+    const ResultadoCancelamentoOnline r = cancelarPedidoOnline(c);
+    if (r.gravado) {
+        // After the commit: what to give back, then the sale's coupon.
+        if (!r.aviso.isEmpty())
+            QMessageBox::information(this, kTituloCancelar, r.aviso);
+        if (r.cancelado)
+            cancelarCupomDoPedido(login, pedido.id, impressora,
+                                  pedido.origem == QLatin1String("IFOOD") ? QStringLiteral("iFood")
+                                                                         : QStringLiteral("Pratolivre"),
+                                  this);
         return true;
-    if (!recusa.isEmpty())
-        QMessageBox::information(this, kTituloCancelar, recusa);
+    }
+    if (!r.recusa.isEmpty())
+        QMessageBox::information(this, kTituloCancelar, r.recusa);
     else
         QMessageBox::critical(this, kTituloCancelar, Conexao::mensagemFalhaGravacao(kErroGravacao));
     return false;

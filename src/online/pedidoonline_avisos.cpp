@@ -6,6 +6,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/conexao.h"
+#include "ifood/eventoscancelamento.h"
 #include "online/pedidosonline.h"
 #include "online/registro.h"
 
@@ -86,6 +87,8 @@ void PedidoOnline::avisarIntegracoes()
                 .arg(dinheiroLocal(gIfoodDevolvido, QLocale(QLocale::Portuguese, QLocale::Brazil))));
         gIfoodDevolvido = 0;
     }
+    for (const QString &aviso : EventosCancelamento::tomarAvisos())
+        QMessageBox::information(this, QStringLiteral("Cancelamento iFood"), aviso);
 
     if (gOnlineDbEstado != 0)
         QMessageBox::critical(this, QStringLiteral("Erro Pratolivre"),

@@ -2,6 +2,7 @@
 #include "cash/taxagarcom.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -10,6 +11,7 @@
 #include "support/usuariosfixture.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -40,6 +42,7 @@ private slots:
     void recusas_data();
     void recusas();
     void nadaARestar();
+    void taxaDoMarketplace();
 
 private:
     // order id, total, fee; then payments as (kind, amount, seconds after the start)
@@ -285,6 +288,43 @@ void TstPagtoGarcom::nadaARestar()
     outra.responder(QMessageBox::Ok);
     QCOMPARE(escolher(tela, kZeca, outra), QStringLiteral("A taxa de serviço do dia já foi paga!!!"));
     QCOMPARE(m_db->contar("pagtoentregador"), 1);
+}
+
+// An iFood order's fee (iFood's "additionalFees", in `servico`) is iFood's:
+// neither the day it was paid nor the next day's session that gives it back
+// when iFood cancels it count it among the waiters' fees.
+void TstPagtoGarcom::taxaDoMarketplace()
+{
+    const qint64 dia2 = kInicio + 86400 - 4 * 3600;   // the next day, 14:00
+    auto relogio = qScopeGuard([] { Relogio::fixar(kAgora); });
+    pedido(1, 80, 8, {{1, 88, 10}});
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, total, servico, entrega, desconto, status,"
+                       " horario, correlationid, user_entrada, nickname) values"
+                       " (2, 50, 3, 5, 0, 1, %1, 'if-2', 'IFOOD', 'iFood')").arg(kInicio + 20),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data, id_caixa)"
+                       " values (2, 2, 58, %1, 3)").arg(kInicio + 20),
+        QStringLiteral("delete from fechamentocaixa"),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(dia2)}));
+    const auto taxa = [](qint64 inicio) {
+        PagtoGarcom tela;
+        tela.setDados(nullptr, int(inicio));
+        return filho<QLabel>(&tela, "label_totalPagto")->text();
+    };
+    QCOMPARE(taxa(kInicio), QStringLiteral("Total Taxa (líquido): R$8.00"));
+
+    // The next day a table pays 5.00 of fee; then iFood cancels the order and
+    // the 58.00 go back from this session.
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(dia2 + 1800));
+    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, total, servico, desconto)"
+                                      " values (3, 50, 5, 0)")));
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data)"
+                                      " values (3, 1, 55, %1)").arg(dia2 + 600)));
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("if-2"), 32384));
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=2 and valor=-58"), 1);
+    QCOMPARE(taxa(dia2), QStringLiteral("Total Taxa (líquido): R$5.00"));
+    QCOMPARE(taxa(kInicio), QStringLiteral("Total Taxa (líquido): R$13.00"));
 }
 
 QTEST_MAIN(TstPagtoGarcom)

@@ -116,8 +116,9 @@ void TstCancelamentoPedido::cancelar_data()
                                                           << "32384|1|0|0|0";
     QTest::newRow("pelo marketplace, à espera de aceite") << 128 << 0 << -1 << 32384 << R::Cancelado
                                                           << "32384|128|0|0|0";
+    // The status before the request (oldstatus) stays the order's.
     QTest::newRow("pedido de cancelamento aceito") << 8192 << 0 << 5 << 32 << R::Cancelado
-                                                   << "32|8192|0|0|0";
+                                                   << "32|0|0|0|0";
     QTest::newRow("cancelado pelo marketplace, fechado na loja") << 32384 << 0 << 5 << 32 << R::Cancelado
                                                                  << "32|32384|0|0|0";
     QTest::newRow("já cancelado") << 32 << 0 << 5 << 32 << R::JaCancelado << "32|0|1|1|1";

@@ -63,20 +63,23 @@ void TstFigurasVenda::porStatus_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("conta");
-    QTest::newRow("ENTRADA") << 1 << true;
-    QTest::newRow("COZINHA") << 2 << true;
-    QTest::newRow("PRONTO") << 4 << true;
-    QTest::newRow("SAIU PARA ENTREGA") << 8 << true;
-    QTest::newRow("FINALIZADO") << 16 << true;
-    QTest::newRow("CONSIGNADO") << 64 << true;
-    QTest::newRow("CARNE") << 256 << true;
-    QTest::newRow("DEVOLUÇÃO") << 512 << true;
-    QTest::newRow("AGENDAMENTO") << 1024 << true;
-    QTest::newRow("CANCELADO") << 32 << false;
-    QTest::newRow("INTEGRAÇÂO") << 128 << false;
-    QTest::newRow("INTEGR AGEND") << 4096 << false;
-    QTest::newRow("CANC. REQ.") << 8192 << false;
-    QTest::newRow("CANC IFOOD") << 32384 << false;
+    QTest::addColumn<int>("oldstatus");   // the status before a cancellation request
+    QTest::newRow("ENTRADA") << 1 << true << 0;
+    QTest::newRow("COZINHA") << 2 << true << 0;
+    QTest::newRow("PRONTO") << 4 << true << 0;
+    QTest::newRow("SAIU PARA ENTREGA") << 8 << true << 0;
+    QTest::newRow("FINALIZADO") << 16 << true << 0;
+    QTest::newRow("CONSIGNADO") << 64 << true << 0;
+    QTest::newRow("CARNE") << 256 << true << 0;
+    QTest::newRow("DEVOLUÇÃO") << 512 << true << 0;
+    QTest::newRow("AGENDAMENTO") << 1024 << true << 0;
+    QTest::newRow("CANCELADO") << 32 << false << 0;
+    QTest::newRow("INTEGRAÇÂO") << 128 << false << 0;
+    QTest::newRow("INTEGR AGEND") << 4096 << false << 0;
+    // A request still undecided: the sale it was counts, money and all.
+    QTest::newRow("CANC. REQ. de uma venda") << 8192 << true << 16;
+    QTest::newRow("CANC. REQ. antes do aceite") << 8192 << false << 128;
+    QTest::newRow("CANC IFOOD") << 32384 << false << 0;
 }
 
 // A can (6.00) paid by card, beside a sold order of 10.00 in cash.
@@ -84,10 +87,11 @@ void TstFigurasVenda::porStatus()
 {
     QFETCH(int, status);
     QFETCH(bool, conta);
+    QFETCH(int, oldstatus);
     const qint64 hora = kInicio + 600;
     QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into pedido (id_pedido, status, horario, total) values"
-                       " (70, %1, %2, 6), (71, 16, %2, 10)").arg(status).arg(hora),
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, horario, total) values"
+                       " (70, %1, %3, %2, 6), (71, 16, 0, %2, 10)").arg(status).arg(hora).arg(oldstatus),
         QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco, fracao,"
                        " valorItem) values (70, 5, %1, 1, 6, 1, 6), (71, 5, %1, 1, 10, 1, 10)").arg(hora),
         QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_bandeira, id_caixa, data)"

@@ -321,13 +321,24 @@ void TstPedidos::updateStatusCorrelationId_data()
     QTest::addColumn<int>("statusAntes");
     QTest::addColumn<qint64>("idade");
     QTest::addColumn<QString>("procurado");
+    QTest::addColumn<int>("novo");
     QTest::addColumn<bool>("resultado");
     QTest::addColumn<int>("statusDepois");
     QTest::addColumn<int>("oldstatus");
-    QTest::newRow("recente") << 2 << qint64(3600) << "ext-9" << true << 4 << 2;
-    QTest::newRow("cancelado") << 32 << qint64(60) << "ext-9" << false << 32 << 0;
-    QTest::newRow("25 horas") << 2 << qint64(25 * 3600) << "ext-9" << true << 2 << 0;
-    QTest::newRow("desconhecido") << 2 << qint64(60) << "ext-0" << false << 2 << 0;
+    QTest::newRow("recente") << 2 << qint64(3600) << "ext-9" << 4 << true << 4 << 2;
+    QTest::newRow("cancelado") << 32 << qint64(60) << "ext-9" << 4 << false << 32 << 0;
+    QTest::newRow("25 horas") << 2 << qint64(25 * 3600) << "ext-9" << 4 << true << 2 << 0;
+    QTest::newRow("desconhecido") << 2 << qint64(60) << "ext-0" << 4 << false << 2 << 0;
+    // A customer's request: its status before is kept; a cancelled order, or
+    // one asked already, stays as it is, and that is no failure.
+    QTest::newRow("pedido de cancelamento") << 16 << qint64(60) << "ext-9" << 8192 << true << 8192 << 16;
+    QTest::newRow("pedido depois do cancelamento do iFood") << 32384 << qint64(60) << "ext-9" << 8192
+                                                           << true << 32384 << 0;
+    QTest::newRow("pedido depois do cancelamento na loja") << 32 << qint64(60) << "ext-9" << 8192
+                                                          << true << 32 << 0;
+    QTest::newRow("pedido de novo") << 8192 << qint64(60) << "ext-9" << 8192 << true << 8192 << 0;
+    // A cancel never goes through here (cancelarPedido takes its money).
+    QTest::newRow("cancelamento") << 16 << qint64(60) << "ext-9" << 32384 << false << 16 << 0;
 }
 
 void TstPedidos::updateStatusCorrelationId()
@@ -335,6 +346,7 @@ void TstPedidos::updateStatusCorrelationId()
     QFETCH(int, statusAntes);
     QFETCH(qint64, idade);
     QFETCH(QString, procurado);
+    QFETCH(int, novo);
     QFETCH(bool, resultado);
     QFETCH(int, statusDepois);
     QFETCH(int, oldstatus);
@@ -343,7 +355,7 @@ void TstPedidos::updateStatusCorrelationId()
         m_agora, statusAntes, 32, 0, 0, QString(), QString(), 0, 0, 0, 0, 0, 0, QString(), 0,
         QString(), QString(), QStringLiteral("ext-9"), QJsonDocument());
     QVERIFY(id > 0);
-    QCOMPARE(QueryUtility::UpdateStatusCorrelationId(procurado, 4), resultado);
+    QCOMPARE(QueryUtility::UpdateStatusCorrelationId(procurado, novo), resultado);
     const QVariantMap p = linha(id);
     QCOMPARE(p.value("status").toInt(), statusDepois);
     QCOMPARE(p.value("oldstatus").toInt(), oldstatus);

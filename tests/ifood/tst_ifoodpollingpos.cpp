@@ -65,6 +65,7 @@ void TstIfoodPollingPos::init()
     QVERIFY2(carregarCardapioFicticio(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
         "delete from pedido", "delete from formapagto", "delete from auditoria",
+        "delete from ifood_evento",
         "delete from config where tag=42",
         QStringLiteral("insert into config (tag, valor) values (42, '%1')").arg(m_pasta.path())}));
     limparGlobaisIfood();
@@ -164,21 +165,24 @@ void TstIfoodPollingPos::cancelamentos()
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c1", "CANCELLATION_REQUESTED", "p-5")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     QCOMPARE(status("p-5"), QStringLiteral("8192|1"));
-    QCOMPARE(m_ifood->pos.pedidosEm("POST", kAck).size(), 0);
+    // Acknowledged once written: it does not come back at every poll.
+    QList<ServidorHttp::Pedido> acks = m_ifood->pos.pedidosEm("POST", kAck);
+    QCOMPARE(acks.size(), 1);
+    QCOMPARE(MarketplaceIfood::json(acks.first()).toJson(QJsonDocument::Compact), QByteArray(R"([{"id":"c1"}])"));
 
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c2", "CANCELLED", "p-5")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     // The status before the customer's request stays the order's last one.
     QCOMPARE(status("p-5"), QStringLiteral("32384|1"));
-    const QList<ServidorHttp::Pedido> acks = m_ifood->pos.pedidosEm("POST", kAck);
-    QCOMPARE(acks.size(), 1);
-    QCOMPARE(MarketplaceIfood::json(acks.first()).toJson(QJsonDocument::Compact), QByteArray(R"([{"id":"c2"}])"));
+    acks = m_ifood->pos.pedidosEm("POST", kAck);
+    QCOMPARE(acks.size(), 2);
+    QCOMPARE(MarketplaceIfood::json(acks.last()).toJson(QJsonDocument::Compact), QByteArray(R"([{"id":"c2"}])"));
 }
 
 // Two orders imported in cash and accepted by the store; the customer asks
-// to cancel one (out of the figures while iFood decides, its payment kept),
-// then iFood cancels it: its payment goes, and every figure (the items too)
-// counts the other alone.
+// to cancel one (still a sale with its money in every figure while iFood
+// decides), then iFood cancels it: its payment goes, and every figure (the
+// items too) counts the other alone.
 void TstIfoodPollingPos::cancelamentoForaDasFiguras()
 {
     gIdUsuario = 7;
@@ -209,7 +213,7 @@ void TstIfoodPollingPos::cancelamentoForaDasFiguras()
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
     QCOMPARE(status("p-10"), QStringLiteral("8192|1"));
     QCOMPARE(m_db->contar("formapagto", pagamentos), 1);
-    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(6));
+    QCOMPARE(figurasVenda(7, inicio, fim), figurasIguais(12));
 
     m_ifood->pos.rota("GET", kEventos, 200, listaJson({eventoIfoodPos("c2", "CANCELLED", "p-10")}));
     iFood_Pooling2V3(nullptr, QStringLiteral("tk"));

@@ -225,24 +225,34 @@ void TstConfirmacaoOnline::falhaDesfazTudo()
 
 void TstConfirmacaoOnline::cancelar_data()
 {
+    QTest::addColumn<int>("antes");
     QTest::addColumn<int>("novo");
     QTest::addColumn<bool>("apagar");
+    QTest::addColumn<bool>("gravado");
     QTest::addColumn<QString>("depois");
-    QTest::newRow("cancelado") << 32 << true << "32/3|10.000|0|0";
-    QTest::newRow("pedido negado") << 4096 << false << "4096/3|0|10.000|1|1";
+    QTest::newRow("cancelado") << 128 << 32 << true << true << "32/3|10.000|0|0";
+    QTest::newRow("pedido negado") << 8192 << 4096 << false << true << "4096/3|0|10.000|1|1";
+    // Decided or cancelled meanwhile at another station: a denial writes nothing.
+    QTest::newRow("negado depois de cancelado") << 32384 << 4096 << false << false
+                                                << "32384/0|0|10.000|1|1";
 }
 
 void TstConfirmacaoOnline::cancelar()
 {
+    QFETCH(int, antes);
     QFETCH(int, novo);
     QFETCH(bool, apagar);
+    QFETCH(bool, gravado);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set status=%1 where id_pedido=500").arg(antes)));
     CancelamentoOnline c;
     c.idPedido = 500;
     c.novoStatus = novo;
     c.apagarPagamentos = apagar;
     c.idUsuario = 3;
-    QVERIFY(gravarCancelamentoOnline(c));
+    QString recusa;
+    QCOMPARE(gravarCancelamentoOnline(c, &recusa), gravado);
     QTEST(estado(), "depois");
+    QCOMPARE(recusa.isEmpty(), gravado);
 }
 
 void TstConfirmacaoOnline::cancelamentoFalha()

@@ -4,6 +4,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "ifood/eventoscancelamento.h"
 #include "online/pedidoonline.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -94,6 +95,7 @@ private slots:
     void avisos_data();
     void avisos();
     void avisoDevolvido();
+    void avisoDevolverDoCaixa();
     void pedidoComErro_data();
     void pedidoComErro();
     void impressora();
@@ -494,6 +496,36 @@ void TstPedidoOnline::avisoDevolvido()
                          " caixa já assinado.\nEsse valor ficou naquele dia e foi lançado como"
                          " devolução (valor negativo) no caixa aberto agora."});
     QCOMPARE(gIfoodDevolvido, 0.0);
+}
+
+// A sale of today in cash that iFood cancels: the cashier is told, once,
+// to give back what the drawer holds.
+void TstPedidoOnline::avisoDevolverDoCaixa()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, horario, total,"
+                       " correlationid, user_entrada) values (77, 1, 0, %1, 30, 'if-77', 'IFOOD')")
+            .arg(agora(-600)),
+        QStringLiteral("delete from formapagto"),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values"
+                       " (77, 30, 1, %1)").arg(agora(-600))}));
+    EventosCancelamento::tomarAvisos();
+    QVERIFY(EventosCancelamento::cancelamento(nullptr, QStringLiteral("if-77")));
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        auto t = abrir(driver);
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
+        QCOMPARE(driver.textos(),
+                 QStringList{"O iFood cancelou o pedido 77.\nO cancelamento tirou das contas do caixa"
+                             " os R$ 30,00 recebidos por este pedido: devolva-os ao cliente (R$ 30,00"
+                             " em dinheiro, do caixa)."});
+    }
+    ModalDriver driver;
+    auto t = abrir(driver);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(driver.textos().isEmpty());
 }
 
 void TstPedidoOnline::pedidoComErro_data()

@@ -614,7 +614,13 @@ void TstPedidoOnlineAcoes::cancelarIfood_data()
                                << "128/0" + intacto;
     QTest::newRow("cancelado pelo iFood") << 32384 << true << 202 << "" << QStringList() << ""
                                           << "32/3|-|0|0|10";
-    QTest::newRow("pedido do cliente aceito") << 8192 << true << 500 << "Sim" << QStringList()
+    // The order was a sale with its money in the drawer: the cashier is told
+    // to give it back.
+    QTest::newRow("pedido do cliente aceito") << 8192 << true << 500 << "Sim"
+                                              << QStringList{"O cancelamento tirou das contas do caixa os"
+                                                             " R$ 51,00 recebidos por este pedido:"
+                                                             " devolva-os ao cliente (R$ 51,00 em"
+                                                             " dinheiro, do caixa)."}
                                               << "/v2.0/orders/ext-1/statuses/consumerCancellationAccepted"
                                               << "32/3|-|0|0|10";
     QTest::newRow("pedido do cliente negado") << 8192 << true << 202 << "Não" << QStringList()

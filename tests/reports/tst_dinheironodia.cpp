@@ -116,6 +116,9 @@ struct Passo {
     int respostaNaLoja = 0;      // the store answers that request on the incoming orders screen
     bool aceitar = true;
     int cancelarNaLoja = 0;
+    // The marketplace's event delivered again and the store's answer given
+    // again (a second station): nothing more changes.
+    bool repetir = false;
     qint64 caixa = kSemCaixa;
     int abertos = -1;
 };
@@ -197,23 +200,27 @@ QMap<QString, Noite> noites()
     // midnight or the next morning: Monday keeps its sale and its money;
     // Tuesday's session records the 50,00 given back.
     for (int hora : {0, 10}) {
-        Passo cancelamento{1, hora, 30};
-        cancelamento.cancelar = QStringLiteral("if-4501");
-        cancelamento.caixa = -5000;
-        n[QStringLiteral("iFood cancelado no dia seguinte às %1:30").arg(hora, 2, 10, QLatin1Char('0'))] = {
-            {{0, 18, 0, {abrirSessao(em(0, 18))}},
-             {0, 23, 30, pedidoIfood(4501, 50, em(0, 23, 30))},
-             {0, 23, 50, {assinarSessao(em(0, 23, 50))}},
-             {1, 0, 10, {abrirSessao(em(1, 0, 10))}},
-             cancelamento},
-            {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}},
-            {}};
+        for (bool repetir : {false, true}) {
+            Passo cancelamento{1, hora, 30};
+            cancelamento.cancelar = QStringLiteral("if-4501");
+            cancelamento.caixa = -5000;
+            cancelamento.repetir = repetir;
+            n[QStringLiteral("iFood cancelado no dia seguinte às %1:30%2")
+                  .arg(hora, 2, 10, QLatin1Char('0'))
+                  .arg(repetir ? QStringLiteral(", duas vezes") : QString())] = {
+                {{0, 18, 0, {abrirSessao(em(0, 18))}},
+                 {0, 23, 30, pedidoIfood(4501, 50, em(0, 23, 30))},
+                 {0, 23, 50, {assinarSessao(em(0, 23, 50))}},
+                 {1, 0, 10, {abrirSessao(em(1, 0, 10))}},
+                 cancelamento},
+                {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}},
+                {}};
+        }
     }
     // The customer asks iFood to cancel that order and the store answers on
-    // the incoming orders screen: asked after midnight and accepted (Monday
-    // keeps it, Tuesday gives it back), asked before midnight and accepted
-    // after it (out of Monday's figures from the request, nothing on
-    // Tuesday), or asked after midnight and denied (nothing moves).
+    // the incoming orders screen after midnight, with the session signed off
+    // between: accepted (Monday keeps it, whenever it was asked; Tuesday's
+    // session gives it back) or denied (nothing moves).
     struct Pedido {
         const char *nome;
         int hora, minuto;
@@ -224,25 +231,32 @@ QMap<QString, Noite> noites()
              {"iFood: pedido de cancelamento depois da meia-noite, aceito", 24, 20, true,
               {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}}},
              {"iFood: pedido de cancelamento antes da meia-noite, aceito depois", 23, 40, true,
-              {Dia{}, Dia{}}},
+              {{5000, 5000, 5000, 1, 0, 0}, {-5000, -5000, -5000, 0, 0, -5000}}},
+             {"iFood: pedido de cancelamento antes da meia-noite, negado depois", 23, 40, false,
+              {{5000, 5000, 5000, 1, 0, 0}, {}}},
              {"iFood: pedido de cancelamento depois da meia-noite, negado", 24, 20, false,
               {{5000, 5000, 5000, 1, 0, 0}, {}}}}) {
-        Passo pedidoCancelamento{r.hora / 24, r.hora % 24, r.minuto};
-        pedidoCancelamento.cancelar = QStringLiteral("if-4502");
-        pedidoCancelamento.statusExterno = 8192;
-        Passo resposta{1, 0, 40};
-        resposta.respostaNaLoja = 4502;
-        resposta.aceitar = r.aceitar;
-        resposta.caixa = r.aceitar && r.hora >= 24 ? -5000 : 0;
-        QList<Passo> passos{{0, 18, 0, {abrirSessao(em(0, 18))}},
-                            {0, 23, 30, pedidoIfood(4502, 50, em(0, 23, 30))}};
-        if (r.hora < 24)
-            passos << pedidoCancelamento;
-        passos << Passo{0, 23, 50, {assinarSessao(em(0, 23, 50))}}
-               << Passo{1, 0, 10, {abrirSessao(em(1, 0, 10))}};
-        if (r.hora >= 24)
-            passos << pedidoCancelamento;
-        n[QString::fromUtf8(r.nome)] = {passos << resposta, r.dias, {}};
+        for (bool repetir : {false, true}) {
+            Passo pedidoCancelamento{r.hora / 24, r.hora % 24, r.minuto};
+            pedidoCancelamento.cancelar = QStringLiteral("if-4502");
+            pedidoCancelamento.statusExterno = 8192;
+            pedidoCancelamento.repetir = repetir;
+            Passo resposta{1, 0, 40};
+            resposta.respostaNaLoja = 4502;
+            resposta.aceitar = r.aceitar;
+            resposta.repetir = repetir;
+            resposta.caixa = r.aceitar ? -5000 : 0;
+            QList<Passo> passos{{0, 18, 0, {abrirSessao(em(0, 18))}},
+                                {0, 23, 30, pedidoIfood(4502, 50, em(0, 23, 30))}};
+            if (r.hora < 24)
+                passos << pedidoCancelamento;
+            passos << Passo{0, 23, 50, {assinarSessao(em(0, 23, 50))}}
+                   << Passo{1, 0, 10, {abrirSessao(em(1, 0, 10))}};
+            if (r.hora >= 24)
+                passos << pedidoCancelamento;
+            n[QString::fromUtf8(r.nome) + (repetir ? QStringLiteral(", duas vezes") : QString())] = {
+                passos << resposta, r.dias, {}};
+        }
     }
     // An account sale of Monday, unpaid, cancelled in the store on
     // Wednesday: Monday keeps it; "Abertos" no longer asks for it.
@@ -322,8 +336,11 @@ void TstDinheiroNoDia::passo(const Passo &p)
             QVERIFY(m_db->exec(QStringLiteral("delete from pedido where id_pedido=%1").arg(p.origem)));
     }
     QVERIFY(m_db->exec(p.linhas));
-    if (!p.cancelar.isEmpty())
+    if (!p.cancelar.isEmpty()) {
         QVERIFY(iFood_cancelarPedido(p.cancelar, p.statusExterno));
+        if (p.repetir)
+            iFood_cancelarPedido(p.cancelar, p.statusExterno);
+    }
     if (p.respostaNaLoja) {
         QSqlQuery antes;
         QVERIFY(antes.exec(QStringLiteral("select oldstatus from pedido where id_pedido=%1")
@@ -335,6 +352,8 @@ void TstDinheiroNoDia::passo(const Passo &p)
         c.apagarPagamentos = p.aceitar;
         c.idUsuario = 3;
         QVERIFY(gravarCancelamentoOnline(c, nullptr));
+        if (p.repetir)
+            gravarCancelamentoOnline(c, nullptr);
     }
     if (p.cancelarNaLoja) {
         CancelamentoPedido c;
