@@ -471,6 +471,14 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   "INSERT INTO `config` (tag, valor) SELECT t.tag, '' FROM"
                   " (SELECT 77 AS tag UNION ALL SELECT 78 UNION ALL SELECT 79 UNION ALL SELECT 80) t"
                   " WHERE NOT EXISTS (SELECT 1 FROM `config` c WHERE c.tag=t.tag)")},
+        // The marketplace's events already written (a customer's cancellation
+        // request): one delivered again changes nothing.
+        {280, QStringLiteral("CREATE TABLE IF NOT EXISTS `ifood_evento` ("
+                             "`id_evento` varchar(100) NOT NULL, "
+                             "`correlationid` varchar(200) NOT NULL DEFAULT '', "
+                             "`codigo` varchar(60) NOT NULL DEFAULT '', "
+                             "`horario` bigint(20) NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (`id_evento`)) ENGINE=InnoDB")},
         // Units added to a line after its launch, each raise with its own
         // launch time: a happy hour holds only for what was launched in it.
         {295, QStringLiteral("CREATE TABLE IF NOT EXISTS `pedido_detalhe_acrescimo` ("
@@ -487,14 +495,6 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0")},
-        // The marketplace's events already written (a customer's cancellation
-        // request): one delivered again changes nothing.
-        {280, QStringLiteral("CREATE TABLE IF NOT EXISTS `ifood_evento` ("
-                             "`id_evento` varchar(100) NOT NULL, "
-                             "`correlationid` varchar(200) NOT NULL DEFAULT '', "
-                             "`codigo` varchar(60) NOT NULL DEFAULT '', "
-                             "`horario` bigint(20) NOT NULL DEFAULT 0, "
-                             "PRIMARY KEY (`id_evento`)) ENGINE=InnoDB")},
     };
     return todas;
 }
