@@ -86,7 +86,9 @@ bool gravarCancelamentoOnline(const CancelamentoOnline &c, QString *recusa)
         cancelamento.idEntrada = c.idUsuario;
         const ResultadoCancelamento r = cancelarPedido(cancelamento);
         const ResultadoCancelamento::Estado estado = r.estado;
-        if (estado == ResultadoCancelamento::PagoEmDiaAnterior && recusa)
+        if ((estado == ResultadoCancelamento::PagoEmDiaAnterior
+             || estado == ResultadoCancelamento::SemCaixaAberto)
+            && recusa)
             *recusa = textoPagoEmDiaAnterior(r);
         // Cancelled meanwhile at another station: nothing is left to write.
         gravado = estado == ResultadoCancelamento::Cancelado

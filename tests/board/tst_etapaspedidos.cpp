@@ -165,6 +165,8 @@ private slots:
     void cancelar_data();
     void cancelar();
     void cancelarFalha();
+    void cancelarDevolve_data();
+    void cancelarDevolve();
 
     void paginaPedido_data();
     void paginaPedido();
@@ -740,6 +742,70 @@ void TstEtapasPedidos::cancelarFalha()
     QCOMPARE(driver.registros().last().texto,
              QStringLiteral("Favor selecionar um pedido para cancelar!"));
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=801").toInt(), 8);
+}
+
+// The board's cancel tells what to give back: order 401 paid 30.00 in cash
+// at 19:00, in bia's own session or in caio's (which keeps it; bia's session
+// gives it back). With no session open at bia's station, caio's money
+// cannot be given back here: refused, with the amount, the day and whose.
+void TstEtapasPedidos::cancelarDevolve_data()
+{
+    QTest::addColumn<int>("caixaPagamento");
+    QTest::addColumn<bool>("sessaoBia");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("depois");   // status; valor@cashier of each payment
+
+    QTest::newRow("dinheiro do próprio caixa")
+        << 2 << true
+        << "O cancelamento tirou das contas do caixa os R$ 30,00 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 30,00 em dinheiro, do caixa)."
+        << "32;";
+    QTest::newRow("dinheiro do caixa de caio")
+        << 3 << true
+        << "Devolva ao cliente R$ 30,00 (R$ 30,00 em dinheiro, do caixa).\nOs R$ 30,00 recebidos em"
+           " 10/12/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo)."
+        << "32;30.00@3 -30.00@2";
+    QTest::newRow("sem caixa aberto na estação")
+        << 3 << false
+        << "Este pedido tem R$ 30,00 recebidos em 10/12/2026 no caixa de caio, que ficam onde foram"
+           " recebidos: a devolução ao cliente sai do caixa aberto de quem cancela, e não há caixa"
+           " aberto nesta estação. O cancelamento não foi feito.\nAbra o caixa nesta estação e"
+           " cancele de novo."
+        << "4;30.00@3";
+}
+
+void TstEtapasPedidos::cancelarDevolve()
+{
+    QFETCH(int, caixaPagamento);
+    QFETCH(bool, sessaoBia);
+    const qint64 desde = kAgora.addSecs(-3 * 3600).toSecsSinceEpoch();
+    QStringList linhas{
+        QStringLiteral("delete from formapagto"), QStringLiteral("delete from fechamentocaixa"),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                       " values (401, 30, 1, %1, %2)")
+            .arg(caixaPagamento)
+            .arg(kAgora.addSecs(-3900).toSecsSinceEpoch()),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(desde)};
+    if (sessaoBia)
+        linhas << QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                                 " id_gerente) values (2, %1, %1, 0)").arg(desde);
+    QVERIFY(m_db->exec(linhas));
+    auto t = abrir();
+    clicarPedido(t.get(), "tableView_entrega", 401);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    pressionar(t.get(), "pushButton_cancela");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().last().titulo, QStringLiteral("Cancelar Pedidos"));
+    QTEST(driver.registros().last().texto, "mensagem");
+    QTEST(m_db->valor("select concat(status, ';', coalesce((select group_concat(concat(valor, '@',"
+                      " id_caixa) order by id_formapagto separator ' ') from formapagto), ''))"
+                      " from pedido where id_pedido=401").toString(),
+          "depois");
+    QVERIFY(m_db->exec(QStringList{"delete from formapagto", "delete from fechamentocaixa"}));
 }
 
 // ---- Printouts ---------------------------------------------------------------------
