@@ -111,10 +111,10 @@ QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
 {
     qint64 total = 0, dinheiro = 0;
     if (r.estado == ResultadoCancelamento::SemCaixaAberto) {
-        const QString quanto = recebidos(r, true, true, &total, &dinheiro);
-        return QStringLiteral("Este pedido tem %1, que ficam onde foram recebidos: a devolução ao "
-                              "cliente sai do caixa aberto de quem cancela, e não há caixa aberto "
-                              "nesta estação. O cancelamento não foi feito.\n"
+        const QString quanto = recebidos(r, true, false, &total, &dinheiro);
+        return QStringLiteral("Este pedido tem %1. O dinheiro de outro caixa fica onde foi recebido "
+                              "e a devolução dele sai do caixa aberto de quem cancela, mas não há "
+                              "caixa aberto nesta estação: o cancelamento não foi feito.\n"
                               "Abra o caixa nesta estação e cancele de novo.")
             .arg(quanto);
     }

@@ -748,46 +748,56 @@ void TstEtapasPedidos::cancelarFalha()
 // at 19:00, in bia's own session or in caio's (which keeps it; bia's session
 // gives it back). With no session open at bia's station, caio's money
 // cannot be given back here: refused, with the amount, the day and whose.
+// A refusal for money of an earlier day names every amount and day.
 void TstEtapasPedidos::cancelarDevolve_data()
 {
-    QTest::addColumn<int>("caixaPagamento");
+    QTest::addColumn<QStringList>("pagamentos");   // valor@minutes before now@cashier
     QTest::addColumn<bool>("sessaoBia");
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("depois");   // status; valor@cashier of each payment
 
     QTest::newRow("dinheiro do próprio caixa")
-        << 2 << true
+        << QStringList{"30@65@2"} << true
         << "O cancelamento tirou das contas do caixa os R$ 30,00 recebidos por este pedido:"
            " devolva-os ao cliente (R$ 30,00 em dinheiro, do caixa)."
         << "32;";
     QTest::newRow("dinheiro do caixa de caio")
-        << 3 << true
+        << QStringList{"30@65@3"} << true
         << "Devolva ao cliente R$ 30,00 (R$ 30,00 em dinheiro, do caixa).\nOs R$ 30,00 recebidos em"
            " 10/12/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste"
            " caixa (valor negativo)."
         << "32;30.00@3 -30.00@2";
     QTest::newRow("sem caixa aberto na estação")
-        << 3 << false
-        << "Este pedido tem R$ 30,00 recebidos em 10/12/2026 no caixa de caio, que ficam onde foram"
-           " recebidos: a devolução ao cliente sai do caixa aberto de quem cancela, e não há caixa"
-           " aberto nesta estação. O cancelamento não foi feito.\nAbra o caixa nesta estação e"
-           " cancele de novo."
+        << QStringList{"30@65@3"} << false
+        << "Este pedido tem R$ 30,00 recebidos em 10/12/2026 no caixa de caio. O dinheiro de outro"
+           " caixa fica onde foi recebido e a devolução dele sai do caixa aberto de quem cancela, mas"
+           " não há caixa aberto nesta estação: o cancelamento não foi feito.\nAbra o caixa nesta"
+           " estação e cancele de novo."
         << "4;30.00@3";
+    QTest::newRow("pago ontem e hoje")
+        << QStringList{"20@1440@2", "43.62@65@2"} << true
+        << "Este pedido tem R$ 63,62 recebidos (R$ 20,00 em 09/12/2026 e R$ 43,62 em 10/12/2026):"
+           " cancelá-lo hoje mudaria as contas de 09/12/2026, e o cancelamento não foi feito.\nPara"
+           " devolver o dinheiro ao cliente, lance uma \"Retirada\" de R$ 63,62 no caixa aberto agora."
+        << "4;20.00@2 43.62@2";
 }
 
 void TstEtapasPedidos::cancelarDevolve()
 {
-    QFETCH(int, caixaPagamento);
+    QFETCH(QStringList, pagamentos);
     QFETCH(bool, sessaoBia);
     const qint64 desde = kAgora.addSecs(-3 * 3600).toSecsSinceEpoch();
     QStringList linhas{
         QStringLiteral("delete from formapagto"), QStringLiteral("delete from fechamentocaixa"),
-        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
-                       " values (401, 30, 1, %1, %2)")
-            .arg(caixaPagamento)
-            .arg(kAgora.addSecs(-3900).toSecsSinceEpoch()),
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
                        " values (3, %1, %1, 0)").arg(desde)};
+    for (const QString &p : pagamentos) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        linhas << QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                                 " values (401, %1, 1, %2, %3)")
+                      .arg(partes[0], partes[2])
+                      .arg(kAgora.addSecs(-60 * partes[1].toLongLong()).toSecsSinceEpoch());
+    }
     if (sessaoBia)
         linhas << QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
                                  " id_gerente) values (2, %1, %1, 0)").arg(desde);

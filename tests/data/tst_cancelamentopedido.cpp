@@ -537,10 +537,10 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa_data()
     QTest::newRow("nenhum caixa aberto na estação")
         << QStringList{"20@60@3@1", "30@30@5@2"} << false << R::SemCaixaAberto
         << "20.00@60@3@1 30.00@30@5@2" << "20.00|0.00|0.00|30.00"
-        << "Este pedido tem R$ 20,00 recebidos em 10/03/2026 no caixa de ana, que ficam onde foram"
-           " recebidos: a devolução ao cliente sai do caixa aberto de quem cancela, e não há caixa"
-           " aberto nesta estação. O cancelamento não foi feito.\nAbra o caixa nesta estação e"
-           " cancele de novo.";
+        << "Este pedido tem R$ 50,00 recebidos (R$ 20,00 em 10/03/2026 no caixa de ana e R$ 30,00 em"
+           " 10/03/2026). O dinheiro de outro caixa fica onde foi recebido e a devolução dele sai do"
+           " caixa aberto de quem cancela, mas não há caixa aberto nesta estação: o cancelamento não"
+           " foi feito.\nAbra o caixa nesta estação e cancele de novo.";
 }
 
 void TstCancelamentoPedido::dinheiroDeOutroCaixa()
