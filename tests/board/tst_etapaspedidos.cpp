@@ -767,6 +767,12 @@ void TstEtapasPedidos::cancelarDevolve_data()
            " 10/12/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste"
            " caixa (valor negativo)."
         << "32;30.00@3 -30.00@2";
+    QTest::newRow("dinheiro em dois caixas")
+        << QStringList{"20@65@3", "12.5@50@2"} << true
+        << "Devolva ao cliente R$ 32,50 (R$ 32,50 em dinheiro, do caixa).\nOs R$ 20,00 recebidos em"
+           " 10/12/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo).\nOs outros R$ 12,50 saíram das contas deste caixa."
+        << "32;20.00@3 -20.00@2";
     QTest::newRow("sem caixa aberto na estação")
         << QStringList{"30@65@3"} << false
         << "Este pedido tem R$ 30,00 recebidos em 10/12/2026 no caixa de caio. O dinheiro de outro"
