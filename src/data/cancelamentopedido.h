@@ -123,11 +123,11 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 
 // An order the marketplace cancelled, found by its external id (the first
 // stored with it); one taken more than a day ago is left as it is, and that
-// is no failure. Money of an earlier day given back is audited and logged,
-// and added to *devolvido when given. False when the id is unknown, the order
-// was already cancelled or the writes failed.
-// *devolvido counts only what went into the session open at this station;
-// a refund that waits for the next session is told when it lands.
+// is no failure. Money of an earlier day, a signed-off session or another
+// cashier's drawer given back is audited and logged, and added to
+// *devolvido when it went into the session open at this station (a refund
+// that waits for the next session is told when it lands). False when the
+// id is unknown, the order was already cancelled or the writes failed.
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr);
 
 // Refunds that waited for a session (a marketplace's cancel with none open
@@ -135,7 +135,6 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, double *dev
 struct DevolucoesLancadas {
     bool ok = false;
     double valor = 0;   // what was given back
-
     QList<int> pedidos;
 };
 DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario);
