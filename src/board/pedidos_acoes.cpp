@@ -213,14 +213,16 @@ void Pedidos::on_pushButton_cancela_clicked()
         return;
     }
 
-    // Its payments go with it; one cancelled meanwhile elsewhere stays as it is.
+    // Its payments go with it, but another drawer's money, given back from
+    // this station's session; one cancelled meanwhile elsewhere stays as it is.
     CancelamentoPedido c;
     c.idPedido = idPedidoAtual;
     c.comAdmin = true;
     c.nomeAdmin = responsavel;
     c.idAdmin = idResponsavel;
     const ResultadoCancelamento r = cancelarPedido(c);
-    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior) {
+    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
+        || r.estado == ResultadoCancelamento::SemCaixaAberto) {
         QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), textoPagoEmDiaAnterior(r));
         return;
     }
@@ -232,6 +234,10 @@ void Pedidos::on_pushButton_cancela_clicked()
         idPedidoAtual = 0;
         return;
     }
+    // What leaves this station's drawer, in cash and by card.
+    const QString devolver = textoDevolverHoje(r);
+    if (!devolver.isEmpty())
+        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), devolver);
     if (!r.avisoCashback.isEmpty())
         QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), r.avisoCashback);
     for (int status : {Entrada, Cozinha, Pronto, SaiuParaEntrega, Finalizado, Cancelado})

@@ -5,6 +5,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido.h"
 #include "data/conexao.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_pessoal.h"
@@ -93,6 +94,16 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         }
         // This opening started the session.
         setWindowTitle(QStringLiteral("Abertura de Caixa"));
+        // A marketplace's refund that found no session open lands in this
+        // one (if not written now, it waits for the next opening).
+        const QString devolucoes = textoDevolucoesLancadas(lancarDevolucoesPendentes(gIdUsuario));
+        if (!devolucoes.isEmpty()) {
+            if (!lerFiguras()) {
+                avisarFalhaLeitura();
+                return;
+            }
+            QMessageBox::information(this, QStringLiteral("Abertura de Caixa"), devolucoes);
+        }
     }
     telaPronta = true;
 

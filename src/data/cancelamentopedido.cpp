@@ -11,6 +11,8 @@
 #include "data/registro.h"
 
 #include <QLocale>
+
+#include <algorithm>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +24,8 @@ const int kCancIfood = 32384;
 const int kCancRequisitado = 8192;
 const int kDinheiro = 1;
 const qint64 kUmDia = 86400;
+// The cashier of a refund row that waits for the next session opened.
+const int kPendente = -1;
 // The statuses whose money the figures count (a sold order); the iFood
 // cancellation (32384) shares bits with them.
 bool vendido(int status)
@@ -38,43 +42,85 @@ qint64 inicioDoDia(qint64 momento)
     return QDateTime(QDateTime::fromSecsSinceEpoch(momento).date(), QTime(0, 0)).toSecsSinceEpoch();
 }
 
-// The order's payment rows (locked) taken before the cancel's day, or in a
-// cash session signed off since (its drawer was handed over with it), what
-// they add up to and the last day one was taken; a row without a date counts
-// on no day. False when the read failed.
-bool lerPagoAntesDeHoje(int idPedido, qint64 corte, ResultadoCancelamento *r, QList<int> *linhas)
+// A payment row of the order as the cancel judges it: taken before the
+// cancel's day, in a session signed off since (its drawer was handed over
+// with it), or in a cashier's session; a row without a date counts on no day.
+struct LinhaPagamento {
+    int id = 0;
+    qint64 centavos = 0;
+    qint64 data = 0;
+    bool dinheiro = false;
+    int idCaixa = 0;
+    bool anterior = false;
+    bool assinado = false;
+};
+
+// The order's payment rows, locked. False when the read failed.
+bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select id_formapagto, valor, data, data>=:hoje1, modopagto from formapagto"
-        " where id_pedido=:id and valor<>0 and data>0 and (data<:hoje2 or exists (select 1"
-        " from fechamentocaixa f where f.id_usuario=formapagto.id_caixa and f.id_gerente<>0"
-        " and f.horario<=:corte and formapagto.data between f.hor_abertura and f.horario))"
+        "select id_formapagto, valor, data, modopagto, id_caixa, data>0 and data<:hoje,"
+        " data>0 and exists (select 1 from fechamentocaixa f where f.id_usuario=formapagto.id_caixa"
+        " and f.id_gerente<>0 and f.horario<=:corte and formapagto.data between f.hor_abertura"
+        " and f.horario) from formapagto where id_pedido=:id and valor<>0"
         " order by id_formapagto for update"));
     query.bindValue(QStringLiteral(":id"), idPedido);
-    query.bindValue(QStringLiteral(":hoje1"), inicioDoDia(corte));
-    query.bindValue(QStringLiteral(":hoje2"), inicioDoDia(corte));
+    query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
     query.bindValue(QStringLiteral(":corte"), corte);
     if (!query.exec()) {
         qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
         return false;
     }
-    qint64 soma = 0, dinheiro = 0, primeiro = 0, ultimo = 0;
     while (query.next()) {
-        *linhas << query.value(0).toInt();
-        const qint64 valor = centavos(query.value(1).toDouble());
-        soma += valor;
-        if (query.value(4).toInt() == kDinheiro)
-            dinheiro += valor;
-        const qint64 data = query.value(2).toLongLong();
-        primeiro = primeiro > 0 ? qMin(primeiro, data) : data;
-        ultimo = qMax(ultimo, data);
-        r->caixaAssinado = r->caixaAssinado || query.value(3).toInt() != 0;
+        LinhaPagamento l;
+        l.id = query.value(0).toInt();
+        l.centavos = centavos(query.value(1).toDouble());
+        l.data = query.value(2).toLongLong();
+        l.dinheiro = query.value(3).toInt() == kDinheiro;
+        l.idCaixa = query.value(4).toInt();
+        l.anterior = query.value(5).toInt() != 0;
+        l.assinado = query.value(6).toInt() != 0;
+        *linhas << l;
     }
-    r->pagoEmDiaAnterior = deCentavos(soma);
-    r->pagoEmDinheiro = deCentavos(dinheiro);
-    r->primeiroDiaPagamento = primeiro > 0 ? QDateTime::fromSecsSinceEpoch(primeiro).date() : QDate();
-    r->diaPagamento = ultimo > 0 ? QDateTime::fromSecsSinceEpoch(ultimo).date() : QDate();
+    return true;
+}
+
+// The rows by day, cashier and where they stay, with the cashiers' names.
+bool agruparRecebido(const QList<LinhaPagamento> &linhas, const QList<int> &mantidos,
+                     QList<RecebidoCancelamento> *recebido)
+{
+    for (const LinhaPagamento &l : linhas) {
+        RecebidoCancelamento novo;
+        novo.dia = l.data > 0 ? QDateTime::fromSecsSinceEpoch(l.data).date() : QDate();
+        novo.idCaixa = l.idCaixa;
+        novo.anterior = l.anterior;
+        novo.assinado = l.assinado && !l.anterior;
+        novo.mantido = mantidos.contains(l.id);
+        auto it = std::find_if(recebido->begin(), recebido->end(), [&](const RecebidoCancelamento &g) {
+            return g.dia == novo.dia && g.idCaixa == novo.idCaixa && g.anterior == novo.anterior
+                   && g.assinado == novo.assinado && g.mantido == novo.mantido;
+        });
+        if (it == recebido->end())
+            it = recebido->insert(recebido->end(), novo);
+        it->centavos += l.centavos;
+        if (l.dinheiro)
+            it->emDinheiro += l.centavos;
+    }
+    QStringList ids{QStringLiteral("0")};
+    for (const RecebidoCancelamento &g : *recebido)
+        if (g.idCaixa > 0)
+            ids << QString::number(g.idCaixa);
+    QSqlQuery nomes;
+    if (!nomes.exec(QStringLiteral("select id_usuario, username from usuario where id_usuario in (%1)")
+                        .arg(ids.join(QLatin1Char(','))))) {
+        qCWarning(lcDados) << "cancelarPedido: nomes dos caixas" << nomes.lastError().text();
+        return false;
+    }
+    while (nomes.next())
+        for (RecebidoCancelamento &g : *recebido)
+            if (g.idCaixa == nomes.value(0).toInt())
+                g.caixa = nomes.value(1).toString();
     return true;
 }
 
@@ -94,13 +140,16 @@ bool executar(QSqlQuery &query, int idPedido, const char *oque)
     return false;
 }
 
-// The money an earlier day or a signed-off session counted stays there; what
-// is given back of it is a negative row of the same kind, now, in the
-// session open at this station (0: none). Courier money of those rows and
-// instalments paid before today stay too, given back the same way.
+// The money an earlier day, a signed-off session or another cashier's
+// drawer counted stays there; what is given back of it is a negative row of
+// the same kind, now, in the session open at the canceller's station, or
+// one that waits for the next session opened (kPendente, no date). Courier
+// money of those rows and instalments paid before today stay too, given
+// back the same way.
 bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, int idCaixa,
                        QList<int> *novas)
 {
+    const qint64 agora = idCaixa == kPendente ? 0 : Relogio::agoraSegundos();
     QSqlQuery devolver;
     devolver.prepare(QStringLiteral(
         "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data,"
@@ -108,7 +157,7 @@ bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, i
         " from formapagto where id_formapagto=:id"));
     for (int id : mantidos) {
         devolver.bindValue(QStringLiteral(":caixa"), idCaixa);
-        devolver.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+        devolver.bindValue(QStringLiteral(":agora"), agora);
         devolver.bindValue(QStringLiteral(":id"), id);
         if (!executar(devolver, idPedido, "devolução"))
             return false;
@@ -120,7 +169,7 @@ bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, i
         " modopagto, id_caixa) select id_cliente, id_pedido, numparcela, -parcela, :agora, 1,"
         " modopagto, :caixa from parcelamento where id_pedido=:id and pago=1 and data>0"
         " and data<:hoje and parcela>0"));
-    parcelas.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+    parcelas.bindValue(QStringLiteral(":agora"), agora);
     parcelas.bindValue(QStringLiteral(":caixa"), idCaixa);
     parcelas.bindValue(QStringLiteral(":id"), idPedido);
     parcelas.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
@@ -164,7 +213,7 @@ bool apagarDinheiro(int idPedido, qint64 corte, bool manter, const QList<int> &m
           QStringLiteral("delete from transferencia where id_pedido=:id"
                          " and coalesce(id_formapagto,0) not in (%1)"),
           QStringLiteral("delete from parcelamento where id_pedido=:id and not (pago=1 and data>0"
-                         " and (data<:hoje or parcela<0))")}) {
+                         " and (data<:hoje or parcela<0)) and coalesce(id_caixa,0)<>-1")}) {
         QSqlQuery query;
         query.prepare(sql.contains(QLatin1String("%1")) ? sql.arg(ids) : sql);
         query.bindValue(QStringLiteral(":id"), idPedido);
@@ -270,30 +319,78 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     // Money a closed day or a signed-off session already counts stays there
     // (and in the drawer it went to): the store's cancel is refused and the
     // cashier gives it back as a withdrawal of the open session; the
-    // marketplace's goes through and records it given back now. An order the
-    // figures never counted (not accepted yet) holds no such money.
+    // marketplace's goes through and records it given back now. Today's
+    // money in another cashier's drawer stays there as well, given back from
+    // the canceller's. An order the figures never counted (not accepted yet)
+    // holds no such money.
+    const int cancelador = c.idCaixaDevolucao >= 0 ? c.idCaixaDevolucao : gIdUsuario;
+    r.idCaixaCancelamento = cancelador;
     QList<int> mantidos;
     if (vendido(vendidoComo)) {
-        if (!lerPagoAntesDeHoje(c.idPedido, corte, &r, &mantidos))
+        QList<LinhaPagamento> linhas;
+        if (!lerPagamentos(c.idPedido, corte, &linhas))
             return terminar(ResultadoCancelamento::Falhou);
-        if (centavos(r.pagoEmDiaAnterior) > 0 && c.recusarPagoAntes && !requisitado) {
+        qint64 antes = 0, antesDinheiro = 0, devolver = 0, devolverDinheiro = 0;
+        qint64 primeiro = 0, ultimo = 0;
+        for (const LinhaPagamento &l : linhas) {
+            if (l.data <= 0)
+                continue;
+            const bool contado = l.anterior || l.assinado;
+            if (contado) {
+                antes += l.centavos;
+                antesDinheiro += l.dinheiro ? l.centavos : 0;
+                r.caixaAssinado = r.caixaAssinado || !l.anterior;
+            }
+            // With no canceller known every drawer's money of today goes.
+            if (!contado && (cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador))
+                continue;
+            mantidos << l.id;
+            devolver += l.centavos;
+            devolverDinheiro += l.dinheiro ? l.centavos : 0;
+            primeiro = primeiro > 0 ? qMin(primeiro, l.data) : l.data;
+            ultimo = qMax(ultimo, l.data);
+        }
+        r.pagoEmDiaAnterior = deCentavos(antes);
+        r.pagoEmDinheiro = deCentavos(antesDinheiro);
+        r.primeiroDiaPagamento = primeiro > 0 ? QDateTime::fromSecsSinceEpoch(primeiro).date() : QDate();
+        r.diaPagamento = ultimo > 0 ? QDateTime::fromSecsSinceEpoch(ultimo).date() : QDate();
+        r.devolvido = deCentavos(devolver);
+        r.devolvidoEmDinheiro = deCentavos(devolverDinheiro);
+        if (!agruparRecebido(linhas, mantidos, &r.recebido))
+            return terminar(ResultadoCancelamento::Falhou);
+        if (antes > 0 && c.recusarPagoAntes && !requisitado) {
             qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "pago em"
                             << r.diaPagamento << r.pagoEmDiaAnterior;
             return terminar(ResultadoCancelamento::PagoEmDiaAnterior);
         }
     }
-    // The store's cancel of rows that add up to nothing keeps them as well.
+    // What is given back leaves the drawer that gives it back: the session
+    // open at the canceller's station. With none there the store's cancel is
+    // refused; the marketplace's cannot be, and its refund waits for the next
+    // session opened. Kept rows adding up to nothing give nothing back.
     const bool manter = jaCancelado || !mantidos.isEmpty();
     QList<int> guardados = mantidos;
     if (!mantidos.isEmpty()) {
-        r.idCaixaDevolucao = c.idCaixaDevolucao;
-        if (r.idCaixaDevolucao < 0)
-            r.idCaixaDevolucao = gIdUsuario > 0 && QueryUtility::VerificarCaixaAberto(gIdUsuario) == 1
-                                     ? gIdUsuario
-                                     : 0;
-        if (!devolverPagoAntes(c.idPedido, corte, mantidos, r.idCaixaDevolucao, &guardados))
+        const int aberto = cancelador > 0 ? QueryUtility::VerificarCaixaAberto(cancelador) : 0;
+        if (aberto < 0)
             return terminar(ResultadoCancelamento::Falhou);
-        r.devolvido = r.pagoEmDiaAnterior;
+        int caixa = cancelador;
+        if (aberto == 0 && centavos(r.devolvido) == 0) {
+            caixa = 0;
+        } else if (aberto == 0 && c.recusarPagoAntes) {
+            qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "sem caixa aberto"
+                            << "para devolver" << r.devolvido;
+            return terminar(ResultadoCancelamento::SemCaixaAberto);
+        } else if (aberto == 0) {
+            caixa = kPendente;
+        }
+        if (caixa != 0
+            && !devolverPagoAntes(c.idPedido, corte, mantidos, caixa, &guardados))
+            return terminar(ResultadoCancelamento::Falhou);
+        r.idCaixaDevolucao = qMax(caixa, 0);
+        r.devolucaoPendente = caixa == kPendente;
+        if (caixa == 0)
+            r.devolvido = r.devolvidoEmDinheiro = 0;
     }
 
     if (!jaCancelado && !lerApagadoHoje(c.idPedido, guardados, &r))
@@ -319,98 +416,6 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     return r;
 }
 
-namespace {
-
-// How the customer gets `total` back, `dinheiro` of it paid in cash: that
-// part out of the open drawer, the rest by the way it was paid.
-QString comoDevolver(double total, double dinheiro)
-{
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const qint64 emDinheiro = qBound<qint64>(0, centavos(dinheiro), centavos(total));
-    const qint64 outras = centavos(total) - emDinheiro;
-    const QString retirada = QStringLiteral("lance uma \"Retirada\" de R$ %1 no caixa aberto agora")
-                                 .arg(dinheiroLocal(deCentavos(emDinheiro), brasil));
-    const QString estorno =
-        QStringLiteral("estorne R$ %1 pela forma em que foram pagos (cartão, PIX…)")
-            .arg(dinheiroLocal(deCentavos(outras), brasil));
-    if (outras == 0)
-        return retirada;
-    if (emDinheiro == 0)
-        return estorno + QStringLiteral(", sem \"Retirada\" do caixa");
-    return retirada + QStringLiteral(" (o que foi pago em dinheiro) e ") + estorno;
-}
-
-} // namespace
-
-QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
-{
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const bool variosDias = r.primeiroDiaPagamento.isValid() && r.primeiroDiaPagamento != r.diaPagamento;
-    const QString formato = QStringLiteral("dd/MM/yyyy");
-    const QString quando = variosDias ? QStringLiteral("de %1 a %2")
-                                            .arg(r.primeiroDiaPagamento.toString(formato),
-                                                 r.diaPagamento.toString(formato))
-                                      : QStringLiteral("em ") + r.diaPagamento.toString(formato);
-    const QString motivo = r.caixaAssinado
-                               ? QStringLiteral(" num caixa já assinado: cancelá-lo mudaria as "
-                                                "contas daquele caixa")
-                               : variosDias ? QStringLiteral(": cancelá-lo hoje mudaria as contas daqueles dias")
-                                            : QStringLiteral(": cancelá-lo hoje mudaria as contas daquele dia");
-    return QStringLiteral("Este pedido tem R$ %1 recebidos %2%3, e o cancelamento não foi feito.\n"
-                          "Para devolver o dinheiro ao cliente, %4.")
-        .arg(dinheiroLocal(r.pagoEmDiaAnterior, brasil), quando, motivo,
-             comoDevolver(r.pagoEmDiaAnterior, r.pagoEmDinheiro));
-}
-
-namespace {
-
-// "R$ x em dinheiro, do caixa e R$ y pela forma em que foram pagos (…)" of
-// `total`, `dinheiro` of it paid in cash.
-QString partesDevolucao(double total, double dinheiro, const QLocale &brasil)
-{
-    const qint64 emDinheiro = qBound<qint64>(0, centavos(dinheiro), centavos(total));
-    const qint64 outras = centavos(total) - emDinheiro;
-    QStringList partes;
-    if (emDinheiro > 0)
-        partes << QStringLiteral("R$ %1 em dinheiro, do caixa")
-                      .arg(dinheiroLocal(deCentavos(emDinheiro), brasil));
-    if (outras > 0)
-        partes << QStringLiteral("R$ %1 pela forma em que foram pagos (cartão, PIX…)")
-                      .arg(dinheiroLocal(deCentavos(outras), brasil));
-    return partes.join(QStringLiteral(" e "));
-}
-
-} // namespace
-
-QString textoDevolverHoje(const ResultadoCancelamento &r)
-{
-    if (centavos(r.apagadoHoje) <= 0)
-        return QString();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("O cancelamento tirou das contas do caixa os R$ %1 recebidos por este "
-                          "pedido: devolva-os ao cliente (%2).")
-        .arg(dinheiroLocal(r.apagadoHoje, brasil),
-             partesDevolucao(r.apagadoHoje, r.apagadoEmDinheiro, brasil));
-}
-
-QString textoDevolvido(const ResultadoCancelamento &r)
-{
-    if (centavos(r.devolvido) <= 0)
-        return QString();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const QString onde = r.idCaixaDevolucao > 0
-                             ? QStringLiteral("a devolução foi lançada agora (valor negativo) no"
-                                              " caixa aberto nesta estação")
-                             : QStringLiteral("a devolução foi lançada agora (valor negativo), sem"
-                                              " caixa: nenhum caixa estava aberto nesta estação");
-    return QStringLiteral("Os R$ %1 recebidos por este pedido até %2, num dia anterior ou num"
-                          " caixa já assinado, ficaram nas contas de lá; %3. Devolva-os ao"
-                          " cliente (%4).")
-        .arg(dinheiroLocal(r.devolvido, brasil),
-             r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), onde,
-             partesDevolucao(r.devolvido, r.pagoEmDinheiro, brasil));
-}
-
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido)
 {
     QSqlQuery query;
@@ -426,15 +431,19 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, double *dev
     c.recusarPagoAntes = false;
     const ResultadoCancelamento r = cancelarPedido(c);
     if (r.estado == ResultadoCancelamento::Cancelado && centavos(r.devolvido) != 0) {
-        qCWarning(lcDados) << "cancelamento externo de pedido pago em outro dia" << c.idPedido
-                           << r.diaPagamento << "devolvido" << r.devolvido << "caixa"
-                           << r.idCaixaDevolucao;
+        qCWarning(lcDados) << "cancelamento externo de pedido pago em outro dia ou caixa"
+                           << c.idPedido << r.diaPagamento << "devolvido" << r.devolvido << "caixa"
+                           << r.idCaixaDevolucao << "pendente" << r.devolucaoPendente;
+        const QString onde = r.devolucaoPendente
+                                 ? QStringLiteral("à espera do próximo caixa aberto")
+                                 : QStringLiteral("no caixa %1").arg(r.idCaixaDevolucao);
         QueryUtility::GravarAuditoria(
-            QStringLiteral("Cancelamento externo:%1 pago em %2 R$ %3 devolvido no caixa %4")
+            QStringLiteral("Cancelamento externo:%1 pago em %2 R$ %3 devolvido %4")
                 .arg(c.idPedido)
-                .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), dinheiro(r.devolvido))
-                .arg(r.idCaixaDevolucao));
-        if (devolvido)
+                .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), dinheiro(r.devolvido),
+                     onde));
+        // What waits is told to the cashier who opens the next session.
+        if (devolvido && !r.devolucaoPendente)
             *devolvido += r.devolvido;
     }
     return r.estado == ResultadoCancelamento::Cancelado;

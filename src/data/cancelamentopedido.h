@@ -9,13 +9,19 @@
 // before the cancel's day, or in a session signed off since, keeps it there:
 // the store's cancel is refused (money given back is a withdrawal of the
 // session open now); the marketplace's goes through, that money stays on its
-// day and a negative payment of each row records it given back now. The
+// day and a negative payment of each row records it given back now. Money
+// taken today in another cashier's session stays in that drawer too: a
+// negative payment of each row gives it back from the session open at the
+// canceller's station, and with none open there the store's cancel is
+// refused (SemCaixaAberto) while the marketplace's refund waits for the next
+// session opened (lancarDevolucoesPendentes). The
 // cancel's time (`cancelamento`) is written: an order cancelled after its own
 // day stays that day's sale in the figures. Nothing here
 // calls the network or a device: the caller tells iFood, the service or the
 // fiscal device after the commit.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 struct CancelamentoPedido {
@@ -36,9 +42,23 @@ struct CancelamentoPedido {
     // kitchen and the board; that day keeps its money, given back now
     // (devolvido).
     bool recusarPagoAntes = true;
-    // The cashier whose session records what is given back; -1: the user of
-    // this station when a session of theirs is open, else 0 (none).
+    // The cashier who cancels: today's money of any other cashier stays in
+    // that drawer and what is given back of it goes to this one's open
+    // session; -1: the user of this station.
     int idCaixaDevolucao = -1;
+};
+
+// Money of the order taken on one day by one cashier (0: none), as the
+// cashier is told of it.
+struct RecebidoCancelamento {
+    QDate dia;              // invalid: a row without a date
+    int idCaixa = 0;
+    QString caixa;          // that cashier's user name
+    qint64 centavos = 0;
+    qint64 emDinheiro = 0;
+    bool anterior = false;  // taken before the cancel's day
+    bool assinado = false;  // taken that day in a session signed off since
+    bool mantido = false;   // stays where it was taken (given back by a refund row)
 };
 
 struct ResultadoCancelamento {
@@ -48,6 +68,7 @@ struct ResultadoCancelamento {
         OutroCaixa,      // another cashier's order: nothing written
         NaoEncontrado,
         PagoEmDiaAnterior, // money taken on an earlier day: nothing written
+        SemCaixaAberto,  // another cashier's money to give back, no session open here: nothing written
         Falhou           // rolled back
     };
     Estado estado = Falhou;
@@ -70,35 +91,54 @@ struct ResultadoCancelamento {
     QDate diaPagamento;
     // Some of it went to a session signed off today.
     bool caixaAssinado = false;
-    // Cancelado: what the negative payments written now gave back, and the
-    // cashier whose session they went to (0: none).
+    // Cancelado: what the negative payments written now gave back (of it in
+    // cash), and the cashier whose session they went to; 0 with
+    // `devolucaoPendente` when they wait for the next session opened.
     double devolvido = 0;
+    double devolvidoEmDinheiro = 0;
     int idCaixaDevolucao = 0;
+    bool devolucaoPendente = false;
+    // Every payment of the order by day and cashier (refusals and the
+    // cancel's notice name them all), and the cashier who cancelled.
+    QList<RecebidoCancelamento> recebido;
+    int idCaixaCancelamento = 0;
     // Cancelado: the payments of today's open sessions the cancel took out
     // of the figures (the customer gets them back), and of it in cash.
     double apagadoHoje = 0;
     double apagadoEmDinheiro = 0;
 };
 
-// What the cashier is told of a refused cancel of an order paid on an
-// earlier day, and what to do instead.
+// What the cashier is told of a refused cancel (PagoEmDiaAnterior,
+// SemCaixaAberto), every amount and day of the order's money named, and
+// what to do instead.
 QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r);
 
-// What the cashier is told to give back after a cancel that took today's
-// payments out of the figures; empty when it took none.
+// What the cashier is told to give back after a cancel, in cash and by
+// card: today's payments it took out of the figures and the refund rows it
+// wrote in this session; empty when neither.
 QString textoDevolverHoje(const ResultadoCancelamento &r);
-// What the cashier is told to give back of money an earlier day or a
-// signed-off session keeps, recorded given back now; empty when none.
-QString textoDevolvido(const ResultadoCancelamento &r);
 
 // The order's row is locked and read first; oldstatus keeps the status it had.
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 
 // An order the marketplace cancelled, found by its external id (the first
 // stored with it); one taken more than a day ago is left as it is, and that
-// is no failure. Money of an earlier day given back is audited and logged,
-// and added to *devolvido when given. False when the id is unknown, the order
-// was already cancelled or the writes failed.
+// is no failure. Money of an earlier day, a signed-off session or another
+// cashier's drawer given back is audited and logged, and added to
+// *devolvido when it went into the session open at this station (a refund
+// that waits for the next session is told when it lands). False when the
+// id is unknown, the order was already cancelled or the writes failed.
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr);
+
+// Refunds that waited for a session (a marketplace's cancel with none open
+// at its station), written now into the open session of `idUsuario`.
+struct DevolucoesLancadas {
+    bool ok = false;
+    double valor = 0;   // what was given back
+    QList<int> pedidos;
+};
+DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario);
+// What the cashier who opened the session is told; empty when none landed.
+QString textoDevolucoesLancadas(const DevolucoesLancadas &d);
 
 #endif

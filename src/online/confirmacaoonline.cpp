@@ -115,15 +115,15 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
     cancelamento.status = c.novoStatus;
     cancelamento.idEntrada = c.idUsuario;
     const ResultadoCancelamento r = cancelarPedido(cancelamento);
-    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior)
+    if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
+        || r.estado == ResultadoCancelamento::SemCaixaAberto)
         resultado.recusa = textoPagoEmDiaAnterior(r);
     // Cancelled meanwhile at another station: nothing is left to write.
     resultado.cancelado = r.estado == ResultadoCancelamento::Cancelado;
     resultado.gravado = resultado.cancelado || r.estado == ResultadoCancelamento::JaCancelado;
     if (resultado.cancelado) {
         QStringList avisos;
-        for (const QString &texto : {vendido ? textoDevolverHoje(r) : QString(), textoDevolvido(r),
-                                     r.avisoCashback})
+        for (const QString &texto : {vendido ? textoDevolverHoje(r) : QString(), r.avisoCashback})
             if (!texto.isEmpty())
                 avisos << texto;
         resultado.aviso = avisos.join(QStringLiteral("\n\n"));

@@ -81,9 +81,10 @@ void PedidoOnline::avisarIntegracoes()
     if (centavos(gIfoodDevolvido) != 0) {
         QMessageBox::information(
             this, QStringLiteral("Cancelamento iFood"),
-            QStringLiteral("O iFood cancelou pedido(s) com R$ %1 recebidos em dia anterior ou num"
-                           " caixa já assinado.\nEsse valor ficou naquele dia e foi lançado como"
-                           " devolução (valor negativo) no caixa aberto agora.")
+            QStringLiteral("O iFood cancelou pedido(s) com R$ %1 recebidos em dia anterior, num"
+                           " caixa já assinado ou no caixa de outra pessoa.\nEsse valor ficou onde"
+                           " foi recebido e foi lançado como devolução (valor negativo) no caixa"
+                           " aberto agora nesta estação.")
                 .arg(dinheiroLocal(gIfoodDevolvido, QLocale(QLocale::Portuguese, QLocale::Brazil))));
         gIfoodDevolvido = 0;
     }

@@ -31,6 +31,7 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
                               QStringLiteral("Pedido já está cancelado!"));
         return false;
     case ResultadoCancelamento::PagoEmDiaAnterior:
+    case ResultadoCancelamento::SemCaixaAberto:
         QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoPagoEmDiaAnterior(r));
         return false;
     case ResultadoCancelamento::OutroCaixa:

@@ -9,9 +9,10 @@
 
 class QWidget;
 
-// True when the order was cancelled; otherwise the user was told why
-// (already cancelled, another cashier's order, paid on an earlier day, a
-// failed write, audited).
+// True when the order was cancelled, the user told what to give back;
+// otherwise the user was told why (already cancelled, another cashier's
+// order, paid on an earlier day, no session open here for another drawer's
+// money, a failed write, audited).
 bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QString &nomeAdmin);
 
 // The managers' Telegram notice of the order cancelled today.

@@ -165,6 +165,8 @@ private slots:
     void cancelar_data();
     void cancelar();
     void cancelarFalha();
+    void cancelarDevolve_data();
+    void cancelarDevolve();
 
     void paginaPedido_data();
     void paginaPedido();
@@ -740,6 +742,86 @@ void TstEtapasPedidos::cancelarFalha()
     QCOMPARE(driver.registros().last().texto,
              QStringLiteral("Favor selecionar um pedido para cancelar!"));
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=801").toInt(), 8);
+}
+
+// The board's cancel tells what to give back: order 401 paid 30.00 in cash
+// at 19:00, in bia's own session or in caio's (which keeps it; bia's session
+// gives it back). With no session open at bia's station, caio's money
+// cannot be given back here: refused, with the amount, the day and whose.
+// A refusal for money of an earlier day names every amount and day.
+void TstEtapasPedidos::cancelarDevolve_data()
+{
+    QTest::addColumn<QStringList>("pagamentos");   // valor@minutes before now@cashier
+    QTest::addColumn<bool>("sessaoBia");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("depois");   // status; valor@cashier of each payment
+
+    QTest::newRow("dinheiro do próprio caixa")
+        << QStringList{"30@65@2"} << true
+        << "O cancelamento tirou das contas do caixa os R$ 30,00 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 30,00 em dinheiro, do caixa)."
+        << "32;";
+    QTest::newRow("dinheiro do caixa de caio")
+        << QStringList{"30@65@3"} << true
+        << "Devolva ao cliente R$ 30,00 (R$ 30,00 em dinheiro, do caixa).\nOs R$ 30,00 recebidos em"
+           " 10/12/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo)."
+        << "32;30.00@3 -30.00@2";
+    QTest::newRow("dinheiro em dois caixas")
+        << QStringList{"20@65@3", "12.5@50@2"} << true
+        << "Devolva ao cliente R$ 32,50 (R$ 32,50 em dinheiro, do caixa).\nOs R$ 20,00 recebidos em"
+           " 10/12/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo).\nOs outros R$ 12,50 saíram das contas deste caixa."
+        << "32;20.00@3 -20.00@2";
+    QTest::newRow("sem caixa aberto na estação")
+        << QStringList{"30@65@3"} << false
+        << "Este pedido tem R$ 30,00 recebidos em 10/12/2026 no caixa de caio. O dinheiro de outro"
+           " caixa fica onde foi recebido e a devolução dele sai do caixa aberto de quem cancela, mas"
+           " não há caixa aberto nesta estação: o cancelamento não foi feito.\nAbra o caixa nesta"
+           " estação e cancele de novo."
+        << "4;30.00@3";
+    QTest::newRow("pago ontem e hoje")
+        << QStringList{"20@1440@2", "43.62@65@2"} << true
+        << "Este pedido tem R$ 63,62 recebidos (R$ 20,00 em 09/12/2026 e R$ 43,62 em 10/12/2026):"
+           " cancelá-lo hoje mudaria as contas de 09/12/2026, e o cancelamento não foi feito.\nPara"
+           " devolver o dinheiro ao cliente, lance uma \"Retirada\" de R$ 63,62 no caixa aberto agora."
+        << "4;20.00@2 43.62@2";
+}
+
+void TstEtapasPedidos::cancelarDevolve()
+{
+    QFETCH(QStringList, pagamentos);
+    QFETCH(bool, sessaoBia);
+    const qint64 desde = kAgora.addSecs(-3 * 3600).toSecsSinceEpoch();
+    QStringList linhas{
+        QStringLiteral("delete from formapagto"), QStringLiteral("delete from fechamentocaixa"),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(desde)};
+    for (const QString &p : pagamentos) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        linhas << QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                                 " values (401, %1, 1, %2, %3)")
+                      .arg(partes[0], partes[2])
+                      .arg(kAgora.addSecs(-60 * partes[1].toLongLong()).toSecsSinceEpoch());
+    }
+    if (sessaoBia)
+        linhas << QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                                 " id_gerente) values (2, %1, %1, 0)").arg(desde);
+    QVERIFY(m_db->exec(linhas));
+    auto t = abrir();
+    clicarPedido(t.get(), "tableView_entrega", 401);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    driver.responder(QMessageBox::Ok);
+    pressionar(t.get(), "pushButton_cancela");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.registros().last().titulo, QStringLiteral("Cancelar Pedidos"));
+    QTEST(driver.registros().last().texto, "mensagem");
+    QTEST(m_db->valor("select concat(status, ';', coalesce((select group_concat(concat(valor, '@',"
+                      " id_caixa) order by id_formapagto separator ' ') from formapagto), ''))"
+                      " from pedido where id_pedido=401").toString(),
+          "depois");
+    QVERIFY(m_db->exec(QStringList{"delete from formapagto", "delete from fechamentocaixa"}));
 }
 
 // ---- Printouts ---------------------------------------------------------------------

@@ -43,6 +43,7 @@ private slots:
     void figurasCalculadas();
     void textoDoDiario();
     void novaSessao();
+    void novaSessaoComDevolucaoPendente();
     void inicioAposAssinatura();
     void somasDaSessao();
     void valesDaSessao_data();
@@ -201,6 +202,34 @@ void TstCaixaSessao::novaSessao()
     // Opening it again reuses the open session, to count and close it.
     QCOMPARE(abrir()->windowTitle(), QStringLiteral("Fechamento de Caixa"));
     QCOMPARE(m_db->contar("fechamentocaixa"), 1);
+}
+
+// iFood cancelled yesterday's order 700 (58.00 in cash then, cashier 9)
+// while no session was open at its station: the refund waited, and the
+// session opened now takes it, says so, and counts it.
+void TstCaixaSessao::novaSessaoComDevolucaoPendente()
+{
+    const qint64 ontem = kAgoraS - 86400;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, horario, cancelamento)"
+                       " values (700, 32384, 16, %1, %2)").arg(ontem).arg(kAgoraS - 7200),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, id_caixa, data) values"
+                       " (700, 1, 58, 9, %1), (700, 1, -58, -1, 0)").arg(ontem)}));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    auto t = abrir(&driver);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Abertura de Caixa"});
+    QCOMPARE(driver.textos(),
+             QStringList{"Pedido(s) 700 cancelado(s) pelo iFood quando não havia caixa aberto na"
+                         " estação: a devolução de R$ 58,00 foi lançada neste caixa agora (valor"
+                         " negativo)."});
+    QCOMPARE(m_db->valor("select concat(id_caixa, '@', data) from formapagto where valor<0").toString(),
+             QStringLiteral("3@%1").arg(kAgoraS));
+    QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("-58.00"));
+    t.reset();
+    // Opening the screen again finds nothing waiting.
+    QVERIFY(abrir());
 }
 
 void TstCaixaSessao::inicioAposAssinatura()

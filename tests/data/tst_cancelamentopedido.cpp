@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
+#include "data/queryutility_caixa.h"
 #include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
@@ -41,6 +42,9 @@ private slots:
     void pagoEmOutroDia();
     void devolvidoPeloMarketplace_data();
     void devolvidoPeloMarketplace();
+    void devolucaoPendente();
+    void dinheiroDeOutroCaixa_data();
+    void dinheiroDeOutroCaixa();
     void mesaAbertaLiberada();
 
 private:
@@ -57,7 +61,12 @@ void TstCancelamentoPedido::initTestCase()
 {
     m_db.reset(new TestDatabase);
     QVERIFY2(m_db->ok(), qPrintable(m_db->erro()));
-    QVERIFY(m_db->exec(QStringLiteral("insert into cliente (id_cliente, nome) values (1, 'Ana')")));
+    QVERIFY(m_db->exec(QStringList{"insert into cliente (id_cliente, nome) values (1, 'Ana')",
+                                   "insert into usuario (id_usuario, username, nome, tipo) values"
+                                   " (3, 'ana', 'Ana Caixa', 4), (5, 'bia', 'Bia Caixa', 4)",
+                                   "delete from bandeira_cartaocredito",
+                                   "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo)"
+                                   " values (2, 'Visa', 'VIS')"}));
 }
 
 void TstCancelamentoPedido::init()
@@ -67,6 +76,7 @@ void TstCancelamentoPedido::init()
                                    "delete from transferencia", "delete from parcelamento",
                                    "delete from fechamentocaixa", "delete from cashback",
                                    "delete from auditoria", "delete from mesa"}));
+    gIdUsuario = 0;
 }
 
 void TstCancelamentoPedido::cleanupTestCase()
@@ -266,17 +276,22 @@ void TstCancelamentoPedido::pagoEmOutroDia_data()
                                             << "R$ 30,50 recebidos em 09/03/2026" << false;
     QTest::newRow("pago à meia-noite de hoje") << 1 << 32 << QStringList{QStringLiteral("30@%1").arg(21 * 60)}
                                                << R::Cancelado << "32|1|0" << "" << false;
+    // Every amount and day of the order's money is named, today's too.
     QTest::newRow("parte ontem, parte hoje")
-        << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(ontem), QStringLiteral("40@60")}
-        << R::PagoEmDiaAnterior << "16|0|2" << "R$ 20,00 recebidos em 09/03/2026" << false;
+        << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(ontem), QStringLiteral("43.62@60")}
+        << R::PagoEmDiaAnterior << "16|0|2"
+        << "Este pedido tem R$ 63,62 recebidos (R$ 20,00 em 09/03/2026 e R$ 43,62 em 10/03/2026):"
+           " cancelá-lo hoje mudaria as contas de 09/03/2026, e o cancelamento não foi feito.\nPara"
+           " devolver o dinheiro ao cliente, lance uma \"Retirada\" de R$ 63,62 no caixa aberto agora."
+        << false;
     QTest::newRow("pago hoje") << 16 << 32 << QStringList{"45@60", "5@10"} << R::Cancelado << "32|16|0" << "" << false;
     // What the customer gets back is told by the way it was paid: the cash
     // out of the drawer, the card's by the card.
     QTest::newRow("dois dias, dinheiro e cartão")
         << 16 << 32 << QStringList{QStringLiteral("20@%1").arg(2 * ontem), QStringLiteral("64.7@%1@2").arg(ontem)}
         << R::PagoEmDiaAnterior << "16|0|2"
-        << "Este pedido tem R$ 84,70 recebidos de 08/03/2026 a 09/03/2026: cancelá-lo hoje mudaria as"
-           " contas daqueles dias, e o cancelamento não foi feito.\nPara devolver o dinheiro ao cliente,"
+        << "Este pedido tem R$ 84,70 recebidos (R$ 20,00 em 08/03/2026 e R$ 64,70 em 09/03/2026):"
+           " cancelá-lo hoje mudaria as contas daqueles dias, e o cancelamento não foi feito.\nPara devolver o dinheiro ao cliente,"
            " lance uma \"Retirada\" de R$ 20,00 no caixa aberto agora (o que foi pago em dinheiro) e"
            " estorne R$ 64,70 pela forma em que foram pagos (cartão, PIX…)."
         << false;
@@ -297,7 +312,8 @@ void TstCancelamentoPedido::pagoEmOutroDia_data()
     // Money of today in a session signed off since went with its drawer.
     QTest::newRow("pago hoje num caixa assinado")
         << 16 << 32 << QStringList{"45@60", "5@10"} << R::PagoEmDiaAnterior << "16|0|2"
-        << "R$ 45,00 recebidos em 10/03/2026 num caixa já assinado" << true;
+        << "R$ 50,00 recebidos (R$ 45,00 em 10/03/2026 num caixa já assinado e R$ 5,00 em"
+           " 10/03/2026): cancelá-lo mudaria as contas de um caixa já assinado" << true;
 }
 
 void TstCancelamentoPedido::pagoEmOutroDia()
@@ -365,12 +381,15 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace_data()
     QTest::newRow("pago ontem, caixa aberto na estação")
         << QStringList{"60@1290@5", "15@60@8"} << true
         << "60.00@1290@5@2@7 -60.00@0@8@2@7" << 60.0 << 1;
+    // The refund waits for the next session opened (devolucaoPendente):
+    // nothing is told now of a session it is not in.
     QTest::newRow("pago ontem, nenhum caixa aberto")
-        << QStringList{"60@1290@5"} << false << "60.00@1290@5@2@7 -60.00@0@0@2@7" << 60.0 << 1;
-    // Cashier 5 signed off half an hour ago.
+        << QStringList{"60@1290@5"} << false << "60.00@1290@5@2@7 -60.00@-@-1@2@7" << 0.0 << 1;
+    // Cashier 5 signed off half an hour ago; the 5.00 of after the sign-off
+    // is cashier 5's money too, not this station's.
     QTest::newRow("pago hoje num caixa assinado")
-        << QStringList{"45@60@5", "5@10@5"} << true << "45.00@60@5@2@7 -45.00@0@8@2@7" << 45.0
-        << 1;
+        << QStringList{"45@60@5", "5@10@5"} << true
+        << "45.00@60@5@2@7 5.00@10@5@2@7 -45.00@0@8@2@7 -5.00@0@8@2@7" << 50.0 << 2;
     QTest::newRow("pago hoje, caixa aberto") << QStringList{"45@60@8"} << true << "" << 0.0 << 0;
 }
 
@@ -408,8 +427,8 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace()
     gAuditoria = false;
     gIdUsuario = 0;
     const QString linhasPagamento = QStringLiteral(
-        "select coalesce(group_concat(concat_ws('@', valor, (%1-data) div 60, id_caixa, modopagto,"
-        " id_bandeira) order by id_formapagto separator ' '), '') from formapagto").arg(agora);
+        "select coalesce(group_concat(concat_ws('@', valor, if(data=0, '-', (%1-data) div 60), id_caixa,"
+        " modopagto, id_bandeira) order by id_formapagto separator ' '), '') from formapagto").arg(agora);
     QTEST(m_db->valor(linhasPagamento).toString(), "depois");
     QTEST(m_db->contar("transferencia"), "transferencias");
     QCOMPARE(m_db->valor("select concat_ws('|', status, oldstatus, cancelamento) from pedido where id_pedido=500").toString(),
@@ -419,7 +438,7 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace()
     QFETCH(double, devolvido);
     QCOMPARE(devolvidoAgora, devolvido);
     QCOMPARE(m_db->contar("auditoria", "descricao like 'Cancelamento externo:500 %'"),
-             devolvido > 0 ? 1 : 0);
+             m_db->valor(linhasPagamento).toString().contains(QLatin1String(" -")) ? 1 : 0);
     if (devolvido > 0)
         QVERIFY(m_db->valor("select descricao from auditoria").toString().contains(
             QStringLiteral("R$ %1").arg(dinheiro(devolvido))));
@@ -433,6 +452,148 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace()
     QTEST(m_db->valor(linhasPagamento).toString(), "depois");
     QCOMPARE(m_db->valor("select concat_ws('|', status, oldstatus, cancelamento) from pedido where id_pedido=500").toString(),
              QStringLiteral("32|1|%1").arg(agora));
+}
+
+// iFood cancels at 21:00 yesterday's order (58.00 paid yesterday) at a
+// station with no session open: the refund is in no drawer and on no day
+// until the next session opened takes it, dated then, and its cashier is
+// told; a second opening finds nothing.
+void TstCancelamentoPedido::devolucaoPendente()
+{
+    const qint64 ontem = kAgora.addDays(-1).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid)"
+                       " values (500, 16, 0, 0, %1, 'ext-5')").arg(ontem),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                       " values (500, 58, 32, 3, %1)").arg(ontem)}));
+    gIdUsuario = 8;
+    gAuditoria = true;
+    double devolvido = 0;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &devolvido));
+    gAuditoria = false;
+    QCOMPARE(devolvido, 0.0);
+    const QString linhas = QStringLiteral("select group_concat(concat_ws('@', valor, data, id_caixa)"
+                                          " order by id_formapagto separator ' ') from formapagto");
+    QCOMPARE(m_db->valor(linhas).toString(), QStringLiteral("58.00@%1@3 -58.00@0@-1").arg(ontem));
+    QCOMPARE(m_db->contar("auditoria", "descricao like '%R$ 58.00 devolvido à espera do próximo caixa aberto'"),
+             1);
+
+    // Cashier 5 opens a session the next morning.
+    const QDateTime abertura = kAgora.addSecs(11 * 3600);
+    Relogio::fixar(abertura);
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                                      " id_gerente) values (5, %1, %1, 0)")
+                           .arg(abertura.toSecsSinceEpoch() - 60)));
+    const DevolucoesLancadas d = lancarDevolucoesPendentes(5);
+    QVERIFY(d.ok);
+    QCOMPARE(d.valor, 58.0);
+    QCOMPARE(d.pedidos, QList<int>{500});
+    QCOMPARE(textoDevolucoesLancadas(d),
+             QStringLiteral("Pedido(s) 500 cancelado(s) pelo iFood quando não havia caixa aberto na"
+                            " estação: a devolução de R$ 58,00 foi lançada neste caixa agora (valor"
+                            " negativo)."));
+    QCOMPARE(m_db->valor(linhas).toString(),
+             QStringLiteral("58.00@%1@3 -58.00@%2@5").arg(ontem).arg(abertura.toSecsSinceEpoch()));
+    // In the session's figures from now on.
+    QCOMPARE(QueryUtility::LerTotalCaixa(0, 5, abertura.toSecsSinceEpoch() - 60), -58.0);
+    const DevolucoesLancadas outra = lancarDevolucoesPendentes(5);
+    QVERIFY(outra.ok);
+    QVERIFY(outra.pedidos.isEmpty());
+    QVERIFY(textoDevolucoesLancadas(outra).isEmpty());
+}
+
+// Table 4's bill (open, so pedido.id_caixa 0) cancelled at cashier 5's
+// station (bia), sessions of ana (3) and bia (5) open since 18:00: money
+// taken today in ana's session stays there and bia's session gives it back
+// (a negative row of its kind, now); bia's own money leaves her figures as
+// before. With no session open at bia's station the cancel is refused and
+// nothing changes. Each drawer's cash figure as the cash screen reads it.
+void TstCancelamentoPedido::dinheiroDeOutroCaixa_data()
+{
+    QTest::addColumn<QStringList>("pagamentos");   // valor@minutes before now@cashier@kind
+    QTest::addColumn<bool>("sessaoBia");
+    QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
+    QTest::addColumn<QString>("depois");            // valor@minutes before now@cashier@kind
+    QTest::addColumn<QString>("caixas");            // ana's and bia's cash and other figures
+    QTest::addColumn<QString>("aviso");
+
+    using R = ResultadoCancelamento;
+    QTest::newRow("20,00 em dinheiro no caixa de ana")
+        << QStringList{"20@60@3@1"} << true << R::Cancelado << "20.00@60@3@1 -20.00@0@5@1"
+        << "20.00|0.00|-20.00|0.00"
+        << "Devolva ao cliente R$ 20,00 (R$ 20,00 em dinheiro, do caixa).\nOs R$ 20,00 recebidos em"
+           " 10/03/2026 no caixa de ana ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo).";
+    QTest::newRow("dinheiro em dois caixas")
+        << QStringList{"20@60@3@1", "12.5@50@3@2", "30@30@5@2"} << true << R::Cancelado
+        << "20.00@60@3@1 12.50@50@3@2 -20.00@0@5@1 -12.50@0@5@2" << "20.00|12.50|-20.00|-12.50"
+        << "Devolva ao cliente R$ 62,50 (R$ 20,00 em dinheiro, do caixa e R$ 42,50 pela forma em que"
+           " foram pagos (cartão, PIX…)).\nOs R$ 32,50 recebidos em 10/03/2026 no caixa de ana ficam"
+           " onde foram recebidos; a devolução foi lançada neste caixa (valor negativo).\nOs outros"
+           " R$ 30,00 saíram das contas deste caixa.";
+    QTest::newRow("só dinheiro do próprio caixa")
+        << QStringList{"45@60@5@1"} << true << R::Cancelado << "" << "0.00|0.00|0.00|0.00"
+        << "O cancelamento tirou das contas do caixa os R$ 45,00 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 45,00 em dinheiro, do caixa).";
+    QTest::newRow("nenhum caixa aberto na estação")
+        << QStringList{"20@60@3@1", "30@30@5@2"} << false << R::SemCaixaAberto
+        << "20.00@60@3@1 30.00@30@5@2" << "20.00|0.00|0.00|30.00"
+        << "Este pedido tem R$ 50,00 recebidos (R$ 20,00 em 10/03/2026 no caixa de ana e R$ 30,00 em"
+           " 10/03/2026). O dinheiro de outro caixa fica onde foi recebido e a devolução dele sai do"
+           " caixa aberto de quem cancela, mas não há caixa aberto nesta estação: o cancelamento não"
+           " foi feito.\nAbra o caixa nesta estação e cancele de novo.";
+}
+
+void TstCancelamentoPedido::dinheiroDeOutroCaixa()
+{
+    QFETCH(QStringList, pagamentos);
+    QFETCH(bool, sessaoBia);
+    const qint64 agora = kAgora.toSecsSinceEpoch();
+    const qint64 desde = agora - 3 * 3600;
+    QStringList linhas{
+        "insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+        " values (40, 4, 1, 0, 2)",
+        QStringLiteral("insert into pedido (id_pedido, id_mesa, status, oldstatus, id_caixa, horario)"
+                       " values (500, 40, 1, 0, 0, %1)").arg(agora - 7200),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(desde)};
+    if (sessaoBia)
+        linhas << QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                                 " id_gerente) values (5, %1, %1, 0)").arg(desde);
+    for (const QString &p : pagamentos) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        linhas << QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_bandeira,"
+                                 " id_caixa, data) values (500, %1, %2, %3, %4, %5)")
+                      .arg(partes[0], partes[3], partes[3] == QLatin1String("2") ? "2" : "0", partes[2])
+                      .arg(agora - 60 * partes[1].toLongLong());
+    }
+    QVERIFY(m_db->exec(linhas));
+    const QString antes = m_db->valor("select count(*) from mesa").toString();
+    gIdUsuario = 5;
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    c.idCaixa = 5;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QTEST(r.estado, "resultado");
+    QTEST(m_db->valor(QStringLiteral(
+                          "select coalesce(group_concat(concat_ws('@', valor, (%1-data) div 60, id_caixa,"
+                          " modopagto) order by id_formapagto separator ' '), '') from formapagto")
+                          .arg(agora))
+              .toString(),
+          "depois");
+    QStringList figuras;
+    for (int caixa : {3, 5})
+        for (int tipo : {1, 3})
+            figuras << QString::number(QueryUtility::LerTotalCaixa(tipo, caixa, desde), 'f', 2);
+    QTEST(figuras.join(QLatin1Char('|')), "caixas");
+    QFETCH(QString, aviso);
+    QCOMPARE(r.estado == ResultadoCancelamento::Cancelado ? textoDevolverHoje(r) : textoPagoEmDiaAnterior(r),
+             aviso);
+    if (r.estado != ResultadoCancelamento::Cancelado) {
+        QCOMPARE(m_db->valor("select status from pedido where id_pedido=500").toInt(), 1);
+        QCOMPARE(m_db->valor("select count(*) from mesa").toString(), antes);
+    }
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
 }
 
 // An open table's bill cancelled (from the order viewer) leaves the table

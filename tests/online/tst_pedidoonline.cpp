@@ -492,9 +492,10 @@ void TstPedidoOnline::avisoDevolvido()
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
     QCOMPARE(driver.textos(),
-             QStringList{"O iFood cancelou pedido(s) com R$ 62,50 recebidos em dia anterior ou num"
-                         " caixa já assinado.\nEsse valor ficou naquele dia e foi lançado como"
-                         " devolução (valor negativo) no caixa aberto agora."});
+             QStringList{"O iFood cancelou pedido(s) com R$ 62,50 recebidos em dia anterior, num"
+                         " caixa já assinado ou no caixa de outra pessoa.\nEsse valor ficou onde"
+                         " foi recebido e foi lançado como devolução (valor negativo) no caixa"
+                         " aberto agora nesta estação."});
     QCOMPARE(gIfoodDevolvido, 0.0);
 }
 

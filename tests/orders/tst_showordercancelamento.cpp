@@ -251,6 +251,9 @@ void TstShowOrderCancelamento::adminCancela()
 void TstShowOrderCancelamento::operadorAutorizado()
 {
     logar(7, QStringLiteral("Gil Operador"), 8);
+    // Taken by Gil himself: another cashier's money would need a session
+    // open here to be given back from.
+    QVERIFY(m_db->exec(QStringLiteral("update formapagto set id_caixa=7")));
     ShowOrderTeste tela;
     abrir(tela, 500);
     ModalDriver driver;

@@ -14,6 +14,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
+#include "data/queryutility_analise.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_mesas.h"
 #include "ifood/polling.h"
@@ -26,6 +27,7 @@
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
+#include "widgets/cancelamentotela.h"
 
 #include <QAbstractItemModel>
 #include <QSqlQuery>
@@ -286,6 +288,7 @@ private slots:
     void diariosFiltrados_data();
     void diariosFiltrados();
     void canceladoAposAssinatura();
+    void canceladoNoutroCaixa();
 
 private:
     void passo(const Passo &p);
@@ -547,6 +550,52 @@ void TstDinheiroNoDia::canceladoAposAssinatura()
     if (QTest::currentTestFailed())
         return;
     m_janelas->diarios(0, kSegunda);
+}
+
+// Table 4's 20.00 taken in cash at 12:00 in caio's session (3); eva (5)
+// cancels the bill at 14:00 at her station, her session open since 10:00:
+// caio's drawer keeps the 20.00, eva's gives it back and she is told so,
+// and the day's money (nothing) adds up in "Diários".
+void TstDinheiroNoDia::canceladoNoutroCaixa()
+{
+    m_venda.sessao(QDateTime(kSegunda, QTime(12, 0)));
+    QVERIFY(m_db->exec(QStringList{
+        abrirSessao(em(0, 9)),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura,"
+                       " id_gerente, user_gerente) values (5, %1, %1, 0, 0, '')").arg(em(0, 10)),
+        "insert into caixa (id_usuario, data, valor_abertura) values (5, 0, 0)",
+        mesa(4, em(0, 11)), pedido(4801, 1, 1, 4, 20, em(0, 11)),
+        "update pedido set id_caixa=0, user_caixa='' where id_pedido=4801",
+        pagamento(4801, 1, 20, em(0, 12))}));
+    m_venda.sessao(QDateTime(kSegunda, QTime(14, 0)));
+    gIdUsuario = 5;
+    gUsername = QStringLiteral("eva");
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        QVERIFY(cancelarPedidoDaLoja(nullptr, 4801, 2, QStringLiteral("Bia Gerente")));
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.textos(),
+                 QStringList{"Devolva ao cliente R$ 20,00 (R$ 20,00 em dinheiro, do caixa).\nOs R$ 20,00"
+                             " recebidos em 09/03/2026 no caixa de caio ficam onde foram recebidos; a"
+                             " devolução foi lançada neste caixa (valor negativo)."});
+    }
+    m_janelas->caixa(-2000);
+    gIdUsuario = 3;
+    gUsername = QStringLiteral("caio");
+    m_janelas->caixa(2000);
+    if (QTest::currentTestFailed())
+        return;
+    m_janelas->diarios(0, kSegunda);
+    // "Resultados diários" of each cashier: each drawer's own money.
+    for (const auto &c : {qMakePair(QStringLiteral("caio"), QStringLiteral("20.00")),
+                          qMakePair(QStringLiteral("eva"), QStringLiteral("-20.00"))}) {
+        QSqlQueryModel m;
+        QueryUtility::LerFechamentosAnalise(QueryUtility::periodoAnalise(kSegunda, kSegunda), c.first, &m);
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.index(0, 4).data().toString(), c.second);
+        QCOMPARE(m.index(0, 6).data().toString(), c.second);
+    }
 }
 
 QTEST_MAIN(TstDinheiroNoDia)

@@ -290,14 +290,17 @@ QString DiaAleatorio::conferirCredito()
 }
 
 // Every payment row of money stands on an order that stands, holds its lines
-// and was not emptied into another; an account order paid holds its own.
+// and was not emptied into another; an account order paid holds its own. A
+// cancelled order keeps only money another drawer (or day) holds, each kind
+// given back by a refund row.
 QString DiaAleatorio::conferirPagamentos()
 {
     QSqlQuery q(QStringLiteral(
         "select f.id_formapagto, f.id_pedido, f.valor, coalesce(p.status, -1),"
         " coalesce(p.id_pedido_destino, 0) from formapagto f left join pedido p on"
         " p.id_pedido=f.id_pedido where f.id_pedido<>0 and f.valor<>0 and (p.id_pedido is null"
-        " or p.status=32"
+        " or (p.status=32 and exists (select 1 from formapagto t where t.id_pedido=p.id_pedido"
+        " group by t.modopagto, t.id_bandeira having round(sum(t.valor), 2)<>0))"
         " or coalesce(p.id_pedido_destino, 0)<>0 or (not exists (select 1 from pedido_detalhe d"
         " where d.id_pedido=f.id_pedido)"
         // A table's cover is worth paying with no item left.
