@@ -45,34 +45,38 @@ double somaPorDia(const QString &sql, const QueryUtility::PeriodoAnalise &p, con
     return soma(query, tag);
 }
 
-// The payments of the cash sessions' kinds (cash, card and PIX by their
-// brand, as the cash review sums them) of the period, one row each with its
-// station's day and whether a session not yet signed off holds it; of the
-// cashier with this login name, when given.
-QString pagamentosDeCaixa(const QueryUtility::PeriodoAnalise &p, const QString &caixa)
+// The payments that count (condicaoPagamentoVendido) of the period, of the
+// cashier with this login name when given, summed by the station's day
+// (days since 1970-01-01), kind, brand and the `por` columns (g); their
+// brand joined (`bandeira`). Summed before the brand is looked up, so that
+// the look-up is made per sum, not per payment.
+QString pagamentosAgrupados(const QueryUtility::PeriodoAnalise &p, const QString &caixa,
+                            const QString &por = QString(), const QString &somas = QString())
 {
     using namespace QueryUtility;
     return QStringLiteral(
-               "(select %5 as dia, caixa.nome,"
-               " case when pg.modopagto=1 then pg.valor else 0 end as dinheiro,"
-               " case when bandeira.codigo='PIX' then pg.valor else 0 end as pix,"
-               " case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
-               " then pg.valor else 0 end as cartao,"
-               " aberta.id_usuario is not null as aberta"
-               " from formapagto pg"
-               " left join bandeira_cartaocredito bandeira on pg.id_bandeira=bandeira.id_bandeira"
-               " left join usuario caixa on caixa.id_usuario=pg.id_caixa"
-               " left join (select fechamentocaixa.id_usuario,"
-               " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %1"
-               " group by fechamentocaixa.id_usuario) aberta"
-               " on aberta.id_usuario=pg.id_caixa and aberta.desde<=pg.data"
-               " where pg.data between %2 and (pg.modopagto=1 or bandeira.id_bandeira is not null)"
-               " and %3%4) m")
-        .arg(sessaoAbertaSql(), QStringLiteral(":ini and :fim"),
+               "(select %1 as dia, pg.modopagto, pg.id_bandeira%2%3, sum(pg.valor) as valor"
+               " from formapagto pg where pg.data between :ini and :fim and %4%5"
+               " group by dia, pg.modopagto, pg.id_bandeira%2) g"
+               " left join bandeira_cartaocredito bandeira on g.id_bandeira=bandeira.id_bandeira")
+        .arg(diaDaEstacao(QStringLiteral("pg.data"), p), por, somas,
              condicaoPagamentoVendido(QStringLiteral("pg")),
-             caixa.isEmpty() ? QString() : QStringLiteral(" and caixa.username = :caixa"),
-             dataDaEstacao(QStringLiteral("pg.data"), p));
+             caixa.isEmpty() ? QString()
+                             : QStringLiteral(" and pg.id_caixa in (select pelo_caixa.id_usuario"
+                                              " from usuario pelo_caixa"
+                                              " where pelo_caixa.username = :caixa)"));
 }
+
+// What the cash sessions' list counts of those sums: cash, PIX and card by
+// their brand, as the cash review sums them.
+const QString kDinheiro = QStringLiteral("case when g.modopagto=1 then g.valor else 0 end");
+const QString kPix = QStringLiteral("case when bandeira.codigo='PIX' then g.valor else 0 end");
+const QString kCartao = QStringLiteral(
+    "case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
+    " then g.valor else 0 end");
+
+// A day of those sums as a date.
+const QString kDataDoDia = QStringLiteral("date_add('1970-01-01', interval g.dia day)");
 
 void vincularCaixa(QSqlQuery &query, const QueryUtility::PeriodoAnalise &p, const QString &caixa)
 {
@@ -187,12 +191,6 @@ QString QueryUtility::diaDaEstacao(const QString &segundos, const PeriodoAnalise
     return QStringLiteral("floor((%1)/86400)").arg(local);
 }
 
-QString QueryUtility::dataDaEstacao(const QString &segundos, const PeriodoAnalise &p)
-{
-    return QStringLiteral("date_add('1970-01-01', interval %1 day)")
-        .arg(diaDaEstacao(segundos, p));
-}
-
 QString QueryUtility::pagoNoDiaDaVenda(const QString &t, const PeriodoAnalise &p,
                                        const QString &condicaoPagamento)
 {
@@ -232,20 +230,22 @@ QString QueryUtility::colunasNoDia(const QString &t, const PeriodoAnalise &p,
 
 QString QueryUtility::somasNoDia(const QString &v)
 {
+    // pago_no_dia once: each mention of it would run its look-up again.
     return QStringLiteral("coalesce(sum(greatest(%1.valor_venda-%1.pago_no_dia,0)),0),"
-                          " coalesce(sum(greatest(%1.pago_no_dia-%1.valor_venda,0)),0),"
-                          " coalesce(sum(%1.pago_no_dia),0)")
+                          " coalesce(sum(%1.valor_venda),0)")
         .arg(v);
 }
 
 void QueryUtility::linhasNoDia(const QSqlQuery &query, int coluna, double pagamentos,
                                double *naoRecebido, double *outrosDias)
 {
-    *naoRecebido = arredondarCentavos(query.value(coluna).toDouble());
+    const qint64 faltou = centavos(query.value(coluna).toDouble());
+    *naoRecebido = deCentavos(faltou);
     // What came in beyond a sale on its day, and every payment of the period
-    // that no sale of its own day took.
-    *outrosDias = arredondarCentavos(query.value(coluna + 1).toDouble() + pagamentos
-                                     - query.value(coluna + 2).toDouble());
+    // that no sale of its own day took: the period's payments less what the
+    // sales brought in on their day (their value less what they lacked).
+    *outrosDias = deCentavos(faltou - centavos(query.value(coluna + 1).toDouble())
+                             + centavos(pagamentos));
 }
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
@@ -345,7 +345,8 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
     return s;
 }
 
-QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise &p)
+QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise &p,
+                                                           const double *pagamentos)
 {
     TotaisAnalise t;
     QSqlQuery query;
@@ -363,8 +364,8 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
         return t;
     }
-    bool lido = false;
-    const double recebido = LerPagamentosPeriodo(p, &lido);
+    bool lido = pagamentos != nullptr;
+    const double recebido = lido ? *pagamentos : LerPagamentosPeriodo(p, &lido);
     t.lido = lido;
     t.pedidos = query.value(0).toInt();
     t.entregas = query.value(1).toDouble();
@@ -422,61 +423,62 @@ QueryUtility::MediasAnalise QueryUtility::LerMediasAnalise(const PeriodoAnalise 
     return m;
 }
 
-bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas)
+bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas,
+                                       const QString &caixa)
 {
     linhas->clear();
     QSqlQuery query;
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-                      "select %1 as dia, pg.modopagto, sum(pg.valor) from formapagto pg"
-                      " where pg.data between :ini and :fim and %2"
-                      " group by dia, pg.modopagto order by dia, pg.modopagto")
-                      .arg(dataDaEstacao(QStringLiteral("pg.data"), p),
-                           condicaoPagamentoVendido(QStringLiteral("pg"))));
-    vincularPeriodo(query, p);
+    query.prepare(QStringLiteral("select %1, g.modopagto, sum(g.valor), sum(%2), sum(%3), sum(%4)"
+                                 " from %5 group by g.dia, g.modopagto order by g.dia, g.modopagto")
+                      .arg(kDataDoDia, kDinheiro, kPix, kCartao, pagamentosAgrupados(p, caixa)));
+    vincularCaixa(query, p, caixa);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
         return false;
     }
     while (query.next())
         linhas->append({QDate::fromString(query.value(0).toString(), Qt::ISODate),
-                        query.value(1).toInt(), query.value(2).toDouble()});
+                        query.value(1).toInt(), query.value(2).toDouble(),
+                        query.value(3).toDouble(), query.value(4).toDouble(),
+                        query.value(5).toDouble()});
     return true;
 }
 
 void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa,
                                          QSqlQueryModel *model)
 {
-    const QString aberto = QStringLiteral("if(max(m.aberta),' (caixa aberto)','')");
+    // Each day is marked when a session not yet signed off holds some of its
+    // money: one of its cashier's, opened before her last payment that day.
+    const QString aberto = QStringLiteral("if(max(aberta.id_usuario is not null),' (caixa aberto)','')");
     const QString sql =
         QStringLiteral("select %1 as Data, %2,%3"
-                       " format(sum(m.cartao),2) as 'Venda Cartão (R$)',"
-                       " format(sum(m.dinheiro),2) as 'Venda Dinheiro (R$)',"
-                       " format(sum(m.pix),2) as 'Venda Pix (R$)',"
-                       " format(sum(m.cartao)+sum(m.dinheiro)+sum(m.pix),2) as 'Total (R$)'"
-                       " from %4 group by m.dia order by m.dia")
+                       " format(sum(%4),2) as 'Venda Cartão (R$)',"
+                       " format(sum(%5),2) as 'Venda Dinheiro (R$)',"
+                       " format(sum(%6),2) as 'Venda Pix (R$)',"
+                       " format(sum(%4)+sum(%5)+sum(%6),2) as 'Total (R$)'"
+                       " from %7 left join usuario caixa on caixa.id_usuario=g.id_caixa"
+                       " left join (select fechamentocaixa.id_usuario,"
+                       " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %8"
+                       " group by fechamentocaixa.id_usuario) aberta"
+                       " on aberta.id_usuario=g.id_caixa and aberta.desde<=g.ultimo"
+                       " where g.modopagto=1 or bandeira.id_bandeira is not null"
+                       " group by g.dia order by g.dia")
             .arg(caixa.isEmpty()
-                     ? QStringLiteral("concat(date_format(m.dia,'%d/%m/%Y'),%1)").arg(aberto)
-                     : QStringLiteral("date_format(m.dia,'%d/%m/%Y')"),
-                 kDiaSemana.arg(QStringLiteral("m.dia")),
+                     ? QStringLiteral("concat(date_format(%1,'%d/%m/%Y'),%2)").arg(kDataDoDia, aberto)
+                     : QStringLiteral("date_format(%1,'%d/%m/%Y')").arg(kDataDoDia),
+                 kDiaSemana.arg(kDataDoDia),
                  caixa.isEmpty() ? QString()
-                                 : QStringLiteral(" concat(max(m.nome),%1) as Caixa,").arg(aberto),
-                 pagamentosDeCaixa(p, caixa));
+                                 : QStringLiteral(" concat(max(caixa.nome),%1) as Caixa,").arg(aberto),
+                 kCartao, kDinheiro, kPix,
+                 pagamentosAgrupados(p, caixa, QStringLiteral(", pg.id_caixa"),
+                                     QStringLiteral(", max(pg.data) as ultimo")),
+                 sessaoAbertaSql());
     QSqlQuery query;
     query.prepare(sql);
     vincularCaixa(query, p, caixa);
     if (!executarSempreNoModelo(query, model))
         ApoioConsulta::registrarFalha(query, "leFechamentoCaixa ");
-}
-
-// The PIX sales of the days listed, summed as numbers (the list's column
-// is text formatted by the database).
-double QueryUtility::LerPixAnalise(const PeriodoAnalise &p, const QString &caixa)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select sum(m.pix) from ") + pagamentosDeCaixa(p, caixa));
-    vincularCaixa(query, p, caixa);
-    return soma(query, "LerPixAnalise");
 }
 
 void QueryUtility::LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model)

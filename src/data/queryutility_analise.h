@@ -64,20 +64,18 @@ namespace QueryUtility {
     // The station's day (days since 1970-01-01 in its zone) of an epoch
     // seconds expression, in SQL, for times within a day of the period.
     QString diaDaEstacao(const QString &segundos, const PeriodoAnalise &p);
-    // The same day as a date, for grouping a period's rows by day.
-    QString dataDaEstacao(const QString &segundos, const PeriodoAnalise &p);
     // What the payments of its own day brought in for the order `tabela`
     // (sold in the period), through an optional condition over the payment
     // (alias pago_dia).
     QString pagoNoDiaDaVenda(const QString &tabela, const PeriodoAnalise &p,
                              const QString &condicaoPagamento = QString());
     // The two columns valor_venda and pago_no_dia of an order, for a derived
-    // table summed by somasNoDia (three sums: not brought in on the sale's
-    // day, brought in beyond the bill that day, brought in that day).
+    // table summed by somasNoDia (two sums: not brought in on the sale's day,
+    // and the sales' value).
     QString colunasNoDia(const QString &tabela, const PeriodoAnalise &p,
                          const QString &condicaoPagamento = QString());
     QString somasNoDia(const QString &derivada);
-    // The two reconciling lines from those three sums (from `coluna` on) and
+    // The two reconciling lines from those two sums (from `coluna` on) and
     // the payments of the same period through the same filters.
     void linhasNoDia(const QSqlQuery &query, int coluna, double pagamentos, double *naoRecebido,
                      double *outrosDias);
@@ -124,7 +122,9 @@ namespace QueryUtility {
             return total - descontos + entregas + servicos + couverts - aReceber + recebidoContas;
         }
     };
-    TotaisAnalise LerTotaisAnalise(const PeriodoAnalise &p);
+    // `pagamentos`: the period's payments that count, when already read
+    // (LerPagamentosPeriodo reads them otherwise).
+    TotaisAnalise LerTotaisAnalise(const PeriodoAnalise &p, const double *pagamentos = nullptr);
     // The payments that count (condicaoPagamentoVendido) made in the period.
     double LerPagamentosPeriodo(const PeriodoAnalise &p, bool *ok = nullptr);
 
@@ -150,21 +150,23 @@ namespace QueryUtility {
 
     // The payments that count (condicaoPagamentoVendido) of the period summed
     // by day (the station's day of formapagto.data) and payment kind, oldest
-    // day first.
+    // day first; taken by the cashier with this login name, when given. Of
+    // each sum, what the cash sessions' list (LerFechamentosAnalise) counts as
+    // cash, as card (PIX apart) and as PIX.
     struct PagamentoDia {
         QDate dia;
         int modo = 0;
         double valor = 0;
+        double dinheiro = 0, pix = 0, cartao = 0;
     };
-    bool LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas);
+    bool LerPagamentosPorDia(const PeriodoAnalise &p, QVector<PagamentoDia> *linhas,
+                             const QString &caixa = QString());
 
     // The cash sessions' sales by the day the money was taken (the station's
     // day of each payment): one row per day with money, of every cashier or
     // of the one with this login name. A day whose money a session not yet
     // signed off holds says "(caixa aberto)".
     void LerFechamentosAnalise(const PeriodoAnalise &p, const QString &caixa, QSqlQueryModel *model);
-    // PIX sales of those same days.
-    double LerPixAnalise(const PeriodoAnalise &p, const QString &caixa);
     // Fiscal-coupon rows of the period.
     void LerSatAnalise(const PeriodoAnalise &p, QSqlQueryModel *model);
     // Withdrawals of the period (data, nome, valor, descricao).

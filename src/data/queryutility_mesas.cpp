@@ -77,10 +77,13 @@ bool moverParaMesa(int idPedido, int numMesa, double valor, int *idPedidoMesa, q
             return false;
     }
 
+    // A bill already open keeps its opening (and the day it counts on); the
+    // order moved onto it may bring an earlier one (PassarPagamentosConta).
     QSqlQuery pedido;
     pedido.prepare(QStringLiteral(
         "update pedido set status=:status,user_entrada=:userentrada, user_entrega=:userentrega,"
-        "horario=:horario,limite=:limite,total=:total where id_pedido=:idpedido"));
+        "horario=if(horario>0, horario, :horario),limite=:limite,total=:total"
+        " where id_pedido=:idpedido"));
     pedido.bindValue(QStringLiteral(":status"), 1);
     pedido.bindValue(QStringLiteral(":userentrada"), gUsername);
     pedido.bindValue(QStringLiteral(":userentrega"),

@@ -97,7 +97,9 @@ namespace QueryUtility {
     // ---- queryutility_mesas_conta.cpp: a bill's lines and payments passed
     // to another bill, inside the caller's transaction with both bills held.
 
-    // The payment rows of `origem` now count on `destino` (*passado: their sum).
+    // The payment rows of `origem` now count on `destino` (*passado: their sum),
+    // and `destino` takes the earlier opening (`horario`) of the two: the
+    // bill's sale stays on the day the first of its bills was opened.
     bool PassarPagamentosConta(int origem, int destino, double *passado = nullptr);
     // An order left without lines owes nothing: total, discount, voucher and
     // promotion 0; a join names the order that took its lines (`destino`).

@@ -34,7 +34,19 @@ bool QueryUtility::PassarPagamentosConta(int origem, int destino, double *passad
         "update formapagto set id_pedido=:destino where id_pedido=:origem"));
     query.bindValue(QStringLiteral(":destino"), destino);
     query.bindValue(QStringLiteral(":origem"), origem);
-    return executar(query, "PassarPagamentosConta");
+    if (!executar(query, "PassarPagamentosConta"))
+        return false;
+    // The bill that takes the other in counts on the day the first of the two
+    // was opened, whichever goes into which: a sale never leaves its day.
+    QSqlQuery dia;
+    dia.prepare(QStringLiteral(
+        "update pedido destino inner join pedido origem on origem.id_pedido=:origem"
+        " set destino.horario=origem.horario where destino.id_pedido=:destino"
+        " and origem.horario>0 and (coalesce(destino.horario, 0)<=0"
+        " or origem.horario<destino.horario)"));
+    dia.bindValue(QStringLiteral(":origem"), origem);
+    dia.bindValue(QStringLiteral(":destino"), destino);
+    return executar(dia, "PassarPagamentosConta");
 }
 
 bool QueryUtility::EsvaziarPedidoConta(int idPedido, int destino)

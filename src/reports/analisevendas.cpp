@@ -209,12 +209,10 @@ void AnaliseVendas::on_comboBox_mesas_activated(const QString &)
     alteracoesMesas();
 }
 
-// Only the session list follows the cashier; the daily totals wait for the
-// next visit to the tab.
+// The list and every total above it follow the cashier.
 void AnaliseVendas::on_comboBox_caixaDiario_activated(const QString &)
 {
-    QueryUtility::LerFechamentosAnalise(periodo(), ui->comboBox_caixaDiario->currentData().toString(),
-                                        modelFechamentos);
+    TotalDiario();
 }
 
 void AnaliseVendas::on_pushButton_dataInicial_clicked()

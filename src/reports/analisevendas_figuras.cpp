@@ -178,8 +178,10 @@ void AnaliseVendas::TotalDiario()
     modelDiaSemana->loadDocument(QJsonDocument(semana));
 
     ui->label_totalSat->setText(QStringLiteral("Total S@T R$") + dinheiro(resumo.sat));
-    ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + dinheiro(resumo.cartao));
-    ui->label_totalDinheiro->setText(QStringLiteral("Total Dinheiro R$") + dinheiro(resumo.dinheiro));
+    // The totals of the cash sessions' list below them, each kind once.
+    ui->label_totalCartao->setText(QStringLiteral("Total Cartão R$") + dinheiro(resumo.caixaCartao));
+    ui->label_totalDinheiro->setText(QStringLiteral("Total Dinheiro R$")
+                                     + dinheiro(resumo.caixaDinheiro));
     ui->label_pixDiario->setText(QStringLiteral("Total PIX R$") + dinheiro(resumo.pix));
 
     // The daily file and report show these figures.

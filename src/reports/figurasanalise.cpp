@@ -6,6 +6,7 @@
 #include "data/queryutility_sat.h"
 
 #include <QAbstractItemModel>
+#include <QSqlError>
 #include <QSqlQueryModel>
 
 namespace {
@@ -28,7 +29,11 @@ ResumoDiario resumirDiario(const QVector<QueryUtility::PagamentoDia> &pagamentos
     ResumoDiario r;
     for (QDate d = primeiro; d.isValid() && d <= ultimo; d = d.addDays(1))
         ++r.dias[d.dayOfWeek() - 1];
+    SomaDinheiro dinheiro, cartao, pix;
     for (const QueryUtility::PagamentoDia &p : pagamentos) {
+        dinheiro += p.dinheiro;
+        cartao += p.cartao;
+        pix += p.pix;
         if (p.dia.isValid())
             r.semana[p.dia.dayOfWeek() - 1] += p.valor;
         switch (p.modo) {
@@ -45,6 +50,9 @@ ResumoDiario resumirDiario(const QVector<QueryUtility::PagamentoDia> &pagamentos
             break;
         }
     }
+    r.caixaDinheiro = dinheiro.total();
+    r.caixaCartao = cartao.total();
+    r.pix = pix.total();
     return r;
 }
 
@@ -52,10 +60,9 @@ ResumoDiario lerResumoDiario(const QDate &primeiro, const QDate &ultimo, const Q
 {
     const QueryUtility::PeriodoAnalise p = QueryUtility::periodoAnalise(primeiro, ultimo);
     QVector<QueryUtility::PagamentoDia> pagamentos;
-    QueryUtility::LerPagamentosPorDia(p, &pagamentos);
+    QueryUtility::LerPagamentosPorDia(p, &pagamentos, caixa);
     ResumoDiario r = resumirDiario(pagamentos, primeiro, ultimo);
     r.sat = QueryUtility::lerFaturaSat(p.inicio, p.fim);
-    r.pix = QueryUtility::LerPixAnalise(p, caixa);
     return r;
 }
 
@@ -88,12 +95,15 @@ FigurasFaturamento lerFigurasFaturamento(const QueryUtility::PeriodoAnalise &p,
     FigurasFaturamento f;
     f.descontoIfood = QueryUtility::lerDescIFOOD(p.inicio, p.fim);
     QueryUtility::LerFaturamentoModoPagto(p.inicio, p.fim, pagamentos);
+    const bool modosLidos = !pagamentos->lastError().isValid();
     for (int i = 0; i < pagamentos->rowCount(); ++i)
         f.pagamentos.append({pagamentos->index(i, 0).data().toInt(), valor(pagamentos, i, 1)});
     QueryUtility::LerFaturamentoByCartao(p.inicio, p.fim, bandeiras);
     for (int i = 0; i < bandeiras->rowCount(); ++i)
         f.bandeiras.append({texto(bandeiras, i, 0), valor(bandeiras, i, 1)});
-    f.periodo = QueryUtility::LerTotaisAnalise(p);
+    // The payments by kind are the period's payments that count.
+    const double recebido = f.faturamento();
+    f.periodo = QueryUtility::LerTotaisAnalise(p, modosLidos ? &recebido : nullptr);
     // Paid bills and expenses of this period, so that the billing result never
     // subtracts another period's.
     f.contasPagas = QueryUtility::LerContasPagasAnalise(p);

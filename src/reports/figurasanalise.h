@@ -17,11 +17,13 @@ class QAbstractItemModel;
 class QSqlQueryModel;
 
 // The daily results of a period: the payments by kind and by weekday (Monday
-// first), how many days of each weekday the period holds, the fiscal coupons
-// and the PIX sales of the cash sessions listed.
+// first), how many days of each weekday the period holds, the fiscal coupons,
+// and the cash sessions' list summed (what "Resultados diários" shows above it).
 struct ResumoDiario {
     double dinheiro = 0, cartao = 0, carne = 0;
-    double sat = 0, pix = 0;
+    double sat = 0;
+    // The list's columns: cash, card (PIX apart) and PIX.
+    double caixaDinheiro = 0, caixaCartao = 0, pix = 0;
     double semana[7] = {};
     int dias[7] = {};
     // Card, cash and carnê: the period's sales.
@@ -29,11 +31,11 @@ struct ResumoDiario {
     double mediaSemana(int d) const { return dias[d] > 0 ? semana[d] / dias[d] : 0; }
 };
 // The weekday total takes every kind of payment; the kinds only cash (1),
-// card (2) and carnê (128).
+// card (2) and carnê (128); the list's columns those the payments carry.
 ResumoDiario resumirDiario(const QVector<QueryUtility::PagamentoDia> &pagamentos,
                            const QDate &primeiro, const QDate &ultimo);
-// The daily results of the days from `primeiro` to `ultimo`; the PIX of the
-// sessions of the cashier with this login name (empty: every session).
+// The daily results of the days from `primeiro` to `ultimo`, of the payments
+// taken by the cashier with this login name (empty: by every cashier).
 ResumoDiario lerResumoDiario(const QDate &primeiro, const QDate &ultimo, const QString &caixa);
 
 // Billing of one payment kind, and of one card brand.

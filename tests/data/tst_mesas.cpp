@@ -311,7 +311,8 @@ void TstMesas::transferirParaMesaPreparada()
     QCOMPARE(p.value(0).toInt(), 1);
     QCOMPARE(p.value(1).toString(), QStringLiteral("ana"));
     QCOMPARE(p.value(2).toString(), QStringLiteral("Mesa 7"));
-    QCOMPARE(p.value(3).toLongLong(), m_agora);
+    // The bill counts on the day of the order it took in.
+    QCOMPARE(p.value(3).toLongLong(), m_agora - 60);
     QCOMPARE(p.value(4).toLongLong(), m_agora);
     QCOMPARE(p.value(5).toDouble(), 42.5);
 
@@ -333,7 +334,10 @@ void TstMesas::transferirParaMesaEmUso()
     const int idMesa = QueryUtility::LerIdMesaAberta(3);
     const int idMesaPedido = QueryUtility::LerPedidoMesa(idMesa);
     QVERIFY(QueryUtility::UpdateMesaAbertura(idMesa, 6));
-    QVERIFY(m_db->exec(QStringLiteral("update pedido set total=20 where id_pedido=%1")
+    // Its bill opened two hours ago, before the order moved onto it.
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set total=20, status=1, horario=%1"
+                                      " where id_pedido=%2")
+                           .arg(m_agora - 7200)
                            .arg(idMesaPedido)));
     inserirLinha(idMesaPedido, m_agora - 600, 0);
     Relogio::avancar(120);
@@ -350,6 +354,10 @@ void TstMesas::transferirParaMesaEmUso()
     QCOMPARE(m_db->valor(QStringLiteral("select total from pedido where id_pedido=%1")
                              .arg(idMesaPedido)).toDouble(),
              35.0);
+    // The bill keeps its opening, and the day it counts on.
+    QCOMPARE(m_db->valor(QStringLiteral("select horario from pedido where id_pedido=%1")
+                             .arg(idMesaPedido)).toLongLong(),
+             m_agora - 7200);
     QCOMPARE(m_db->contar(QStringLiteral("pedido_detalhe"),
                           QStringLiteral("id_pedido=%1").arg(idMesaPedido)),
              2);

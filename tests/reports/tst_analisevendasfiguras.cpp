@@ -80,6 +80,29 @@ QList<int> listados(QSqlQueryModel *m)
     return ids;
 }
 
+// A column of the cash sessions' list summed, in cents (its cells are text
+// formatted by the database: "1,264.50").
+qint64 somaDaColuna(const QAbstractItemModel *m, const QString &titulo)
+{
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == titulo)
+            coluna = c;
+    if (coluna < 0)
+        return -1;
+    qint64 soma = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+        soma += centavos(m->index(r, coluna).data().toString().remove(QLatin1Char(',')).toDouble());
+    return soma;
+}
+
+// The amount after "R$" of a label.
+qint64 centavosDoRotulo(QWidget *t, const char *nome)
+{
+    const QString texto = textoDe(t, nome);
+    return centavos(texto.mid(texto.indexOf(QStringLiteral("R$")) + 2).toDouble());
+}
+
 } // namespace
 
 class TstAnaliseVendasFiguras : public QObject
@@ -426,8 +449,9 @@ void TstAnaliseVendasFiguras::diarios()
     QCOMPARE(semana->index(6, 1).data().toString(), QStringLiteral("0.00"));
     QCOMPARE(semana->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Dias"));
 
+    // PIX is no card: each total once, the sum of its column.
     QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$0.00"));
-    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$1255.50"));
+    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$20.00"));
     QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
     QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
     QCOMPARE(t->resumo.vendas(), 1282.5);
@@ -446,6 +470,21 @@ void TstAnaliseVendasFiguras::diarios()
     QVERIFY(botao(t.get(), "pushButton_csvdiario")->isEnabled());
     QVERIFY(botao(t.get(), "pushButton_diariotelegram")->isEnabled());
 
+    // Every total above the list is the sum of its rows, of every cashier
+    // or of the one chosen; the weekdays follow the cashier too.
+    const auto totaisDasLinhas = [&] {
+        QCOMPARE(centavosDoRotulo(t.get(), "label_totalCartao"),
+                 somaDaColuna(sessoes, QStringLiteral("Venda Cartão (R$)")));
+        QCOMPARE(centavosDoRotulo(t.get(), "label_totalDinheiro"),
+                 somaDaColuna(sessoes, QStringLiteral("Venda Dinheiro (R$)")));
+        QCOMPARE(centavosDoRotulo(t.get(), "label_pixDiario"),
+                 somaDaColuna(sessoes, QStringLiteral("Venda Pix (R$)")));
+        QCOMPARE(centavosDoRotulo(t.get(), "label_totalCartao")
+                     + centavosDoRotulo(t.get(), "label_totalDinheiro")
+                     + centavosDoRotulo(t.get(), "label_pixDiario"),
+                 somaDaColuna(sessoes, QStringLiteral("Total (R$)")));
+    };
+    totaisDasLinhas();
     escolherDado(filho<QComboBox>(t.get(), "comboBox_caixaDiario"), QStringLiteral("ana"));
     QCOMPARE(sessoes->rowCount(), 3);
     QCOMPARE(sessoes->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Caixa"));
@@ -453,6 +492,16 @@ void TstAnaliseVendasFiguras::diarios()
     QCOMPARE(sessoes->index(0, 2).data().toString(), QStringLiteral("Ana Caixa"));
     QCOMPARE(sessoes->index(0, 6).data().toString(), QStringLiteral("1,264.00"));
     QCOMPARE(sessoes->index(1, 0).data().toString(), QStringLiteral("03/03/2026"));
+    totaisDasLinhas();
+    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$20.00"));
+    QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.00"));
+    QCOMPARE(semana->index(0, 1).data().toString(), QStringLiteral("1269.00"));
+    QCOMPARE(semana->index(1, 1).data().toString(), QStringLiteral("1.00"));
+    QCOMPARE(semana->index(2, 1).data().toString(), QStringLiteral("0.00"));
+    escolherDado(filho<QComboBox>(t.get(), "comboBox_caixaDiario"), QString());
+    totaisDasLinhas();
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
 
     // A period with a SAT sale shows the SAT list again.
     clicarAba(t.get(), "tabWidget", 0);
@@ -462,7 +511,7 @@ void TstAnaliseVendasFiguras::diarios()
     clicarAba(t.get(), "tabWidget", 1);
     QVERIFY(!filho<QTableView>(t.get(), "tableView_sat")->isHidden());
     QCOMPARE(textoDe(t.get(), "label_totalSat"), QStringLiteral("Total S@T R$70.00"));
-    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.00"));
+    QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
 }
 
 void TstAnaliseVendasFiguras::caixaAberto_data()
@@ -510,8 +559,8 @@ void TstAnaliseVendasFiguras::caixaAberto()
     for (int c = 0; c < vendas.size(); ++c)
         QCOMPARE(sessoes->index(0, 2 + c).data().toString(), vendas.at(c));
 
-    // The totals above: card payments (PIX among them), cash, the sessions' PIX.
-    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$70.00"));
+    // The totals above: card payments (PIX apart), cash, the sessions' PIX.
+    QCOMPARE(textoDe(t.get(), "label_totalCartao"), QStringLiteral("Total Cartão R$50.00"));
     QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$30.00"));
     QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$20.00"));
     QCOMPARE(sessoes->index(0, 5).data().toString(), dinheiro(t->resumo.vendas()));

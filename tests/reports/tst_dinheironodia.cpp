@@ -148,7 +148,8 @@ QMap<QString, Noite> noites()
     QMap<QString, Noite> n;
     // Table 2 gets 20,00 at 23:30; after midnight it is joined into table 1,
     // whose first item came at 00:05; the bill goes on the account (80,00)
-    // and is paid on Thursday.
+    // and is paid on Thursday. The bill counts on Monday, when the first of
+    // its tables was opened.
     n[QStringLiteral("adiantamento antes da meia-noite, junção depois")] = {
         {{0, 22, 0, {mesa(2, em(0, 22)), pedido(4001, 1, 0, 2, 20, em(0, 22))}},
          {0, 23, 30, {pagamento(4001, 1, 20, em(0, 23, 30))}},
@@ -156,10 +157,10 @@ QMap<QString, Noite> noites()
          {1, 0, 30, {QStringLiteral("update pedido set total=80 where id_pedido=4002")}, 4001, 4002},
          {1, 1, 0, {QStringLiteral("update pedido set status=16, pagamento=64 where id_pedido=4002")}},
          {3, 10, 0, {pagamento(4002, 1, 60, em(3, 10))}}},
-        {{2000, 2000, 0, 0, 0, 2000}, {0, 0, 0, 1, 8000, 0}, {}, {6000, 6000, 0, 0, 0, 6000}},
+        {{2000, 2000, 0, 1, 6000, 0}, {}, {}, {6000, 6000, 0, 0, 0, 6000}},
         {{0, {2000, 2000, 0, 1, 0, 0}}}};
     // An order paid online at 23:40 passed onto table 3 after midnight, the
-    // table closed with 30,00 in cash.
+    // table closed with 30,00 in cash: the bill keeps the order's day.
     n[QStringLiteral("pedido online passado para uma mesa após a meia-noite")] = {
         {{0, 23, 40, {pedido(4101, 2, 32, 0, 50, em(0, 23, 40)),
                       pagamento(4101, 32, 50, em(0, 23, 40), 0)}},
@@ -168,7 +169,7 @@ QMap<QString, Noite> noites()
           false},
          {1, 1, 0, {QStringLiteral("update pedido set status=16, pagamento=16 where id_pedido=4102"),
                     pagamento(4102, 1, 30, em(1, 1))}}},
-        {{5000, 0, 0, 0, 0, 5000}, {3000, 3000, 0, 1, 5000, 0}},
+        {{5000, 0, 0, 1, 3000, 0}, {3000, 3000, 0, 0, 0, 3000}},
         {{0, {5000, 0, 0, 1, 0, 0}}}};
     // A card sale; table 1 opened at 23:00; table 2 after midnight, 30,00 by
     // card, joined into table 1, which is closed by card (108,60).

@@ -221,9 +221,10 @@ QStringList JanelasDoDia::analise(qint64 pago, qint64 noCaixa, int vendidos, qin
     }();
     if (QTest::currentTestFailed())
         return lidos;
-    // "Resultados diários": cash and card.
+    // "Resultados diários": cash, card and PIX.
     clicarAba(a, "tabWidget", 1);
-    lidos << textoDe(a, "label_totalDinheiro") << textoDe(a, "label_totalCartao");
+    lidos << textoDe(a, "label_totalDinheiro") << textoDe(a, "label_totalCartao")
+          << textoDe(a, "label_pixDiario");
     // A row for the day of the money taken, with that money (the mark of a
     // session still open goes once it is signed off).
     const QAbstractItemModel *linhas = filho<QTableView>(a, "tableView_selecao")->model();
@@ -231,7 +232,8 @@ QStringList JanelasDoDia::analise(qint64 pago, qint64 noCaixa, int vendidos, qin
         for (int c = 0; c < linhas->columnCount(); ++c)
             lidos << linhas->index(r, c).data().toString().remove(QStringLiteral(" (caixa aberto)"));
     [&] {
-        QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao"),
+        QCOMPARE(centavosDe(a, "label_totalDinheiro") + centavosDe(a, "label_totalCartao")
+                     + centavosDe(a, "label_pixDiario"),
                  noCaixa);
         QCOMPARE(linhas->rowCount(), noCaixa ? 1 : 0);
         if (noCaixa) {
