@@ -154,7 +154,14 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelarDeOutroCaixa(QString *acao)
         *acao = QStringLiteral("cancela dinheiro de outro caixa: nenhum pedido");
         return Desfecho();
     }
-    const auto escolhido = pedidos.at(sorte(pedidos.size()));
+    // Mostly an open table's bill paid in part at the other station.
+    QList<QPair<int, int>> mesas;
+    for (const auto &p : qAsConst(pedidos))
+        if (m_db.valor(QStringLiteral("select count(*) from pedido where id_pedido=%1 and coalesce(id_mesa, 0)<>0"
+                                      " and status<>16").arg(p.first)).toInt() > 0)
+            mesas << p;
+    const QList<QPair<int, int>> &lista = !mesas.isEmpty() && sorte(3) != 0 ? mesas : pedidos;
+    const auto escolhido = lista.at(sorte(lista.size()));
     *acao = QStringLiteral("%1 cancela o pedido %2, pago no caixa do usuário %3")
                 .arg(gUsername)
                 .arg(escolhido.first)
@@ -167,11 +174,14 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarPagamento(QString *acao)
     // Orders with money, not on an account; the settlement lists the
     // marketplace's deliveries.
     const bool acerto = sorte(2) == 0;
+    // The settlement lists the deliveries of this cashier still out (a
+    // marketplace order accepted here).
     QSqlQuery q(QStringLiteral(
         "select p.id_pedido, p.horario from pedido p where p.status not in (0, 32, 128, 4096, 8192, 32384)"
         " and p.pagamento<>64 and exists (select 1 from formapagto f where f.id_pedido=p.id_pedido"
         " and f.valor>0)%1 order by p.id_pedido")
-                    .arg(acerto ? QStringLiteral(" and coalesce(p.correlationid, '')<>''") : QString()));
+                    .arg(acerto ? QStringLiteral(" and p.status in (1, 8) and p.id_caixa=%1").arg(gIdUsuario)
+                                : QString()));
     QList<QPair<int, qint64>> pedidos;
     while (q.next())
         pedidos << qMakePair(q.value(0).toInt(), q.value(1).toLongLong());
@@ -368,15 +378,18 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
     QJsonObject cliente = DocumentoPedidosOnline::cliente();
     cliente.insert(QStringLiteral("mesa"), mesa);
     DocumentoPedidosOnline doc;
-    doc.pedido(DocumentoPedidosOnline::cabecalho(id, QString::number(6.0 * qtde, 'f', 2)), cliente)
+    QJsonObject cabecalho = DocumentoPedidosOnline::cabecalho(id, QString::number(6.0 * qtde, 'f', 2));
+    cabecalho.insert(QStringLiteral("data"), Relogio::agoraSegundos());
+    cabecalho.insert(QStringLiteral("data_limite"), Relogio::agoraSegundos() + 3600);
+    doc.pedido(cabecalho, cliente)
         .item({QStringLiteral("105"), 1, 0, qtde, QStringLiteral("6.00")});
     *acao = QStringLiteral("pedido online %1 para a mesa %2: %3 Refrigerante").arg(id).arg(mesa).arg(qtde);
     Atendente a;
     const QString antes = impressao();
     if (!InserirPratolivrOrderJson(nullptr, 42, doc.documento()))
         return Desfecho{Desfecho::Recusado, QStringLiteral("importação recusada")};
-    const int idPedido = m_db.valor(QStringLiteral("select id_pedido from pedido where correlationid='%1'"
-                                                   " and origem='PRATOLIVRE'").arg(id)).toInt();
+    const int idPedido = m_db.valor(QStringLiteral("select max(id_pedido) from pedido where correlationid='%1'")
+                                        .arg(id)).toInt();
     PedidoOnline tela;
     tela.setDados(nullptr, 0);
     tela.show();
