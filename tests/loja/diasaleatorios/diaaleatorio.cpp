@@ -44,7 +44,9 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         // either over.
         "insert into usuario (id_usuario, username, nome, fone, email, data, tipo, password, ativo)"
         " values (8, 'lia', 'Lia Caixa', '', '', 0, 4, md5('caixa2'), 1),"
-        " (9, 'rui', 'Rui Caixa', '', '', 0, 4, md5('caixa3'), 1)",
+        " (9, 'rui', 'Rui Caixa', '', '', 0, 4, md5('caixa3'), 1),"
+        // The courier of the marketplace's deliveries.
+        " (10, 'moto', 'Moto Boy', '', '', 0, 16, md5('x'), 1)",
         // The operator's salary, against which the cashiers give vales.
         "delete from salario", "delete from vale", "delete from retirada",
         "insert into salario (id_user, salario) values (7, 3000)",

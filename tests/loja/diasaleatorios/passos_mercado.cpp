@@ -333,6 +333,6 @@ QString DiaAleatorio::conferirRepeticao()
         erros << QStringLiteral("devolução contada de novo: %1 → %2").arg(devolvido).arg(gIfoodDevolvido);
     if (erros.isEmpty())
         return QString();
-    return QStringLiteral("[mercado:repetido] o evento %1 entregue de novo mudou: %2")
+    return QStringLiteral("[mercado:repetido] o evento %1 entregue de novo (com os ainda não confirmados) mudou: %2")
         .arg(QString::fromUtf8(evento), erros.join(QStringLiteral("; ")));
 }

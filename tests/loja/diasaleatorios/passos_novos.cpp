@@ -19,6 +19,7 @@
 #include "orders/showorder.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/lojateste.h"
 #include "support/mesasvenda.h"
 #include "support/pedidosonlinefixture.h"
 #include "support/respostasdialogos.h"
@@ -180,7 +181,9 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarPagamento(QString *acao)
         "select p.id_pedido, p.horario from pedido p where p.status not in (0, 32, 128, 4096, 8192, 32384)"
         " and p.pagamento<>64 and exists (select 1 from formapagto f where f.id_pedido=p.id_pedido"
         " and f.valor>0)%1 order by p.id_pedido")
-                    .arg(acerto ? QStringLiteral(" and p.status in (1, 8) and p.id_caixa=%1").arg(gIdUsuario)
+                    .arg(acerto ? QStringLiteral(" and coalesce(p.correlationid, '')<>'' and ((p.status=8"
+                                                 " and p.id_caixa=%1) or (p.status=1 and p.id_caixa=0))")
+                                      .arg(gIdUsuario)
                                 : QString()));
     QList<QPair<int, qint64>> pedidos;
     while (q.next())
@@ -203,6 +206,17 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarPagamento(QString *acao)
                 .arg(idPedido)
                 .arg(dia.toString(QStringLiteral("dd/MM")), dinheiro(pago / 100.0),
                      modo == 1 ? QStringLiteral("dinheiro") : QStringLiteral("cartão"));
+    // A delivery still in the store goes out with the courier first, from
+    // this station's delivery list.
+    if (acerto && m_db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido)).toInt() == 1) {
+        auto v = abrirVenda();
+        QString relatorio;
+        if (!LojaTeste::despacharPedido(v.get(), idPedido, QStringLiteral("moto"), &relatorio)) {
+            *acao += QStringLiteral(": não despachado (%1)").arg(relatorio.simplified().left(120));
+            return Desfecho();
+        }
+        *acao += QStringLiteral(", despachado antes");
+    }
     Atendente a;
     // Rewriting a payment takes a manager's password.
     a.quando(QStringLiteral("PassWord"), digitarSenha(QStringLiteral("bia"), QStringLiteral("gerente1")));
@@ -372,7 +386,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
     const int id = 70000 + int(m_semente % 1000) * 100 + (++m_pedidosOnline);
     if (!m_online) {
         m_online.reset(new ServidorHttp);
-        m_online->responder(200, "{}");
+        m_online->responder(200, R"({"status":true})");
         qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
     }
     QJsonObject cliente = DocumentoPedidosOnline::cliente();
