@@ -229,7 +229,14 @@ private:
 
     // Drawers: cash rows as last seen (id -> session, cents), and what each
     // open session's drawer took in besides its opening.
-    struct LinhaDinheiro { int sessao; int caixa; qint64 centavos; bool espera; };
+    struct LinhaDinheiro {
+        int sessao;        // the session whose drawer counts it (0: none)
+        int caixa;
+        qint64 data;
+        qint64 centavos;
+        bool espera;       // a marketplace order not accepted yet
+        bool recebido;     // money that came in (not a refund, not a change of payment)
+    };
     QHash<qint64, LinhaDinheiro> m_linhasDinheiro;
     QHash<int, qint64> m_gavetas;
     // A step that sets the drawer itself (a change of payment): new rows are

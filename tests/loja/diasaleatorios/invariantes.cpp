@@ -53,8 +53,10 @@ QString reais(qint64 c)
 
 // Money of a marketplace order the store has not accepted yet is in no
 // figure until it is.
-const char kAceito[] = " and id_pedido not in (select e.id_pedido from pedido e where e.status in (128, 4096))";
-const char kAceitoF[] = " and f.id_pedido not in (select e.id_pedido from pedido e where e.status in (128, 4096))";
+// (A customer's request on one not accepted yet keeps it so.)
+#define EM_ESPERA(p) "(" p ".status in (128, 4096) or (" p ".status=8192 and " p ".oldstatus in (128, 4096)))"
+const char kAceito[] = " and id_pedido not in (select e.id_pedido from pedido e where " EM_ESPERA("e") ")";
+const char kAceitoF[] = " and f.id_pedido not in (select e.id_pedido from pedido e where " EM_ESPERA("e") ")";
 
 qint64 inicioDoDia(const QDate &d)
 {
@@ -395,7 +397,7 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         contasAbertas << m_mesas->index(linha, 4).data().toString();
     const int vendidos = m_db.valor(QStringLiteral(
         "select count(*) from pedido p where p.horario between %1 and %2 and ((p.status not in"
-        " (0, 32, 32384, 128, 4096) and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
+        " (0, 32, 32384, 128, 4096) and not " EM_ESPERA("p") " and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
         " pedido_detalhe d where d.id_pedido=p.id_pedido))) or (p.status in (32, 32384) and p.cancelamento>%2"
         " and p.oldstatus not in (0, 32, 32384, 128, 4096) and (p.oldstatus=16 or exists (select 1 from"
         " pedido_detalhe d where d.id_pedido=p.id_pedido))))")

@@ -24,17 +24,31 @@ QString reais(qint64 c)
     return QString::number(c / 100.0, 'f', 2);
 }
 
-// The session of `idUsuario` that covers `quando`: open since before it, or
-// signed off after it.
-int sessaoDe(int idUsuario, qint64 quando)
+// The cash sessions as they stand: the one of a cashier that covers a
+// moment is open since before it, or was signed off after it.
+class Sessoes
 {
-    QSqlQuery q(QStringLiteral("select id_fechacaixa from fechamentocaixa where id_usuario=%1"
-                               " and hor_abertura<=%2 and (id_gerente=0 or horario>=%2)"
-                               " order by id_fechacaixa desc limit 1")
-                    .arg(idUsuario)
-                    .arg(quando));
-    return q.next() ? q.value(0).toInt() : 0;
-}
+public:
+    Sessoes()
+    {
+        QSqlQuery q(QStringLiteral("select id_fechacaixa, id_usuario, hor_abertura, id_gerente, horario"
+                                   " from fechamentocaixa order by id_fechacaixa desc"));
+        while (q.next())
+            m_sessoes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong(),
+                              q.value(3).toInt() == 0, q.value(4).toLongLong()});
+    }
+    int de(int idUsuario, qint64 quando) const
+    {
+        for (const Sessao &s : m_sessoes)
+            if (s.usuario == idUsuario && s.abertura <= quando && (s.aberta || s.fim >= quando))
+                return s.id;
+        return 0;
+    }
+
+private:
+    struct Sessao { int id; int usuario; qint64 abertura; bool aberta; qint64 fim; };
+    QList<Sessao> m_sessoes;
+};
 
 } // namespace
 
@@ -50,14 +64,17 @@ int DiaAleatorio::sessaoAberta(int idUsuario, qint64 quando)
 
 // Cash that comes in goes into the drawer of the session that takes it; a row
 // deleted or rewritten takes nothing out of a drawer (nobody was told to give
-// anything back); a row handed to another cashier's session before it was
-// counted (a marketplace order accepted) goes with it.
+// anything back); a row the program hands to another session (a marketplace
+// order accepted, money taken with no session open counted in the next) goes
+// with it.
 void DiaAleatorio::acompanharGavetas()
 {
     // A marketplace order's money is nobody's until the store accepts it.
     QSqlQuery q(QStringLiteral("select f.id_formapagto, f.id_caixa, f.valor, f.data,"
-                               " coalesce(p.status, 0) in (128, 4096) from formapagto f left join pedido p"
+                               " coalesce(p.status in (128, 4096) or (p.status=8192 and p.oldstatus"
+                               " in (128, 4096)), 0) from formapagto f left join pedido p"
                                " on p.id_pedido=f.id_pedido where f.modopagto=1"));
+    const Sessoes sessoes;
     QSet<qint64> vistos;
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
@@ -67,23 +84,21 @@ void DiaAleatorio::acompanharGavetas()
         const bool espera = q.value(4).toBool();
         vistos << id;
         auto it = m_linhasDinheiro.find(id);
-        if (it == m_linhasDinheiro.end() || (it->espera && !espera)) {
-            int sessao = 0;
-            if (c > 0 && !m_gavetaDoPasso && !espera) {
-                sessao = sessaoDe(caixa, data);
-                if (sessao != 0)
-                    m_gavetas[sessao] += c;
-            }
-            m_linhasDinheiro.insert(id, {sessao, caixa, c, espera});
-            continue;
-        }
-        if (it->caixa != caixa && it->sessao != 0) {
-            m_gavetas[it->sessao] -= it->centavos;
-            it->sessao = sessaoDe(caixa, data);
-            if (it->sessao != 0)
-                m_gavetas[it->sessao] += it->centavos;
-        }
+        if (it == m_linhasDinheiro.end())
+            it = m_linhasDinheiro.insert(id, {0, caixa, data, c, espera, c > 0 && !m_gavetaDoPasso});
+        // Whose it is may change with the row or with the sessions (one
+        // opened since counts what came in while there was none).
+        const int sessao = it->recebido && !espera ? sessoes.de(caixa, data) : 0;
         it->caixa = caixa;
+        it->data = data;
+        it->espera = espera;
+        if (sessao == it->sessao)
+            continue;
+        if (it->sessao != 0)
+            m_gavetas[it->sessao] -= it->centavos;
+        it->sessao = sessao;
+        if (sessao != 0)
+            m_gavetas[sessao] += it->centavos;
     }
     for (auto it = m_linhasDinheiro.begin(); it != m_linhasDinheiro.end();)
         it = vistos.contains(it.key()) ? std::next(it) : m_linhasDinheiro.erase(it);

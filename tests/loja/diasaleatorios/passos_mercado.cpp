@@ -54,7 +54,7 @@ QString situacao(const QString &correlationId)
     q.bindValue(QStringLiteral(":id"), correlationId);
     if (!q.exec() || !q.next())
         return QStringLiteral("-");
-    return QStringLiteral("pedido %1 status %2/%3 pagamentos [%4]")
+    return QStringLiteral("pedido %1 status %2/%3 pagamentos (%4)")
         .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
 }
 
