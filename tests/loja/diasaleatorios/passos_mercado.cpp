@@ -263,6 +263,19 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         if (r.hasMatch() && m.dinheiro)
             m_ditos << QStringLiteral("iFood: R$ %1 em dinheiro").arg(r.captured(1));
     }
+    // Half the time the cashier answers a customer's request at once, either
+    // way (else at a later step, after midnight or a sign-off maybe).
+    if (codigos.contains(QStringLiteral("CANCELLATION_REQUESTED")) && statusDe(m.id) == 8192
+        && sorte(2) == 0) {
+        Desfecho feito = desfecho(a, antes, false);
+        QString mais;
+        const Desfecho decidido = decidirNaTela(&mais, false);
+        *acao += QStringLiteral(", e ") + mais;
+        if (decidido.tipo == Desfecho::Recusado && decidido.texto.startsWith(QLatin1Char('!')))
+            return decidido;
+        feito.texto += QLatin1Char(' ') + decidido.texto;
+        return feito;
+    }
     return desfecho(a, antes, false);
 }
 
