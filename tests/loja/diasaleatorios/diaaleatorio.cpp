@@ -7,6 +7,8 @@
 #include "core/relogio.h"
 #include "data/conexao.h"
 #include "support/cardapiovenda.h"
+#include "support/marketplaceifood.h"
+#include "support/servidorhttp.h"
 #include "support/fechamentofixture.h"
 #include "support/mesasvenda.h"
 #include "support/testdatabase.h"
@@ -42,7 +44,9 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         // either over.
         "insert into usuario (id_usuario, username, nome, fone, email, data, tipo, password, ativo)"
         " values (8, 'lia', 'Lia Caixa', '', '', 0, 4, md5('caixa2'), 1),"
-        " (9, 'rui', 'Rui Caixa', '', '', 0, 4, md5('caixa3'), 1)",
+        " (9, 'rui', 'Rui Caixa', '', '', 0, 4, md5('caixa3'), 1),"
+        // The courier of the marketplace's deliveries.
+        " (10, 'moto', 'Moto Boy', '', '', 0, 16, md5('x'), 1)",
         // The operator's salary, against which the cashiers give vales.
         "delete from salario", "delete from vale", "delete from retirada",
         "insert into salario (id_user, salario) values (7, 3000)",
@@ -73,6 +77,7 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
 DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     : m_db(db), m_semente(semente), m_sorte(semente), m_sorteCaixa(semente ^ 0x5bd1e995u),
       m_sorteParcial(semente ^ 0x27d4eb2fu), m_sorteMesa(semente ^ 0x165667b1u),
+      m_sorteNovo(semente ^ 0x9e3779b9u), m_sorteRepeticao(semente ^ 0x85ebca6bu),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -80,6 +85,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     m_primeiroDia = Relogio::agora().date();
     m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"
                                               " from pedido_detalhe")).toLongLong();
+    prepararMercado();
 }
 
 DiaAleatorio::~DiaAleatorio()
@@ -157,18 +163,29 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         const bool daMesa = sorte(100) < 8;
         m_gerador = &m_sorteCaixa;
         const bool doCaixa = !daMesa && sorte(100) < 12;
+        // The newest steps: from a generator of their own, taking the place
+        // of a first-generator step, so older seeds keep the rest of theirs.
+        m_gerador = &m_sorteNovo;
+        const bool novo = !daMesa && !doCaixa && sorte(100) < 30;
         if (daMesa)
             m_gerador = &m_sorteMesa;
+        else if (novo)
+            m_gerador = &m_sorteNovo;
         else if (!doCaixa)
             m_gerador = &m_sorte;
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
         QString acao;
+        m_ditos.clear();
+        m_gavetaDoPasso = false;
         const Desfecho d = daMesa    ? tirarDaContaPaga(&acao)
                            : doCaixa ? passoDoCaixa(&acao)
+                           : novo    ? passoNovo(&acao)
                                      : passo(&acao);
         m_gerador = &m_sorte;
         anotar(acao, d);
+        entregarDaGaveta(m_ditos);
+        acompanharGavetas();
         const qint64 passoMs = tempo.restart();
         if (Relogio::agora().date() != dia)
             fotografarDiasEncerrados();

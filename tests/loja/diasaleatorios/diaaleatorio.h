@@ -13,6 +13,8 @@
 
 class Atendente;
 class Comanda;
+class MarketplaceIfood;
+class ServidorHttp;
 class FechamentoConta;
 class FechamentoTeste;
 class QSqlQueryModel;
@@ -127,6 +129,53 @@ private:
     // "Comanda" `comanda` of the open table on row `linhaMesa` of `m_mesas`.
     std::unique_ptr<Comanda> abrirComanda(int linhaMesa, int idPedido, qint64 comanda);
     Desfecho desfecho(Atendente &a, const QString &antes, bool feito);
+    // The cart launched on table `mesa` from the sales screen `v`.
+    Desfecho lancarCarrinho(int mesa, Atendente &a, VendaTeste *v);
+    // The order cancelled here as the order viewer does, by the manager.
+    Desfecho cancelarNaLoja(int idPedido);
+
+    // ---- passos_novos.cpp: the steps drawn from the fourth generator.
+    Desfecho passoNovo(QString *acao);
+    // A cancel at this station of an order whose money another cashier's
+    // open session took.
+    Desfecho cancelarDeOutroCaixa(QString *acao);
+    // "Alterar pagamento" in the order viewer or the courier settlement: the
+    // order's money changed to the other kind, at the amount the screen asks.
+    Desfecho alterarPagamento(QString *acao);
+    // A table's closing with a rate discount and a voucher, or launched in
+    // awkward cents, the fee on: what it shows, writes and prints.
+    Desfecho fecharComDescontoEVoucher(QString *acao);
+    Desfecho lancarCentavos(QString *acao);
+    // An order of the online service for a table, accepted onto its bill.
+    Desfecho pedidoOnlineNaMesa(QString *acao);
+    // The closing of table `mesa` as shown, then written and printed; the
+    // first figure that differs, said as a fault ("!...").
+    Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao);
+
+    // ---- passos_mercado.cpp: iFood's orders and events, through the stand-in.
+    Desfecho passoDoMercado(QString *acao);
+    void prepararMercado();
+    // One poll: the events iFood still holds unacknowledged, with `mais`.
+    void sondarMercado(const QList<QByteArray> &mais = {});
+    Desfecho novoPedidoMercado(QString *acao);
+    Desfecho eventoMercado(QString *acao, const QString &codigo);
+    Desfecho decidirNaTela(QString *acao, bool aceitarPedido);
+    // Delivered again, an event of a marketplace order leaves its status and
+    // money as they are.
+    QString conferirRepeticao();
+
+    // ---- invariantes_gaveta.cpp
+    // The money each open session's drawer holds, from what came in and what
+    // each box told its cashier to give back; against its cash screen.
+    void acompanharGavetas();
+    void entregarDaGaveta(const QStringList &janelas);
+    int sessaoAberta(int idUsuario, qint64 quando = -1);
+    // A refund row lands in a cashier's session.
+    QString conferirDevolucoes();
+    // The items window of each day = the lines its bills charge.
+    QString conferirItens();
+    // Every line keeps its launch time.
+    QString conferirLancamentos();
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
@@ -157,6 +206,8 @@ private:
     std::mt19937 m_sorteCaixa;
     std::mt19937 m_sorteParcial;
     std::mt19937 m_sorteMesa;
+    std::mt19937 m_sorteNovo;
+    std::mt19937 m_sorteRepeticao;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
@@ -175,6 +226,38 @@ private:
     QMap<QDate, QString> m_fotos;
     // Signed-off cash sessions' payments as their details read at the sign-off.
     QMap<int, qint64> m_sessoes;
+
+    // Drawers: cash rows as last seen (id -> session, cents), and what each
+    // open session's drawer took in besides its opening.
+    struct LinhaDinheiro {
+        int sessao;        // the session whose drawer counts it (0: none)
+        int caixa;
+        qint64 data;
+        qint64 centavos;
+        bool espera;       // a marketplace order not accepted yet
+        bool recebido;     // money that came in (not a refund, not a change of payment)
+    };
+    QHash<qint64, LinhaDinheiro> m_linhasDinheiro;
+    QHash<int, qint64> m_gavetas;
+    // A step that sets the drawer itself (a change of payment): new rows are
+    // not counted again.
+    bool m_gavetaDoPasso = false;
+    QStringList m_ditos;   // what the boxes of the step said, for the drawers
+
+    // The marketplace.
+    std::unique_ptr<MarketplaceIfood> m_ifood;
+    std::unique_ptr<ServidorHttp> m_online;
+    struct PedidoMercado {
+        QString id;
+        bool dinheiro = true;
+        QByteArray json;
+        QList<QByteArray> eventos;   // delivered so far
+    };
+    QList<PedidoMercado> m_mercado;
+    QList<QPair<QString, QByteArray>> m_pendentes;   // events not acknowledged
+    int m_eventos = 0;
+    int m_acksVistos = 0;
+    int m_pedidosOnline = 0;
 };
 
 #endif

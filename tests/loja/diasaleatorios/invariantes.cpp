@@ -51,6 +51,13 @@ QString reais(qint64 c)
     return QString::number(c / 100.0, 'f', 2);
 }
 
+// Money of a marketplace order the store has not accepted yet is in no
+// figure until it is.
+// (A customer's request on one not accepted yet keeps it so.)
+#define EM_ESPERA(p) "(" p ".status in (128, 4096) or (" p ".status=8192 and " p ".oldstatus in (128, 4096)))"
+const char kAceito[] = " and id_pedido not in (select e.id_pedido from pedido e where " EM_ESPERA("e") ")";
+const char kAceitoF[] = " and f.id_pedido not in (select e.id_pedido from pedido e where " EM_ESPERA("e") ")";
+
 qint64 inicioDoDia(const QDate &d)
 {
     return QDateTime(d, QTime(0, 0)).toSecsSinceEpoch();
@@ -127,7 +134,11 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirContas,
                                               &DiaAleatorio::conferirCredito,
                                               &DiaAleatorio::conferirDias,
-                                              &DiaAleatorio::conferirTelasDeCaixa}) {
+                                              &DiaAleatorio::conferirTelasDeCaixa,
+                                              &DiaAleatorio::conferirDevolucoes,
+                                              &DiaAleatorio::conferirItens,
+                                              &DiaAleatorio::conferirLancamentos,
+                                              &DiaAleatorio::conferirRepeticao}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
             erros << erro;
@@ -336,12 +347,13 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
 {
     const qint64 inicio = inicioDoDia(dia), fim = inicioDoDia(dia.addDays(1)) - 1;
     const qint64 pagos = somaSql(QStringLiteral(
-        "select coalesce(sum(valor), 0) from formapagto where data between %1 and %2")
+        "select coalesce(sum(valor), 0) from formapagto where data between %1 and %2%3")
                                      .arg(inicio)
-                                     .arg(fim));
+                                     .arg(fim)
+                                     .arg(QLatin1String(kAceito)));
     const qint64 cartao = somaSql(QStringLiteral(
         "select coalesce(sum(valor), 0) from formapagto where modopagto=2 and data between %1"
-        " and %2").arg(inicio).arg(fim));
+        " and %2%3").arg(inicio).arg(fim).arg(QLatin1String(kAceito)));
     QStringList figuras, erros;
     auto figura = [&](const QString &nome, qint64 valor, qint64 esperado) {
         figuras << nome + QLatin1Char('=') + reais(valor);
@@ -388,9 +400,9 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         contasAbertas << m_mesas->index(linha, 4).data().toString();
     const int vendidos = m_db.valor(QStringLiteral(
         "select count(*) from pedido p where p.horario between %1 and %2 and ((p.status not in"
-        " (0, 32) and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
-        " pedido_detalhe d where d.id_pedido=p.id_pedido))) or (p.status=32 and p.cancelamento>%2"
-        " and p.oldstatus not in (0, 32) and (p.oldstatus=16 or exists (select 1 from"
+        " (0, 32, 32384, 128, 4096) and not " EM_ESPERA("p") " and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
+        " pedido_detalhe d where d.id_pedido=p.id_pedido))) or (p.status in (32, 32384) and p.cancelamento>%2"
+        " and p.oldstatus not in (0, 32, 32384, 128, 4096) and (p.oldstatus=16 or exists (select 1 from"
         " pedido_detalhe d where d.id_pedido=p.id_pedido))))")
                                         .arg(inicio)
                                         .arg(fim)
@@ -420,7 +432,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
            somaSql(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f left join"
                                   " bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
                                   " where f.data between %1 and %2 and (f.modopagto=1"
-                                  " or b.id_bandeira is not null)").arg(inicio).arg(fim)));
+                                  " or b.id_bandeira is not null)%3").arg(inicio).arg(fim)
+                                      .arg(QLatin1String(kAceitoF))));
     QSqlQueryModel marcas;
     QueryUtility::LerTotalBandeiras(int(inicio), int(fim), &marcas);
     figura(QStringLiteral("Bandeiras"), somaModelo(marcas, 1), cartao);
@@ -456,9 +469,10 @@ QString DiaAleatorio::conferirDias()
         QueryUtility::LerResumoCaixa(caixa, &resumo, int(desde));
         const qint64 tela = somaModelo(resumo, 2);
         const qint64 pagos = somaSql(QStringLiteral(
-            "select coalesce(sum(valor), 0) from formapagto where id_caixa=%1 and data>=%2")
+            "select coalesce(sum(valor), 0) from formapagto where id_caixa=%1 and data>=%2%3")
                                          .arg(caixa)
-                                         .arg(desde));
+                                         .arg(desde)
+                                         .arg(QLatin1String(kAceito)));
         if (tela != pagos)
             return QStringLiteral("[caixa] caixa do usuário %1: a tela soma %2, os pagamentos %3")
                 .arg(caixa)
@@ -487,22 +501,22 @@ QString DiaAleatorio::conferirDias()
 // opening and the cash taken less both.
 QString DiaAleatorio::conferirTelasDeCaixa()
 {
-    struct Sessao { int usuario; qint64 desde; qint64 abertura; qint64 contado; };
+    struct Sessao { int usuario; qint64 desde; qint64 abertura; qint64 contado; int id; };
     QList<Sessao> sessoes;
     QSqlQuery q(QStringLiteral(
         "select f.id_usuario, f.hor_abertura, coalesce(c.valor_abertura, 0),"
-        " coalesce(f.total_dinheiro, 0) from fechamentocaixa f left join caixa c on"
+        " coalesce(f.total_dinheiro, 0), f.id_fechacaixa from fechamentocaixa f left join caixa c on"
         " c.id_usuario=f.id_usuario where f.id_gerente=0"));
     while (q.next())
         sessoes.append({q.value(0).toInt(), q.value(1).toLongLong(), centavos(q.value(2).toDouble()),
-                        centavos(q.value(3).toDouble())});
+                        centavos(q.value(3).toDouble()), q.value(4).toInt()});
     const int id = gIdUsuario, tipo = gTipoUsuario;
     const QString usuario = gUsername, nome = gNomeUsuario;
     QString erro;
     for (const Sessao &s : qAsConst(sessoes)) {
         const qint64 dinheiroPago = somaSql(QStringLiteral(
             "select coalesce(sum(valor), 0) from formapagto where id_caixa=%1 and data>=%2"
-            " and modopagto=1").arg(s.usuario).arg(s.desde));
+            " and modopagto=1%3").arg(s.usuario).arg(s.desde).arg(QLatin1String(kAceito)));
         const qint64 retiradas = somaSql(QStringLiteral(
             "select coalesce(sum(valor), 0) from retirada where id_user=%1 and data>=%2"
             " and modo & 3").arg(s.usuario).arg(s.desde));
@@ -530,6 +544,17 @@ QString DiaAleatorio::conferirTelasDeCaixa()
                        .arg(reais(tDinheiro), reais(dinheiroPago), reais(tRetirada), reais(retiradas),
                             reais(tVales), reais(vales), reais(tSaldo), reais(s.contado))
                        .arg(reais(gaveta));
+            break;
+        }
+        // The drawer holds what came in and was not handed back as told: the
+        // screen's cash is that, whatever rows the program wrote or deleted.
+        const qint64 naGaveta = m_gavetas.value(s.id);
+        if (tDinheiro != naGaveta) {
+            erro = QStringLiteral("[caixa:gaveta] caixa do usuário %1 (sessão %2): a tela mostra %3 em"
+                                  " dinheiro, a gaveta tem %4 (abertura, retiradas e vales à parte)")
+                       .arg(s.usuario)
+                       .arg(s.id)
+                       .arg(reais(tDinheiro), reais(naGaveta));
             break;
         }
     }

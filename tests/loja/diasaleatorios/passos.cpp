@@ -178,6 +178,7 @@ DiaAleatorio::Desfecho DiaAleatorio::desfecho(Atendente &a, const QString &antes
     QTest::qWait(0);
     Desfecho d;
     const QString depois = impressao();
+    m_ditos += a.janelas();
     QStringList ditos;
     for (const QString &j : a.janelas())
         if (j.startsWith(QLatin1String("QMessageBox")))
@@ -299,6 +300,11 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarNaMesa(QString *acao)
     auto v = abrirVenda();
     const QString itens = encherCarrinho(1 + sorte(2));
     *acao = QStringLiteral("lança na mesa %1: %2").arg(mesa).arg(itens);
+    return lancarCarrinho(mesa, a, v.get());
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::lancarCarrinho(int mesa, Atendente &a, VendaTeste *v)
+{
     a.quando(QStringLiteral("Mesa"), [mesa](QWidget *w) {
         auto *mesas = w->findChild<QComboBox *>(QStringLiteral("comboBox_mesa"));
         const int i = mesas->findData(mesa);
@@ -312,7 +318,7 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarNaMesa(QString *acao)
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
                           Qt::LeftButton);
     });
-    auto *modo = filho<QComboBox>(v.get(), "comboBox_atendimento");
+    auto *modo = filho<QComboBox>(v, "comboBox_atendimento");
     const int i = modo->findData(2);
     modo->setCurrentIndex(i);
     emit modo->activated(i);
@@ -320,7 +326,7 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarNaMesa(QString *acao)
         return desfecho(a, impressao(), false);
     v->carregarCarrinho();
     const QString antes = impressao();
-    clicarBotao(v.get(), "pushButton_finalizarcompra_2");
+    clicarBotao(v, "pushButton_finalizarcompra_2");
     return desfecho(a, antes, false);
 }
 
@@ -535,6 +541,11 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelar(QString *acao)
     }
     const int idPedido = pedidos.at(sorte(pedidos.size()));
     *acao = QStringLiteral("cancela o pedido %1").arg(idPedido);
+    return cancelarNaLoja(idPedido);
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::cancelarNaLoja(int idPedido)
+{
     Atendente a;
     const QString antes = impressao();
     // As the order viewer cancels, with the manager's login.

@@ -1,0 +1,416 @@
+// The steps drawn from the fourth generator: the marketplace, a cancel of
+// another cashier's money, "Alterar pagamento" in the order viewer and the
+// courier settlement, a closing with a rate discount and a voucher, lines in
+// awkward cents under the 10 % fee, "Alterar item" up and down, and an online
+// order passed onto a table.
+
+#include "diaaleatorio.h"
+
+#include "atendente.h"
+
+#include "core/dinheiro.h"
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "online/importacaoonline.h"
+#include "online/pedidoonline.h"
+#include "orders/acertopedido.h"
+#include "orders/linhacarrinho.h"
+#include "orders/showorder.h"
+#include "support/fechamentofixture.h"
+#include "support/filho.h"
+#include "support/lojateste.h"
+#include "support/mesasvenda.h"
+#include "support/pedidosonlinefixture.h"
+#include "support/respostasdialogos.h"
+#include "support/servidorhttp.h"
+#include "support/telapedidoonline.h"
+#include "support/testdatabase.h"
+#include "support/vendateste.h"
+#include "widgets/cancelamentotela.h"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const int kPratoDoDia = 7;   // the catalogue's entry of variable price
+
+// The split dialog of a change of payment, answered with one payment of the
+// amount asked, in `modo`.
+PagamentoDividido umPagamento(double total, int modo)
+{
+    PagamentoDividido p;
+    p.numPagamentos = 1;
+    p.modoPagto = modo;
+    p.valores = {total};
+    p.trocos = {modo == 1 ? total : 0.0};
+    p.modos = {modo};
+    p.bandeiras = {modo == 2 ? 1 : 0};
+    p.idCaixa = {gIdUsuario};
+    p.datas = {Relogio::agoraSegundos()};
+    return p;
+}
+
+// A screen whose change of payment asks the split dialog: answered in `modo`,
+// the amounts asked kept.
+template <class Tela>
+class ComDivisao : public Tela
+{
+public:
+    int modo = 2;
+    QList<double> pedidos;
+
+protected:
+    PagamentoDividido dividirPagamento(double total) override
+    {
+        pedidos << total;
+        return umPagamento(total, modo);
+    }
+};
+
+qint64 somaCentavos(const QString &sql)
+{
+    QSqlQuery q;
+    if (!q.exec(sql) || !q.next())
+        return -999999;
+    return centavos(q.value(0).toDouble());
+}
+
+double rotulo(QWidget *tela, const char *nome)
+{
+    QString t = textoDe(tela, nome);
+    t.remove(QStringLiteral("R$"));
+    return t.trimmed().toDouble();
+}
+
+} // namespace
+
+DiaAleatorio::Desfecho DiaAleatorio::passoNovo(QString *acao)
+{
+    const qint64 antes = Relogio::agoraSegundos();
+    const int s = sorte(100);
+    Desfecho d;
+    if (s < 36)
+        d = passoDoMercado(acao);
+    else if (s < 47)
+        d = cancelarDeOutroCaixa(acao);
+    else if (s < 62)
+        d = alterarPagamento(acao);
+    else if (s < 72)
+        d = fecharComDescontoEVoucher(acao);
+    else if (s < 84)
+        d = lancarCentavos(acao);
+    else if (s < 92)
+        d = pedidoOnlineNaMesa(acao);
+    else {
+        // "Alterar item" raising or lowering a line by a few.
+        const QList<int> abertas = mesasAbertas().keys();
+        if (abertas.isEmpty()) {
+            *acao = QStringLiteral("altera item: nenhuma mesa");
+        } else {
+            const int mesa = abertas.at(sorte(abertas.size()));
+            Atendente a;
+            auto v = abrirMesaNaVenda(mesa);
+            if (!v || v->modelItensMesa->rowCount() == 0) {
+                *acao = QStringLiteral("altera item da mesa %1: sem linhas").arg(mesa);
+            } else {
+                const int k = sorte(v->modelItensMesa->rowCount());
+                const int qtde = v->modelItensMesa->index(k, 3).data().toInt();
+                const int nova = sorte(2) == 0 ? qtde + 1 + sorte(3) : qMax(1, qtde - 1);
+                *acao = QStringLiteral("altera item %1 da mesa %2: %3 para %4")
+                            .arg(v->modelItensMesa->index(k, 4).data().toString())
+                            .arg(mesa)
+                            .arg(qtde)
+                            .arg(nova);
+                a.quando(QStringLiteral("AlteraItem"), alterarItem(nova, QString()));
+                const QString foto = impressao();
+                duploCliqueLinhaMesa(v.get(), k);
+                d = desfecho(a, foto, false);
+            }
+        }
+    }
+    registrarLancamentos(acao->startsWith(QStringLiteral("lança")) ? antes : -1);
+    Relogio::avancar(60 * (1 + sorte(4)));
+    return d;
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::cancelarDeOutroCaixa(QString *acao)
+{
+    // Orders standing whose money another cashier's open session took.
+    QSqlQuery q(QStringLiteral(
+        "select distinct p.id_pedido, f.id_caixa from pedido p join formapagto f on"
+        " f.id_pedido=p.id_pedido join fechamentocaixa s on s.id_usuario=f.id_caixa and"
+        " s.id_gerente=0 and f.data>=s.hor_abertura where p.status not in (0, 32, 128, 4096, 8192, 32384)"
+        " and f.id_caixa<>%1 and f.valor>0 order by p.id_pedido").arg(gIdUsuario));
+    QList<QPair<int, int>> pedidos;
+    while (q.next())
+        pedidos << qMakePair(q.value(0).toInt(), q.value(1).toInt());
+    if (pedidos.isEmpty()) {
+        *acao = QStringLiteral("cancela dinheiro de outro caixa: nenhum pedido");
+        return Desfecho();
+    }
+    // Mostly an open table's bill paid in part at the other station.
+    QList<QPair<int, int>> mesas;
+    for (const auto &p : qAsConst(pedidos))
+        if (m_db.valor(QStringLiteral("select count(*) from pedido where id_pedido=%1 and coalesce(id_mesa, 0)<>0"
+                                      " and status<>16").arg(p.first)).toInt() > 0)
+            mesas << p;
+    const QList<QPair<int, int>> &lista = !mesas.isEmpty() && sorte(3) != 0 ? mesas : pedidos;
+    const auto escolhido = lista.at(sorte(lista.size()));
+    *acao = QStringLiteral("%1 cancela o pedido %2, pago no caixa do usuário %3")
+                .arg(gUsername)
+                .arg(escolhido.first)
+                .arg(escolhido.second);
+    return cancelarNaLoja(escolhido.first);
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::alterarPagamento(QString *acao)
+{
+    // Orders with money, not on an account; the settlement lists the
+    // marketplace's deliveries.
+    const bool acerto = sorte(2) == 0;
+    // The settlement lists the deliveries of this cashier still out (a
+    // marketplace order accepted here).
+    QSqlQuery q(QStringLiteral(
+        "select p.id_pedido, p.horario from pedido p where p.status not in (0, 32, 128, 4096, 8192, 32384)"
+        " and p.pagamento<>64 and exists (select 1 from formapagto f where f.id_pedido=p.id_pedido"
+        " and f.valor>0)%1 order by p.id_pedido")
+                    .arg(acerto ? QStringLiteral(" and coalesce(p.correlationid, '')<>'' and ((p.status=8"
+                                                 " and p.id_caixa=%1) or (p.status=1 and p.id_caixa=0))")
+                                      .arg(gIdUsuario)
+                                : QString()));
+    QList<QPair<int, qint64>> pedidos;
+    while (q.next())
+        pedidos << qMakePair(q.value(0).toInt(), q.value(1).toLongLong());
+    if (pedidos.isEmpty()) {
+        *acao = QStringLiteral("alterar pagamento%1: nenhum pedido")
+                    .arg(acerto ? QStringLiteral(" no acerto") : QString());
+        return Desfecho();
+    }
+    const auto escolhido = pedidos.at(sorte(pedidos.size()));
+    const int idPedido = escolhido.first;
+    const QString linhas = QStringLiteral("from formapagto where id_pedido=%1").arg(idPedido);
+    const qint64 pago = somaCentavos(QStringLiteral("select coalesce(sum(valor), 0) ") + linhas);
+    const qint64 dinheiroAntes =
+        somaCentavos(QStringLiteral("select coalesce(sum(valor), 0) ") + linhas + QStringLiteral(" and modopagto=1"));
+    const int modo = dinheiroAntes > 0 ? 2 : 1;
+    const QDate dia = QDateTime::fromSecsSinceEpoch(escolhido.second).date();
+    *acao = QStringLiteral("alterar pagamento %1 do pedido %2 de %3 (%4) para %5")
+                .arg(acerto ? QStringLiteral("no acerto") : QStringLiteral("no pedido"))
+                .arg(idPedido)
+                .arg(dia.toString(QStringLiteral("dd/MM")), dinheiro(pago / 100.0),
+                     modo == 1 ? QStringLiteral("dinheiro") : QStringLiteral("cartão"));
+    // A delivery still in the store goes out with the courier first, from
+    // this station's delivery list.
+    if (acerto && m_db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido)).toInt() == 1) {
+        auto v = abrirVenda();
+        QString relatorio;
+        if (!LojaTeste::despacharPedido(v.get(), idPedido, QStringLiteral("moto"), &relatorio)) {
+            *acao += QStringLiteral(": não despachado (%1)").arg(relatorio.simplified().left(120));
+            return Desfecho();
+        }
+        *acao += QStringLiteral(", despachado antes");
+    }
+    Atendente a;
+    // Rewriting a payment takes a manager's password.
+    a.quando(QStringLiteral("PassWord"), digitarSenha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    const QString antes = impressao();
+    QList<double> pedidosTela;
+    const QDateTime inicio = QDateTime(dia.addDays(-1), QTime(0, 0));
+    const QDateTime fim = Relogio::agora().addDays(1);
+    if (acerto) {
+        QVariantList ids{idPedido};
+        QDateTime de = inicio, ate = fim;
+        ComDivisao<AcertoPedido> tela;
+        tela.modo = modo;
+        tela.setDados(nullptr, gIdUsuario, idPedido, &ids, &de, &ate);
+        tela.show();
+        auto *lista = filho<QTableWidget>(&tela, "tableWidget_lista");
+        int linha = -1;
+        for (int r = 0; r < lista->rowCount() && linha < 0; ++r)
+            if (lista->item(r, 0) && lista->item(r, 0)->text().toInt() == idPedido)
+                linha = r;
+        if (linha < 0) {
+            *acao += QStringLiteral(": fora da lista");
+            return desfecho(a, antes, false);
+        }
+        const QModelIndex i = lista->model()->index(linha, 1);
+        lista->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+        emit lista->clicked(i);
+        QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterapagto"), Qt::LeftButton);
+        a.esperar();
+        pedidosTela = tela.pedidos;
+    } else {
+        QSqlQueryModel modelo;
+        QueryUtility::LerPedidos(0xFFFF, QString(), QString(), QString(), QString::number(idPedido), 255,
+                                 inicio.toSecsSinceEpoch(), fim.toSecsSinceEpoch(), &modelo, false);
+        if (modelo.rowCount() != 1) {
+            *acao += QStringLiteral(": não listado");
+            return Desfecho();
+        }
+        ComDivisao<ShowOrder> tela;
+        tela.modo = modo;
+        tela.IniciarTela(nullptr, modelo.index(0, 0), &modelo, QString(), QString(), nullptr);
+        tela.show();
+        QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
+        a.esperar();
+        pedidosTela = tela.pedidos;
+    }
+    const bool mudou = impressao() != antes;
+    // What the cashier does: hands back the old cash and takes the new
+    // payment, at her drawer.
+    if (mudou) {
+        m_gavetaDoPasso = true;
+        const qint64 dinheiroDepois = modo == 1 && !pedidosTela.isEmpty() ? centavos(pedidosTela.last()) : 0;
+        const int sessao = sessaoAberta(gIdUsuario);
+        if (sessao != 0)
+            m_gavetas[sessao] += dinheiroDepois - dinheiroAntes;
+    }
+    Desfecho d = desfecho(a, antes, false);
+    if (!pedidosTela.isEmpty() && centavos(pedidosTela.last()) != pago)
+        return Desfecho{Desfecho::Recusado,
+                        QStringLiteral("!a alteração pede %1, o pedido tem %2 em pagamentos")
+                            .arg(dinheiro(pedidosTela.last()), dinheiro(pago / 100.0))};
+    return d;
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::fecharComDescontoEVoucher(QString *acao)
+{
+    const QList<int> abertas = mesasAbertas().keys();
+    if (abertas.isEmpty()) {
+        *acao = QStringLiteral("desconto e voucher: nenhuma mesa");
+        return Desfecho();
+    }
+    const int mesa = abertas.at(sorte(abertas.size()));
+    const int p = 5 + sorte(20);
+    const double voucher = sorte(2) == 0 ? 100 : centavosSorteados(1, 30);
+    Atendente a;
+    std::unique_ptr<FechamentoTeste> d = abrirConta(mesa);
+    if (!d || !d->pronta()) {
+        *acao = QStringLiteral("desconto e voucher na mesa %1: conta não lida").arg(mesa);
+        return desfecho(a, impressao(), false);
+    }
+    a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(p)));
+    clicarBotao(d.get(), "pushButton_desconto");
+    a.esperar();
+    a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(voucher, 'f', 2)));
+    clicarBotao(d.get(), "pushButton_voucher");
+    a.esperar();
+    *acao = QStringLiteral("desconto de %1 % e voucher de %2 na mesa %3, ").arg(p).arg(dinheiro(voucher)).arg(mesa);
+    d.reset();
+    return fecharConferindo(mesa, impressao(), a, acao);
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::lancarCentavos(QString *acao)
+{
+    const int mesa = 1 + sorte(3);
+    // Cents ending in 5: the 10 % fee falls on half a cent.
+    const double preco = (10 * sorte(300) + 5) / 100.0 + 1;
+    const int qtde = 1 + sorte(3);
+    Atendente a;
+    auto v = abrirVenda();
+    LinhaCarrinho::inserir(kPratoDoDia, qtde, QString(), preco, nullptr);
+    *acao = QStringLiteral("lança na mesa %1: %2 Prato do dia a %3").arg(mesa).arg(qtde).arg(dinheiro(preco));
+    Desfecho d = lancarCarrinho(mesa, a, v.get());
+    v.reset();
+    // Half the time the table closes at once, as the fee falls.
+    if (d.tipo == Desfecho::Feito && sorte(2) == 0) {
+        registrarLancamentos(Relogio::agoraSegundos());
+        Atendente b;
+        *acao += QStringLiteral(", e ");
+        return fecharConferindo(mesa, impressao(), b, acao);
+    }
+    return d;
+}
+
+// The closing in cash, read as the cashier sees it, then the bill as written:
+// the fee, the total asked and what was taken are the same figures.
+DiaAleatorio::Desfecho DiaAleatorio::fecharConferindo(int mesa, const QString &antes, Atendente &a,
+                                                      QString *acao)
+{
+    const QMap<int, int> abertas = mesasAbertas();
+    const int idPedido = abertas.contains(mesa) ? m_mesas->index(abertas.value(mesa), 4).data().toInt() : 0;
+    std::unique_ptr<FechamentoTeste> d = abrirConta(mesa);
+    if (!d || !d->pronta()) {
+        *acao += QStringLiteral("fecha a mesa %1: conta não lida").arg(mesa);
+        return desfecho(a, antes, false);
+    }
+    const qint64 servico = centavos(rotulo(d.get(), "label_servico"));
+    const qint64 total = centavos(rotulo(d.get(), "label_total"));
+    const qint64 pagoAntes = somaCentavos(
+        QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido));
+    *acao += QStringLiteral("fecha a mesa %1 em dinheiro (mostra serviço %2, total %3)")
+                 .arg(mesa)
+                 .arg(dinheiro(servico / 100.0), dinheiro(total / 100.0));
+    a.quando(QStringLiteral("Keypad"), digitarKeypad(QStringLiteral("1000")));
+    escolherFormaPagamento(d.get(), 1);
+    clicarBotao(d.get(), "pushButton_fecharconta");
+    Desfecho r = desfecho(a, antes, false);
+    d.reset();
+    QSqlQuery q(QStringLiteral("select status, coalesce(servico, 0) from pedido where id_pedido=%1").arg(idPedido));
+    if (!q.next() || q.value(0).toInt() != 16)
+        return r;
+    const qint64 escrito = centavos(q.value(1).toDouble());
+    const qint64 pago = somaCentavos(
+        QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido)) - pagoAntes;
+    QStringList erros;
+    if (escrito != servico)
+        erros << QStringLiteral("serviço mostrado %1, gravado %2").arg(dinheiro(servico / 100.0), dinheiro(escrito / 100.0));
+    if (pago != total)
+        erros << QStringLiteral("total mostrado %1, pago %2").arg(dinheiro(total / 100.0), dinheiro(pago / 100.0));
+    if (!erros.isEmpty())
+        return Desfecho{Desfecho::Recusado, QStringLiteral("![fechamento] pedido %1: %2")
+                                                .arg(idPedido)
+                                                .arg(erros.join(QStringLiteral("; ")))};
+    return r;
+}
+
+// The online service's customer at a table orders from her phone; the
+// cashier accepts it on the incoming orders screen and its lines go onto the
+// table's bill.
+DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
+{
+    const QMap<int, int> abertas = mesasAbertas();
+    if (abertas.isEmpty()) {
+        *acao = QStringLiteral("pedido online na mesa: nenhuma mesa");
+        return Desfecho();
+    }
+    const int mesa = abertas.keys().at(sorte(abertas.size()));
+    const int qtde = 1 + sorte(3);
+    const int id = 70000 + int(m_semente % 1000) * 100 + (++m_pedidosOnline);
+    if (!m_online) {
+        m_online.reset(new ServidorHttp);
+        m_online->responder(200, R"({"status":true})");
+        qputenv("PDV_ONLINE_URL", m_online->url().toUtf8());
+    }
+    QJsonObject cliente = DocumentoPedidosOnline::cliente();
+    cliente.insert(QStringLiteral("mesa"), mesa);
+    DocumentoPedidosOnline doc;
+    QJsonObject cabecalho = DocumentoPedidosOnline::cabecalho(id, QString::number(6.0 * qtde, 'f', 2));
+    cabecalho.insert(QStringLiteral("data"), Relogio::agoraSegundos());
+    cabecalho.insert(QStringLiteral("data_limite"), Relogio::agoraSegundos() + 3600);
+    doc.pedido(cabecalho, cliente)
+        .item({QStringLiteral("105"), 1, 0, qtde, QStringLiteral("6.00")});
+    *acao = QStringLiteral("pedido online %1 para a mesa %2: %3 Refrigerante").arg(id).arg(mesa).arg(qtde);
+    Atendente a;
+    const QString antes = impressao();
+    if (!InserirPratolivrOrderJson(nullptr, 42, doc.documento()))
+        return Desfecho{Desfecho::Recusado, QStringLiteral("importação recusada")};
+    const int idPedido = m_db.valor(QStringLiteral("select max(id_pedido) from pedido where correlationid='%1'")
+                                        .arg(id)).toInt();
+    PedidoOnline tela;
+    tela.setDados(nullptr, 0);
+    tela.show();
+    auto *lista = filho<QTableView>(&tela, "tableView_incoming");
+    if (idPedido == 0 || linhaDoPedido(lista, idPedido) < 0)
+        return Desfecho{Desfecho::Recusado, QStringLiteral("pedido %1 fora da lista").arg(idPedido)};
+    clicarPedido(lista, idPedido);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton"), Qt::LeftButton);
+    return desfecho(a, antes, false);
+}
