@@ -1,5 +1,6 @@
 #include "online/confirmacaoonline.h"
 
+#include "core/relogio.h"
 #include "data/cancelamentopedido.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_estoque.h"
@@ -33,6 +34,32 @@ bool concluir(QSqlDatabase &db, bool ok, const char *onde)
     return false;
 }
 
+// The sale is the acceptance: a waiting order counted in no figure, so its
+// payments take the moment and the session of the acceptance, and an order
+// placed on an earlier day counts on the acceptance's day (its own day may be
+// closed already).
+bool datarAceite(int idPedido)
+{
+    const QDateTime agora = Relogio::agora();
+    const qint64 segundos = agora.toSecsSinceEpoch();
+    const qint64 inicioDoDia = QDateTime(agora.date(), QTime(0, 0)).toSecsSinceEpoch();
+    QSqlQuery pagamentos;
+    pagamentos.prepare(QStringLiteral("update formapagto set data=:agora where id_pedido=:id"));
+    pagamentos.bindValue(QStringLiteral(":agora"), segundos);
+    pagamentos.bindValue(QStringLiteral(":id"), idPedido);
+    QSqlQuery pedido;
+    pedido.prepare(QStringLiteral("update pedido set horario=:agora where id_pedido=:id"
+                                  " and horario<:inicio"));
+    pedido.bindValue(QStringLiteral(":agora"), segundos);
+    pedido.bindValue(QStringLiteral(":id"), idPedido);
+    pedido.bindValue(QStringLiteral(":inicio"), inicioDoDia);
+    if (pagamentos.exec() && pedido.exec())
+        return true;
+    qCWarning(lcOnline) << "aceite do pedido" << idPedido << pagamentos.lastError().text()
+                        << pedido.lastError().text();
+    return false;
+}
+
 } // namespace
 
 int numeroMesaOnline(const QString &mesa)
@@ -60,7 +87,8 @@ ResultadoConfirmacao gravarConfirmacaoOnline(const ConfirmacaoOnline &c)
                                                 r.idPedidoMesa, r.comanda);
     } else {
         ok = QueryUtility::UpdatePedidoStatusEntrada(c.idPedido, c.novoStatus, c.idUsuario)
-             && QueryUtility::UpdateFormaPagtoCaixa(c.idPedido, c.idUsuario);
+             && QueryUtility::UpdateFormaPagtoCaixa(c.idPedido, c.idUsuario)
+             && datarAceite(c.idPedido);
     }
     r.estado = concluir(db, ok, "gravarConfirmacaoOnline") ? ResultadoConfirmacao::Gravado
                                                            : ResultadoConfirmacao::FalhaGravacao;

@@ -42,6 +42,8 @@ private slots:
     void cancelar();
     void cancelamentoFalha();
     void figurasAteOAceite();
+    void aceiteNoDia_data();
+    void aceiteNoDia();
     void infoFinal_data();
     void infoFinal();
     void numeroMesa_data();
@@ -300,6 +302,46 @@ void TstConfirmacaoOnline::figurasAteOAceite()
     QCOMPARE(figurasVenda(3, inicio, fim), figurasIguais(12));
     // Cancelled meanwhile at another station: nothing left to write, no failure.
     QVERIFY(gravarCancelamentoOnline(cancelamento));
+}
+
+void TstConfirmacaoOnline::aceiteNoDia_data()
+{
+    QTest::addColumn<QDateTime>("aceite");
+    QTest::addColumn<bool>("noDiaSeguinte");
+    QTest::newRow("no mesmo dia") << kAgora << false;
+    QTest::newRow("depois da meia-noite") << QDateTime(kAgora.date().addDays(1), QTime(0, 20)) << true;
+}
+
+// An order placed at 19:00 and accepted later: until the acceptance it is in
+// no figure; its sale and money then count at the acceptance, and a day
+// already over keeps what it showed.
+void TstConfirmacaoOnline::aceiteNoDia()
+{
+    QFETCH(QDateTime, aceite);
+    QFETCH(bool, noDiaSeguinte);
+    const QDate dia1 = kAgora.date();
+    // The day's billing and daily totals (the session's figures run on past the day).
+    const auto figuras = [](const QDate &dia) {
+        return figurasVenda(3, QDateTime(dia, QTime(0, 0)).toSecsSinceEpoch(),
+                            QDateTime(dia, QTime(23, 59, 59)).toSecsSinceEpoch())
+            .section(QLatin1Char('|'), 3, 4);
+    };
+    const auto iguais = [](double valor) { return figurasIguais(valor).section(QLatin1Char('|'), 3, 4); };
+    QVERIFY(m_db->exec("update formapagto set data=1773180000 where id_pedido=500"));
+    QCOMPARE(figuras(dia1), iguais(0));
+
+    Relogio::fixar(aceite);
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.total = 51;
+    c.idUsuario = 3;
+    QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::Gravado);
+    QCOMPARE(m_db->valor("select data from formapagto where id_pedido=500").toLongLong(),
+             aceite.toSecsSinceEpoch());
+    QCOMPARE(m_db->valor("select horario from pedido where id_pedido=500").toLongLong(),
+             noDiaSeguinte ? aceite.toSecsSinceEpoch() : qint64(1773180000));
+    QCOMPARE(figuras(dia1), iguais(noDiaSeguinte ? 0 : 51));
+    QCOMPARE(figuras(dia1.addDays(1)), iguais(noDiaSeguinte ? 51 : 0));
 }
 
 void TstConfirmacaoOnline::infoFinal_data()
