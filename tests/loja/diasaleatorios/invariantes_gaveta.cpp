@@ -125,9 +125,15 @@ void DiaAleatorio::entregarDaGaveta(const QStringList &janelas)
 
 QString DiaAleatorio::conferirDevolucoes()
 {
+    // A marketplace's refund taken with no session open at the polling
+    // station waits (cashier -1, no date) for the next session opened, and
+    // goes into it then.
     QSqlQuery q(QStringLiteral(
         "select f.id_formapagto, f.id_pedido, f.valor, f.id_caixa, f.data from formapagto f"
-        " where f.valor<0 and not exists (select 1 from fechamentocaixa s where"
+        " join pedido p on p.id_pedido=f.id_pedido"
+        " where f.valor<0 and not (f.id_caixa=-1 and f.data=0 and not exists"
+        " (select 1 from fechamentocaixa a where a.hor_abertura>=p.cancelamento))"
+        " and not exists (select 1 from fechamentocaixa s where"
         " s.id_usuario=f.id_caixa and s.hor_abertura<=f.data and (s.id_gerente=0"
         " or s.horario>=f.data)) limit 1"));
     if (!q.next())
