@@ -270,6 +270,12 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
                                                         ? "Erro no Cancelamento do Cupom"
                                                         : "Cupom Fiscal"));
         QCOMPARE(driver.titulos().size(), cancelamentoRecusado ? 2 : 1);
+        // The device never answered that call: the box says so.
+        if (!cancelamentoRecusado) {
+            QVERIFY2(driver.textos().value(0).contains("para a venda do pedido ")
+                         && driver.textos().value(0).contains("antes da resposta dele"),
+                     qPrintable(driver.textos().value(0)));
+        }
         const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
         QCOMPARE(chamadas.value(0).value(0), QStringLiteral("ConsultarNumeroSessao"));
         QCOMPARE(chamadas.value(0).value(3), QString::number(sessao));
@@ -306,6 +312,10 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
         driver.responder(QMessageBox::Ok);
         QVERIFY(AcertoSat::acertar(nullptr));
         QCOMPARE(driver.titulos(), QStringList{"Cupom Fiscal"});
+        // The device had answered with that coupon: only its cancellation is new.
+        QVERIFY2(driver.textos().value(0).contains("O cupom foi cancelado no SAT")
+                     && !driver.textos().value(0).contains("antes da resposta"),
+                 qPrintable(driver.textos().value(0)));
     }
     QVERIFY(cuponsValidos().isEmpty());
     QVERIFY(PendenciasSat::ler(pasta).isEmpty());
@@ -325,10 +335,14 @@ void TstPendenciaSat::encerrarContaDoInicioDaChamada_data()
     QTest::addColumn<int>("limiteEncerrarS");
     QTest::addColumn<bool>("insistir");
     QTest::addColumn<bool>("livre");
+    QTest::addColumn<int>("cancelamentoMs");
     // The sale's limit is 1 s: the close comes once it has passed.
-    QTest::newRow("resposta depois do limite contado do fechamento") << 2600 << 4 << false << true;
-    QTest::newRow("resposta depois do limite do fechamento") << 6000 << 2 << false << false;
-    QTest::newRow("fechar assim mesmo") << 6000 << 60 << true << false;
+    QTest::newRow("resposta depois do limite contado do fechamento")
+        << 2600 << 4 << false << true << 0;
+    QTest::newRow("resposta depois do limite do fechamento") << 6000 << 2 << false << false << 0;
+    QTest::newRow("fechar assim mesmo") << 6000 << 60 << true << false << 0;
+    // The late coupon came; closed while the device cancels it.
+    QTest::newRow("fechar assim mesmo no cancelamento") << 1500 << 60 << true << false << 6000;
 }
 
 void TstPendenciaSat::encerrarContaDoInicioDaChamada()
@@ -337,9 +351,17 @@ void TstPendenciaSat::encerrarContaDoInicioDaChamada()
     QFETCH(int, limiteEncerrarS);
     QFETCH(bool, insistir);
     QFETCH(bool, livre);
+    QFETCH(int, cancelamentoMs);
     qputenv("PDV_SAT_LIMITE_ENCERRAR_S", QByteArray::number(limiteEncerrarS));
-    QVERIFY(m_sat->roteiro().definir(
-        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", atrasoMs}}}}));
+    QJsonObject roteiro{{"EnviarDadosVenda", QJsonObject{{"atraso", atrasoMs}}}};
+    if (cancelamentoMs > 0)
+        roteiro.insert("CancelarUltimaVenda", QJsonObject{{"atraso", cancelamentoMs}});
+    QVERIFY(m_sat->roteiro().definir(roteiro));
+    const QString pasta = m_sat->pastaCupons();
+    const auto cancelando = [&pasta] {
+        const QList<PendenciaSat> r = PendenciasSat::ler(pasta);
+        return r.size() == 1 && r.first().tipo == PendenciaSat::Tardio;
+    };
     QElapsedTimer desdeAChamada;
     desdeAChamada.start();
     QCOMPARE(int(vender()), int(GravacaoPedido::Falhou));
@@ -354,7 +376,7 @@ void TstPendenciaSat::encerrarContaDoInicioDaChamada()
             if (w->objectName() != QLatin1String("dialog_encerrandoSat") || !w->isVisible())
                 continue;
             janelaVista = true;
-            if (!insistir)
+            if (!insistir || (cancelamentoMs > 0 && !cancelando()))
                 return;
             w->findChild<QPushButton *>("pushButton_porque")->click();
             porque = w->findChild<QLabel *>("label_porqueSat")->text();
@@ -373,16 +395,25 @@ void TstPendenciaSat::encerrarContaDoInicioDaChamada()
         QVERIFY(PendenciasSat::ler(m_sat->pastaCupons()).isEmpty());
         QCOMPARE(documentos().size(), 2);
         QVERIFY(cuponsValidos().isEmpty());
+        // The notice it promised was shown before the end.
+        QVERIFY2(driver.textos().join('|').contains("O cupom foi cancelado no SAT"),
+                 qPrintable(driver.relatorio()));
     } else {
         // Left for the next start.
         QCOMPARE(PendenciasSat::ler(m_sat->pastaCupons()).size(), 1);
-        QVERIFY2(decorrido < atrasoMs, qPrintable(QString::number(decorrido)));
+        QCOMPARE(cancelando(), cancelamentoMs > 0);
+        QVERIFY2(decorrido < atrasoMs + cancelamentoMs, qPrintable(QString::number(decorrido)));
         if (!insistir)
             QVERIFY2(decorrido >= limiteEncerrarS * 1000, qPrintable(QString::number(decorrido)));
     }
     if (insistir) {
         QVERIFY2(porque.contains(QStringLiteral("venda do pedido")), qPrintable(porque));
         QVERIFY2(porque.contains(QStringLiteral("próxima entrada")), qPrintable(porque));
+        // What the device is doing: the emission, or the late coupon's cancellation.
+        QCOMPARE(porque.contains(QStringLiteral("ainda não respondeu ao cancelamento")),
+                 cancelamentoMs > 0);
+        QCOMPARE(porque.contains(QStringLiteral("se o SAT ainda emitir o cupom")),
+                 cancelamentoMs == 0);
     }
 }
 
@@ -437,7 +468,8 @@ void TstPendenciaSat::semConsultaDaSessao()
         ModalDriver driver;
         driver.responderTexto(QStringLiteral("Depois"));
         QVERIFY(!AcertoSat::acertar(nullptr));
-        QVERIFY2(driver.textos().value(0).contains(QStringLiteral("pedido 77, de R$ 40,00")),
+        QVERIFY2(driver.textos().value(0).contains(
+                     QStringLiteral("emissão do cupom fiscal da venda do pedido 77, de R$ 40,00")),
                  qPrintable(driver.textos().value(0)));
     }
     QCOMPARE(int(vender()), int(GravacaoPedido::Falhou));
