@@ -183,16 +183,30 @@ bool acertarEmissaoPadrao(QWidget *pai, const PendenciaSat &p)
     auto houve = std::make_shared<bool>(false);
     QString fim;
     // Its file, then its cancellation, on the call's own thread: a late end
-    // still writes the record's new state.
+    // still writes the record's new state, and is told as a late coupon is.
     if (!chamar(
             [=] {
                 *houve = CupomFiscal::guardarRespostaTardia(resposta, contexto, resultado.get());
                 return QString();
             },
-            &fim)) {
-        avisarSemConferencia(pai, p, QStringLiteral("O SAT não respondeu ao cancelamento em %1 "
-                                                    "segundos.")
-                                         .arg(ChamadaSat::limiteS()));
+            &fim,
+            [resultado, houve](const QString &) {
+                if (*houve)
+                    CupomTardio::chegou(*resultado);
+            })) {
+        // The coupon is known (its record says which): only its cancellation is awaited.
+        PendenciaSat cupom = p;
+        for (const PendenciaSat &q : PendenciasSat::ler(gDirCupons)) {
+            if (q.sessao == p.sessao && q.tipo == PendenciaSat::Tardio)
+                cupom = q;
+        }
+        avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
+               QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada (o programa foi "
+                              "fechado antes da resposta dele), e não respondeu ao cancelamento "
+                              "em %3 segundos. Você será avisado quando ele responder; até lá, "
+                              "esta estação não emite cupom fiscal.")
+                   .arg(cupomDe(cupom), venda(cupom))
+                   .arg(ChamadaSat::limiteS()));
         return false;
     }
     if (!*houve)

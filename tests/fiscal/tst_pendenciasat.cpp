@@ -19,6 +19,7 @@
 #include "fiscal/satpadrao.h"
 #include "sales/gravacaopedido.h"
 #include "pendenciasat/estacaofilha.h"
+#include "pendenciasat/tstpendenciasat.h"
 #include "support/gravacaopedidoteste.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
@@ -44,51 +45,6 @@
 #include <memory>
 
 using namespace GravacaoTeste;
-
-namespace {
-
-// Long enough for a late answer's cancellation on a loaded machine.
-const int kEsperaMs = 30000;
-
-struct Documento
-{
-    QString raiz;
-    QString chCanc;
-};
-
-} // namespace
-
-class TstPendenciaSat : public QObject
-{
-    Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void reinicioAcertaAntesDaVenda_data();
-    void reinicioAcertaAntesDaVenda();
-    void encerrarContaDoInicioDaChamada_data();
-    void encerrarContaDoInicioDaChamada();
-    void mortoNoCancelamentoTardio();
-    void semConsultaDaSessao();
-    void tardioForaDoPrazo();
-    void darumaLimitadaEMostrada_data();
-    void darumaLimitadaEMostrada();
-
-private:
-    QMap<QString, Documento> documentos() const;
-    QStringList cuponsValidos() const;
-    QStringList cuponsGravados() const;
-    // A coupon sale of the cart: its result and the texts it was refused with.
-    GravacaoPedido::Resultado vender(QStringList *avisos = nullptr);
-    // The station in a process of its own (EstacaoFilha), its sale given up.
-    bool vendaEmOutroProcesso(const QString &modo);
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<SatPadraoLocal> m_sat;
-    QTemporaryDir m_estado;
-};
 
 void TstPendenciaSat::initTestCase()
 {
@@ -129,9 +85,9 @@ void TstPendenciaSat::cleanup()
     m_sat.reset();
 }
 
-QMap<QString, Documento> TstPendenciaSat::documentos() const
+QMap<QString, DocumentoCupom> TstPendenciaSat::documentos() const
 {
-    QMap<QString, Documento> r;
+    QMap<QString, DocumentoCupom> r;
     for (const QFileInfo &info :
          QDir(m_sat->pastaCupons()).entryInfoList({"*.xml"}, QDir::Files)) {
         QFile arquivo(info.filePath());
@@ -139,7 +95,7 @@ QMap<QString, Documento> TstPendenciaSat::documentos() const
         if (!arquivo.open(QIODevice::ReadOnly) || !doc.setContent(&arquivo))
             continue;
         r.insert(info.completeBaseName(),
-                 Documento{doc.documentElement().tagName(),
+                 DocumentoCupom{doc.documentElement().tagName(),
                            doc.documentElement().firstChildElement("infCFe").attribute("chCanc")});
     }
     return r;
@@ -147,9 +103,9 @@ QMap<QString, Documento> TstPendenciaSat::documentos() const
 
 QStringList TstPendenciaSat::cuponsValidos() const
 {
-    const QMap<QString, Documento> docs = documentos();
+    const QMap<QString, DocumentoCupom> docs = documentos();
     QStringList cancelados, validos;
-    for (const Documento &d : docs)
+    for (const DocumentoCupom &d : docs)
         if (d.raiz == QLatin1String("CFeCanc"))
             cancelados << d.chCanc;
     for (auto it = docs.cbegin(); it != docs.cend(); ++it)
@@ -327,94 +283,6 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
     QCOMPARE(cuponsGravados().size(), 1);
     QCOMPARE(cuponsValidos(), cuponsGravados());
     QVERIFY(PendenciasSat::ler(pasta).isEmpty());
-}
-
-void TstPendenciaSat::encerrarContaDoInicioDaChamada_data()
-{
-    QTest::addColumn<int>("atrasoMs");
-    QTest::addColumn<int>("limiteEncerrarS");
-    QTest::addColumn<bool>("insistir");
-    QTest::addColumn<bool>("livre");
-    QTest::addColumn<int>("cancelamentoMs");
-    // The sale's limit is 1 s: the close comes once it has passed.
-    QTest::newRow("resposta depois do limite contado do fechamento")
-        << 2600 << 4 << false << true << 0;
-    QTest::newRow("resposta depois do limite do fechamento") << 6000 << 2 << false << false << 0;
-    QTest::newRow("fechar assim mesmo") << 6000 << 60 << true << false << 0;
-    // The late coupon came; closed while the device cancels it.
-    QTest::newRow("fechar assim mesmo no cancelamento") << 1500 << 60 << true << false << 6000;
-}
-
-void TstPendenciaSat::encerrarContaDoInicioDaChamada()
-{
-    QFETCH(int, atrasoMs);
-    QFETCH(int, limiteEncerrarS);
-    QFETCH(bool, insistir);
-    QFETCH(bool, livre);
-    QFETCH(int, cancelamentoMs);
-    qputenv("PDV_SAT_LIMITE_ENCERRAR_S", QByteArray::number(limiteEncerrarS));
-    QJsonObject roteiro{{"EnviarDadosVenda", QJsonObject{{"atraso", atrasoMs}}}};
-    if (cancelamentoMs > 0)
-        roteiro.insert("CancelarUltimaVenda", QJsonObject{{"atraso", cancelamentoMs}});
-    QVERIFY(m_sat->roteiro().definir(roteiro));
-    const QString pasta = m_sat->pastaCupons();
-    const auto cancelando = [&pasta] {
-        const QList<PendenciaSat> r = PendenciasSat::ler(pasta);
-        return r.size() == 1 && r.first().tipo == PendenciaSat::Tardio;
-    };
-    QElapsedTimer desdeAChamada;
-    desdeAChamada.start();
-    QCOMPARE(int(vender()), int(GravacaoPedido::Falhou));
-    QVERIFY(ChamadaSat::pendente());
-
-    QString porque;
-    bool janelaVista = false;
-    QTimer olhar;
-    olhar.setInterval(50);
-    connect(&olhar, &QTimer::timeout, this, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != QLatin1String("dialog_encerrandoSat") || !w->isVisible())
-                continue;
-            janelaVista = true;
-            if (!insistir || (cancelamentoMs > 0 && !cancelando()))
-                return;
-            w->findChild<QPushButton *>("pushButton_porque")->click();
-            porque = w->findChild<QLabel *>("label_porqueSat")->text();
-            w->findChild<QPushButton *>("pushButton_fecharAssimMesmo")->click();
-        }
-    });
-    olhar.start();
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    QCOMPARE(aguardarSatAoEncerrar(), livre);
-    olhar.stop();
-    const qint64 decorrido = desdeAChamada.elapsed();
-    QVERIFY(janelaVista);
-    if (livre) {
-        // The late coupon was written and cancelled before the end.
-        QVERIFY(PendenciasSat::ler(m_sat->pastaCupons()).isEmpty());
-        QCOMPARE(documentos().size(), 2);
-        QVERIFY(cuponsValidos().isEmpty());
-        // The notice it promised was shown before the end.
-        QVERIFY2(driver.textos().join('|').contains("O cupom foi cancelado no SAT"),
-                 qPrintable(driver.relatorio()));
-    } else {
-        // Left for the next start.
-        QCOMPARE(PendenciasSat::ler(m_sat->pastaCupons()).size(), 1);
-        QCOMPARE(cancelando(), cancelamentoMs > 0);
-        QVERIFY2(decorrido < atrasoMs + cancelamentoMs, qPrintable(QString::number(decorrido)));
-        if (!insistir)
-            QVERIFY2(decorrido >= limiteEncerrarS * 1000, qPrintable(QString::number(decorrido)));
-    }
-    if (insistir) {
-        QVERIFY2(porque.contains(QStringLiteral("venda do pedido")), qPrintable(porque));
-        QVERIFY2(porque.contains(QStringLiteral("próxima entrada")), qPrintable(porque));
-        // What the device is doing: the emission, or the late coupon's cancellation.
-        QCOMPARE(porque.contains(QStringLiteral("ainda não respondeu ao cancelamento")),
-                 cancelamentoMs > 0);
-        QCOMPARE(porque.contains(QStringLiteral("se o SAT ainda emitir o cupom")),
-                 cancelamentoMs == 0);
-    }
 }
 
 // The station killed while the device cancelled its late coupon: the next
@@ -604,4 +472,3 @@ int main(int argc, char *argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
-#include "tst_pendenciasat.moc"
