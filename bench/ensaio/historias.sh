@@ -166,6 +166,13 @@ h_morte_no_acerto() {
     sleep "$(seg 0.3)"; kill -9 "$pid"; log "estação morta (-9) no acerto do início"; wait "$pid" 2>/dev/null
     iniciar 1; fim
 }
+# Killed before the limit; at the next start the device takes longer than
+# the limit to cancel the coupon: told, a sale refused while it runs, then a sale.
+h_morte_acerto_lento() {
+    iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 1.2)")"
+    inicio_emissao; ate "$(seg 0.5)"; matar
+    iniciar 2 ENSAIO_SAT_ROTEIRO="{\"CancelarUltimaVenda\":{\"atraso\":$(ms 1.3)}}" ENSAIO_ENTRE_MS="$(ms 0.6)"; fim
+}
 # A power cut during the late cancellation: cable and station gone together.
 h_corte_e_morte_no_cancelamento() {
     iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 1.1)" "{\"atraso\":$(ms 0.6)}")"
@@ -197,6 +204,28 @@ h_fechar_no_cancelamento() {
     fim
     iniciar 1; fim
 }
+# Closed right after the sale was undone; the close waits, and the device
+# refuses the late coupon's cancellation; started again with a device that cancels it.
+h_fechar_cancelamento_recusado() {
+    iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 1.2)" "$RECUSA")"
+    fim
+    iniciar 1; fim
+}
+# Outside the device's range: it answers in time, the cable is pulled before
+# its answer (the sale's commit cannot go) and the station killed after it.
+h_corte_e_morte_antes_do_commit() {
+    iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 0.9)")"
+    inicio_emissao; ate "$(seg 0.85)"; cortar; ate "$(seg "${MORTE:-1.05}")"; matar; sleep 3; religar
+    iniciar 1; fim
+}
+# Outside the device's range: it answers in time, the cable pulled before
+# its answer and put back FORA (20) s later.
+h_corte_antes_da_resposta() {
+    iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 0.9)")"
+    inicio_emissao; ate "$(seg 0.85)"; cortar; sleep "${FORA:-20}"; religar
+    fim
+    iniciar 1; fim
+}
 # The device refuses the late coupon's cancellation: a second sale refused,
 # the program closed and started again (still refused: a sale refused), then
 # started with a device that cancels it.
@@ -215,9 +244,9 @@ h_cancelamento_recusado_morte() {
     iniciar 1; fim
 }
 
-todas="morte_antes morte_logo_antes morte_no_limite morte_sat_ocupado morte_no_acerto morte_no_cancelamento corte_no_limite corte_e_morte_no_cancelamento
+todas="morte_antes morte_logo_antes morte_no_limite morte_sat_ocupado morte_no_acerto morte_acerto_lento morte_no_cancelamento corte_no_limite corte_e_morte_no_cancelamento
        corte_no_limite_e_morte fechar_no_limite fechar_assim_mesmo fechar_no_cancelamento
-       cancelamento_recusado cancelamento_recusado_morte"
+       fechar_cancelamento_recusado cancelamento_recusado cancelamento_recusado_morte"
 [ $# -gt 0 ] && todas="$*"
 contar=0
 rodar() {
