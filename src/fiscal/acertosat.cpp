@@ -136,6 +136,20 @@ void avisarCupom(QWidget *pai, const PendenciaSat &p, bool cancelado, const QStr
                     p.limiteCancelamento().toString(QStringLiteral("hh:mm"))));
 }
 
+// The coupon's cancellation did not answer in time; its answer is told when it comes.
+void avisarCancelamentoSemResposta(QWidget *pai, const PendenciaSat &p, bool semRespostaDaEmissao)
+{
+    avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
+           QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada%3, e não respondeu ao "
+                          "cancelamento em %4 segundos. Você será avisado quando ele responder; "
+                          "até lá, esta estação não emite cupom fiscal.")
+               .arg(cupomDe(p), venda(p),
+                    semRespostaDaEmissao
+                        ? QStringLiteral(" (o programa foi fechado antes da resposta dele)")
+                        : QString())
+               .arg(ChamadaSat::limiteS()));
+}
+
 bool acertarTardio(QWidget *pai, PendenciaSat p);
 
 // Standard library: the device's answer to the emission's call.
@@ -200,13 +214,7 @@ bool acertarEmissaoPadrao(QWidget *pai, const PendenciaSat &p)
             if (q.sessao == p.sessao && q.tipo == PendenciaSat::Tardio)
                 cupom = q;
         }
-        avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
-               QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada (o programa foi "
-                              "fechado antes da resposta dele), e não respondeu ao cancelamento "
-                              "em %3 segundos. Você será avisado quando ele responder; até lá, "
-                              "esta estação não emite cupom fiscal.")
-                   .arg(cupomDe(cupom), venda(cupom))
-                   .arg(ChamadaSat::limiteS()));
+        avisarCancelamentoSemResposta(pai, cupom, true);
         return false;
     }
     if (!*houve)
@@ -304,19 +312,45 @@ bool acertarTardio(QWidget *pai, PendenciaSat p)
             return true;
         }
     }
+    // The record says the cancellation runs before it is sent: an answer
+    // past the limit is then the only one that writes it again.
     p.sessaoCancelamento = int(QRandomGenerator::global()->bounded(1, 65536));
+    const QString motivoAnterior = p.motivo;
+    p.motivo = CupomTardio::textoCancelamentoSemResposta();
     PendenciasSat::gravar(gDirCupons, p);
+    const QString pasta = gDirCupons;
+    // A late answer is told as a late coupon's is.
+    const auto tardia = [pasta, p](bool cancelado, const QString &motivo) {
+        CupomTardio::Resultado r;
+        r.chave = p.chave;
+        r.numero = p.numero;
+        r.valor = p.valor;
+        r.biblioteca = p.biblioteca;
+        r.cancelado = cancelado;
+        r.motivo = motivo;
+        PendenciaSat q;
+        if (!cancelado && PendenciasSat::porChave(pasta, p.chave, &q)) {
+            q.motivo = motivo;
+            PendenciasSat::gravar(pasta, q);
+        }
+        CupomTardio::chegou(r);
+    };
     QString motivo;
-    const bool cancelado = CupomFiscal::cancelarEmitido(emitido, &motivo, p.sessaoCancelamento);
+    const bool cancelado =
+        CupomFiscal::cancelarEmitido(emitido, &motivo, p.sessaoCancelamento, tardia);
     if (cancelado) {
         QueryUtility::GravarAuditoria(
             QStringLiteral("Cupom %1 sem venda cancelado no SAT").arg(p.chave));
         PendenciasSat::apagar(gDirCupons, p);
-    } else {
-        p.motivo = motivo;
+    } else if (motivo != CupomFiscal::textoCancelamentoSemResposta()) {
+        // Answered: the device's reason. Still running: its late answer writes it.
+        p.motivo = motivo.isEmpty() ? motivoAnterior : motivo;
         PendenciasSat::gravar(gDirCupons, p);
     }
-    avisarCupom(pai, p, cancelado, motivo);
+    if (!cancelado && motivo == CupomFiscal::textoCancelamentoSemResposta())
+        avisarCancelamentoSemResposta(pai, p, false);
+    else
+        avisarCupom(pai, p, cancelado, motivo);
     return cancelado;
 }
 

@@ -113,8 +113,12 @@ void TstPendenciaSat::encerrarContaDoInicioDaChamada()
 void TstPendenciaSat::acertoComCancelamentoLento_data()
 {
     QTest::addColumn<bool>("recusado");
-    QTest::newRow("cancelado depois do limite") << false;
-    QTest::newRow("recusado depois do limite") << true;
+    // The late coupon's cancellation refused at a start before, tried again.
+    QTest::addColumn<bool>("tardio");
+    QTest::newRow("cancelado depois do limite") << false << false;
+    QTest::newRow("recusado depois do limite") << true << false;
+    QTest::newRow("tardio, cancelado depois do limite") << false << true;
+    QTest::newRow("tardio, recusado depois do limite") << true << true;
 }
 
 // The station killed during the call; at the next start the device issued the
@@ -123,10 +127,20 @@ void TstPendenciaSat::acertoComCancelamentoLento_data()
 void TstPendenciaSat::acertoComCancelamentoLento()
 {
     QFETCH(bool, recusado);
+    QFETCH(bool, tardio);
     const QString pasta = m_sat->pastaCupons();
     QVERIFY(m_sat->roteiro().definir(
         QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", 60000}}}}));
     QVERIFY(vendaEmOutroProcesso(QStringLiteral("morrer")));
+    if (tardio) {
+        QVERIFY(m_sat->roteiro().definir(QJsonObject{
+            {"CancelarUltimaVenda", QJsonObject{{"codigo", "07007"}, {"mensagem", "SEFAZ"}}}}));
+        ModalDriver recusa;
+        recusa.responder(QMessageBox::Ok);
+        QVERIFY(!AcertoSat::acertar(nullptr));
+        QCOMPARE(recusa.titulos(), QStringList{"Erro no Cancelamento do Cupom"});
+        QCOMPARE(int(PendenciasSat::ler(pasta).value(0).tipo), int(PendenciaSat::Tardio));
+    }
     QJsonObject cancelamento{{"atraso", 2500}};
     if (recusado) {
         cancelamento.insert("codigo", "07099");
