@@ -235,6 +235,13 @@ h_cancelamento_recusado() {
     iniciar 1 ENSAIO_SAT_ROTEIRO="{\"CancelarUltimaVenda\":$RECUSA}"; fim
     iniciar 1; fim
 }
+# The cancellation refused; at the next start the device takes longer than
+# the limit to cancel it: told, a sale refused while it runs, told again, then a sale.
+h_cancelamento_recusado_lento() {
+    iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 1.2)" "$RECUSA")"
+    fim
+    iniciar 2 ENSAIO_SAT_ROTEIRO="{\"CancelarUltimaVenda\":{\"atraso\":$(ms 1.3)}}" ENSAIO_ENTRE_MS="$(ms 0.6)"; fim
+}
 # The cancellation refused, then the station killed; started with a device that cancels it.
 h_cancelamento_recusado_morte() {
     iniciar 1 ENSAIO_SAT_ROTEIRO="$(atraso "$(ms 1.2)" "$RECUSA")" ENSAIO_FECHAR_APOS_MS=600000
@@ -246,7 +253,8 @@ h_cancelamento_recusado_morte() {
 
 todas="morte_antes morte_logo_antes morte_no_limite morte_sat_ocupado morte_no_acerto morte_acerto_lento morte_no_cancelamento corte_no_limite corte_e_morte_no_cancelamento
        corte_no_limite_e_morte fechar_no_limite fechar_assim_mesmo fechar_no_cancelamento
-       fechar_cancelamento_recusado cancelamento_recusado cancelamento_recusado_morte"
+       fechar_cancelamento_recusado cancelamento_recusado cancelamento_recusado_lento
+       cancelamento_recusado_morte"
 [ $# -gt 0 ] && todas="$*"
 contar=0
 rodar() {
