@@ -11,7 +11,9 @@
 # LIMITE (10) is the device's limit in seconds (PDV_SAT_LIMITE_S); the
 # device's pauses are its multiples (1.1 to 1.4: 31 to 42 s for a limit of 30).
 # Runs after servidor.sh and rede.sh subir.
-saida="$1"; banco="$2"; shift 2
+saida="$1"; banco="$2"
+[ -n "$saida" ] && [ -n "$banco" ] || { echo "uso: historias.sh SAIDA BANCO [HISTORIA...]" >&2; exit 1; }
+shift 2
 aqui="$(cd "$(dirname "$0")" && pwd)"
 bin="${BIN:-$aqui/../../build/bench/ensaio_estacao}"
 PORTA="${PORTA:-33199}"; PASTA="${PASTA:-/tmp/ensaio_db}"; L="${LIMITE:-10}"
