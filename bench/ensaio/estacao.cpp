@@ -21,6 +21,8 @@
 //                   one, then that table joined into the other and closed there;
 //       cash-corta, cash-depois  the same with counter sales to one customer,
 //                   each spending the customer's cashback;
+//       historia    the program's start, <n> counter sales and its close
+//                   (historia.cpp, historias.sh);
 //       a list of round kinds separated by commas, played in turn for <n>
 //       rounds: venda, parcela, retirada, ifood.
 //
@@ -42,6 +44,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QTest>
@@ -120,6 +123,12 @@ int estacao(const QString &acao, const QStringList &a)
         roteiro.insert(QStringLiteral("EnviarDadosVenda"),
                        QJsonObject{{QStringLiteral("atraso"),
                                     qEnvironmentVariableIntValue("ENSAIO_SAT_ATRASO_MS")}});
+    // The story's device (historias.sh): its serial and script.
+    if (qEnvironmentVariableIsSet("ENSAIO_SAT_SERIE"))
+        roteiro.insert(QStringLiteral("nserieSAT"), qEnvironmentVariable("ENSAIO_SAT_SERIE"));
+    const QJsonObject extra = QJsonDocument::fromJson(qgetenv("ENSAIO_SAT_ROTEIRO")).object();
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        roteiro.insert(it.key(), it.value());
     sat.roteiro().definir(roteiro);
     Respondedor respostas(&log);
     e.respostas = &respostas;
@@ -174,6 +183,8 @@ int estacao(const QString &acao, const QStringList &a)
     if (qEnvironmentVariableIntValue("ENSAIO_CONSUMO_MS") > 0)
         tickConsumo.start(qEnvironmentVariableIntValue("ENSAIO_CONSUMO_MS"));
 
+    if (acao == QLatin1String("historia"))
+        return historia(e, quantos);
     if (acao == QLatin1String("parada")) {
         QTest::qWait(quantos * 1000);
         log.linha(QStringLiteral("FIM parada maior pausa %1 ms").arg(pausas.maior()));
@@ -257,7 +268,7 @@ int main(int argc, char **argv)
     if (acao == QLatin1String("preparar"))
         return preparar();
     if (a.size() >= 8
-        && (acao == QLatin1String("vender") || acao == QLatin1String("parada") || acao == QLatin1String("mesa-a")
+        && (acao == QLatin1String("vender") || acao == QLatin1String("parada") || acao == QLatin1String("historia") || acao == QLatin1String("mesa-a")
             || acao == QLatin1String("mesa-b") || acao == QLatin1String("mesa-fecha")
             || acao == QLatin1String("mesa-lanca") || acao == QLatin1String("mesa-corta")
             || acao == QLatin1String("mesa-depois") || acao == QLatin1String("cash-corta")

@@ -352,6 +352,11 @@ bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas)
     return true;
 }
 
+bool venderUmaVez(EstacaoEnsaio &e, int tentativa)
+{
+    return tentarVenda(e, tentativa) == FimVenda::Gravada;
+}
+
 bool rodadaVenda(EstacaoEnsaio &e, int numero)
 {
     // A sale still unknown refuses the next one: nothing to ring.

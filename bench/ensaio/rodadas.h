@@ -23,6 +23,10 @@ QString abrirContaNaTela(EstacaoEnsaio &e, int idPedido, const QString &fechada,
 // Counter sales until `quantos` are saved, every third attempt a table's bill
 // closed instead; false when the cart could not be written for 600 s.
 bool venderComMesas(EstacaoEnsaio &e, int quantos, int *gravadas, int *mesas);
+// One attempt at a counter sale; true when saved.
+bool venderUmaVez(EstacaoEnsaio &e, int tentativa);
+// A start, counter sales and a close of the program (historia.cpp).
+int historia(EstacaoEnsaio &e, int vendas);
 // One counter sale, tried until saved (at most three attempts).
 bool rodadaVenda(EstacaoEnsaio &e, int numero);
 // One instalment of this station's ("ensaio <host> carne <numero>") paid

@@ -36,9 +36,10 @@ void avisar(QWidget *pai, QMessageBox::Icon icone, const QString &titulo, const 
     caixa.exec();
 }
 
+// "venda do pedido 12, de R$ 40,00, iniciada em ...": "a " or "da " before it.
 QString venda(const PendenciaSat &p)
 {
-    return QStringLiteral("a venda do pedido %1, de %2, iniciada em %3")
+    return QStringLiteral("venda do pedido %1, de %2, iniciada em %3")
         .arg(p.pedido)
         .arg(PendenciasSat::reais(p.valor), p.momento.toString(kFormato));
 }
@@ -71,7 +72,7 @@ bool perguntarConferido(QWidget *pai, const PendenciaSat &p)
 {
     QMessageBox caixa(QMessageBox::Warning, kTitulo,
                       QStringLiteral("O programa foi fechado durante a emissão do cupom fiscal "
-                                     "de %1, antes da resposta do SAT, e o SAT não informa se o "
+                                     "da %1, antes da resposta do SAT, e o SAT não informa se o "
                                      "emitiu.\n\nConfira no SAT se há um cupom de %2 emitido em "
                                      "%3 ou logo depois: se houver, ele não tem venda gravada e "
                                      "deve ser cancelado no SAT (até 30 minutos depois da "
@@ -95,7 +96,7 @@ bool perguntarConferido(QWidget *pai, const PendenciaSat &p)
 void avisarSemConferencia(QWidget *pai, const PendenciaSat &p, const QString &motivo)
 {
     avisar(pai, QMessageBox::Critical, kTitulo,
-           QStringLiteral("Não foi possível conferir no SAT a emissão do cupom fiscal de %1, "
+           QStringLiteral("Não foi possível conferir no SAT a emissão do cupom fiscal da %1, "
                           "que ficou sem resposta quando o programa foi fechado:\n%2\n\nEntre de "
                           "novo no sistema (ou abra o Caixa) para conferi-la: até lá, esta "
                           "estação não emite cupom fiscal.")
@@ -106,18 +107,21 @@ void avisarSemConferencia(QWidget *pai, const PendenciaSat &p, const QString &mo
 void avisarCupom(QWidget *pai, const PendenciaSat &p, bool cancelado, const QString &motivo)
 {
     if (cancelado) {
+        // A late coupon's answer came; only an emission's never did.
+        const QString porque = p.tipo == PendenciaSat::Tardio
+                                   ? QString()
+                                   : QStringLiteral(" (o programa foi fechado antes da resposta dele)");
         avisar(pai, QMessageBox::Information, kTitulo,
-               QStringLiteral("O SAT emitiu %1 para %2, que não foi gravada (o programa foi "
-                              "fechado antes da resposta dele). O cupom foi cancelado no SAT: "
-                              "faça a venda de novo, se ainda for o caso.")
-                   .arg(cupomDe(p), venda(p)));
+               QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada%3. O cupom foi "
+                              "cancelado no SAT: faça a venda de novo, se ainda for o caso.")
+                   .arg(cupomDe(p), venda(p), porque));
         return;
     }
     if (Relogio::agora() >= p.limiteCancelamento()) {
         // Past the device's 30 minutes: nothing more to try here.
         PendenciasSat::apagar(gDirCupons, p);
         avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
-               QStringLiteral("O SAT emitiu %1 para %2, que não foi gravada, e não o "
+               QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada, e não o "
                               "cancelou:\n%3\nO SAT só cancela a sua última venda até 30 "
                               "minutos depois da emissão, e esse prazo passou: cancele-o junto à "
                               "SEFAZ ou peça ao contador da loja.")
@@ -125,11 +129,25 @@ void avisarCupom(QWidget *pai, const PendenciaSat &p, bool cancelado, const QStr
         return;
     }
     avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
-           QStringLiteral("O SAT emitiu %1 para %2, que não foi gravada, e não o "
+           QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada, e não o "
                           "cancelou:\n%3\nCancele-o em \"Cupons sem venda\" (possível até %4): "
                           "até lá, esta estação não emite cupom fiscal.")
                .arg(cupomDe(p), venda(p), motivo,
                     p.limiteCancelamento().toString(QStringLiteral("hh:mm"))));
+}
+
+// The coupon's cancellation did not answer in time; its answer is told when it comes.
+void avisarCancelamentoSemResposta(QWidget *pai, const PendenciaSat &p, bool semRespostaDaEmissao)
+{
+    avisar(pai, QMessageBox::Critical, QStringLiteral("Erro no Cancelamento do Cupom"),
+           QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada%3, e não respondeu ao "
+                          "cancelamento em %4 segundos. Você será avisado quando ele responder; "
+                          "até lá, esta estação não emite cupom fiscal.")
+               .arg(cupomDe(p), venda(p),
+                    semRespostaDaEmissao
+                        ? QStringLiteral(" (o programa foi fechado antes da resposta dele)")
+                        : QString())
+               .arg(ChamadaSat::limiteS()));
 }
 
 bool acertarTardio(QWidget *pai, PendenciaSat p);
@@ -179,16 +197,24 @@ bool acertarEmissaoPadrao(QWidget *pai, const PendenciaSat &p)
     auto houve = std::make_shared<bool>(false);
     QString fim;
     // Its file, then its cancellation, on the call's own thread: a late end
-    // still writes the record's new state.
+    // still writes the record's new state, and is told as a late coupon is.
     if (!chamar(
             [=] {
                 *houve = CupomFiscal::guardarRespostaTardia(resposta, contexto, resultado.get());
                 return QString();
             },
-            &fim)) {
-        avisarSemConferencia(pai, p, QStringLiteral("O SAT não respondeu ao cancelamento em %1 "
-                                                    "segundos.")
-                                         .arg(ChamadaSat::limiteS()));
+            &fim,
+            [resultado, houve](const QString &) {
+                if (*houve)
+                    CupomTardio::chegou(*resultado);
+            })) {
+        // The coupon is known (its record says which): only its cancellation is awaited.
+        PendenciaSat cupom = p;
+        for (const PendenciaSat &q : PendenciasSat::ler(gDirCupons)) {
+            if (q.sessao == p.sessao && q.tipo == PendenciaSat::Tardio)
+                cupom = q;
+        }
+        avisarCancelamentoSemResposta(pai, cupom, true);
         return false;
     }
     if (!*houve)
@@ -286,19 +312,45 @@ bool acertarTardio(QWidget *pai, PendenciaSat p)
             return true;
         }
     }
+    // The record says the cancellation runs before it is sent: an answer
+    // past the limit is then the only one that writes it again.
     p.sessaoCancelamento = int(QRandomGenerator::global()->bounded(1, 65536));
+    const QString motivoAnterior = p.motivo;
+    p.motivo = CupomTardio::textoCancelamentoSemResposta();
     PendenciasSat::gravar(gDirCupons, p);
+    const QString pasta = gDirCupons;
+    // A late answer is told as a late coupon's is.
+    const auto tardia = [pasta, p](bool cancelado, const QString &motivo) {
+        CupomTardio::Resultado r;
+        r.chave = p.chave;
+        r.numero = p.numero;
+        r.valor = p.valor;
+        r.biblioteca = p.biblioteca;
+        r.cancelado = cancelado;
+        r.motivo = motivo;
+        PendenciaSat q;
+        if (!cancelado && PendenciasSat::porChave(pasta, p.chave, &q)) {
+            q.motivo = motivo;
+            PendenciasSat::gravar(pasta, q);
+        }
+        CupomTardio::chegou(r);
+    };
     QString motivo;
-    const bool cancelado = CupomFiscal::cancelarEmitido(emitido, &motivo, p.sessaoCancelamento);
+    const bool cancelado =
+        CupomFiscal::cancelarEmitido(emitido, &motivo, p.sessaoCancelamento, tardia);
     if (cancelado) {
         QueryUtility::GravarAuditoria(
             QStringLiteral("Cupom %1 sem venda cancelado no SAT").arg(p.chave));
         PendenciasSat::apagar(gDirCupons, p);
-    } else {
-        p.motivo = motivo;
+    } else if (motivo != CupomFiscal::textoCancelamentoSemResposta()) {
+        // Answered: the device's reason. Still running: its late answer writes it.
+        p.motivo = motivo.isEmpty() ? motivoAnterior : motivo;
         PendenciasSat::gravar(gDirCupons, p);
     }
-    avisarCupom(pai, p, cancelado, motivo);
+    if (!cancelado && motivo == CupomFiscal::textoCancelamentoSemResposta())
+        avisarCancelamentoSemResposta(pai, p, false);
+    else
+        avisarCupom(pai, p, cancelado, motivo);
     return cancelado;
 }
 

@@ -11,6 +11,8 @@
 #include <QSqlQueryModel>
 #include <QString>
 
+#include <functional>
+
 class Login;
 class QWidget;
 struct ModelosCfe;
@@ -84,7 +86,12 @@ public:
     // written and nothing printed; the cancellation's file is kept in the
     // coupon folder. No box: false with the device's reason in `motivo`.
     // `sessaoSat`: the standard library's call number (0: a new one).
-    static bool cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessaoSat = 0);
+    // `tardia`: an answer past the limit, on the call's own thread, once its
+    // file and the coupon's record are dealt with: cancelled, or the device's reason.
+    static bool cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessaoSat = 0,
+                                const std::function<void(bool, const QString &)> &tardia = {});
+    // The reason cancelarEmitido gives when the device did not answer in time.
+    static QString textoCancelamentoSemResposta();
     // A sale's answer that came after its limit (the call's own thread), or
     // that the device gives at the next start for a session left without
     // one: the coupon's file, then its cancellation, the record kept up to

@@ -181,7 +181,8 @@ int CupomFiscal::cancelar()
     return 0;
 }
 
-bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessao)
+bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, int sessao,
+                                  const std::function<void(bool, const QString &)> &tardia)
 {
     qCDebug(lcSat) << "CupomFiscal::cancelarEmitido" << cupom.chave;
     if (ocupado()) {
@@ -191,14 +192,15 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, in
     satOcupado = true;
     bool cancelado = false;
     const QString pasta = gDirCupons;
-    const QString semResposta =
-        tr("O SAT não respondeu ao cancelamento em %1 segundos.").arg(ChamadaSat::limiteS());
+    const QString semResposta = textoCancelamentoSemResposta();
     if (cupom.biblioteca == 1) {
         // A late success still settles the coupon's record.
-        const auto tardia = [pasta, chave = cupom.chave](const QString &r) {
+        const auto tardiaDaruma = [pasta, chave = cupom.chave, tardia](const QString &r) {
             PendenciaSat p;
             if (r.toInt() == 1 && PendenciasSat::porChave(pasta, chave, &p))
                 PendenciasSat::apagar(pasta, p);
+            if (tardia)
+                tardia(r.toInt() == 1, r.toInt() == 1 ? QString() : textoRetornoDaruma(r.toInt()));
         };
         QString resposta;
         if (!ChamadaSat::executar(
@@ -206,7 +208,7 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, in
                     return QString::number(
                         tCFeCancelarParametrizado_SAT_Daruma(cupom.documento, cupom.chave));
                 },
-                &resposta, tardia)) {
+                &resposta, tardiaDaruma)) {
             *motivo = semResposta;
         } else {
             const int codigo = resposta.toInt();
@@ -238,7 +240,16 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, in
                     return CancelarUltimaVenda(sessaoSat, cupom.codigoAtivacao, cupom.chave,
                                                cupom.pedidoCancelamento);
                 },
-                &resposta, [guardar](const QString &r) { guardar(r); })) {
+                &resposta, [guardar, tardia](const QString &r) {
+                    const bool feito = guardar(r);
+                    if (tardia) {
+                        const RespostaSat rr = lerRespostaSat(r);
+                        tardia(feito, feito ? QString()
+                                            : (mensagemErroSat(rr.campos.value(1)) + QLatin1Char('\n')
+                                               + rr.mensagem)
+                                                  .trimmed());
+                    }
+                })) {
             *motivo = semResposta;
         } else {
             cancelado = guardar(resposta);
@@ -255,6 +266,11 @@ bool CupomFiscal::cancelarEmitido(const CupomEmitido &cupom, QString *motivo, in
     if (cancelado)
         CupomTardio::cancelado(cupom.chave);
     return cancelado;
+}
+
+QString CupomFiscal::textoCancelamentoSemResposta()
+{
+    return tr("O SAT não respondeu ao cancelamento em %1 segundos.").arg(ChamadaSat::limiteS());
 }
 
 CupomEmitido CupomFiscal::emitidoSemPedido(const QString &chave, const QString &documento)

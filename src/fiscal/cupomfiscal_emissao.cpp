@@ -204,7 +204,7 @@ bool CupomFiscal::guardarRespostaTardia(const QString &resposta, const CupomTard
     pendencia.numero = t.numero;
     pendencia.valor = t.valor;
     pendencia.emissao = QDateTime::fromString(r.dataHora, QStringLiteral("yyyyMMddhhmmss"));
-    pendencia.motivo = tr("O SAT ainda não respondeu ao cancelamento.");
+    pendencia.motivo = CupomTardio::textoCancelamentoSemResposta();
     const int sessaoSat = int(QRandomGenerator::global()->bounded(1, 65536));
     pendencia.sessaoCancelamento = sessaoSat;
     PendenciasSat::gravar(c.pasta, pendencia);

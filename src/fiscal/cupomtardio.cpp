@@ -123,6 +123,11 @@ QString CupomTardio::textoVendaBloqueada(const QString &chave)
         .arg(chave);
 }
 
+QString CupomTardio::textoCancelamentoSemResposta()
+{
+    return QStringLiteral("O SAT ainda não respondeu ao cancelamento.");
+}
+
 void CupomTardio::avisar(const Resultado &r, QWidget *pai)
 {
     if (!pai)

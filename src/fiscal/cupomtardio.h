@@ -59,6 +59,8 @@ void limpar();
 // The texts the cashier is told.
 QString aviso(const Resultado &r);
 QString textoVendaBloqueada(const QString &chave);
+// The reason a late coupon's record gives while its cancellation runs.
+QString textoCancelamentoSemResposta();
 
 // Tells now, over `pai` (the window in front when null): the box and, for a
 // coupon not cancelled, "Cupons sem venda".

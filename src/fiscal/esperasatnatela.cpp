@@ -1,6 +1,7 @@
 #include "fiscal/esperasatnatela.h"
 
 #include "core/globais.h"
+#include "fiscal/cupomtardio.h"
 #include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 
@@ -156,25 +157,39 @@ bool EsperaSatNaTela::eventFilter(QObject *objeto, QEvent *evento)
 
 QString textoPorqueEsperaSat()
 {
-    QStringList linhas;
+    QStringList emissoes, cancelamentos;
     for (const PendenciaSat &p : PendenciasSat::ler(gDirCupons)) {
-        if (p.tipo != PendenciaSat::Emissao)
-            continue;
-        linhas << QStringLiteral("O SAT ainda não respondeu à emissão do cupom fiscal da venda "
-                                 "do pedido %1, de %2, iniciada às %3 (sessão %4 do SAT).")
-                      .arg(p.pedido)
-                      .arg(PendenciasSat::reais(p.valor),
-                           p.momento.toString(QStringLiteral("hh:mm:ss")))
-                      .arg(p.sessao);
+        if (p.tipo == PendenciaSat::Emissao) {
+            emissoes << QStringLiteral("O SAT ainda não respondeu à emissão do cupom fiscal da "
+                                       "venda do pedido %1, de %2, iniciada às %3 (sessão %4 do "
+                                       "SAT).")
+                            .arg(p.pedido)
+                            .arg(PendenciasSat::reais(p.valor),
+                                 p.momento.toString(QStringLiteral("hh:mm:ss")))
+                            .arg(p.sessao);
+        } else if (p.motivo == CupomTardio::textoCancelamentoSemResposta()) {
+            // The late coupon is there: it is its cancellation that runs.
+            cancelamentos << QStringLiteral("O SAT emitiu depois do limite o cupom fiscal nº %1, "
+                                            "de %2 (%3), para a venda do pedido %4, que não foi "
+                                            "gravada, e ainda não respondeu ao cancelamento dele.")
+                                 .arg(p.numero, PendenciasSat::reais(p.valor), p.chave)
+                                 .arg(p.pedido);
+        }
     }
+    QStringList linhas = emissoes + cancelamentos;
     if (linhas.isEmpty())
         linhas << QStringLiteral("O SAT ainda não terminou uma chamada que passou do limite de "
                                  "%1 segundos.")
                       .arg(ChamadaSat::limiteS());
-    linhas << QStringLiteral("A venda foi desfeita; se o SAT ainda emitir o cupom, ele será "
-                             "cancelado no SAT assim que chegar. Se fechar agora, o programa "
-                             "confere esse cupom no SAT na próxima entrada, antes de qualquer "
-                             "venda com cupom fiscal.");
+    if (!emissoes.isEmpty() || cancelamentos.isEmpty())
+        linhas << QStringLiteral("A venda foi desfeita; se o SAT ainda emitir o cupom, ele será "
+                                 "cancelado no SAT assim que chegar. Se fechar agora, o programa "
+                                 "confere esse cupom no SAT na próxima entrada, antes de qualquer "
+                                 "venda com cupom fiscal.");
+    else
+        linhas << QStringLiteral("Se fechar agora, o programa confere no SAT, na próxima entrada, "
+                                 "se esse cupom foi cancelado, e tenta de novo se não foi, antes "
+                                 "de qualquer venda com cupom fiscal.");
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -209,7 +224,11 @@ bool aguardarSatAoEncerrar()
     layout->addWidget(porque);
     layout->addLayout(botoes);
     bool insistiu = false;
-    QObject::connect(botaoPorque, &QPushButton::clicked, porque, [porque] { porque->show(); });
+    // Read when asked: the emission's answer may have come, and the late coupon's cancellation run.
+    QObject::connect(botaoPorque, &QPushButton::clicked, porque, [porque] {
+        porque->setText(textoPorqueEsperaSat());
+        porque->show();
+    });
     // Its window closed is the same as the button.
     QObject::connect(botaoFechar, &QPushButton::clicked, &janela, [&insistiu] { insistiu = true; });
     QObject::connect(&janela, &QDialog::rejected, &janela, [&insistiu] { insistiu = true; });
@@ -229,6 +248,9 @@ bool aguardarSatAoEncerrar()
         atualizar(qMax<qint64>(0, decorrido));
         QCoreApplication::processEvents();
     }
+    // The late coupon's notice, queued as the call ended, is told before the end.
+    if (livre)
+        QCoreApplication::processEvents();
     if (!livre)
         qCWarning(lcSat) << "programa encerrado com a chamada ao SAT em curso"
                          << (insistiu ? "(fechado pelo usuário)" : "")

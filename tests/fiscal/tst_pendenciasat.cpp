@@ -19,6 +19,7 @@
 #include "fiscal/satpadrao.h"
 #include "sales/gravacaopedido.h"
 #include "pendenciasat/estacaofilha.h"
+#include "pendenciasat/tstpendenciasat.h"
 #include "support/gravacaopedidoteste.h"
 #include "support/modaldriver.h"
 #include "support/satteste.h"
@@ -44,51 +45,6 @@
 #include <memory>
 
 using namespace GravacaoTeste;
-
-namespace {
-
-// Long enough for a late answer's cancellation on a loaded machine.
-const int kEsperaMs = 30000;
-
-struct Documento
-{
-    QString raiz;
-    QString chCanc;
-};
-
-} // namespace
-
-class TstPendenciaSat : public QObject
-{
-    Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void reinicioAcertaAntesDaVenda_data();
-    void reinicioAcertaAntesDaVenda();
-    void encerrarContaDoInicioDaChamada_data();
-    void encerrarContaDoInicioDaChamada();
-    void mortoNoCancelamentoTardio();
-    void semConsultaDaSessao();
-    void tardioForaDoPrazo();
-    void darumaLimitadaEMostrada_data();
-    void darumaLimitadaEMostrada();
-
-private:
-    QMap<QString, Documento> documentos() const;
-    QStringList cuponsValidos() const;
-    QStringList cuponsGravados() const;
-    // A coupon sale of the cart: its result and the texts it was refused with.
-    GravacaoPedido::Resultado vender(QStringList *avisos = nullptr);
-    // The station in a process of its own (EstacaoFilha), its sale given up.
-    bool vendaEmOutroProcesso(const QString &modo);
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<SatPadraoLocal> m_sat;
-    QTemporaryDir m_estado;
-};
 
 void TstPendenciaSat::initTestCase()
 {
@@ -129,9 +85,9 @@ void TstPendenciaSat::cleanup()
     m_sat.reset();
 }
 
-QMap<QString, Documento> TstPendenciaSat::documentos() const
+QMap<QString, DocumentoCupom> TstPendenciaSat::documentos() const
 {
-    QMap<QString, Documento> r;
+    QMap<QString, DocumentoCupom> r;
     for (const QFileInfo &info :
          QDir(m_sat->pastaCupons()).entryInfoList({"*.xml"}, QDir::Files)) {
         QFile arquivo(info.filePath());
@@ -139,7 +95,7 @@ QMap<QString, Documento> TstPendenciaSat::documentos() const
         if (!arquivo.open(QIODevice::ReadOnly) || !doc.setContent(&arquivo))
             continue;
         r.insert(info.completeBaseName(),
-                 Documento{doc.documentElement().tagName(),
+                 DocumentoCupom{doc.documentElement().tagName(),
                            doc.documentElement().firstChildElement("infCFe").attribute("chCanc")});
     }
     return r;
@@ -147,9 +103,9 @@ QMap<QString, Documento> TstPendenciaSat::documentos() const
 
 QStringList TstPendenciaSat::cuponsValidos() const
 {
-    const QMap<QString, Documento> docs = documentos();
+    const QMap<QString, DocumentoCupom> docs = documentos();
     QStringList cancelados, validos;
-    for (const Documento &d : docs)
+    for (const DocumentoCupom &d : docs)
         if (d.raiz == QLatin1String("CFeCanc"))
             cancelados << d.chCanc;
     for (auto it = docs.cbegin(); it != docs.cend(); ++it)
@@ -270,6 +226,12 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
                                                         ? "Erro no Cancelamento do Cupom"
                                                         : "Cupom Fiscal"));
         QCOMPARE(driver.titulos().size(), cancelamentoRecusado ? 2 : 1);
+        // The device never answered that call: the box says so.
+        if (!cancelamentoRecusado) {
+            QVERIFY2(driver.textos().value(0).contains("para a venda do pedido ")
+                         && driver.textos().value(0).contains("antes da resposta dele"),
+                     qPrintable(driver.textos().value(0)));
+        }
         const QList<QStringList> chamadas = m_sat->roteiro().chamadas();
         QCOMPARE(chamadas.value(0).value(0), QStringLiteral("ConsultarNumeroSessao"));
         QCOMPARE(chamadas.value(0).value(3), QString::number(sessao));
@@ -306,6 +268,10 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
         driver.responder(QMessageBox::Ok);
         QVERIFY(AcertoSat::acertar(nullptr));
         QCOMPARE(driver.titulos(), QStringList{"Cupom Fiscal"});
+        // The device had answered with that coupon: only its cancellation is new.
+        QVERIFY2(driver.textos().value(0).contains("O cupom foi cancelado no SAT")
+                     && !driver.textos().value(0).contains("antes da resposta"),
+                 qPrintable(driver.textos().value(0)));
     }
     QVERIFY(cuponsValidos().isEmpty());
     QVERIFY(PendenciasSat::ler(pasta).isEmpty());
@@ -317,73 +283,6 @@ void TstPendenciaSat::reinicioAcertaAntesDaVenda()
     QCOMPARE(cuponsGravados().size(), 1);
     QCOMPARE(cuponsValidos(), cuponsGravados());
     QVERIFY(PendenciasSat::ler(pasta).isEmpty());
-}
-
-void TstPendenciaSat::encerrarContaDoInicioDaChamada_data()
-{
-    QTest::addColumn<int>("atrasoMs");
-    QTest::addColumn<int>("limiteEncerrarS");
-    QTest::addColumn<bool>("insistir");
-    QTest::addColumn<bool>("livre");
-    // The sale's limit is 1 s: the close comes once it has passed.
-    QTest::newRow("resposta depois do limite contado do fechamento") << 2600 << 4 << false << true;
-    QTest::newRow("resposta depois do limite do fechamento") << 6000 << 2 << false << false;
-    QTest::newRow("fechar assim mesmo") << 6000 << 60 << true << false;
-}
-
-void TstPendenciaSat::encerrarContaDoInicioDaChamada()
-{
-    QFETCH(int, atrasoMs);
-    QFETCH(int, limiteEncerrarS);
-    QFETCH(bool, insistir);
-    QFETCH(bool, livre);
-    qputenv("PDV_SAT_LIMITE_ENCERRAR_S", QByteArray::number(limiteEncerrarS));
-    QVERIFY(m_sat->roteiro().definir(
-        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", atrasoMs}}}}));
-    QElapsedTimer desdeAChamada;
-    desdeAChamada.start();
-    QCOMPARE(int(vender()), int(GravacaoPedido::Falhou));
-    QVERIFY(ChamadaSat::pendente());
-
-    QString porque;
-    bool janelaVista = false;
-    QTimer olhar;
-    olhar.setInterval(50);
-    connect(&olhar, &QTimer::timeout, this, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != QLatin1String("dialog_encerrandoSat") || !w->isVisible())
-                continue;
-            janelaVista = true;
-            if (!insistir)
-                return;
-            w->findChild<QPushButton *>("pushButton_porque")->click();
-            porque = w->findChild<QLabel *>("label_porqueSat")->text();
-            w->findChild<QPushButton *>("pushButton_fecharAssimMesmo")->click();
-        }
-    });
-    olhar.start();
-    ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
-    QCOMPARE(aguardarSatAoEncerrar(), livre);
-    olhar.stop();
-    const qint64 decorrido = desdeAChamada.elapsed();
-    QVERIFY(janelaVista);
-    if (livre) {
-        // The late coupon was written and cancelled before the end.
-        QVERIFY(PendenciasSat::ler(m_sat->pastaCupons()).isEmpty());
-        QCOMPARE(documentos().size(), 2);
-        QVERIFY(cuponsValidos().isEmpty());
-    } else {
-        // Left for the next start.
-        QCOMPARE(PendenciasSat::ler(m_sat->pastaCupons()).size(), 1);
-        QVERIFY2(decorrido < atrasoMs, qPrintable(QString::number(decorrido)));
-        if (!insistir)
-            QVERIFY2(decorrido >= limiteEncerrarS * 1000, qPrintable(QString::number(decorrido)));
-    }
-    if (insistir) {
-        QVERIFY2(porque.contains(QStringLiteral("venda do pedido")), qPrintable(porque));
-        QVERIFY2(porque.contains(QStringLiteral("próxima entrada")), qPrintable(porque));
-    }
 }
 
 // The station killed while the device cancelled its late coupon: the next
@@ -437,7 +336,8 @@ void TstPendenciaSat::semConsultaDaSessao()
         ModalDriver driver;
         driver.responderTexto(QStringLiteral("Depois"));
         QVERIFY(!AcertoSat::acertar(nullptr));
-        QVERIFY2(driver.textos().value(0).contains(QStringLiteral("pedido 77, de R$ 40,00")),
+        QVERIFY2(driver.textos().value(0).contains(
+                     QStringLiteral("emissão do cupom fiscal da venda do pedido 77, de R$ 40,00")),
                  qPrintable(driver.textos().value(0)));
     }
     QCOMPARE(int(vender()), int(GravacaoPedido::Falhou));
@@ -572,4 +472,3 @@ int main(int argc, char *argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
-#include "tst_pendenciasat.moc"
