@@ -31,13 +31,17 @@ inline QJsonObject roteiro()
     return QJsonDocument::fromJson(arquivo.readAll()).object();
 }
 
-// The script's entry of one function; waits its "atraso" (ms) first.
+// The script's entry of one function; waits its "atraso" (ms) first, and
+// until the file named by "aguardar" exists (at most 30 s).
 inline QJsonObject passo(const char *funcao)
 {
     const QJsonObject p = roteiro().value(QLatin1String(funcao)).toObject();
     const int atraso = p.value(QStringLiteral("atraso")).toInt();
     if (atraso > 0)
         QThread::msleep(static_cast<unsigned long>(atraso));
+    const QString aguardar = p.value(QStringLiteral("aguardar")).toString();
+    for (int i = 0; !aguardar.isEmpty() && !QFile::exists(aguardar) && i < 3000; ++i)
+        QThread::msleep(10);
     return p;
 }
 
