@@ -31,15 +31,19 @@ inline QJsonObject roteiro()
     return QJsonDocument::fromJson(arquivo.readAll()).object();
 }
 
-// Waits the "atraso" (ms) of a function's entry.
+// Waits the "atraso" (ms) of a function's entry, and until the file named by
+// its "aguardar" exists (at most 30 s).
 inline void esperar(const QJsonObject &p)
 {
     const int atraso = p.value(QStringLiteral("atraso")).toInt();
     if (atraso > 0)
         QThread::msleep(static_cast<unsigned long>(atraso));
+    const QString aguardar = p.value(QStringLiteral("aguardar")).toString();
+    for (int i = 0; !aguardar.isEmpty() && !QFile::exists(aguardar) && i < 3000; ++i)
+        QThread::msleep(10);
 }
 
-// The script's entry of one function; waits its "atraso" (ms) first.
+// The script's entry of one function; waits as esperar() does first.
 inline QJsonObject passo(const char *funcao)
 {
     const QJsonObject p = roteiro().value(QLatin1String(funcao)).toObject();

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 #include <QtDebug>
 
@@ -29,6 +30,30 @@ const QString kSqlEncerrar = QStringLiteral("select p.command, p.user, p.host, g
                                             "left join information_schema.processlist p "
                                             "on p.id=? and p.id<>connection_id() "
                                             "where g.variable_name='UPTIME'");
+
+// A killed session leaves the server only once it has undone its open work:
+// KILL returns at once, and until then the rows it locked are still held.
+const qint64 kFimMs = 3000;
+const unsigned long kIntervaloFimMs = 20;
+
+// Whether session `id` has left the server's list within kFimMs.
+bool aguardarFim(QSqlDatabase &db, qulonglong id)
+{
+    const qint64 limite = SessaoAbandonada::agoraMs() + kFimMs;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select 1 from information_schema.processlist where id=?"));
+    query.addBindValue(id);
+    for (;;) {
+        if (!query.exec())
+            return false;
+        if (!query.next())
+            return true;
+        query.finish();
+        if (SessaoAbandonada::agoraMs() >= limite)
+            return false;
+        QThread::msleep(kIntervaloFimMs);
+    }
+}
 
 // `sql` (with the status table as %1) for session `id`, on the first status
 // table the server has.
@@ -94,6 +119,10 @@ SessaoAbandonada::Resultado SessaoAbandonada::encerrar(QSqlDatabase &db,
                         << "não está mais no servidor: o id é de outra sessão";
         return Ausente;
     }
+    // Killed a moment ago (by this station's checker or its window): gone
+    // once its work is undone.
+    if (query.value(0).toString() == QLatin1String("Killed"))
+        return aguardarFim(db, sessao.id) ? Ausente : Mantida;
     if (query.value(0).toString() != QLatin1String("Sleep"))
         return Mantida;
     if (!query.exec(QStringLiteral("kill connection %1").arg(sessao.id))) {
@@ -105,5 +134,7 @@ SessaoAbandonada::Resultado SessaoAbandonada::encerrar(QSqlDatabase &db,
         return SemLeitura;
     }
     qCWarning(lcDados) << "sessão abandonada" << sessao.id << "encerrada no servidor";
+    if (!aguardarFim(db, sessao.id))
+        qCInfo(lcDados) << "sessão abandonada" << sessao.id << "ainda desfazendo seu trabalho";
     return Encerrada;
 }

@@ -29,7 +29,7 @@ struct IdentidadeSessao
 namespace SessaoAbandonada {
 
 enum Resultado {
-    Encerrada,   // ended now: the server undoes its open work
+    Encerrada,   // ended now, its open work undone (or being undone still)
     Ausente,     // no longer on the server (or that id is another session now)
     Mantida,     // left alone: running a statement
     SemLeitura   // the server could not be asked
@@ -45,8 +45,11 @@ IdentidadeSessao ler(QSqlDatabase &db, qulonglong id);
 // Ends session `sessao`, over `db` (another session of the same server), only
 // while the server shows that very session (same account, address and port,
 // a server that has not restarted since) and shows it idle ("Sleep"): a
-// statement the server is running is left to finish. `atual`, the station's
-// session in use now, is never ended.
+// statement the server is running is left to finish. KILL returns before the
+// session has undone its work and let go of its rows: this waits (a few
+// seconds at most) until the server no longer lists it, and so for one
+// killed a moment before (Ausente once gone). `atual`, the station's session
+// in use now, is never ended.
 Resultado encerrar(QSqlDatabase &db, const IdentidadeSessao &sessao, qulonglong atual = 0);
 
 } // namespace SessaoAbandonada

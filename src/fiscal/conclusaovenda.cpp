@@ -101,11 +101,19 @@ bool ConclusaoVenda::encerrarSessaoAntiga()
     if (m_sessao.id == 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database();
-    if (SessaoAbandonada::encerrar(db, m_sessao) != SessaoAbandonada::Encerrada)
-        return false;
-    qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao.id
-                     << "encerrada, tentativa" << m_chave;
-    return true;
+    switch (SessaoAbandonada::encerrar(db, m_sessao)) {
+    case SessaoAbandonada::Encerrada:
+        qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao.id
+                         << "encerrada, tentativa" << m_chave;
+        return true;
+    case SessaoAbandonada::Ausente:
+        // Ended a moment ago by the checker, its work now undone.
+        return true;
+    case SessaoAbandonada::Mantida:
+    case SessaoAbandonada::SemLeitura:
+        break;
+    }
+    return false;
 }
 
 ConclusaoVenda::Verificacao ConclusaoVenda::verificar()

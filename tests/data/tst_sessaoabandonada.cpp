@@ -13,6 +13,7 @@
 #include "data/queryutility_pessoal.h"
 #include "data/queryutility_vouchers.h"
 #include "data/quitacao.h"
+#include "data/sessaoabandonada.h"
 #include "support/releservidor.h"
 #include "support/testdatabase.h"
 
@@ -52,6 +53,8 @@ private slots:
     void escritaPerdida_data();
     void escritaPerdida();
     void servidorInalcancavel();
+    void encerradaSemTravas_data();
+    void encerradaSemTravas();
 
 private:
     // The save `g` inside a new transaction of the station's connection,
@@ -280,6 +283,50 @@ void TstSessaoAbandonada::servidorInalcancavel()
     QVERIFY2(relogio.elapsed() < kProximaMs, qPrintable(QString::number(relogio.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(!Conexao::sessaoPresa(), kProximaMs);
     QVERIFY(!sessaoNoServidor(sessao));
+}
+
+void TstSessaoAbandonada::encerradaSemTravas_data()
+{
+    QTest::addColumn<bool>("morta");   // already killed when it is ended
+    QTest::addColumn<int>("resultado");
+    QTest::newRow("ociosa") << false << int(SessaoAbandonada::Encerrada);
+    QTest::newRow("já morta") << true << int(SessaoAbandonada::Ausente);
+}
+
+// A session of the station's, idle inside a transaction that holds the bill
+// of table 12, ended from another session (or found killed a moment before):
+// once the station is told it is over, the bill is free to a read that does
+// not wait, and nothing of its work is left. The server undoes a killed
+// session's work after KILL returns: a few rounds show it.
+void TstSessaoAbandonada::encerradaSemTravas()
+{
+    QFETCH(bool, morta);
+    QFETCH(int, resultado);
+    QSqlDatabase outra = QSqlDatabase::database(m_outra);
+    for (int i = 0; i < 8; ++i) {
+        const QString nome = m_db->abrirOutraConexao(QStringLiteral("abandonada"));
+        QVERIFY(!nome.isEmpty());
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("select connection_id()")) && q.next());
+            const IdentidadeSessao sessao = SessaoAbandonada::ler(db, q.value(0).toULongLong());
+            QVERIFY(sessao.completa());
+            QVERIFY(db.transaction());
+            QVERIFY(q.exec(QStringLiteral("update pedido set total=total+1 where id_pedido=1")));
+            QSqlQuery k(outra);
+            if (morta)
+                QVERIFY(k.exec(QStringLiteral("kill connection %1").arg(sessao.id)));
+            QCOMPARE(int(SessaoAbandonada::encerrar(outra, sessao)), resultado);
+            QVERIFY2(k.exec(QStringLiteral("select total from pedido where id_pedido=1"
+                                           " lock in share mode nowait")),
+                     qPrintable(k.lastError().text()));
+            QVERIFY(k.next());
+            QCOMPARE(k.value(0).toInt(), 100);
+            QVERIFY(!sessaoNoServidor(sessao.id));
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
 }
 
 QTEST_MAIN(TstSessaoAbandonada)

@@ -62,6 +62,7 @@ private:
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<MarketplaceIfood> m_ifood;
     QScopedPointer<PedidoXIfood> m_x;
+    QMetaObject::Connection m_limiteCurto;
 };
 
 void TstIfoodPedidoRetido::initTestCase()
@@ -99,10 +100,18 @@ void TstIfoodPedidoRetido::roteirizar(bool pos, bool semResposta)
 {
     ServidorHttp::Resposta nenhuma;
     nenhuma.responder = false;
-    if (semResposta)
-        qputenv("PDV_IFOOD_LIMITE_MS", "300");
-    else
-        qunsetenv("PDV_IFOOD_LIMITE_MS");
+    qunsetenv("PDV_IFOOD_LIMITE_MS");
+    disconnect(m_limiteCurto);
+    if (semResposta) {
+        // The short limit from the events' read on: it bites the order's
+        // read, which is never answered, and never races the events' answer.
+        ServidorHttp &api = pos ? m_ifood->pos : m_ifood->merchant;
+        const QByteArray eventos = pos ? PedidoXIfood::kEventosPos : PedidoXIfood::kEventos;
+        m_limiteCurto = connect(&api, &ServidorHttp::recebido, this, [&api, eventos] {
+            if (api.pedidos().last().caminho.startsWith(eventos))
+                qputenv("PDV_IFOOD_LIMITE_MS", "300");
+        });
+    }
     m_x->roteirizar(pos, semResposta ? QList<ServidorHttp::Resposta>{nenhuma}
                                      : QList<ServidorHttp::Resposta>{});
 }

@@ -284,7 +284,9 @@ void TstIfoodTransporte::semResposta()
 
     // Given up by the time limit (the request aborted), well before the default one.
     QCOMPARE(erro, int(QNetworkReply::OperationCanceledError));
-    QCOMPARE(m_ifood->merchant.pedidos().size(), 1);
+    // The request went out: the stand-in, on this thread, may read it only
+    // once the wait is over.
+    QTRY_COMPARE(m_ifood->merchant.pedidos().size(), 1);
     QVERIFY2(decorrido.elapsed() < 20000, "esperou além do limite");
     QVERIFY(batidas > 0);
     QVERIFY(iFood_networkGet(urlIfood(ApiIfood::Merchant, QStringLiteral("teste")),

@@ -19,6 +19,7 @@
 #include "support/satteste.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDomDocument>
@@ -33,7 +34,9 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -103,6 +106,8 @@ void TstGravacaoCupomTardio::init()
 
 void TstGravacaoCupomTardio::cleanup()
 {
+    // A box a failed case left unanswered (a late coupon's notice) is closed.
+    ModalDriver restantes;
     // Nothing of this case may still run on the device in the next.
     QTRY_VERIFY_WITH_TIMEOUT(!ChamadaSat::pendente(), kEsperaTardiaMs);
     qunsetenv("PDV_SAT_LIMITE_S");
@@ -321,8 +326,12 @@ void TstGravacaoCupomTardio::outraChamadaEsperaAVez()
 void TstGravacaoCupomTardio::encerrarAguardaChamada()
 {
     qputenv("PDV_SAT_LIMITE_S", "1");
+    // The device answers the sale only once the closing waits for it.
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString liberar = pasta.filePath(QStringLiteral("liberar"));
     QVERIFY(m_sat->roteiro().definir(
-        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"atraso", 1800}}}}));
+        QJsonObject{{"EnviarDadosVenda", QJsonObject{{"aguardar", liberar}}}}));
     ServicosTeste s;
     s.real = true;
     GravacaoPedido g(nullptr, venda(), &s);
@@ -330,9 +339,23 @@ void TstGravacaoCupomTardio::encerrarAguardaChamada()
     QVERIFY(ChamadaSat::pendente());
     QVERIFY(documentos().isEmpty());
 
+    bool aguardando = false;
+    QTimer vigia;
+    connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("label_encerrandoSat") && w->isVisible()) {
+                aguardando = true;
+                vigia.stop();
+                QFile arquivo(liberar);
+                QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            }
+        }
+    });
+    vigia.start(10);
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     QVERIFY(aguardarSatAoEncerrar());
+    QVERIFY(aguardando);
     QStringList raizes;
     for (const Documento &d : documentos())
         raizes << d.raiz;

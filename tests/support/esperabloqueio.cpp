@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
@@ -25,14 +26,57 @@ bool sessaoEsperaBloqueio(const QSqlDatabase &db, qlonglong sessao)
     return false;
 }
 
-bool esperarBloqueioDaSessao(const QSqlDatabase &db, qlonglong sessao, int limiteMs)
+namespace {
+
+// What the server's list shows of session `sessao`: its command, state and
+// statement, or empty.
+QString estadoDaSessao(const QSqlDatabase &db, qlonglong sessao)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select command, state, time_ms, left(info, 80)"
+                             " from information_schema.processlist where id=?"));
+    q.addBindValue(sessao);
+    if (!q.exec() || !q.next())
+        return QString();
+    return QStringLiteral("%1/%2 %3 ms: %4")
+        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+             q.value(3).toString());
+}
+
+} // namespace
+
+bool esperarBloqueioDaSessao(const QSqlDatabase &db, qlonglong sessao, int limiteMs,
+                             QString *relatorio)
 {
     QDeadlineTimer limite(limiteMs);
-    while (!sessaoEsperaBloqueio(db, sessao)) {
+    QElapsedTimer pergunta;
+    qint64 maisLonga = 0;
+    int perguntas = 0;
+    QStringList vistos;
+    for (;;) {
+        pergunta.start();
+        const bool espera = sessaoEsperaBloqueio(db, sessao);
+        maisLonga = qMax(maisLonga, pergunta.elapsed());
+        ++perguntas;
+        if (espera)
+            return true;
+        if (relatorio) {
+            const QString estado = estadoDaSessao(db, sessao);
+            if (!estado.isEmpty() && !estado.startsWith(QLatin1String("Sleep/"))
+                && (vistos.isEmpty() || vistos.last() != estado) && vistos.size() < 8)
+                vistos << estado;
+        }
         if (limite.hasExpired())
-            return false;
+            break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(40);   // the status is a long text: not asked in a tight loop
     }
-    return true;
+    if (relatorio)
+        *relatorio = QStringLiteral("%1 consultas, a mais longa de %2 ms; a sessão %3: %4")
+                         .arg(perguntas)
+                         .arg(maisLonga)
+                         .arg(sessao)
+                         .arg(vistos.isEmpty() ? QStringLiteral("sempre ociosa")
+                                               : vistos.join(QStringLiteral("; ")));
+    return false;
 }

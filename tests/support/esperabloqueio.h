@@ -2,6 +2,7 @@
 #define ESPERABLOQUEIO_H
 
 #include <QSqlDatabase>
+#include <QString>
 
 // Whether session `sessao` (its connection_id()) waits on a row lock, read
 // from the engine's live status. information_schema.innodb_trx is a cache
@@ -9,7 +10,10 @@
 // programs on one server, it can stay stale for good.
 bool sessaoEsperaBloqueio(const QSqlDatabase &db, qlonglong sessao);
 
-// Asks until the session waits on a lock (true) or `limiteMs` passes.
-bool esperarBloqueioDaSessao(const QSqlDatabase &db, qlonglong sessao, int limiteMs = 20000);
+// Asks until the session waits on a lock (true) or `limiteMs` passes. When it
+// does not, *relatorio (if given) tells what the server showed of the session
+// meanwhile and how long the asking took, for the failure's message.
+bool esperarBloqueioDaSessao(const QSqlDatabase &db, qlonglong sessao, int limiteMs = 20000,
+                             QString *relatorio = nullptr);
 
 #endif

@@ -54,9 +54,11 @@ bool EstacaoConcorrente::executar(const QString &sql)
 
 bool EstacaoConcorrente::esperarBloqueio()
 {
-    if (esperarBloqueioDaSessao(QSqlDatabase::database(m_nomeConexao), m_conexao, kLimiteMs))
+    QString relatorio;
+    if (esperarBloqueioDaSessao(QSqlDatabase::database(m_nomeConexao), m_conexao, kLimiteMs,
+                                &relatorio))
         return true;
-    m_erro = QStringLiteral("a estação não chegou a esperar pelo bloqueio");
+    m_erro = QStringLiteral("a estação não chegou a esperar pelo bloqueio (%1)").arg(relatorio);
     return false;
 }
 

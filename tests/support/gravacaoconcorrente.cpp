@@ -66,8 +66,10 @@ void GravacaoConcorrente::run()
             gravou = true;
         if (gravou && m_sessao != 0) {
             m_pronto.release();
-            if (!esperarBloqueioDaSessao(db, m_sessao, kLimiteMs))
-                m_erro = QStringLiteral("a estação não chegou a esperar pelo bloqueio");
+            QString relatorio;
+            if (!esperarBloqueioDaSessao(db, m_sessao, kLimiteMs, &relatorio))
+                m_erro = QStringLiteral("a estação não chegou a esperar pelo bloqueio (%1)")
+                             .arg(relatorio);
         }
         if (gravou && !db.commit())
             m_erro = QStringLiteral("commit da outra estação: ") + db.lastError().text();
