@@ -342,7 +342,7 @@ void TstGravacaoCupomTardio::encerrarAguardaChamada()
     bool aguardando = false;
     QTimer vigia;
     connect(&vigia, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             if (w->objectName() == QLatin1String("label_encerrandoSat") && w->isVisible()) {
                 aguardando = true;
                 vigia.stop();
