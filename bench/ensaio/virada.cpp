@@ -10,6 +10,7 @@
 #include "rodadas.h"
 
 #include "cash/caixa.h"
+#include "cash/pagtogarcom.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
@@ -82,6 +83,19 @@ QString telaCaixa(EstacaoEnsaio &e, bool assinar)
         QTest::qWait(300);
     }
     return figuras + QStringLiteral(" caixas=") + marca.caixas();
+}
+
+// "Pagar Garçom" of the station's open session: the waiters' fee it counts.
+QString taxaGarcom(EstacaoEnsaio &e)
+{
+    const QVariant inicio = valorSql(QStringLiteral("select hor_abertura from fechamentocaixa where id_usuario=%1"
+                                                    " and id_gerente=0 order by id_fechacaixa desc limit 1")
+                                         .arg(e.usuario));
+    if (!inicio.isValid())
+        return QStringLiteral("sem-sessao");
+    PagtoGarcom tela;
+    tela.setDados(nullptr, inicio.toInt());
+    return texto(&tela, "label_totalPagto");
 }
 
 // Every session of the store: its cashier, times, whether signed off, the
@@ -354,12 +368,15 @@ int passoVirada(EstacaoEnsaio &e, const QStringList &args)
     const MarcaRodada marca(e);
     e.log->linha(QStringLiteral("PASSO %1 agora=%2").arg(args.join(QLatin1Char(' ')),
                                                       Relogio::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+    if (passo == QLatin1String("assinar"))
+        e.log->linha(QStringLiteral("GARCOM antes da assinatura %1").arg(taxaGarcom(e)));
     if (passo == QLatin1String("caixa") || passo == QLatin1String("assinar")) {
         e.log->linha(QStringLiteral("CAIXA-TELA %1 %2").arg(passo, telaCaixa(e, passo == QLatin1String("assinar"))));
     } else if (passo == QLatin1String("ler")) {
         for (int i = 1; i < args.size(); ++i)
             lerDia(e, QDate::fromString(args.at(i), Qt::ISODate));
         e.log->linha(QStringLiteral("CAIXA-TELA ler %1").arg(telaCaixa(e, false)));
+        e.log->linha(QStringLiteral("GARCOM %1").arg(taxaGarcom(e)));
         sessoes(e);
     } else if (passo == QLatin1String("entrega")) {
         const int id = entregaPagaNaPorta(e, args.value(1).toDouble(), args.value(2).toDouble());
