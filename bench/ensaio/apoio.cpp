@@ -154,11 +154,13 @@ void Respondedor::fechamento(QWidget *w, QPushButton *fechar)
     const bool vigiar = mesa || repetir > 0 || a != Acao::Fechar;
     const bool cupomMarcado = marcarCupom;
     QTimer::singleShot(atrasoMs, w, [this, w, fechar, a, vigiar, cupomMarcado] {
-        auto *total = w->findChild<QLabel *>("label_total");
-        ultimoTotal = total ? total->text() : QString();
         auto *modos = w->findChild<QComboBox *>("comboBox_modopagamento");
         if (a != Acao::ImprimirConta)
             LojaTeste::ativar(modos, modos->findData(1));
+        if (antesDeFechar)
+            antesDeFechar(w);
+        auto *total = w->findChild<QLabel *>("label_total");
+        ultimoTotal = total ? total->text() : QString();
         auto *cupom = w->findChild<QCheckBox *>("checkBox_imprimircupom");
         if (a == Acao::Fechar && cupomMarcado && cupom && cupom->isEnabled() && !cupom->isChecked())
             cupom->click();

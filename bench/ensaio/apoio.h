@@ -92,6 +92,9 @@ public:
     bool marcarCupom = true;
     // The total the last bill-closing dialog showed.
     QString ultimoTotal;
+    // What the cashier does in the bill-closing dialog once the payment kind
+    // is chosen, before the total is read and the button pressed.
+    std::function<void(QWidget *)> antesDeFechar;
     // Takes a dialog this class does not know (true: taken).
     std::function<bool(QWidget *)> outro;
 

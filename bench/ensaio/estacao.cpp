@@ -23,6 +23,8 @@
 //                   each spending the customer's cashback;
 //       historia    the program's start, <n> counter sales and its close
 //                   (historia.cpp, historias.sh);
+//       passo       one step of a night across midnight at ENSAIO_AGORA
+//                   (virada.cpp), its words after <pasta>;
 //       a list of round kinds separated by commas, played in turn for <n>
 //       rounds: venda, parcela, retirada, ifood.
 //
@@ -185,6 +187,8 @@ int estacao(const QString &acao, const QStringList &a)
 
     if (acao == QLatin1String("historia"))
         return historia(e, quantos);
+    if (acao == QLatin1String("passo"))
+        return passoVirada(e, a.mid(8));
     if (acao == QLatin1String("parada")) {
         QTest::qWait(quantos * 1000);
         log.linha(QStringLiteral("FIM parada maior pausa %1 ms").arg(pausas.maior()));
@@ -265,6 +269,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     const QString acao = a.value(1);
+    // The station's clock for a step of the night across midnight
+    // (virada.sh): the program's "now" pinned there.
+    const QDateTime agora = QDateTime::fromString(qEnvironmentVariable("ENSAIO_AGORA"), Qt::ISODate);
+    if (agora.isValid())
+        Relogio::fixar(agora);
     if (acao == QLatin1String("preparar"))
         return preparar();
     if (a.size() >= 8
@@ -273,7 +282,8 @@ int main(int argc, char **argv)
             || acao == QLatin1String("mesa-lanca") || acao == QLatin1String("mesa-corta")
             || acao == QLatin1String("mesa-depois") || acao == QLatin1String("cash-corta")
             || acao == QLatin1String("cash-depois") || acao == QLatin1String("junta-junta")
-            || acao == QLatin1String("junta-paga") || !tiposDeRodada(acao).isEmpty()))
+            || acao == QLatin1String("junta-paga") || acao == QLatin1String("passo")
+            || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"
                     "     ensaio_estacao vender|parada|mesa-a|mesa-b|<venda,parcela,retirada,ifood>"

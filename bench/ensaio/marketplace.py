@@ -5,8 +5,11 @@ reaches it as PDV_IFOOD_URL=http://127.0.0.1:PORTA.
 
     marketplace.py PORTA REGISTRO [LIMITE_S]
 
-The station places an order with POST /ensaio/pedido?id=X (a PLACED event
-that stays until it is acknowledged) and asks GET /ensaio/pedido?id=X what
+The station places an order with POST /ensaio/pedido?id=X[&pag=DIN] (a
+PLACED event that stays until it is acknowledged), adds an event of it with
+POST /ensaio/evento?id=X&fullCode=CODE&vezes=N (delivered again after each
+acknowledgement until N were taken; quando=ISO on both gives the moment of
+the station's clock) and asks GET /ensaio/pedido?id=X what
 became of it. Every request is appended to REGISTRO as one JSON line; the
 server ends by itself after LIMITE_S seconds (default 7200).
 """
@@ -24,16 +27,26 @@ eventos = []      # pending events (until acknowledged)
 estado = {}       # id -> {"confirmado": bool, "cancelamentos": n, "buscas": n}
 
 
-def pedido_json(ident):
-    # One drink of 6.00 twice, paid online: the cash register is not involved.
+def agora_utc(query):
+    # The moment the station's clock gives (quando=2026-12-14T23:00:00Z),
+    # else the machine's.
+    return (query.get("quando") or [time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())])[0]
+
+
+def pedido_json(ident, pagamento="online", quando=None):
+    # One drink of 6.00 twice, paid online (the cash register is not
+    # involved) or, with pag=DIN, in cash at the door (change for 20.00).
+    metodo = {"method": "CREDIT", "prepaid": True, "card": {"brand": "VISA"}}
+    if pagamento == "DIN":
+        metodo = {"method": "CASH", "prepaid": False, "cash": {"changeFor": 20}}
     return {
         "id": ident, "displayId": ident[-4:], "orderType": "DELIVERY",
-        "preparationStartDateTime": time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()),
+        "preparationStartDateTime": quando or time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()),
         "customer": {"name": "Cliente Ensaio", "phone": {"number": "0800", "localizer": "1"}},
         "delivery": {"deliveredBy": "IFOOD", "deliveryAddress": {"streetName": "Rua Ensaio",
                      "streetNumber": "1", "neighborhood": "Centro", "city": "Cidade"}},
         "total": {"subTotal": 12, "deliveryFee": 0},
-        "payments": {"methods": [{"method": "CREDIT", "prepaid": True, "card": {"brand": "VISA"}}]},
+        "payments": {"methods": [metodo]},
         "items": [{"externalCode": "105", "quantity": 2, "unitPrice": 6}],
     }
 
@@ -64,26 +77,49 @@ class Tratador(BaseHTTPRequestHandler):
         ident = (query.get("id") or [""])[0]
         with trava:
             if caminho == "/ensaio/pedido" and metodo == "POST":
-                pedidos[ident] = pedido_json(ident)
+                pedidos[ident] = pedido_json(ident, (query.get("pag") or ["online"])[0], agora_utc(query))
                 estado[ident] = {"confirmado": False, "cancelamentos": 0, "buscas": 0}
                 eventos.append({"id": "ev-" + ident, "code": "PLC", "fullCode": "PLACED", "orderId": ident,
-                                "createdAt": time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())})
+                                "createdAt": agora_utc(query)})
                 return self.responder(201, {"id": ident})
+            if caminho == "/ensaio/evento" and metodo == "POST" and ident in pedidos:
+                # An event of the order (fullCode=CANCELLED, ...), delivered
+                # again `vezes`-1 times after its acknowledgement (a lost one).
+                codigo = (query.get("fullCode") or ["CANCELLED"])[0]
+                n = len(estado[ident].setdefault("eventos", []))
+                ev = {"id": "ev-%s-%s-%d" % (ident, codigo, n), "code": codigo[:3], "fullCode": codigo,
+                      "orderId": ident, "createdAt": agora_utc(query),
+                      "vezes": int((query.get("vezes") or ["1"])[0])}
+                estado[ident]["eventos"].append({"id": ev["id"], "fullCode": codigo, "entregue": 0,
+                                                 "confirmado": 0})
+                eventos.append(ev)
+                return self.responder(201, {"id": ev["id"]})
             if caminho == "/ensaio/pedido":
-                return self.responder(200, estado.get(ident, {}))
+                pendentes = [e["fullCode"] for e in eventos if e["orderId"] == ident]
+                return self.responder(200, dict(estado.get(ident, {}), pendentes=pendentes))
             if caminho == "/merchant/v1.0/merchants":
                 return self.responder(200, [{"id": MERCHANT, "name": "Loja Ensaio"}])
             if caminho == "/merchant/v1.0/merchants/%s/status" % MERCHANT:
                 return self.responder(200, [{"available": True, "message": {"title": "Aberta"}}])
             if caminho == "/order/v1.0/events:polling":
-                return self.responder(200, list(eventos)) if eventos else self.responder(204)
+                for e in eventos:
+                    for r in estado[e["orderId"]].get("eventos", []):
+                        if r["id"] == e["id"]:
+                            r["entregue"] += 1
+                lista = [{k: v for k, v in e.items() if k != "vezes"} for e in eventos]
+                return self.responder(200, lista) if lista else self.responder(204)
             if caminho == "/order/v1.0/events/acknowledgment" and metodo == "POST":
                 try:
                     ids = {e.get("id") for e in json.loads(corpo or b"[]")}
                 except ValueError:
                     ids = set()
                 for e in [e for e in eventos if e["id"] in ids]:
-                    eventos.remove(e)
+                    for r in estado[e["orderId"]].get("eventos", []):
+                        if r["id"] == e["id"]:
+                            r["confirmado"] += 1
+                    e["vezes"] = e.get("vezes", 1) - 1
+                    if e["vezes"] <= 0:
+                        eventos.remove(e)
                     estado[e["orderId"]]["confirmado"] = True
                 return self.responder(202)
             if caminho.startswith("/order/v1.0/orders/"):

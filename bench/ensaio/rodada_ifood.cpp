@@ -17,10 +17,6 @@
 #include <QNetworkReply>
 #include <QTest>
 
-namespace {
-
-// A request to the stand-in's own routes; its JSON object (empty when it did
-// not answer in 5 s).
 QJsonObject pedirAoMarketplace(const QByteArray &metodo, const QString &caminho)
 {
     QNetworkAccessManager rede;
@@ -37,6 +33,8 @@ QJsonObject pedirAoMarketplace(const QByteArray &metodo, const QString &caminho)
     r->deleteLater();
     return o;
 }
+
+namespace {
 
 int esperaIfoodMs()
 {

@@ -5,6 +5,7 @@
 
 #include "apoio.h"
 
+#include <QJsonObject>
 #include <QString>
 
 int preparar();
@@ -37,6 +38,9 @@ bool rodadaRetirada(EstacaoEnsaio &e, int numero);
 // One marketplace order placed on the local iFood stand-in and taken by the
 // station's order polling.
 bool rodadaIfood(EstacaoEnsaio &e, int numero);
+// A request to the iFood stand-in's own routes (PDV_IFOOD_URL); its JSON
+// object, empty when it did not answer in 5 s.
+QJsonObject pedirAoMarketplace(const QByteArray &metodo, const QString &caminho);
 // The iFood settings of a cashier station polling the stand-in, and the
 // polling's timer (every ENSAIO_IFOOD_MS, 2000 by default).
 void ligarPollingIfood(EstacaoEnsaio &e);
@@ -63,6 +67,10 @@ void cashbackCortado(EstacaoEnsaio &e, bool primeira, int quantas);
 // the first joins it into the other (juntarMesas) and closes the joined bill
 // in cash; `quantas` pairs.
 void mesaJuntada(EstacaoEnsaio &e, bool junta, int quantas);
+
+// One step of a night across midnight (virada.cpp, virada.sh), at the
+// moment ENSAIO_AGORA gives; 0 when the step is known.
+int passoVirada(EstacaoEnsaio &e, const QStringList &args);
 
 // The cash screen's figures of this station's session, logged; at the end
 // compared with what the station saw done since the start.

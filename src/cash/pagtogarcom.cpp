@@ -82,7 +82,10 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
     // from what the bill came to, so a discount or voucher on the items
     // never shrinks it. An order of a marketplace or the online service (its
     // external id) has no waiters: its fee is the marketplace's, on its day
-    // and in its refund.
+    // and in its refund. A table's fee is written when its bill closes: the
+    // share of what was paid on it before this session (a partial payment
+    // before a sign-off or midnight) counted nowhere then, so it counts with
+    // the closing, here.
     query.prepare(QStringLiteral(
                       "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
                       "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
@@ -91,9 +94,12 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
                       " (select sum(todos.valor) from formapagto todos"
                       " where todos.id_pedido=pedido.id_pedido)) as conta "
                       "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
-                      "WHERE formapagto.data>:horario and servico>0 and coalesce(pedido.correlationid,'')='' ")
+                      "WHERE servico>0 and coalesce(pedido.correlationid,'')='' and (formapagto.data>:horario"
+                      " or exists(select 1 from mesa where mesa.id_mesa=pedido.id_mesa and pedido.id_mesa<>0"
+                      " and mesa.fechamento_mesa>:fechada)) ")
                       .arg(QueryUtility::descontoDoPedido()));
     query.bindValue(QStringLiteral(":horario"), inicioCaixa);
+    query.bindValue(QStringLiteral(":fechada"), inicioCaixa);
     executarNoModelo(query, modelTaxas, false, "PagtoGarcom taxas");
     for (int r = 0; r < modelTaxas->rowCount(); ++r) {
         const bool cartao =

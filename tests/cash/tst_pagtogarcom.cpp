@@ -43,6 +43,8 @@ private slots:
     void recusas();
     void nadaARestar();
     void taxaDoMarketplace();
+    void parteAntesDoInicio_data();
+    void parteAntesDoInicio();
 
 private:
     // order id, total, fee; then payments as (kind, amount, seconds after the start)
@@ -325,6 +327,42 @@ void TstPagtoGarcom::taxaDoMarketplace()
     QCOMPARE(m_db->contar("formapagto", "id_pedido=2 and valor=-58"), 1);
     QCOMPARE(taxa(dia2), QStringLiteral("Total Taxa (líquido): R$5.00"));
     QCOMPARE(taxa(kInicio), QStringLiteral("Total Taxa (líquido): R$13.00"));
+}
+
+// Table 6's bill, 60.00 + 6.00 of fee (written at its closing), paid in
+// parts: a part taken before this session (a sign-off or midnight between)
+// counted no fee then; its share counts with the closing, once.
+void TstPagtoGarcom::parteAntesDoInicio_data()
+{
+    QTest::addColumn<qint64>("fechada");   // the bill's closing, seconds after the start
+    QTest::addColumn<QList<QVariantList>>("pagamentos");
+    QTest::addColumn<QString>("liquido");
+    QTest::newRow("parte antes, fechada nesta sessão") << qint64(600)
+        << QList<QVariantList>{{1, 25, -600}, {1, 41, 600}} << "6.00";
+    QTest::newRow("parte antes em cartão") << qint64(600)
+        << QList<QVariantList>{{2, 25, -600}, {1, 41, 600}} << "5.89";
+    QTest::newRow("as duas partes nesta sessão") << qint64(600)
+        << QList<QVariantList>{{1, 25, 100}, {1, 41, 600}} << "6.00";
+    QTest::newRow("fechada antes do início") << qint64(-300)
+        << QList<QVariantList>{{1, 25, -600}, {1, 41, -300}} << "0.00";
+    QTest::newRow("aberta: nenhuma taxa") << qint64(0)
+        << QList<QVariantList>{{1, 25, -600}} << "0.00";
+}
+
+void TstPagtoGarcom::parteAntesDoInicio()
+{
+    QFETCH(qint64, fechada);
+    QFETCH(QList<QVariantList>, pagamentos);
+    QFETCH(QString, liquido);
+    pedido(1, 60, fechada != 0 ? 6 : 0, pagamentos);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from mesa"),
+        QStringLiteral("insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+                       " values (6, 6, %1, %2, 2)").arg(kInicio - 3600).arg(fechada != 0 ? kInicio + fechada : 0),
+        QStringLiteral("update pedido set id_mesa=6 where id_pedido=1")}));
+    PagtoGarcom tela;
+    tela.setDados(nullptr, int(kInicio));
+    QCOMPARE(filho<QLabel>(&tela, "label_totalPagto")->text(), "Total Taxa (líquido): R$" + liquido);
 }
 
 QTEST_MAIN(TstPagtoGarcom)

@@ -14,6 +14,7 @@
 #include "data/queryutility_leiturapedidos.h"
 #include "orders/acertopedido.h"
 #include "orders/showorder.h"
+#include "support/dialogosteste.h"
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
@@ -44,16 +45,7 @@ QDateTime em(int dia, int hora, int minuto = 0)
 // The split the test answers: the whole amount by card (brand 3).
 PagamentoDividido cartao(double total)
 {
-    PagamentoDividido p;
-    p.numPagamentos = 1;
-    p.modoPagto = 2;
-    p.valores = {total};
-    p.trocos = {0.0};
-    p.modos = {2};
-    p.bandeiras = {3};
-    p.idCaixa = {gIdUsuario};
-    p.datas = {Relogio::agoraSegundos()};
-    return p;
+    return pagamentoEmCartao(total, 3);
 }
 
 class AcertoTeste : public AcertoPedido

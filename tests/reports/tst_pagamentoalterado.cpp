@@ -16,6 +16,7 @@
 #include "orders/acertopedido.h"
 #include "orders/showorder.h"
 #include "reports/analisevendas.h"
+#include "support/dialogosteste.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
 #include "support/relatoriosteste.h"
@@ -44,16 +45,7 @@ qint64 em(int dia, int hora, int minuto = 0)
 // The split answered: the whole amount by card.
 PagamentoDividido porCartao(double total)
 {
-    PagamentoDividido p;
-    p.numPagamentos = 1;
-    p.modoPagto = 2;
-    p.valores = {total};
-    p.trocos = {0.0};
-    p.modos = {2};
-    p.bandeiras = {901};
-    p.idCaixa = {gIdUsuario};
-    p.datas = {Relogio::agoraSegundos()};
-    return p;
+    return pagamentoEmCartao(total, 901);
 }
 
 class AcertoCartao : public AcertoPedido

@@ -2,6 +2,10 @@
 
 #include "modaldriver.h"
 
+#include "core/globais.h"
+#include "core/relogio.h"
+#include "payments/dividirpagamento.h"
+
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QWidget>
@@ -48,3 +52,16 @@ void fecharDialogo(ModalDriver &driver)
     driver.responderDialogo([](QWidget *w) { w->close(); });
 }
 
+PagamentoDividido pagamentoEmCartao(double total, int bandeira)
+{
+    PagamentoDividido p;
+    p.numPagamentos = 1;
+    p.modoPagto = 2;
+    p.valores = {total};
+    p.trocos = {0.0};
+    p.modos = {2};
+    p.bandeiras = {bandeira};
+    p.idCaixa = {gIdUsuario};
+    p.datas = {Relogio::agoraSegundos()};
+    return p;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ModalDriver;
+struct PagamentoDividido;
 
 // Scripted answers for the shared input dialogs, queued on a ModalDriver.
 
@@ -15,5 +16,8 @@ void responderCalendario(ModalDriver &driver, const QDate &data);
 void responderKeypad(ModalDriver &driver, const QString &texto);
 // Next modal of any kind: closed without an answer.
 void fecharDialogo(ModalDriver &driver);
+// The split dialog's answer (dividirPagamento): the whole amount by card of
+// `bandeira`, in this user's session, now.
+PagamentoDividido pagamentoEmCartao(double total, int bandeira);
 
 #endif
