@@ -393,7 +393,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
             r.devolvido = r.devolvidoEmDinheiro = 0;
     }
 
-    if (!jaCancelado && !lerApagadoHoje(c.idPedido, guardados, &r))
+    // An order not accepted yet was never in a drawer: nothing to give back.
+    if (!jaCancelado && vendido(vendidoComo) && !lerApagadoHoje(c.idPedido, guardados, &r))
         return terminar(ResultadoCancelamento::Falhou);
     QueryUtility::CashbackDesfeito desfeito;
     if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))

@@ -31,6 +31,8 @@ private slots:
 
     void cancelar_data();
     void cancelar();
+    void devolverSoOQueFoiVendido_data();
+    void devolverSoOQueFoiVendido();
     void quemCancela_data();
     void quemCancela();
     void pedidoInexistente();
@@ -154,6 +156,30 @@ void TstCancelamentoPedido::cancelar()
     QVERIFY(r.erro.isEmpty());
     QTEST(estado(), "depois");
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+void TstCancelamentoPedido::devolverSoOQueFoiVendido_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("devolver");
+    QTest::newRow("vendido") << 16 << true;
+    QTest::newRow("à espera de aceite") << 128 << false;
+}
+
+// The store's cancel of an order the figures never counted (a marketplace
+// order not accepted yet) tells nobody to give its payment back: it never
+// went into a drawer.
+void TstCancelamentoPedido::devolverSoOQueFoiVendido()
+{
+    QFETCH(int, status);
+    QFETCH(bool, devolver);
+    pedido(status, 0);
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QCOMPARE(r.estado, ResultadoCancelamento::Cancelado);
+    QCOMPARE(centavos(r.apagadoHoje), devolver ? 4500 : 0);
+    QCOMPARE(textoDevolverHoje(r).isEmpty(), !devolver);
 }
 
 void TstCancelamentoPedido::quemCancela_data()
