@@ -221,6 +221,9 @@ private:
     // line some other step wrote).
     QHash<qint64, qint64> m_lancamentos;
     qint64 m_ultimaLinha = 0;
+    // Units added to a line by a raise, by id -> the step's time.
+    QHash<qint64, qint64> m_acrescimos;
+    qint64 m_ultimoAcrescimo = 0;
     QDate m_primeiroDia;
     // The day's figures as read when the day was over.
     QMap<QDate, QString> m_fotos;

@@ -67,17 +67,24 @@ qint64 inicioDoDia(const QDate &d)
 
 void DiaAleatorio::registrarLancamentos(qint64 desde)
 {
-    QSqlQuery q;
-    q.prepare(QStringLiteral("select id_pedidodetalhe from pedido_detalhe"
-                             " where id_pedidodetalhe>:ultima"));
-    q.bindValue(QStringLiteral(":ultima"), m_ultimaLinha);
-    if (!q.exec())
-        return;
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        m_lancamentos.insert(id, desde);
-        m_ultimaLinha = qMax(m_ultimaLinha, id);
-    }
+    // New rows by id since the last step, each with the time it should keep.
+    const auto registrar = [](const QString &sql, qint64 *ultimo, QHash<qint64, qint64> *tempos,
+                              qint64 quando) {
+        QSqlQuery q;
+        q.prepare(sql);
+        q.bindValue(QStringLiteral(":ultimo"), *ultimo);
+        if (!q.exec())
+            return;
+        while (q.next()) {
+            tempos->insert(q.value(0).toLongLong(), quando);
+            *ultimo = qMax(*ultimo, q.value(0).toLongLong());
+        }
+    };
+    registrar(QStringLiteral("select id_pedidodetalhe from pedido_detalhe where id_pedidodetalhe>:ultimo"),
+              &m_ultimaLinha, &m_lancamentos, desde);
+    // A raise of a line launches its added units at the step that raised it.
+    registrar(QStringLiteral("select id_acrescimo from pedido_detalhe_acrescimo where id_acrescimo>:ultimo"),
+              &m_ultimoAcrescimo, &m_acrescimos, Relogio::agoraSegundos());
 }
 
 double DiaAleatorio::promocaoDevida(int idPedido, QString *erro)
@@ -93,21 +100,38 @@ double DiaAleatorio::promocaoDevida(int idPedido, QString *erro)
                         QDateTime::fromSecsSinceEpoch(promocoes.value(1).toLongLong()),
                         promocoes.value(2).toInt(), promocoes.value(3).toDouble()});
     // Each line's launch time as the program keeps it, carried by a move or
-    // a join; the lines launched by a step carry that step's time.
-    QSqlQuery linhas(QStringLiteral("select id_pedidodetalhe, qtde, lancamento from pedido_detalhe"
-                                    " where id_pedido=%1 and id_cardapio=%2")
+    // a join; the lines launched by a step carry that step's time. The units
+    // a raise added count at the raise (its own row), the rest at the line's
+    // launch.
+    QSqlQuery linhas(QStringLiteral(
+        "select d.id_pedidodetalhe, d.qtde - coalesce((select sum(a.qtde) from pedido_detalhe_acrescimo a"
+        " where a.id_pedidodetalhe=d.id_pedidodetalhe), 0), d.lancamento, 0 from pedido_detalhe d"
+        " where d.id_pedido=%1 and d.id_cardapio=%2 union all select a.id_acrescimo, a.qtde,"
+        " a.lancamento, 1 from pedido_detalhe_acrescimo a join pedido_detalhe d on"
+        " d.id_pedidodetalhe=a.id_pedidodetalhe where d.id_pedido=%1 and d.id_cardapio=%2")
                          .arg(idPedido)
                          .arg(kDrinque));
     while (linhas.next()) {
         const qint64 id = linhas.value(0).toLongLong();
+        const double qtde = linhas.value(1).toDouble();
+        const bool acrescimo = linhas.value(3).toInt() != 0;
         qint64 quando = linhas.value(2).toLongLong();
-        const qint64 lancada = m_lancamentos.value(id, -1);
-        if (lancada >= 0 && quando != lancada) {
-            *erro = QStringLiteral("[contas:lançamento] linha %1 (pedido %2) lançada às %3 guarda %4")
+        const qint64 esperado = (acrescimo ? m_acrescimos : m_lancamentos).value(id, -1);
+        if (esperado >= 0 && quando != esperado) {
+            *erro = QStringLiteral("[contas:lançamento] %1 %2 (pedido %3) lançado às %4 guarda %5")
+                        .arg(acrescimo ? QStringLiteral("acréscimo") : QStringLiteral("linha"))
                         .arg(id)
                         .arg(idPedido)
-                        .arg(QDateTime::fromSecsSinceEpoch(lancada).toString(QStringLiteral("dd/MM hh:mm")),
+                        .arg(QDateTime::fromSecsSinceEpoch(esperado).toString(QStringLiteral("dd/MM hh:mm")),
                              QDateTime::fromSecsSinceEpoch(quando).toString(QStringLiteral("dd/MM hh:mm")));
+            return 0;
+        }
+        // A lowering takes back the latest raises first: what was added
+        // never exceeds the line.
+        if (qtde < -0.0005) {
+            *erro = QStringLiteral("[contas:lançamento] linha %1 (pedido %2): acréscimos além da linha")
+                        .arg(id)
+                        .arg(idPedido);
             return 0;
         }
         // A line whose launch was never kept is judged now.
@@ -117,7 +141,7 @@ double DiaAleatorio::promocaoDevida(int idPedido, QString *erro)
         for (Janela &j : janelas)
             if (momento >= j.de && momento <= j.ate && momento.time() >= j.de.time()
                 && momento.time() <= j.ate.time())
-                j.qtde += linhas.value(1).toDouble();
+                j.qtde += qtde;
     }
     // A drink under two promotions takes the better one.
     double promocao = 0;
