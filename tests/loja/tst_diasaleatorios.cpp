@@ -30,13 +30,21 @@ const char kFusoEstacao[] = "America/Manaus";
 
 // Seeds run in CI, and seeds of faults found, kept as cases:
 //   2   the fee waived at the closing of a bill paid in part, which left it
-//       worth less than was paid (step 12)
+//       worth less than was paid
 //   11  a line deleted in "Comanda" from a happy-hour bill paid in part, the
-//       bill's worth judged by its lines alone (step 21)
-//   26  an account order cancelled, then paid in "Abertos" (step 32)
+//       bill's worth judged by its lines alone; an iFood refund taken with
+//       no session open, written in no drawer
+//   26  an account order cancelled, then paid in "Abertos"; a cancellation
+//       request denied after midnight
+//   30  a marketplace order cancelled in the store before it was accepted,
+//       the cashier told to give back money that never went into a drawer
+//   46, 53  between them every kind of step: requests accepted and denied,
+//       "Alterar pagamento" in the settlement, an online order on a table,
+//       another cashier's money cancelled, events after midnight
+//   47  an iFood order placed before midnight and accepted after it, which
+//       moved the closed day's sales
 //   97  a cancel of money a signed-off cash session was handed over with
-//       (step 22)
-const QList<quint32> kSementes{1, 2, 11, 26, 97};
+const QList<quint32> kSementes{2, 11, 26, 30, 46, 47, 53, 97};
 
 QList<quint32> sementes()
 {
