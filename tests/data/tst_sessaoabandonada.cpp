@@ -315,6 +315,15 @@ void TstSessaoAbandonada::encerradaSemTravas()
             QVERIFY(db.transaction());
             QVERIFY(q.exec(QStringLiteral("update pedido set total=total+1 where id_pedido=1")));
             QSqlQuery k(outra);
+            // The client has its answer a moment before the server lists the
+            // session idle: only an idle one is ended.
+            const auto comando = [&] {
+                QSqlQuery c(outra);
+                c.exec(QStringLiteral("select command from information_schema.processlist where id=%1")
+                           .arg(sessao.id));
+                return c.next() ? c.value(0).toString() : QString();
+            };
+            QTRY_COMPARE(comando(), QStringLiteral("Sleep"));
             if (morta)
                 QVERIFY(k.exec(QStringLiteral("kill connection %1").arg(sessao.id)));
             QCOMPARE(int(SessaoAbandonada::encerrar(outra, sessao)), resultado);
