@@ -61,11 +61,11 @@ bool TarefaDiaria::garantirLinha(int tag, QString *erro, QSqlDatabase db)
     if (query.next())
         return true;
 
-    // A row removed by hand is made again under the job's own named lock, so
-    // two creators never run the insert at once (their gap locks deadlock).
+    // A row removed by hand is made again under one named lock for every
+    // job's row, so two creators never run their inserts at once: each
+    // insert's read locks the gap the other inserts into, even for two tags.
     QSqlQuery vez(db);
-    vez.prepare(QStringLiteral("select get_lock(concat('pdv.config.', :tag, '.', md5(database())), 10)"));
-    vez.bindValue(QStringLiteral(":tag"), tag);
+    vez.prepare(QStringLiteral("select get_lock(concat('pdv.config.', md5(database())), 10)"));
     if (!vez.exec() || !vez.next())
         return falhou(vez, erro);
     if (vez.value(0).toInt() != 1) {
@@ -79,8 +79,7 @@ bool TarefaDiaria::garantirLinha(int tag, QString *erro, QSqlDatabase db)
     query.bindValue(QStringLiteral(":tag2"), tag);
     const bool feito = query.exec() || falhou(query, erro);
     QSqlQuery solta(db);
-    solta.prepare(QStringLiteral("select release_lock(concat('pdv.config.', :tag, '.', md5(database())))"));
-    solta.bindValue(QStringLiteral(":tag"), tag);
+    solta.prepare(QStringLiteral("select release_lock(concat('pdv.config.', md5(database())))"));
     if (!solta.exec())
         qCWarning(lcDados) << "config" << tag << solta.lastError().text();
     return feito;

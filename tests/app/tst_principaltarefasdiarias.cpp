@@ -99,7 +99,9 @@ void TstPrincipalTarefasDiarias::init()
     QVERIFY2(carregarReceitaCalabresa(&erro), qPrintable(erro));
     QVERIFY2(carregarUsuariosFicticios(&erro), qPrintable(erro));
     QVERIFY(m_db->exec(QStringList{
-        "delete from config", "delete from pedido", "delete from pedido_detalhe",
+        // The jobs' rows stay, as the schema made them.
+        "delete from config where tag not in (77, 78, 79, 80)", "update config set valor=''",
+        "delete from pedido", "delete from pedido_detalhe",
         "delete from relatorio_itens", "delete from relatorio_ingredientes",
         "insert into config (tag, valor) values (31, '2'), (32, '4'), (40, '9')"}));
     Estacao::definirNomeHost(kCaixa);
@@ -440,7 +442,7 @@ void TstPrincipalTarefasDiarias::consumoForaDaJanela()
     QCOMPARE(m_db->valor(QStringLiteral("select get_lock(%1, 0)").arg(trava)).toInt(), 1);
     EstadoPrincipal(*p).tasksTimeout();
     QTRY_COMPARE_WITH_TIMEOUT(m_db->valor("select count(*) from information_schema.processlist"
-                                          " where state='User lock' and info like '%@segura%'").toInt(),
+                                          " where state='User lock' and info like '%@segura%' and db=database()").toInt(),
                               1, 10000);
     EstadoPrincipal(*p).tasksTimeout();
     QVERIFY(EstadoPrincipal(*p).consumoEmCurso());

@@ -65,6 +65,7 @@ private slots:
     void mesmaEstacao();
     void estacaoQueCai();
     void linhasDoEsquema();
+    void criacaoAoMesmoTempo_data();
     void criacaoAoMesmoTempo();
 
 private:
@@ -161,26 +162,35 @@ void TstTarefaDiaria::linhasDoEsquema()
         QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=%1").arg(tag)), 1);
 }
 
-// A row removed by hand is made again by whichever connection comes first,
-// once, while the other finds it: neither fails (two inserts of the same
-// missing row deadlocked on their gap locks).
+// Rows removed by hand are made again by whichever connection comes first,
+// once, while the other finds it: neither fails (two inserts of missing rows
+// deadlocked on their gap locks, the same row or two).
+void TstTarefaDiaria::criacaoAoMesmoTempo_data()
+{
+    QTest::addColumn<int>("outraTag");
+    QTest::newRow("a mesma linha") << 90;
+    QTest::newRow("duas linhas") << 91;
+}
+
 void TstTarefaDiaria::criacaoAoMesmoTempo()
 {
+    QFETCH(int, outraTag);
     const int tag = 90;
     const int vezes = 40;
     Criador a(m_db->nome(), tag, vezes);
-    Criador b(m_db->nome(), tag, vezes);
+    Criador b(m_db->nome(), outraTag, vezes);
     a.start();
     b.start();
     a.pronto.acquire();
     b.pronto.acquire();
     for (int i = 0; i < vezes; ++i) {
-        QVERIFY(m_db->exec(QStringLiteral("delete from config where tag=%1").arg(tag)));
+        QVERIFY(m_db->exec(QStringLiteral("delete from config where tag in (%1, %2)").arg(tag).arg(outraTag)));
         a.vai.release();
         b.vai.release();
         a.feito.acquire();
         b.feito.acquire();
         QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=%1").arg(tag)), 1);
+        QCOMPARE(m_db->contar(QStringLiteral("config"), QStringLiteral("tag=%1").arg(outraTag)), 1);
     }
     QVERIFY(a.wait(30000));
     QVERIFY(b.wait(30000));

@@ -108,7 +108,7 @@ void TstConsumoEstoque::init()
         QStringLiteral("delete from pedido_detalhe"),
         QStringLiteral("delete from relatorio_itens"),
         QStringLiteral("delete from relatorio_ingredientes"),
-        QStringLiteral("delete from config where tag in (78, 79, 80)")}));
+        QStringLiteral("update config set valor='' where tag in (78, 79, 80)")}));
 }
 
 void TstConsumoEstoque::linha(int linha, int pedido, int status, qint64 hora, int qtde, int fracao,
