@@ -7,6 +7,8 @@
 #include "core/segredo.h"
 
 #include <QDebug>
+#include <QHash>
+#include <functional>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -419,10 +421,13 @@ bool QueryUtility::GravarSatVenda(Login *, int idPedido, const QString &chave,
     return query.exec();
 }
 
-bool QueryUtility::LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados)
+namespace {
+
+// Runs `sql` (with %1 for the names' placeholders) over `nomes` in slices, so
+// no statement grows with the list; `linha` takes each row.
+bool lerPorArquivos(const char *quem, const QString &sql, const QStringList &nomes,
+                    const std::function<void(const QSqlQuery &)> &linha)
 {
-    registrados->clear();
-    // In slices, so no statement grows with the list.
     const int fatia = 200;
     for (int inicio = 0; inicio < nomes.size(); inicio += fatia) {
         const QStringList parte = nomes.mid(inicio, fatia);
@@ -430,20 +435,49 @@ bool QueryUtility::LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *
         for (int i = 0; i < parte.size(); ++i)
             marcas << QStringLiteral(":n%1").arg(i);
         QSqlQuery query;
-        query.prepare(QStringLiteral("select distinct nomearquivo from sat_venda"
-                                     " where nomearquivo in (%1)")
-                          .arg(marcas.join(QLatin1Char(','))));
+        query.prepare(sql.arg(marcas.join(QLatin1Char(','))));
         for (int i = 0; i < parte.size(); ++i)
             query.bindValue(marcas.at(i), parte.at(i));
         if (!query.exec()) {
-            qCWarning(lcDados) << "LerSatVendaArquivos" << query.lastError().text();
-            registrados->clear();
+            qCWarning(lcDados) << quem << query.lastError().text();
             return false;
         }
         while (query.next())
-            registrados->insert(query.value(0).toString());
+            linha(query);
     }
     return true;
+}
+
+} // namespace
+
+bool QueryUtility::LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados)
+{
+    registrados->clear();
+    const bool lido = lerPorArquivos(
+        "LerSatVendaArquivos",
+        QStringLiteral("select distinct nomearquivo from sat_venda where nomearquivo in (%1)"),
+        nomes, [registrados](const QSqlQuery &q) { registrados->insert(q.value(0).toString()); });
+    if (!lido)
+        registrados->clear();
+    return lido;
+}
+
+bool QueryUtility::LerSatVendaPedidoCancelado(const QStringList &nomes,
+                                              QHash<QString, QPair<int, int>> *pedidos)
+{
+    pedidos->clear();
+    const bool lido = lerPorArquivos(
+        "LerSatVendaPedidoCancelado",
+        QStringLiteral("select sat_venda.nomearquivo, sat_venda.pedido, pedido.status from sat_venda"
+                       " join pedido on pedido.id_pedido=sat_venda.pedido"
+                       " where sat_venda.nomearquivo in (%1) and sat_venda.status=1"
+                       " and pedido.status in (32, 32384)"),
+        nomes, [pedidos](const QSqlQuery &q) {
+            pedidos->insert(q.value(0).toString(), qMakePair(q.value(1).toInt(), q.value(2).toInt()));
+        });
+    if (!lido)
+        pedidos->clear();
+    return lido;
 }
 
 bool QueryUtility::LerSatVendaEmUso(const QStringList &nomes, QSet<QString> *emUso,

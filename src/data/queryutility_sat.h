@@ -3,6 +3,8 @@
 
 #include "data/queryutility_geral.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 
@@ -83,6 +85,10 @@ namespace QueryUtility {
     // Which of the coupon file names (sat_venda.nomearquivo) have a row, of
     // any order; false when a read failed (`registrados` is then empty).
     bool LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados);
+    // Of those file names, the coupons still standing (status 1) of orders
+    // cancelled (CANCELADO or CANC IFOOD), each with its order and its status; false when a
+    // read failed (`pedidos` is then empty).
+    bool LerSatVendaPedidoCancelado(const QStringList &nomes, QHash<QString, QPair<int, int>> *pedidos);
     // Of file names that a plain read found without a row: those whose row
     // another session still holds (written by a transaction not yet ended:
     // its sale may still stand) go into *emUso, those whose row is committed

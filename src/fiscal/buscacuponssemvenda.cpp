@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPair>
 #include <QRegularExpression>
 #include <QSet>
@@ -126,15 +127,18 @@ bool BuscaCuponsSemVenda::buscar(const QDateTime &agora)
     for (const Arquivo &a : arquivos)
         nomes << a.nome;
     QSet<QString> registrados;
-    if (!QueryUtility::LerSatVendaArquivos(nomes, &registrados))
+    QHash<QString, QPair<int, int>> deCancelados;
+    if (!QueryUtility::LerSatVendaArquivos(nomes, &registrados)
+        || !QueryUtility::LerSatVendaPedidoCancelado(nomes, &deCancelados))
         return false;
 
     // Only the files without a row are opened: the sales among them, and the
-    // cancellations the station made of coupons without a sale.
+    // cancellations the station made of coupons without a sale; and the
+    // standing coupons of cancelled orders.
     QList<QPair<Arquivo, Documento>> vendas;
     QSet<QString> cancelados;
     for (const Arquivo &a : arquivos) {
-        if (registrados.contains(a.nome))
+        if (registrados.contains(a.nome) && !deCancelados.contains(a.nome))
             continue;
         const Documento d = lerDocumento(a.caminho);
         if (d.raiz == QLatin1String("CFeCanc"))
@@ -152,6 +156,8 @@ bool BuscaCuponsSemVenda::buscar(const QDateTime &agora)
         c.caminho = a.caminho;
         c.emissao = venda.second.emissao.isValid() ? venda.second.emissao : a.modificado;
         c.documento = venda.second.documento;
+        c.pedidoCancelado = deCancelados.value(a.nome).first;
+        c.statusPedido = deCancelados.value(a.nome).second;
         c.ultimoDoSat = std::none_of(arquivos.cbegin(), arquivos.cend(), [&a](const Arquivo &o) {
             const bool mesmoSat = a.serie.isEmpty() || o.serie.isEmpty() || o.serie == a.serie;
             return mesmoSat && o.modificado > a.modificado;
@@ -175,6 +181,9 @@ bool BuscaCuponsSemVenda::marcarEmVerificacao()
 {
     QStringList sondar;
     for (CupomSemVenda &c : m_cupons) {
+        // The row of a cancelled order's coupon is committed: nothing to probe.
+        if (c.pedidoCancelado != 0)
+            continue;
         c.emVerificacao = CuponsEmVerificacao::contem(c.chave);
         if (!c.emVerificacao)
             sondar << c.chave;

@@ -21,6 +21,11 @@ struct CupomSemVenda
     // station, or another session still holds its row (a transaction not yet
     // ended). Never cancelled while so.
     bool emVerificacao = false;
+    // Not 0: the coupon of this order, cancelled (by the store, iFood or the
+    // online service) while the device did not cancel its coupon; its row
+    // stays at status 1.
+    int pedidoCancelado = 0;
+    int statusPedido = 0;
 
     // The SAT cancels a sale only within 30 minutes of its emission.
     QDateTime limiteCancelamento() const { return emissao.addSecs(30 * 60); }
@@ -31,7 +36,8 @@ struct CupomSemVenda
 };
 
 // Finds, among the recent files of a coupon folder, the sale coupons that
-// have neither a sat_venda row nor a cancellation file of their own
+// have neither a sat_venda row (or only a standing one of a cancelled order)
+// nor a cancellation file of their own
 // (a "CFeCanc" whose chCanc is their key), marking those whose sale may still
 // stand (CupomSemVenda::emVerificacao). Only files written in the last
 // `dias` days and named by a key of those months are opened, so a folder of

@@ -118,6 +118,11 @@ void CuponsSemVenda::mostrar()
                                        "não o cancelou: %2")
                             .arg(pendencia.pedido)
                             .arg(pendencia.motivo);
+        if (c.pedidoCancelado != 0)
+            situacao += QStringLiteral("\nPedido %1 cancelado%2; o SAT não cancelou o cupom")
+                            .arg(c.pedidoCancelado)
+                            .arg(c.statusPedido == 32384 ? QStringLiteral(" pelo iFood")
+                                                         : QString());
         tabela->setItem(linha, 0, new QTableWidgetItem(c.chave));
         tabela->setItem(linha, 1, new QTableWidgetItem(c.emissao.toString(kFormatoHora)));
         auto *item = new QTableWidgetItem(situacao);

@@ -87,6 +87,8 @@ private slots:
     void linhaDeOutraSessao();
     void vendaIncertaNestaEstacao();
     void semSondarDentroDeTransacao();
+    void pedidoCancelado_data();
+    void pedidoCancelado();
 
 private:
     // The coupon of a new order, issued by the stand-in; without `gravada`
@@ -446,6 +448,76 @@ void TstCuponsSemVenda::semSondarDentroDeTransacao()
     QVERIFY(db.rollback());
     QVERIFY(!lida);
     QVERIFY(busca.cupons().isEmpty());
+}
+
+void TstCuponsSemVenda::pedidoCancelado_data()
+{
+    QTest::addColumn<int>("status");     // the order's, after the device refused (0: live sale)
+    QTest::addColumn<QString>("motivo"); // in the list's row; %1 the order (empty: not listed)
+    QTest::newRow("venda viva") << 0 << QString();
+    QTest::newRow("cancelado pelo iFood")
+        << 32384 << QStringLiteral("Pedido %1 cancelado pelo iFood; o SAT não cancelou o cupom");
+    QTest::newRow("cancelado (serviço online ou loja)")
+        << 32 << QStringLiteral("Pedido %1 cancelado; o SAT não cancelou o cupom");
+    QTest::newRow("pedido de cancelamento pendente") << 8192 << QString();
+}
+
+// The coupon of an order cancelled while the device refused to cancel it
+// keeps its row at 1: it is listed with its order, and leaves the list once
+// cancelled there. The coupon of a live sale is never listed.
+void TstCuponsSemVenda::pedidoCancelado()
+{
+    QFETCH(int, status);
+    QFETCH(QString, motivo);
+    CupomEmitido cupom;
+    QVERIFY(emitir(true, &cupom));
+    const int id = m_sat->db()
+                       .valor(QStringLiteral("select pedido from sat_venda where nomearquivo='%1'")
+                                  .arg(cupom.chave))
+                       .toInt();
+    QVERIFY(id > 0);
+    if (status != 0) {
+        QVERIFY(m_sat->db().exec(
+            QStringLiteral("update pedido set status=%1 where id_pedido=%2").arg(status).arg(id)));
+        QVERIFY(m_sat->roteiro().definir(QJsonObject{
+            {"CancelarUltimaVenda",
+             QJsonObject{{"codigo", "07007"}, {"mensagem", "SAT bloqueado pela SEFAZ"}}}}));
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        CupomFiscal::cancelarPedido(nullptr, id, kImpressora);
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(chamadas(QStringLiteral("CancelarUltimaVenda")), QStringList{cupom.chave});
+        QCOMPARE(m_sat->db().contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(id)), 1);
+    }
+    m_sat->roteiro().limpar();
+    QVERIFY(m_sat->roteiro().definir(QJsonObject()));
+
+    CuponsSemVenda tela;
+    QVERIFY(tela.buscar());
+    if (motivo.isEmpty()) {
+        QVERIFY(chavesNaTela(&tela).isEmpty());
+        return;
+    }
+    const QStringList situacoes = situacoesNaTela(&tela);
+    QCOMPARE(situacoes.size(), 1);
+    QVERIFY2(situacoes.value(0).startsWith(cupom.chave + QStringLiteral(": Possível até ")),
+             qPrintable(situacoes.value(0)));
+    QVERIFY2(situacoes.value(0).endsWith(QLatin1Char('\n') + motivo.arg(id)),
+             qPrintable(situacoes.value(0)));
+
+    // Cancelled from the list: out of it.
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelarSat"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), QStringList{QStringLiteral("Cupom %1 cancelado no SAT.").arg(cupom.chave)});
+    QCOMPARE(chamadas(QStringLiteral("CancelarUltimaVenda")), QStringList{cupom.chave});
+    BuscaCuponsSemVenda busca(gDirCupons);
+    QVERIFY(busca.buscar(Relogio::agora()));
+    QVERIFY(chaves(busca).isEmpty());
+    QVERIFY(!tela.isVisible());
 }
 
 QTEST_MAIN(TstCuponsSemVenda)
