@@ -53,7 +53,9 @@ void cancelarCupomDoPedido(Login *login, int idPedido, const EnderecoImpressora 
                          QStringLiteral("Pedido %1 do %2 cancelado, mas o cupom fiscal %3 continua"
                                         " válido: o SAT não o cancelou.\n"
                                         "O SAT só cancela a sua última venda, até 30 minutos depois"
-                                        " dela; passado isso, informe o contador.")
+                                        " dela; passado isso, informe o contador.\n"
+                                        "Ele fica na lista \"Cupons sem venda\" até ser"
+                                        " cancelado.")
                              .arg(idPedido)
                              .arg(quem, chave));
 }

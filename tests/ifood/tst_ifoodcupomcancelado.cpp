@@ -5,6 +5,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "fiscal/buscacuponssemvenda.h"
 #include "fiscal/cupomfiscal.h"
 #include "ifood/polling.h"
 #include "support/marketplaceifood.h"
@@ -93,7 +94,8 @@ void TstIfoodCupomCancelado::cupomDoPedido_data()
         << QStringList{"07002-Cupom inválido\nCupom nao encontrado",
                        "Pedido %1 do iFood cancelado, mas o cupom fiscal %2 continua válido: o SAT"
                        " não o cancelou.\nO SAT só cancela a sua última venda, até 30 minutos"
-                       " depois dela; passado isso, informe o contador."};
+                       " depois dela; passado isso, informe o contador.\nEle fica na lista"
+                       " \"Cupons sem venda\" até ser cancelado."};
 }
 
 void TstIfoodCupomCancelado::cupomDoPedido()
@@ -141,6 +143,19 @@ void TstIfoodCupomCancelado::cupomDoPedido()
     QCOMPARE(sat.roteiro().funcoes(), QStringList{"CancelarUltimaVenda"});
     QCOMPARE(sat.roteiro().chamadas().value(0).value(3), chave);
     QTEST(m_db->contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(id)), "cupomValido");
+    // The coupon left valid is in "Cupons sem venda", with its order (read at
+    // the machine's time: the stand-in names and dates its files by it).
+    {
+        QFETCH(int, cupomValido);
+        BuscaCuponsSemVenda busca(gDirCupons);
+        QVERIFY(busca.buscar(QDateTime::currentDateTime()));
+        const CupomSemVenda *listado = busca.cupom(chave);
+        QCOMPARE(listado != nullptr, cupomValido == 1);
+        if (listado) {
+            QCOMPARE(listado->pedidoCancelado, id);
+            QCOMPARE(listado->statusPedido, 32384);
+        }
+    }
     // The cancel was written: acknowledged whatever the device did.
     QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 1);
 
