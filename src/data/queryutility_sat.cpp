@@ -463,17 +463,23 @@ bool QueryUtility::LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *
 }
 
 bool QueryUtility::LerSatVendaPedidoCancelado(const QStringList &nomes,
-                                              QHash<QString, QPair<int, int>> *pedidos)
+                                              QHash<QString, QPair<int, QString>> *pedidos)
 {
     pedidos->clear();
     const bool lido = lerPorArquivos(
         "LerSatVendaPedidoCancelado",
-        QStringLiteral("select sat_venda.nomearquivo, sat_venda.pedido, pedido.status from sat_venda"
+        QStringLiteral("select sat_venda.nomearquivo, sat_venda.pedido, pedido.status, pedido.user_entrada from sat_venda"
                        " join pedido on pedido.id_pedido=sat_venda.pedido"
                        " where sat_venda.nomearquivo in (%1) and sat_venda.status=1"
                        " and pedido.status in (32, 32384)"),
         nomes, [pedidos](const QSqlQuery &q) {
-            pedidos->insert(q.value(0).toString(), qMakePair(q.value(1).toInt(), q.value(2).toInt()));
+            const QString entrada = q.value(3).toString();
+            QString quem;
+            if (q.value(2).toInt() == 32384 || entrada == QLatin1String("IFOOD"))
+                quem = QStringLiteral("iFood");
+            else if (entrada == QLatin1String("PRATOLIVRE"))
+                quem = QStringLiteral("Pratolivre");
+            pedidos->insert(q.value(0).toString(), qMakePair(q.value(1).toInt(), quem));
         });
     if (!lido)
         pedidos->clear();

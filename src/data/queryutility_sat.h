@@ -86,9 +86,10 @@ namespace QueryUtility {
     // any order; false when a read failed (`registrados` is then empty).
     bool LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados);
     // Of those file names, the coupons still standing (status 1) of orders
-    // cancelled (CANCELADO or CANC IFOOD), each with its order and its status; false when a
+    // cancelled (CANCELADO or CANC IFOOD), each with its order and who
+    // cancelled it ("iFood", "Pratolivre", empty: the store); false when a
     // read failed (`pedidos` is then empty).
-    bool LerSatVendaPedidoCancelado(const QStringList &nomes, QHash<QString, QPair<int, int>> *pedidos);
+    bool LerSatVendaPedidoCancelado(const QStringList &nomes, QHash<QString, QPair<int, QString>> *pedidos);
     // Of file names that a plain read found without a row: those whose row
     // another session still holds (written by a transaction not yet ended:
     // its sale may still stand) go into *emUso, those whose row is committed

@@ -127,7 +127,7 @@ bool BuscaCuponsSemVenda::buscar(const QDateTime &agora)
     for (const Arquivo &a : arquivos)
         nomes << a.nome;
     QSet<QString> registrados;
-    QHash<QString, QPair<int, int>> deCancelados;
+    QHash<QString, QPair<int, QString>> deCancelados;
     if (!QueryUtility::LerSatVendaArquivos(nomes, &registrados)
         || !QueryUtility::LerSatVendaPedidoCancelado(nomes, &deCancelados))
         return false;
@@ -157,7 +157,7 @@ bool BuscaCuponsSemVenda::buscar(const QDateTime &agora)
         c.emissao = venda.second.emissao.isValid() ? venda.second.emissao : a.modificado;
         c.documento = venda.second.documento;
         c.pedidoCancelado = deCancelados.value(a.nome).first;
-        c.statusPedido = deCancelados.value(a.nome).second;
+        c.canceladoPor = deCancelados.value(a.nome).second;
         c.ultimoDoSat = std::none_of(arquivos.cbegin(), arquivos.cend(), [&a](const Arquivo &o) {
             const bool mesmoSat = a.serie.isEmpty() || o.serie.isEmpty() || o.serie == a.serie;
             return mesmoSat && o.modificado > a.modificado;

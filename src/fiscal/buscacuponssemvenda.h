@@ -25,7 +25,7 @@ struct CupomSemVenda
     // online service) while the device did not cancel its coupon; its row
     // stays at status 1.
     int pedidoCancelado = 0;
-    int statusPedido = 0;
+    QString canceladoPor;   // "iFood", "Pratolivre"; empty: the store
 
     // The SAT cancels a sale only within 30 minutes of its emission.
     QDateTime limiteCancelamento() const { return emissao.addSecs(30 * 60); }

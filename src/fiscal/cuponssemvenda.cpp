@@ -121,8 +121,8 @@ void CuponsSemVenda::mostrar()
         if (c.pedidoCancelado != 0)
             situacao += QStringLiteral("\nPedido %1 cancelado%2; o SAT não cancelou o cupom")
                             .arg(c.pedidoCancelado)
-                            .arg(c.statusPedido == 32384 ? QStringLiteral(" pelo iFood")
-                                                         : QString());
+                            .arg(c.canceladoPor.isEmpty() ? QString()
+                                                           : QStringLiteral(" pelo ") + c.canceladoPor);
         tabela->setItem(linha, 0, new QTableWidgetItem(c.chave));
         tabela->setItem(linha, 1, new QTableWidgetItem(c.emissao.toString(kFormatoHora)));
         auto *item = new QTableWidgetItem(situacao);

@@ -453,13 +453,16 @@ void TstCuponsSemVenda::semSondarDentroDeTransacao()
 void TstCuponsSemVenda::pedidoCancelado_data()
 {
     QTest::addColumn<int>("status");     // the order's, after the device refused (0: live sale)
+    QTest::addColumn<QString>("entrada"); // pedido.user_entrada
     QTest::addColumn<QString>("motivo"); // in the list's row; %1 the order (empty: not listed)
-    QTest::newRow("venda viva") << 0 << QString();
-    QTest::newRow("cancelado pelo iFood")
-        << 32384 << QStringLiteral("Pedido %1 cancelado pelo iFood; o SAT não cancelou o cupom");
-    QTest::newRow("cancelado (serviço online ou loja)")
-        << 32 << QStringLiteral("Pedido %1 cancelado; o SAT não cancelou o cupom");
-    QTest::newRow("pedido de cancelamento pendente") << 8192 << QString();
+    QTest::newRow("venda viva") << 0 << "PRATOLIVRE" << QString();
+    QTest::newRow("cancelado pelo iFood") << 32384 << "IFOOD"
+        << QStringLiteral("Pedido %1 cancelado pelo iFood; o SAT não cancelou o cupom");
+    QTest::newRow("cancelado pelo serviço online") << 32 << "PRATOLIVRE"
+        << QStringLiteral("Pedido %1 cancelado pelo Pratolivre; o SAT não cancelou o cupom");
+    QTest::newRow("cancelado pela loja") << 32 << "bia"
+        << QStringLiteral("Pedido %1 cancelado; o SAT não cancelou o cupom");
+    QTest::newRow("pedido de cancelamento pendente") << 8192 << "IFOOD" << QString();
 }
 
 // The coupon of an order cancelled while the device refused to cancel it
@@ -468,6 +471,7 @@ void TstCuponsSemVenda::pedidoCancelado_data()
 void TstCuponsSemVenda::pedidoCancelado()
 {
     QFETCH(int, status);
+    QFETCH(QString, entrada);
     QFETCH(QString, motivo);
     CupomEmitido cupom;
     QVERIFY(emitir(true, &cupom));
@@ -476,6 +480,8 @@ void TstCuponsSemVenda::pedidoCancelado()
                                   .arg(cupom.chave))
                        .toInt();
     QVERIFY(id > 0);
+    QVERIFY(m_sat->db().exec(QStringLiteral("update pedido set user_entrada='%1' where id_pedido=%2")
+                                 .arg(entrada).arg(id)));
     if (status != 0) {
         QVERIFY(m_sat->db().exec(
             QStringLiteral("update pedido set status=%1 where id_pedido=%2").arg(status).arg(id)));

@@ -153,7 +153,7 @@ void TstIfoodCupomCancelado::cupomDoPedido()
         QCOMPARE(listado != nullptr, cupomValido == 1);
         if (listado) {
             QCOMPARE(listado->pedidoCancelado, id);
-            QCOMPARE(listado->statusPedido, 32384);
+            QCOMPARE(listado->canceladoPor, QStringLiteral("iFood"));
         }
     }
     // The cancel was written: acknowledged whatever the device did.
