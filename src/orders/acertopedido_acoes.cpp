@@ -143,14 +143,7 @@ void AcertoPedido::on_pushButton_alterapagto_clicked()
     if (p.numPagamentos == 0)
         return;
 
-    AlteracaoPagamento a;
-    a.idPedido = idPedido;
-    a.pagoLido = antes.pago;
-    a.valores = p.valores;
-    a.trocos = p.trocos;
-    a.modos = p.modos;
-    a.bandeiras = p.bandeiras;
-    a.modoPagto = p.modoPagto;
+    AlteracaoPagamento a = alteracaoPara(idPedido, antes.pago, p);
     // The split was made from the order as the list showed it: one changed
     // since keeps what it has.
     a.conferir = [this](bool *falhou) { return mudouDesdeALista(modelPedidos, idPedido, falhou); };

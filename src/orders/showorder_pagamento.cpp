@@ -56,14 +56,7 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
     if (p.numPagamentos == 0)
         return;
 
-    AlteracaoPagamento a;
-    a.idPedido = idPedido;
-    a.pagoLido = antes.pago;
-    a.valores = p.valores;
-    a.trocos = p.trocos;
-    a.modos = p.modos;
-    a.bandeiras = p.bandeiras;
-    a.modoPagto = p.modoPagto;
+    AlteracaoPagamento a = alteracaoPara(idPedido, antes.pago, p);
     const ResultadoAlteracao r = alterarPagamento(a);
     switch (r.estado) {
     case ResultadoAlteracao::Alterado:

@@ -285,3 +285,16 @@ PagamentoDividido pedirPagamentoDividido(double total)
     p.datas = dialogo.getDatas();
     return p;
 }
+
+AlteracaoPagamento alteracaoPara(int idPedido, qint64 pago, const PagamentoDividido &p)
+{
+    AlteracaoPagamento a;
+    a.idPedido = idPedido;
+    a.pagoLido = pago;
+    a.valores = p.valores;
+    a.trocos = p.trocos;
+    a.modos = p.modos;
+    a.bandeiras = p.bandeiras;
+    a.modoPagto = p.modoPagto;
+    return a;
+}

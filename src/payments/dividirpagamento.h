@@ -1,6 +1,8 @@
 #ifndef DIVIDIRPAGAMENTO_H
 #define DIVIDIRPAGAMENTO_H
 
+#include "data/alteracaopagamento.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QVariantList>
@@ -74,5 +76,8 @@ struct PagamentoDividido
 
 // Runs the dialog modally for `total` and hands back its answer.
 PagamentoDividido pedirPagamentoDividido(double total);
+
+// The change of order `idPedido`'s payments, `pago` cents as read, to split `p`.
+AlteracaoPagamento alteracaoPara(int idPedido, qint64 pago, const PagamentoDividido &p);
 
 #endif
