@@ -155,6 +155,12 @@ bool Conexao::vigiaConectada()
     return driver && driver->isOpen() && driver->vigiaConectada();
 }
 
+quint64 Conexao::verificacoesVigia()
+{
+    DriverReconexao *driver = driverPadrao();
+    return driver && driver->isOpen() ? driver->verificacoesVigia() : 0;
+}
+
 bool Conexao::commitIncerto()
 {
     DriverReconexao *driver = driverPadrao();

@@ -51,6 +51,8 @@ QString textoErroLeitura(const QString &oque);
 bool responde();
 // Whether that checker has its own connection to the server open.
 bool vigiaConectada();
+// How many rounds that checker has begun (0 while closed).
+quint64 verificacoesVigia();
 // What the station's alarm says while the server does not answer (gone, or
 // refusing this station, with what to do); empty while it answers.
 QString alarmeServidor();

@@ -265,6 +265,11 @@ bool DriverReconexao::vigiaConectada() const
     return m_vigia && m_vigia->conectada();
 }
 
+quint64 DriverReconexao::verificacoesVigia() const
+{
+    return m_vigia ? m_vigia->verificacoes() : 0;
+}
+
 void DriverReconexao::abandonarSessao(const IdentidadeSessao &sessao)
 {
     if (m_vigia)

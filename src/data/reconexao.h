@@ -85,6 +85,8 @@ public:
     // Whether the server answers, as the checker last found it (no statement).
     bool servidorResponde() const;
     bool vigiaConectada() const;
+    // How many rounds the checker has begun.
+    quint64 verificacoesVigia() const;
     // A failed reopen's pause, during which statements are refused at once.
     bool emPausa() const;
     // What the alarm says while the server does not answer (gone, or refusing

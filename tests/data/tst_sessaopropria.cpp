@@ -195,7 +195,13 @@ void TstSessaoPropria::reinicioNaoEncerraOutra()
 
     QVERIFY(servidor.parar());
     QVERIFY2(servidor.iniciar(), qPrintable(servidor.erro()));
-    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde() && Conexao::vigiaConectada(), kVoltaMs);
+    // The checker may not have looked since the restart, its connection to
+    // the old server still counted open: wait for a round begun after it to
+    // end, so that no reconnect of its own takes an id in the loop below.
+    const quint64 rodada = Conexao::verificacoesVigia();
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::verificacoesVigia() >= rodada + 2 && Conexao::responde()
+                                 && Conexao::vigiaConectada(),
+                             kVoltaMs);
 
     // Station 2 signs in until the server gives it the old id.
     const QString nome = QStringLiteral("estacao2");
