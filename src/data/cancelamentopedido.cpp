@@ -42,11 +42,13 @@ qint64 inicioDoDia(qint64 momento)
     return QDateTime(QDateTime::fromSecsSinceEpoch(momento).date(), QTime(0, 0)).toSecsSinceEpoch();
 }
 
-// A payment row of the order as the cancel judges it: taken before the
-// cancel's day, in a session signed off since (its drawer was handed over
-// with it), or in a cashier's session; a row without a date counts on no day.
+// A payment row (or a paid instalment) of the order as the cancel judges
+// it: taken before the cancel's day, in a session signed off since (its
+// drawer was handed over with it), or in a cashier's session; a row without
+// a date counts on no day.
 struct LinhaPagamento {
     int id = 0;
+    bool parcela = false;
     qint64 centavos = 0;
     qint64 data = 0;
     bool dinheiro = false;
@@ -55,39 +57,59 @@ struct LinhaPagamento {
     bool assinado = false;
 };
 
-// The order's payment rows, locked. False when the read failed.
+// Rows a cancel keeps where they were counted, and the rows giving them back.
+struct Mantidos {
+    QList<int> pagamentos;
+    QList<int> parcelas;
+    bool vazio() const { return pagamentos.isEmpty() && parcelas.isEmpty(); }
+    bool contem(const LinhaPagamento &l) const
+    {
+        return (l.parcela ? parcelas : pagamentos).contains(l.id);
+    }
+};
+
+// The order's payment rows and paid instalments, locked. False when the
+// read failed.
 bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select id_formapagto, valor, data, modopagto, id_caixa, data>0 and data<:hoje,"
-        " data>0 and exists (select 1 from fechamentocaixa f where f.id_usuario=formapagto.id_caixa"
-        " and f.id_gerente<>0 and f.horario<=:corte and formapagto.data between f.hor_abertura"
-        " and f.horario) from formapagto where id_pedido=:id and valor<>0"
-        " order by id_formapagto for update"));
-    query.bindValue(QStringLiteral(":id"), idPedido);
-    query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
-    query.bindValue(QStringLiteral(":corte"), corte);
-    if (!query.exec()) {
-        qCWarning(lcDados) << "cancelarPedido: pagamentos" << idPedido << query.lastError().text();
-        return false;
-    }
-    while (query.next()) {
-        LinhaPagamento l;
-        l.id = query.value(0).toInt();
-        l.centavos = centavos(query.value(1).toDouble());
-        l.data = query.value(2).toLongLong();
-        l.dinheiro = query.value(3).toInt() == kDinheiro;
-        l.idCaixa = query.value(4).toInt();
-        l.anterior = query.value(5).toInt() != 0;
-        l.assinado = query.value(6).toInt() != 0;
-        *linhas << l;
+    for (const bool parcelas : {false, true}) {
+        const QString tabela = parcelas ? QStringLiteral("parcelamento") : QStringLiteral("formapagto");
+        QSqlQuery query;
+        query.prepare(QStringLiteral(
+            "select %2, %3, data, modopagto, id_caixa, data>0 and data<:hoje,"
+            " data>0 and exists (select 1 from fechamentocaixa f where f.id_usuario=%1.id_caixa"
+            " and f.id_gerente<>0 and f.horario<=:corte and %1.data between f.hor_abertura"
+            " and f.horario) from %1 where id_pedido=:id and %3<>0%4"
+            " order by %2 for update")
+                          .arg(tabela,
+                               parcelas ? QStringLiteral("id_parcela") : QStringLiteral("id_formapagto"),
+                               parcelas ? QStringLiteral("parcela") : QStringLiteral("valor"),
+                               parcelas ? QStringLiteral(" and pago=1") : QString()));
+        query.bindValue(QStringLiteral(":id"), idPedido);
+        query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
+        query.bindValue(QStringLiteral(":corte"), corte);
+        if (!query.exec()) {
+            qCWarning(lcDados) << "cancelarPedido:" << tabela << idPedido << query.lastError().text();
+            return false;
+        }
+        while (query.next()) {
+            LinhaPagamento l;
+            l.id = query.value(0).toInt();
+            l.parcela = parcelas;
+            l.centavos = centavos(query.value(1).toDouble());
+            l.data = query.value(2).toLongLong();
+            l.dinheiro = query.value(3).toInt() == kDinheiro;
+            l.idCaixa = query.value(4).toInt();
+            l.anterior = query.value(5).toInt() != 0;
+            l.assinado = query.value(6).toInt() != 0;
+            *linhas << l;
+        }
     }
     return true;
 }
 
 // The rows by day, cashier and where they stay, with the cashiers' names.
-bool agruparRecebido(const QList<LinhaPagamento> &linhas, const QList<int> &mantidos,
+bool agruparRecebido(const QList<LinhaPagamento> &linhas, const Mantidos &mantidos,
                      QList<RecebidoCancelamento> *recebido)
 {
     for (const LinhaPagamento &l : linhas) {
@@ -96,7 +118,7 @@ bool agruparRecebido(const QList<LinhaPagamento> &linhas, const QList<int> &mant
         novo.idCaixa = l.idCaixa;
         novo.anterior = l.anterior;
         novo.assinado = l.assinado && !l.anterior;
-        novo.mantido = mantidos.contains(l.id);
+        novo.mantido = mantidos.contem(l);
         auto it = std::find_if(recebido->begin(), recebido->end(), [&](const RecebidoCancelamento &g) {
             return g.dia == novo.dia && g.idCaixa == novo.idCaixa && g.anterior == novo.anterior
                    && g.assinado == novo.assinado && g.mantido == novo.mantido;
@@ -144,10 +166,9 @@ bool executar(QSqlQuery &query, int idPedido, const char *oque)
 // drawer counted stays there; what is given back of it is a negative row of
 // the same kind, now, in the session open at the canceller's station, or
 // one that waits for the next session opened (kPendente, no date). Courier
-// money of those rows and instalments paid before today stay too, given
-// back the same way.
-bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, int idCaixa,
-                       QList<int> *novas)
+// money of those rows stays too; paid instalments are kept and given back
+// by the same rule.
+bool devolverPagoAntes(int idPedido, const Mantidos &mantidos, int idCaixa, Mantidos *novas)
 {
     const qint64 agora = idCaixa == kPendente ? 0 : Relogio::agoraSegundos();
     QSqlQuery devolver;
@@ -155,36 +176,39 @@ bool devolverPagoAntes(int idPedido, qint64 corte, const QList<int> &mantidos, i
         "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data,"
         " comprpix) select id_pedido, -valor, 0, modopagto, id_bandeira, :caixa, :agora, comprpix"
         " from formapagto where id_formapagto=:id"));
-    for (int id : mantidos) {
-        devolver.bindValue(QStringLiteral(":caixa"), idCaixa);
-        devolver.bindValue(QStringLiteral(":agora"), agora);
-        devolver.bindValue(QStringLiteral(":id"), id);
-        if (!executar(devolver, idPedido, "devolução"))
-            return false;
-        *novas << devolver.lastInsertId().toInt();
-    }
     QSqlQuery parcelas;
     parcelas.prepare(QStringLiteral(
         "insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago,"
         " modopagto, id_caixa) select id_cliente, id_pedido, numparcela, -parcela, :agora, 1,"
-        " modopagto, :caixa from parcelamento where id_pedido=:id and pago=1 and data>0"
-        " and data<:hoje and parcela>0"));
-    parcelas.bindValue(QStringLiteral(":agora"), agora);
-    parcelas.bindValue(QStringLiteral(":caixa"), idCaixa);
-    parcelas.bindValue(QStringLiteral(":id"), idPedido);
-    parcelas.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
-    return executar(parcelas, idPedido, "devolução de parcelas");
+        " modopagto, :caixa from parcelamento where id_parcela=:id"));
+    for (const bool parcela : {false, true}) {
+        QSqlQuery &query = parcela ? parcelas : devolver;
+        for (int id : parcela ? mantidos.parcelas : mantidos.pagamentos) {
+            query.bindValue(QStringLiteral(":caixa"), idCaixa);
+            query.bindValue(QStringLiteral(":agora"), agora);
+            query.bindValue(QStringLiteral(":id"), id);
+            if (!executar(query, idPedido, parcela ? "devolução de parcela" : "devolução"))
+                return false;
+            (parcela ? novas->parcelas : novas->pagamentos) << query.lastInsertId().toInt();
+        }
+    }
+    return true;
 }
 
-// The payment rows the cancel takes out (those not kept), in all and in cash.
-bool lerApagadoHoje(int idPedido, const QList<int> &mantidos, ResultadoCancelamento *r)
+// The payment rows and paid instalments the cancel takes out (those not
+// kept), in all and in cash.
+bool lerApagadoHoje(int idPedido, const Mantidos &mantidos, ResultadoCancelamento *r)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select coalesce(sum(valor),0),"
                                  " coalesce(sum(case when modopagto=%1 then valor else 0 end),0)"
-                                 " from formapagto where id_pedido=:id and id_formapagto not in (%2)")
+                                 " from (select valor, modopagto from formapagto where id_pedido=:id"
+                                 " and id_formapagto not in (%2) union all select parcela, modopagto"
+                                 " from parcelamento where id_pedido=:id2 and pago=1"
+                                 " and coalesce(id_caixa,0)<>-1 and id_parcela not in (%3)) apagado")
                       .arg(kDinheiro)
-                      .arg(listaDeIds(mantidos)));
+                      .arg(listaDeIds(mantidos.pagamentos), listaDeIds(mantidos.parcelas)));
+    query.bindValue(QStringLiteral(":id2"), idPedido);
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (!query.exec() || !query.next()) {
         qCWarning(lcDados) << "cancelarPedido: pagamentos de hoje" << idPedido << query.lastError().text();
@@ -195,10 +219,9 @@ bool lerApagadoHoje(int idPedido, const QList<int> &mantidos, ResultadoCancelame
     return true;
 }
 
-// The order's money; with `manter`, but the payment rows kept (and those
-// giving them back), their courier money and the instalments paid before
-// today (and those giving them back).
-bool apagarDinheiro(int idPedido, qint64 corte, bool manter, const QList<int> &mantidos)
+// The order's money; with `manter`, but the payment rows and instalments
+// kept (and those giving them back) and the courier money of those rows.
+bool apagarDinheiro(int idPedido, bool manter, const Mantidos &mantidos)
 {
     if (!manter) {
         for (const char *tabela : {"formapagto", "transferencia", "parcelamento"})
@@ -207,18 +230,16 @@ bool apagarDinheiro(int idPedido, qint64 corte, bool manter, const QList<int> &m
                 return false;
         return true;
     }
-    const QString ids = listaDeIds(mantidos);
+    const QString ids = listaDeIds(mantidos.pagamentos);
     for (const QString &sql :
-         {QStringLiteral("delete from formapagto where id_pedido=:id and id_formapagto not in (%1)"),
+         {QStringLiteral("delete from formapagto where id_pedido=:id and id_formapagto not in (%1)").arg(ids),
           QStringLiteral("delete from transferencia where id_pedido=:id"
-                         " and coalesce(id_formapagto,0) not in (%1)"),
-          QStringLiteral("delete from parcelamento where id_pedido=:id and not (pago=1 and data>0"
-                         " and (data<:hoje or parcela<0)) and coalesce(id_caixa,0)<>-1")}) {
+                         " and coalesce(id_formapagto,0) not in (%1)").arg(ids),
+          QStringLiteral("delete from parcelamento where id_pedido=:id and id_parcela not in (%1)"
+                         " and coalesce(id_caixa,0)<>-1").arg(listaDeIds(mantidos.parcelas))}) {
         QSqlQuery query;
-        query.prepare(sql.contains(QLatin1String("%1")) ? sql.arg(ids) : sql);
+        query.prepare(sql);
         query.bindValue(QStringLiteral(":id"), idPedido);
-        if (sql.contains(QLatin1String(":hoje")))
-            query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
         if (!executar(query, idPedido, "apagar"))
             return false;
     }
@@ -325,7 +346,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     // holds no such money.
     const int cancelador = c.idCaixaDevolucao >= 0 ? c.idCaixaDevolucao : gIdUsuario;
     r.idCaixaCancelamento = cancelador;
-    QList<int> mantidos;
+    Mantidos mantidos;
     if (vendido(vendidoComo)) {
         QList<LinhaPagamento> linhas;
         if (!lerPagamentos(c.idPedido, corte, &linhas))
@@ -344,7 +365,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
             // With no canceller known every drawer's money of today goes.
             if (!contado && (cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador))
                 continue;
-            mantidos << l.id;
+            (l.parcela ? mantidos.parcelas : mantidos.pagamentos) << l.id;
             devolver += l.centavos;
             devolverDinheiro += l.dinheiro ? l.centavos : 0;
             primeiro = primeiro > 0 ? qMin(primeiro, l.data) : l.data;
@@ -368,9 +389,9 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     // open at the canceller's station. With none there the store's cancel is
     // refused; the marketplace's cannot be, and its refund waits for the next
     // session opened. Kept rows adding up to nothing give nothing back.
-    const bool manter = jaCancelado || !mantidos.isEmpty();
-    QList<int> guardados = mantidos;
-    if (!mantidos.isEmpty()) {
+    const bool manter = jaCancelado || !mantidos.vazio();
+    Mantidos guardados = mantidos;
+    if (!mantidos.vazio()) {
         const int aberto = cancelador > 0 ? QueryUtility::VerificarCaixaAberto(cancelador) : 0;
         if (aberto < 0)
             return terminar(ResultadoCancelamento::Falhou);
@@ -385,7 +406,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
             caixa = kPendente;
         }
         if (caixa != 0
-            && !devolverPagoAntes(c.idPedido, corte, mantidos, caixa, &guardados))
+            && !devolverPagoAntes(c.idPedido, mantidos, caixa, &guardados))
             return terminar(ResultadoCancelamento::Falhou);
         r.idCaixaDevolucao = qMax(caixa, 0);
         r.devolucaoPendente = caixa == kPendente;
@@ -397,7 +418,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (!jaCancelado && vendido(vendidoComo) && !lerApagadoHoje(c.idPedido, guardados, &r))
         return terminar(ResultadoCancelamento::Falhou);
     QueryUtility::CashbackDesfeito desfeito;
-    if ((!jaCancelado && !apagarDinheiro(c.idPedido, corte, manter, guardados))
+    if ((!jaCancelado && !apagarDinheiro(c.idPedido, manter, guardados))
         || !QueryUtility::DesfazerCashback(c.idPedido, &desfeito)
         || !gravarStatus(c, vendidoComo, !jaCancelado, &r.erro)
         || !liberarMesa(c.idPedido))

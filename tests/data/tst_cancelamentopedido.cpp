@@ -11,6 +11,7 @@
 #include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
+#include <QSqlQueryModel>
 #include <QTest>
 
 namespace {
@@ -47,6 +48,8 @@ private slots:
     void devolucaoPendente();
     void dinheiroDeOutroCaixa_data();
     void dinheiroDeOutroCaixa();
+    void parcelasPagas_data();
+    void parcelasPagas();
     void mesaAbertaLiberada();
 
 private:
@@ -619,6 +622,89 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa()
         QCOMPARE(m_db->valor("select status from pedido where id_pedido=500").toInt(), 1);
         QCOMPARE(m_db->valor("select count(*) from mesa").toString(), antes);
     }
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+// An order sold on instalments, some paid: a paid instalment is money in
+// the drawer of whoever took it, judged as any payment row. Another
+// cashier's stays in her session and is given back from the canceller's;
+// the canceller's own goes and is told; an earlier day's refuses the
+// store's cancel. The unpaid ones go with the order.
+void TstCancelamentoPedido::parcelasPagas_data()
+{
+    QTest::addColumn<QStringList>("parcelas");    // valor@minutes before now@cashier@kind, paid
+    QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
+    QTest::addColumn<QString>("depois");          // every instalment left: valor@minutes@cashier@paid
+    QTest::addColumn<QString>("caixas");          // ana's and bia's instalments in their cash screens
+    QTest::addColumn<QString>("aviso");
+
+    using R = ResultadoCancelamento;
+    QTest::newRow("parcela de hoje no caixa de ana")
+        << QStringList{"15@60@3@1"} << R::Cancelado << "15@60@3@1 -15@0@5@1" << "15.00|-15.00"
+        << "Devolva ao cliente R$ 15,00 (R$ 15,00 em dinheiro, do caixa).\nOs R$ 15,00 recebidos em"
+           " 10/03/2026 no caixa de ana ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo).";
+    QTest::newRow("parcela de hoje no próprio caixa")
+        << QStringList{"15@60@5@1"} << R::Cancelado << "" << "0.00|0.00"
+        << "O cancelamento tirou das contas do caixa os R$ 15,00 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 15,00 em dinheiro, do caixa).";
+    QTest::newRow("parcela de ontem")
+        << QStringList{QStringLiteral("15@%1@5@1").arg(24 * 60)} << R::PagoEmDiaAnterior
+        << QStringLiteral("30@-@0@0 15@%1@5@1").arg(24 * 60) << "0.00|0.00"
+        << "Este pedido tem R$ 15,00 recebidos em 09/03/2026: cancelá-lo hoje mudaria as contas daquele dia";
+}
+
+void TstCancelamentoPedido::parcelasPagas()
+{
+    QFETCH(QStringList, parcelas);
+    const qint64 agora = kAgora.toSecsSinceEpoch();
+    const qint64 desde = agora - 3 * 3600;
+    QStringList linhas{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario)"
+                       " values (500, 16, 0, 0, %1)").arg(agora - 3 * 86400),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0), (5, %1, %1, 0)").arg(desde),
+        "insert into parcelamento (id_pedido, id_cliente, parcela, data, pago, numparcela)"
+        " values (500, 1, 30, 0, 0, 9)"};
+    int numero = 0;
+    for (const QString &p : parcelas) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        linhas << QStringLiteral("insert into parcelamento (id_pedido, id_cliente, parcela, data, pago,"
+                                 " numparcela, modopagto, id_caixa) values (500, 1, %1, %2, 1, %3, %4, %5)")
+                      .arg(partes[0])
+                      .arg(agora - 60 * partes[1].toLongLong())
+                      .arg(++numero)
+                      .arg(partes[3], partes[2]);
+    }
+    QVERIFY(m_db->exec(linhas));
+    gIdUsuario = 5;
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    c.idCaixa = 5;
+    c.recusarPagoAntes = true;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QTEST(r.estado, "resultado");
+    QTEST(m_db->valor(QStringLiteral(
+                          "select coalesce(group_concat(concat_ws('@', parcela, if(data>0, (%1-data) div 60,"
+                          " '-'), coalesce(id_caixa, 0), pago) order by id_parcela separator ' '), '')"
+                          " from parcelamento")
+                          .arg(agora))
+              .toString(),
+          "depois");
+    QStringList figuras;
+    for (int caixa : {3, 5}) {
+        QSqlQueryModel m;
+        QueryUtility::LerParcelasCaixa(caixa, &m, int(desde));
+        double soma = 0;
+        for (int i = 0; i < m.rowCount(); ++i)
+            soma += m.index(i, 2).data().toDouble();
+        figuras << QString::number(soma, 'f', 2);
+    }
+    QTEST(figuras.join(QLatin1Char('|')), "caixas");
+    QFETCH(QString, aviso);
+    const QString texto = r.estado == ResultadoCancelamento::Cancelado ? textoDevolverHoje(r)
+                                                                       : textoPagoEmDiaAnterior(r);
+    QVERIFY2(texto.startsWith(aviso), qPrintable(texto));
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
 }
 
