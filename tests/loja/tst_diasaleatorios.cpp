@@ -35,7 +35,8 @@ const char kFusoEstacao[] = "America/Manaus";
 //       bill's worth judged by its lines alone; an iFood refund taken with
 //       no session open, written in no drawer
 //   26  an account order cancelled, then paid in "Abertos"; a cancellation
-//       request denied after midnight
+//       request denied after midnight; an iFood order with iFood's own fee,
+//       once counted in the waiters' fee
 //   30  a marketplace order cancelled in the store before it was accepted,
 //       the cashier told to give back money that never went into a drawer
 //   46, 53  between them every kind of step: requests accepted and denied,

@@ -14,6 +14,7 @@
 class Atendente;
 class Comanda;
 class MarketplaceIfood;
+class QJsonArray;
 class ServidorHttp;
 class FechamentoConta;
 class FechamentoTeste;
@@ -164,6 +165,17 @@ private:
     // money as they are.
     QString conferirRepeticao();
 
+    // ---- passos_taxa.cpp: iFood's orders with its own fee, through the
+    // merchant API, and the waiters' fee each marketplace step leaves alone.
+    void prepararMerchant();
+    struct PedidoMercado;
+    QByteArray pedidoMerchant(const PedidoMercado &m, const QJsonArray &itensPos, double total);
+    void receberPeloMerchant(const QByteArray &evento);
+    // Each open session's "Pagar Garçom" total.
+    QString taxasDosGarcons();
+    Desfecho passoDoMercadoConferido(QString *acao);
+    QString conferirGarcons();
+
     // ---- invariantes_gaveta.cpp
     // The money each open session's drawer holds, from what came in and what
     // each box told its cashier to give back; against its cash screen.
@@ -208,6 +220,7 @@ private:
     std::mt19937 m_sorteMesa;
     std::mt19937 m_sorteNovo;
     std::mt19937 m_sorteRepeticao;
+    std::mt19937 m_sorteTaxa;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
@@ -253,6 +266,7 @@ private:
     struct PedidoMercado {
         QString id;
         bool dinheiro = true;
+        double taxa = 0;   // iFood's fee: the order came through the merchant API
         QByteArray json;
         QList<QByteArray> eventos;   // delivered so far
     };
@@ -261,6 +275,8 @@ private:
     int m_eventos = 0;
     int m_acksVistos = 0;
     int m_pedidosOnline = 0;
+    QByteArray m_eventoMerchant;   // what the merchant API's next poll delivers
+    QString m_erroGarcons;
 };
 
 #endif

@@ -111,6 +111,7 @@ void DiaAleatorio::prepararMercado()
         }
         return r;
     });
+    prepararMerchant();
 }
 
 void DiaAleatorio::sondarMercado(const QList<QByteArray> &mais)
@@ -184,20 +185,36 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
                                            : QJsonObject{{"code", "CRE"}, {"prepaid", true}}}},
         {"items", itens}};
     m.json = QJsonDocument(pedido).toJson(QJsonDocument::Compact);
+    // Some orders come through the merchant API with iFood's own fee (drawn
+    // from a generator of their own, so older seeds keep their steps).
+    std::mt19937 *gerador = m_gerador;
+    m_gerador = &m_sorteTaxa;
+    if (sorte(3) == 0) {
+        m.taxa = centavosSorteados(0.99, 4.99);
+        m.json = pedidoMerchant(m, itens, total);
+    }
+    m_gerador = gerador;
     const QString evento = QStringLiteral("ev-%1").arg(++m_eventos);
-    const QByteArray e = eventoIfoodPos(evento, QStringLiteral("PLACED"), m.id);
+    const QByteArray e = m.taxa > 0 ? eventoIfood(evento, QStringLiteral("PLACED"), m.id)
+                                    : eventoIfoodPos(evento, QStringLiteral("PLACED"), m.id);
     m.eventos << e;
     m_mercado << m;
-    m_pendentes << qMakePair(evento, e);
+    if (m.taxa <= 0)
+        m_pendentes << qMakePair(evento, e);
     const bool aceitar = sorte(2) == 0;
-    *acao = QStringLiteral("iFood: pedido %1 (%2, R$ %3 %4)%5")
+    *acao = QStringLiteral("iFood: pedido %1 (%2, R$ %3 %4)%5%6")
                 .arg(m.id, nomes.join(QLatin1Char('+')))
                 .arg(total, 0, 'f', 2)
                 .arg(m.dinheiro ? QStringLiteral("em dinheiro") : QStringLiteral("pago online"),
+                     m.taxa > 0 ? QStringLiteral(", taxa do iFood R$ %1").arg(m.taxa, 0, 'f', 2)
+                                : QString(),
                      aceitar ? QStringLiteral(", aceito na tela") : QString());
     Atendente a;
     const QString antes = impressao();
-    sondarMercado();
+    if (m.taxa > 0)
+        receberPeloMerchant(e);
+    else
+        sondarMercado();
     Desfecho d = desfecho(a, antes, idDoPedido(m.id) != 0);
     if (aceitar && idDoPedido(m.id) != 0) {
         QString mais;

@@ -97,7 +97,7 @@ DiaAleatorio::Desfecho DiaAleatorio::passoNovo(QString *acao)
     const int s = sorte(100);
     Desfecho d;
     if (s < 36)
-        d = passoDoMercado(acao);
+        d = passoDoMercadoConferido(acao);
     else if (s < 47)
         d = cancelarDeOutroCaixa(acao);
     else if (s < 62)
