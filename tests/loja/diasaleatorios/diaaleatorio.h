@@ -131,8 +131,10 @@ private:
     Desfecho desfecho(Atendente &a, const QString &antes, bool feito);
     // The cart launched on table `mesa` from the sales screen `v`.
     Desfecho lancarCarrinho(int mesa, Atendente &a, VendaTeste *v);
-    // The order cancelled here as the order viewer does, by the manager.
+    // The order cancelled here as the order viewer does, by the manager, or
+    // (drawn from a generator of its own) on the order board.
     Desfecho cancelarNaLoja(int idPedido);
+    Desfecho cancelarNoQuadro(int idPedido);
 
     // ---- passos_novos.cpp: the steps drawn from the fourth generator.
     Desfecho passoNovo(QString *acao);
@@ -177,6 +179,16 @@ private:
     // Every line keeps its launch time.
     QString conferirLancamentos();
 
+    // ---- invariantes_impressos.cpp
+    // "Pagar Garçom" of each open session: a table bill closed since it
+    // opened counts every payment made on it, one taken before included.
+    QString conferirGarcom();
+    QString m_garcomVisto;   // the sessions, closings and payments it last read
+    // The payments printed with a standing order are the money it holds
+    // (none below zero, adding up to its payments), and what a courier
+    // collects of it is never below zero.
+    QString conferirImpressos();
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();
@@ -208,6 +220,7 @@ private:
     std::mt19937 m_sorteMesa;
     std::mt19937 m_sorteNovo;
     std::mt19937 m_sorteRepeticao;
+    std::mt19937 m_sorteQuadro;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;

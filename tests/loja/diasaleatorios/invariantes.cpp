@@ -162,6 +162,8 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirDevolucoes,
                                               &DiaAleatorio::conferirItens,
                                               &DiaAleatorio::conferirLancamentos,
+                                              &DiaAleatorio::conferirGarcom,
+                                              &DiaAleatorio::conferirImpressos,
                                               &DiaAleatorio::conferirRepeticao}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
