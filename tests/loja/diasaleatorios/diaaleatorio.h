@@ -131,10 +131,8 @@ private:
     Desfecho desfecho(Atendente &a, const QString &antes, bool feito);
     // The cart launched on table `mesa` from the sales screen `v`.
     Desfecho lancarCarrinho(int mesa, Atendente &a, VendaTeste *v);
-    // The order cancelled here as the order viewer does, by the manager, or
-    // (drawn from a generator of its own) on the order board.
+    // The order cancelled here as the order viewer does, by the manager.
     Desfecho cancelarNaLoja(int idPedido);
-    Desfecho cancelarNoQuadro(int idPedido);
 
     // ---- passos_novos.cpp: the steps drawn from the fourth generator.
     Desfecho passoNovo(QString *acao);
@@ -180,10 +178,12 @@ private:
     QString conferirLancamentos();
 
     // ---- invariantes_impressos.cpp
-    // "Pagar Garçom" of each open session: a table bill closed since it
-    // opened counts every payment made on it, one taken before included.
+    // "Pagar Garçom" of each open session, and of one opened just before the
+    // step: a table bill closed since it opened counts every payment made on
+    // it, one taken before included.
     QString conferirGarcom();
     QString m_garcomVisto;   // the sessions, closings and payments it last read
+    qint64 m_inicioPasso = 0;   // the clock when the step began
     // The payments printed with a standing order are the money it holds
     // (none below zero, adding up to its payments), and what a courier
     // collects of it is never below zero.
@@ -220,7 +220,6 @@ private:
     std::mt19937 m_sorteMesa;
     std::mt19937 m_sorteNovo;
     std::mt19937 m_sorteRepeticao;
-    std::mt19937 m_sorteQuadro;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;

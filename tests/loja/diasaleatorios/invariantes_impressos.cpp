@@ -11,6 +11,7 @@
 #include "support/testdatabase.h"
 
 #include <QAbstractItemModel>
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -27,7 +28,9 @@ QString reais(qint64 c)
 
 // A table's fee is written when its bill closes: the screen of a session the
 // bill closed in lists every payment of that bill, a partial payment taken
-// before the session opened (a sign-off, a cashier switched) as well.
+// before the session opened (a sign-off, a cashier switched) as well. Besides
+// the open sessions, a session opened the second before this step began
+// sees the bills the step closed.
 QString DiaAleatorio::conferirGarcom()
 {
     // Read again only when a session, a closing or a payment changed.
@@ -39,7 +42,8 @@ QString DiaAleatorio::conferirGarcom()
         return QString();
     m_garcomVisto = visto;
     QSqlQuery sessoes(QStringLiteral("select id_fechacaixa, id_usuario, hor_abertura from fechamentocaixa"
-                                     " where id_gerente=0 order by id_fechacaixa"));
+                                     " where id_gerente=0 union all select 0, 0, %1 order by 1 desc")
+                          .arg(m_inicioPasso - 1));
     while (sessoes.next()) {
         const qint64 inicio = sessoes.value(2).toLongLong();
         QSqlQuery contas(QStringLiteral(
@@ -58,12 +62,16 @@ QString DiaAleatorio::conferirGarcom()
         QHash<int, qint64> listadas;
         for (int r = 0; m && r < m->rowCount(); ++r)
             listadas[m->index(r, 0).data().toInt()] += centavos(m->index(r, 7).data().toDouble());
+        const QString sessao =
+            sessoes.value(0).toInt() == 0
+                ? QStringLiteral("uma sessão aberta às %1")
+                      .arg(QDateTime::fromSecsSinceEpoch(inicio).toString(QStringLiteral("dd/MM hh:mm:ss")))
+                : QStringLiteral("sessão %1 (usuário %2)").arg(sessoes.value(0).toString(), sessoes.value(1).toString());
         for (auto it = devidas.cbegin(); it != devidas.cend(); ++it)
             if (listadas.value(it.key()) != it.value())
-                return QStringLiteral("[garçom] sessão %1 (usuário %2): \"Pagar Garçom\" lista %3 em pagamentos"
-                                      " da mesa do pedido %4, fechada na sessão, que recebeu %5")
-                    .arg(sessoes.value(0).toString(), sessoes.value(1).toString(),
-                         reais(listadas.value(it.key())))
+                return QStringLiteral("[garçom] %1: \"Pagar Garçom\" lista %2 em pagamentos da mesa do pedido %3,"
+                                      " fechada depois, que recebeu %4")
+                    .arg(sessao, reais(listadas.value(it.key())))
                     .arg(it.key())
                     .arg(reais(it.value()));
     }

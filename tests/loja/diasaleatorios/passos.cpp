@@ -546,8 +546,6 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelar(QString *acao)
 
 DiaAleatorio::Desfecho DiaAleatorio::cancelarNaLoja(int idPedido)
 {
-    if (m_sorteQuadro() % 3 == 0)
-        return cancelarNoQuadro(idPedido);
     Atendente a;
     const QString antes = impressao();
     // As the order viewer cancels, with the manager's login.

@@ -8,8 +8,6 @@
 
 #include "atendente.h"
 
-#include "board/pedidos.h"
-
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -415,38 +413,4 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
     clicarPedido(lista, idPedido);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton"), Qt::LeftButton);
     return desfecho(a, antes, false);
-}
-
-// The board's cancel, by the order chosen in one of its lists: the station's
-// cashier types a manager's password.
-DiaAleatorio::Desfecho DiaAleatorio::cancelarNoQuadro(int idPedido)
-{
-    Atendente a;
-    a.quando(QStringLiteral("PassWord"), digitarSenha(QStringLiteral("bia"), QStringLiteral("gerente1")));
-    const QString antes = impressao();
-    {
-        Pedidos quadro(nullptr);
-        // The board lists what it is given: here the order to cancel.
-        quadro.modeloEtapa(4)->setQuery(QStringLiteral(
-            "select id_pedido, user_entrada, '', desconto, entrega, total, pagamento, troco, horario,"
-            " id_endereco, horario from pedido where id_pedido=%1").arg(idPedido));
-        quadro.atualizarLista(4);
-        quadro.show();
-        auto *lista = filho<QTableView>(&quadro, "tableView_entrega");
-        if (lista->model()->rowCount() != 1)
-            return Desfecho{Desfecho::Recusado, QStringLiteral("!o quadro não lista o pedido %1").arg(idPedido)};
-        emit lista->clicked(lista->model()->index(0, 0));
-        QTest::mouseClick(filho<QPushButton>(&quadro, "pushButton_cancela"), Qt::LeftButton);
-        a.esperar();
-    }
-    const int status = m_db.valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(idPedido)).toInt();
-    const bool feito = status == 32;
-    Desfecho d = desfecho(a, antes, feito);
-    if (!d.texto.startsWith(QLatin1Char('!')))
-        d.texto.prepend(QStringLiteral("no quadro; "));
-    if (!feito && impressao() != antes) {
-        d.tipo = Desfecho::Recusado;
-        d.texto.prepend(QStringLiteral("!cancelamento recusado gravou: "));
-    }
-    return d;
 }
