@@ -176,6 +176,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             m_gerador = &m_sorte;
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
+        m_inicioPasso = Relogio::agoraSegundos();
         QString acao;
         m_ditos.clear();
         m_gavetaDoPasso = false;

@@ -189,6 +189,18 @@ private:
     // Every line keeps its launch time.
     QString conferirLancamentos();
 
+    // ---- invariantes_impressos.cpp
+    // "Pagar Garçom" of each open session, and of one opened just before the
+    // step: a table bill closed since it opened counts every payment made on
+    // it, one taken before included.
+    QString conferirGarcom();
+    QString m_garcomVisto;   // the sessions, closings and payments it last read
+    qint64 m_inicioPasso = 0;   // the clock when the step began
+    // The payments printed with a standing order are the money it holds
+    // (none below zero, adding up to its payments), and what a courier
+    // collects of it is never below zero.
+    QString conferirImpressos();
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();

@@ -162,6 +162,8 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirDevolucoes,
                                               &DiaAleatorio::conferirItens,
                                               &DiaAleatorio::conferirLancamentos,
+                                              &DiaAleatorio::conferirGarcom,
+                                              &DiaAleatorio::conferirImpressos,
                                               &DiaAleatorio::conferirRepeticao,
                                               &DiaAleatorio::conferirGarcons}) {
         const QString erro = (this->*regra)();
