@@ -40,7 +40,9 @@ const char kFusoEstacao[] = "America/Manaus";
 //       the cashier told to give back money that never went into a drawer
 //   46, 53  between them every kind of step: requests accepted and denied,
 //       "Alterar pagamento" in the settlement, an online order on a table,
-//       another cashier's money cancelled, events after midnight
+//       another cashier's money cancelled, events after midnight; 46 an
+//       iFood cancel first polled while another station held the order's
+//       row, which must come again
 //   47  an iFood order placed before midnight and accepted after it, which
 //       moved the closed day's sales
 //   97  a cancel of money a signed-off cash session was handed over with

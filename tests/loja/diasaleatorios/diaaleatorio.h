@@ -163,6 +163,12 @@ private:
     // Delivered again, an event of a marketplace order leaves its status and
     // money as they are.
     QString conferirRepeticao();
+    // An order whose cancel iFood no longer sends (acknowledged) is cancelled.
+    QString conferirCanceladosMercado();
+    // One poll while another station's transaction holds the order's row
+    // past the lock wait, then one once it is free; false when the row could
+    // not be held.
+    bool sondarComLinhaPresa(int idPedido, const QList<QByteArray> &mais);
 
     // ---- invariantes_gaveta.cpp
     // The money each open session's drawer holds, from what came in and what
@@ -208,6 +214,9 @@ private:
     std::mt19937 m_sorteMesa;
     std::mt19937 m_sorteNovo;
     std::mt19937 m_sorteRepeticao;
+    // Whether another station holds a marketplace order's row while its event
+    // is written.
+    std::mt19937 m_sorteTrava;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
@@ -260,6 +269,7 @@ private:
     QList<QPair<QString, QByteArray>> m_pendentes;   // events not acknowledged
     int m_eventos = 0;
     int m_acksVistos = 0;
+    QString m_outraEstacao;   // the connection that holds an order's row
     int m_pedidosOnline = 0;
 };
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
@@ -231,6 +232,12 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         codigos << codigo;
     // Sometimes the same event twice in one poll (two stations, a lost acknowledgment).
     const bool duas = sorte(4) == 0;
+    // Sometimes another station holds the order's row while the event is
+    // written (from a generator of its own).
+    std::mt19937 *gerador = m_gerador;
+    m_gerador = &m_sorteTrava;
+    const bool presa = sorte(4) == 0;
+    m_gerador = gerador;
     QList<QByteArray> mais;
     for (const QString &c : qAsConst(codigos)) {
         const QString evento = QStringLiteral("ev-%1").arg(++m_eventos);
@@ -244,9 +251,15 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
                 .arg(codigos.join(QStringLiteral(" e ")), m.id,
                      situacao(m.id).section(QLatin1Char(' '), 2, 3),
                      duas ? QStringLiteral(", duas vezes") : QString());
+    if (presa)
+        *acao += QStringLiteral(", com a linha do pedido presa por outra estação");
     Atendente a;
     const QString antes = impressao();
-    sondarMercado(mais);
+    if (!presa)
+        sondarMercado(mais);
+    else if (!sondarComLinhaPresa(idDoPedido(m.id), mais))
+        return Desfecho{Desfecho::Recusado, QStringLiteral("!a outra estação não prendeu a linha do pedido %1")
+                                                .arg(m.id)};
     // The cashier opens the incoming orders screen, which tells what iFood's
     // cancels gave back.
     {
@@ -320,6 +333,60 @@ DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPe
         return desfecho(a, antes, false);
     QTest::mouseClick(botao, Qt::LeftButton);
     return desfecho(a, antes, false);
+}
+
+bool DiaAleatorio::sondarComLinhaPresa(int idPedido, const QList<QByteArray> &mais)
+{
+    if (m_outraEstacao.isEmpty())
+        m_outraEstacao = m_db.abrirOutraConexao(QStringLiteral("dias-outra-estacao"));
+    QSqlDatabase outra = QSqlDatabase::database(m_outraEstacao);
+    const bool presa = outra.transaction()
+                       && QSqlQuery(outra).exec(QStringLiteral("select id_pedido from pedido"
+                                                               " where id_pedido=%1 for update")
+                                                    .arg(idPedido));
+    if (!presa) {
+        outra.rollback();
+        return false;
+    }
+    QSqlQuery().exec(QStringLiteral("set session innodb_lock_wait_timeout=1"));
+    sondarMercado(mais);
+    outra.rollback();
+    QSqlQuery().exec(QStringLiteral("set session innodb_lock_wait_timeout=default"));
+    // iFood sends again what was not acknowledged.
+    sondarMercado();
+    return true;
+}
+
+QString DiaAleatorio::conferirCanceladosMercado()
+{
+    QSet<QString> pendentes;
+    for (const auto &p : qAsConst(m_pendentes))
+        pendentes << p.first;
+    QStringList erros;
+    for (const PedidoMercado &m : qAsConst(m_mercado)) {
+        bool quitado = false;
+        for (const QByteArray &e : m.eventos) {
+            const QJsonObject o = objetoJson(e);
+            if (o.value(QStringLiteral("code")).toString() == QLatin1String("CANCELLED")
+                && !pendentes.contains(o.value(QStringLiteral("id")).toString()))
+                quitado = true;
+        }
+        if (!quitado)
+            continue;
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select status, horario from pedido where correlationid=:id"));
+        q.bindValue(QStringLiteral(":id"), m.id);
+        // An order older than a day is left as it is.
+        if (!q.exec() || !q.next() || q.value(1).toLongLong() < Relogio::agoraSegundos() - 86400)
+            continue;
+        const int status = q.value(0).toInt();
+        if (status != 32 && status != 32384)
+            erros << QStringLiteral("%1 (%2)").arg(m.id, situacao(m.id));
+    }
+    if (erros.isEmpty())
+        return QString();
+    return QStringLiteral("[mercado:cancelado] iFood não manda mais o cancelamento (confirmado), e o"
+                          " pedido segue de pé: %1").arg(erros.join(QStringLiteral("; ")));
 }
 
 QString DiaAleatorio::conferirRepeticao()
