@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSet>
 #include <QSqlQuery>
@@ -314,6 +315,11 @@ DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPe
             : QStringLiteral("%1 o pedido de cancelamento de %2 (%3)")
                   .arg(sim ? QStringLiteral("aceita") : QStringLiteral("nega"), m.id,
                        situacao(m.id).section(QLatin1Char(' '), 2, 3));
+    // The screen answers iFood only at the iFood station (else it cancels
+    // nothing, and says nothing): the one deciding, for the decision.
+    const QString estacaoIfood = gIfoodHost;
+    gIfoodHost = gHostName;
+    const auto devolverEstacao = qScopeGuard([estacaoIfood] { gIfoodHost = estacaoIfood; });
     Atendente a;
     a.negar(!aceitarPedido && !sim);
     const QString antes = impressao();
