@@ -34,6 +34,8 @@ const char kFusoEstacao[] = "America/Manaus";
 //   11  a line deleted in "Comanda" from a happy-hour bill paid in part, the
 //       bill's worth judged by its lines alone; an iFood refund taken with
 //       no session open, written in no drawer
+//   13  a customer's cancellation request of an accepted iFood order left
+//       undecided past a step: the order and its money stay the day's sale
 //   26  an account order cancelled, then paid in "Abertos"; a cancellation
 //       request denied after midnight
 //   30  a marketplace order cancelled in the store before it was accepted,
@@ -46,7 +48,7 @@ const char kFusoEstacao[] = "America/Manaus";
 //   47  an iFood order placed before midnight and accepted after it, which
 //       moved the closed day's sales
 //   97  a cancel of money a signed-off cash session was handed over with
-const QList<quint32> kSementes{2, 11, 26, 30, 46, 47, 53, 97};
+const QList<quint32> kSementes{2, 11, 13, 26, 30, 46, 47, 53, 97};
 
 QList<quint32> sementes()
 {
