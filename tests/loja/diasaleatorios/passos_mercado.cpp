@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const QByteArray kEventos = "/v2.0/events%3Apolling";
@@ -197,10 +199,11 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
                 .arg(total, 0, 'f', 2)
                 .arg(m.dinheiro ? QStringLiteral("em dinheiro") : QStringLiteral("pago online"),
                      aceitar ? QStringLiteral(", aceito na tela") : QString());
-    Atendente a;
+    auto a = std::make_unique<Atendente>();
     const QString antes = impressao();
     sondarMercado();
-    Desfecho d = desfecho(a, antes, idDoPedido(m.id) != 0);
+    Desfecho d = desfecho(*a, antes, idDoPedido(m.id) != 0);
+    a.reset();
     if (aceitar && idDoPedido(m.id) != 0) {
         QString mais;
         const Desfecho aceito = decidirNaTela(&mais, true);
@@ -254,7 +257,7 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
                      duas ? QStringLiteral(", duas vezes") : QString());
     if (presa)
         *acao += QStringLiteral(", com a linha do pedido presa por outra estação");
-    Atendente a;
+    auto a = std::make_unique<Atendente>();
     const QString antes = impressao();
     if (!presa)
         sondarMercado(mais);
@@ -267,12 +270,12 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         PedidoOnline tela;
         tela.setDados(nullptr, 0);
         tela.show();
-        a.esperar();
+        a->esperar();
     }
     // What iFood's cancel gave back of an order paid in cash at the door
     // comes out of this cashier's drawer, as the box tells.
     static const QRegularExpression devolvido(QStringLiteral("iFood cancelou pedido\\(s\\) com R\\$ ([0-9.]+,[0-9]{2})"));
-    for (const QString &j : a.janelas()) {
+    for (const QString &j : a->janelas()) {
         const QRegularExpressionMatch r = devolvido.match(j);
         if (r.hasMatch() && m.dinheiro)
             m_ditos << QStringLiteral("iFood: R$ %1 em dinheiro").arg(r.captured(1));
@@ -281,7 +284,9 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
     // way (else at a later step, after midnight or a sign-off maybe).
     if (codigos.contains(QStringLiteral("CANCELLATION_REQUESTED")) && statusDe(m.id) == 8192
         && sorte(2) == 0) {
-        Desfecho feito = desfecho(a, antes, false);
+        Desfecho feito = desfecho(*a, antes, false);
+        // The screen's own cashier answers its boxes, and only she.
+        a.reset();
         QString mais;
         const Desfecho decidido = decidirNaTela(&mais, false);
         *acao += QStringLiteral(", e ") + mais;
@@ -290,7 +295,7 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         feito.texto += QLatin1Char(' ') + decidido.texto;
         return feito;
     }
-    return desfecho(a, antes, false);
+    return desfecho(*a, antes, false);
 }
 
 // The store decides on the incoming orders screen: accepts a waiting order,
