@@ -57,21 +57,26 @@ Desfecho registrar(const QString &correlationId, const QString &idEvento)
             return terminar(Desfecho::NadaAFazer);
     }
     // A cancelled order stays cancelled; a request already there is the
-    // first one's.
-    if (status == kCancelado || status == kCancIfood || status == kCancRequisitado
-        || linha.value(2).toLongLong() < Relogio::agoraSegundos() - kUmDia) {
+    // first one's. The event is kept all the same: delivered again after the
+    // store's answer, it must not ask again.
+    const bool semEfeito = status == kCancelado || status == kCancIfood
+                           || status == kCancRequisitado
+                           || linha.value(2).toLongLong() < Relogio::agoraSegundos() - kUmDia;
+    if (semEfeito) {
         qCInfo(lcDados) << "requisição de cancelamento sem efeito: pedido" << idPedido << "status"
                         << status;
-        return terminar(Desfecho::NadaAFazer);
+        if (idEvento.isEmpty())
+            return terminar(Desfecho::NadaAFazer);
+    } else {
+        QSqlQuery update;
+        update.prepare(QStringLiteral("update pedido set status=:status, oldstatus=:old"
+                                      " where id_pedido=:id"));
+        update.bindValue(QStringLiteral(":status"), kCancRequisitado);
+        update.bindValue(QStringLiteral(":old"), status);
+        update.bindValue(QStringLiteral(":id"), idPedido);
+        if (!executar(update, "status"))
+            return terminar(Desfecho::Falhou);
     }
-    QSqlQuery update;
-    update.prepare(QStringLiteral("update pedido set status=:status, oldstatus=:old"
-                                  " where id_pedido=:id"));
-    update.bindValue(QStringLiteral(":status"), kCancRequisitado);
-    update.bindValue(QStringLiteral(":old"), status);
-    update.bindValue(QStringLiteral(":id"), idPedido);
-    if (!executar(update, "status"))
-        return terminar(Desfecho::Falhou);
     if (!idEvento.isEmpty()) {
         QSqlQuery evento;
         evento.prepare(QStringLiteral("insert into ifood_evento (id_evento, correlationid, codigo,"
@@ -87,6 +92,8 @@ Desfecho registrar(const QString &correlationId, const QString &idEvento)
         db.rollback();
         return Desfecho::Falhou;
     }
+    if (semEfeito)
+        return Desfecho::NadaAFazer;
     qCInfo(lcDados) << "cancelamento pedido pelo cliente: pedido" << idPedido << "status" << status;
     return Desfecho::Gravado;
 }

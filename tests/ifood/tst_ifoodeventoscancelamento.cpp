@@ -238,6 +238,11 @@ void TstIfoodEventosCancelamento::sequencias_data()
         {"pedido do cliente negado",
          {{0, 21, 0, Requisicao, "r1"}, {0, 21, 10, Negativa, {}}},
          "1|1", "6.00@0@7", diaEsperado(1, 6), diaEsperado(0, 0), "6.00", "0.00"},
+        // A second request while the first waits, then the denial: the
+        // second, delivered again, asks nothing more.
+        {"dois pedidos do cliente, negado",
+         {{0, 21, 0, Requisicao, "r1"}, {0, 21, 5, Requisicao, "r2"}, {0, 21, 10, Negativa, {}}},
+         "1|1", "6.00@0@7", diaEsperado(1, 6), diaEsperado(0, 0), "6.00", "0.00"},
         // A cancelled order stays cancelled when a request comes after it.
         {"pedido, cancelamento e pedido de novo",
          {{0, 21, 0, Requisicao, "r1"}, {0, 21, 10, Cancelamento, "c1"}, {0, 21, 20, Requisicao, "r2"}},

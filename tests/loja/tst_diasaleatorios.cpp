@@ -34,6 +34,8 @@ const char kFusoEstacao[] = "America/Manaus";
 //   11  a line deleted in "Comanda" from a happy-hour bill paid in part, the
 //       bill's worth judged by its lines alone; an iFood refund taken with
 //       no session open, written in no drawer
+//   13  a customer's cancellation request of an accepted iFood order left
+//       undecided past a step: the order and its money stay the day's sale
 //   26  an account order cancelled, then paid in "Abertos"; a cancellation
 //       request denied after midnight; an iFood order with iFood's own fee,
 //       once counted in the waiters' fee
@@ -41,11 +43,13 @@ const char kFusoEstacao[] = "America/Manaus";
 //       the cashier told to give back money that never went into a drawer
 //   46, 53  between them every kind of step: requests accepted and denied,
 //       "Alterar pagamento" in the settlement, an online order on a table,
-//       another cashier's money cancelled, events after midnight
+//       another cashier's money cancelled, events after midnight; 46 an
+//       iFood cancel first polled while another station held the order's
+//       row, which must come again
 //   47  an iFood order placed before midnight and accepted after it, which
 //       moved the closed day's sales
 //   97  a cancel of money a signed-off cash session was handed over with
-const QList<quint32> kSementes{2, 11, 26, 30, 46, 47, 53, 97};
+const QList<quint32> kSementes{2, 11, 13, 26, 30, 46, 47, 53, 97};
 
 QList<quint32> sementes()
 {

@@ -79,6 +79,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteParcial(semente ^ 0x27d4eb2fu), m_sorteMesa(semente ^ 0x165667b1u),
       m_sorteNovo(semente ^ 0x9e3779b9u), m_sorteRepeticao(semente ^ 0x85ebca6bu),
       m_sorteTaxa(semente ^ 0xc2b2ae35u),
+      m_sorteTrava(semente ^ 0xc2b2ae35u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)

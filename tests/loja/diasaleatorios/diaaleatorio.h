@@ -164,6 +164,12 @@ private:
     // Delivered again, an event of a marketplace order leaves its status and
     // money as they are.
     QString conferirRepeticao();
+    // An order whose cancel iFood no longer sends (acknowledged) is cancelled.
+    QString conferirCanceladosMercado();
+    // One poll while another station's transaction holds the order's row
+    // past the lock wait, then one once it is free; false when the row could
+    // not be held.
+    bool sondarComLinhaPresa(int idPedido, const QList<QByteArray> &mais);
 
     // ---- passos_taxa.cpp: iFood's orders with its own fee, through the
     // merchant API, and the waiters' fee each marketplace step leaves alone.
@@ -233,6 +239,9 @@ private:
     std::mt19937 m_sorteNovo;
     std::mt19937 m_sorteRepeticao;
     std::mt19937 m_sorteTaxa;
+    // Whether another station holds a marketplace order's row while its event
+    // is written.
+    std::mt19937 m_sorteTrava;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
@@ -286,6 +295,7 @@ private:
     QList<QPair<QString, QByteArray>> m_pendentes;   // events not acknowledged
     int m_eventos = 0;
     int m_acksVistos = 0;
+    QString m_outraEstacao;   // the connection that holds an order's row
     int m_pedidosOnline = 0;
     QByteArray m_eventoMerchant;   // what the merchant API's next poll delivers
     QString m_erroGarcons;

@@ -165,6 +165,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirGarcom,
                                               &DiaAleatorio::conferirImpressos,
                                               &DiaAleatorio::conferirRepeticao,
+                                              &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())

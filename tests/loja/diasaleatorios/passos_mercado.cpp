@@ -26,10 +26,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -209,13 +213,14 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
                      m.taxa > 0 ? QStringLiteral(", taxa do iFood R$ %1").arg(m.taxa, 0, 'f', 2)
                                 : QString(),
                      aceitar ? QStringLiteral(", aceito na tela") : QString());
-    Atendente a;
+    auto a = std::make_unique<Atendente>();
     const QString antes = impressao();
     if (m.taxa > 0)
         receberPeloMerchant(e);
     else
         sondarMercado();
-    Desfecho d = desfecho(a, antes, idDoPedido(m.id) != 0);
+    Desfecho d = desfecho(*a, antes, idDoPedido(m.id) != 0);
+    a.reset();
     if (aceitar && idDoPedido(m.id) != 0) {
         QString mais;
         const Desfecho aceito = decidirNaTela(&mais, true);
@@ -248,6 +253,12 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         codigos << codigo;
     // Sometimes the same event twice in one poll (two stations, a lost acknowledgment).
     const bool duas = sorte(4) == 0;
+    // Sometimes another station holds the order's row while the event is
+    // written (from a generator of its own).
+    std::mt19937 *gerador = m_gerador;
+    m_gerador = &m_sorteTrava;
+    const bool presa = sorte(4) == 0;
+    m_gerador = gerador;
     QList<QByteArray> mais;
     for (const QString &c : qAsConst(codigos)) {
         const QString evento = QStringLiteral("ev-%1").arg(++m_eventos);
@@ -261,21 +272,27 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
                 .arg(codigos.join(QStringLiteral(" e ")), m.id,
                      situacao(m.id).section(QLatin1Char(' '), 2, 3),
                      duas ? QStringLiteral(", duas vezes") : QString());
-    Atendente a;
+    if (presa)
+        *acao += QStringLiteral(", com a linha do pedido presa por outra estação");
+    auto a = std::make_unique<Atendente>();
     const QString antes = impressao();
-    sondarMercado(mais);
+    if (!presa)
+        sondarMercado(mais);
+    else if (!sondarComLinhaPresa(idDoPedido(m.id), mais))
+        return Desfecho{Desfecho::Recusado, QStringLiteral("!a outra estação não prendeu a linha do pedido %1")
+                                                .arg(m.id)};
     // The cashier opens the incoming orders screen, which tells what iFood's
     // cancels gave back.
     {
         PedidoOnline tela;
         tela.setDados(nullptr, 0);
         tela.show();
-        a.esperar();
+        a->esperar();
     }
     // What iFood's cancel gave back of an order paid in cash at the door
     // comes out of this cashier's drawer, as the box tells.
     static const QRegularExpression devolvido(QStringLiteral("iFood cancelou pedido\\(s\\) com R\\$ ([0-9.]+,[0-9]{2})"));
-    for (const QString &j : a.janelas()) {
+    for (const QString &j : a->janelas()) {
         const QRegularExpressionMatch r = devolvido.match(j);
         if (r.hasMatch() && m.dinheiro)
             m_ditos << QStringLiteral("iFood: R$ %1 em dinheiro").arg(r.captured(1));
@@ -284,7 +301,9 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
     // way (else at a later step, after midnight or a sign-off maybe).
     if (codigos.contains(QStringLiteral("CANCELLATION_REQUESTED")) && statusDe(m.id) == 8192
         && sorte(2) == 0) {
-        Desfecho feito = desfecho(a, antes, false);
+        Desfecho feito = desfecho(*a, antes, false);
+        // The screen's own cashier answers its boxes, and only she.
+        a.reset();
         QString mais;
         const Desfecho decidido = decidirNaTela(&mais, false);
         *acao += QStringLiteral(", e ") + mais;
@@ -293,7 +312,7 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         feito.texto += QLatin1Char(' ') + decidido.texto;
         return feito;
     }
-    return desfecho(a, antes, false);
+    return desfecho(*a, antes, false);
 }
 
 // The store decides on the incoming orders screen: accepts a waiting order,
@@ -318,6 +337,11 @@ DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPe
             : QStringLiteral("%1 o pedido de cancelamento de %2 (%3)")
                   .arg(sim ? QStringLiteral("aceita") : QStringLiteral("nega"), m.id,
                        situacao(m.id).section(QLatin1Char(' '), 2, 3));
+    // The screen answers iFood only at the iFood station (else it cancels
+    // nothing, and says nothing): the one deciding, for the decision.
+    const QString estacaoIfood = gIfoodHost;
+    gIfoodHost = gHostName;
+    const auto devolverEstacao = qScopeGuard([estacaoIfood] { gIfoodHost = estacaoIfood; });
     Atendente a;
     a.negar(!aceitarPedido && !sim);
     const QString antes = impressao();
@@ -337,6 +361,60 @@ DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPe
         return desfecho(a, antes, false);
     QTest::mouseClick(botao, Qt::LeftButton);
     return desfecho(a, antes, false);
+}
+
+bool DiaAleatorio::sondarComLinhaPresa(int idPedido, const QList<QByteArray> &mais)
+{
+    if (m_outraEstacao.isEmpty())
+        m_outraEstacao = m_db.abrirOutraConexao(QStringLiteral("dias-outra-estacao"));
+    QSqlDatabase outra = QSqlDatabase::database(m_outraEstacao);
+    const bool presa = outra.transaction()
+                       && QSqlQuery(outra).exec(QStringLiteral("select id_pedido from pedido"
+                                                               " where id_pedido=%1 for update")
+                                                    .arg(idPedido));
+    if (!presa) {
+        outra.rollback();
+        return false;
+    }
+    QSqlQuery().exec(QStringLiteral("set session innodb_lock_wait_timeout=1"));
+    sondarMercado(mais);
+    outra.rollback();
+    QSqlQuery().exec(QStringLiteral("set session innodb_lock_wait_timeout=default"));
+    // iFood sends again what was not acknowledged.
+    sondarMercado();
+    return true;
+}
+
+QString DiaAleatorio::conferirCanceladosMercado()
+{
+    QSet<QString> pendentes;
+    for (const auto &p : qAsConst(m_pendentes))
+        pendentes << p.first;
+    QStringList erros;
+    for (const PedidoMercado &m : qAsConst(m_mercado)) {
+        bool quitado = false;
+        for (const QByteArray &e : m.eventos) {
+            const QJsonObject o = objetoJson(e);
+            if (o.value(QStringLiteral("code")).toString() == QLatin1String("CANCELLED")
+                && !pendentes.contains(o.value(QStringLiteral("id")).toString()))
+                quitado = true;
+        }
+        if (!quitado)
+            continue;
+        QSqlQuery q;
+        q.prepare(QStringLiteral("select status, horario from pedido where correlationid=:id"));
+        q.bindValue(QStringLiteral(":id"), m.id);
+        // An order older than a day is left as it is.
+        if (!q.exec() || !q.next() || q.value(1).toLongLong() < Relogio::agoraSegundos() - 86400)
+            continue;
+        const int status = q.value(0).toInt();
+        if (status != 32 && status != 32384)
+            erros << QStringLiteral("%1 (%2)").arg(m.id, situacao(m.id));
+    }
+    if (erros.isEmpty())
+        return QString();
+    return QStringLiteral("[mercado:cancelado] iFood não manda mais o cancelamento (confirmado), e o"
+                          " pedido segue de pé: %1").arg(erros.join(QStringLiteral("; ")));
 }
 
 QString DiaAleatorio::conferirRepeticao()
