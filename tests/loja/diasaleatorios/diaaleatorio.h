@@ -177,6 +177,11 @@ private:
     // Every line keeps its launch time.
     QString conferirLancamentos();
 
+    // ---- invariantes_analise.cpp
+    // "Resultados diários" of the days so far, by every cashier: the totals
+    // above the cash sessions' list are the sums of its columns.
+    QString conferirResultadosDiarios();
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();

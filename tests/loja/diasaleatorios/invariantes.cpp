@@ -162,7 +162,8 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirDevolucoes,
                                               &DiaAleatorio::conferirItens,
                                               &DiaAleatorio::conferirLancamentos,
-                                              &DiaAleatorio::conferirRepeticao}) {
+                                              &DiaAleatorio::conferirRepeticao,
+                                              &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
             erros << erro;
