@@ -14,6 +14,7 @@
 class Atendente;
 class Comanda;
 class MarketplaceIfood;
+class QAbstractItemModel;
 class ServidorHttp;
 class FechamentoConta;
 class FechamentoTeste;
@@ -151,6 +152,16 @@ private:
     // The closing of table `mesa` as shown, then written and printed; the
     // first figure that differs, said as a fault ("!...").
     Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao);
+
+    // A line raised in the tables tab: its units added must be launched at
+    // the raise, kept apart from its first ones.
+    struct Subida {
+        qint64 idLinha = 0;
+        double antes = 0, depois = 0;
+        qint64 quando = 0;
+    };
+    Subida subidaDaLinha(QAbstractItemModel *itens, int linha, int nova);
+    Desfecho conferirSubida(const Desfecho &d, const Subida &s);
 
     // ---- passos_mercado.cpp: iFood's orders and events, through the stand-in.
     Desfecho passoDoMercado(QString *acao);

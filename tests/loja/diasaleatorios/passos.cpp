@@ -357,8 +357,9 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarLinha(QString *acao)
                 .arg(qtde);
     a.quando(QStringLiteral("AlteraItem"), alterarItem(qtde, QString()));
     const QString antes = impressao();
+    const Subida subida = subidaDaLinha(v->modelItensMesa, k, qtde);
     duploCliqueLinhaMesa(v.get(), k);
-    return desfecho(a, antes, false);
+    return conferirSubida(desfecho(a, antes, false), subida);
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao, bool maiorParte)

@@ -130,8 +130,9 @@ DiaAleatorio::Desfecho DiaAleatorio::passoNovo(QString *acao)
                             .arg(nova);
                 a.quando(QStringLiteral("AlteraItem"), alterarItem(nova, QString()));
                 const QString foto = impressao();
+                const Subida subida = subidaDaLinha(v->modelItensMesa, k, nova);
                 duploCliqueLinhaMesa(v.get(), k);
-                d = desfecho(a, foto, false);
+                d = conferirSubida(desfecho(a, foto, false), subida);
             }
         }
     }
@@ -413,4 +414,34 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
     clicarPedido(lista, idPedido);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton"), Qt::LeftButton);
     return desfecho(a, antes, false);
+}
+
+DiaAleatorio::Subida DiaAleatorio::subidaDaLinha(QAbstractItemModel *itens, int linha, int nova)
+{
+    Subida s;
+    s.idLinha = itens->index(linha, 10).data().toLongLong();
+    s.antes = itens->index(linha, 3).data().toDouble();
+    s.depois = nova;
+    s.quando = Relogio::agoraSegundos();
+    return s;
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::conferirSubida(const Desfecho &d, const Subida &s)
+{
+    if (d.tipo != Desfecho::Feito || s.depois <= s.antes + 0.0005)
+        return d;
+    // The units added are launched now, apart from the line's first ones.
+    const double agora = m_db.valor(QStringLiteral("select coalesce(sum(qtde), 0) from pedido_detalhe_acrescimo"
+                                                   " where id_pedidodetalhe=%1 and lancamento=%2")
+                                        .arg(s.idLinha)
+                                        .arg(s.quando)).toDouble();
+    if (qAbs(agora - (s.depois - s.antes)) < 0.0005)
+        return d;
+    return Desfecho{Desfecho::Recusado,
+                    QStringLiteral("![linhas:acréscimo] linha %1 subiu de %2 para %3 às %4: %5 lançadas a essa hora")
+                        .arg(s.idLinha)
+                        .arg(s.antes)
+                        .arg(s.depois)
+                        .arg(QDateTime::fromSecsSinceEpoch(s.quando).toString(QStringLiteral("dd/MM hh:mm")))
+                        .arg(agora)};
 }
