@@ -78,6 +78,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     : m_db(db), m_semente(semente), m_sorte(semente), m_sorteCaixa(semente ^ 0x5bd1e995u),
       m_sorteParcial(semente ^ 0x27d4eb2fu), m_sorteMesa(semente ^ 0x165667b1u),
       m_sorteNovo(semente ^ 0x9e3779b9u), m_sorteRepeticao(semente ^ 0x85ebca6bu),
+      m_sorteAbertos(semente ^ 0xc2b2ae35u), m_sorteDesconto(semente ^ 0x27d4eb2du),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)

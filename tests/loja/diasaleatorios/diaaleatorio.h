@@ -153,6 +153,20 @@ private:
     // first figure that differs, said as a fault ("!...").
     Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao);
 
+    // "Abertos": the closing's figures as shown, and a discount by rate on
+    // the accounts from a generator of its own (0: none).
+    struct FechamentoAbertos {
+        int taxa = 0;
+        qint64 valor = -1, desconto = -1, total = -1;
+    };
+    int taxaNosAbertos();
+    void prepararAbertos(Atendente &a, int modo, FechamentoAbertos *visto);
+    qint64 pagoNosPedidos(const QStringList &pedidos);
+    // The discount is the rate of the accounts taken to the cent once, and
+    // what was taken is the accounts less it, as shown.
+    Desfecho conferirAbertos(const Desfecho &d, const QStringList &pedidos, qint64 pagoAntes,
+                             const FechamentoAbertos &visto);
+
     // A line raised in the tables tab: its units added must be launched at
     // the raise, kept apart from its first ones.
     struct Subida {
@@ -224,6 +238,8 @@ private:
     std::mt19937 m_sorteMesa;
     std::mt19937 m_sorteNovo;
     std::mt19937 m_sorteRepeticao;
+    std::mt19937 m_sorteAbertos;
+    std::mt19937 m_sorteDesconto;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
