@@ -151,7 +151,9 @@ private:
     Desfecho pedidoOnlineNaMesa(QString *acao);
     // The closing of table `mesa` as shown, then written and printed; the
     // first figure that differs, said as a fault ("!...").
-    Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao);
+    // `aberta`: the closing already open (with what was typed in it).
+    Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao,
+                              std::unique_ptr<FechamentoTeste> aberta = nullptr);
 
     // "Abertos": the closing's figures as shown, and a discount by rate on
     // the accounts from a generator of its own (0: none).

@@ -326,8 +326,8 @@ DiaAleatorio::Desfecho DiaAleatorio::fecharComDescontoEVoucher(QString *acao)
     clicarBotao(d.get(), "pushButton_voucher");
     a.esperar();
     *acao = pedido + QStringLiteral("desconto de %1 % e voucher de %2 na mesa %3, ").arg(p).arg(dinheiro(voucher)).arg(mesa);
-    d.reset();
-    return fecharConferindo(mesa, impressao(), a, acao);
+    // Closed in the same window: the discount and the voucher typed stay.
+    return fecharConferindo(mesa, impressao(), a, acao, std::move(d));
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::lancarCentavos(QString *acao)
@@ -355,11 +355,12 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarCentavos(QString *acao)
 // The closing in cash, read as the cashier sees it, then the bill as written:
 // the fee, the total asked and what was taken are the same figures.
 DiaAleatorio::Desfecho DiaAleatorio::fecharConferindo(int mesa, const QString &antes, Atendente &a,
-                                                      QString *acao)
+                                                      QString *acao, std::unique_ptr<FechamentoTeste> d)
 {
     const QMap<int, int> abertas = mesasAbertas();
     const int idPedido = abertas.contains(mesa) ? m_mesas->index(abertas.value(mesa), 4).data().toInt() : 0;
-    std::unique_ptr<FechamentoTeste> d = abrirConta(mesa);
+    if (!d)
+        d = abrirConta(mesa);
     if (!d || !d->pronta()) {
         *acao += QStringLiteral("fecha a mesa %1: conta não lida").arg(mesa);
         return desfecho(a, antes, false);
