@@ -159,6 +159,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
     const bool mostrar = qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA");
     QElapsedTimer tempo;
     tempo.start();
+    m_passos = passos;
     for (m_numero = 1; m_numero <= passos; ++m_numero) {
         m_gerador = &m_sorteMesa;
         const bool daMesa = sorte(100) < 8;

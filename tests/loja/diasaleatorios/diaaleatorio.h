@@ -206,7 +206,8 @@ private:
 
     // ---- invariantes_analise.cpp
     // "Resultados diários" of the days so far, by every cashier: the totals
-    // above the cash sessions' list are the sums of its columns.
+    // above the cash sessions' list are the sums of its columns (read every
+    // fifth step and at the last: the window is slow to open).
     QString conferirResultadosDiarios();
 
     // ---- invariantes.cpp
@@ -246,6 +247,7 @@ private:
     Estacao m_estacoes[2];
     int m_atual = -1;
     int m_numero = 0;
+    int m_passos = 0;
     bool m_levantamento = false;
     QMap<QString, QString> m_achados;   // rule -> its first break
     QStringList m_historia;

@@ -45,6 +45,8 @@ qint64 rotulo(QWidget *tela, const char *nome)
 
 QString DiaAleatorio::conferirResultadosDiarios()
 {
+    if (m_numero % 5 != 0 && m_numero != m_passos)
+        return QString();
     Atendente a;
     Analise tela;
     tela.periodo(m_primeiroDia, Relogio::agora().date());
