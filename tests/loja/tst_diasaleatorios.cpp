@@ -36,6 +36,8 @@ const char kFusoEstacao[] = "America/Manaus";
 //       no session open, written in no drawer
 //   13  a customer's cancellation request of an accepted iFood order left
 //       undecided past a step: the order and its money stay the day's sale
+//   17  a closing with a discount by rate and a voucher of 100, which once
+//       dropped the voucher from the total it charged
 //   26  an account order cancelled, then paid in "Abertos"; a cancellation
 //       request denied after midnight; an iFood order with iFood's own fee,
 //       once counted in the waiters' fee
@@ -49,7 +51,7 @@ const char kFusoEstacao[] = "America/Manaus";
 //   47  an iFood order placed before midnight and accepted after it, which
 //       moved the closed day's sales
 //   97  a cancel of money a signed-off cash session was handed over with
-const QList<quint32> kSementes{2, 11, 13, 26, 30, 46, 47, 53, 97};
+const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97};
 
 QList<quint32> sementes()
 {

@@ -80,6 +80,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteNovo(semente ^ 0x9e3779b9u), m_sorteRepeticao(semente ^ 0x85ebca6bu),
       m_sorteTaxa(semente ^ 0xc2b2ae35u),
       m_sorteTrava(semente ^ 0xc2b2ae35u),
+      m_sorteAbertos(semente ^ 0xc2b2ae35u), m_sorteDesconto(semente ^ 0x27d4eb2du),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -160,6 +161,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
     const bool mostrar = qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA");
     QElapsedTimer tempo;
     tempo.start();
+    m_passos = passos;
     for (m_numero = 1; m_numero <= passos; ++m_numero) {
         m_gerador = &m_sorteMesa;
         const bool daMesa = sorte(100) < 8;

@@ -15,6 +15,7 @@ class Atendente;
 class Comanda;
 class MarketplaceIfood;
 class QJsonArray;
+class QAbstractItemModel;
 class ServidorHttp;
 class FechamentoConta;
 class FechamentoTeste;
@@ -151,7 +152,33 @@ private:
     Desfecho pedidoOnlineNaMesa(QString *acao);
     // The closing of table `mesa` as shown, then written and printed; the
     // first figure that differs, said as a fault ("!...").
-    Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao);
+    // `aberta`: the closing already open (with what was typed in it).
+    Desfecho fecharConferindo(int mesa, const QString &antes, Atendente &a, QString *acao,
+                              std::unique_ptr<FechamentoTeste> aberta = nullptr);
+
+    // "Abertos": the closing's figures as shown, and a discount by rate on
+    // the accounts from a generator of its own (0: none).
+    struct FechamentoAbertos {
+        int taxa = 0;
+        qint64 valor = -1, desconto = -1, total = -1;
+    };
+    int taxaNosAbertos();
+    void prepararAbertos(Atendente &a, int modo, FechamentoAbertos *visto);
+    qint64 pagoNosPedidos(const QStringList &pedidos);
+    // The discount is the rate of the accounts taken to the cent once, and
+    // what was taken is the accounts less it, as shown.
+    Desfecho conferirAbertos(const Desfecho &d, const QStringList &pedidos, qint64 pagoAntes,
+                             const FechamentoAbertos &visto);
+
+    // A line raised in the tables tab: its units added must be launched at
+    // the raise, kept apart from its first ones.
+    struct Subida {
+        qint64 idLinha = 0;
+        double antes = 0, depois = 0;
+        qint64 quando = 0;
+    };
+    Subida subidaDaLinha(QAbstractItemModel *itens, int linha, int nova);
+    Desfecho conferirSubida(const Desfecho &d, const Subida &s);
 
     // ---- passos_mercado.cpp: iFood's orders and events, through the stand-in.
     Desfecho passoDoMercado(QString *acao);
@@ -206,6 +233,11 @@ private:
     // (none below zero, adding up to its payments), and what a courier
     // collects of it is never below zero.
     QString conferirImpressos();
+    // ---- invariantes_analise.cpp
+    // "Resultados diários" of the days so far, by every cashier: the totals
+    // above the cash sessions' list are the sums of its columns (read every
+    // fifth step and at the last: the window is slow to open).
+    QString conferirResultadosDiarios();
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
@@ -242,10 +274,13 @@ private:
     // Whether another station holds a marketplace order's row while its event
     // is written.
     std::mt19937 m_sorteTrava;
+    std::mt19937 m_sorteAbertos;
+    std::mt19937 m_sorteDesconto;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
     int m_numero = 0;
+    int m_passos = 0;
     bool m_levantamento = false;
     QMap<QString, QString> m_achados;   // rule -> its first break
     QStringList m_historia;

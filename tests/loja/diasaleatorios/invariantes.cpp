@@ -166,7 +166,8 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirImpressos,
                                               &DiaAleatorio::conferirRepeticao,
                                               &DiaAleatorio::conferirCanceladosMercado,
-                                              &DiaAleatorio::conferirGarcons}) {
+                                              &DiaAleatorio::conferirGarcons,
+                                              &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
             erros << erro;

@@ -357,8 +357,9 @@ DiaAleatorio::Desfecho DiaAleatorio::alterarLinha(QString *acao)
                 .arg(qtde);
     a.quando(QStringLiteral("AlteraItem"), alterarItem(qtde, QString()));
     const QString antes = impressao();
+    const Subida subida = subidaDaLinha(v->modelItensMesa, k, qtde);
     duploCliqueLinhaMesa(v.get(), k);
-    return desfecho(a, antes, false);
+    return conferirSubida(desfecho(a, antes, false), subida);
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao, bool maiorParte)
@@ -472,14 +473,19 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarAbertos(QString *acao)
     const int bandeira = sorte(2);
     *acao = QStringLiteral("abertos de %1: pedidos %2 em %3")
                 .arg(nome, escolhidos.join(QLatin1Char(',')), QString::fromUtf8(nomeModo(modo)));
-    a.quando(QStringLiteral("FechamentoConta"), [modo](QWidget *w) {
-        escolherFormaPagamento(w, modo);
-        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
-    });
+    // Now and then a discount by rate on the accounts, as shown in the
+    // closing (its own generator: the seeds keep their other steps).
+    FechamentoAbertos visto;
+    visto.taxa = taxaNosAbertos();
+    if (visto.taxa > 0)
+        *acao += QStringLiteral(", desconto de %1 %").arg(visto.taxa);
+    prepararAbertos(a, modo, &visto);
     prepararModo(a, modo, bandeira);
     const QString antes = impressao();
+    const qint64 pagoAntes = pagoNosPedidos(escolhidos);
     clicarBotao(v.get(), "pushButton_selPagamento");
-    return desfecho(a, antes, false);
+    const Desfecho d = desfecho(a, antes, false);
+    return visto.taxa > 0 ? conferirAbertos(d, escolhidos, pagoAntes, visto) : d;
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::juntarOuMover(QString *acao)

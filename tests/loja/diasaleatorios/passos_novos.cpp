@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -130,8 +131,9 @@ DiaAleatorio::Desfecho DiaAleatorio::passoNovo(QString *acao)
                             .arg(nova);
                 a.quando(QStringLiteral("AlteraItem"), alterarItem(nova, QString()));
                 const QString foto = impressao();
+                const Subida subida = subidaDaLinha(v->modelItensMesa, k, nova);
                 duploCliqueLinhaMesa(v.get(), k);
-                d = desfecho(a, foto, false);
+                d = conferirSubida(desfecho(a, foto, false), subida);
             }
         }
     }
@@ -290,10 +292,31 @@ DiaAleatorio::Desfecho DiaAleatorio::fecharComDescontoEVoucher(QString *acao)
     const int mesa = abertas.at(sorte(abertas.size()));
     const int p = 5 + sorte(20);
     const double voucher = sorte(2) == 0 ? 100 : centavosSorteados(1, 30);
+    // Before a voucher that takes all that is left, the party orders one
+    // more dish in awkward cents (never a multiple of 5): the rate then falls
+    // between two cents.
+    QString pedido;
+    if (voucher == 100) {
+        std::mt19937 *gerador = m_gerador;
+        m_gerador = &m_sorteDesconto;
+        const int reais = 5 + sorte(40), c = 1 + sorte(80);
+        m_gerador = gerador;
+        const double preco = (100 * reais + c + (c - 1) / 4) / 100.0;
+        {
+            Atendente b;
+            auto v = abrirVenda();
+            LinhaCarrinho::inserir(kPratoDoDia, 1, QString(), preco, nullptr);
+            const Desfecho lancado = lancarCarrinho(mesa, b, v.get());
+            registrarLancamentos(Relogio::agoraSegundos());
+            pedido = QStringLiteral("lança 1 Prato do dia a %1 (%2), ")
+                         .arg(dinheiro(preco))
+                         .arg(lancado.tipo == Desfecho::Feito ? QStringLiteral("feito") : lancado.texto);
+        }
+    }
     Atendente a;
     std::unique_ptr<FechamentoTeste> d = abrirConta(mesa);
     if (!d || !d->pronta()) {
-        *acao = QStringLiteral("desconto e voucher na mesa %1: conta não lida").arg(mesa);
+        *acao = pedido + QStringLiteral("desconto e voucher na mesa %1: conta não lida").arg(mesa);
         return desfecho(a, impressao(), false);
     }
     a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(p)));
@@ -302,9 +325,9 @@ DiaAleatorio::Desfecho DiaAleatorio::fecharComDescontoEVoucher(QString *acao)
     a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(voucher, 'f', 2)));
     clicarBotao(d.get(), "pushButton_voucher");
     a.esperar();
-    *acao = QStringLiteral("desconto de %1 % e voucher de %2 na mesa %3, ").arg(p).arg(dinheiro(voucher)).arg(mesa);
-    d.reset();
-    return fecharConferindo(mesa, impressao(), a, acao);
+    *acao = pedido + QStringLiteral("desconto de %1 % e voucher de %2 na mesa %3, ").arg(p).arg(dinheiro(voucher)).arg(mesa);
+    // Closed in the same window: the discount and the voucher typed stay.
+    return fecharConferindo(mesa, impressao(), a, acao, std::move(d));
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::lancarCentavos(QString *acao)
@@ -332,17 +355,28 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarCentavos(QString *acao)
 // The closing in cash, read as the cashier sees it, then the bill as written:
 // the fee, the total asked and what was taken are the same figures.
 DiaAleatorio::Desfecho DiaAleatorio::fecharConferindo(int mesa, const QString &antes, Atendente &a,
-                                                      QString *acao)
+                                                      QString *acao, std::unique_ptr<FechamentoTeste> d)
 {
     const QMap<int, int> abertas = mesasAbertas();
     const int idPedido = abertas.contains(mesa) ? m_mesas->index(abertas.value(mesa), 4).data().toInt() : 0;
-    std::unique_ptr<FechamentoTeste> d = abrirConta(mesa);
+    if (!d)
+        d = abrirConta(mesa);
     if (!d || !d->pronta()) {
         *acao += QStringLiteral("fecha a mesa %1: conta não lida").arg(mesa);
         return desfecho(a, antes, false);
     }
     const qint64 servico = centavos(rotulo(d.get(), "label_servico"));
     const qint64 total = centavos(rotulo(d.get(), "label_total"));
+    // The fee (unless waived) is the rate of the items shown, half a cent up.
+    const qint64 itens = centavos(rotulo(d.get(), "label_valor"));
+    const qint64 taxa = qRound64(m_db.valor(QStringLiteral("select taxa_servico from loja limit 1")).toDouble() * 100);
+    const qint64 regra = (itens * taxa + 5000) / 10000;
+    QStringList erros;
+    if (servico != 0 && servico != regra)
+        erros << QStringLiteral("serviço mostrado %1, %2 % de %3 é %4")
+                     .arg(dinheiro(servico / 100.0))
+                     .arg(taxa / 100.0)
+                     .arg(dinheiro(itens / 100.0), dinheiro(regra / 100.0));
     const qint64 pagoAntes = somaCentavos(
         QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido));
     *acao += QStringLiteral("fecha a mesa %1 em dinheiro (mostra serviço %2, total %3)")
@@ -354,12 +388,12 @@ DiaAleatorio::Desfecho DiaAleatorio::fecharConferindo(int mesa, const QString &a
     Desfecho r = desfecho(a, antes, false);
     d.reset();
     QSqlQuery q(QStringLiteral("select status, coalesce(servico, 0) from pedido where id_pedido=%1").arg(idPedido));
-    if (!q.next() || q.value(0).toInt() != 16)
-        return r;
-    const qint64 escrito = centavos(q.value(1).toDouble());
-    const qint64 pago = somaCentavos(
-        QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido)) - pagoAntes;
-    QStringList erros;
+    const bool fechada = q.next() && q.value(0).toInt() == 16;
+    const qint64 escrito = fechada ? centavos(q.value(1).toDouble()) : servico;
+    const qint64 pago = fechada ? somaCentavos(QStringLiteral(
+                                      "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1")
+                                                   .arg(idPedido)) - pagoAntes
+                                : total;
     if (escrito != servico)
         erros << QStringLiteral("serviço mostrado %1, gravado %2").arg(dinheiro(servico / 100.0), dinheiro(escrito / 100.0));
     if (pago != total)
@@ -413,4 +447,93 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
     clicarPedido(lista, idPedido);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton"), Qt::LeftButton);
     return desfecho(a, antes, false);
+}
+
+int DiaAleatorio::taxaNosAbertos()
+{
+    std::mt19937 *gerador = m_gerador;
+    m_gerador = &m_sorteAbertos;
+    const int taxa = sorte(3) == 0 ? 5 + sorte(20) : 0;
+    m_gerador = gerador;
+    return taxa;
+}
+
+void DiaAleatorio::prepararAbertos(Atendente &a, int modo, FechamentoAbertos *visto)
+{
+    if (visto->taxa > 0)
+        a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(visto->taxa)));
+    a.quando(QStringLiteral("FechamentoConta"), [modo, visto](QWidget *w) {
+        // The discount before the payment, which takes the amount then due.
+        if (visto->taxa > 0)
+            clicarBotao(w, "pushButton_desconto");
+        escolherFormaPagamento(w, modo);
+        if (visto->taxa > 0) {
+            visto->valor = centavos(rotulo(w, "label_valor"));
+            visto->desconto = centavos(rotulo(w, "label_desconto"));
+            visto->total = centavos(rotulo(w, "label_total"));
+        }
+        QTimer::singleShot(0, w, [w] { clicarBotao(w, "pushButton_fecharconta"); });
+    });
+}
+
+qint64 DiaAleatorio::pagoNosPedidos(const QStringList &pedidos)
+{
+    return somaCentavos(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido in (%1)")
+                            .arg(pedidos.isEmpty() ? QStringLiteral("0") : pedidos.join(QLatin1Char(','))));
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::conferirAbertos(const Desfecho &d, const QStringList &pedidos,
+                                                     qint64 pagoAntes, const FechamentoAbertos &visto)
+{
+    if (visto.valor < 0)
+        return d;
+    const qint64 pago = pagoNosPedidos(pedidos) - pagoAntes;
+    // Half a cent up on the exact product, as every rate on a bill.
+    const qint64 devido = (visto.valor * visto.taxa + 50) / 100;
+    QStringList erros;
+    if (visto.desconto != devido)
+        erros << QStringLiteral("desconto mostrado %1, %2 % de %3 é %4")
+                     .arg(dinheiro(visto.desconto / 100.0))
+                     .arg(visto.taxa)
+                     .arg(dinheiro(visto.valor / 100.0), dinheiro(devido / 100.0));
+    if (visto.total != visto.valor - visto.desconto)
+        erros << QStringLiteral("total mostrado %1, contas %2 menos desconto %3")
+                     .arg(dinheiro(visto.total / 100.0), dinheiro(visto.valor / 100.0),
+                          dinheiro(visto.desconto / 100.0));
+    if (pago != 0 && pago != visto.total)
+        erros << QStringLiteral("total mostrado %1, pago %2").arg(dinheiro(visto.total / 100.0), dinheiro(pago / 100.0));
+    if (!erros.isEmpty())
+        return Desfecho{Desfecho::Recusado, QStringLiteral("![abertos] pedidos %1: %2")
+                                                .arg(pedidos.join(QLatin1Char(',')), erros.join(QStringLiteral("; ")))};
+    return d;
+}
+
+DiaAleatorio::Subida DiaAleatorio::subidaDaLinha(QAbstractItemModel *itens, int linha, int nova)
+{
+    Subida s;
+    s.idLinha = itens->index(linha, 10).data().toLongLong();
+    s.antes = itens->index(linha, 3).data().toDouble();
+    s.depois = nova;
+    s.quando = Relogio::agoraSegundos();
+    return s;
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::conferirSubida(const Desfecho &d, const Subida &s)
+{
+    if (d.tipo != Desfecho::Feito || s.depois <= s.antes + 0.0005)
+        return d;
+    // The units added are launched now, apart from the line's first ones.
+    const double agora = m_db.valor(QStringLiteral("select coalesce(sum(qtde), 0) from pedido_detalhe_acrescimo"
+                                                   " where id_pedidodetalhe=%1 and lancamento=%2")
+                                        .arg(s.idLinha)
+                                        .arg(s.quando)).toDouble();
+    if (qAbs(agora - (s.depois - s.antes)) < 0.0005)
+        return d;
+    return Desfecho{Desfecho::Recusado,
+                    QStringLiteral("![linhas:acréscimo] linha %1 subiu de %2 para %3 às %4: %5 lançadas a essa hora")
+                        .arg(s.idLinha)
+                        .arg(s.antes)
+                        .arg(s.depois)
+                        .arg(QDateTime::fromSecsSinceEpoch(s.quando).toString(QStringLiteral("dd/MM hh:mm")))
+                        .arg(agora)};
 }
