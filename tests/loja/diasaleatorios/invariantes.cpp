@@ -272,24 +272,21 @@ QString DiaAleatorio::conferirCredito()
                                          .arg(cliente));
         // A bill put on the account counts as paid for its credit: what it
         // charged to the account (its items less what was taken off) stands
-        // for the money until the account is paid.
-        const qint64 pagoNosPedidos = somaSql(QStringLiteral(
-            "select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido in"
-            " (select c.idPedido from cashback c join pedido p on p.id_pedido=c.idPedido"
-            " where c.idCliente=%1 and p.status=16)").arg(cliente))
-            + somaSql(QStringLiteral(
-                "select coalesce(sum(greatest(0, p.total-coalesce(p.desconto, 0))), 0) from pedido p"
-                " where p.status=16 and p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0"
-                " and p.id_pedido in (select c.idPedido from cashback c where c.idCliente=%1)")
-                          .arg(cliente));
-        // Each order's share rounds on its own.
-        const qint64 teto = somaSql(QStringLiteral(
-            "select coalesce(sum(round(pago*%2/100, 2)), 0) from (select p.id_pedido,"
-            " (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido)"
-            " + if(p.pagamento=64 and coalesce(p.horario_quitacao, 0)=0,"
-            " greatest(0, p.total-coalesce(p.desconto, 0)), 0) as pago from pedido p"
+        // for the money; a discount given when the account is paid later
+        // ("Abertos") is on the debt, not on the sale, and takes no credit back.
+        const QString pagoPorPedido = QStringLiteral(
+            "select p.id_pedido, greatest((select coalesce(sum(f.valor), 0) from formapagto f"
+            " where f.id_pedido=p.id_pedido), if(p.pagamento=64 or coalesce(p.horario_quitacao, 0)>0,"
+            " greatest(0, p.total-coalesce(p.desconto, 0)), 0)) as pago from pedido p"
             " where p.status=16 and p.id_pedido in (select c.idPedido from cashback c"
-            " where c.idCliente=%1)) t").arg(cliente).arg(kPercentualCredito))
+            " where c.idCliente=%1)").arg(cliente);
+        const qint64 pagoNosPedidos =
+            somaSql(QStringLiteral("select coalesce(sum(pago), 0) from (%1) t").arg(pagoPorPedido));
+        // Each order's share rounds on its own.
+        const qint64 teto = somaSql(QStringLiteral("select coalesce(sum(round(pago*%2/100, 2)), 0)"
+                                                   " from (%1) t")
+                                        .arg(pagoPorPedido)
+                                        .arg(kPercentualCredito))
                             - usado;
         if (lido < 0 || ganho - usado < 0)
             return QStringLiteral("[crédito:negativo] cliente %1 abaixo de zero: lido %2, ganho %3, usado %4")
