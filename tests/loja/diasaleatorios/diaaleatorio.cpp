@@ -15,6 +15,7 @@
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -81,6 +82,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteTaxa(semente ^ 0xc2b2ae35u),
       m_sorteTrava(semente ^ 0xc2b2ae35u),
       m_sorteAbertos(semente ^ 0xc2b2ae35u), m_sorteDesconto(semente ^ 0x27d4eb2du),
+      m_sorteDesistencia(semente ^ 0x2545f491u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -156,6 +158,30 @@ void DiaAleatorio::anotar(const QString &acao, const Desfecho &d)
     m_historia << linha;
 }
 
+// Now and then, before a step and with no time passing, an iFood order paid
+// in cash is given up by its customer the same day. Its own generator, and
+// no step's place taken: the seeds keep every step they had.
+QString DiaAleatorio::desistirAntes()
+{
+    std::mt19937 *gerador = m_gerador;
+    m_gerador = &m_sorteDesistencia;
+    const auto devolver = qScopeGuard([this, gerador] { m_gerador = gerador; });
+    if (sorte(100) >= 4)
+        return QString();
+    entrar(sorte(2));
+    m_inicioPasso = Relogio::agoraSegundos();
+    m_ditos.clear();
+    m_gavetaDoPasso = false;
+    QString acao;
+    const Desfecho d = desistenciaEmDinheiro(&acao);
+    anotar(acao, d);
+    entregarDaGaveta(m_ditos);
+    acompanharGavetas();
+    m_ditos.clear();
+    return d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1Char('!')) ? d.texto.mid(1)
+                                                                                : QString();
+}
+
 bool DiaAleatorio::jogar(int passos, QString *falha)
 {
     const bool mostrar = qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA");
@@ -177,6 +203,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             m_gerador = &m_sorteNovo;
         else if (!doCaixa)
             m_gerador = &m_sorte;
+        const QString recusaAntes = desistirAntes();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
         m_inicioPasso = Relogio::agoraSegundos();
@@ -195,6 +222,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         if (Relogio::agora().date() != dia)
             fotografarDiasEncerrados();
         QStringList erros;
+        if (!recusaAntes.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaAntes;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))
             erros << QStringLiteral("[recusa] ") + d.texto.mid(1);
         erros += conferir();

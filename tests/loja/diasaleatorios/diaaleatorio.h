@@ -187,7 +187,15 @@ private:
     void sondarMercado(const QList<QByteArray> &mais = {});
     Desfecho novoPedidoMercado(QString *acao);
     Desfecho eventoMercado(QString *acao, const QString &codigo);
-    Desfecho decidirNaTela(QString *acao, bool aceitarPedido);
+    // `alvo`: that order only; `resposta`: 1 accepts the customer's request,
+    // 0 denies it, -1 draws.
+    Desfecho decidirNaTela(QString *acao, bool aceitarPedido, const QString &alvo = QString(),
+                           int resposta = -1);
+    // An order paid in cash at the door, accepted, then given up by its
+    // customer and the request accepted the same day.
+    Desfecho desistenciaEmDinheiro(QString *acao);
+    // Plays it now and then before a step; what it refused wrongly, if so.
+    QString desistirAntes();
     // Delivered again, an event of a marketplace order leaves its status and
     // money as they are.
     QString conferirRepeticao();
@@ -276,6 +284,7 @@ private:
     std::mt19937 m_sorteTrava;
     std::mt19937 m_sorteAbertos;
     std::mt19937 m_sorteDesconto;
+    std::mt19937 m_sorteDesistencia;
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;
@@ -325,6 +334,7 @@ private:
         double taxa = 0;   // iFood's fee: the order came through the merchant API
         QByteArray json;
         QList<QByteArray> eventos;   // delivered so far
+        bool desistido = false;   // given up before a step: the steps' draws leave it out
     };
     QList<PedidoMercado> m_mercado;
     QList<QPair<QString, QByteArray>> m_pendentes;   // events not acknowledged
@@ -332,6 +342,7 @@ private:
     int m_acksVistos = 0;
     QString m_outraEstacao;   // the connection that holds an order's row
     int m_pedidosOnline = 0;
+    bool m_mercadoEmDinheiro = false;   // the next order: in cash, no fee, accepted
     QByteArray m_eventoMerchant;   // what the merchant API's next poll delivers
     QString m_erroGarcons;
 };

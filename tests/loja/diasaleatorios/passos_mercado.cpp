@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -148,7 +149,9 @@ void DiaAleatorio::sondarMercado(const QList<QByteArray> &mais)
 DiaAleatorio::Desfecho DiaAleatorio::passoDoMercado(QString *acao)
 {
     const int s = sorte(100);
-    if (m_mercado.isEmpty() || s < 28)
+    const bool nenhum = std::all_of(m_mercado.cbegin(), m_mercado.cend(),
+                                    [](const PedidoMercado &m) { return m.desistido; });
+    if (nenhum || s < 28)
         return novoPedidoMercado(acao);
     if (s < 42)
         return decidirNaTela(acao, true);
@@ -165,7 +168,7 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
 {
     PedidoMercado m;
     m.id = QStringLiteral("mk-%1-%2").arg(m_semente).arg(m_mercado.size() + 1);
-    m.dinheiro = sorte(3) != 0;
+    m.dinheiro = sorte(3) != 0 || m_mercadoEmDinheiro;
     QJsonArray itens;
     double total = 0;
     QStringList nomes;
@@ -193,7 +196,7 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
     // from a generator of their own, so older seeds keep their steps).
     std::mt19937 *gerador = m_gerador;
     m_gerador = &m_sorteTaxa;
-    if (sorte(3) == 0) {
+    if (!m_mercadoEmDinheiro && sorte(3) == 0) {
         m.taxa = centavosSorteados(0.99, 4.99);
         m.json = pedidoMerchant(m, itens, total);
     }
@@ -205,7 +208,7 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
     m_mercado << m;
     if (m.taxa <= 0)
         m_pendentes << qMakePair(evento, e);
-    const bool aceitar = sorte(2) == 0;
+    const bool aceitar = sorte(2) == 0 || m_mercadoEmDinheiro;
     *acao = QStringLiteral("iFood: pedido %1 (%2, R$ %3 %4)%5%6")
                 .arg(m.id, nomes.join(QLatin1Char('+')))
                 .arg(total, 0, 'f', 2)
@@ -223,7 +226,8 @@ DiaAleatorio::Desfecho DiaAleatorio::novoPedidoMercado(QString *acao)
     a.reset();
     if (aceitar && idDoPedido(m.id) != 0) {
         QString mais;
-        const Desfecho aceito = decidirNaTela(&mais, true);
+        const Desfecho aceito =
+            decidirNaTela(&mais, true, m_mercadoEmDinheiro ? m.id : QString());
         d.texto += mais + QLatin1Char(' ') + aceito.texto;
         if (aceito.tipo == Desfecho::Recusado && aceito.texto.startsWith(QLatin1Char('!')))
             return aceito;
@@ -238,7 +242,7 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
     QList<int> vivos;
     for (int i = 0; i < m_mercado.size(); ++i) {
         const int st = statusDe(m_mercado.at(i).id);
-        if (st > 0 && st != 32 && st != 32384)
+        if (st > 0 && st != 32 && st != 32384 && !m_mercado.at(i).desistido)
             vivos << i;
     }
     if (vivos.isEmpty()) {
@@ -317,12 +321,14 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
 
 // The store decides on the incoming orders screen: accepts a waiting order,
 // or answers a customer's cancellation request ("Sim" cancels, "Não" denies).
-DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPedido)
+DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPedido,
+                                                   const QString &alvo, int resposta)
 {
     QList<int> candidatos;
     for (int i = 0; i < m_mercado.size(); ++i) {
         const int st = statusDe(m_mercado.at(i).id);
-        if (aceitarPedido ? st == 128 : st == 8192)
+        const bool escolhido = alvo.isEmpty() ? !m_mercado.at(i).desistido : m_mercado.at(i).id == alvo;
+        if (escolhido && (aceitarPedido ? st == 128 : st == 8192))
             candidatos << i;
     }
     if (candidatos.isEmpty()) {
@@ -332,7 +338,7 @@ DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPe
     }
     const PedidoMercado &m = m_mercado.at(candidatos.at(sorte(candidatos.size())));
     const int idPedido = idDoPedido(m.id);
-    const bool sim = sorte(2) == 0;
+    const bool sim = resposta < 0 ? sorte(2) == 0 : resposta != 0;
     *acao = aceitarPedido ? QStringLiteral("aceita o pedido %1 do iFood").arg(m.id)
             : QStringLiteral("%1 o pedido de cancelamento de %2 (%3)")
                   .arg(sim ? QStringLiteral("aceita") : QStringLiteral("nega"), m.id,
@@ -361,6 +367,47 @@ DiaAleatorio::Desfecho DiaAleatorio::decidirNaTela(QString *acao, bool aceitarPe
         return desfecho(a, antes, false);
     QTest::mouseClick(botao, Qt::LeftButton);
     return desfecho(a, antes, false);
+}
+
+// An order paid in cash at the door, accepted at the screen (so counted in
+// this station's open session); its customer asks to cancel and the store
+// agrees at once: what the box tells the cashier to give back leaves her
+// drawer.
+DiaAleatorio::Desfecho DiaAleatorio::desistenciaEmDinheiro(QString *acao)
+{
+    m_mercadoEmDinheiro = true;
+    const auto semForcar = qScopeGuard([this] { m_mercadoEmDinheiro = false; });
+    Desfecho d = novoPedidoMercado(acao);
+    m_mercadoEmDinheiro = false;
+    if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1Char('!')))
+        return d;
+    PedidoMercado &m = m_mercado.last();
+    m.desistido = true;
+    if (statusDe(m.id) <= 0 || statusDe(m.id) == 128) {
+        *acao += QStringLiteral(", que não foi aceito");
+        return d;
+    }
+    // Its cash is in the drawer now, before the customer gives it up.
+    acompanharGavetas();
+    const QString evento = QStringLiteral("ev-%1").arg(++m_eventos);
+    const QByteArray e = eventoIfoodPos(evento, QStringLiteral("CANCELLATION_REQUESTED"), m.id);
+    m.eventos << e;
+    m_pendentes << qMakePair(evento, e);
+    {
+        Atendente a;
+        const QString antes = impressao();
+        sondarMercado();
+        const Desfecho pedido = desfecho(a, antes, false);
+        if (pedido.tipo == Desfecho::Recusado && pedido.texto.startsWith(QLatin1Char('!')))
+            return pedido;
+    }
+    QString decisao;
+    const Desfecho decidido = decidirNaTela(&decisao, false, m.id, 1);
+    *acao += QStringLiteral("; o cliente desiste, e a loja ") + decisao;
+    if (decidido.tipo == Desfecho::Recusado && decidido.texto.startsWith(QLatin1Char('!')))
+        return decidido;
+    d.texto += QLatin1Char(' ') + decidido.texto;
+    return d;
 }
 
 bool DiaAleatorio::sondarComLinhaPresa(int idPedido, const QList<QByteArray> &mais)
