@@ -158,6 +158,7 @@ private:
     // awkward cents, the fee on: what it shows, writes and prints.
     Desfecho fecharComDescontoEVoucher(QString *acao);
     Desfecho lancarCentavos(QString *acao);
+    qint64 precoCentavosDificeis(int mesa, int qtde, qint64 sorteado);
     // An order of the online service for a table, accepted onto its bill.
     Desfecho pedidoOnlineNaMesa(QString *acao);
     // The closing of table `mesa` as shown, then written and printed; the
