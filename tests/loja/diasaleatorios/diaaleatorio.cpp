@@ -83,6 +83,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteTrava(semente ^ 0xc2b2ae35u),
       m_sorteAbertos(semente ^ 0xc2b2ae35u), m_sorteDesconto(semente ^ 0x27d4eb2du),
       m_sorteDesistencia(semente ^ 0x2545f491u),
+      m_sorteMeiaNoite(semente ^ 0x68e31da4u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -197,7 +198,17 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         // of a first-generator step, so older seeds keep the rest of theirs.
         m_gerador = &m_sorteNovo;
         const bool novo = !daMesa && !doCaixa && sorte(100) < 30;
-        if (daMesa)
+        // Once a day, a table still open from the day before may be joined
+        // with one opened after midnight, in place of the step.
+        int deOntem = 0;
+        if (m_diaJuntado != Relogio::agora().date() && (deOntem = mesaDeOntem()) != 0) {
+            m_gerador = &m_sorteMeiaNoite;
+            if (sorte(100) >= 60)
+                deOntem = 0;
+        }
+        if (deOntem != 0)
+            m_gerador = &m_sorteMeiaNoite;
+        else if (daMesa)
             m_gerador = &m_sorteMesa;
         else if (novo)
             m_gerador = &m_sorteNovo;
@@ -210,7 +221,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         QString acao;
         m_ditos.clear();
         m_gavetaDoPasso = false;
-        const Desfecho d = daMesa    ? tirarDaContaPaga(&acao)
+        const Desfecho d = deOntem   ? juntarComMesaDeOntem(deOntem, &acao)
+                           : daMesa  ? tirarDaContaPaga(&acao)
                            : doCaixa ? passoDoCaixa(&acao)
                            : novo    ? passoNovo(&acao)
                                      : passo(&acao);

@@ -91,6 +91,10 @@ private:
     Desfecho pagarConta(QString *acao, bool maiorParte = false);
     Desfecho pagarAbertos(QString *acao);
     Desfecho juntarOuMover(QString *acao);
+    // Table `origem` joined into `destino` (or all its lines moved there in
+    // "Mover TODOS"), both in `abertas` (mesasAbertas()).
+    Desfecho juntarMesasAbertas(const QMap<int, int> &abertas, int origem, int destino,
+                                bool juntar, QString *acao);
     Desfecho cancelar(QString *acao);
     Desfecho apagarMesa(QString *acao);
     Desfecho moverRelogio(QString *acao);
@@ -115,6 +119,12 @@ private:
     // A party that paid part of its bill asks for an item off: one fewer of
     // a line (a drink first), in the tables tab or in "Comanda".
     Desfecho tirarDaContaPaga(QString *acao);
+    // After midnight, a table opened the day before still open: the bill
+    // number of one (a paid one first), or 0.
+    int mesaDeOntem();
+    // A table opened now and joined with table `deOntem` (either into the
+    // other, by a join or "Mover TODOS"): the closed day must not move.
+    Desfecho juntarComMesaDeOntem(int deOntem, QString *acao);
     // What the cashier does in the closing before choosing how it is paid: a
     // voucher, a discount, the fee or the cover waived, or nothing; said in
     // the step's text.
@@ -148,6 +158,7 @@ private:
     // awkward cents, the fee on: what it shows, writes and prints.
     Desfecho fecharComDescontoEVoucher(QString *acao);
     Desfecho lancarCentavos(QString *acao);
+    qint64 precoCentavosDificeis(int mesa, int qtde, qint64 sorteado);
     // An order of the online service for a table, accepted onto its bill.
     Desfecho pedidoOnlineNaMesa(QString *acao);
     // The closing of table `mesa` as shown, then written and printed; the
@@ -285,6 +296,8 @@ private:
     std::mt19937 m_sorteAbertos;
     std::mt19937 m_sorteDesconto;
     std::mt19937 m_sorteDesistencia;
+    std::mt19937 m_sorteMeiaNoite;
+    QDate m_diaJuntado;   // the day a table of the day before was last joined
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];
     int m_atual = -1;

@@ -414,6 +414,9 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         lerFigurasFaturamento(p, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
     figura(QStringLiteral("Resultado do intervalo"), centavos(f.periodo.dinheiro()), pagos);
     figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
+    // What the day took in for sales of other days: a bill keeps its day
+    // through a join or a move, so this never moves once the day is over.
+    figuras << QStringLiteral("De outros dias=") + reais(centavos(f.periodo.recebidoContas));
     // The orders counted are the day's that stand and hold lines, or are
     // still an open table's bill, or were closed (a bill emptied and closed
     // at 0.00): a bill emptied into another by a join or a move is no sale.

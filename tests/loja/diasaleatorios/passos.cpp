@@ -499,9 +499,15 @@ DiaAleatorio::Desfecho DiaAleatorio::juntarOuMover(QString *acao)
     const int i = sorte(numeros.size());
     const int j = (i + 1 + sorte(numeros.size() - 1)) % numeros.size();
     const int origem = numeros.at(i), destino = numeros.at(j);
+    return juntarMesasAbertas(abertas, origem, destino, sorte(2) == 0, acao);
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::juntarMesasAbertas(const QMap<int, int> &abertas, int origem,
+                                                        int destino, bool juntar, QString *acao)
+{
     Atendente a;
     const QString antes = impressao();
-    if (sorte(2) == 0) {
+    if (juntar) {
         *acao = QStringLiteral("junta a mesa %1 na %2").arg(origem).arg(destino);
         JuncaoMesas juncao;
         juncao.idMesaOrigem = m_mesas->index(abertas.value(origem), 0).data().toInt();

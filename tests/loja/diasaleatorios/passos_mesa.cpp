@@ -150,3 +150,72 @@ QString DiaAleatorio::abaterNaConta(FechamentoConta *d, Atendente &a, bool maior
     m_gerador = gerador;
     return feito;
 }
+
+int DiaAleatorio::mesaDeOntem()
+{
+    const qint64 hoje = QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch();
+    if (Relogio::agora().date() == m_primeiroDia)
+        return 0;
+    const QMap<int, int> abertas = mesasAbertas();
+    int escolhida = 0;
+    for (auto it = abertas.cbegin(); it != abertas.cend(); ++it) {
+        const int idPedido = m_mesas->index(it.value(), 4).data().toInt();
+        QSqlQuery q(QStringLiteral("select p.horario, (select count(*) from formapagto f"
+                                   " where f.id_pedido=p.id_pedido) from pedido p"
+                                   " where p.id_pedido=%1").arg(idPedido));
+        if (!q.next() || q.value(0).toLongLong() <= 0 || q.value(0).toLongLong() >= hoje)
+            continue;
+        if (escolhida == 0 || q.value(1).toInt() > 0)
+            escolhida = it.key();
+        if (q.value(1).toInt() > 0)
+            break;
+    }
+    return escolhida;
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::juntarComMesaDeOntem(int deOntem, QString *acao)
+{
+    m_diaJuntado = Relogio::agora().date();
+    const qint64 inicio = Relogio::agoraSegundos();
+    QMap<int, int> abertas = mesasAbertas();
+    int nova = 0;
+    for (int n = 1; n <= 3 && nova == 0; ++n)
+        if (!abertas.contains(n))
+            nova = n;
+    QString lancado;
+    if (nova != 0) {
+        Atendente a;
+        auto v = abrirVenda();
+        const QString itens = encherCarrinho(1);
+        lancado = QStringLiteral("lança na mesa %1: %2; ").arg(nova).arg(itens);
+        const Desfecho d = lancarCarrinho(nova, a, v.get());
+        registrarLancamentos(inicio);
+        abertas = mesasAbertas();
+        if (d.tipo != Desfecho::Feito || !abertas.contains(nova)) {
+            *acao = lancado + QStringLiteral("não abriu");
+            return d;
+        }
+    } else {
+        // Every table open: one opened since midnight, if any.
+        const qint64 hoje = QDateTime(m_diaJuntado, QTime(0, 0)).toSecsSinceEpoch();
+        for (auto it = abertas.cbegin(); it != abertas.cend() && nova == 0; ++it)
+            if (m_db.valor(QStringLiteral("select horario from pedido where id_pedido=%1")
+                               .arg(m_mesas->index(it.value(), 4).data().toInt()))
+                    .toLongLong()
+                >= hoje)
+                nova = it.key();
+    }
+    if (nova == 0) {
+        *acao = QStringLiteral("junta a mesa %1 de ontem: nenhuma de hoje").arg(deOntem);
+        return Desfecho();
+    }
+    Relogio::avancar(60 * (1 + sorte(4)));
+    // Mostly the bill of the day before into today's.
+    const bool paraHoje = sorte(3) != 0;
+    const Desfecho d = juntarMesasAbertas(abertas, paraHoje ? deOntem : nova,
+                                          paraHoje ? nova : deOntem, sorte(2) == 0, acao);
+    acao->prepend(lancado + QStringLiteral("de ontem: "));
+    registrarLancamentos(-1);
+    Relogio::avancar(60 * (1 + sorte(4)));
+    return d;
+}

@@ -330,12 +330,35 @@ DiaAleatorio::Desfecho DiaAleatorio::fecharComDescontoEVoucher(QString *acao)
     return fecharConferindo(mesa, impressao(), a, acao, std::move(d));
 }
 
+// The price from `sorteado` on (by tens of cents) at which the bill's items
+// reach a total whose fee falls on exactly half a cent and the rate worked
+// in reais would take it down; `sorteado` when none does.
+qint64 DiaAleatorio::precoCentavosDificeis(int mesa, int qtde, qint64 sorteado)
+{
+    const QMap<int, int> abertas = mesasAbertas();
+    qint64 itens = 0;
+    if (abertas.contains(mesa))
+        itens = somaCentavos(QStringLiteral("select total-coalesce(desconto_promocao, 0) from pedido"
+                                            " where id_pedido=%1")
+                                 .arg(m_mesas->index(abertas.value(mesa), 4).data().toInt()));
+    const double taxa = m_db.valor(QStringLiteral("select taxa_servico from loja limit 1")).toDouble();
+    const qint64 t100 = qRound64(taxa * 100);
+    for (qint64 preco = sorteado; preco < sorteado + 3000; preco += 10) {
+        const qint64 total = itens + qtde * preco;
+        if (t100 > 0 && (total * t100) % 10000 == 5000
+            && centavos(total / 100.0 * taxa / 100) != (total * t100 + 5000) / 10000)
+            return preco;
+    }
+    return sorteado;
+}
+
 DiaAleatorio::Desfecho DiaAleatorio::lancarCentavos(QString *acao)
 {
     const int mesa = 1 + sorte(3);
     // Cents ending in 5: the 10 % fee falls on half a cent.
-    const double preco = (10 * sorte(300) + 5) / 100.0 + 1;
+    const qint64 sorteado = 10 * sorte(300) + 105;
     const int qtde = 1 + sorte(3);
+    const double preco = precoCentavosDificeis(mesa, qtde, sorteado) / 100.0;
     Atendente a;
     auto v = abrirVenda();
     LinhaCarrinho::inserir(kPratoDoDia, qtde, QString(), preco, nullptr);
