@@ -318,6 +318,10 @@ private:
     QDate m_primeiroDia;
     // The day's figures as read when the day was over.
     QMap<QDate, QString> m_fotos;
+    // A closed day's "De outros dias": the lowest read since it closed, and
+    // the last read.
+    QMap<QDate, qint64> m_outrosDias;
+    QMap<QDate, qint64> m_outrosDiasLido;
     // Signed-off cash sessions' payments as their details read at the sign-off.
     QMap<int, qint64> m_sessoes;
 
