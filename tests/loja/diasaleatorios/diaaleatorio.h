@@ -95,6 +95,9 @@ private:
     // "Mover TODOS"), both in `abertas` (mesasAbertas()).
     Desfecho juntarMesasAbertas(const QMap<int, int> &abertas, int origem, int destino,
                                 bool juntar, QString *acao);
+    Desfecho juntarOuMoverTudo(const QMap<int, int> &abertas, int origem, int destino,
+                                bool juntar, QString *acao);
+    qint64 diaDoPedido(int idPedido);
     Desfecho cancelar(QString *acao);
     Desfecho apagarMesa(QString *acao);
     Desfecho moverRelogio(QString *acao);
@@ -318,10 +321,6 @@ private:
     QDate m_primeiroDia;
     // The day's figures as read when the day was over.
     QMap<QDate, QString> m_fotos;
-    // A closed day's "De outros dias": the lowest read since it closed, and
-    // the last read.
-    QMap<QDate, qint64> m_outrosDias;
-    QMap<QDate, qint64> m_outrosDiasLido;
     // Signed-off cash sessions' payments as their details read at the sign-off.
     QMap<int, qint64> m_sessoes;
 

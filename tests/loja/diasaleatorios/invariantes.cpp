@@ -414,11 +414,6 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         lerFigurasFaturamento(p, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
     figura(QStringLiteral("Resultado do intervalo"), centavos(f.periodo.dinheiro()), pagos);
     figura(QStringLiteral("Faturamento"), centavos(f.faturamento()), pagos);
-    // What the day took in for sales of other days: a bill keeps its day
-    // through a join or a move, so once the day is over this never grows (a
-    // bill opened after it and joined into one of its bills, which keeps the
-    // earlier opening, becomes its sale: then it falls).
-    m_outrosDiasLido.insert(dia, centavos(f.periodo.recebidoContas));
     // The orders counted are the day's that stand and hold lines, or are
     // still an open table's bill, or were closed (a bill emptied and closed
     // at 0.00): a bill emptied into another by a join or a move is no sale.
@@ -490,14 +485,6 @@ QString DiaAleatorio::conferirDias()
         if (m_fotos.contains(dia) && m_fotos.value(dia) != figuras)
             return QStringLiteral("[mudou] dia %1 mudou depois de encerrado: era %2; agora %3")
                 .arg(dia.toString(QStringLiteral("dd/MM")), m_fotos.value(dia), figuras);
-        if (m_outrosDias.contains(dia)) {
-            const qint64 antes = m_outrosDias.value(dia), agora = m_outrosDiasLido.value(dia);
-            if (agora > antes)
-                return QStringLiteral("[mudou] dia %1 mudou depois de encerrado: De outros dias"
-                                      " era %2, agora %3 (uma venda saiu do dia)")
-                    .arg(dia.toString(QStringLiteral("dd/MM")), reais(antes), reais(agora));
-            m_outrosDias.insert(dia, agora);
-        }
     }
     QSqlQuery sessoes(QStringLiteral("select id_usuario, hor_abertura from fechamentocaixa"
                                      " where id_gerente=0"));
@@ -610,8 +597,6 @@ void DiaAleatorio::fotografarDiasEncerrados()
     auto v = abrirVenda();
     const QDate hoje = Relogio::agora().date();
     for (QDate dia = m_primeiroDia; dia < hoje; dia = dia.addDays(1))
-        if (!m_fotos.contains(dia)) {
+        if (!m_fotos.contains(dia))
             m_fotos.insert(dia, figurasDoDia(v.get(), dia, nullptr));
-            m_outrosDias.insert(dia, m_outrosDiasLido.value(dia));
-        }
 }

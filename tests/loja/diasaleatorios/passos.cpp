@@ -21,6 +21,7 @@
 #include "support/vendateste.h"
 #include "widgets/cancelamentotela.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -502,8 +503,44 @@ DiaAleatorio::Desfecho DiaAleatorio::juntarOuMover(QString *acao)
     return juntarMesasAbertas(abertas, origem, destino, sorte(2) == 0, acao);
 }
 
+// The day an order counts on (its `horario`), 0 for none.
+qint64 DiaAleatorio::diaDoPedido(int idPedido)
+{
+    return m_db.valor(QStringLiteral("select coalesce(horario, 0) from pedido where id_pedido=%1")
+                          .arg(idPedido))
+        .toLongLong();
+}
+
+// A join or a move of all of a bill's lines: the bill that takes the other in
+// counts on the day the first of the two was opened, whichever goes into
+// which, so that no sale leaves its day.
 DiaAleatorio::Desfecho DiaAleatorio::juntarMesasAbertas(const QMap<int, int> &abertas, int origem,
                                                         int destino, bool juntar, QString *acao)
+{
+    const int pedidoOrigem = m_mesas->index(abertas.value(origem), 4).data().toInt();
+    const int pedidoDestino = m_mesas->index(abertas.value(destino), 4).data().toInt();
+    QList<qint64> dias;
+    for (int id : {pedidoOrigem, pedidoDestino})
+        if (diaDoPedido(id) > 0)
+            dias << diaDoPedido(id);
+    Desfecho d = juntarOuMoverTudo(abertas, origem, destino, juntar, acao);
+    if (d.tipo == Desfecho::Feito && !dias.isEmpty()) {
+        const qint64 esperado = *std::min_element(dias.begin(), dias.end());
+        const qint64 visto = diaDoPedido(pedidoDestino);
+        if (visto != esperado) {
+            d.tipo = Desfecho::Recusado;
+            d.texto = QStringLiteral("![mesa:dia] a conta da mesa %1 conta em %2, mas a primeira das"
+                                     " duas foi aberta em %3: uma venda saiu do seu dia")
+                          .arg(destino)
+                          .arg(QDateTime::fromSecsSinceEpoch(visto).toString(QStringLiteral("dd/MM hh:mm")),
+                               QDateTime::fromSecsSinceEpoch(esperado).toString(QStringLiteral("dd/MM hh:mm")));
+        }
+    }
+    return d;
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::juntarOuMoverTudo(const QMap<int, int> &abertas, int origem,
+                                                       int destino, bool juntar, QString *acao)
 {
     Atendente a;
     const QString antes = impressao();
