@@ -135,6 +135,7 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, double *dev
 struct DevolucoesLancadas {
     bool ok = false;
     double valor = 0;   // what was given back
+    double emDinheiro = 0;   // of it, in cash: it leaves the drawer
     QList<int> pedidos;
 };
 DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario);

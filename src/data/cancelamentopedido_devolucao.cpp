@@ -12,6 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+const int kDinheiro = 1;
+} // namespace
+
 DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario)
 {
     DevolucoesLancadas d;
@@ -22,9 +26,9 @@ DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario)
     }
     const qint64 agora = Relogio::agoraSegundos();
     QSqlQuery ler;
-    bool ok = ler.exec(QStringLiteral("select id_pedido, valor from formapagto where id_caixa=-1"
-                                      " and data=0 order by id_formapagto for update"));
-    qint64 soma = 0;
+    bool ok = ler.exec(QStringLiteral("select id_pedido, valor, modopagto from formapagto where"
+                                      " id_caixa=-1 and data=0 order by id_formapagto for update"));
+    qint64 soma = 0, emDinheiro = 0;
     QStringList ids{QStringLiteral("0")};
     while (ok && ler.next()) {
         const int id = ler.value(0).toInt();
@@ -33,6 +37,8 @@ DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario)
             ids << QString::number(id);
         }
         soma -= centavos(ler.value(1).toDouble());
+        if (ler.value(2).toInt() == kDinheiro)
+            emDinheiro -= centavos(ler.value(1).toDouble());
     }
     for (const QString &sql :
          {QStringLiteral("update formapagto set id_caixa=:caixa, data=:agora where id_caixa=-1 and data=0"),
@@ -56,6 +62,7 @@ DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario)
     }
     d.ok = true;
     d.valor = deCentavos(soma);
+    d.emDinheiro = deCentavos(emDinheiro);
     if (!d.pedidos.isEmpty())
         qCInfo(lcDados) << "devoluções pendentes lançadas no caixa" << idUsuario << d.valor
                         << "pedidos" << d.pedidos;

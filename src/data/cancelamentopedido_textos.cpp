@@ -180,8 +180,12 @@ QString textoDevolucoesLancadas(const DevolucoesLancadas &d)
     QStringList pedidos;
     for (int id : d.pedidos)
         pedidos << QString::number(id);
-    return QStringLiteral("Pedido(s) %1 cancelado(s) pelo iFood quando não havia caixa aberto na "
-                          "estação: a devolução de R$ %2 foi lançada neste caixa agora (valor "
-                          "negativo).")
-        .arg(pedidos.join(QStringLiteral(", ")), reais(centavos(d.valor)));
+    QString texto = QStringLiteral("Pedido(s) %1 cancelado(s) pelo iFood quando não havia caixa aberto "
+                                   "na estação: a devolução de R$ %2 foi lançada neste caixa agora "
+                                   "(valor negativo).")
+                        .arg(pedidos.join(QStringLiteral(", ")), reais(centavos(d.valor)));
+    const qint64 emDinheiro = centavos(d.emDinheiro);
+    if (emDinheiro > 0)
+        texto += QStringLiteral("\nDevolva ao cliente R$ %1 em dinheiro, do caixa.").arg(reais(emDinheiro));
+    return texto;
 }

@@ -206,7 +206,8 @@ void TstCaixaSessao::novaSessao()
 
 // iFood cancelled yesterday's order 700 (58.00 in cash then, cashier 9)
 // while no session was open at its station: the refund waited, and the
-// session opened now takes it, says so, and counts it.
+// session opened now takes it, says so (and the cash to hand back), and
+// counts it.
 void TstCaixaSessao::novaSessaoComDevolucaoPendente()
 {
     const qint64 ontem = kAgoraS - 86400;
@@ -223,7 +224,7 @@ void TstCaixaSessao::novaSessaoComDevolucaoPendente()
     QCOMPARE(driver.textos(),
              QStringList{"Pedido(s) 700 cancelado(s) pelo iFood quando não havia caixa aberto na"
                          " estação: a devolução de R$ 58,00 foi lançada neste caixa agora (valor"
-                         " negativo)."});
+                         " negativo).\nDevolva ao cliente R$ 58,00 em dinheiro, do caixa."});
     QCOMPARE(m_db->valor("select concat(id_caixa, '@', data) from formapagto where valor<0").toString(),
              QStringLiteral("3@%1").arg(kAgoraS));
     QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("-58.00"));

@@ -483,10 +483,11 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace()
              QStringLiteral("32|1|%1").arg(agora));
 }
 
-// iFood cancels at 21:00 yesterday's order (58.00 paid yesterday) at a
-// station with no session open: the refund is in no drawer and on no day
-// until the next session opened takes it, dated then, and its cashier is
-// told; a second opening finds nothing.
+// iFood cancels at 21:00 yesterday's order (58.00 by card and 20.00 in cash
+// paid yesterday) at a station with no session open: the refund is in no
+// drawer and on no day until the next session opened takes it, dated then,
+// and its cashier is told, with the cash she hands back; a second opening
+// finds nothing.
 void TstCancelamentoPedido::devolucaoPendente()
 {
     const qint64 ontem = kAgora.addDays(-1).toSecsSinceEpoch();
@@ -494,7 +495,7 @@ void TstCancelamentoPedido::devolucaoPendente()
         QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid)"
                        " values (500, 16, 0, 0, %1, 'ext-5')").arg(ontem),
         QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
-                       " values (500, 58, 32, 3, %1)").arg(ontem)}));
+                       " values (500, 58, 32, 3, %1), (500, 20, 1, 3, %1)").arg(ontem)}));
     gIdUsuario = 8;
     gAuditoria = true;
     double devolvido = 0;
@@ -503,8 +504,8 @@ void TstCancelamentoPedido::devolucaoPendente()
     QCOMPARE(devolvido, 0.0);
     const QString linhas = QStringLiteral("select group_concat(concat_ws('@', valor, data, id_caixa)"
                                           " order by id_formapagto separator ' ') from formapagto");
-    QCOMPARE(m_db->valor(linhas).toString(), QStringLiteral("58.00@%1@3 -58.00@0@-1").arg(ontem));
-    QCOMPARE(m_db->contar("auditoria", "descricao like '%R$ 58.00 devolvido à espera do próximo caixa aberto'"),
+    QCOMPARE(m_db->valor(linhas).toString(), QStringLiteral("58.00@%1@3 20.00@%1@3 -58.00@0@-1 -20.00@0@-1").arg(ontem));
+    QCOMPARE(m_db->contar("auditoria", "descricao like '%R$ 78.00 devolvido à espera do próximo caixa aberto'"),
              1);
 
     // Cashier 5 opens a session the next morning.
@@ -515,16 +516,19 @@ void TstCancelamentoPedido::devolucaoPendente()
                            .arg(abertura.toSecsSinceEpoch() - 60)));
     const DevolucoesLancadas d = lancarDevolucoesPendentes(5);
     QVERIFY(d.ok);
-    QCOMPARE(d.valor, 58.0);
+    QCOMPARE(d.valor, 78.0);
+    QCOMPARE(d.emDinheiro, 20.0);
     QCOMPARE(d.pedidos, QList<int>{500});
     QCOMPARE(textoDevolucoesLancadas(d),
              QStringLiteral("Pedido(s) 500 cancelado(s) pelo iFood quando não havia caixa aberto na"
-                            " estação: a devolução de R$ 58,00 foi lançada neste caixa agora (valor"
-                            " negativo)."));
+                            " estação: a devolução de R$ 78,00 foi lançada neste caixa agora (valor"
+                            " negativo).\nDevolva ao cliente R$ 20,00 em dinheiro, do caixa."));
     QCOMPARE(m_db->valor(linhas).toString(),
-             QStringLiteral("58.00@%1@3 -58.00@%2@5").arg(ontem).arg(abertura.toSecsSinceEpoch()));
-    // In the session's figures from now on.
-    QCOMPARE(QueryUtility::LerTotalCaixa(0, 5, abertura.toSecsSinceEpoch() - 60), -58.0);
+             QStringLiteral("58.00@%1@3 20.00@%1@3 -58.00@%2@5 -20.00@%2@5")
+                 .arg(ontem)
+                 .arg(abertura.toSecsSinceEpoch()));
+    // In the session's figures from now on (the first kind read is cash).
+    QCOMPARE(QueryUtility::LerTotalCaixa(0, 5, abertura.toSecsSinceEpoch() - 60), -20.0);
     const DevolucoesLancadas outra = lancarDevolucoesPendentes(5);
     QVERIFY(outra.ok);
     QVERIFY(outra.pedidos.isEmpty());

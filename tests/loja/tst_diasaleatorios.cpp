@@ -50,8 +50,12 @@ const char kFusoEstacao[] = "America/Manaus";
 //       row, which must come again
 //   47  an iFood order placed before midnight and accepted after it, which
 //       moved the closed day's sales
-//   97  a cancel of money a signed-off cash session was handed over with
-const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97};
+//   97  a cancel and a change of payment of money a cash session signed
+//       off was handed over with
+//   352 iFood's cancel of a cash order with no session open, the refund
+//       landing in the next session opened without telling its cashier the
+//       cash to hand back
+const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352};
 
 QList<quint32> sementes()
 {
