@@ -433,12 +433,20 @@ DiaAleatorio::Desfecho DiaAleatorio::fecharConferindo(int mesa, const QString &a
 // table's bill.
 DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
 {
+    // The online service names the table as the store does ("Nome Mesa"):
+    // a table renamed to words ("Varanda") takes no online order.
     const QMap<int, int> abertas = mesasAbertas();
-    if (abertas.isEmpty()) {
+    QList<int> nomeadas;
+    for (auto it = abertas.cbegin(); it != abertas.cend(); ++it) {
+        const QString nome = m_mesas->index(it.value(), 11).data().toString();
+        if (nome == QString::number(nome.toInt()) && nome.toInt() > 0)
+            nomeadas << nome.toInt();
+    }
+    if (nomeadas.isEmpty()) {
         *acao = QStringLiteral("pedido online na mesa: nenhuma mesa");
         return Desfecho();
     }
-    const int mesa = abertas.keys().at(sorte(abertas.size()));
+    const int mesa = nomeadas.at(sorte(nomeadas.size()));
     const int qtde = 1 + sorte(3);
     const int id = 70000 + int(m_semente % 1000) * 100 + (++m_pedidosOnline);
     if (!m_online) {
