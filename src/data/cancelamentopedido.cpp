@@ -438,7 +438,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     return r;
 }
 
-bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido)
+bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido,
+                           double *emDinheiro)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_pedido, horario from pedido where correlationid=:id"));
@@ -467,6 +468,8 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, double *dev
         // What waits is told to the cashier who opens the next session.
         if (devolvido && !r.devolucaoPendente)
             *devolvido += r.devolvido;
+        if (emDinheiro && !r.devolucaoPendente)
+            *emDinheiro += r.devolvidoEmDinheiro;
     }
     return r.estado == ResultadoCancelamento::Cancelado;
 }

@@ -126,9 +126,11 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 // is no failure. Money of an earlier day, a signed-off session or another
 // cashier's drawer given back is audited and logged, and added to
 // *devolvido when it went into the session open at this station (a refund
-// that waits for the next session is told when it lands). False when the
-// id is unknown, the order was already cancelled or the writes failed.
-bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr);
+// that waits for the next session is told when it lands), its cash part to
+// *emDinheiro. False when the id is unknown, the order was already
+// cancelled or the writes failed.
+bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr,
+                           double *emDinheiro = nullptr);
 
 // Refunds that waited for a session (a marketplace's cancel with none open
 // at its station), written now into the open session of `idUsuario`.

@@ -260,8 +260,9 @@ bool iFood_cancelarPedido(const QString &idExterno, int status)
     // and stays the sale it was until then.
     if (status != kCancIfood)
         return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
-    double devolvido = 0;
-    const bool cancelado = cancelarPedidoExterno(idExterno, status, &devolvido);
+    double devolvido = 0, emDinheiro = 0;
+    const bool cancelado = cancelarPedidoExterno(idExterno, status, &devolvido, &emDinheiro);
     gIfoodDevolvido += devolvido;
+    gIfoodDevolvidoEmDinheiro += emDinheiro;
     return cancelado;
 }

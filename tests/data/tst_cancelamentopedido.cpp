@@ -46,6 +46,7 @@ private slots:
     void devolvidoPeloMarketplace_data();
     void devolvidoPeloMarketplace();
     void devolucaoPendente();
+    void devolvidoEmDinheiro();
     void dinheiroDeOutroCaixa_data();
     void dinheiroDeOutroCaixa();
     void parcelasPagas_data();
@@ -533,6 +534,30 @@ void TstCancelamentoPedido::devolucaoPendente()
     QVERIFY(outra.ok);
     QVERIFY(outra.pedidos.isEmpty());
     QVERIFY(textoDevolucoesLancadas(outra).isEmpty());
+}
+
+// iFood cancels yesterday's order (58.00 by card, 20.00 in cash) at a station
+// whose session is open: both are given back from it, and the cash part is
+// what the cashier hands back from the drawer.
+void TstCancelamentoPedido::devolvidoEmDinheiro()
+{
+    const qint64 ontem = kAgora.addDays(-1).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid)"
+                       " values (500, 16, 0, 0, %1, 'ext-5')").arg(ontem),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                       " values (500, 58, 32, 3, %1), (500, 20, 1, 3, %1)").arg(ontem),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (8, %1, %1, 0)").arg(kAgora.toSecsSinceEpoch() - 3600)}));
+    gIdUsuario = 8;
+    double devolvido = 0, emDinheiro = 0;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &devolvido, &emDinheiro));
+    gIdUsuario = 0;
+    QCOMPARE(devolvido, 78.0);
+    QCOMPARE(emDinheiro, 20.0);
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('@', valor, modopagto, id_caixa) order by"
+                         " id_formapagto separator ' ') from formapagto").toString(),
+             QStringLiteral("58.00@32@3 20.00@1@3 -58.00@32@8 -20.00@1@8"));
 }
 
 // Table 4's bill (open, so pedido.id_caixa 0) cancelled at cashier 5's

@@ -94,6 +94,7 @@ private slots:
     void papeis();
     void avisos_data();
     void avisos();
+    void avisoDevolvido_data();
     void avisoDevolvido();
     void avisoDevolverDoCaixa();
     void pedidoComErro_data();
@@ -482,10 +483,23 @@ void TstPedidoOnline::avisos()
     QVERIFY(m_servidor->pedidos().isEmpty());
 }
 
-// Money of an earlier day that iFood's cancels gave back is told once.
+// Money of an earlier day that iFood's cancels gave back is told once, with
+// the part in cash that leaves the drawer.
+void TstPedidoOnline::avisoDevolvido_data()
+{
+    QTest::addColumn<double>("emDinheiro");
+    QTest::addColumn<QString>("mais");
+    QTest::newRow("por cartão") << 0.0 << QString();
+    QTest::newRow("parte em dinheiro") << 20.0
+                                       << QStringLiteral("\nDevolva ao cliente R$ 20,00 em dinheiro, do caixa.");
+}
+
 void TstPedidoOnline::avisoDevolvido()
 {
+    QFETCH(double, emDinheiro);
+    QFETCH(QString, mais);
     gIfoodDevolvido = 62.5;
+    gIfoodDevolvidoEmDinheiro = emDinheiro;
     ModalDriver driver;
     driver.responder(QMessageBox::Ok);
     auto t = abrir(driver);
@@ -495,8 +509,10 @@ void TstPedidoOnline::avisoDevolvido()
              QStringList{"O iFood cancelou pedido(s) com R$ 62,50 recebidos em dia anterior, num"
                          " caixa já assinado ou no caixa de outra pessoa.\nEsse valor ficou onde"
                          " foi recebido e foi lançado como devolução (valor negativo) no caixa"
-                         " aberto agora nesta estação."});
+                         " aberto agora nesta estação."
+                             + mais});
     QCOMPARE(gIfoodDevolvido, 0.0);
+    QCOMPARE(gIfoodDevolvidoEmDinheiro, 0.0);
 }
 
 // A sale of today in cash that iFood cancels: the cashier is told, once,

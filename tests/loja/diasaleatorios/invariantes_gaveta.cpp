@@ -111,7 +111,7 @@ void DiaAleatorio::entregarDaGaveta(const QStringList &janelas)
     static const QRegularExpression dito(QStringLiteral("R\\$ ?([0-9.]+,[0-9]{2}) em dinheiro"));
     const int sessao = sessaoAberta(gIdUsuario);
     for (const QString &j : janelas) {
-        if (!j.startsWith(QLatin1String("QMessageBox")) && !j.startsWith(QLatin1String("iFood")))
+        if (!j.startsWith(QLatin1String("QMessageBox")))
             continue;
         auto it = dito.globalMatch(j);
         while (it.hasNext()) {

@@ -25,7 +25,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSet>
@@ -292,24 +291,6 @@ DiaAleatorio::Desfecho DiaAleatorio::eventoMercado(QString *acao, const QString 
         tela.setDados(nullptr, 0);
         tela.show();
         a->esperar();
-    }
-    // What iFood's cancel gave back of an order paid in cash comes out of
-    // this cashier's drawer, as the box tells: its cash, not what a change of
-    // payment made a card's.
-    static const QRegularExpression devolvido(QStringLiteral("iFood cancelou pedido\\(s\\) com R\\$ ([0-9.]+,[0-9]{2})"));
-    for (const QString &j : a->janelas()) {
-        const QRegularExpressionMatch r = devolvido.match(j);
-        if (!r.hasMatch())
-            continue;
-        const qint64 dito = centavos(QString(r.captured(1)).remove(QLatin1Char('.'))
-                                         .replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
-        const qint64 emDinheiro = qMin(dito, centavos(m_db.valor(QStringLiteral(
-            "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1 and modopagto=1"
-            " and valor>0").arg(idDoPedido(m.id))).toDouble()));
-        if (emDinheiro > 0)
-            m_ditos << QStringLiteral("iFood: R$ %1 em dinheiro")
-                           .arg(QString::number(emDinheiro / 100.0, 'f', 2).replace(QLatin1Char('.'),
-                                                                                  QLatin1Char(',')));
     }
     // Half the time the cashier answers a customer's request at once, either
     // way (else at a later step, after midnight or a sign-off maybe).
