@@ -30,7 +30,9 @@ const char kFusoEstacao[] = "America/Manaus";
 
 // Seeds run in CI, and seeds of faults found, kept as cases:
 //   2   the fee waived at the closing of a bill paid in part, which left it
-//       worth less than was paid
+//       worth less than was paid; at the day's end an account of 41.70 paid
+//       in "Abertos" at 45 % off, a discount of 18.765 that a binary product
+//       puts just under its half cent
 //   11  a line deleted in "Comanda" from a happy-hour bill paid in part, the
 //       bill's worth judged by its lines alone; an iFood refund taken with
 //       no session open, written in no drawer

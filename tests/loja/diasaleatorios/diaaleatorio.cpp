@@ -83,7 +83,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteTrava(semente ^ 0xc2b2ae35u),
       m_sorteAbertos(semente ^ 0xc2b2ae35u), m_sorteDesconto(semente ^ 0x27d4eb2du),
       m_sorteDesistencia(semente ^ 0x2545f491u),
-      m_sorteMeiaNoite(semente ^ 0x68e31da4u),
+      m_sorteMeiaNoite(semente ^ 0x68e31da4u), m_sorteMeioCentavo(semente ^ 0x1b873593u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel)
@@ -215,6 +215,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         else if (!doCaixa)
             m_gerador = &m_sorte;
         const QString recusaAntes = desistirAntes();
+        const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
         m_inicioPasso = Relogio::agoraSegundos();
@@ -236,6 +237,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         QStringList erros;
         if (!recusaAntes.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAntes;
+        if (!recusaAbertos.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))
             erros << QStringLiteral("[recusa] ") + d.texto.mid(1);
         erros += conferir();

@@ -89,7 +89,9 @@ private:
     Desfecho alterarLinha(QString *acao);
     // With `maiorParte`, a partial payment of most of what the bill asks.
     Desfecho pagarConta(QString *acao, bool maiorParte = false);
-    Desfecho pagarAbertos(QString *acao);
+    // With `meioCentavo`, a discount by rate that falls on half a cent of the
+    // accounts whenever one does.
+    Desfecho pagarAbertos(QString *acao, bool meioCentavo = false);
     Desfecho juntarOuMover(QString *acao);
     // Table `origem` joined into `destino` (or all its lines moved there in
     // "Mover TODOS"), both in `abertas` (mesasAbertas()).
@@ -176,7 +178,16 @@ private:
         int taxa = 0;
         qint64 valor = -1, desconto = -1, total = -1;
     };
-    int taxaNosAbertos();
+    // ---- passos_meiocentavo.cpp
+    // The rate drawn for `devido` cents of accounts: now and then (a
+    // generator of its own) one on which the discount falls on half a cent.
+    int taxaNosAbertos(qint64 devido, bool meioCentavo);
+    // Before the day's last step, the customers pay their accounts in
+    // "Abertos" with such a discount; what it found wrong, if so.
+    QString abertosNoFim();
+    // What the selected orders of "Abertos" owe, in cents, as the closing adds them.
+    static qint64 devidoNosAbertos(QAbstractItemModel *contas, const QStringList &pedidos);
+    // ---- passos_novos.cpp
     void prepararAbertos(Atendente &a, int modo, FechamentoAbertos *visto);
     qint64 pagoNosPedidos(const QStringList &pedidos);
     // The discount is the rate of the accounts taken to the cent once, and
@@ -300,6 +311,7 @@ private:
     std::mt19937 m_sorteDesconto;
     std::mt19937 m_sorteDesistencia;
     std::mt19937 m_sorteMeiaNoite;
+    std::mt19937 m_sorteMeioCentavo;
     QDate m_diaJuntado;   // the day a table of the day before was last joined
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];

@@ -440,7 +440,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarConta(QString *acao, bool maiorParte)
     return desfecho(a, antes, false);
 }
 
-DiaAleatorio::Desfecho DiaAleatorio::pagarAbertos(QString *acao)
+DiaAleatorio::Desfecho DiaAleatorio::pagarAbertos(QString *acao, bool meioCentavo)
 {
     Atendente a;
     auto v = abrirVenda();
@@ -477,7 +477,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarAbertos(QString *acao)
     // Now and then a discount by rate on the accounts, as shown in the
     // closing (its own generator: the seeds keep their other steps).
     FechamentoAbertos visto;
-    visto.taxa = taxaNosAbertos();
+    visto.taxa = taxaNosAbertos(devidoNosAbertos(contas, escolhidos), meioCentavo);
     if (visto.taxa > 0)
         *acao += QStringLiteral(", desconto de %1 %").arg(visto.taxa);
     prepararAbertos(a, modo, &visto);

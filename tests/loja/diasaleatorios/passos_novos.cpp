@@ -480,15 +480,6 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoOnlineNaMesa(QString *acao)
     return desfecho(a, antes, false);
 }
 
-int DiaAleatorio::taxaNosAbertos()
-{
-    std::mt19937 *gerador = m_gerador;
-    m_gerador = &m_sorteAbertos;
-    const int taxa = sorte(3) == 0 ? 5 + sorte(20) : 0;
-    m_gerador = gerador;
-    return taxa;
-}
-
 void DiaAleatorio::prepararAbertos(Atendente &a, int modo, FechamentoAbertos *visto)
 {
     if (visto->taxa > 0)
