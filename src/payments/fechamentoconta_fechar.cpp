@@ -317,12 +317,19 @@ void FechamentoConta::fecharParcelas()
         return;
     const qint64 horaPagamento = Relogio::agoraSegundos();
     Quitacao paga = iniciar() ? Quitacao::Feita : Quitacao::Falhou;
+    // The fine is charged on the instalments' sum; each row takes its share
+    // so that the rows add up to what was charged.
+    SomaDinheiro base;
+    qint64 multaLancada = 0;
     for (int k = 0; paga == Quitacao::Feita && k < linhas.size(); ++k) {
         const int r = linhas.at(k).row();
         valor = modelLista->index(r, C::Valor).data().toDouble();
         idPedido = modelLista->index(r, C::IdPedido).data().toInt();
         idParcela = modelLista->index(r, C::IdParcela).data().toInt();
-        const double pago = valor + valorPercentual(valor, percentual);
+        base += valor;
+        const qint64 multa = centavos(valorPercentual(base.total(), percentual)) - multaLancada;
+        multaLancada += multa;
+        const double pago = deCentavos(centavos(valor) + multa);
         paga = QueryUtility::PagarParcelaSe(idParcela, pago, modoPagto, gIdUsuario);
         bool filaFalhou = false;
         if (paga == Quitacao::Feita)

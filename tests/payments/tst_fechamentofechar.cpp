@@ -64,6 +64,7 @@ private slots:
     void parcelaFalha();
     void variasParcelas_data();
     void variasParcelas();
+    void variasParcelasComMulta();
 
     void contas();
     void contasFalha_data();
@@ -606,6 +607,41 @@ void TstFechamentoFechar::variasParcelas()
     QCOMPARE(m_db->valor("select concat(count(*), '|', coalesce(sum(valor), 0)) from formapagto"
                          " where id_pedido=4001").toString(),
              falha ? QStringLiteral("0|0.00") : QStringLiteral("1|60.00"));
+}
+
+// Three instalments of 30.05, five days late, paid with a 10 % fine: the fine
+// on the sum is 9.015, charged 9.02 (99.17 in all); the rows share it to the
+// cent (3.01, 3.00, 3.01), never 3 × 3.01.
+void TstFechamentoFechar::variasParcelasComMulta()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into pedido (id_pedido, id_cliente, total, status) values (4101, 1, 90.15, 256)",
+        "insert into parcelamento (id_parcela, id_cliente, id_pedido, parcela, data, pago,"
+        " numparcela, modopagto) values (51, 1, 4101, 30.05, 1000, 0, 1, 0),"
+        " (52, 1, 4101, 30.05, 2000, 0, 2, 0), (53, 1, 4101, 30.05, 3000, 0, 3, 0)"}));
+    const qint64 atraso = Relogio::agora().addDays(-5).toSecsSinceEpoch();
+    m_modelo.reset(modeloFixo({{atraso, 1, 0, 4101, 0, 30.05, 51},
+                               {atraso, 2, 0, 4101, 0, 30.05, 52},
+                               {atraso, 3, 0, 4101, 0, 30.05, 53}}));
+    FechamentoTeste d;
+    d.IniciarPagtoParcelas({m_modelo->index(0, 0), m_modelo->index(1, 0), m_modelo->index(2, 0)},
+                           m_modelo.data(), TipoFechamento::Parcelas);
+    d.show();
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("10")));
+    clicarBotao(&d, "pushButton_desconto");
+    escolherFormaPagamento(&d, 4);
+    QCOMPARE(textoDe(&d, "label_total"), QStringLiteral("99.17"));
+    driver.responder(QMessageBox::Ok);
+    fechar(&d);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
+    QCOMPARE(m_db->valor("select group_concat(round(parcela, 2) order by numparcela separator ' ')"
+                         " from parcelamento where id_pedido=4101 and pago=1").toString(),
+             QStringLiteral("33.06 33.05 33.06"));
+    QCOMPARE(m_db->valor("select concat(count(*), '|', sum(valor)) from formapagto"
+                         " where id_pedido=4101").toString(),
+             QStringLiteral("1|99.17"));
 }
 
 // ---- kind 7 ---------------------------------------------------------------------------
