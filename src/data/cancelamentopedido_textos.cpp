@@ -149,10 +149,13 @@ QString textoDevolverHoje(const ResultadoCancelamento &r)
     if (apagado + devolvido <= 0)
         return QString();
     const qint64 total = apagado + devolvido;
-    const qint64 emDinheiro =
-        qBound<qint64>(0, qBound<qint64>(0, centavos(r.apagadoEmDinheiro), apagado)
-                              + qBound<qint64>(0, centavos(r.devolvidoEmDinheiro), devolvido),
-                       total);
+    // The cash leaving this drawer: cash rows taken out of its figures and
+    // cash refunds written in it. After a change of payment a card's reversal
+    // stands beside the cash that replaced it, so neither part is judged
+    // alone against its total.
+    const qint64 emDinheiro = qBound<qint64>(
+        0, centavos(r.apagadoEmDinheiro) + (r.devolucaoPendente ? 0 : centavos(r.devolvidoEmDinheiro)),
+        total);
     const qint64 outras = total - emDinheiro;
     QStringList partes;
     if (emDinheiro > 0)

@@ -30,15 +30,6 @@ namespace {
 const QDateTime kAgora(QDate(2026, 12, 10), QTime(20, 5));
 
 // The stage lists get statements with the columns their layouts read.
-QString consultaLista(int status)
-{
-    // 0 order, 1 user, 2 neighbourhood, 3 discount, 4 fee, 5 total, 6 payment,
-    // 7 change, 8 and 10 times, 9 "may be dispatched" (has an address).
-    return QStringLiteral("select id_pedido, user_entrada, 'Centro', desconto, entrega, total, "
-                          "pagamento, troco, horario, id_endereco, horario from pedido "
-                          "where status=%1 order by id_pedido").arg(status);
-}
-
 QString consultaAcerto(int status)
 {
     // 0 order, 1 and 2 users, 3 neighbourhood, 4 discount, 5 fee, 6 total,
@@ -283,7 +274,7 @@ std::unique_ptr<Pedidos> TstEtapasPedidos::abrir()
 {
     auto t = abrirQuadro();
     for (int status : {1, 2, 4, 8})
-        t->modeloEtapa(status)->setQuery(consultaLista(status));
+        t->modeloEtapa(status)->setQuery(consultaEtapaQuadro(status));
     for (int status : {16, 32})
         t->modeloEtapa(status)->setQuery(consultaAcerto(status));
     for (int status : {1, 2, 4, 8, 16, 32})

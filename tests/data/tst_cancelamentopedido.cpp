@@ -589,6 +589,19 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa_data()
            " foram pagos (cartão, PIX…)).\nOs R$ 32,50 recebidos em 10/03/2026 no caixa de ana ficam"
            " onde foram recebidos; a devolução foi lançada neste caixa (valor negativo).\nOs outros"
            " R$ 30,00 saíram das contas deste caixa.";
+    // A card payment changed to cash: the card's reversal stays beside the
+    // cash. What the order holds is that cash, given back from the drawer.
+    QTest::newRow("cartão de ana trocado por dinheiro de bia")
+        << QStringList{"33.28@90@3@2", "-33.28@60@5@2", "33.28@60@5@1"} << true << R::Cancelado
+        << "33.28@90@3@2 -33.28@0@5@2" << "0.00|33.28|0.00|-33.28"
+        << "Devolva ao cliente R$ 33,28 (R$ 33,28 em dinheiro, do caixa).\nOs R$ 33,28 recebidos em"
+           " 10/03/2026 no caixa de ana ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo).";
+    QTest::newRow("cartão de bia trocado por dinheiro de ana")
+        << QStringList{"33.28@90@5@2", "-33.28@60@3@2", "33.28@60@3@1"} << true << R::Cancelado
+        << "-33.28@60@3@2 33.28@60@3@1 33.28@0@5@2 -33.28@0@5@1" << "33.28|-33.28|-33.28|33.28"
+        << "O cancelamento tirou das contas do caixa os R$ 33,28 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 33,28 em dinheiro, do caixa).";
     QTest::newRow("só dinheiro do próprio caixa")
         << QStringList{"45@60@5@1"} << true << R::Cancelado << "" << "0.00|0.00|0.00|0.00"
         << "O cancelamento tirou das contas do caixa os R$ 45,00 recebidos por este pedido:"

@@ -37,7 +37,9 @@ const char kFusoEstacao[] = "America/Manaus";
 //       bill's worth judged by its lines alone; an iFood refund taken with
 //       no session open, written in no drawer
 //   13  a customer's cancellation request of an accepted iFood order left
-//       undecided past a step: the order and its money stay the day's sale
+//       undecided past a step: the order and its money stay the day's sale;
+//       a cancel at the order board of an order whose card payment was
+//       changed to cash, once told to give it back by card
 //   17  a closing with a discount by rate and a voucher of 100, which once
 //       dropped the voucher from the total it charged
 //   26  an account order cancelled, then paid in "Abertos"; a cancellation

@@ -151,6 +151,15 @@ private:
     // The order cancelled here as the order viewer does, by the manager.
     Desfecho cancelarNaLoja(int idPedido);
 
+    // ---- passos_quadro.cpp: the store's cancel from the order board.
+    // Now and then (a generator of its own), when the cancel step's order
+    // `idPedido` holds money of an open session, the cancel is made at the
+    // order board, on an order of that kind it chooses: true with it in
+    // *noQuadro and its status in *status.
+    bool cancelarPeloQuadro(int idPedido, int *noQuadro, int *status);
+    QList<QPair<int, int>> pedidosDoQuadro();
+    Desfecho cancelarNoQuadro(int idPedido, int status);
+
     // ---- passos_novos.cpp: the steps drawn from the fourth generator.
     Desfecho passoNovo(QString *acao);
     // A cancel at this station of an order whose money another cashier's
@@ -312,6 +321,7 @@ private:
     std::mt19937 m_sorteDesistencia;
     std::mt19937 m_sorteMeiaNoite;
     std::mt19937 m_sorteMeioCentavo;
+    std::mt19937 m_sorteQuadro;
     QDate m_diaJuntado;   // the day a table of the day before was last joined
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];

@@ -589,6 +589,11 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelar(QString *acao)
         return Desfecho();
     }
     const int idPedido = pedidos.at(sorte(pedidos.size()));
+    int noQuadro = 0, etapa = 0;
+    if (cancelarPeloQuadro(idPedido, &noQuadro, &etapa)) {
+        *acao = QStringLiteral("cancela no quadro de pedidos o pedido %1").arg(noQuadro);
+        return cancelarNoQuadro(noQuadro, etapa);
+    }
     *acao = QStringLiteral("cancela o pedido %1").arg(idPedido);
     return cancelarNaLoja(idPedido);
 }
