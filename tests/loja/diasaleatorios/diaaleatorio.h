@@ -383,7 +383,8 @@ private:
     std::unique_ptr<SatPadraoLocal> m_sat;
     int m_satLigado = 0;   // marketplace steps inside one another
     QHash<int, int> m_statusAntesDoMercado;   // iFood's orders by id -> status
-    QHash<int, QString> m_cuponsAntesDoMercado;   // their standing coupons' keys
+    QHash<int, QString> m_cuponsAntesDoMercado;   // the standing coupons' keys
+    qint64 m_ultimoCupom = 0;   // the last coupon row when the step began
     QString m_erroCupons;
 };
 

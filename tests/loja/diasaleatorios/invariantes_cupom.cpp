@@ -31,15 +31,26 @@ QHash<int, int> statusDoMercado()
     return r;
 }
 
-// Each order's last coupon row: id -> (key, its status).
-QHash<int, QPair<QString, int>> ultimosCupons()
+// The standing coupon of each order that has one (a row at 1): id -> key.
+QHash<int, QString> cuponsDePe()
 {
-    QHash<int, QPair<QString, int>> r;
-    QSqlQuery q(QStringLiteral("select s.pedido, s.nomearquivo, s.status from sat_venda s where"
-                               " s.id_satvenda=(select max(u.id_satvenda) from sat_venda u"
-                               " where u.pedido=s.pedido)"));
+    QHash<int, QString> r;
+    QSqlQuery q(QStringLiteral("select pedido, nomearquivo from sat_venda where status=1"
+                               " order by id_satvenda"));
     while (q.next())
-        r.insert(q.value(0).toInt(), qMakePair(q.value(1).toString(), q.value(2).toInt()));
+        r.insert(q.value(0).toInt(), q.value(1).toString());
+    return r;
+}
+
+// The first coupon row of each order written after row `desde` (its sale's
+// coupon; a cancel writes the cancellation's after it): id -> key.
+QHash<int, QString> cuponsDesde(qint64 desde)
+{
+    QHash<int, QString> r;
+    QSqlQuery q(QStringLiteral("select pedido, nomearquivo from sat_venda where id_satvenda>%1"
+                               " order by id_satvenda desc").arg(desde));
+    while (q.next())
+        r.insert(q.value(0).toInt(), q.value(1).toString());
     return r;
 }
 
@@ -75,11 +86,9 @@ void DiaAleatorio::ligarSatDoMercado()
         return;
     gSatAtivo = 2;
     m_statusAntesDoMercado = statusDoMercado();
-    m_cuponsAntesDoMercado.clear();
-    const auto cupons = ultimosCupons();
-    for (auto it = cupons.cbegin(); it != cupons.cend(); ++it)
-        if (it.value().second == 1)
-            m_cuponsAntesDoMercado.insert(it.key(), it.value().first);
+    m_cuponsAntesDoMercado = cuponsDePe();
+    m_ultimoCupom = m_db.valor(QStringLiteral("select coalesce(max(id_satvenda), 0) from sat_venda"))
+                        .toLongLong();
 }
 
 void DiaAleatorio::desligarSatDoMercado()
@@ -92,15 +101,18 @@ void DiaAleatorio::desligarSatDoMercado()
         if (c.value(0) == QLatin1String("CancelarUltimaVenda"))
             pedidos << c.value(3);
     const QString ditos = m_ditos.join(QLatin1Char('\n'));
-    const auto cupons = ultimosCupons();
+    const QHash<int, QString> dePe = cuponsDePe();
+    const QHash<int, QString> novos = cuponsDesde(m_ultimoCupom);
     const QHash<int, int> depois = statusDoMercado();
     QStringList erros;
     for (auto it = depois.cbegin(); it != depois.cend(); ++it) {
-        const QString chave = m_cuponsAntesDoMercado.value(it.key());
+        // Standing when the step began, or issued during it (an order
+        // accepted and cancelled in one step).
+        const QString chave = m_cuponsAntesDoMercado.value(it.key(), novos.value(it.key()));
         if (chave.isEmpty() || !cancelado(it.value())
             || cancelado(m_statusAntesDoMercado.value(it.key())))
             continue;
-        const bool valido = cupons.value(it.key()).second == 1;
+        const bool valido = dePe.value(it.key()) == chave;
         if (valido && !pedidos.contains(chave))
             erros << QStringLiteral("pedido %1: o cupom %2 continua válido e o SAT não foi chamado")
                          .arg(it.key())
