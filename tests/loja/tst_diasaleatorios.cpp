@@ -51,7 +51,8 @@ const char kFusoEstacao[] = "America/Manaus";
 //       "Alterar pagamento" in the settlement, an online order on a table,
 //       another cashier's money cancelled, events after midnight; 46 an
 //       iFood cancel first polled while another station held the order's
-//       row, which must come again
+//       row, which must come again; in both iFood cancels an accepted
+//       order with a coupon, which the device must be asked to cancel
 //   47  an iFood order placed before midnight and accepted after it, which
 //       moved the closed day's sales
 //   97  a cancel and a change of payment of money a cash session signed

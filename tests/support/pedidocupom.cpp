@@ -29,11 +29,17 @@ bool carregarLoja(QString *erro)
 
 bool carregarFiscal(QString *erro)
 {
+    return executar(QStringLiteral("delete from loja"), erro)
+           && executar(QStringLiteral("insert into loja (nome, inscrest, cnpj, inscrmunicipal)"
+                                      " values ('Pizzaria', '111222333444', '1222333000181', '')"),
+                       erro)
+           && carregarSat(erro);
+}
+
+bool carregarSat(QString *erro)
+{
     QStringList sql{
-        "delete from loja", "delete from sat_config", "delete from sat_item",
-        "delete from sat_ncm",
-        "insert into loja (nome, inscrest, cnpj, inscrmunicipal) values"
-        " ('Pizzaria', '111222333444', '1222333000181', '')",
+        "delete from sat_config", "delete from sat_item", "delete from sat_ncm",
         "insert into sat_config (regtribissqn, indratissqn, cnpj_sh, sign_ac, codativacao, ativo,"
         " hostname) values (3, 'N', '11111111000191', 'ASSINATURA-CAIXA-1', '', 1, 'caixa-1'),"
         " (1, 'S', '22222222000191', 'ASSINATURA-CAIXA-2', '', 1, 'caixa-2')",

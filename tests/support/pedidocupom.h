@@ -20,6 +20,8 @@ bool carregarLoja(QString *erro = nullptr);
 // The same store rows (loja, sat_config, sat_item, sat_ncm) on whatever
 // catalogue is there.
 bool carregarFiscal(QString *erro = nullptr);
+// Only sat_config, sat_item and sat_ncm, the store's row left as it is.
+bool carregarSat(QString *erro = nullptr);
 
 // Cash (mode 1, SAT code 1) as the only payment mode, printer 7 "cupom" of
 // "caixa-1" ("cupom:caixa-1") and the station's print server on 127.0.0.1

@@ -11,6 +11,7 @@
 #include "support/servidorhttp.h"
 #include "support/fechamentofixture.h"
 #include "support/mesasvenda.h"
+#include "support/satteste.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
@@ -87,12 +88,13 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteQuadro(semente ^ 0x1b873593u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
-      m_mesas(new QSqlQueryModel)
+      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x1b873593u)
 {
     m_primeiroDia = Relogio::agora().date();
     m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"
                                               " from pedido_detalhe")).toLongLong();
     prepararMercado();
+    prepararSat();
 }
 
 DiaAleatorio::~DiaAleatorio()
@@ -175,7 +177,9 @@ QString DiaAleatorio::desistirAntes()
     m_ditos.clear();
     m_gavetaDoPasso = false;
     QString acao;
+    ligarSatDoMercado();
     const Desfecho d = desistenciaEmDinheiro(&acao);
+    desligarSatDoMercado();
     anotar(acao, d);
     entregarDaGaveta(m_ditos);
     acompanharGavetas();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,7 @@ class ServidorHttp;
 class FechamentoConta;
 class FechamentoTeste;
 class QSqlQueryModel;
+class SatPadraoLocal;
 class TestDatabase;
 class VendaTeste;
 
@@ -251,6 +253,20 @@ private:
     Desfecho passoDoMercadoConferido(QString *acao);
     QString conferirGarcons();
 
+    // ---- invariantes_cupom.cpp: the fiscal device (the stand-in library),
+    // on in most seeds while a marketplace step plays, so that iFood's orders
+    // accepted at the screen get their coupon and its cancels deal with it.
+    void prepararSat();
+    // Around a marketplace step: the device on, and the orders the step
+    // cancelled checked once it is over.
+    void ligarSatDoMercado();
+    void desligarSatDoMercado();
+    // Every order a marketplace step cancelled with a standing coupon: the
+    // device was asked to cancel it (so it stands only where the device
+    // refused) and a box told the cashier its key; no live order's coupon is
+    // cancelled.
+    QString conferirCupons();
+
     // ---- invariantes_gaveta.cpp
     // The money each open session's drawer holds, from what came in and what
     // each box told its cashier to give back; against its cash screen.
@@ -383,6 +399,15 @@ private:
     bool m_mercadoEmDinheiro = false;   // the next order: in cash, no fee, accepted
     QByteArray m_eventoMerchant;   // what the merchant API's next poll delivers
     QString m_erroGarcons;
+
+    // The fiscal device: whether this seed has it, from a generator of its own.
+    std::mt19937 m_sorteSat;
+    std::unique_ptr<SatPadraoLocal> m_sat;
+    int m_satLigado = 0;   // marketplace steps inside one another
+    QHash<int, int> m_statusAntesDoMercado;   // iFood's orders by id -> status
+    QHash<int, QString> m_cuponsAntesDoMercado;   // the standing coupons' keys
+    qint64 m_ultimoCupom = 0;   // the last coupon row when the step began
+    QString m_erroCupons;
 };
 
 #endif

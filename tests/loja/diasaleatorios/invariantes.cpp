@@ -167,6 +167,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirRepeticao,
                                               &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons,
+                                              &DiaAleatorio::conferirCupons,
                                               &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())

@@ -103,7 +103,9 @@ QString DiaAleatorio::taxasDosGarcons()
 DiaAleatorio::Desfecho DiaAleatorio::passoDoMercadoConferido(QString *acao)
 {
     const QString antes = taxasDosGarcons();
+    ligarSatDoMercado();
     const Desfecho d = passoDoMercado(acao);
+    desligarSatDoMercado();
     const QString depois = taxasDosGarcons();
     if (depois != antes)
         m_erroGarcons = QStringLiteral("[garçom:mercado] um passo do iFood mudou a taxa dos garçons:"
