@@ -84,11 +84,11 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteTrava(semente ^ 0xc2b2ae35u),
       m_sorteAbertos(semente ^ 0xc2b2ae35u), m_sorteDesconto(semente ^ 0x27d4eb2du),
       m_sorteDesistencia(semente ^ 0x2545f491u),
-      m_sorteMeiaNoite(semente ^ 0x68e31da4u), m_sorteMeioCentavo(semente ^ 0x1b873593u),
+      m_sorteMeiaNoite(semente ^ 0x68e31da4u), m_sorteMeioCentavo(semente ^ 0xcc9e2d51u),
       m_sorteQuadro(semente ^ 0x1b873593u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
-      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x1b873593u)
+      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u)
 {
     m_primeiroDia = Relogio::agora().date();
     m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"
