@@ -351,16 +351,23 @@ QString DiaAleatorio::conferirPagamentos()
                  q.value(3).toString(), q.value(4).toString());
     // An account order paid (in "Abertos", alone or with others) holds its
     // own payments: some, when it owed anything, and never more than its
-    // items and fees.
+    // items and fees. Accounts paid together with less than they owed (a
+    // discount) are served in the list's order, so the last may get nothing.
+    const QString grupo = QStringLiteral(
+        "g.status=16 and g.horario_quitacao=p.horario_quitacao and g.id_cliente<=>p.id_cliente");
     QSqlQuery contas(QStringLiteral(
         "select p.id_pedido, p.total, coalesce(p.desconto, 0), (select coalesce(sum(f.valor), 0)"
         " from formapagto f where f.id_pedido=p.id_pedido) as pago, p.total+coalesce(p.entrega, 0)"
-        "+coalesce(p.servico, 0)+coalesce(p.couvert, 0) as teto from pedido p where p.status=16"
-        " and coalesce(p.horario_quitacao, 0)>0"));
+        "+coalesce(p.servico, 0)+coalesce(p.couvert, 0) as teto,"
+        " (select coalesce(sum(f.valor), 0) from formapagto f join pedido g on g.id_pedido=f.id_pedido"
+        " where %1) < (select sum(g.total+coalesce(g.entrega, 0)+coalesce(g.servico, 0)"
+        "+coalesce(g.couvert, 0)-coalesce(g.desconto, 0)-coalesce(g.voucher, 0)) from pedido g where %1)"
+        " as aquem from pedido p where p.status=16 and coalesce(p.horario_quitacao, 0)>0").arg(grupo));
     while (contas.next()) {
         const qint64 devido = centavos(contas.value(1).toDouble()) - centavos(contas.value(2).toDouble());
         const qint64 pago = centavos(contas.value(3).toDouble());
-        if ((devido > 0 && pago <= 0) || pago > centavos(contas.value(4).toDouble()))
+        const bool aquem = contas.value(5).toBool();
+        if ((devido > 0 && pago <= 0 && !(pago == 0 && aquem)) || pago > centavos(contas.value(4).toDouble()))
             return QStringLiteral("[pagamentos:conta] pedido %1 pago na conta tem %2 em pagamentos"
                                   " (itens %3, abatido %4, com taxas %5)")
                 .arg(contas.value(0).toString(), reais(pago), reais(centavos(contas.value(1).toDouble())),
