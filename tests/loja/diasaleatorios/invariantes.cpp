@@ -361,7 +361,7 @@ QString DiaAleatorio::conferirPagamentos()
         "+coalesce(p.servico, 0)+coalesce(p.couvert, 0) as teto,"
         " (select coalesce(sum(f.valor), 0) from formapagto f join pedido g on g.id_pedido=f.id_pedido"
         " where %1) < (select sum(g.total+coalesce(g.entrega, 0)+coalesce(g.servico, 0)"
-        "+coalesce(g.couvert, 0)-coalesce(g.desconto, 0)-coalesce(g.voucher, 0)) from pedido g where %1)"
+        "+coalesce(g.couvert, 0)-coalesce(g.desconto, 0)) from pedido g where %1)"
         " as aquem from pedido p where p.status=16 and coalesce(p.horario_quitacao, 0)>0").arg(grupo));
     while (contas.next()) {
         const qint64 devido = centavos(contas.value(1).toDouble()) - centavos(contas.value(2).toDouble());
