@@ -25,25 +25,32 @@ DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario)
         return d;
     }
     const qint64 agora = Relogio::agoraSegundos();
+    // The refund rows and the refunds of paid instalments that wait.
     QSqlQuery ler;
-    bool ok = ler.exec(QStringLiteral("select id_pedido, valor, modopagto from formapagto where"
-                                      " id_caixa=-1 and data=0 order by id_formapagto for update"));
+    bool ok = true;
     qint64 soma = 0, emDinheiro = 0;
     QStringList ids{QStringLiteral("0")};
-    while (ok && ler.next()) {
-        const int id = ler.value(0).toInt();
-        if (!d.pedidos.contains(id)) {
-            d.pedidos << id;
-            ids << QString::number(id);
+    for (const QString &sql :
+         {QStringLiteral("select id_pedido, valor, modopagto from formapagto where id_caixa=-1"
+                         " and data=0 order by id_formapagto for update"),
+          QStringLiteral("select id_pedido, parcela, modopagto from parcelamento where id_caixa=-1"
+                         " and pago=1 and data=0 order by id_parcela for update")}) {
+        ok = ok && ler.exec(sql);
+        while (ok && ler.next()) {
+            const int id = ler.value(0).toInt();
+            if (!d.pedidos.contains(id)) {
+                d.pedidos << id;
+                ids << QString::number(id);
+            }
+            soma -= centavos(ler.value(1).toDouble());
+            if (ler.value(2).toInt() == kDinheiro)
+                emDinheiro -= centavos(ler.value(1).toDouble());
         }
-        soma -= centavos(ler.value(1).toDouble());
-        if (ler.value(2).toInt() == kDinheiro)
-            emDinheiro -= centavos(ler.value(1).toDouble());
     }
     for (const QString &sql :
          {QStringLiteral("update formapagto set id_caixa=:caixa, data=:agora where id_caixa=-1 and data=0"),
           QStringLiteral("update parcelamento set id_caixa=:caixa, data=:agora where id_caixa=-1"
-                         " and id_pedido in (%1)").arg(ids.join(QLatin1Char(',')))}) {
+                         " and pago=1 and data=0 and id_pedido in (%1)").arg(ids.join(QLatin1Char(',')))}) {
         if (!ok || d.pedidos.isEmpty())
             break;
         QSqlQuery query;

@@ -47,6 +47,7 @@ private slots:
     void devolvidoPeloMarketplace();
     void devolucaoPendente();
     void devolvidoEmDinheiro();
+    void parcelaPendente();
     void dinheiroDeOutroCaixa_data();
     void dinheiroDeOutroCaixa();
     void parcelasPagas_data();
@@ -534,6 +535,35 @@ void TstCancelamentoPedido::devolucaoPendente()
     QVERIFY(outra.ok);
     QVERIFY(outra.pedidos.isEmpty());
     QVERIFY(textoDevolucoesLancadas(outra).isEmpty());
+}
+
+// iFood cancels yesterday's order, paid by an instalment of 30.00 in cash,
+// at a station with no session open: the instalment's refund waits like a
+// payment's, and the next session opened takes it and tells its cash.
+void TstCancelamentoPedido::parcelaPendente()
+{
+    const qint64 ontem = kAgora.addDays(-1).toSecsSinceEpoch();
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid)"
+                       " values (500, 16, 0, 0, %1, 'ext-5')").arg(ontem),
+        QStringLiteral("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago,"
+                       " modopagto, id_caixa) values (1, 500, 1, 30, %1, 1, 1, 3)").arg(ontem)}));
+    gIdUsuario = 8;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384));
+    const QString parcelas = QStringLiteral("select group_concat(concat_ws('@', round(parcela, 2), data,"
+                                            " id_caixa) order by id_parcela separator ' ') from parcelamento");
+    QCOMPARE(m_db->valor(parcelas).toString(), QStringLiteral("30.00@%1@3 -30.00@0@-1").arg(ontem));
+
+    const QDateTime abertura = kAgora.addSecs(11 * 3600);
+    Relogio::fixar(abertura);
+    const DevolucoesLancadas d = lancarDevolucoesPendentes(5);
+    gIdUsuario = 0;
+    QVERIFY(d.ok);
+    QCOMPARE(d.pedidos, QList<int>{500});
+    QCOMPARE(d.valor, 30.0);
+    QCOMPARE(d.emDinheiro, 30.0);
+    QCOMPARE(m_db->valor(parcelas).toString(),
+             QStringLiteral("30.00@%1@3 -30.00@%2@5").arg(ontem).arg(abertura.toSecsSinceEpoch()));
 }
 
 // iFood cancels yesterday's order (58.00 by card, 20.00 in cash) at a station
