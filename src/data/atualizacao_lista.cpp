@@ -495,6 +495,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0")},
+        // When an online order was accepted (0: not yet, or before this
+        // column): a second station's acceptance is refused naming it.
+        {310, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `aceite` "
+                             "bigint(20) NOT NULL DEFAULT 0")},
     };
     return todas;
 }

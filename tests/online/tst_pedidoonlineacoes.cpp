@@ -423,7 +423,9 @@ void TstPedidoOnlineAcoes::agendado()
     Relogio::fixar(kAgora.addSecs(3660));
     ModalDriver driver;
     agir(t.get(), 700, "pushButton", driver);
-    QCOMPARE(situacao(700), QStringLiteral("1/3|3|1|1|9"));
+    // Accepted for later already: its release takes no stock and leaves its
+    // payments where its acceptance put them.
+    QCOMPARE(situacao(700), QStringLiteral("1/3|0|1|1|10"));
 }
 
 void TstPedidoOnlineAcoes::cupom_data()
