@@ -324,6 +324,8 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         return terminar(ResultadoCancelamento::NaoEncontrado);
     const int anterior = linha.value(0).toInt();
     const int idCaixa = linha.value(1).toInt();
+    if (c.statusVisto != 0 && anterior != c.statusVisto)
+        return terminar(ResultadoCancelamento::Mudou);
     if (anterior == kCancelado || anterior == c.status)
         return terminar(ResultadoCancelamento::JaCancelado);
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)

@@ -37,6 +37,9 @@ struct CancelamentoPedido {
     // The user who cancelled an incoming online order, written as id_entrada;
     // -1: not written.
     int idEntrada = -1;
+    // The status the canceller's screen showed: an order in another one by
+    // now is refused (Mudou). 0: not checked.
+    int statusVisto = 0;
     // A sold order paid on an earlier day is refused (PagoEmDiaAnterior).
     // The marketplace's own cancel cannot be: the order must leave the
     // kitchen and the board; that day keeps its money, given back now
@@ -69,6 +72,7 @@ struct ResultadoCancelamento {
         NaoEncontrado,
         PagoEmDiaAnterior, // money taken on an earlier day: nothing written
         SemCaixaAberto,  // another cashier's money to give back, no session open here: nothing written
+        Mudou,           // no longer in the status the screen showed: nothing written
         Falhou           // rolled back
     };
     Estado estado = Falhou;

@@ -99,14 +99,15 @@ QString quemQuando(const QString &usuario, qint64 momento)
 
 // What the cashier is told when the order no longer is as the screen showed
 // it; empty while it is.
-QString textoMudanca(int idPedido, int statusVisto, const Situacao &s)
+QString textoMudanca(int idPedido, int statusVisto, const Situacao &s, bool aceite = true)
 {
     const QString nada = QStringLiteral(" Nada foi gravado.");
     if (!s.existe)
         return QStringLiteral("O pedido %1 não está mais à espera: foi aceito para uma mesa ou"
                               " apagado em outra estação.")
                    .arg(idPedido) + nada;
-    if (aceitavel(s.status) && (statusVisto == 0 || s.status == statusVisto))
+    if (aceite ? aceitavel(s.status) && (statusVisto == 0 || s.status == statusVisto)
+               : s.status == statusVisto)
         return QString();
     switch (s.status) {
     case 1: case 2: case 4: case 8: case 16: case 64: case 256: case 512: case kAgendamento:
@@ -230,10 +231,10 @@ ResultadoConfirmacao gravarConfirmacaoOnline(const ConfirmacaoOnline &c)
     return r;
 }
 
-QString mudancaPedidoOnline(int idPedido, int statusVisto)
+QString mudancaPedidoOnline(int idPedido, int statusVisto, bool aceite)
 {
     const Situacao s = lerSituacao(idPedido, false);
-    return s.lida ? textoMudanca(idPedido, statusVisto, s) : QString();
+    return s.lida ? textoMudanca(idPedido, statusVisto, s, aceite) : QString();
 }
 
 QStringList verificarEstoqueOnline(int idPedido, bool *ok)
@@ -282,10 +283,14 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
     cancelamento.idPedido = c.idPedido;
     cancelamento.status = c.novoStatus;
     cancelamento.idEntrada = c.idUsuario;
+    cancelamento.statusVisto = c.statusVisto;
     const ResultadoCancelamento r = cancelarPedido(cancelamento);
     if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
         || r.estado == ResultadoCancelamento::SemCaixaAberto)
         resultado.recusa = textoPagoEmDiaAnterior(r);
+    // Accepted, cancelled or passed on meanwhile at another station.
+    if (r.estado == ResultadoCancelamento::Mudou || r.estado == ResultadoCancelamento::NaoEncontrado)
+        resultado.recusa = mudancaPedidoOnline(c.idPedido, c.statusVisto, false);
     // Cancelled meanwhile at another station: nothing is left to write.
     resultado.cancelado = r.estado == ResultadoCancelamento::Cancelado;
     resultado.gravado = resultado.cancelado || r.estado == ResultadoCancelamento::JaCancelado;

@@ -44,8 +44,9 @@ ResultadoConfirmacao gravarConfirmacaoOnline(const ConfirmacaoOnline &c);
 
 // The same check without a lock, before a marketplace is told: what
 // happened to the order since the screen showed it with `statusVisto`, or
-// an empty text while it still waits so (or when it could not be read).
-QString mudancaPedidoOnline(int idPedido, int statusVisto);
+// an empty text while it still is so (or when it could not be read). For an
+// acceptance (`aceite`) it must also be a status an acceptance takes.
+QString mudancaPedidoOnline(int idPedido, int statusVisto, bool aceite = true);
 
 // What the write-off would lack, without writing anything (it runs and is
 // rolled back). `ok` false when the check itself could not run.
@@ -53,6 +54,7 @@ QStringList verificarEstoqueOnline(int idPedido, bool *ok);
 
 struct CancelamentoOnline {
     int idPedido = 0;
+    int statusVisto = 0;          // the status the screen showed; 0: not checked
     int novoStatus = 32;          // CANCELADO, or the previous status when a request is denied
     bool apagarPagamentos = true; // a cancellation (cancelarPedido): its money goes with it
     int idUsuario = 0;

@@ -258,7 +258,12 @@ void PedidoOnline::on_pushButton_rejeitar_clicked()
     if (pedido.status != CancRequisitado && pedido.status != CancIfood
         && !confirmar(QStringLiteral("Confirmação"), QStringLiteral("Confirma cancelar Pedido")))
         return;
-    {
+    // Accepted or cancelled meanwhile at another station: iFood and the
+    // service are not asked to cancel it.
+    const QString mudou = mudancaPedidoOnline(pedido.id, pedido.status, false);
+    if (!mudou.isEmpty()) {
+        QMessageBox::information(this, kTituloCancelar, mudou);
+    } else {
         Ocupada ocupada(this);
         if (pedido.origem == QLatin1String("IFOOD"))
             cancelarIfood(codigo, motivo);
@@ -323,6 +328,7 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     c.novoStatus = novoStatus;
     c.apagarPagamentos = apagarPagamentos;
     c.idUsuario = gIdUsuario;
+    c.statusVisto = pedido.status;
     const ResultadoCancelamentoOnline r = cancelarPedidoOnline(c);
     if (r.gravado) {
         // After the commit: what to give back, then the sale's coupon.

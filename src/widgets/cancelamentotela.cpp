@@ -39,6 +39,7 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
                                  QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
         return false;
     case ResultadoCancelamento::NaoEncontrado:
+    case ResultadoCancelamento::Mudou:
     case ResultadoCancelamento::Falhou:
         break;
     }

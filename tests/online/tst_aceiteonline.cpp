@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -68,7 +69,6 @@ private:
     std::unique_ptr<PedidoOnline> abrir();
     void pedido(int id, const QString &origem, qint64 horario, double total,
                 const QString &dadosUser = QStringLiteral("{\"mesa\":0}"));
-    void agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver);
     // "orders/sales/payments" of a day, as the sales analysis reads them.
     QString dia(int n);
     // What one acceptance writes: status and taker, the payments' time and
@@ -168,16 +168,6 @@ void TstAceiteOnline::pedido(int id, const QString &origem, qint64 horario, doub
                        " values (%1, %2, 1, 0, %3)").arg(id).arg(total).arg(horario)}));
 }
 
-void TstAceiteOnline::agir(PedidoOnline *t, int idPedido, const char *botao, ModalDriver &driver)
-{
-    clicarPedido(filho<QTableView>(t, "tableView_incoming"), idPedido);
-    QCOMPARE(t->selecao().id, idPedido);
-    auto *b = filho<QPushButton>(t, botao);
-    b->setEnabled(true);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-}
-
 QString TstAceiteOnline::dia(int n)
 {
     const QueryUtility::PeriodoAnalise p =
@@ -209,20 +199,26 @@ void TstAceiteOnline::duasTelas_data()
 {
     QTest::addColumn<QString>("origem");
     QTest::addColumn<bool>("cancelarEmA");
+    QTest::addColumn<bool>("cancelarEmB");
     QTest::addColumn<QDateTime>("segunda");   // when bia presses at B
     QTest::addColumn<QString>("recusa");
+    const QString depois =
+        QStringLiteral("Pedido 700 já aceito por caio às 23:45 de 09/03/2026. Nada foi gravado.");
     QTest::newRow("aceito em A, depois em B antes da meia-noite")
-        << "PRATOLIVRE" << false << em(0, 23, 50)
+        << "PRATOLIVRE" << false << false << em(0, 23, 50)
         << "Pedido 700 já aceito por caio às 23:45. Nada foi gravado.";
     QTest::newRow("aceito em A, depois em B após a meia-noite")
-        << "PRATOLIVRE" << false << em(1, 0, 10)
-        << "Pedido 700 já aceito por caio às 23:45 de 09/03/2026. Nada foi gravado.";
+        << "PRATOLIVRE" << false << false << em(1, 0, 10) << depois;
     QTest::newRow("iFood, depois em B após a meia-noite")
-        << "IFOOD" << false << em(1, 0, 10)
-        << "Pedido 700 já aceito por caio às 23:45 de 09/03/2026. Nada foi gravado.";
+        << "IFOOD" << false << false << em(1, 0, 10) << depois;
     QTest::newRow("cancelado em A, aceito em B")
-        << "PRATOLIVRE" << true << em(0, 23, 50)
+        << "PRATOLIVRE" << true << false << em(0, 23, 50)
         << "Pedido 700 já cancelado por caio às 23:45. Nada foi gravado.";
+    QTest::newRow("aceito em A, cancelado em B após a meia-noite")
+        << "PRATOLIVRE" << false << true << em(1, 0, 10) << depois;
+    QTest::newRow("iFood aceito em A, cancelado em B")
+        << "IFOOD" << false << true << em(0, 23, 50)
+        << "Pedido 700 já aceito por caio às 23:45. Nada foi gravado.";
 }
 
 // Order 700 (51.00 in cash) listed on both screens; caio acts at A at 23:45
@@ -233,6 +229,7 @@ void TstAceiteOnline::duasTelas()
 {
     QFETCH(QString, origem);
     QFETCH(bool, cancelarEmA);
+    QFETCH(bool, cancelarEmB);
     QFETCH(QDateTime, segunda);
     SatPadraoLocal sat;
     QVERIFY(sat.ok());
@@ -243,7 +240,8 @@ void TstAceiteOnline::duasTelas()
     ifood.pos.rota("POST", "/oauth/token", 200, R"({"access_token":"tk1"})");
     const QByteArray confirmacao("/v1.0/orders/ext-1/statuses/confirmation");
     ifood.pos.rota("POST", confirmacao, 202, "{}");
-    ifood.pos.rota("POST", "/v3.0/orders/ext-1/statuses/cancellationRequested", 202, "{}");
+    const QByteArray cancelamento("/v3.0/orders/ext-1/statuses/cancellationRequested");
+    ifood.pos.rota("POST", cancelamento, 202, "{}");
     pedido(700, origem, em(0, 23, 40).toSecsSinceEpoch(), 51);
     const QString segundaAntes = dia(0);
     QCOMPARE(segundaAntes, QStringLiteral("0/0.00/0.00"));
@@ -257,9 +255,9 @@ void TstAceiteOnline::duasTelas()
         if (cancelarEmA) {
             filho<QLineEdit>(a.get(), "lineEdit_motivo")->setText(QStringLiteral("Trote"));
             driver.responderTexto(QStringLiteral("Sim"));
-            agir(a.get(), 700, "pushButton_rejeitar", driver);
+            agirNaTela(a.get(), 700, "pushButton_rejeitar", driver);
         } else {
-            agir(a.get(), 700, "pushButton", driver);
+            agirNaTela(a.get(), 700, "pushButton", driver);
         }
     }
     const QString depoisDeA = rastro(700);
@@ -268,20 +266,27 @@ void TstAceiteOnline::duasTelas()
                                            : QStringLiteral("1/51.00/51.00"));
     QCOMPARE(m_db->contar("sat_venda", "pedido=700 and status=1"), cancelarEmA ? 0 : 1);
     const QStringList chamadas = sat.roteiro().funcoes();
-    const int confirmacoesIfood = ifood.pos.pedidosEm("POST", confirmacao).size();
+    const int chamadasIfood = ifood.pos.pedidos().size();
 
     Relogio::fixar(segunda);
     comoUsuario(2, QStringLiteral("bia"));
     ModalDriver driver;
+    if (cancelarEmB) {
+        filho<QLineEdit>(b.get(), "lineEdit_motivo")->setText(QStringLiteral("Trote"));
+        driver.responderTexto(QStringLiteral("Sim"));
+    }
     driver.responder(QMessageBox::Ok);
-    agir(b.get(), 700, "pushButton", driver);
-    QCOMPARE(driver.titulos(), QStringList{"Confirmar Pedido"});
-    QTEST(driver.textos().value(0), "recusa");
+    agirNaTela(b.get(), 700, cancelarEmB ? "pushButton_rejeitar" : "pushButton", driver);
+    QCOMPARE(driver.titulos().last(), cancelarEmB ? QStringLiteral("Confirmar/Cancelar")
+                                                  : QStringLiteral("Confirmar Pedido"));
+    QCOMPARE(driver.titulos().size(), cancelarEmB ? 2 : 1);
+    QTEST(driver.textos().last(), "recusa");
     QCOMPARE(rastro(700), depoisDeA);
     QCOMPARE(dia(0), segundaDepoisDeA);
     QCOMPARE(dia(1), QStringLiteral("0/0.00/0.00"));
     QCOMPARE(sat.roteiro().funcoes(), chamadas);
-    QCOMPARE(ifood.pos.pedidosEm("POST", confirmacao).size(), confirmacoesIfood);
+    QCOMPARE(ifood.pos.pedidos().size(), chamadasIfood);
+    QVERIFY(ifood.pos.pedidosEm("POST", cancelamento).isEmpty());
     QCOMPARE(QDir(gDirCupons).entryList(QDir::Files).size(), cancelarEmA ? 0 : 1);
     // The order has left B's list.
     QCOMPARE(linhaDoPedido(filho<QTableView>(b.get(), "tableView_incoming"), 700), -1);
@@ -333,10 +338,10 @@ void TstAceiteOnline::listaSegueOutrasEstacoes()
     QCOMPARE(b->selecao().id, 700);
     {
         ModalDriver driver;
-        agir(a.get(), 700, "pushButton", driver);
+        agirNaTela(a.get(), 700, "pushButton", driver);
         filho<QLineEdit>(a.get(), "lineEdit_motivo")->setText(QStringLiteral("Trote"));
         driver.responderTexto(QStringLiteral("Sim"));
-        agir(a.get(), 701, "pushButton_rejeitar", driver);
+        agirNaTela(a.get(), 701, "pushButton_rejeitar", driver);
     }
     QVERIFY(m_db->exec("update pedido set status=8192, oldstatus=128 where id_pedido=702"));
     pedido(703, QStringLiteral("PRATOLIVRE"), em(0, 23, 44).toSecsSinceEpoch(), 20);
@@ -354,7 +359,7 @@ void TstAceiteOnline::listaSegueOutrasEstacoes()
     QCOMPARE(b->selecao().id, 703);
     QCOMPARE(lista->selectionModel()->selectedRows().value(0).row(), linhaDoPedido(lista, 703));
     ModalDriver driver;
-    agir(b.get(), 703, "pushButton", driver);
+    agirNaTela(b.get(), 703, "pushButton", driver);
     QCOMPARE(m_db->valor("select status from pedido where id_pedido=703").toInt(), 1);
 }
 
@@ -396,7 +401,7 @@ void TstAceiteOnline::mesaDepoisDaMeiaNoite()
     auto t = abrir();
     Relogio::fixar(em(1, 0, 5));
     ModalDriver driver;
-    agir(t.get(), 700, "pushButton", driver);
+    agirNaTela(t.get(), 700, "pushButton", driver);
     QVERIFY(driver.registros().isEmpty());
     const bool naMesa = !dados.contains(QLatin1String("\"mesa\":0"));
     const int idVenda = naMesa ? conta : 700;

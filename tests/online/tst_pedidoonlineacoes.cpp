@@ -221,12 +221,7 @@ void TstPedidoOnlineAcoes::pedidoIfood(int status)
 void TstPedidoOnlineAcoes::agir(TelaPedidoOnline *t, int idPedido, const char *botao,
                                 ModalDriver &driver)
 {
-    clicarPedido(filho<QTableView>(t, "tableView_incoming"), idPedido);
-    QCOMPARE(t->selecao().id, idPedido);
-    auto *b = filho<QPushButton>(t, botao);
-    b->setEnabled(true);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    agirNaTela(t, idPedido, botao, driver);
 }
 
 // Jobs as "order|kind|table|comanda|printer".

@@ -1,5 +1,10 @@
 #include "telapedidoonline.h"
 
+#include "online/pedidoonline.h"
+#include "support/filho.h"
+#include "support/modaldriver.h"
+
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -54,4 +59,14 @@ void clicarPedido(QTableView *lista, int idPedido)
     const QModelIndex i = lista->model()->index(linhaDoPedido(lista, idPedido), 2);
     lista->scrollTo(i);
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(i).center());
+}
+
+void agirNaTela(PedidoOnline *tela, int idPedido, const char *botao, ModalDriver &driver)
+{
+    clicarPedido(filho<QTableView>(tela, "tableView_incoming"), idPedido);
+    QCOMPARE(tela->selecao().id, idPedido);
+    auto *b = filho<QPushButton>(tela, botao);
+    b->setEnabled(true);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
 }

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+class ModalDriver;
+class PedidoOnline;
 class QTableView;
 
 // A waiting online order as the import or the iFood intake leaves it, with
@@ -28,5 +30,8 @@ bool inserirPedidoEspera(const PedidoEspera &p);
 int linhaDoPedido(QTableView *lista, int idPedido);
 // Clicks the order's row in the incoming orders list (the view must be shown).
 void clicarPedido(QTableView *lista, int idPedido);
+// Clicks the order's row on the screen, then the button (enabled first); the
+// driver answers what follows. A failure is the running test's.
+void agirNaTela(PedidoOnline *tela, int idPedido, const char *botao, ModalDriver &driver);
 
 #endif
