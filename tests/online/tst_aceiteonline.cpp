@@ -40,13 +40,6 @@ QDateTime em(int dia, int hora, int minuto)
     return QDateTime(kSegunda.addDays(dia), QTime(hora, minuto));
 }
 
-// A station's user at its screen.
-void comoUsuario(int id, const QString &nome)
-{
-    gIdUsuario = id;
-    gUsername = nome;
-}
-
 } // namespace
 
 class TstAceiteOnline : public QObject
@@ -107,28 +100,10 @@ void TstAceiteOnline::cleanupTestCase()
 
 void TstAceiteOnline::init()
 {
-    QVERIFY(m_db->exec(QStringList{
-        "delete from pedido", "delete from pedido_detalhe", "delete from formapagto",
-        "delete from transferencia", "delete from fila_impressao", "delete from mesa",
-        "delete from defmesa", "delete from lugar_prt", "delete from sat_venda",
-        "update estoque set controle=1, quant=10 where id_estoque=1",
-        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (10,'%1',1)")
-            .arg(kEstacao)}));
-    m_servidor.reset(new ServidorHttp);
-    QVERIFY(m_servidor->ok());
-    qputenv("PDV_ONLINE_URL", m_servidor->url().toUtf8());
-    m_servidor->rota("PUT", "/orders/orderstatus", 200, R"({"status":true})");
-    limparGlobaisIfood();
+    QVERIFY(prepararEstacaoOnline(*m_db, kEstacao, m_servidor));
+    QVERIFY(m_db->exec("delete from sat_venda"));
     Relogio::fixar(em(0, 23, 40));
-    gTipoUsuario = 4;
-    comoUsuario(3, QStringLiteral("caio"));
-    gIdPizzaria = 42;
     gNumVias = 1;
-    gSatAtivo = 0;
-    gControleCozinha = QStringLiteral("0");
-    gFilaAmqp.clear();
-    erroIntegracaoPedido = 0;
-    gOnlineDbEstado = 0;
 }
 
 void TstAceiteOnline::cleanup()
@@ -140,12 +115,7 @@ void TstAceiteOnline::cleanup()
 
 std::unique_ptr<PedidoOnline> TstAceiteOnline::abrir()
 {
-    ModalDriver nada;
-    std::unique_ptr<PedidoOnline> t(new PedidoOnline);
-    t->setDados(nullptr, 0);
-    t->show();
-    [&] { QVERIFY2(nada.ok(), qPrintable(nada.relatorio())); }();
-    return t;
+    return abrirTelaPedidoOnline<PedidoOnline>();
 }
 
 void TstAceiteOnline::pedido(int id, const QString &origem, qint64 horario, double total,
@@ -269,7 +239,8 @@ void TstAceiteOnline::duasTelas()
     const int chamadasIfood = ifood.pos.pedidos().size();
 
     Relogio::fixar(segunda);
-    comoUsuario(2, QStringLiteral("bia"));
+    gIdUsuario = 2;
+    gUsername = QStringLiteral("bia");
     ModalDriver driver;
     if (cancelarEmB) {
         filho<QLineEdit>(b.get(), "lineEdit_motivo")->setText(QStringLiteral("Trote"));
