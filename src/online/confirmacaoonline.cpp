@@ -114,8 +114,10 @@ QString textoMudanca(int idPedido, int statusVisto, const Situacao &s, bool acei
         return QStringLiteral("Pedido %1 já aceito%2.").arg(idPedido).arg(quemQuando(s.usuario, s.aceite))
                + nada;
     case 32:
+        // Once accepted, id_entrada may still name who accepted it.
         return QStringLiteral("Pedido %1 já cancelado%2.")
-                   .arg(idPedido).arg(quemQuando(s.usuario, s.cancelamento)) + nada;
+                   .arg(idPedido)
+                   .arg(quemQuando(s.aceite > 0 ? QString() : s.usuario, s.cancelamento)) + nada;
     case 32384:
         return QStringLiteral("Pedido %1 já cancelado pelo iFood%2.")
                    .arg(idPedido).arg(quemQuando(QString(), s.cancelamento)) + nada;

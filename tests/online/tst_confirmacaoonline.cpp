@@ -367,6 +367,9 @@ void TstConfirmacaoOnline::segundoAceite_data()
     QTest::newRow("cancelado") << QStringLiteral("status=32, id_entrada=3, cancelamento=%1").arg(aceite)
                                << 128
                                << "Pedido 500 já cancelado por caio às 19:10. Nada foi gravado.";
+    QTest::newRow("cancelado depois de aceito")
+        << QStringLiteral("status=32, id_entrada=3, aceite=%1, cancelamento=%2").arg(aceite - 600).arg(aceite)
+        << 128 << "Pedido 500 já cancelado às 19:10. Nada foi gravado.";
     QTest::newRow("cancelado pelo iFood") << QStringLiteral("status=32384, cancelamento=%1").arg(aceite)
                                           << 128
                                           << "Pedido 500 já cancelado pelo iFood às 19:10. Nada foi gravado.";
