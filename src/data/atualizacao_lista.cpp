@@ -495,12 +495,6 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0")},
-        // The brand a marketplace's card of a brand the store does not have
-        // is kept under, off the cashiers' lists until the store wants it.
-        {330, QStringLiteral(
-                  "INSERT INTO `bandeira_cartaocredito` (nomebandeira, ativo, posicao, codigo, taxa)"
-                  " SELECT 'Outras', 0, 99, NULL, 0 FROM DUAL WHERE NOT EXISTS"
-                  " (SELECT 1 FROM `bandeira_cartaocredito` WHERE nomebandeira='Outras')")},
     };
     return todas;
 }
