@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -111,6 +112,7 @@ private slots:
     void cancelamentoPedido_data();
     void cancelamentoPedido();
     void entregaPagaEmOutraEstacao();
+    void entregasAntesDaAtualizacao();
 
 private:
     void pedido(int id, int entregador, double taxa, const QString &entrada, int status,
@@ -771,6 +773,37 @@ void TstPagtoEntregador::entregaPagaEmOutraEstacao()
     QVERIFY(!pagavel(&tela));
     QCOMPARE(escolherEntregador(tela, kAna), QString());
     QCOMPARE(textoDe(&tela, "label_numentregas"), QStringLiteral("Entregas: 1"));
+}
+
+// A database from before the deliveries were recorded with their payment:
+// the upgrade takes as paid those their courier was paid after and those no
+// open session holds; the open session's others stay to be paid.
+void TstPagtoEntregador::entregasAntesDaAtualizacao()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("drop table pagtoentregador_pedido"),
+        QStringLiteral("delete from atualizacao where numero in (325, 326)"),
+        QStringLiteral("delete from fechamentocaixa"),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(kInicio),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor)"
+                       " values (11, 3, 'caio', %1, 5.6)").arg(kInicio + 100)}));
+    // The server's clock at the station's.
+    QVERIFY(m_db->exec(QStringLiteral("set timestamp=%1").arg(kAgoraS)));
+    auto relogio = qScopeGuard([this] { m_db->exec(QStringLiteral("set timestamp=default")); });
+    SemMensagens mudo;
+    AtualizacaoEsquema rotina(mudo);
+    rotina.executar();
+    QVERIFY2(rotina.falhas().isEmpty(), qPrintable(QStringList(rotina.falhas().values()).join(QLatin1Char('|'))));
+    // 3 before the session; 6 Mariana's, paid at 18:01:40.
+    QCOMPARE(m_db->valor("select group_concat(concat(id_pedido, ':', id_pagtoentregador) order by id_pedido)"
+                         " from pagtoentregador_pedido").toString(),
+             QStringLiteral("3:0,6:0"));
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(textoDe(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
 }
 
 #include "tst_pagtoentregador.moc"
