@@ -193,7 +193,7 @@ void PagtoEntregador::lerEntregas()
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select pedido.id_pedido, pedido.user_entrada, format(pedido.entrega,2), pedido.entrega, "
-        "if(%1, 'Cancelamento pedido: paga quando decidido', ''), %1 "
+        "if(%1, 'Cancelamento solicitado: paga quando decidido', ''), %1 "
         "from pedido where pedido.id_entrega=:id and (%2 or %1) and %3 "
         "and (pedido.pagamento & :pagto or pedido.pagamento=0) "
         "and pedido.horario<=:fim order by pedido.id_pedido desc")

@@ -708,7 +708,7 @@ void TstPagtoEntregador::cancelamentoPedido()
         auto *entregas = filho<QTableView>(&tela, "tableView_entregas");
         QCOMPARE(colunaInt(*entregas->model(), 0), (QList<int>{20, 2, 1}));
         QCOMPARE(entregas->model()->index(0, 4).data().toString(),
-                 QStringLiteral("Cancelamento pedido: paga quando decidido"));
+                 QStringLiteral("Cancelamento solicitado: paga quando decidido"));
         QCOMPARE(entregas->model()->index(1, 4).data().toString(), QString());
         QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
         QCOMPARE(m_db->valor("select group_concat(id_pedido order by id_pedido)"
