@@ -112,6 +112,7 @@ void TstCaixaSessao::init()
         QStringLiteral("delete from fechamentocaixa"), QStringLiteral("delete from caixa"),
         QStringLiteral("delete from formapagto"), QStringLiteral("delete from retirada"),
         QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from pedido"),
+        QStringLiteral("delete from pagtoentregador_pedido"),
         QStringLiteral("delete from vale"),
         QStringLiteral("delete from transferencia"), QStringLiteral("delete from config where tag=33"),
         QStringLiteral("drop trigger if exists recusa_assinatura"),
@@ -659,7 +660,9 @@ void TstCaixaSessao::pagtoEntregadores()
         QStringLiteral("insert into usuario (id_usuario, username, nome, tipo, password, ativo) "
                        "values (20, 'moto', 'Moto Boy', 16, '', 1)"),
         QStringLiteral("insert into pedido (id_pedido, id_entrega, entrega, status, pagamento, horario) "
-                       "values (1, 20, 8, 16, 1, %1), (2, 20, 9, 16, 1, %2)").arg(s + 1).arg(s - 1)}));
+                       "values (1, 20, 8, 16, 1, %1), (2, 20, 9, 16, 1, %2)").arg(s + 1).arg(s - 1),
+        // The one before the session was paid then.
+        QStringLiteral("insert into pagtoentregador_pedido (id_pedido, id_pagtoentregador) values (2, 0)")}));
     auto t = abrir();
     QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), QStringLiteral("0.00"));
     ModalDriver driver;
@@ -667,7 +670,8 @@ void TstCaixaSessao::pagtoEntregadores()
     QStringList entregas;
     driver.responderDialogo([&](QWidget *w) {
         aberta = QString::fromLatin1(w->metaObject()->className());
-        // Set up with the session start: only the order after it.
+        // Set up with the session start: only the order after it (the one
+        // before was paid).
         auto *lista = w->findChild<QTableView *>(QStringLiteral("tableView_entregador"));
         for (int r = 0; r < lista->model()->rowCount(); ++r)
             entregas << lista->model()->index(r, 2).data().toString();
