@@ -325,11 +325,15 @@ void TstShowOrderCancelamento::contaDeOutroCaixa()
     driver.responderTexto(QStringLiteral("Sim"));
     if (usuario == 7)
         driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
-    driver.responder(QMessageBox::Ok);
-    driver.responder(QMessageBox::Ok);
+    QFETCH(QStringList, textos);
+    for (int i = 1; i < textos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QTEST(driver.textos(), "textos");
+    QStringList vistos = driver.textos();
+    if (usuario == 7)
+        vistos.removeAt(1);   // the password dialog
+    QCOMPARE(vistos, textos);
     QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(),
              sessao ? 32 : 16);
     QStringList figuras;
