@@ -109,6 +109,9 @@ private slots:
 private:
     // The screen built under `driver`, shown.
     std::unique_ptr<PedidoOnline> abrir(ModalDriver &driver);
+    // iFood cancels `correlationId`: the screen opened next tells `texto`
+    // once, the one opened after it nothing.
+    void contadoUmaVez(const QString &correlationId, const QString &texto);
     std::unique_ptr<PedidoOnline> abrir();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -522,20 +525,24 @@ void TstPedidoOnline::avisoDevolvido()
         gIdUsuario = usuario;
         m_db->exec(QStringLiteral("delete from fechamentocaixa"));
     });
+    contadoUmaVez(QStringLiteral("if-78"),
+                  QStringLiteral("O iFood cancelou o pedido 78.\nDevolva ao cliente R$ 62,50 (%1).\nOs"
+                                 " R$ 62,50 recebidos em 09/03/2026 ficam onde foram recebidos; a"
+                                 " devolução foi lançada neste caixa (valor negativo).")
+                      .arg(como));
+}
+
+void TstPedidoOnline::contadoUmaVez(const QString &correlationId, const QString &texto)
+{
     EventosCancelamento::tomarAvisos();
-    QVERIFY(EventosCancelamento::cancelamento(nullptr, QStringLiteral("if-78")));
+    QVERIFY(EventosCancelamento::cancelamento(nullptr, correlationId));
     {
         ModalDriver driver;
         driver.responder(QMessageBox::Ok);
         auto t = abrir(driver);
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
-        QCOMPARE(driver.textos(),
-                 QStringList{QStringLiteral("O iFood cancelou o pedido 78.\nDevolva ao cliente R$ 62,50"
-                                            " (%1).\nOs R$ 62,50 recebidos em 09/03/2026 ficam onde"
-                                            " foram recebidos; a devolução foi lançada neste caixa"
-                                            " (valor negativo).")
-                                 .arg(como)});
+        QCOMPARE(driver.textos(), QStringList{texto});
     }
     ModalDriver driver;
     auto t = abrir(driver);
@@ -554,23 +561,10 @@ void TstPedidoOnline::avisoDevolverDoCaixa()
         QStringLiteral("delete from formapagto"),
         QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values"
                        " (77, 30, 1, %1)").arg(agora(-600))}));
-    EventosCancelamento::tomarAvisos();
-    QVERIFY(EventosCancelamento::cancelamento(nullptr, QStringLiteral("if-77")));
-    {
-        ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
-        auto t = abrir(driver);
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
-        QCOMPARE(driver.textos(),
-                 QStringList{"O iFood cancelou o pedido 77.\nO cancelamento tirou das contas do caixa"
-                             " os R$ 30,00 recebidos por este pedido: devolva-os ao cliente (R$ 30,00"
-                             " em dinheiro, do caixa)."});
-    }
-    ModalDriver driver;
-    auto t = abrir(driver);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QVERIFY(driver.textos().isEmpty());
+    contadoUmaVez(QStringLiteral("if-77"),
+                  QStringLiteral("O iFood cancelou o pedido 77.\nO cancelamento tirou das contas do caixa"
+                                 " os R$ 30,00 recebidos por este pedido: devolva-os ao cliente (R$ 30,00"
+                                 " em dinheiro, do caixa)."));
 }
 
 void TstPedidoOnline::pedidoComErro_data()
