@@ -2,10 +2,12 @@
 #define CANCELAMENTOPEDIDO_H
 
 // Cancelling an order, whoever cancels it (the store, a marketplace, the
-// online service; the caller checks who may): its payments (formapagto), courier money (transferencia)
-// and instalments (parcelamento) go with the status change, and its
-// customers' credit is undone (DesfazerCashback), in one
-// transaction on the default connection. A sold order holding money taken
+// online service; the caller checks who may): its payments (formapagto),
+// courier money (transferencia) and instalments (parcelamento) go with the
+// status change, and its customers' credit is undone (DesfazerCashback), in
+// one transaction on the default connection. A paid instalment's money is
+// the payment row its closing wrote: its paid mark is its status, counted
+// nowhere. A sold order holding money taken
 // before the cancel's day, or in a session signed off since, keeps it there:
 // the store's cancel is refused (money given back is a withdrawal of the
 // session open now); the marketplace's goes through, that money stays on its
