@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "core/valorlinhas.h"
 #include "data/configtags.h"
 
 #include <QSet>
@@ -76,7 +77,8 @@ QVector<LinhaTicket> lerLinhasTicket(const QSqlQueryModel &itens)
         l.codigo = r.value(ColunaItemTicket::Codigo).toString();
         l.tipoMenu = r.value(ColunaItemTicket::TipoMenu).toInt();
         l.chave = r.value(ColunaItemTicket::Hora).toLongLong();
-        l.qtde = static_cast<int>(r.value(ColunaItemTicket::Qtde).toDouble());
+        l.quantidade = r.value(ColunaItemTicket::Qtde).toDouble();
+        l.qtde = static_cast<int>(l.quantidade);
         l.nome = r.value(ColunaItemTicket::Nome).toString();
         l.tamanho = r.value(ColunaItemTicket::Tamanho).toString();
         l.obs = r.value(ColunaItemTicket::Obs).toString();
@@ -116,6 +118,35 @@ void imprimirItensTicket(ContextoTicket &c)
     const bool tamanhoCozinha = (gLojaConfig & LojaConfig::tamanhoCozinha) != 0;
 
     ComparadorGrupos comparador(linhas);
+    // What each line is worth by the bill's rule: the printed lines add up
+    // to the bill, a line's repetitions folded into it with their worth.
+    QVector<LinhaPreco> precos;
+    for (const LinhaTicket &l : linhas) {
+        LinhaPreco p;
+        p.tipoMenu = l.tipoMenu;
+        p.hora = l.chave;
+        p.qtde = l.quantidade;
+        p.fracao = l.fracao;
+        p.preco = l.preco;
+        precos << p;
+    }
+    QVector<qint64> valores = centavosLinhas(precos, saborMedia);
+    // Any other line at its own price, wherever it stands (as a sale's cart sums it).
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas.at(i).tipoMenu != 1)
+            valores[i] = centavos(valorLinha(linhas.at(i).preco, linhas.at(i).quantidade, 1));
+    }
+    const auto comRepeticoes = [&](int r) {
+        const LinhaTicket &l = linhas.at(r);
+        qint64 valor = valores.at(r);
+        for (int e = r + 1; e < linhas.size(); ++e) {
+            const LinhaTicket &outra = linhas.at(e);
+            if (outra.chave != l.chave && comparador.iguais(l.chave, outra.chave)
+                && outra.codigo == l.codigo)
+                valor += valores.at(e);
+        }
+        return valor;
+    };
     QSet<qint64> mesclados;
     qint64 chaveGrupo = 0;
     int contador = 0;
@@ -167,16 +198,18 @@ void imprimirItensTicket(ContextoTicket &c)
             if (inicioGrupo) {
                 double preco = 0;
                 double soma = 0;
+                qint64 valor = 0;
                 for (int r = i; r < linhas.size() && linhas.at(r).chave == chaveGrupo
                                 && linhas.at(r).tipoMenu == 1;
                      ++r) {
                     soma += linhas.at(r).preco;
                     if (linhas.at(r).preco > preco)
                         preco = linhas.at(r).preco;
+                    valor += comRepeticoes(r);
                 }
                 unitario = saborMedia ? soma / l.fracao : preco;
-                valorLinha = qtde * unitario;
-                c.somaItens += valorLinha;
+                valorLinha = deCentavos(valor);
+                c.somaItens = arredondarCentavos(c.somaItens + valorLinha);
             }
             nome = obsTamanho ? QStringLiteral("1/%1 %2(%3)").arg(QString::number(l.fracao), l.nome,
                                                                   l.tamanho)
@@ -184,8 +217,8 @@ void imprimirItensTicket(ContextoTicket &c)
             nome = removerAcentos(nome);
         } else {
             unitario = l.preco;
-            valorLinha = qtde * unitario;
-            c.somaItens += valorLinha;
+            valorLinha = deCentavos(comRepeticoes(i));
+            c.somaItens = arredondarCentavos(c.somaItens + valorLinha);
             nome = removerAcentos(l.nome);
             if (obsTamanho)
                 nome = QStringLiteral("%1(%2)").arg(nome, l.tamanho);
