@@ -162,6 +162,7 @@ void imprimirItensTicket(ContextoTicket &c)
             inicioGrupo = true;
         }
         int qtde = l.qtde;
+        double quantidade = l.quantidade;   // as charged: a weighed line's is decimal
         if (mesclados.contains(chaveGrupo))
             continue;
         if (inicioGrupo) {
@@ -177,6 +178,7 @@ void imprimirItensTicket(ContextoTicket &c)
             if (outra.chave != chaveGrupo && comparador.iguais(chaveGrupo, outra.chave)
                 && outra.codigo == l.codigo) {
                 qtde += outra.qtde;
+                quantidade += outra.quantidade;
                 mesclados.insert(outra.chave);
             }
         }
@@ -225,7 +227,7 @@ void imprimirItensTicket(ContextoTicket &c)
         }
 
         const QString valorTexto = !c.porSetor && valorLinha > 0
-            ? QStringLiteral("%1x%2 %3").arg(QString::number(qtde), dinheiro(unitario),
+            ? QStringLiteral("%1x%2 %3").arg(QString::number(quantidade), dinheiro(unitario),
                                              dinheiro(valorLinha))
             : QString();
 
