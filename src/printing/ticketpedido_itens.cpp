@@ -209,8 +209,11 @@ void imprimirItensTicket(ContextoTicket &c)
                         preco = linhas.at(r).preco;
                     valor += comRepeticoes(r);
                 }
-                unitario = saborMedia ? soma / l.fracao : preco;
                 valorLinha = deCentavos(valor);
+                unitario = saborMedia ? soma / l.fracao : preco;
+                // An average may fall on half a cent: the unit it is charged at.
+                if (saborMedia && quantidade > 0)
+                    unitario = valorLinha / quantidade;
                 c.somaItens = arredondarCentavos(c.somaItens + valorLinha);
             }
             nome = obsTamanho ? QStringLiteral("1/%1 %2(%3)").arg(QString::number(l.fracao), l.nome,

@@ -471,6 +471,10 @@ void TstTicketPedido::itens_data()
         << "adicional" << false << 1 << 0x8 << 0 << QStringList{"57=1"}
         << QStringList{"", "Calabresa(Grande) 1x50.00 50.00", "*)Bacon(Grande) (Pizzas) 1x4.00 4.00",
                        "Obs.:(bem passado)"};
+    QTest::newRow("media de meio centavo")
+        << "meio centavo" << false << 1 << 0x2 << 0 << nenhuma
+        << QStringList{"", "re:^1/2 (Calabresa|Mussarela) 1x42.51 42.51$",
+                       "re:^1/2 (Calabresa|Mussarela)$", "", "Soma dos itens: R$ 42.51"};
     QTest::newRow("metades de 10.05")
         << "metades" << false << 1 << 0 << 0 << nenhuma
         << QStringList{"", "re:^1/2 (Calabresa|Mussarela) 1x10.05 10.05$",
@@ -542,6 +546,9 @@ void TstTicketPedido::itens()
     } else if (caso == QLatin1String("metades")) {
         linha(401, 1, 1000, 1, 10.05, 2);
         linha(401, 2, 1000, 1, 10.05, 2);
+    } else if (caso == QLatin1String("meio centavo")) {
+        linha(401, 1, 1000, 1, 40, 2);
+        linha(401, 2, 1000, 1, 45.01, 2);
     } else if (caso == QLatin1String("decimal")) {
         linha(401, 3, 1000, 2.5, 6);
     } else if (caso == QLatin1String("zero")) {
