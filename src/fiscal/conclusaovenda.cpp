@@ -6,6 +6,7 @@
 #include "data/sessaoabandonada.h"
 #include "fiscal/chamadasat.h"
 #include "fiscal/cuponsemverificacao.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 
 #include <QSqlDatabase>
@@ -49,7 +50,7 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
         m_cupomRecusado = !ok;
     }
     if (ok && db.commit()) {
-        m_cupom = CupomEmitido();   // kept with its sale
+        vistaGravada();
         return Gravada;
     }
     if (ok && Conexao::commitIncerto()) {
@@ -133,7 +134,7 @@ ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
         break;
     case Salva:
         qCInfo(lcSat) << "gravação da venda: tentativa" << m_chave << "gravada";
-        m_cupom = CupomEmitido();
+        vistaGravada();
         break;
     case NaoSalva:
         qCWarning(lcSat) << "gravação da venda: tentativa" << m_chave << "não gravada";
@@ -141,6 +142,14 @@ ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
         break;
     }
     return resultado;
+}
+
+void ConclusaoVenda::vistaGravada()
+{
+    // Kept with its sale: its emission's record has done its work.
+    if (m_cupom.emitido() && !PendenciasSat::apagarDaChave(gDirCupons, m_cupom.chave))
+        qCWarning(lcSat) << "registro do cupom" << m_cupom.chave << "não apagado";
+    m_cupom = CupomEmitido();
 }
 
 void ConclusaoVenda::cancelarCupom()

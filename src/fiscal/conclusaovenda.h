@@ -66,6 +66,8 @@ public:
 
 private:
     bool registrarTentativa();
+    // The sale is known saved: the coupon is its own, its record goes.
+    void vistaGravada();
     void cancelarCupom();
     Verificacao lerTentativa(bool *presa);
     bool encerrarSessaoAntiga();
