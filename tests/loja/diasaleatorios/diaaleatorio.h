@@ -263,7 +263,9 @@ private:
     // Around a marketplace step: the device on, and the orders the step
     // cancelled checked once it is over.
     void ligarSatDoMercado();
-    void desligarSatDoMercado();
+    // `ditos`: boxes of the step already handed to a drawer (m_ditos holds
+    // the rest).
+    void desligarSatDoMercado(const QStringList &ditos = QStringList());
     // Every order a marketplace step cancelled with a standing coupon: the
     // device was asked to cancel it (so it stands only where the device
     // refused) and a box told the cashier its key; no live order's coupon is
@@ -320,6 +322,9 @@ private:
     // A waiting iFood order accepted at one station, then at the other from
     // the incoming orders screen it had open before: refused, nothing written.
     Desfecho aceitarDeDuasTelas(QString *acao);
+    // iFood's cancel of an accepted order polled at one station, then (its
+    // acknowledgment not yet at iFood) at the other: told and written once.
+    Desfecho cancelarEmDuasEstacoes(QString *acao);
     // The store's fee: 10 %, or 12 % in some seeds.
     void escolherTaxaServico();
 
@@ -369,6 +374,7 @@ private:
     std::mt19937 m_sorteTaxaServico;
     std::mt19937 m_sorteGarcom;
     std::mt19937 m_sorteEstacoes;
+    std::mt19937 m_sorteSondagem;
     QDate m_diaJuntado;   // the day a table of the day before was last joined
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];

@@ -44,6 +44,7 @@ void DiaAleatorio::escolherTaxaServico()
     m_sorteTaxaServico.seed(m_semente ^ 0x2c1b3c6du);
     m_sorteGarcom.seed(m_semente ^ 0x94d049bbu);
     m_sorteEstacoes.seed(m_semente ^ 0xd6e8feb8u);
+    m_sorteSondagem.seed(m_semente ^ 0x4cf5ad43u);
     if (m_sorteTaxaServico() % 3 == 0)
         m_db.exec(QStringLiteral("update loja set taxa_servico=12"));
 }
@@ -76,7 +77,8 @@ QString DiaAleatorio::passosAntes()
     for (const QString &a : {passoAntes(m_sorteFracoes, 7, &DiaAleatorio::lancarFracoes),
                              passoAntes(m_sorteEdicao, 6, &DiaAleatorio::editarContaPaga),
                              passoAntes(m_sorteGarcom, 6, &DiaAleatorio::pagarGarcom),
-                             passoAntes(m_sorteEstacoes, 5, &DiaAleatorio::aceitarDeDuasTelas)})
+                             passoAntes(m_sorteEstacoes, 5, &DiaAleatorio::aceitarDeDuasTelas),
+                             passoAntes(m_sorteSondagem, 4, &DiaAleatorio::cancelarEmDuasEstacoes)})
         if (!a.isEmpty())
             achados << a;
     return achados.join(QStringLiteral("; "));
