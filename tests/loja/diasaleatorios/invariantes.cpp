@@ -459,7 +459,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         semana += centavos(s);
     figura(QStringLiteral("Resultados diários"), semana, pagos);
     // Its list of the cash sessions' sales (cash, card and PIX, the cheques
-    // apart) by the day the money was taken.
+    // apart, and what was paid online whatever its brand) by the day the
+    // money was taken.
     QSqlQueryModel fechamentos;
     QueryUtility::LerFechamentosAnalise(p, QString(), &fechamentos);
     int colunaTotal = -1;
@@ -474,7 +475,7 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
            somaSql(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f left join"
                                   " bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
                                   " where f.data between %1 and %2 and (f.modopagto in (1, 2)"
-                                  " or b.id_bandeira is not null)%3").arg(inicio).arg(fim)
+                                  " or (b.id_bandeira is not null and f.modopagto<>32))%3").arg(inicio).arg(fim)
                                       .arg(QLatin1String(kAceitoF))));
     QSqlQueryModel marcas;
     QueryUtility::LerTotalBandeiras(int(inicio), int(fim), &marcas);
