@@ -189,7 +189,7 @@ QString DiaAleatorio::conferirContas()
         if (!erroLancamento.isEmpty())
             return erroLancamento;
         const qint64 linhas = somaSql(QStringLiteral(
-            "select coalesce(sum(round(preco*qtde/fracao, 2)), 0) from pedido_detalhe"
+            "select coalesce(sum(valorItem), 0) from pedido_detalhe"
             " where id_pedido=%1").arg(idPedido));
         const qint64 pago = somaSql(QStringLiteral(
             "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido));
@@ -241,8 +241,8 @@ QString DiaAleatorio::conferirFechadas()
     // bill came to, neither less nor more, to the cent; and the items it
     // charged are its lines, each worth what it shows (a pizza's parts too).
     QSqlQuery q(QStringLiteral("select p.id_pedido, %1, (select coalesce(sum(f.valor), 0) from formapagto f"
-                               " where f.id_pedido=p.id_pedido), p.total, (select coalesce(sum(round(d.preco"
-                               "*d.qtde/d.fracao, 2)), 0) from pedido_detalhe d where d.id_pedido=p.id_pedido)"
+                               " where f.id_pedido=p.id_pedido), p.total, (select coalesce(sum(d.valorItem), 0)"
+                               " from pedido_detalhe d where d.id_pedido=p.id_pedido)"
                                " from pedido p where p.status=16 and coalesce(p.id_mesa, 0)<>0 and not %2")
                     .arg(QueryUtility::valorDaVenda(QStringLiteral("p")),
                          QueryUtility::condicaoVendaAPrazo(QStringLiteral("p"))));
