@@ -256,6 +256,9 @@ private:
     void fecharParcela();
     void fecharParcelas();
     void fecharContas();
+    // What the closing took off the orders paid together, written into their
+    // discounts; *devidos gets what each then owes.
+    bool abaterContas(const QVector<int> &pedidos, QVector<qint64> *devidos);
     bool gravarPagamentosContas(const QVector<int> &pedidos, const QVector<qint64> &devidos);
     void encerrar();   // *end*
     void agendarFechamento();   // *close* without the notice
