@@ -495,6 +495,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0")},
+        // What the settlement of an account ("Abertos") took off an order,
+        // inside its discount: the sale's own discount is the rest.
+        {315, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `desconto_quitacao` "
+                             "decimal(10,2) NOT NULL DEFAULT 0")},
     };
     return todas;
 }

@@ -227,8 +227,10 @@ bool QueryUtility::SomarDescontoPedido(int idPedido, double desconto)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "update pedido set desconto=coalesce(desconto, 0)+:desconto where id_pedido=:id"));
+        "update pedido set desconto=coalesce(desconto, 0)+:desconto,"
+        " desconto_quitacao=desconto_quitacao+:quitacao where id_pedido=:id"));
     query.bindValue(QStringLiteral(":desconto"), desconto);
+    query.bindValue(QStringLiteral(":quitacao"), desconto);
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (query.exec() && query.numRowsAffected() == 1)
         return true;

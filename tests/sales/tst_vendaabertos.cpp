@@ -493,18 +493,21 @@ void TstVendaAbertos::descontoPorTaxa_data()
     QTest::addColumn<QString>("cobrado");
     QTest::addColumn<QString>("descontos");
     QTest::addColumn<QString>("pagos");
+    QTest::addColumn<QString>("naQuitacao");   // desconto_quitacao; empty: `descontos`
 
     QTest::newRow("uma conta a 10 %") << QStringList{"48.37"} << "10" << "43.53" << "4.84"
-                                      << "43.53";
+                                      << "43.53" << "";
     QTest::newRow("duas contas a 10 %") << QStringList{"40.00", "25.00"} << "10" << "58.50"
-                                        << "4.00 2.50" << "36.00 22.50";
+                                        << "4.00 2.50" << "36.00 22.50" << "";
     // 5 % of 33.33 is 1.6665, of 50.00 is 2.50, of 60.05 is 3.0025: each
     // share is the running sum's rate less the shares before it.
     QTest::newRow("três contas a 5 %") << QStringList{"33.33", "16.67", "10.05"} << "5"
-                                       << "57.05" << "1.67 0.83 0.50" << "31.66 15.84 9.55";
+                                       << "57.05" << "1.67 0.83 0.50" << "31.66 15.84 9.55"
+                                       << "";
     // The voucher already in the first order's discount stays there.
     QTest::newRow("voucher na conta, a 50 %") << QStringList{"48.00-10.00", "21.35"} << "50"
-                                              << "29.67" << "29.00 10.68" << "19.00 10.67";
+                                              << "29.67" << "29.00 10.68" << "19.00 10.67"
+                                              << "19.00 10.68";
 }
 
 // "Abertos" paid at a discount by rate: each order's discount takes its share
@@ -518,6 +521,7 @@ void TstVendaAbertos::descontoPorTaxa()
     QFETCH(QString, cobrado);
     QFETCH(QString, descontos);
     QFETCH(QString, pagos);
+    QFETCH(QString, naQuitacao);
     QStringList linhasConta{"delete from pedido", "delete from formapagto",
                             "insert into config (tag, valor) values (22, '0')",
                             "insert into cliente (id_cliente, nome) values (80, 'Eva Contas')"};
@@ -559,6 +563,10 @@ void TstVendaAbertos::descontoPorTaxa()
     QCOMPARE(m_db->valor("select group_concat(desconto order by id_pedido separator ' ')"
                          " from pedido where id_cliente=80").toString(),
              descontos);
+    // The settlement's part of it kept apart: the sale's own discount is the rest.
+    QCOMPARE(m_db->valor("select group_concat(desconto_quitacao order by id_pedido separator ' ')"
+                         " from pedido where id_cliente=80").toString(),
+             naQuitacao.isEmpty() ? descontos : naQuitacao);
     QCOMPARE(m_db->valor("select group_concat(valor order by id_pedido separator ' ')"
                          " from formapagto").toString(),
              pagos);
