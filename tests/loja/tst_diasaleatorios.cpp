@@ -60,7 +60,12 @@ const char kFusoEstacao[] = "America/Manaus";
 //   352 iFood's cancel of a cash order with no session open, the refund
 //       landing in the next session opened without telling its cashier the
 //       cash to hand back
-const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352};
+//   3016 a join sums a table's people to 4, the bill is paid in part, then
+//       the "Mesa" dialog asks for 2: the cover would leave the bill below
+//       what was paid
+//   3241 the cover waived and the bill printed on a bill paid in part whose
+//       promotion left it worth less than was paid without the cover
+const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241};
 
 QList<quint32> sementes()
 {
