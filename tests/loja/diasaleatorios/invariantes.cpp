@@ -282,11 +282,14 @@ QString DiaAleatorio::conferirCredito()
         // A bill put on the account counts as paid for its credit: what it
         // charged to the account (its items less what was taken off) stands
         // for the money; a discount given when the account is paid later
-        // ("Abertos") is on the debt, not on the sale, and takes no credit back.
+        // ("Abertos") is on the debt, not on the sale, and takes no credit back:
+        // it is the order's discount, kept apart in desconto_quitacao too.
         const QString pagoPorPedido = QStringLiteral(
             "select p.id_pedido, greatest((select coalesce(sum(f.valor), 0) from formapagto f"
-            " where f.id_pedido=p.id_pedido), if(p.pagamento=64 or coalesce(p.horario_quitacao, 0)>0,"
-            " greatest(0, p.total-coalesce(p.desconto, 0)), 0)) as pago from pedido p"
+            " where f.id_pedido=p.id_pedido)+p.desconto_quitacao,"
+            " if(p.pagamento=64 or coalesce(p.horario_quitacao, 0)>0,"
+            " greatest(0, p.total-coalesce(p.desconto, 0)+p.desconto_quitacao), 0)) as pago"
+            " from pedido p"
             " where p.status=16 and p.id_pedido in (select c.idPedido from cashback c"
             " where c.idCliente=%1)").arg(cliente);
         const qint64 pagoNosPedidos =
@@ -315,11 +318,12 @@ QString DiaAleatorio::conferirCredito()
                 .arg(reais(pagoNosPedidos), reais(usado));
     }
     // Each paid order earned the rate of what was paid for its items (after
-    // promotion, discount, voucher and credit spent); fees earn none.
+    // promotion, discount, voucher and credit spent, not the account's
+    // settlement); fees earn none.
     QSqlQuery q(QStringLiteral(
-        "select p.id_pedido, p.total, coalesce(p.desconto, 0), sum(c.valor) from pedido p join"
-        " cashback c on c.idPedido=p.id_pedido where p.status=16 group by p.id_pedido,"
-        " p.total, p.desconto"));
+        "select p.id_pedido, p.total, coalesce(p.desconto, 0)-p.desconto_quitacao, sum(c.valor)"
+        " from pedido p join cashback c on c.idPedido=p.id_pedido where p.status=16"
+        " group by p.id_pedido, p.total, p.desconto, p.desconto_quitacao"));
     while (q.next()) {
         const qint64 base = qMax<qint64>(0, centavos(q.value(1).toDouble())
                                                 - centavos(q.value(2).toDouble()));
