@@ -33,8 +33,9 @@ QString reais(qint64 c)
 // payment made on the bill, a partial payment taken before the session
 // opened (a sign-off, a cashier switched) as well. Besides the open sessions,
 // a session of this station's cashier opened the second before this step
-// began sees the bills the step closed (an account paid later in "Abertos"
-// is left out: who earned its fee is not this check's to say). No bill's fee
+// began sees the bills the step closed (a bill put on an account earns its
+// fee in the session that takes the account's payment, and is left out
+// here). No bill's fee
 // is offered by two sessions, ever, and no session has less than nothing
 // left to pay.
 QString DiaAleatorio::conferirGarcom()
@@ -62,7 +63,7 @@ QString DiaAleatorio::conferirGarcom()
             "select p.id_pedido, (select coalesce(sum(f.valor), 0) from formapagto f where"
             " f.id_pedido=p.id_pedido) from pedido p join mesa m on m.id_mesa=p.id_mesa where"
             " p.id_mesa<>0 and p.servico>0 and coalesce(p.correlationid, '')='' and p.status=16"
-            " and m.fechamento_mesa>%1 and p.id_caixa=%2 and coalesce(p.horario_quitacao, 0)=0")
+            " and m.fechamento_mesa>%1 and p.id_caixa=%2 and coalesce(p.horario_quitacao, 0)=0 and p.pagamento<>64")
                             .arg(inicio)
                             .arg(usuario));
         QHash<int, qint64> devidas;

@@ -163,8 +163,12 @@ DiaAleatorio::Desfecho DiaAleatorio::editarContaPaga(QString *acao)
             mesas->setCurrentIndex(i);
             emit mesas->activated(i);
             w->findChild<QSpinBox *>(QStringLiteral("spinBox_pessoas"))->setValue(novas);
-            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
-                              Qt::LeftButton);
+            auto *ok = w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            // Refused (the bill would be worth less than was paid): the
+            // dialog shows the table's count, and the waiter goes on with it.
+            if (w->isVisible())
+                QTest::mouseClick(ok, Qt::LeftButton);
         });
         const QString antes = impressao();
         auto *modo = filho<QComboBox>(v.get(), "comboBox_atendimento");
