@@ -8,6 +8,7 @@
 #include "core/segredo.h"
 #include "core/texto.h"
 #include "core/xmljson.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/ambientesat.h"
@@ -285,7 +286,11 @@ bool CupomFiscal::emitirSat()
     // the commit finds it at the next start and settles it before any other
     // coupon sale. Without a key, the next start asks the device for it.
     const QString chave = QFileInfo(caminho).completeBaseName();
-    if (!chave.isEmpty()) {
+    if (!chave.isEmpty() && !m_semRegistro && !Conexao::emTransacao()) {
+        // A coupon for an order already saved: its row, written outside any
+        // transaction, is its sale seen saved.
+        PendenciasSat::apagar(gDirCupons, pendencia);
+    } else if (!chave.isEmpty()) {
         PendenciaSat emitida = pendencia;
         emitida.chave = chave;
         PendenciasSat::gravar(gDirCupons, emitida);
