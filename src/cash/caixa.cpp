@@ -94,11 +94,15 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         }
         // This opening started the session.
         setWindowTitle(QStringLiteral("Abertura de Caixa"));
-        // A marketplace's refund that found no session open lands in this
-        // one (if not written now, it waits for the next opening).
-        const QString devolucoes = textoDevolucoesLancadas(lancarDevolucoesPendentes(gIdUsuario));
+    }
+    // A marketplace's refund that found no session open lands in the
+    // cashier's whenever her screen opens (what another station holds waits
+    // for the next time), and what landed is told once, a lost answer's too.
+    if (gTipoUsuario == kTipoCaixa && idFechamento != 0 && modelFechamento->rowCount() == 1) {
+        const DevolucoesLancadas d = lancarDevolucoesPendentes(gIdUsuario);
+        const QString devolucoes = d.incerto ? textoLancamentoIncerto() : textoDevolucoesLancadas(d);
         if (!devolucoes.isEmpty()) {
-            if (!lerFiguras()) {
+            if (!d.incerto && !lerFiguras()) {
                 avisarFalhaLeitura();
                 return;
             }

@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_geral.h"
@@ -301,6 +302,11 @@ bool liberarMesa(int idPedido)
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
 {
     ResultadoCancelamento r;
+    // This station's cancel of it whose answer was lost is known first.
+    if (!verificarCancelamentoIncerto(c.idPedido)) {
+        r.estado = ResultadoCancelamento::Incerto;
+        return r;
+    }
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCWarning(lcDados) << "cancelarPedido: transação recusada" << c.idPedido << db.lastError().text();
@@ -324,8 +330,11 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         return terminar(ResultadoCancelamento::NaoEncontrado);
     const int anterior = linha.value(0).toInt();
     const int idCaixa = linha.value(1).toInt();
-    if (anterior == kCancelado || anterior == c.status)
-        return terminar(ResultadoCancelamento::JaCancelado);
+    if (anterior == kCancelado || anterior == c.status) {
+        // This station's own cancel, its answer lost, is told now.
+        db.rollback();
+        return retomarCancelamento(c.idPedido);
+    }
     if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
         return terminar(ResultadoCancelamento::OutroCaixa);
     // A marketplace's cancel the store closes: its money was settled then.
@@ -423,36 +432,46 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         || !gravarStatus(c, vendidoComo, !jaCancelado, &r.erro)
         || !liberarMesa(c.idPedido))
         return terminar(ResultadoCancelamento::Falhou);
-    if (!db.commit()) {
-        r.erro = db.lastError().text();
-        qCWarning(lcDados) << "cancelarPedido: commit" << c.idPedido << r.erro;
-        return terminar(ResultadoCancelamento::Falhou);
+    // The plan is kept with the cancel: a lost answer is told once found kept.
+    r.cashbackJaUsado = desfeito.jaUsado;
+    r.avisoCashback = QueryUtility::TextoCashbackDesfeito(desfeito);
+    r = concluirCancelamento(r, c.idPedido);
+    if (r.estado != ResultadoCancelamento::Cancelado) {
+        qCWarning(lcDados) << "cancelarPedido: commit" << c.idPedido << r.estado << r.erro;
+        return r;
     }
     if (centavos(r.devolvido) != 0)
         qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "devolvido R$" << r.devolvido
                         << "recebido até" << r.diaPagamento << "caixa" << r.idCaixaDevolucao;
     qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "status" << c.status;
-    r.estado = ResultadoCancelamento::Cancelado;
-    r.cashbackJaUsado = desfeito.jaUsado;
-    r.avisoCashback = QueryUtility::TextoCashbackDesfeito(desfeito);
     return r;
 }
 
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido,
-                           double *emDinheiro)
+                           double *emDinheiro, ResultadoCancelamento *resultado)
 {
+    ResultadoCancelamento nada;
+    ResultadoCancelamento &r = resultado ? *resultado : nada;
+    r = ResultadoCancelamento();
     QSqlQuery query;
-    query.prepare(QStringLiteral("select id_pedido, horario from pedido where correlationid=:id"));
+    query.prepare(QStringLiteral("select id_pedido, horario, status from pedido where correlationid=:id"));
     query.bindValue(QStringLiteral(":id"), correlationId);
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        r.estado = query.isActive() ? ResultadoCancelamento::NaoEncontrado : ResultadoCancelamento::Falhou;
         return false;
-    if (query.value(1).toLongLong() < Relogio::agoraSegundos() - kUmDia)
+    }
+    if (query.value(1).toLongLong() < Relogio::agoraSegundos() - kUmDia) {
+        r.estado = ResultadoCancelamento::NaoEncontrado;
         return true;
+    }
     CancelamentoPedido c;
     c.idPedido = query.value(0).toInt();
     c.status = status;
     c.recusarPagoAntes = false;
-    const ResultadoCancelamento r = cancelarPedido(c);
+    // Found cancelled (read as committed, no lock waited for): only this
+    // station's own cancel whose answer was lost is left to tell.
+    const int agora = query.value(2).toInt();
+    r = agora == kCancelado || agora == status ? retomarCancelamento(c.idPedido) : cancelarPedido(c);
     if (r.estado == ResultadoCancelamento::Cancelado && centavos(r.devolvido) != 0) {
         qCWarning(lcDados) << "cancelamento externo de pedido pago em outro dia ou caixa"
                            << c.idPedido << r.diaPagamento << "devolvido" << r.devolvido << "caixa"

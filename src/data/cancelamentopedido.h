@@ -64,12 +64,16 @@ struct RecebidoCancelamento {
 struct ResultadoCancelamento {
     enum Estado {
         Cancelado,
-        JaCancelado,     // CANCELADO already, or already in the status asked: nothing written
+        // CANCELADO already, or already in the status asked: nothing written.
+        // This station's own cancel whose answer was lost, found kept and not
+        // told yet, is Cancelado instead, with the plan it wrote.
+        JaCancelado,
         OutroCaixa,      // another cashier's order: nothing written
         NaoEncontrado,
         PagoEmDiaAnterior, // money taken on an earlier day: nothing written
         SemCaixaAberto,  // another cashier's money to give back, no session open here: nothing written
-        Falhou           // rolled back
+        Falhou,          // rolled back
+        Incerto          // the commit's answer lost, not known yet: asked again at the next cancel
     };
     Estado estado = Falhou;
     // The driver's text when the status change or the commit failed; empty
@@ -128,19 +132,28 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 // *devolvido when it went into the session open at this station (a refund
 // that waits for the next session is told when it lands), its cash part to
 // *emDinheiro. False when the id is unknown, the order was already
-// cancelled or the writes failed.
+// cancelled or the writes failed. *resultado, when given: the cancel's
+// outcome and plan; Cancelado also for this station's own cancel found kept
+// after its answer was lost (told now), JaCancelado for another station's,
+// NaoEncontrado for an unknown id or an order left as it is.
 bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr,
-                           double *emDinheiro = nullptr);
+                           double *emDinheiro = nullptr, ResultadoCancelamento *resultado = nullptr);
 
 // Refunds that waited for a session (a marketplace's cancel with none open
 // at its station), written now into the open session of `idUsuario`.
 struct DevolucoesLancadas {
     bool ok = false;
+    // The landing's commit answer lost: told at the next call once known.
+    bool incerto = false;
     double valor = 0;   // what was given back
     double emDinheiro = 0;   // of it, in cash: it leaves the drawer
     QList<int> pedidos;
 };
+// Each call also takes the landings into this cashier's sessions not told
+// yet (a lost answer found kept): the result is what she is told now, once.
 DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario);
+// What she is told while a landing's outcome is unknown (`incerto`).
+QString textoLancamentoIncerto();
 // What the cashier who opened the session is told; empty when none landed.
 QString textoDevolucoesLancadas(const DevolucoesLancadas &d);
 

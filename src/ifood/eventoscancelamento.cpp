@@ -94,6 +94,25 @@ Recebido recebido(int idPedido)
     return r;
 }
 
+void avisar(int idPedido, const ResultadoCancelamento &r)
+{
+    const QString texto = textoDevolverHoje(r);
+    if (texto.isEmpty())
+        return;
+    qCInfo(lcIfood) << "pedido" << idPedido << "cancelado pelo iFood: devolver" << r.apagadoHoje;
+    avisos() << QStringLiteral("O iFood cancelou o pedido %1.\n").arg(idPedido) + texto;
+}
+
+// This station's cancel found kept after its answer was lost: what it took
+// out of the open session's figures, as its plan wrote it.
+void avisarPlano(int idPedido, const ResultadoCancelamento &plano)
+{
+    ResultadoCancelamento r;
+    r.apagadoHoje = plano.apagadoHoje;
+    r.apagadoEmDinheiro = plano.apagadoEmDinheiro;
+    avisar(idPedido, r);
+}
+
 // The money of a sale the cancel took out of the open session's figures
 // (the rows of an earlier day or a signed-off session stay, given back by
 // rows of their own) is in the drawer still: the cashier gives it back.
@@ -107,11 +126,7 @@ void avisarDevolucao(int idPedido, const Recebido &antes)
     ResultadoCancelamento r;
     r.apagadoHoje = deCentavos(centavos(antes.total) - centavos(ficou.total));
     r.apagadoEmDinheiro = deCentavos(centavos(antes.dinheiro) - centavos(ficou.dinheiro));
-    const QString texto = textoDevolverHoje(r);
-    if (texto.isEmpty())
-        return;
-    qCInfo(lcIfood) << "pedido" << idPedido << "cancelado pelo iFood: devolver" << r.apagadoHoje;
-    avisos() << QStringLiteral("O iFood cancelou o pedido %1.\n").arg(idPedido) + texto;
+    avisar(idPedido, r);
 }
 
 } // namespace
@@ -141,25 +156,36 @@ bool cancelamento(Login *login, const QString &correlationId, bool *agora)
     const Situacao antes = situacao(correlationId);
     if (!antes.lida)
         return false;
-    if (!antes.existe || cancelado(antes.status))
+    if (!antes.existe)
         return true;
-    const Recebido antesDoCancelamento = recebido(antes.idPedido);
-    const bool feito = iFood_cancelarPedido(correlationId, kCancIfood);
-    // A false may still be a cancel that went through (its commit's answer
-    // lost) or one another station made meanwhile: the row tells.
-    const Situacao depois = situacao(correlationId);
-    if (!depois.lida || !cancelado(depois.status)) {
-        if (!feito) {
-            qCInfo(lcIfood) << "cancelamento de" << correlationId << "não gravado: fica para o próximo tick";
-            return false;
-        }
-        return true;   // an order older than a day, left as it is
+    // Found cancelled, only this station's own cancel whose answer was lost
+    // is left to settle: its plan is told and its coupon dealt with now.
+    const bool retomado = cancelado(antes.status);
+    const Recebido antesDoCancelamento = retomado ? Recebido() : recebido(antes.idPedido);
+    ResultadoCancelamento r;
+    iFood_cancelarPedido(correlationId, kCancIfood, &r);
+    switch (r.estado) {
+    case ResultadoCancelamento::Cancelado:
+        break;
+    case ResultadoCancelamento::JaCancelado:
+        // Another station's cancel: told and settled there.
+    case ResultadoCancelamento::NaoEncontrado:
+        // An order older than a day, left as it is.
+        return true;
+    default:
+        // A lock, a refused write, an answer lost: the event comes again.
+        qCInfo(lcIfood) << "cancelamento de" << correlationId << "não gravado (" << r.estado
+                        << "): fica para o próximo tick";
+        return false;
     }
     gPedidoNovo = true;
     if (agora)
         *agora = true;
-    avisarDevolucao(depois.idPedido, antesDoCancelamento);
-    cancelarCupomDoPedido(login, depois.idPedido,
+    if (retomado)
+        avisarPlano(antes.idPedido, r);
+    else
+        avisarDevolucao(antes.idPedido, antesDoCancelamento);
+    cancelarCupomDoPedido(login, antes.idPedido,
                           QueryUtility::LerImpressoraBotao(LugarImpressao::PedidoOnline, gHostName),
                           QStringLiteral("iFood"));
     return true;

@@ -254,14 +254,14 @@ bool iFood_checkPedido(const QString &idExterno)
     return GravacaoIfood::guardado(idExterno) == 1;
 }
 
-bool iFood_cancelarPedido(const QString &idExterno, int status)
+bool iFood_cancelarPedido(const QString &idExterno, int status, ResultadoCancelamento *resultado)
 {
     // A cancellation request may still be denied: the order keeps its payment
     // and stays the sale it was until then.
     if (status != kCancIfood)
         return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
     double devolvido = 0, emDinheiro = 0;
-    const bool cancelado = cancelarPedidoExterno(idExterno, status, &devolvido, &emDinheiro);
+    const bool cancelado = cancelarPedidoExterno(idExterno, status, &devolvido, &emDinheiro, resultado);
     gIfoodDevolvido += devolvido;
     gIfoodDevolvidoEmDinheiro += emDinheiro;
     return cancelado;

@@ -10,6 +10,7 @@
 #include <QString>
 
 class Login;
+struct ResultadoCancelamento;
 
 // The main window's step: a token from iFood_getToken, kept in gIfoodToken,
 // then the tick; nothing at all when a tick is already running or a
@@ -31,8 +32,10 @@ bool iFoodAckV4(const QJsonDocument &registros, const QString &token);
 bool iFood_checkPedido(const QString &idExterno);
 // CANC IFOOD (32384) cancels the order with its payment (cancelarPedidoExterno);
 // CANC. REQ. (8192) makes it a request, its money untouched, unless it is
-// cancelled or asked already (UpdateStatusCorrelationId).
-bool iFood_cancelarPedido(const QString &idExterno, int status);
+// cancelled or asked already (UpdateStatusCorrelationId). *resultado: the
+// cancel's outcome and plan (CANC IFOOD only).
+bool iFood_cancelarPedido(const QString &idExterno, int status,
+                          ResultadoCancelamento *resultado = nullptr);
 
 // The POS API poller; whether gIfoodEstado is not 0 at the end. A
 // cancellation request or a cancel is acknowledged once written

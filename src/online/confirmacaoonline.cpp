@@ -2,6 +2,7 @@
 
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_estoque.h"
 #include "data/queryutility_geral.h"
@@ -128,12 +129,14 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
         return resultado;
     }
     // Only an order the figures counted as sold took money into the drawer
-    // (one still waiting to be accepted never did).
+    // (one still waiting to be accepted never did); one found cancelled is
+    // told only the plan this station's own cancel wrote.
     bool vendido = false;
     {
         QSqlQuery antes;
         antes.prepare(QStringLiteral("select 1 from pedido where id_pedido=:id and (%1 or (status=8192"
-                                     " and oldstatus in (1,2,4,8,16,64,256,512,1024)))")
+                                     " and oldstatus in (1,2,4,8,16,64,256,512,1024))"
+                                     " or status in (32, 32384))")
                           .arg(QueryUtility::condicaoStatusVendido()));
         antes.bindValue(QStringLiteral(":id"), c.idPedido);
         vendido = antes.exec() && antes.next();
@@ -146,6 +149,8 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
     if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
         || r.estado == ResultadoCancelamento::SemCaixaAberto)
         resultado.recusa = textoPagoEmDiaAnterior(r);
+    if (r.estado == ResultadoCancelamento::Incerto)
+        resultado.recusa = textoCancelamentoIncerto();
     // Cancelled meanwhile at another station: nothing is left to write.
     resultado.cancelado = r.estado == ResultadoCancelamento::Cancelado;
     resultado.gravado = resultado.cancelado || r.estado == ResultadoCancelamento::JaCancelado;

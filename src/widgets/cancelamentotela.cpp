@@ -2,6 +2,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_vouchers.h"
@@ -37,6 +38,9 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     case ResultadoCancelamento::OutroCaixa:
         QMessageBox::information(tela, QStringLiteral("Cancelar"),
                                  QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
+        return false;
+    case ResultadoCancelamento::Incerto:
+        QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoCancelamentoIncerto());
         return false;
     case ResultadoCancelamento::NaoEncontrado:
     case ResultadoCancelamento::Falhou:
