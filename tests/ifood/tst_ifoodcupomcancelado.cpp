@@ -52,7 +52,8 @@ private slots:
 private:
     // An order of 12.00 in cash with its coupon on `sat`'s device; its id, the
     // coupon's key in *chave.
-    int pedidoComCupom(QString *chave);
+    // The device's calls and the notices so far are cleared.
+    int pedidoComCupom(SatPadraoLocal &sat, QString *chave);
     // Polls iFood's "CANCELLED" of the order once: the boxes shown.
     QStringList cancelamento(MarketplaceIfood &ifood, int id, int caixas);
 
@@ -92,6 +93,7 @@ void TstIfoodCupomCancelado::cleanup()
     Relogio::liberar();
     gAuditoria = false;
     ::satOcupado = false;
+    gSatAtivo = 0;
 }
 
 void TstIfoodCupomCancelado::cupomDoPedido_data()
@@ -186,7 +188,7 @@ void TstIfoodCupomCancelado::cupomDoPedido()
     QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 2);
 }
 
-int TstIfoodCupomCancelado::pedidoComCupom(QString *chave)
+int TstIfoodCupomCancelado::pedidoComCupom(SatPadraoLocal &sat, QString *chave)
 {
     const int id = PedidoCupom::inserirPedido({{5, 10, "2", "6.00", 1}}, QStringLiteral("12.00"));
     if (id <= 0)
@@ -202,11 +204,14 @@ int TstIfoodCupomCancelado::pedidoComCupom(QString *chave)
         return 0;
     *chave = m_db->valor(QStringLiteral("select nomearquivo from sat_venda where pedido=%1").arg(id))
                  .toString();
+    sat.roteiro().limpar();
+    EventosCancelamento::tomarAvisos();
     return id;
 }
 
 QStringList TstIfoodCupomCancelado::cancelamento(MarketplaceIfood &ifood, int id, int caixas)
 {
+    ifood.pos.rota("POST", kAck, 200, "");
     ifood.pos.rota("GET", kEventos, 200,
                    listaJson({eventoIfoodPos("c1", "CANCELLED", QStringLiteral("p-%1").arg(id))}));
     ModalDriver driver;
@@ -228,14 +233,10 @@ void TstIfoodCupomCancelado::respostaPerdida()
 {
     SatPadraoLocal sat;
     QVERIFY(sat.ok());
-    auto semSat = qScopeGuard([] { gSatAtivo = 0; });
     QString chave;
-    const int id = pedidoComCupom(&chave);
+    const int id = pedidoComCupom(sat, &chave);
     QVERIFY(id > 0);
-    sat.roteiro().limpar();
-    EventosCancelamento::tomarAvisos();
     MarketplaceIfood ifood;
-    ifood.pos.rota("POST", kAck, 200, "");
 
     ReleServidor rele;
     QVERIFY(rele.ok());
@@ -280,14 +281,10 @@ void TstIfoodCupomCancelado::outraEstacao()
 {
     SatPadraoLocal sat;
     QVERIFY(sat.ok());
-    auto semSat = qScopeGuard([] { gSatAtivo = 0; });
     QString chave;
-    const int id = pedidoComCupom(&chave);
+    const int id = pedidoComCupom(sat, &chave);
     QVERIFY(id > 0);
-    sat.roteiro().limpar();
-    EventosCancelamento::tomarAvisos();
     MarketplaceIfood ifood;
-    ifood.pos.rota("POST", kAck, 200, "");
 
     GravacaoConcorrente outra(*m_db, QStringList{
         QStringLiteral("select status from pedido where id_pedido=%1 for update").arg(id),
