@@ -151,7 +151,9 @@ struct DevolucoesLancadas {
 };
 // Each call also takes the landings into this cashier's sessions not told
 // yet (a lost answer found kept): the result is what she is told now, once.
-DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario);
+// Without `sessaoNova` (her open session's screen opened again) only this
+// station's landing left unknown is settled: landed again when not kept.
+DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario, bool sessaoNova = true);
 // What she is told while a landing's outcome is unknown (`incerto`).
 QString textoLancamentoIncerto();
 // What the cashier who opened the session is told; empty when none landed.

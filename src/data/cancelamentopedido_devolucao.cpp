@@ -145,24 +145,34 @@ bool tomarLancadas(int idUsuario, DevolucoesLancadas *d)
 
 } // namespace
 
-DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario)
+DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario, bool sessaoNova)
 {
     DevolucoesLancadas d;
     if (idUsuario <= 0)
         return d;
     // A landing of this station left unknown is known first: kept, it is
     // told below; not kept, its refunds land again now.
+    bool lancarAgora = sessaoNova;
     if (incerta()) {
-        if (!Conexao::responde() || Conexao::emTransacao()
-            || incerta()->verificar() == TentativaGravacao::SemResposta) {
+        if (!Conexao::responde() || Conexao::emTransacao()) {
             d.incerto = true;
             return d;
+        }
+        switch (incerta()->verificar()) {
+        case TentativaGravacao::SemResposta:
+            d.incerto = true;
+            return d;
+        case TentativaGravacao::NaoSalva:
+            lancarAgora = true;
+            break;
+        case TentativaGravacao::Salva:
+            break;
         }
         incerta().reset();
     }
     // A landing found not kept after a lost answer is made once more.
-    TentativaGravacao::Resultado r = TentativaGravacao::Recusada;
-    for (int vez = 0; vez < 2; ++vez) {
+    TentativaGravacao::Resultado r = TentativaGravacao::Gravada;
+    for (int vez = 0; lancarAgora && vez < 2; ++vez) {
         bool nada = true;
         r = lancar(idUsuario, &nada);
         if (r == TentativaGravacao::Incerta) {

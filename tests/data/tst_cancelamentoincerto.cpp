@@ -261,17 +261,18 @@ void TstCancelamentoIncerto::lancamento()
     perder(*m_rele, perda);
 
     QStringList avisos;
-    auto abrir = [&] {
-        const DevolucoesLancadas d = lancarDevolucoesPendentes(5);
+    auto abrir = [&](bool sessaoNova) {
+        const DevolucoesLancadas d = lancarDevolucoesPendentes(5, sessaoNova);
         const QString texto = textoDevolucoesLancadas(d);
         if (!texto.isEmpty())
             avisos << texto;
         return d.incerto;
     };
-    QCOMPARE(abrir(), incerto);
+    QCOMPARE(abrir(true), incerto);
     QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
-    QVERIFY(!abrir());
-    QVERIFY(!abrir());
+    // Her screen opened again, on the same session.
+    QVERIFY(!abrir(false));
+    QVERIFY(!abrir(false));
 
     QCOMPARE(avisos, QStringList{kLancadas});
     QCOMPARE(m_db->valor("select group_concat(concat(id_caixa, '@', data)) from formapagto"
