@@ -330,10 +330,10 @@ QString passoIfood(EstacaoEnsaio &e, const QStringList &args)
                                             Relogio::agora().toUTC().toString(Qt::ISODate)));
         const bool ok = esperarMarketplace(id, [] { return true; });
         QTest::qWait(4000);   // a tick more: nothing comes again
-        // What the incoming orders screen tells next: the refunds of money
-        // kept where it was taken, and what to give back from the drawer.
-        return QStringLiteral("pedido=%1 tomado=%2 devolvido-em-outro-caixa=%3 avisos=[%4] marketplace=%5")
-            .arg(pedido).arg(ok).arg(gIfoodDevolvido, 0, 'f', 2)
+        // What the incoming orders screen tells next, from each cancel's
+        // plan: what to give back from the drawer, and from where.
+        return QStringLiteral("pedido=%1 tomado=%2 avisos=[%3] marketplace=%4")
+            .arg(pedido).arg(ok)
             .arg(EventosCancelamento::tomarAvisos().join(QLatin1Char('|')), noMarketplace(id));
     }
     if (passo == QLatin1String("requisicao")) {

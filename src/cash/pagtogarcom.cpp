@@ -68,9 +68,10 @@ PagtoGarcom::~PagtoGarcom()
     delete modelGarcons;
 }
 
-void PagtoGarcom::setDados(Login *c, int inicioCaixa)
+void PagtoGarcom::setDados(Login *c, int inicioCaixa, int caixa)
 {
     conexao = c;
+    idCaixa = caixa >= 0 ? caixa : gIdUsuario;
     inicio = QDateTime::fromSecsSinceEpoch(inicioCaixa);
     ui->label_abertura->setText(QStringLiteral("Abertura de caixa: %1")
                                     .arg(inicio.toString(QStringLiteral("dd/MM/yy hh:mm"))));
@@ -78,14 +79,15 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
 
     totalTaxa = 0;
     QSqlQuery query;
-    // Each bill's fee counts as collected: its share of a payment is taken
-    // from what the bill came to, so a discount or voucher on the items
-    // never shrinks it. An order of a marketplace or the online service (its
-    // external id) has no waiters: its fee is the marketplace's, on its day
-    // and in its refund. A table's fee is written when its bill closes: the
-    // share of what was paid on it before this session (a partial payment
-    // before a sign-off or midnight) counted nowhere then, so it counts with
-    // the closing, here.
+    // A bill's fee belongs to the session whose cashier closed it: the
+    // table's closing, or the payment of the account it was put on. All its
+    // payment rows count there, wherever and whenever they were taken, a
+    // change's reversal and new rows and a cancel's refund too; another
+    // session that holds some of them counts none. Each bill's fee counts
+    // as collected: its share of a payment is taken from what the bill came
+    // to, so a discount or voucher on the items never shrinks it. An order
+    // of a marketplace or the online service (its external id) has no
+    // waiters: its fee is the marketplace's.
     query.prepare(QStringLiteral(
                       "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
                       "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
@@ -94,12 +96,15 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa)
                       " (select sum(todos.valor) from formapagto todos"
                       " where todos.id_pedido=pedido.id_pedido)) as conta "
                       "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
-                      "WHERE servico>0 and coalesce(pedido.correlationid,'')='' and (formapagto.data>:horario"
-                      " or exists(select 1 from mesa where mesa.id_mesa=pedido.id_mesa and pedido.id_mesa<>0"
-                      " and mesa.fechamento_mesa>:fechada)) ")
+                      "left join mesa on mesa.id_mesa=pedido.id_mesa and pedido.id_mesa<>0 "
+                      "WHERE servico>0 and coalesce(pedido.correlationid,'')='' and pedido.id_caixa=:caixa"
+                      " and (case when coalesce(pedido.horario_quitacao,0)>0 then pedido.horario_quitacao"
+                      " when coalesce(pedido.id_mesa,0)<>0 then coalesce(mesa.fechamento_mesa,0)"
+                      " else pedido.horario end)>:horario "
+                      "order by pedido.id_pedido, formapagto.id_formapagto")
                       .arg(QueryUtility::descontoDoPedido()));
+    query.bindValue(QStringLiteral(":caixa"), idCaixa);
     query.bindValue(QStringLiteral(":horario"), inicioCaixa);
-    query.bindValue(QStringLiteral(":fechada"), inicioCaixa);
     executarNoModelo(query, modelTaxas, false, "PagtoGarcom taxas");
     for (int r = 0; r < modelTaxas->rowCount(); ++r) {
         const bool cartao =
@@ -121,8 +126,10 @@ void PagtoGarcom::MostraPagamentos()
         "from_unixtime(pagtoentregador.horario,'%H:%i %d/%m/%y') as Horário, "
         "format(pagtoentregador.valor,2) as 'Valor (R$)', pagtoentregador.valor "
         "from usuario left join pagtoentregador on usuario.id_usuario=pagtoentregador.id_entregador "
-        "where ativo=1 and tipo=64 and pagtoentregador.horario>:horario"));
+        "where ativo=1 and tipo=64 and pagtoentregador.horario>:horario"
+        " and pagtoentregador.id_caixa=:caixa"));
     query.bindValue(QStringLiteral(":horario"), inicio.toSecsSinceEpoch());
+    query.bindValue(QStringLiteral(":caixa"), idCaixa);
     executarNoModelo(query, modelPagtoGarcom, false, "PagtoGarcom pagamentos");
 
     ui->tableView_garcom->setModel(modelPagtoGarcom);
@@ -131,9 +138,12 @@ void PagtoGarcom::MostraPagamentos()
     ui->tableView_garcom->setColumnHidden(kColValorPago, true);
     ui->tableView_garcom->resizeColumnsToContents();
 
+    // A bill cancelled after its fee was paid out leaves the session owing
+    // nothing, never a debt against its other bills.
     restante = totalTaxa;
     for (int r = 0; r < modelPagtoGarcom->rowCount(); ++r)
         restante -= modelPagtoGarcom->index(r, kColValorPago).data().toDouble();
+    restante = qMax(0.0, restante);
     ui->label_restante->setText(QStringLiteral("Restante a pagar: R$ %1").arg(dinheiro(restante)));
 
     ui->tableView_pagto->setModel(modelTaxas);
@@ -209,9 +219,11 @@ int PagtoGarcom::GravarPagamento(int idGarcom, double valor, int idCaixa, const 
     pagoAntes = QuemPagou();
     if (!(valor > 0) || idGarcom == 0)
         return 0;
-    // Once per session: after its start, as the list of payments reads it.
+    // Once per session: after its start, of its cashier, as the list of
+    // payments reads it.
     const int id = QueryUtility::inserirPagtoUnico(idGarcom, idCaixa, userCaixa, valor,
-                                                   inicio.toSecsSinceEpoch() + 1, &pagoAntes);
+                                                   inicio.toSecsSinceEpoch() + 1, &pagoAntes,
+                                                   true);
     if (id == 0)
         qCWarning(lcCaixa) << "GravarPagamento: garçom" << idGarcom << "não pago, anterior"
                            << pagoAntes.horario;

@@ -17,7 +17,9 @@ class PagtoGarcom;
 
 // Pays the waiters the session's service fee, net of the card fee (config tag
 // 60): one pot for the session, each waiter paid at most once, up to what
-// remains. A payment is a `pagtoentregador` row with a receipt on print place 9.
+// remains. The pot is the fee of the bills this session's cashier closed in
+// it, less what this session paid out. A payment is a `pagtoentregador` row
+// with a receipt on print place 9.
 class PagtoGarcom : public QDialog
 {
     Q_OBJECT
@@ -26,7 +28,8 @@ public:
     explicit PagtoGarcom(QWidget *parent = nullptr);
     ~PagtoGarcom() override;
 
-    void setDados(Login *conexao, int inicio);
+    // `idCaixa`: the session's cashier; -1, the one logged in.
+    void setDados(Login *conexao, int inicio, int idCaixa = -1);
     void MostraPagamentos();
     // The new row's id, or 0 when nothing was written: a failure, or the
     // waiter already paid in this session (by another station), then kept in
@@ -50,6 +53,7 @@ private:
     int taxaCartao = 0;
     double totalTaxa = 0;
     QDateTime inicio;
+    int idCaixa = 0;
     QSqlQueryModel *modelPagtoGarcom;
     QSqlQueryModel *modelTaxas;
     QSqlQueryModel *modelGarcons;

@@ -161,8 +161,6 @@ QDateTime gIfoodRefreshValidade;
 QString gIfoodMerchants;
 QString gIfoodMerchantsCatalogo;
 int gIfoodEstado = 0;
-double gIfoodDevolvido = 0;
-double gIfoodDevolvidoEmDinheiro = 0;
 bool gIfoodDisponivel = false;
 QString gIfoodMsgStatus;
 int gIfoodTentativas = 0;

@@ -147,11 +147,6 @@ extern QDateTime gIfoodRefreshValidade;
 extern QString gIfoodMerchants;
 extern QString gIfoodMerchantsCatalogo;
 extern int gIfoodEstado;
-// What the marketplace's cancels gave back of money an earlier day or a
-// signed-off session counted, since the incoming orders screen told it.
-extern double gIfoodDevolvido;
-// Of it, in cash: it leaves this station's drawer.
-extern double gIfoodDevolvidoEmDinheiro;
 extern bool gIfoodDisponivel;
 extern QString gIfoodMsgStatus;
 extern int gIfoodTentativas;

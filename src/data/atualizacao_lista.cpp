@@ -509,6 +509,26 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                              "PRIMARY KEY (`chave`), KEY `pedido` (`id_pedido`), "
                              "KEY `usuario` (`id_usuario`, `avisado`)"
                              ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
+        // When an online order was accepted (0: not yet, or before this
+        // column): a second station's acceptance is refused naming it.
+        {310, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `aceite` "
+                             "bigint(20) NOT NULL DEFAULT 0")},
+        // The deliveries each courier payment paid: a delivery is paid once,
+        // and one left out of a payment is offered at the next.
+        {325, QStringLiteral("CREATE TABLE IF NOT EXISTS `pagtoentregador_pedido` ("
+                             "`id_pedido` int(11) NOT NULL, "
+                             "`id_pagtoentregador` int(11) NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (`id_pedido`), KEY `pagamento` (`id_pagtoentregador`)"
+                             ") ENGINE=InnoDB")},
+        // Deliveries from before: paid (payment 0) when their courier was paid
+        // after them, or when no session still open holds them (a session
+        // left open for days is no longer one).
+        {326, QStringLiteral(
+                  "INSERT IGNORE INTO `pagtoentregador_pedido` (id_pedido, id_pagtoentregador)"
+                  " SELECT p.id_pedido, 0 FROM `pedido` p WHERE p.id_entrega>0 AND (p.horario<"
+                  " (SELECT coalesce(min(f.hor_abertura), unix_timestamp()+1) FROM `fechamentocaixa` f"
+                  " WHERE f.id_gerente=0 AND f.hor_abertura>unix_timestamp()-172800) OR EXISTS (SELECT 1 FROM `pagtoentregador` g"
+                  " WHERE g.id_entregador=p.id_entrega AND g.horario>=p.horario))")},
     };
     return todas;
 }

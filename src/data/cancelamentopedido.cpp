@@ -24,6 +24,7 @@ const int kCancelado = 32;
 const int kCancIfood = 32384;
 const int kCancRequisitado = 8192;
 const int kDinheiro = 1;
+const int kPagoOnline = 32;
 const qint64 kUmDia = 86400;
 // The cashier of a refund row that waits for the next session opened.
 const int kPendente = -1;
@@ -46,13 +47,17 @@ qint64 inicioDoDia(qint64 momento)
 // A payment row (or a paid instalment) of the order as the cancel judges
 // it: taken before the cancel's day, in a session signed off since (its
 // drawer was handed over with it), or in a cashier's session; a row without
-// a date counts on no day.
+// a date counts on no day. A paid instalment's money is the payment row the
+// closing wrote with it: its own row is its status, judged for where it
+// stays, never counted as money.
 struct LinhaPagamento {
     int id = 0;
     bool parcela = false;
     qint64 centavos = 0;
     qint64 data = 0;
     bool dinheiro = false;
+    bool online = false;        // paid online: the marketplace gives it back
+    bool comEntregador = false; // a courier still owes it (a transfer of it stands)
     int idCaixa = 0;
     bool anterior = false;
     bool assinado = false;
@@ -80,12 +85,16 @@ bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
             "select %2, %3, data, modopagto, id_caixa, data>0 and data<:hoje,"
             " data>0 and exists (select 1 from fechamentocaixa f where f.id_usuario=%1.id_caixa"
             " and f.id_gerente<>0 and f.horario<=:corte and %1.data between f.hor_abertura"
-            " and f.horario) from %1 where id_pedido=:id and %3<>0%4"
+            " and f.horario), %5 from %1 where id_pedido=:id and %3<>0%4"
             " order by %2 for update")
                           .arg(tabela,
                                parcelas ? QStringLiteral("id_parcela") : QStringLiteral("id_formapagto"),
                                parcelas ? QStringLiteral("parcela") : QStringLiteral("valor"),
-                               parcelas ? QStringLiteral(" and pago=1") : QString()));
+                               parcelas ? QStringLiteral(" and pago=1") : QString(),
+                               parcelas ? QStringLiteral("0")
+                                        : QStringLiteral("exists (select 1 from transferencia t where"
+                                                         " t.id_formapagto=formapagto.id_formapagto"
+                                                         " and t.id_pedido=formapagto.id_pedido and t.id_entrega>0)")));
         query.bindValue(QStringLiteral(":id"), idPedido);
         query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
         query.bindValue(QStringLiteral(":corte"), corte);
@@ -100,9 +109,11 @@ bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
             l.centavos = centavos(query.value(1).toDouble());
             l.data = query.value(2).toLongLong();
             l.dinheiro = query.value(3).toInt() == kDinheiro;
+            l.online = !parcelas && query.value(3).toInt() == kPagoOnline;
             l.idCaixa = query.value(4).toInt();
             l.anterior = query.value(5).toInt() != 0;
             l.assinado = query.value(6).toInt() != 0;
+            l.comEntregador = query.value(7).toInt() != 0;
             *linhas << l;
         }
     }
@@ -114,6 +125,8 @@ bool agruparRecebido(const QList<LinhaPagamento> &linhas, const Mantidos &mantid
                      QList<RecebidoCancelamento> *recebido)
 {
     for (const LinhaPagamento &l : linhas) {
+        if (l.parcela)
+            continue;
         RecebidoCancelamento novo;
         novo.dia = l.data > 0 ? QDateTime::fromSecsSinceEpoch(l.data).date() : QDate();
         novo.idCaixa = l.idCaixa;
@@ -167,8 +180,8 @@ bool executar(QSqlQuery &query, int idPedido, const char *oque)
 // drawer counted stays there; what is given back of it is a negative row of
 // the same kind, now, in the session open at the canceller's station, or
 // one that waits for the next session opened (kPendente, no date). Courier
-// money of those rows stays too; paid instalments are kept and given back
-// by the same rule.
+// money of those rows stays too. A paid instalment kept stays paid: its
+// money is given back by its payment row's refund.
 bool devolverPagoAntes(int idPedido, const Mantidos &mantidos, int idCaixa, Mantidos *novas)
 {
     const qint64 agora = idCaixa == kPendente ? 0 : Relogio::agoraSegundos();
@@ -177,46 +190,56 @@ bool devolverPagoAntes(int idPedido, const Mantidos &mantidos, int idCaixa, Mant
         "insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa, data,"
         " comprpix) select id_pedido, -valor, 0, modopagto, id_bandeira, :caixa, :agora, comprpix"
         " from formapagto where id_formapagto=:id"));
-    QSqlQuery parcelas;
-    parcelas.prepare(QStringLiteral(
-        "insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago,"
-        " modopagto, id_caixa) select id_cliente, id_pedido, numparcela, -parcela, :agora, 1,"
-        " modopagto, :caixa from parcelamento where id_parcela=:id"));
-    for (const bool parcela : {false, true}) {
-        QSqlQuery &query = parcela ? parcelas : devolver;
-        for (int id : parcela ? mantidos.parcelas : mantidos.pagamentos) {
-            query.bindValue(QStringLiteral(":caixa"), idCaixa);
-            query.bindValue(QStringLiteral(":agora"), agora);
-            query.bindValue(QStringLiteral(":id"), id);
-            if (!executar(query, idPedido, parcela ? "devolução de parcela" : "devolução"))
-                return false;
-            (parcela ? novas->parcelas : novas->pagamentos) << query.lastInsertId().toInt();
-        }
+    for (int id : mantidos.pagamentos) {
+        devolver.bindValue(QStringLiteral(":caixa"), idCaixa);
+        devolver.bindValue(QStringLiteral(":agora"), agora);
+        devolver.bindValue(QStringLiteral(":id"), id);
+        if (!executar(devolver, idPedido, "devolução"))
+            return false;
+        novas->pagamentos << devolver.lastInsertId().toInt();
     }
     return true;
 }
 
-// The payment rows and paid instalments the cancel takes out (those not
-// kept), in all and in cash.
-bool lerApagadoHoje(int idPedido, const Mantidos &mantidos, ResultadoCancelamento *r)
+// Where the money the cancel takes out of the figures is (the payment rows
+// not kept): in the drawer (the customer gets it back from it), the cash a
+// courier still owes (his debt goes with the order, nothing leaves the
+// drawer) or paid online (the marketplace gives it back). The change a
+// courier took from the drawer for the order is due back to it.
+bool planejarApagado(int idPedido, const QList<LinhaPagamento> &linhas, const Mantidos &mantidos,
+                     ResultadoCancelamento *r)
 {
+    qint64 caixa = 0, caixaDinheiro = 0, entregador = 0, online = 0;
+    for (const LinhaPagamento &l : linhas) {
+        if (l.parcela || mantidos.contem(l))
+            continue;
+        if (l.online) {
+            online += l.centavos;
+        } else if (l.comEntregador && l.dinheiro) {
+            entregador += l.centavos;
+        } else {
+            caixa += l.centavos;
+            caixaDinheiro += l.dinheiro ? l.centavos : 0;
+        }
+    }
+    r->apagadoHoje = deCentavos(caixa);
+    r->apagadoEmDinheiro = deCentavos(caixaDinheiro);
+    r->comEntregador = deCentavos(entregador);
+    r->pagoOnline = deCentavos(online);
     QSqlQuery query;
-    query.prepare(QStringLiteral("select coalesce(sum(valor),0),"
-                                 " coalesce(sum(case when modopagto=%1 then valor else 0 end),0)"
-                                 " from (select valor, modopagto from formapagto where id_pedido=:id"
-                                 " and id_formapagto not in (%2) union all select parcela, modopagto"
-                                 " from parcelamento where id_pedido=:id2 and pago=1"
-                                 " and coalesce(id_caixa,0)<>-1 and id_parcela not in (%3)) apagado")
-                      .arg(kDinheiro)
-                      .arg(listaDeIds(mantidos.pagamentos), listaDeIds(mantidos.parcelas)));
-    query.bindValue(QStringLiteral(":id2"), idPedido);
+    query.prepare(QStringLiteral("select coalesce(sum(t.valor),0), group_concat(distinct"
+                                 " coalesce(nullif(u.username, ''), u.nome) order by u.id_usuario"
+                                 " separator ' e ') from transferencia t left join usuario u"
+                                 " on u.id_usuario=t.id_entrega where t.id_pedido=:id and t.id_entrega>0"
+                                 " and coalesce(t.id_formapagto,0) not in (%1)")
+                      .arg(listaDeIds(mantidos.pagamentos)));
     query.bindValue(QStringLiteral(":id"), idPedido);
     if (!query.exec() || !query.next()) {
-        qCWarning(lcDados) << "cancelarPedido: pagamentos de hoje" << idPedido << query.lastError().text();
+        qCWarning(lcDados) << "cancelarPedido: entregador" << idPedido << query.lastError().text();
         return false;
     }
-    r->apagadoHoje = deCentavos(centavos(query.value(0).toDouble()));
-    r->apagadoEmDinheiro = deCentavos(centavos(query.value(1).toDouble()));
+    r->trocoEntregador = deCentavos(qMax<qint64>(0, centavos(query.value(0).toDouble())));
+    r->entregador = query.value(1).toString();
     return true;
 }
 
@@ -329,14 +352,17 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (!linha.next())
         return terminar(ResultadoCancelamento::NaoEncontrado);
     const int anterior = linha.value(0).toInt();
-    const int idCaixa = linha.value(1).toInt();
     if (anterior == kCancelado || anterior == c.status) {
         // This station's own cancel, its answer lost, is told now.
         db.rollback();
-        return retomarCancelamento(c.idPedido);
+        r = retomarCancelamento(c.idPedido);
+        if (r.estado == ResultadoCancelamento::JaCancelado && c.statusVisto != 0
+            && anterior != c.statusVisto)
+            r.estado = ResultadoCancelamento::Mudou;
+        return r;
     }
-    if (c.idCaixa >= 0 && idCaixa != 0 && idCaixa != c.idCaixa)
-        return terminar(ResultadoCancelamento::OutroCaixa);
+    if (c.statusVisto != 0 && anterior != c.statusVisto)
+        return terminar(ResultadoCancelamento::Mudou);
     // A marketplace's cancel the store closes: its money was settled then.
     const bool jaCancelado = anterior == kCancIfood && linha.value(2).toLongLong() > 0;
     // A customer's cancellation request the marketplace sent: the order is
@@ -356,27 +382,36 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     const int cancelador = c.idCaixaDevolucao >= 0 ? c.idCaixaDevolucao : gIdUsuario;
     r.idCaixaCancelamento = cancelador;
     Mantidos mantidos;
+    QList<LinhaPagamento> linhas;
     if (vendido(vendidoComo)) {
-        QList<LinhaPagamento> linhas;
         if (!lerPagamentos(c.idPedido, corte, &linhas))
             return terminar(ResultadoCancelamento::Falhou);
-        qint64 antes = 0, antesDinheiro = 0, devolver = 0, devolverDinheiro = 0;
+        qint64 antes = 0, antesDinheiro = 0, devolver = 0, devolverDinheiro = 0, online = 0;
         qint64 primeiro = 0, ultimo = 0;
         for (const LinhaPagamento &l : linhas) {
             if (l.data <= 0)
                 continue;
             const bool contado = l.anterior || l.assinado;
+            // With no canceller known every drawer's money of today goes.
+            const bool fica = contado || !(cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador);
+            // A paid instalment stays paid where its payment stays; its
+            // money is that payment row.
+            if (l.parcela) {
+                if (fica)
+                    mantidos.parcelas << l.id;
+                continue;
+            }
             if (contado) {
                 antes += l.centavos;
                 antesDinheiro += l.dinheiro ? l.centavos : 0;
                 r.caixaAssinado = r.caixaAssinado || !l.anterior;
             }
-            // With no canceller known every drawer's money of today goes.
-            if (!contado && (cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador))
+            if (!fica)
                 continue;
-            (l.parcela ? mantidos.parcelas : mantidos.pagamentos) << l.id;
+            mantidos.pagamentos << l.id;
             devolver += l.centavos;
             devolverDinheiro += l.dinheiro ? l.centavos : 0;
+            online += l.online ? l.centavos : 0;
             primeiro = primeiro > 0 ? qMin(primeiro, l.data) : l.data;
             ultimo = qMax(ultimo, l.data);
         }
@@ -386,6 +421,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         r.diaPagamento = ultimo > 0 ? QDateTime::fromSecsSinceEpoch(ultimo).date() : QDate();
         r.devolvido = deCentavos(devolver);
         r.devolvidoEmDinheiro = deCentavos(devolverDinheiro);
+        r.devolvidoOnline = deCentavos(online);
         if (!agruparRecebido(linhas, mantidos, &r.recebido))
             return terminar(ResultadoCancelamento::Falhou);
         if (antes > 0 && c.recusarPagoAntes && !requisitado) {
@@ -400,7 +436,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     // session opened. Kept rows adding up to nothing give nothing back.
     const bool manter = jaCancelado || !mantidos.vazio();
     Mantidos guardados = mantidos;
-    if (!mantidos.vazio()) {
+    if (!mantidos.pagamentos.isEmpty()) {
         const int aberto = cancelador > 0 ? QueryUtility::VerificarCaixaAberto(cancelador) : 0;
         if (aberto < 0)
             return terminar(ResultadoCancelamento::Falhou);
@@ -420,11 +456,11 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         r.idCaixaDevolucao = qMax(caixa, 0);
         r.devolucaoPendente = caixa == kPendente;
         if (caixa == 0)
-            r.devolvido = r.devolvidoEmDinheiro = 0;
+            r.devolvido = r.devolvidoEmDinheiro = r.devolvidoOnline = 0;
     }
 
     // An order not accepted yet was never in a drawer: nothing to give back.
-    if (!jaCancelado && vendido(vendidoComo) && !lerApagadoHoje(c.idPedido, guardados, &r))
+    if (!jaCancelado && vendido(vendidoComo) && !planejarApagado(c.idPedido, linhas, mantidos, &r))
         return terminar(ResultadoCancelamento::Falhou);
     QueryUtility::CashbackDesfeito desfeito;
     if ((!jaCancelado && !apagarDinheiro(c.idPedido, manter, guardados))
@@ -447,11 +483,10 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     return r;
 }
 
-bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido,
-                           double *emDinheiro, ResultadoCancelamento *resultado)
+bool cancelarPedidoExterno(const QString &correlationId, int status, ResultadoCancelamento *plano)
 {
     ResultadoCancelamento nada;
-    ResultadoCancelamento &r = resultado ? *resultado : nada;
+    ResultadoCancelamento &r = plano ? *plano : nada;
     r = ResultadoCancelamento();
     QSqlQuery query;
     query.prepare(QStringLiteral("select id_pedido, horario, status from pedido where correlationid=:id"));
@@ -484,11 +519,6 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, double *dev
                 .arg(c.idPedido)
                 .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), dinheiro(r.devolvido),
                      onde));
-        // What waits is told to the cashier who opens the next session.
-        if (devolvido && !r.devolucaoPendente)
-            *devolvido += r.devolvido;
-        if (emDinheiro && !r.devolucaoPendente)
-            *emDinheiro += r.devolvidoEmDinheiro;
     }
     return r.estado == ResultadoCancelamento::Cancelado;
 }

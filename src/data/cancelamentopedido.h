@@ -2,10 +2,12 @@
 #define CANCELAMENTOPEDIDO_H
 
 // Cancelling an order, whoever cancels it (the store, a marketplace, the
-// online service): its payments (formapagto), courier money (transferencia)
-// and instalments (parcelamento) go with the status change, and its
-// customers' credit is undone (DesfazerCashback), in one
-// transaction on the default connection. A sold order holding money taken
+// online service; the caller checks who may): its payments (formapagto),
+// courier money (transferencia) and instalments (parcelamento) go with the
+// status change, and its customers' credit is undone (DesfazerCashback), in
+// one transaction on the default connection. A paid instalment's money is
+// the payment row its closing wrote: its paid mark is its status, counted
+// nowhere. A sold order holding money taken
 // before the cancel's day, or in a session signed off since, keeps it there:
 // the store's cancel is refused (money given back is a withdrawal of the
 // session open now); the marketplace's goes through, that money stays on its
@@ -27,9 +29,6 @@
 struct CancelamentoPedido {
     int idPedido = 0;
     int status = 32;      // CANCELADO, or CANC IFOOD when the marketplace cancelled it
-    // The store's cancellation at a cashier's station: an order of another
-    // cashier (id_caixa neither 0 nor this one) is refused. -1: any order.
-    int idCaixa = -1;
     // The manager who authorised it, written as user_admin and id_admin.
     bool comAdmin = false;
     QString nomeAdmin;
@@ -37,6 +36,9 @@ struct CancelamentoPedido {
     // The user who cancelled an incoming online order, written as id_entrada;
     // -1: not written.
     int idEntrada = -1;
+    // The status the canceller's screen showed: an order in another one by
+    // now is refused (Mudou). 0: not checked.
+    int statusVisto = 0;
     // A sold order paid on an earlier day is refused (PagoEmDiaAnterior).
     // The marketplace's own cancel cannot be: the order must leave the
     // kitchen and the board; that day keeps its money, given back now
@@ -68,10 +70,10 @@ struct ResultadoCancelamento {
         // This station's own cancel whose answer was lost, found kept and not
         // told yet, is Cancelado instead, with the plan it wrote.
         JaCancelado,
-        OutroCaixa,      // another cashier's order: nothing written
         NaoEncontrado,
         PagoEmDiaAnterior, // money taken on an earlier day: nothing written
         SemCaixaAberto,  // another cashier's money to give back, no session open here: nothing written
+        Mudou,           // no longer in the status the screen showed: nothing written
         Falhou,          // rolled back
         Incerto          // the commit's answer lost, not known yet: asked again at the next cancel
     };
@@ -106,10 +108,23 @@ struct ResultadoCancelamento {
     // cancel's notice name them all), and the cashier who cancelled.
     QList<RecebidoCancelamento> recebido;
     int idCaixaCancelamento = 0;
+    // Of `devolvido`, what was paid online: the marketplace or the online
+    // service gives it back, not the drawer.
+    double devolvidoOnline = 0;
     // Cancelado: the payments of today's open sessions the cancel took out
-    // of the figures (the customer gets them back), and of it in cash.
+    // of the figures whose money is in the drawer (the customer gets them
+    // back from it), and of it in cash.
     double apagadoHoje = 0;
     double apagadoEmDinheiro = 0;
+    // Cancelado: payments taken out of the figures whose money never reached
+    // a drawer: the cash a courier still owes for the order (his debt is
+    // cancelled with it; he gives back what he collected) and what was paid
+    // online (the marketplace gives it back). The change the courier took
+    // from the drawer for the order is due back to it.
+    double comEntregador = 0;
+    double trocoEntregador = 0;
+    QString entregador;   // the courier's user name(s)
+    double pagoOnline = 0;
 };
 
 // What the cashier is told of a refused cancel (PagoEmDiaAnterior,
@@ -118,8 +133,10 @@ struct ResultadoCancelamento {
 QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r);
 
 // What the cashier is told to give back after a cancel, in cash and by
-// card: today's payments it took out of the figures and the refund rows it
-// wrote in this session; empty when neither.
+// card, printed from the cancel's plan: today's payments it took out of
+// the drawer's figures and the refund rows it wrote in this session; what a
+// courier still holds and what was paid online are named apart, as nothing
+// leaves the drawer for them. Empty when there is nothing to tell.
 QString textoDevolverHoje(const ResultadoCancelamento &r);
 
 // The order's row is locked and read first; oldstatus keeps the status it had.
@@ -128,16 +145,16 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 // An order the marketplace cancelled, found by its external id (the first
 // stored with it); one taken more than a day ago is left as it is, and that
 // is no failure. Money of an earlier day, a signed-off session or another
-// cashier's drawer given back is audited and logged, and added to
-// *devolvido when it went into the session open at this station (a refund
-// that waits for the next session is told when it lands), its cash part to
-// *emDinheiro. False when the id is unknown, the order was already
-// cancelled or the writes failed. *resultado, when given: the cancel's
-// outcome and plan; Cancelado also for this station's own cancel found kept
-// after its answer was lost (told now), JaCancelado for another station's,
-// NaoEncontrado for an unknown id or an order left as it is.
-bool cancelarPedidoExterno(const QString &correlationId, int status, double *devolvido = nullptr,
-                           double *emDinheiro = nullptr, ResultadoCancelamento *resultado = nullptr);
+// cashier's drawer given back is audited and logged. *plano, when given,
+// is the cancel's result: what the cashier is told is printed from it
+// (textoDevolverHoje; a refund that waits for the next session is told
+// when it lands). False when the id is unknown, the order was already
+// cancelled or the writes failed. Its estado: Cancelado also for this
+// station's own cancel found kept after its answer was lost (told now),
+// JaCancelado for another station's, NaoEncontrado for an unknown id or an
+// order left as it is.
+bool cancelarPedidoExterno(const QString &correlationId, int status,
+                           ResultadoCancelamento *plano = nullptr);
 
 // Refunds that waited for a session (a marketplace's cancel with none open
 // at its station), written now into the open session of `idUsuario`.

@@ -79,7 +79,12 @@ QJsonObject planoEmJson(const ResultadoCancelamento &r)
                        {QStringLiteral("recebido"), recebido},
                        {QStringLiteral("idCaixaCancelamento"), r.idCaixaCancelamento},
                        {QStringLiteral("apagadoHoje"), dinheiroJson(r.apagadoHoje)},
-                       {QStringLiteral("apagadoEmDinheiro"), dinheiroJson(r.apagadoEmDinheiro)}};
+                       {QStringLiteral("apagadoEmDinheiro"), dinheiroJson(r.apagadoEmDinheiro)},
+                       {QStringLiteral("devolvidoOnline"), dinheiroJson(r.devolvidoOnline)},
+                       {QStringLiteral("comEntregador"), dinheiroJson(r.comEntregador)},
+                       {QStringLiteral("trocoEntregador"), dinheiroJson(r.trocoEntregador)},
+                       {QStringLiteral("entregador"), r.entregador},
+                       {QStringLiteral("pagoOnline"), dinheiroJson(r.pagoOnline)}};
 }
 
 ResultadoCancelamento planoDeJson(const QJsonObject &o)
@@ -113,6 +118,11 @@ ResultadoCancelamento planoDeJson(const QJsonObject &o)
     r.idCaixaCancelamento = o.value(QStringLiteral("idCaixaCancelamento")).toInt();
     r.apagadoHoje = dinheiroDe(o.value(QStringLiteral("apagadoHoje")));
     r.apagadoEmDinheiro = dinheiroDe(o.value(QStringLiteral("apagadoEmDinheiro")));
+    r.devolvidoOnline = dinheiroDe(o.value(QStringLiteral("devolvidoOnline")));
+    r.comEntregador = dinheiroDe(o.value(QStringLiteral("comEntregador")));
+    r.trocoEntregador = dinheiroDe(o.value(QStringLiteral("trocoEntregador")));
+    r.entregador = o.value(QStringLiteral("entregador")).toString();
+    r.pagoOnline = dinheiroDe(o.value(QStringLiteral("pagoOnline")));
     return r;
 }
 

@@ -145,9 +145,30 @@ QString textoPagoEmDiaAnterior(const ResultadoCancelamento &r)
 QString textoDevolverHoje(const ResultadoCancelamento &r)
 {
     const qint64 apagado = qMax<qint64>(0, centavos(r.apagadoHoje));
-    const qint64 devolvido = r.devolucaoPendente ? 0 : qMax<qint64>(0, centavos(r.devolvido));
+    // Refund rows paid online are given back by the marketplace.
+    const qint64 devolvido =
+        r.devolucaoPendente ? 0 : qMax<qint64>(0, centavos(r.devolvido) - centavos(r.devolvidoOnline));
+    QStringList fora;
+    const qint64 entregador = qMax<qint64>(0, centavos(r.comEntregador));
+    if (entregador > 0) {
+        const QString quem = r.entregador.isEmpty() ? QStringLiteral("o entregador")
+                                                    : QStringLiteral("o entregador ") + r.entregador;
+        fora << QStringLiteral("Os R$ %1 deste pedido estão com %2: a cobrança dele foi cancelada e "
+                               "nada sai do caixa por eles; se ele já os recebeu, devolve-os ao cliente.")
+                    .arg(reais(entregador), quem);
+    }
+    const qint64 troco = qMax<qint64>(0, centavos(r.trocoEntregador));
+    if (troco > 0)
+        fora << QStringLiteral("O troco de R$ %1 que o entregador levou volta ao caixa.").arg(reais(troco));
+    const qint64 online = qMax<qint64>(0, centavos(r.pagoOnline))
+                          + (r.devolucaoPendente ? 0 : qMax<qint64>(0, centavos(r.devolvidoOnline)));
+    if (online > 0)
+        fora << QStringLiteral("Os R$ %1 pagos online voltam ao cliente por quem os recebeu (iFood ou "
+                               "loja online): nada sai do caixa por eles.")
+                    .arg(reais(online));
+    const QString aparte = fora.join(QLatin1Char('\n'));
     if (apagado + devolvido <= 0)
-        return QString();
+        return aparte;
     const qint64 total = apagado + devolvido;
     // The cash leaving this drawer: cash rows taken out of its figures and
     // cash refunds written in it. After a change of payment a card's reversal
@@ -163,17 +184,20 @@ QString textoDevolverHoje(const ResultadoCancelamento &r)
     if (outras > 0)
         partes << QStringLiteral("R$ %1 pela forma em que foram pagos (cartão, PIX…)").arg(reais(outras));
     const QString como = partes.join(QStringLiteral(" e "));
-    if (devolvido == 0)
-        return QStringLiteral("O cancelamento tirou das contas do caixa os R$ %1 recebidos por este "
-                              "pedido: devolva-os ao cliente (%2).")
-            .arg(reais(apagado), como);
-    qint64 mantido = 0, dinheiro = 0;
-    QString texto = QStringLiteral("Devolva ao cliente R$ %1 (%2).\nOs %3 ficam onde foram "
-                                   "recebidos; a devolução foi lançada neste caixa (valor negativo).")
-                        .arg(reais(total), como, recebidos(r, true, true, &mantido, &dinheiro));
-    if (apagado > 0)
-        texto += QStringLiteral("\nOs outros R$ %1 saíram das contas deste caixa.").arg(reais(apagado));
-    return texto;
+    QString texto;
+    if (devolvido == 0) {
+        texto = QStringLiteral("O cancelamento tirou das contas do caixa os R$ %1 recebidos por este "
+                               "pedido: devolva-os ao cliente (%2).")
+                    .arg(reais(apagado), como);
+    } else {
+        qint64 mantido = 0, dinheiro = 0;
+        texto = QStringLiteral("Devolva ao cliente R$ %1 (%2).\nOs %3 ficam onde foram "
+                               "recebidos; a devolução foi lançada neste caixa (valor negativo).")
+                    .arg(reais(total), como, recebidos(r, true, true, &mantido, &dinheiro));
+        if (apagado > 0)
+            texto += QStringLiteral("\nOs outros R$ %1 saíram das contas deste caixa.").arg(reais(apagado));
+    }
+    return aparte.isEmpty() ? texto : texto + QLatin1Char('\n') + aparte;
 }
 
 QString textoDevolucoesLancadas(const DevolucoesLancadas &d)

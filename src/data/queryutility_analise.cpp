@@ -71,9 +71,11 @@ QString pagamentosAgrupados(const QueryUtility::PeriodoAnalise &p, const QString
 // their brand, as the cash review sums them.
 const QString kDinheiro = QStringLiteral("case when g.modopagto=1 then g.valor else 0 end");
 const QString kPix = QStringLiteral("case when bandeira.codigo='PIX' then g.valor else 0 end");
-const QString kCartao = QStringLiteral(
-    "case when bandeira.id_bandeira is not null and coalesce(bandeira.codigo,'')!='PIX'"
-    " then g.valor else 0 end");
+QString cartao()
+{
+    return QStringLiteral("case when %1 then g.valor else 0 end")
+        .arg(QueryUtility::condicaoCartao(QStringLiteral("g"), QStringLiteral("bandeira")));
+}
 
 // A day of those sums as a date.
 const QString kDataDoDia = QStringLiteral("date_add('1970-01-01', interval g.dia day)");
@@ -260,6 +262,20 @@ QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
              canceladoDepoisDoDia(QStringLiteral("vendido")));
 }
 
+QString QueryUtility::condicaoCartao(const QString &pagamento, const QString &bandeira)
+{
+    return QStringLiteral("((%2.id_bandeira is not null or %1.modopagto=2)"
+                          " and coalesce(%2.codigo,'')!='PIX')")
+        .arg(pagamento, bandeira);
+}
+
+QString QueryUtility::nomeBandeira(const QString &pagamento, const QString &bandeira)
+{
+    return QStringLiteral("(case when %2.id_bandeira is null and %1.modopagto=2 then 'Outras'"
+                          " else %2.nomebandeira end)")
+        .arg(pagamento, bandeira);
+}
+
 namespace {
 
 // The filters of the order list after "where"; the iFood cancellation
@@ -431,7 +447,7 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select %1, g.modopagto, sum(g.valor), sum(%2), sum(%3), sum(%4)"
                                  " from %5 group by g.dia, g.modopagto order by g.dia, g.modopagto")
-                      .arg(kDataDoDia, kDinheiro, kPix, kCartao, pagamentosAgrupados(p, caixa)));
+                      .arg(kDataDoDia, kDinheiro, kPix, cartao(), pagamentosAgrupados(p, caixa)));
     vincularCaixa(query, p, caixa);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
@@ -462,7 +478,7 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
                        " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %8"
                        " group by fechamentocaixa.id_usuario) aberta"
                        " on aberta.id_usuario=g.id_caixa and aberta.desde<=g.ultimo"
-                       " where g.modopagto=1 or bandeira.id_bandeira is not null"
+                       " where g.modopagto in (1,2) or bandeira.id_bandeira is not null"
                        " group by g.dia order by g.dia")
             .arg(caixa.isEmpty()
                      ? QStringLiteral("concat(date_format(%1,'%d/%m/%Y'),%2)").arg(kDataDoDia, aberto)
@@ -470,7 +486,7 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
                  kDiaSemana.arg(kDataDoDia),
                  caixa.isEmpty() ? QString()
                                  : QStringLiteral(" concat(max(caixa.nome),%1) as Caixa,").arg(aberto),
-                 kCartao, kDinheiro, kPix,
+                 cartao(), kDinheiro, kPix,
                  pagamentosAgrupados(p, caixa, QStringLiteral(", pg.id_caixa"),
                                      QStringLiteral(", max(pg.data) as ultimo")),
                  sessaoAbertaSql());

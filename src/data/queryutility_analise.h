@@ -86,6 +86,13 @@ namespace QueryUtility {
     // count; a waiting order's counts once the order is accepted. The condition over
     // the payment table's alias `pagamento`.
     QString condicaoPagamentoVendido(const QString &pagamento = QStringLiteral("formapagto"));
+    // Card money, PIX apart, over the payment table's alias `pagamento` and
+    // its brand's `bandeira` (a left join): a payment of a brand other than
+    // PIX, or a card payment whose brand the store does not have (none given,
+    // or one deleted since), which the card figures show as "Outras".
+    QString condicaoCartao(const QString &pagamento, const QString &bandeira);
+    // The brand's name as the card figures show it: "Outras" for such a card payment.
+    QString nomeBandeira(const QString &pagamento, const QString &bandeira);
 
     // Filters of the order list; empty texts keep every order.
     struct FiltroAnalise {

@@ -199,14 +199,17 @@ bool QueryUtility::LerPagamentosFechamento(int idUsuario, int idFechamento,
         "  when formapagto.modopagto=1 then 'Dinheiro' "
         "  when formapagto.modopagto=32 then 'Online' end as Pagamento, "
         "format(formapagto.valor,2) as 'Valor (R$)', usuario.username as Caixa, "
-        "id_fechacaixa, nomebandeira as Bandeira, formapagto.valor, bandeira_cartaocredito.codigo "
+        "id_fechacaixa, %2 as Bandeira, formapagto.valor, bandeira_cartaocredito.codigo "
         "from fechamentocaixa "
         "left join formapagto on formapagto.id_caixa=fechamentocaixa.id_usuario "
         "left join usuario on fechamentocaixa.id_usuario=usuario.id_usuario "
         "left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira "
         "where formapagto.data>=:abre and formapagto.data<=:fecha "
         "and fechamentocaixa.id_usuario=:user and fechamentocaixa.id_fechacaixa=:caixa and %1 "
-        "order by formapagto.modopagto asc").arg(condicaoPagamentoVendido()));
+        "order by formapagto.modopagto asc")
+                      .arg(condicaoPagamentoVendido(),
+                           nomeBandeira(QStringLiteral("formapagto"),
+                                        QStringLiteral("bandeira_cartaocredito"))));
     query.bindValue(QStringLiteral(":abre"), inicio);
     query.bindValue(QStringLiteral(":fecha"), fim);
     query.bindValue(QStringLiteral(":user"), idUsuario);
@@ -236,9 +239,10 @@ QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const Q
         condicao = QStringLiteral("bandeira_cartaocredito.codigo='PIX'");
         break;
     case 3:
-        // Any existing brand but PIX; a brand without a code is a card too.
-        condicao = QStringLiteral("bandeira_cartaocredito.id_bandeira is not null "
-                                  "and coalesce(bandeira_cartaocredito.codigo,'')!='PIX'");
+        // Any existing brand but PIX (a brand without a code is a card too),
+        // and a card of a brand the store does not have.
+        condicao = condicaoCartao(QStringLiteral("formapagto"),
+                                  QStringLiteral("bandeira_cartaocredito"));
         break;
     default:
         return QString();

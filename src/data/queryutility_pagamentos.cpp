@@ -54,6 +54,13 @@ bool gravarLinhas(const QString &sql, const QStringList &marcadores,
     return true;
 }
 
+// A payment's brand name: "Outras" for a card of a brand the store does not have.
+QString bandeiraDoCartao()
+{
+    return QueryUtility::nomeBandeira(QStringLiteral("formapagto"),
+                                      QStringLiteral("bandeira_cartaocredito"));
+}
+
 qint64 inicioDoDia(const QDate &dia)
 {
     return QDateTime(dia, QTime(0, 0, 0)).toSecsSinceEpoch();
@@ -197,10 +204,11 @@ bool QueryUtility::LerFormaPagto(int idPedido, QSqlQueryModel *model)
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select modo_pagamento, nomebandeira, valor, troco, modopagto from formapagto"
+        "select modo_pagamento, %2 as nomebandeira, valor, troco, modopagto from formapagto"
         " left join modo_pag on formapagto.modopagto=modo_pag.mask"
         " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
-        " where id_pedido=:id and %1 order by id_formapagto").arg(condicaoPagamentoEmPe(QStringLiteral("formapagto"))));
+        " where id_pedido=:id and %1 order by id_formapagto")
+                      .arg(condicaoPagamentoEmPe(QStringLiteral("formapagto")), bandeiraDoCartao()));
     query.bindValue(QStringLiteral(":id"), idPedido);
     return executarNoModelo(query, model, false, "");
 }
@@ -236,11 +244,11 @@ bool QueryUtility::LerTotalBandeiras(int inicio, int final, QSqlQueryModel *mode
     // never moves a card payment to another day.
     QSqlQuery query;
     query.prepare(QStringLiteral(
-                      "select nomebandeira, sum(valor) from formapagto"
-                      " inner join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
+                      "select %2 as nome, sum(valor) from formapagto"
+                      " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
                       " where modopagto & :modo and formapagto.data>=:inicio and formapagto.data<=:final"
-                      " and %1 group by nomebandeira ")
-                      .arg(condicaoPagamentoVendido()));
+                      " and %1 group by %2 ")
+                      .arg(condicaoPagamentoVendido(), bandeiraDoCartao()));
     query.bindValue(QStringLiteral(":modo"), 2);
     query.bindValue(QStringLiteral(":inicio"), inicio);
     query.bindValue(QStringLiteral(":final"), final);
@@ -273,12 +281,13 @@ void QueryUtility::LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryMo
 {
     QSqlQuery query;
     query.prepare(QStringLiteral(
-                      "select nomebandeira, sum(formapagto.valor) as total, taxa,"
-                      " sum(formapagto.valor)*(100-taxa)/100 as liquido from formapagto"
+                      "select %2 as nome, sum(formapagto.valor) as total, coalesce(taxa, 0) as taxa,"
+                      " sum(formapagto.valor)*(100-coalesce(taxa, 0))/100 as liquido from formapagto"
                       " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
-                      " where data >= :ini and data<= :fim and modopagto > 1 and formapagto.id_bandeira>0"
-                      " and %1 group by nomebandeira order by total desc")
-                      .arg(condicaoPagamentoVendido()));
+                      " where data >= :ini and data<= :fim and modopagto > 1"
+                      " and (formapagto.id_bandeira>0 or modopagto=2)"
+                      " and %1 group by %2 order by total desc")
+                      .arg(condicaoPagamentoVendido(), bandeiraDoCartao()));
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
     if (!executarSempreNoModelo(query, model))

@@ -34,20 +34,23 @@ namespace QueryUtility {
     bool UpdateFormaPagtoCaixa(int idPedido, int idUsuario);
 
     // Payments of one order still standing (condicaoPagamentoEmPe), in the
-    // order taken: modo_pagamento, nomebandeira, valor, troco, modopagto.
+    // order taken: modo_pagamento, nomebandeira ("Outras" for a card of a
+    // brand the store does not have), valor, troco, modopagto.
     bool LerFormaPagto(int idPedido, QSqlQueryModel *model);
     // data, valor, modopagto.
     void LerPagamentosPedido(int idPedido, QSqlQueryModel *model);
     // Sum of the order's payments (*ok, when given, false when the read failed).
     double LerTotalPagoPedido(int idPedido, bool *ok = nullptr);
-    // Card payments by brand, for the orders taken in the period.
+    // Card payments by brand, taken in the period; a card of a brand the
+    // store does not have under "Outras".
     bool LerTotalBandeiras(int inicio, int final, QSqlQueryModel *model);
     // Sum per payment kind from `dia` 00:00:00 to `dia` + `dias` 23:59:59 (by payment time).
     bool LerSomaPagamentosPeriodo(const QDate &dia, QSqlQueryModel *model, int dias);
     // The billing: the payments that count (condicaoPagamentoVendido) by
     // payment kind, largest first (by payment time).
     void LerFaturamentoModoPagto(qint64 inicio, qint64 fim, QSqlQueryModel *model);
-    // The same payments' gross, fee and net amount per card brand.
+    // The same payments' gross, fee and net amount per card brand (a brand
+    // the store does not have: "Outras", without a fee).
     void LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryModel *model);
 
     // Instalment lists. Columns: data, numparcela, cliente.nome, id_pedido, horario,

@@ -119,7 +119,8 @@ bool QueryUtility::LerPagtoEntregador(int idPagamento, QSqlQueryModel *model)
 }
 
 int QueryUtility::inserirPagtoUnico(int idPessoa, int idCaixa, const QString &userCaixa,
-                                    double valor, qint64 desde, QuemPagou *anterior)
+                                    double valor, qint64 desde, QuemPagou *anterior,
+                                    bool doCaixa)
 {
     *anterior = QuemPagou();
     QSqlQuery trava;
@@ -134,9 +135,12 @@ int QueryUtility::inserirPagtoUnico(int idPessoa, int idCaixa, const QString &us
     QSqlQuery feito;
     feito.prepare(QStringLiteral(
         "select user_caixa, horario from pagtoentregador "
-        "where id_entregador=:id and horario>=:desde order by horario limit 1"));
+        "where id_entregador=:id and horario>=:desde and (:todos or id_caixa=:caixa)"
+        " order by horario limit 1"));
     feito.bindValue(QStringLiteral(":id"), idPessoa);
     feito.bindValue(QStringLiteral(":desde"), desde);
+    feito.bindValue(QStringLiteral(":todos"), doCaixa ? 0 : 1);
+    feito.bindValue(QStringLiteral(":caixa"), idCaixa);
     if (!feito.exec()) {
         registrarFalha(feito, "inserirPagtoUnico");
         return 0;

@@ -34,8 +34,9 @@ namespace QueryUtility {
     // written and *anterior gets who paid it and when. The amount is stored
     // rounded to cents, stamped now. The new row's id; 0 when nothing was
     // written.
+    // With `doCaixa` only this cashier's payments since then count.
     int inserirPagtoUnico(int idPessoa, int idCaixa, const QString &userCaixa, double valor,
-                          qint64 desde, QuemPagou *anterior);
+                          qint64 desde, QuemPagou *anterior, bool doCaixa = false);
     double LerSomaPagtoEntregador(int idCaixa, int desde,
                                  qint64 ate = std::numeric_limits<qint32>::max(),
                                  bool *ok = nullptr);

@@ -539,6 +539,20 @@ bool QueryUtility::LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int
     return true;
 }
 
+QString QueryUtility::LerCupomEmPe(int idPedido, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select nomearquivo from sat_venda where pedido=:pedido"
+                                 " and status=1 order by id_satvenda desc limit 1"));
+    query.bindValue(QStringLiteral(":pedido"), idPedido);
+    *ok = query.exec();
+    if (!*ok) {
+        qCWarning(lcDados) << "LerCupomEmPe" << idPedido << query.lastError().text();
+        return QString();
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 double QueryUtility::lerFaturaSat(qint64 ini, qint64 fim)
 {
     // Only each order's latest document counts, and only when it is a sale: an

@@ -82,6 +82,9 @@ namespace QueryUtility {
     // The order's rows in the order they were written; false (model untouched)
     // when it has none.
     bool LerSatVenda(Login *, int idPedido, QSqlQueryModel *model, int);
+    // The key of the order's coupon that stands (issued, not cancelled);
+    // empty when none does. `ok` false when the read failed.
+    QString LerCupomEmPe(int idPedido, bool *ok);
     // Which of the coupon file names (sat_venda.nomearquivo) have a row, of
     // any order; false when a read failed (`registrados` is then empty).
     bool LerSatVendaArquivos(const QStringList &nomes, QSet<QString> *registrados);

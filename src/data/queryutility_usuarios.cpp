@@ -191,3 +191,10 @@ int QueryUtility::LerBandeirabyCodigo(const QString &codigo)
     return idBandeira(QStringLiteral("SELECT id_bandeira from bandeira_cartaocredito "
                                      "where codigo=:valor limit 1 "), codigo);
 }
+
+int QueryUtility::BandeiraImportada(int modo, int idBandeira)
+{
+    if (modo != 2 || idBandeira > 0)
+        return idBandeira;
+    return LerBandeirabyNome(QStringLiteral("Outras"));
+}

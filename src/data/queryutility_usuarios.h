@@ -27,6 +27,11 @@ bool UpdateBandeiraAtivo(int idBandeira, int ativo);
 int LerBandeirabyNome(const QString &nome);
 int LerBandeirabyNomeLike(const QString &padrao);
 int LerBandeirabyCodigo(const QString &codigo);
+// The brand an imported payment is written with: a card (`modo` 2) whose
+// brand the store does not have goes under the store's brand "Outras" (0
+// when it has none: the card figures show it as "Outras" all the same); any
+// other payment keeps `idBandeira`.
+int BandeiraImportada(int modo, int idBandeira);
 
 } // namespace QueryUtility
 

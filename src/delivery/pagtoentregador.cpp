@@ -22,11 +22,22 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStringList>
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Pagamento de entregador");
-const int kStatusEntregas = 343;   // ENTRADA, COZINHA, PRONTO, FINALIZADO, CONSIGNADO, CARNE
+// ENTRADA, COZINHA, PRONTO, FINALIZADO, CONSIGNADO, CARNE: each one alone, as
+// a mask would also take CANC IFOOD (32384 has CARNE's bit).
+const QString kPagavel = QStringLiteral("pedido.status in (1,2,4,16,64,256)");
+// A customer's cancellation request on such an order, not decided yet: its
+// delivery is paid once the request is denied (an accepted one is a
+// cancelled order, whose fee goes back to the customer and is never paid).
+const QString kPendente =
+    QStringLiteral("(pedido.status=8192 and pedido.oldstatus in (1,2,4,16,64,256))");
+// Not yet paid by any payment, of any session.
+const QString kNaoPago = QStringLiteral(
+    "not exists (select 1 from pagtoentregador_pedido pago where pago.id_pedido=pedido.id_pedido)");
 const int kPagamentos = 255;
 const int kAdmin = 1, kGerente = 3;
 
@@ -37,8 +48,9 @@ enum { EntId = 0, EntNome = 1, EntDiaria = 3, EntUsername = 4, EntDiariaValor = 
 enum { TrfValor = 1, TrfTotal = 2, TrfId = 3 };
 // Payments made.
 enum { PagUsuario = 0, PagIdPagamento = 6 };
-// The chosen courier's orders: number, taker, fee as text, raw fee.
-enum { PedEntrada = 1, PedTaxa = 2, PedTaxaValor = 3 };
+// The chosen courier's orders: number, taker, fee as text, raw fee, what
+// holds it back, whether a request is pending.
+enum { PedId = 0, PedEntrada = 1, PedTaxa = 2, PedTaxaValor = 3, PedSituacao = 4, PedPendente = 5 };
 
 template <typename Delegado>
 void usarDelegado(QTableView *view, int coluna)
@@ -103,16 +115,20 @@ void PagtoEntregador::montarComboImpressoras()
 
 void PagtoEntregador::lerEntregadores()
 {
-    // Grouped by courier id: two couriers of the same name are two rows.
+    // Grouped by courier id: two couriers of the same name are two rows. Those
+    // with a delivery not paid yet from before the session are listed too.
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "select pedido.id_entrega, usuario.nome as Usuário, format(sum(pedido.entrega),2) as Entregas, "
         "format(diaria,2) as Diária, usuario.username as UserName, diaria from pedido "
         "left join usuario on pedido.id_entrega=usuario.id_usuario "
         "left join diariaentregador on diariaentregador.id_usuario=usuario.id_usuario "
-        "where pedido.id_entrega>0 and pedido.horario>:inicio "
-        "group by pedido.id_entrega order by usuario.nome asc, pedido.id_entrega asc"));
+        "where pedido.id_entrega>0 and (pedido.horario>:inicio or (%1 and (%2 or %3)"
+        " and (pedido.pagamento & :pagto or pedido.pagamento=0))) "
+        "group by pedido.id_entrega order by usuario.nome asc, pedido.id_entrega asc")
+                      .arg(kNaoPago, kPagavel, kPendente));
     query.bindValue(QStringLiteral(":inicio"), inicio);
+    query.bindValue(QStringLiteral(":pagto"), kPagamentos);
     executarSempreNoModelo(query, modelEntregadores, true);
     if (query.lastError().isValid())
         qCWarning(lcEntrega) << "LerValorEntrega entregadores" << query.lastError().text();
@@ -171,18 +187,19 @@ void PagtoEntregador::lerPagamentos()
 
 void PagtoEntregador::lerEntregas()
 {
-    // By courier id, every order of the period: a name match would also take
-    // other couriers' orders, and a row cap would drop some from the sum.
+    // By courier id, every delivery not paid yet, whenever it was made: one
+    // left out of an earlier payment is paid now. A name match would also
+    // take other couriers' orders, and a row cap would drop some from the sum.
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select pedido.id_pedido, pedido.user_entrada, format(pedido.entrega,2), pedido.entrega "
-        "from pedido where pedido.id_entrega=:id and pedido.status & :status "
+        "select pedido.id_pedido, pedido.user_entrada, format(pedido.entrega,2), pedido.entrega, "
+        "if(%1, 'Cancelamento solicitado: paga quando decidido', ''), %1 "
+        "from pedido where pedido.id_entrega=:id and (%2 or %1) and %3 "
         "and (pedido.pagamento & :pagto or pedido.pagamento=0) "
-        "and pedido.horario>=:inicio and pedido.horario<=:fim order by pedido.id_pedido desc"));
+        "and pedido.horario<=:fim order by pedido.id_pedido desc")
+                      .arg(kPendente, kPagavel, kNaoPago));
     query.bindValue(QStringLiteral(":id"), idEntregador);
-    query.bindValue(QStringLiteral(":status"), kStatusEntregas);
     query.bindValue(QStringLiteral(":pagto"), kPagamentos);
-    query.bindValue(QStringLiteral(":inicio"), inicio);
     query.bindValue(QStringLiteral(":fim"), Relogio::agoraSegundos());
     executarSempreNoModelo(query, modelEntregas, true);
     if (query.lastError().isValid())
@@ -192,11 +209,13 @@ void PagtoEntregador::lerEntregas()
     modelEntregas->setHeaderData(0, Qt::Horizontal, QStringLiteral("Pedido"));
     modelEntregas->setHeaderData(PedEntrada, Qt::Horizontal, QStringLiteral("Entrada"));
     modelEntregas->setHeaderData(PedTaxa, Qt::Horizontal, QStringLiteral("Entrega\n(R$)"));
+    modelEntregas->setHeaderData(PedSituacao, Qt::Horizontal, QStringLiteral("Situação"));
     QTableView *view = ui->tableView_entregas;
     view->setModel(modelEntregas);
     usarDelegado<NumeroPedidoDelegate>(view, 0);
     usarDelegado<NumberFormatDelegate>(view, PedTaxa);
     view->setColumnHidden(PedTaxaValor, true);
+    view->setColumnHidden(PedPendente, true);
 }
 
 void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
@@ -222,7 +241,11 @@ void PagtoEntregador::on_tableView_entregador_clicked(const QModelIndex &index)
 
     lerEntregas();
     QVector<EntregaAcerto> entregas;
+    aPagar.clear();
     for (int r = 0; r < modelEntregas->rowCount(); ++r) {
+        if (modelEntregas->index(r, PedPendente).data().toInt() != 0)
+            continue;
+        aPagar << modelEntregas->index(r, PedId).data().toInt();
         EntregaAcerto e;
         e.taxa = centavos(modelEntregas->index(r, PedTaxaValor).data().toDouble());
         e.ifood = modelEntregas->index(r, PedEntrada).data().toString() == QLatin1String("IFOOD");
@@ -263,19 +286,33 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
                    QStringLiteral("Confirma pagamento de %1 a %2?").arg(textoReais(valor), nome)))
         return;
     const int idPago = idEntregador;
-    const auto pagarEntregador = [this, idPago, valor](QuemPagou *feito) {
-        const int id = gravarPagamento(idPago, valor);
+    const QVector<int> entregas = aPagar;
+    const auto pagarEntregador = [this, idPago, valor, entregas](QuemPagou *feito) {
+        const int id = gravarPagamento(idPago, valor, entregas);
         *feito = pagoAntes;
         return id;
+    };
+    const EscritaMovimento escrita =
+        escritaPagamento(pagarEntregador, nome, conexao, impressora, momento);
+    const auto escrever = [this, escrita, nome](QString *recusa) {
+        entregasMudaram = false;
+        const bool ok = escrita(recusa);
+        if (!ok && entregasMudaram)
+            *recusa = QStringLiteral("As entregas de %1 mudaram desde que foram lidas (alguma já "
+                                     "foi paga em outra estação ou mudou de situação), e o "
+                                     "pagamento não foi gravado. Escolha o entregador de novo "
+                                     "para ver o que falta pagar.")
+                          .arg(nome);
+        return ok;
     };
     // Paid, here or (refused) by another station: the button goes off for
     // this courier while still chosen.
     const auto atualizar = [this, idPago] {
         lerPagamentos();
-        if (idEntregador == idPago && pagoNaLista(idPago))
+        if (idEntregador == idPago && (pagoNaLista(idPago) || entregasMudaram))
             ui->pushButton_pagamento->setEnabled(false);
     };
-    gravacao->gravar(escritaPagamento(pagarEntregador, nome, conexao, impressora, momento),
+    gravacao->gravar(escrever,
                      [this, atualizar] {
                          atualizar();
                          avisarServidorImpressao(impressora);
@@ -283,14 +320,42 @@ void PagtoEntregador::on_pushButton_pagamento_clicked()
                      atualizar);
 }
 
-int PagtoEntregador::gravarPagamento(int idEntregadorPago, double valor)
+int PagtoEntregador::gravarPagamento(int idEntregadorPago, double valor,
+                                     const QVector<int> &entregas)
 {
     // Once per session, from its start on.
     const int id = QueryUtility::inserirPagtoUnico(idEntregadorPago, gIdUsuario, gUsername, valor,
                                                    inicio, &pagoAntes);
-    if (id == 0)
+    if (id == 0) {
         qCWarning(lcEntrega) << "gravarPagamento: entregador" << idEntregadorPago
                              << "não pago, anterior" << pagoAntes.horario;
+        return 0;
+    }
+    // The deliveries it pays, each only while still the courier's, payable and
+    // unpaid: the courier's row lock queues another station's payment to him.
+    if (entregas.isEmpty())
+        return id;
+    QStringList ids;
+    for (int e : entregas)
+        ids << QString::number(e);
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+                      "insert into pagtoentregador_pedido (id_pedido, id_pagtoentregador) "
+                      "select pedido.id_pedido, :pagamento from pedido where pedido.id_pedido in (%1)"
+                      " and pedido.id_entrega=:entregador and %2 and %3")
+                      .arg(ids.join(QLatin1Char(',')), kPagavel, kNaoPago));
+    query.bindValue(QStringLiteral(":pagamento"), id);
+    query.bindValue(QStringLiteral(":entregador"), idEntregadorPago);
+    if (!query.exec()) {
+        qCWarning(lcEntrega) << "gravarPagamento: entregas" << query.lastError().text();
+        return 0;
+    }
+    if (query.numRowsAffected() != entregas.size()) {
+        qCWarning(lcEntrega) << "gravarPagamento: entregas mudaram" << idEntregadorPago
+                             << query.numRowsAffected() << entregas.size();
+        entregasMudaram = true;
+        return 0;
+    }
     return id;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVector>
 
 class GravacaoMovimento;
 class Login;
@@ -17,9 +18,10 @@ class PagtoEntregador;
 }
 
 // Settles with the couriers for the current cash session: the fees of their
-// orders since the session start (iFood ones net of the commission), the
-// store's repasse share, the daily rate and the money handed over on dispatch.
-// A payment is a `pagtoentregador` row with a receipt on print place 9.
+// deliveries not paid yet (iFood ones net of the commission), the store's
+// repasse share, the daily rate and the money handed over on dispatch. A
+// payment is a `pagtoentregador` row with a receipt on print place 9; the
+// deliveries it paid are rows of `pagtoentregador_pedido`, each paid once.
 class PagtoEntregador : public QDialog
 {
     Q_OBJECT
@@ -32,8 +34,9 @@ public:
     void LerValorEntrega(Login *login, qint64 inicio);
     // The new payment row's id, or 0 when nothing was written: a failure, or
     // the courier already paid in this session (by another station), then
-    // kept in pagoAntes. Inside the payment's transaction.
-    int gravarPagamento(int idEntregador, double valor);
+    // kept in pagoAntes, or one of `entregas` (the deliveries it pays) no
+    // longer payable by it. Inside the payment's transaction.
+    int gravarPagamento(int idEntregador, double valor, const QVector<int> &entregas = {});
     // Not closed while a payment's save is still unknown.
     void done(int resultado) override;
 
@@ -68,6 +71,8 @@ private:
     qint64 inicio = 0;
     int repasse = 100;
     QuemPagou pagoAntes;
+    QVector<int> aPagar;           // the chosen courier's deliveries the amount pays
+    bool entregasMudaram = false;  // the last save found them changed
 };
 
 #endif

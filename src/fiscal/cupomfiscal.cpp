@@ -7,6 +7,7 @@
 #include "core/globais.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/documentocfe.h"
+#include "fiscal/registro.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ bool CupomFiscal::emitirPedido(Login *login, int idPedido, const EnderecoImpress
                                CupomEmitido *emitido)
 {
     CupomFiscal cupom(login);
+    // One sale, one coupon: an order whose coupon stands gets no other.
+    bool lido = false;
+    const QString emPe = QueryUtility::LerCupomEmPe(idPedido, &lido);
+    if (!lido || !emPe.isEmpty()) {
+        qCWarning(lcSat) << "emissão recusada: pedido" << idPedido << "cupom" << emPe << lido;
+        cupom.avisar(QMessageBox::Warning, tr("Cupom Fiscal"),
+                     lido ? tr("O pedido %1 já tem cupom fiscal emitido (%2): nenhum outro foi"
+                               " emitido.").arg(idPedido).arg(emPe)
+                          : tr("Não foi possível ler os cupons do pedido %1: nenhum cupom foi"
+                               " emitido.").arg(idPedido));
+        return false;
+    }
     cupom.setPedido(idPedido);
     cupom.setImpressora(impressora);
     cupom.setImprimir(imprimir);

@@ -1,9 +1,7 @@
 #include "ifood/eventoscancelamento.h"
 
-#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/cancelamentopedido.h"
-#include "data/queryutility_analise.h"
 #include "data/queryutility_impressao.h"
 #include "data/requisicaocancelamento.h"
 #include "data/tiposimpressao.h"
@@ -16,10 +14,7 @@
 
 namespace {
 
-const int kCancelado = 32;
 const int kCancIfood = 32384;
-const int kDinheiro = 1;
-const int kPagoOnline = 32;
 
 struct Situacao {
     bool lida = false;
@@ -50,11 +45,6 @@ Situacao situacao(const QString &correlationId)
     return s;
 }
 
-bool cancelado(int status)
-{
-    return status == kCancelado || status == kCancIfood;
-}
-
 // What the cashier is still to be told.
 QStringList &avisos()
 {
@@ -62,71 +52,19 @@ QStringList &avisos()
     return a;
 }
 
-// What the order's payment rows hold in all and in cash, but those paid
-// online (iFood gives those back itself) and the negative rows that give
-// money back; `vendido`: the figures counted the order as a sale.
-struct Recebido {
-    bool lido = false;
-    bool vendido = false;
-    double total = 0, dinheiro = 0;
-};
-
-Recebido recebido(int idPedido)
+// What the cashier is told of a cancel this station wrote, printed from
+// its plan: the money it took out of the open session's figures is in the
+// drawer still, and refunds written in it leave it.
+void avisarDevolucao(int idPedido, const ResultadoCancelamento &plano)
 {
-    Recebido r;
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "select coalesce(sum(valor),0), coalesce(sum(case when modopagto=%1 then valor else 0 end),0),"
-        " (select %2 or (pedido.status=8192 and pedido.oldstatus in (1,2,4,8,16,64,256,512,1024))"
-        " from pedido where id_pedido=:pedido)"
-        " from formapagto where id_pedido=:id and valor>0 and modopagto<>%3")
-                      .arg(kDinheiro)
-                      .arg(QueryUtility::condicaoStatusVendido())
-                      .arg(kPagoOnline));
-    query.bindValue(QStringLiteral(":pedido"), idPedido);
-    query.bindValue(QStringLiteral(":id"), idPedido);
-    if (!query.exec() || !query.next())
-        return r;
-    r.lido = true;
-    r.total = query.value(0).toDouble();
-    r.dinheiro = query.value(1).toDouble();
-    r.vendido = query.value(2).toInt() != 0;
-    return r;
-}
-
-void avisar(int idPedido, const ResultadoCancelamento &r)
-{
-    const QString texto = textoDevolverHoje(r);
+    if (plano.estado != ResultadoCancelamento::Cancelado)
+        return;
+    const QString texto = textoDevolverHoje(plano);
     if (texto.isEmpty())
         return;
-    qCInfo(lcIfood) << "pedido" << idPedido << "cancelado pelo iFood: devolver" << r.apagadoHoje;
+    qCInfo(lcIfood) << "pedido" << idPedido << "cancelado pelo iFood: devolver" << plano.apagadoHoje
+                    << plano.devolvido;
     avisos() << QStringLiteral("O iFood cancelou o pedido %1.\n").arg(idPedido) + texto;
-}
-
-// This station's cancel found kept after its answer was lost: what it took
-// out of the open session's figures, as its plan wrote it.
-void avisarPlano(int idPedido, const ResultadoCancelamento &plano)
-{
-    ResultadoCancelamento r;
-    r.apagadoHoje = plano.apagadoHoje;
-    r.apagadoEmDinheiro = plano.apagadoEmDinheiro;
-    avisar(idPedido, r);
-}
-
-// The money of a sale the cancel took out of the open session's figures
-// (the rows of an earlier day or a signed-off session stay, given back by
-// rows of their own) is in the drawer still: the cashier gives it back.
-void avisarDevolucao(int idPedido, const Recebido &antes)
-{
-    if (!antes.lido || !antes.vendido)
-        return;
-    const Recebido ficou = recebido(idPedido);
-    if (!ficou.lido)
-        return;
-    ResultadoCancelamento r;
-    r.apagadoHoje = deCentavos(centavos(antes.total) - centavos(ficou.total));
-    r.apagadoEmDinheiro = deCentavos(centavos(antes.dinheiro) - centavos(ficou.dinheiro));
-    avisar(idPedido, r);
 }
 
 } // namespace
@@ -158,10 +96,8 @@ bool cancelamento(Login *login, const QString &correlationId, bool *agora)
         return false;
     if (!antes.existe)
         return true;
-    // Found cancelled, only this station's own cancel whose answer was lost
-    // is left to settle: its plan is told and its coupon dealt with now.
-    const bool retomado = cancelado(antes.status);
-    const Recebido antesDoCancelamento = retomado ? Recebido() : recebido(antes.idPedido);
+    // One found cancelled is settled here only as this station's own cancel
+    // whose answer was lost: its plan is told and its coupon dealt with now.
     ResultadoCancelamento r;
     iFood_cancelarPedido(correlationId, kCancIfood, &r);
     switch (r.estado) {
@@ -181,14 +117,16 @@ bool cancelamento(Login *login, const QString &correlationId, bool *agora)
     gPedidoNovo = true;
     if (agora)
         *agora = true;
-    if (retomado)
-        avisarPlano(antes.idPedido, r);
-    else
-        avisarDevolucao(antes.idPedido, antesDoCancelamento);
+    avisarDevolucao(antes.idPedido, r);
     cancelarCupomDoPedido(login, antes.idPedido,
                           QueryUtility::LerImpressoraBotao(LugarImpressao::PedidoOnline, gHostName),
                           QStringLiteral("iFood"));
     return true;
+}
+
+int avisosPendentes()
+{
+    return avisos().size();
 }
 
 QStringList tomarAvisos()

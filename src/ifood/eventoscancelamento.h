@@ -32,6 +32,8 @@ bool cancelamento(Login *login, const QString &correlationId, bool *agora = null
 // (the money of a sale taken out of the open session's figures, still in
 // the drawer, to give back); taken, so each is told once.
 QStringList tomarAvisos();
+// How many of them wait to be told.
+int avisosPendentes();
 
 } // namespace EventosCancelamento
 

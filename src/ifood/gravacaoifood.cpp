@@ -5,6 +5,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_pagamentos.h"
+#include "data/queryutility_usuarios.h"
 #include "fiscal/conclusaovenda.h"
 #include "ifood/importacaoifood.h"
 #include "ifood/registro.h"
@@ -129,7 +130,8 @@ bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QStrin
 bool gravarPagamento(int idPedido, double valor, double troco, int modo, int idBandeira)
 {
     return QueryUtility::GravaFormaPagto(nullptr, idPedido, 1, {centavos(valor)}, {centavos(troco)},
-                                         {modo}, {idBandeira}, {gIdUsuario},
+                                         {modo}, {QueryUtility::BandeiraImportada(modo, idBandeira)},
+                                         {gIdUsuario},
                                          {Relogio::agoraSegundos()});
 }
 

@@ -43,7 +43,8 @@ struct Pedido {
 int inserirPedido(const Pedido &p, QString *erro);
 // One insert per line, in order; false at the first refused one, its error in *erro.
 bool inserirLinhas(int idPedido, const QList<PedidoIfood::Linha> &linhas, QString *erro);
-// The order's one payment row.
+// The order's one payment row; a card of a brand the store does not have
+// goes under "Outras" (QueryUtility::BandeiraImportada).
 bool gravarPagamento(int idPedido, double valor, double troco, int modo, int idBandeira);
 // One more refused import in a row; the third writes the error file with the
 // document and starts the count again.

@@ -51,7 +51,10 @@ GravacaoIfood::Resultado importarPedidoIfood(const QJsonDocument &doc)
     const QJsonObject total = objeto(p, "total");
     const double subTotal = numero(total.value(QLatin1String("subTotal")));
     const double taxaEntrega = numero(total.value(QLatin1String("deliveryFee")));
-    const double valor = centavos(subTotal + taxaEntrega - b.total);
+    // iFood's own fee is charged to the customer: it is in what she pays,
+    // kept in `servico` apart from the items and from the waiters' fee.
+    const double taxaIfood = numero(total.value(QLatin1String("additionalFees")));
+    const double valor = centavos(subTotal + taxaEntrega + taxaIfood - b.total);
     const Pagamento pg = pagamento(objeto(p, "payments").value(QLatin1String("methods")).toArray(), valor);
 
     GravacaoIfood::Pedido linha;
@@ -64,7 +67,7 @@ GravacaoIfood::Resultado importarPedidoIfood(const QJsonDocument &doc)
     linha.troco = pg.troco;
     linha.status = h.agendado ? GravacaoIfood::kStatusAgendado : GravacaoIfood::kStatusIntegracao;
     linha.limite = h.limite;
-    linha.servico = numero(total.value(QLatin1String("additionalFees")));
+    linha.servico = taxaIfood;
     linha.obsFinal = obsFinal(p, t.modo);
     linha.cpf = texto(objeto(p, "customer").value(QLatin1String("documentNumber")));
     linha.correlationId = id;

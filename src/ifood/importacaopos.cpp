@@ -63,11 +63,13 @@ GravacaoIfood::Resultado importarPedidoPos(const QString &correlationId, QString
     const PedidoPos::Pagamento pg = PedidoPos::pagamento(p.value(QLatin1String("payments")).toArray());
     const double totalPreco = numero(p.value(QLatin1String("totalPrice")));
     const double taxaEntrega = numero(p.value(QLatin1String("deliveryFee")));
+    const double taxaIfood = PedidoPos::taxaIfood(p, totalPreco, taxaEntrega);
 
     GravacaoIfood::Pedido linha;
     linha.desconto = b.total;
     linha.entrega = taxaEntrega;
-    linha.total = totalPreco - taxaEntrega;
+    linha.total = totalPreco - taxaEntrega - taxaIfood;
+    linha.servico = taxaIfood;
     linha.horario = h.inicio;
     linha.pagamento = pg.modo;
     linha.troco = pg.troco;

@@ -56,6 +56,15 @@ PedidoIfood::Horarios horarios(const QJsonObject &pedido, qint64 inicioImportaca
     return h;
 }
 
+double taxaIfood(const QJsonObject &pedido, double totalPreco, double taxaEntrega)
+{
+    const QJsonValue subTotal = pedido.value(QLatin1String("subTotal"));
+    if (subTotal.isUndefined() || subTotal.isNull())
+        return 0;
+    const double taxa = PedidoIfood::centavos(totalPreco - taxaEntrega - numero(subTotal));
+    return taxa > 0 ? taxa : 0;
+}
+
 Pagamento pagamento(const QJsonArray &pagamentos)
 {
     Pagamento p;

@@ -21,6 +21,10 @@ qint64 lerHorario(const QString &texto, qint64 padrao);
 PedidoIfood::Horarios horarios(const QJsonObject &pedido, qint64 inicioImportacao,
                                int tempoEntrega, int tempoBalcao);
 
+// iFood's own fee inside "totalPrice": what it holds beyond the items'
+// "subTotal" and the delivery fee; 0 when the document gives no subtotal.
+double taxaIfood(const QJsonObject &pedido, double totalPreco, double taxaEntrega);
+
 struct Pagamento {
     int modo = 0;
     double troco = 0;

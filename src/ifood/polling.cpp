@@ -254,15 +254,11 @@ bool iFood_checkPedido(const QString &idExterno)
     return GravacaoIfood::guardado(idExterno) == 1;
 }
 
-bool iFood_cancelarPedido(const QString &idExterno, int status, ResultadoCancelamento *resultado)
+bool iFood_cancelarPedido(const QString &idExterno, int status, ResultadoCancelamento *plano)
 {
     // A cancellation request may still be denied: the order keeps its payment
     // and stays the sale it was until then.
     if (status != kCancIfood)
         return QueryUtility::UpdateStatusCorrelationId(idExterno, status);
-    double devolvido = 0, emDinheiro = 0;
-    const bool cancelado = cancelarPedidoExterno(idExterno, status, &devolvido, &emDinheiro, resultado);
-    gIfoodDevolvido += devolvido;
-    gIfoodDevolvidoEmDinheiro += emDinheiro;
-    return cancelado;
+    return cancelarPedidoExterno(idExterno, status, plano);
 }

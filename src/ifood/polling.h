@@ -32,10 +32,10 @@ bool iFoodAckV4(const QJsonDocument &registros, const QString &token);
 bool iFood_checkPedido(const QString &idExterno);
 // CANC IFOOD (32384) cancels the order with its payment (cancelarPedidoExterno);
 // CANC. REQ. (8192) makes it a request, its money untouched, unless it is
-// cancelled or asked already (UpdateStatusCorrelationId). *resultado: the
-// cancel's outcome and plan (CANC IFOOD only).
+// cancelled or asked already (UpdateStatusCorrelationId). *plano, when
+// given: the cancel's result, what the cashier is told.
 bool iFood_cancelarPedido(const QString &idExterno, int status,
-                          ResultadoCancelamento *resultado = nullptr);
+                          ResultadoCancelamento *plano = nullptr);
 
 // The POS API poller; whether gIfoodEstado is not 0 at the end. A
 // cancellation request or a cancel is acknowledged once written

@@ -1,5 +1,6 @@
 #include "online/confirmacaoonline.h"
 
+#include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
 #include "data/cancelamentopedido_registro.h"
@@ -35,11 +36,110 @@ bool concluir(QSqlDatabase &db, bool ok, const char *onde)
     return false;
 }
 
+const int kAgendamento = 1024;
+
+// Statuses an acceptance takes: INTEGRAÇÂO, INTEGR AGEND, and AGENDAMENTO
+// (an order accepted for later, released at its time).
+bool aceitavel(int status)
+{
+    return status == 128 || status == 4096 || status == kAgendamento;
+}
+
+// The order as the acceptance reads it (locked or not).
+struct Situacao {
+    bool lida = false;
+    bool existe = false;
+    int status = 0;
+    QString usuario;     // of id_entrada
+    qint64 aceite = 0;
+    qint64 cancelamento = 0;
+};
+
+Situacao lerSituacao(int idPedido, bool travar)
+{
+    Situacao s;
+    QSqlQuery q;
+    q.prepare(QStringLiteral("select status, id_entrada, coalesce(aceite, 0),"
+                             " coalesce(cancelamento, 0) from pedido where id_pedido=:id%1")
+                  .arg(travar ? QStringLiteral(" for update") : QString()));
+    q.bindValue(QStringLiteral(":id"), idPedido);
+    if (!q.exec()) {
+        qCWarning(lcOnline) << "situação do pedido" << idPedido << q.lastError().text();
+        return s;
+    }
+    s.lida = true;
+    if (!q.next())
+        return s;
+    s.existe = true;
+    s.status = q.value(0).toInt();
+    s.aceite = q.value(2).toLongLong();
+    s.cancelamento = q.value(3).toLongLong();
+    QSqlQuery usuario;
+    usuario.prepare(QStringLiteral("select username from usuario where id_usuario=:id"));
+    usuario.bindValue(QStringLiteral(":id"), q.value(1).toInt());
+    if (q.value(1).toInt() != 0 && usuario.exec() && usuario.next())
+        s.usuario = usuario.value(0).toString();
+    return s;
+}
+
+// " por caio às 23:45" (" às 23:45 de 09/03/2026" on another day); what is
+// not known is left out.
+QString quemQuando(const QString &usuario, qint64 momento)
+{
+    QString texto;
+    if (!usuario.isEmpty())
+        texto += QStringLiteral(" por %1").arg(usuario);
+    if (momento > 0) {
+        const QDateTime quando = QDateTime::fromSecsSinceEpoch(momento);
+        texto += QStringLiteral(" às %1").arg(quando.toString(QStringLiteral("hh:mm")));
+        if (quando.date() != Relogio::agora().date())
+            texto += QStringLiteral(" de %1").arg(quando.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    return texto;
+}
+
+// What the cashier is told when the order no longer is as the screen showed
+// it; empty while it is.
+QString textoMudanca(int idPedido, int statusVisto, const Situacao &s, bool aceite = true)
+{
+    const QString nada = QStringLiteral(" Nada foi gravado.");
+    if (!s.existe)
+        return QStringLiteral("O pedido %1 não está mais à espera: foi aceito para uma mesa ou"
+                              " apagado em outra estação.")
+                   .arg(idPedido) + nada;
+    if (aceite ? aceitavel(s.status) && (statusVisto == 0 || s.status == statusVisto)
+               : s.status == statusVisto)
+        return QString();
+    switch (s.status) {
+    case 1: case 2: case 4: case 8: case 16: case 64: case 256: case 512: case kAgendamento:
+        return QStringLiteral("Pedido %1 já aceito%2.").arg(idPedido).arg(quemQuando(s.usuario, s.aceite))
+               + nada;
+    case 32:
+        // Once accepted, id_entrada may still name who accepted it.
+        return QStringLiteral("Pedido %1 já cancelado%2.")
+                   .arg(idPedido)
+                   .arg(quemQuando(s.aceite > 0 ? QString() : s.usuario, s.cancelamento)) + nada;
+    case 32384:
+        return QStringLiteral("Pedido %1 já cancelado pelo iFood%2.")
+                   .arg(idPedido).arg(quemQuando(QString(), s.cancelamento)) + nada;
+    case 8192:
+        return QStringLiteral("O cliente pediu o cancelamento do pedido %1: responda o pedido"
+                              " de cancelamento.").arg(idPedido) + nada;
+    default:
+        break;
+    }
+    const QString nome = nomeStatus(s.status);
+    return QStringLiteral("O pedido %1 mudou em outra estação: agora está %2.")
+               .arg(idPedido)
+               .arg(nome.isEmpty() ? QString::number(s.status) : nome) + nada;
+}
+
 // The sale is the acceptance: a waiting order counted in no figure, so its
 // payments take the moment and the session of the acceptance, and an order
 // placed on an earlier day counts on the acceptance's day (its own day may be
-// closed already).
-bool datarAceite(int idPedido)
+// closed already). Before a table transfer too: the table's bill then never
+// takes the order's earlier day.
+bool datarAceite(int idPedido, int idUsuario)
 {
     const QDateTime agora = Relogio::agora();
     const qint64 segundos = agora.toSecsSinceEpoch();
@@ -49,15 +149,33 @@ bool datarAceite(int idPedido)
     pagamentos.bindValue(QStringLiteral(":agora"), segundos);
     pagamentos.bindValue(QStringLiteral(":id"), idPedido);
     QSqlQuery pedido;
-    pedido.prepare(QStringLiteral("update pedido set horario=:agora where id_pedido=:id"
-                                  " and horario<:inicio"));
-    pedido.bindValue(QStringLiteral(":agora"), segundos);
-    pedido.bindValue(QStringLiteral(":id"), idPedido);
+    pedido.prepare(QStringLiteral("update pedido set horario=if(horario<:inicio, :agora, horario),"
+                                  " aceite=:momento where id_pedido=:id"));
     pedido.bindValue(QStringLiteral(":inicio"), inicioDoDia);
-    if (pagamentos.exec() && pedido.exec())
+    pedido.bindValue(QStringLiteral(":agora"), segundos);
+    pedido.bindValue(QStringLiteral(":momento"), segundos);
+    pedido.bindValue(QStringLiteral(":id"), idPedido);
+    if (QueryUtility::UpdateFormaPagtoCaixa(idPedido, idUsuario) && pagamentos.exec()
+        && pedido.exec())
         return true;
     qCWarning(lcOnline) << "aceite do pedido" << idPedido << pagamentos.lastError().text()
                         << pedido.lastError().text();
+    return false;
+}
+
+// A scheduled order's release: its new status and who released it, when.
+bool liberarAgendado(const ConfirmacaoOnline &c)
+{
+    QSqlQuery q;
+    q.prepare(QStringLiteral("update pedido set status=:status, id_entrada=:usuario,"
+                             " aceite=:agora where id_pedido=:id"));
+    q.bindValue(QStringLiteral(":status"), c.novoStatus);
+    q.bindValue(QStringLiteral(":usuario"), c.idUsuario);
+    q.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+    q.bindValue(QStringLiteral(":id"), c.idPedido);
+    if (q.exec())
+        return true;
+    qCWarning(lcOnline) << "liberação do pedido" << c.idPedido << q.lastError().text();
     return false;
 }
 
@@ -76,25 +194,50 @@ ResultadoConfirmacao gravarConfirmacaoOnline(const ConfirmacaoOnline &c)
     QSqlDatabase db = QSqlDatabase::database();
     if (!iniciar(db, "gravarConfirmacaoOnline"))
         return r;
+    const Situacao situacao = lerSituacao(c.idPedido, true);
+    if (!situacao.lida) {
+        db.rollback();
+        return r;
+    }
+    r.recusa = textoMudanca(c.idPedido, c.statusVisto, situacao);
+    if (!r.recusa.isEmpty()) {
+        db.rollback();
+        qCInfo(lcOnline) << "aceite recusado: pedido" << c.idPedido << "visto" << c.statusVisto
+                         << "agora" << situacao.existe << situacao.status;
+        r.estado = ResultadoConfirmacao::Recusado;
+        return r;
+    }
+    bool ok;
+    if (situacao.status == kAgendamento) {
+        ok = liberarAgendado(c);
+        r.estado = concluir(db, ok, "gravarConfirmacaoOnline") ? ResultadoConfirmacao::Gravado
+                                                               : ResultadoConfirmacao::FalhaGravacao;
+        return r;
+    }
     r.faltas = QueryUtility::BaixarEstoquePedido(c.idPedido);
     if (!r.faltas.isEmpty()) {
         db.rollback();
         r.estado = ResultadoConfirmacao::SemEstoque;
         return r;
     }
-    bool ok;
     if (numeroMesaOnline(c.mesa) != 0) {
-        ok = QueryUtility::TransferirPedidoMesa(c.idPedido, c.mesa.trimmed(), c.total,
-                                                r.idPedidoMesa, r.comanda);
+        ok = datarAceite(c.idPedido, c.idUsuario)
+             && QueryUtility::TransferirPedidoMesa(c.idPedido, c.mesa.trimmed(), c.total,
+                                                   r.idPedidoMesa, r.comanda);
     } else {
         ok = QueryUtility::UpdatePedidoStatusEntrada(c.idPedido, c.novoStatus, c.idUsuario)
-             && QueryUtility::UpdateFormaPagtoCaixa(c.idPedido, c.idUsuario)
-             && datarAceite(c.idPedido);
+             && datarAceite(c.idPedido, c.idUsuario);
     }
     r.estado = concluir(db, ok, "gravarConfirmacaoOnline") ? ResultadoConfirmacao::Gravado
                                                            : ResultadoConfirmacao::FalhaGravacao;
     qCDebug(lcOnline) << "confirmação" << c.idPedido << r.estado << r.idPedidoMesa;
     return r;
+}
+
+QString mudancaPedidoOnline(int idPedido, int statusVisto, bool aceite)
+{
+    const Situacao s = lerSituacao(idPedido, false);
+    return s.lida ? textoMudanca(idPedido, statusVisto, s, aceite) : QString();
 }
 
 QStringList verificarEstoqueOnline(int idPedido, bool *ok)
@@ -145,12 +288,16 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
     cancelamento.idPedido = c.idPedido;
     cancelamento.status = c.novoStatus;
     cancelamento.idEntrada = c.idUsuario;
+    cancelamento.statusVisto = c.statusVisto;
     const ResultadoCancelamento r = cancelarPedido(cancelamento);
     if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
         || r.estado == ResultadoCancelamento::SemCaixaAberto)
         resultado.recusa = textoPagoEmDiaAnterior(r);
     if (r.estado == ResultadoCancelamento::Incerto)
         resultado.recusa = textoCancelamentoIncerto();
+    // Accepted, cancelled or passed on meanwhile at another station.
+    if (r.estado == ResultadoCancelamento::Mudou || r.estado == ResultadoCancelamento::NaoEncontrado)
+        resultado.recusa = mudancaPedidoOnline(c.idPedido, c.statusVisto, false);
     // Cancelled meanwhile at another station: nothing is left to write.
     resultado.cancelado = r.estado == ResultadoCancelamento::Cancelado;
     resultado.gravado = resultado.cancelado || r.estado == ResultadoCancelamento::JaCancelado;

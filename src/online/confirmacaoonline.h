@@ -17,12 +17,16 @@ struct ConfirmacaoOnline {
     QString mesa;
     double total = 0;
     int idUsuario = 0;    // id_entrada of the order and cashier of its payments
+    // The status the screen showed: the order is accepted only while it still
+    // has it (0: any status an acceptance takes).
+    int statusVisto = 0;
 };
 
 struct ResultadoConfirmacao {
-    enum Estado { Gravado, SemEstoque, FalhaGravacao };
+    enum Estado { Gravado, SemEstoque, FalhaGravacao, Recusado };
     Estado estado = FalhaGravacao;
     QStringList faltas;       // SemEstoque: what the stock lacked
+    QString recusa;           // Recusado: what happened to the order; nothing was written
     int idPedidoMesa = 0;     // table order: the table's order
     qint64 comanda = 0;       // and its comanda
 };
@@ -30,9 +34,19 @@ struct ResultadoConfirmacao {
 // "mesa" as a table number: a non-zero whole number, 0 otherwise.
 int numeroMesaOnline(const QString &mesa);
 
-// Stock write-off, then the table transfer or the status and the cashier on
-// the payments; rolled back on any failure or missing item.
+// Under the order's lock: the order still waits as shown (else Recusado,
+// nothing written), the stock write-off, then the table transfer or the
+// status; the payments take the moment and the cashier of the acceptance.
+// An order accepted for later (AGENDAMENTO) only takes its new status: its
+// stock and money were written when it was accepted. Rolled back on any
+// failure or missing item.
 ResultadoConfirmacao gravarConfirmacaoOnline(const ConfirmacaoOnline &c);
+
+// The same check without a lock, before a marketplace is told: what
+// happened to the order since the screen showed it with `statusVisto`, or
+// an empty text while it still is so (or when it could not be read). For an
+// acceptance (`aceite`) it must also be a status an acceptance takes.
+QString mudancaPedidoOnline(int idPedido, int statusVisto, bool aceite = true);
 
 // What the write-off would lack, without writing anything (it runs and is
 // rolled back). `ok` false when the check itself could not run.
@@ -40,6 +54,7 @@ QStringList verificarEstoqueOnline(int idPedido, bool *ok);
 
 struct CancelamentoOnline {
     int idPedido = 0;
+    int statusVisto = 0;          // the status the screen showed; 0: not checked
     int novoStatus = 32;          // CANCELADO, or the previous status when a request is denied
     bool apagarPagamentos = true; // a cancellation (cancelarPedido): its money goes with it
     int idUsuario = 0;

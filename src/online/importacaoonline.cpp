@@ -167,7 +167,9 @@ bool Importacao::gravarPagamento(int idPedido, const QJsonObject &pedido)
     const int modo = inteiro(pedido, "modo_pag") == 1 ? 1 : 2;
     return QueryUtility::GravaFormaPagto(
         m_login, idPedido, 1, {double(valor) / 100.0}, {troco(pedido)}, {modo},
-        {QueryUtility::LerBandeirabyCodigo(texto(pedido, "codcartao"))}, {gIdUsuario},
+        {QueryUtility::BandeiraImportada(
+            modo, QueryUtility::LerBandeirabyCodigo(texto(pedido, "codcartao")))},
+        {gIdUsuario},
         {Relogio::agoraSegundos()});
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/leituramodelo.h"
 #include "data/queryutility_impressao.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -14,10 +15,12 @@
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +28,9 @@ namespace {
 // CANC. REQ., 16384.
 const int kStatusPendentes = 32384;
 const int kTodosPagamentos = 65535;
+
+// How often the list follows the other stations and the imports (ms).
+const int kIntervaloLista = 15000;
 
 const int kMotivoOutro = 801;
 const int kMotivoCliente = 817;
@@ -98,6 +104,10 @@ PedidoOnline::PedidoOnline(QWidget *parent) : QDialog(parent), ui(new Ui::Pedido
     lista->setItemDelegate(new ScheduleDelegate(this, lHorario, lStatus));
     lista->setWordWrap(true);
     ShowData(model);
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("timer_lista"));
+    connect(timer, &QTimer::timeout, this, &PedidoOnline::atualizarLista);
+    timer->start(kIntervaloLista);
 
     mostrarEstados();
 
@@ -153,9 +163,16 @@ void PedidoOnline::mostrarEstados()
 
 void PedidoOnline::ShowData(QSqlQueryModel *m)
 {
+    lerLista(m);
+    gPedidoNovo = false;
+    modelItens->clear();
+    modelDetalhe->removeRows(0, modelDetalhe->rowCount());
+}
+
+void PedidoOnline::lerLista(QSqlQueryModel *m)
+{
     QueryUtility::LerPedidos(kStatusPendentes, QString(), QString(), QString(), QString(),
                              kTodosPagamentos, 0, Relogio::agoraSegundos() + 86400, m, false);
-    gPedidoNovo = false;
     QTableView *lista = ui->tableView_incoming;
     if (lista->model() != m)
         lista->setModel(m);
@@ -172,7 +189,28 @@ void PedidoOnline::ShowData(QSqlQueryModel *m)
                               lPagto, lEmbalagem, lVoucher, lDestino, lIfood, lLoja, lCouvert};
     for (int c = 0; c < m->columnCount(); ++c)
         lista->setColumnHidden(c, !visiveis.contains(c));
+}
 
+void PedidoOnline::atualizarLista()
+{
+    // Not while an action or one of its boxes waits, nor inside a transaction.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (ocupada || (modal && modal != this) || Conexao::emTransacao())
+        return;
+    lerLista(model);
+    if (pedido.id == 0)
+        return;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (model->index(r, lId).data().toInt() != pedido.id)
+            continue;
+        if (model->index(r, lStatus).data().toInt() == pedido.status) {
+            ui->tableView_incoming->selectRow(r);
+            return;
+        }
+        break;
+    }
+    qCInfo(lcOnline) << "pedido" << pedido.id << "mudou noutra estação: fora da escolha";
+    pedido = Selecao();
     modelItens->clear();
     modelDetalhe->removeRows(0, modelDetalhe->rowCount());
 }

@@ -61,6 +61,10 @@ private slots:
     // Not connected to anything: the reasons of table `cancelonline`.
     void lerCancelamento(QSqlQueryModel *model);
     void on_comboBox_motivoCancel_activated(int index);
+    // The list again at each tick of its timer, as other stations and the
+    // imports left it: an order chosen that left it, or changed, is no longer
+    // chosen.
+    void atualizarLista();
 
 protected:
     // ---- pedidoonline_acoes.cpp: the fiscal coupon, emitted at once (tests
@@ -80,6 +84,7 @@ private:
     static bool recebePedidos();
     void preencherMotivos();
     void mostrarEstados();
+    void lerLista(QSqlQueryModel *m);
     void montarDetalhes();
     void ajustarBotoes();
     bool podeFechar() const;

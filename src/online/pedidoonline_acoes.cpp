@@ -120,9 +120,18 @@ void PedidoOnline::on_pushButton_clicked()
 // anything is kept; the writes follow iFood's acceptance.
 void PedidoOnline::confirmarIfood()
 {
+    // Accepted or cancelled meanwhile at another station: iFood is not told again.
+    const QString mudou = mudancaPedidoOnline(pedido.id, pedido.status);
+    if (!mudou.isEmpty()) {
+        ShowData(model);
+        QMessageBox::information(this, kTituloConfirmar, mudou);
+        return;
+    }
     gIfoodToken = iFood_getToken(gIfoodToken);
-    bool lido = false;
-    const QStringList faltas = verificarEstoqueOnline(pedido.id, &lido);
+    bool lido = true;
+    // An order accepted for later had its stock taken then.
+    const QStringList faltas =
+        pedido.status == Agendamento ? QStringList() : verificarEstoqueOnline(pedido.id, &lido);
     if (!lido) {
         QMessageBox::critical(this, kTituloConfirmar,
                               Conexao::mensagemFalhaGravacao(kErroGravacao));
@@ -190,9 +199,13 @@ bool PedidoOnline::gravarConfirmacao(int novoStatus, const QString &mesa, int *i
     c.mesa = mesa;
     c.total = pedido.total;
     c.idUsuario = gIdUsuario;
+    c.statusVisto = pedido.status;
     const ResultadoConfirmacao r = gravarConfirmacaoOnline(c);
     ShowData(model);
     switch (r.estado) {
+    case ResultadoConfirmacao::Recusado:
+        QMessageBox::information(this, kTituloConfirmar, r.recusa);
+        return false;
     case ResultadoConfirmacao::Gravado:
         if (idPedidoMesa)
             *idPedidoMesa = r.idPedidoMesa;
@@ -245,7 +258,12 @@ void PedidoOnline::on_pushButton_rejeitar_clicked()
     if (pedido.status != CancRequisitado && pedido.status != CancIfood
         && !confirmar(QStringLiteral("Confirmação"), QStringLiteral("Confirma cancelar Pedido")))
         return;
-    {
+    // Accepted or cancelled meanwhile at another station: iFood and the
+    // service are not asked to cancel it.
+    const QString mudou = mudancaPedidoOnline(pedido.id, pedido.status, false);
+    if (!mudou.isEmpty()) {
+        QMessageBox::information(this, kTituloCancelar, mudou);
+    } else {
         Ocupada ocupada(this);
         if (pedido.origem == QLatin1String("IFOOD"))
             cancelarIfood(codigo, motivo);
@@ -310,6 +328,7 @@ bool PedidoOnline::gravarCancelamento(int novoStatus, bool apagarPagamentos)
     c.novoStatus = novoStatus;
     c.apagarPagamentos = apagarPagamentos;
     c.idUsuario = gIdUsuario;
+    c.statusVisto = pedido.status;
     const ResultadoCancelamentoOnline r = cancelarPedidoOnline(c);
     if (r.gravado) {
         // After the commit: what to give back, then the sale's coupon.

@@ -3,14 +3,12 @@
 
 #include "online/pedidoonline.h"
 
-#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/conexao.h"
 #include "ifood/eventoscancelamento.h"
 #include "online/pedidosonline.h"
 #include "online/registro.h"
 
-#include <QLocale>
 #include <QMessageBox>
 
 namespace {
@@ -78,20 +76,6 @@ void PedidoOnline::avisarIntegracoes()
     if (!aviso.titulo.isEmpty())
         QMessageBox::critical(this, aviso.titulo, aviso.texto);
     gIfoodEstado = 0;
-    if (centavos(gIfoodDevolvido) != 0) {
-        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-        QString texto = QStringLiteral("O iFood cancelou pedido(s) com R$ %1 recebidos em dia anterior,"
-                                       " num caixa já assinado ou no caixa de outra pessoa.\nEsse valor"
-                                       " ficou onde foi recebido e foi lançado como devolução (valor"
-                                       " negativo) no caixa aberto agora nesta estação.")
-                            .arg(dinheiroLocal(gIfoodDevolvido, br));
-        if (centavos(gIfoodDevolvidoEmDinheiro) > 0)
-            texto += QStringLiteral("\nDevolva ao cliente R$ %1 em dinheiro, do caixa.")
-                         .arg(dinheiroLocal(gIfoodDevolvidoEmDinheiro, br));
-        QMessageBox::information(this, QStringLiteral("Cancelamento iFood"), texto);
-        gIfoodDevolvido = 0;
-    }
-    gIfoodDevolvidoEmDinheiro = 0;
     for (const QString &aviso : EventosCancelamento::tomarAvisos())
         QMessageBox::information(this, QStringLiteral("Cancelamento iFood"), aviso);
 

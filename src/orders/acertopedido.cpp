@@ -21,6 +21,7 @@ enum { aId, aEntregador, aIdEndereco, aIdCaixa, aIdEntrega, aCorrelationId, aTot
        aPagamento, aOrigem };
 
 const int kColunas = 11;
+const int kCancRequisitado = 8192;
 
 } // namespace
 
@@ -64,11 +65,16 @@ bool AcertoPedido::LerPedidosAbertos(int id, QSqlQueryModel *model, QDateTime *d
         " pedido.pagamento, pedido.user_entrada from pedido"
         " left join transferencia on transferencia.id_pedido = pedido.id_pedido"
         " left join usuario on pedido.id_entrega = usuario.id_usuario"
-        " where pedido.id_caixa = :id and (pedido.status & :status) <> 0"
+        " where pedido.id_caixa = :id and ((pedido.status & :status) <> 0"
+        " or (pedido.status = :requisitado and (pedido.oldstatus & :antes) <> 0))"
         " and pedido.horario >= :inicio and pedido.horario < :fim"
         " group by pedido.id_pedido"));
     query.bindValue(QStringLiteral(":id"), id);
+    // ENTRADA, SAIU PARA ENTREGA; also while a cancellation its customer
+    // asked for waits: the courier hands in what he collected all the same.
     query.bindValue(QStringLiteral(":status"), 9);
+    query.bindValue(QStringLiteral(":requisitado"), kCancRequisitado);
+    query.bindValue(QStringLiteral(":antes"), 9);
     query.bindValue(QStringLiteral(":inicio"), de);
     query.bindValue(QStringLiteral(":fim"), ate);
     if (!query.exec()) {
@@ -144,8 +150,14 @@ bool AcertoPedido::FinalizarPedido(int status, QVariantList *l_entrega, QVariant
             query.bindValue(QStringLiteral(":admin"), l_admin->value(i));
             query.bindValue(QStringLiteral(":idadmin"), l_idadmin->value(i));
         } else {
-            query.prepare(QStringLiteral("update pedido set status=:status, user_caixa=:usercaixa,"
-                                         " id_caixa=:idcaixa where id_pedido=:id"));
+            // A pending cancellation request stays pending: its status
+            // before the request becomes the one finished.
+            query.prepare(QStringLiteral("update pedido set oldstatus=if(status=:requisitado, :antes,"
+                                         " oldstatus), status=if(status=:requisitado2, status, :status),"
+                                         " user_caixa=:usercaixa, id_caixa=:idcaixa where id_pedido=:id"));
+            query.bindValue(QStringLiteral(":requisitado"), kCancRequisitado);
+            query.bindValue(QStringLiteral(":requisitado2"), kCancRequisitado);
+            query.bindValue(QStringLiteral(":antes"), l_status->value(i));
             query.bindValue(QStringLiteral(":usercaixa"), l_caixa->value(i));
             query.bindValue(QStringLiteral(":idcaixa"), l_idcaixa->value(i));
         }

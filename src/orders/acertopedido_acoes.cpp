@@ -36,6 +36,7 @@ const int kColPagamento = 8;
 const int kColOrigem = 9;
 
 const int kFinalizado = 16;
+const int kCancRequisitado = 8192;
 
 // Why order `id` is no longer as the dialog's list shows it, read under its
 // lock inside the caller's transaction; empty when it still is. `falhou` is
@@ -46,7 +47,7 @@ QString mudouDesdeALista(const QSqlQueryModel *lista, int id, bool *falhou)
     while (r < lista->rowCount() && lista->index(r, 0).data().toInt() != id)
         ++r;
     QSqlQuery query;
-    query.prepare(QStringLiteral("select status, id_caixa, total, pagamento from pedido"
+    query.prepare(QStringLiteral("select status, id_caixa, total, pagamento, oldstatus from pedido"
                                  " where id_pedido=:id for update"));
     query.bindValue(QStringLiteral(":id"), id);
     if (!query.exec()) {
@@ -57,9 +58,12 @@ QString mudouDesdeALista(const QSqlQueryModel *lista, int id, bool *falhou)
     if (!query.next())
         return QStringLiteral("Pedido excluído em outra estação!");
     const int status = query.value(0).toInt();
-    if (pedidoCancelado(status))
+    // A cancellation its customer asked for, still waiting, is settled as
+    // the order it was before.
+    const bool requisitado = status == kCancRequisitado;
+    if (pedidoCancelado(status) && !requisitado)
         return QStringLiteral("Pedido cancelado em outra estação!");
-    if (status == kFinalizado)
+    if ((requisitado ? query.value(4).toInt() : status) == kFinalizado)
         return QStringLiteral("Pedido finalizado em outra estação!");
     const auto campo = [lista, r](int coluna) { return lista->index(r, coluna).data(); };
     if (r == lista->rowCount() || status != campo(kColStatus).toInt()

@@ -163,6 +163,8 @@ bool preparar(ContextoTicket &c, const QSqlRecord &job)
         : c.pessoas * double(gValorCouvert);
     c.bitsPagamento = r0.value(ColunaItemTicket::Pagamento).toInt();
     c.entradaPor = r0.value(ColunaItemTicket::UserEntrada).toString();
+    if (c.entradaPor == QLatin1String("IFOOD"))
+        c.taxaIfood = r0.value(ColunaItemTicket::Servico).toDouble();
     c.userEntrega = r0.value(ColunaItemTicket::UserEntrega).toString();
     c.embalagem = r0.value(ColunaItemTicket::Embalagem).toInt() != 0;
     c.obsFinal = r0.value(ColunaItemTicket::ObsFinal).toString();
@@ -269,6 +271,10 @@ void imprimirTotais(ContextoTicket &c)
     if (c.entrega > 0) {
         c.linha(QStringLiteral("Entrega: R$ %1").arg(dinheiro(c.entrega)));
         soma += c.entrega;
+    }
+    if (c.taxaIfood > 0) {
+        c.linha(QStringLiteral("Taxa iFood: R$ %1").arg(dinheiro(c.taxaIfood)));
+        soma += c.taxaIfood;
     }
     if (comSoma)
         c.linha(QStringLiteral("Sub-Total: R$ %1").arg(dinheiro(soma)));

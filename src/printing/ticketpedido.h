@@ -99,6 +99,7 @@ struct ContextoTicket
     double desconto = 0;
     int pessoas = 0;
     double couvert = 0;
+    double taxaIfood = 0;   // iFood's own fee, part of what its customer pays
     int bitsPagamento = 0;
     QString entradaPor;
     QString userEntrega;

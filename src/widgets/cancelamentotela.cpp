@@ -1,6 +1,5 @@
 #include "widgets/cancelamentotela.h"
 
-#include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido_registro.h"
 #include "data/conexao.h"
@@ -11,9 +10,11 @@
 
 bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QString &nomeAdmin)
 {
+    // Whoever the caller let cancel (a manager, or with a manager's
+    // password) cancels any cashier's order: another drawer's money stays
+    // there and is given back from this station's session.
     CancelamentoPedido c;
     c.idPedido = idPedido;
-    c.idCaixa = gIdUsuario;
     c.comAdmin = true;
     c.nomeAdmin = nomeAdmin;
     c.idAdmin = idAdmin;
@@ -35,14 +36,11 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     case ResultadoCancelamento::SemCaixaAberto:
         QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoPagoEmDiaAnterior(r));
         return false;
-    case ResultadoCancelamento::OutroCaixa:
-        QMessageBox::information(tela, QStringLiteral("Cancelar"),
-                                 QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
-        return false;
     case ResultadoCancelamento::Incerto:
         QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoCancelamentoIncerto());
         return false;
     case ResultadoCancelamento::NaoEncontrado:
+    case ResultadoCancelamento::Mudou:
     case ResultadoCancelamento::Falhou:
         break;
     }

@@ -1,20 +1,32 @@
 #include "cash/caixa.h"
+#include "cash/detalhesdiario.h"
 #include "cash/figurascaixa.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "ifood/importacaoifood.h"
+#include "ifood/importacaopos.h"
 #include "messaging/telegrambot.h"
+#include "online/importacaoonline.h"
+#include "payments/gestaobandeiras.h"
+#include "reports/figurasanalise.h"
+#include "support/cardapiofixture.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
+#include "support/marketplaceifood.h"
+#include "support/pedidosonlinefixture.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/servidortelegram.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
 
@@ -65,10 +77,14 @@ private slots:
     void assinaturaFalha();
     void pagtoEntregadores();
     void vendasPorCategoria();
+    void cartaoDeBandeiraDesconhecida_data();
+    void cartaoDeBandeiraDesconhecida();
 
 private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
     void pagamento(int modo, double valor, int bandeira, qint64 data);
+    // A card payment of 35.00 of a brand the store does not have, as `origem` writes it.
+    void cartaoDesconhecido(const QString &origem, qint64 data);
     // The bot the sales screen hands over, talking to the local Bot API.
     QScopedPointer<ServidorTelegram> m_api;
     QScopedPointer<Telegram::Bot> m_bot;
@@ -96,6 +112,7 @@ void TstCaixaSessao::init()
         QStringLiteral("delete from fechamentocaixa"), QStringLiteral("delete from caixa"),
         QStringLiteral("delete from formapagto"), QStringLiteral("delete from retirada"),
         QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from pedido"),
+        QStringLiteral("delete from pagtoentregador_pedido"),
         QStringLiteral("delete from vale"),
         QStringLiteral("delete from transferencia"), QStringLiteral("delete from config where tag=33"),
         QStringLiteral("drop trigger if exists recusa_assinatura"),
@@ -259,20 +276,20 @@ void TstCaixaSessao::somasDaSessao()
     pagamento(2, 20, 1, s);
     pagamento(2, 80, 2, s);
     pagamento(2, 10, 3, s);
-    pagamento(2, 5, 0, s);
+    pagamento(2, 5, 0, s);         // a card without a brand is a card all the same
     pagamento(1, 999, 0, s - 1);   // before the session
     auto t = abrir();
     QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("250.50"));
     QCOMPARE(textoDe(t.get(), "label_pix"), QStringLiteral("20.00"));
-    QCOMPARE(textoDe(t.get(), "label_cartao"), QStringLiteral("90.00"));
-    QCOMPARE(textoDe(t.get(), "label_subtotal"), QStringLiteral("460.50"));
+    QCOMPARE(textoDe(t.get(), "label_cartao"), QStringLiteral("95.00"));
+    QCOMPARE(textoDe(t.get(), "label_subtotal"), QStringLiteral("465.50"));
     QCOMPARE(textoDe(t.get(), "label_retirada"), QStringLiteral("50.00"));
     QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), QStringLiteral("30.00"));
-    QCOMPARE(textoDe(t.get(), "label_totalparcial"), QStringLiteral("380.50"));
+    QCOMPARE(textoDe(t.get(), "label_totalparcial"), QStringLiteral("385.50"));
     QCOMPARE(textoDe(t.get(), "label_total_entrega"), QStringLiteral("-15.00"));
     QCOMPARE(textoDe(t.get(), "label_total_ticket"), QStringLiteral("-40.00"));
     QCOMPARE(textoDe(t.get(), "label_total_entregadores"), QStringLiteral("-55.00"));
-    QCOMPARE(textoDe(t.get(), "label_saldo"), QStringLiteral("325.50"));
+    QCOMPARE(textoDe(t.get(), "label_saldo"), QStringLiteral("330.50"));
 }
 
 void TstCaixaSessao::valesDaSessao_data()
@@ -643,7 +660,9 @@ void TstCaixaSessao::pagtoEntregadores()
         QStringLiteral("insert into usuario (id_usuario, username, nome, tipo, password, ativo) "
                        "values (20, 'moto', 'Moto Boy', 16, '', 1)"),
         QStringLiteral("insert into pedido (id_pedido, id_entrega, entrega, status, pagamento, horario) "
-                       "values (1, 20, 8, 16, 1, %1), (2, 20, 9, 16, 1, %2)").arg(s + 1).arg(s - 1)}));
+                       "values (1, 20, 8, 16, 1, %1), (2, 20, 9, 16, 1, %2)").arg(s + 1).arg(s - 1),
+        // The one before the session was paid then.
+        QStringLiteral("insert into pagtoentregador_pedido (id_pedido, id_pagtoentregador) values (2, 0)")}));
     auto t = abrir();
     QCOMPARE(textoDe(t.get(), "label_pagtodinheiro"), QStringLiteral("0.00"));
     ModalDriver driver;
@@ -651,7 +670,8 @@ void TstCaixaSessao::pagtoEntregadores()
     QStringList entregas;
     driver.responderDialogo([&](QWidget *w) {
         aberta = QString::fromLatin1(w->metaObject()->className());
-        // Set up with the session start: only the order after it.
+        // Set up with the session start: only the order after it (the one
+        // before was paid).
         auto *lista = w->findChild<QTableView *>(QStringLiteral("tableView_entregador"));
         for (int r = 0; r < lista->model()->rowCount(); ++r)
             entregas << lista->model()->index(r, 2).data().toString();
@@ -688,6 +708,152 @@ void TstCaixaSessao::vendasPorCategoria()
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(visto, (QStringList{"VendasCategoria", "modal", "1"}));
     QVERIFY(aberta.isNull());
+}
+
+namespace {
+
+// "nome=valor;..." of a list of brands and sums, by name.
+QString somasPorBandeira(const QAbstractItemModel *m)
+{
+    QStringList l;
+    for (int r = 0; r < m->rowCount(); ++r)
+        l << QStringLiteral("%1=%2").arg(m->index(r, 0).data().toString(),
+                                         dinheiro(m->index(r, 1).data().toDouble()));
+    l.sort();
+    return l.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+void TstCaixaSessao::cartaoDesconhecido(const QString &origem, qint64 data)
+{
+    if (origem == QLatin1String("antigo") || origem == QLatin1String("apagada")) {
+        pagamento(2, 35, origem == QLatin1String("antigo") ? 0 : 9, data);
+        return;
+    }
+    QString erro;
+    QVERIFY2(carregarCardapioFicticio(&erro), qPrintable(erro));
+    limparGlobaisIfood();
+    gTempoEntrega = 40;
+    gTempoBalcao = 15;
+    if (origem == QLatin1String("merchant")) {
+        const QJsonObject p = objetoJson(
+            R"({"id":"ped-1","displayId":"1","orderType":"DELIVERY","customer":{"name":"Ana"},)"
+            R"("preparationStartDateTime":"2024-03-05T21:55:00.000Z","total":{"subTotal":30,"deliveryFee":5},)"
+            R"("payments":{"methods":[{"method":"CREDIT","prepaid":false,"card":{"brand":"AMEX"}}]},"items":[]})");
+        QCOMPARE(int(importarPedidoIfood(QJsonDocument(p))), int(GravacaoIfood::Resultado::Gravado));
+    } else if (origem == QLatin1String("pos")) {
+        MarketplaceIfood ifood;
+        QVERIFY(ifood.ok());
+        ifood.pos.rota("GET", "/v3.0/orders/pos-1", 200,
+                       R"({"id":"pos-1","shortReference":"7","totalPrice":35,"deliveryFee":5,)"
+                       R"("payments":[{"code":"AMX","prepaid":false}],"items":[]})");
+        QString token = QStringLiteral("tk");
+        QCOMPARE(int(importarPedidoPos(QStringLiteral("pos-1"), &token)),
+                 int(GravacaoIfood::Resultado::Gravado));
+    } else {
+        QJsonObject cabecalho = DocumentoPedidosOnline::cabecalho(9001, "30.00");
+        cabecalho.insert("taxa_entrega", "5.00");
+        cabecalho.insert("modo_pag", 2);
+        cabecalho.insert("codcartao", "AMX");
+        DocumentoPedidosOnline d;
+        d.pedido(cabecalho, DocumentoPedidosOnline::cliente()).item({"20"});
+        QSqlDatabase db = QSqlDatabase::database();
+        QVERIFY(db.transaction());
+        const bool ok = InserirPratolivrOrderJson(nullptr, 42, d.documento());
+        QVERIFY(ok ? db.commit() : (db.rollback(), false));
+    }
+    // Accepted and delivered: its money counts.
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set status=16")));
+}
+
+void TstCaixaSessao::cartaoDeBandeiraDesconhecida_data()
+{
+    QTest::addColumn<QString>("origem");
+    QTest::addColumn<bool>("comOutras");     // the store has the brand "Outras" (id 4)
+    QTest::addColumn<int>("bandeira");       // the card row's brand as written
+
+    QTest::newRow("iFood, API do lojista") << "merchant" << true << 4;
+    QTest::newRow("iFood, API do lojista, sem Outras") << "merchant" << false << 0;
+    QTest::newRow("iFood, API POS") << "pos" << true << 4;
+    QTest::newRow("iFood, API POS, sem Outras") << "pos" << false << 0;
+    QTest::newRow("Pratolivre") << "online" << true << 4;
+    QTest::newRow("Pratolivre, sem Outras") << "online" << false << 0;
+    QTest::newRow("pagamento antigo sem bandeira") << "antigo" << true << 0;
+    QTest::newRow("bandeira apagada") << "apagada" << false << 9;
+}
+
+// A card of a brand the store does not have counts in every card figure,
+// under "Outras": each equals the day's card money (PIX apart).
+void TstCaixaSessao::cartaoDeBandeiraDesconhecida()
+{
+    QFETCH(QString, origem);
+    QFETCH(bool, comOutras);
+    QFETCH(int, bandeira);
+    const qint64 s = kAgoraS - 100;
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("delete from bandeira_cartaocredito where id_bandeira=4"),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura) values (3, %1, %1)").arg(s)}));
+    if (comOutras)
+        QVERIFY(m_db->exec(QStringLiteral("insert into bandeira_cartaocredito (id_bandeira, nomebandeira,"
+                                          " ativo, posicao, codigo) values (4, 'Outras', 0, 99, NULL)")));
+    pagamento(2, 35, 2, s);   // Visa
+    pagamento(2, 20, 1, s);   // PIX
+    pagamento(1, 10, 0, s);
+    cartaoDesconhecido(origem, s);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_db->valor("select id_bandeira from formapagto where valor=35 and id_bandeira<>2").toInt(), bandeira);
+    const QString cartoes = m_db->valor("select format(sum(f.valor), 2) from formapagto f left join"
+                                       " bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
+                                       " where f.modopagto=2 and coalesce(b.codigo,'')<>'PIX'").toString();
+    QCOMPARE(cartoes, QStringLiteral("70.00"));
+    const QString porBandeira = QStringLiteral("Outras=35.00;Pix=20.00;Visa=35.00");
+
+    // The cash screen.
+    {
+        auto t = abrir();
+        QCOMPARE(textoDe(t.get(), "label_cartao"), cartoes);
+        QCOMPARE(textoDe(t.get(), "label_pix"), QStringLiteral("20.00"));
+    }
+    // The sessions list of "Resultados diários".
+    const QueryUtility::PeriodoAnalise dia = QueryUtility::periodoAnalise(kAgora.date(), kAgora.date());
+    QSqlQueryModel sessoes;
+    QueryUtility::LerFechamentosAnalise(dia, QString(), &sessoes);
+    QCOMPARE(sessoes.rowCount(), 1);
+    int coluna = -1;
+    QStringList titulos;
+    for (int c = 0; c < sessoes.columnCount(); ++c) {
+        titulos << sessoes.headerData(c, Qt::Horizontal).toString();
+        if (titulos.last() == QStringLiteral("Venda Cartão (R$)"))
+            coluna = c;
+    }
+    QVERIFY2(coluna >= 0, qPrintable(titulos.join(QLatin1Char('|'))));
+    QCOMPARE(sessoes.index(0, coluna).data().toString(), cartoes);
+    QCOMPARE(lerResumoDiario(kAgora.date(), kAgora.date(), QString()).caixaCartao, 70.0);
+    // The session's details, each payment with its brand.
+    {
+        DetalhesDiario tela;
+        const int sessao = m_db->valor("select max(id_fechacaixa) from fechamentocaixa").toInt();
+        tela.setDados(nullptr, 3, sessao, s, s, 0, 0);
+        QCOMPARE(textoDe(&tela, "label_totalcartao"), QStringLiteral("Soma Cartão R$") + cartoes);
+        const QAbstractItemModel *m = filho<QTableView>(&tela, "tableView_detalhe")->model();
+        QStringList marcas;
+        for (int r = 0; r < m->rowCount(); ++r)
+            marcas << m->index(r, 5).data().toString();
+        QVERIFY2(marcas.contains(QStringLiteral("Outras")), qPrintable(marcas.join(',')));
+    }
+    // The brand screen.
+    {
+        GestaoBandeiras tela;
+        auto *calendario = filho<QCalendarWidget>(&tela, "calendarWidget_inicio");
+        emit calendario->clicked(kAgora.date());
+        QCOMPARE(somasPorBandeira(filho<QTableView>(&tela, "tableView")->model()), porBandeira);
+    }
+    // "Faturamento por cartão".
+    QSqlQueryModel modos, bandeiras;
+    lerFigurasFaturamento(dia, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
+    QCOMPARE(somasPorBandeira(&bandeiras), porBandeira);
 }
 
 QTEST_MAIN(TstCaixaSessao)

@@ -146,14 +146,16 @@ void TstMovimentoIncerto::init()
     Relogio::fixar(kAgora);
     QVERIFY(m_db->exec(QStringList{
         "delete from caixa", "delete from retirada", "delete from transferencia", "delete from vale",
-        "delete from pagtoentregador", "delete from gravacao_venda", "delete from pedido",
+        "delete from pagtoentregador", "delete from pagtoentregador_pedido",
+        "delete from gravacao_venda", "delete from pedido",
         "delete from formapagto", "delete from salario", "delete from diariaentregador",
         "delete from config where tag in (59, 60)", "update loja set hora_abertura='18:00'",
         "insert into salario (id_user, salario) values (3, 900)",
         "insert into diariaentregador (id_usuario, diaria) values (10, 50)",
         "insert into config (tag, valor) values (59, '80'), (60, '0')",
-        // The session's orders: a service fee for the waiters, a delivery for the courier.
-        "insert into pedido (id_pedido, total, servico, horario) values (1, 100, 10, "
+        // The session's orders: a service fee for the waiters (a bill caio
+        // closed), a delivery for the courier.
+        "insert into pedido (id_pedido, total, servico, id_caixa, horario) values (1, 100, 10, 3, "
             + QString::number(kInicio + 10) + ")",
         "insert into formapagto (id_pedido, modopagto, valor, data) values (1, 1, 110, "
             + QString::number(kInicio + 10) + ")",
@@ -454,8 +456,11 @@ void TstMovimentoIncerto::pagoPorOutraEstacao_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<int>("pessoa");
     QTest::addColumn<QString>("pago");
-    QTest::newRow("garçom") << "garçom" << kWal << "Wal Garçom";
-    QTest::newRow("entregador") << "entregador" << kMoto << "Mia Moto";
+    QTest::addColumn<int>("caixa");   // who paid at the other station
+    QTest::addColumn<QString>("usuario");
+    // A waiter is paid once from each session's own fee: caio's, at another station.
+    QTest::newRow("garçom") << "garçom" << kWal << "Wal Garçom" << 3 << "caio";
+    QTest::newRow("entregador") << "entregador" << kMoto << "Mia Moto" << 5 << "eva";
 }
 
 // The screen read no payment of the person, but another station paid them
@@ -466,6 +471,8 @@ void TstMovimentoIncerto::pagoPorOutraEstacao()
     QFETCH(QString, nome);
     QFETCH(int, pessoa);
     QFETCH(QString, pago);
+    QFETCH(int, caixa);
+    QFETCH(QString, usuario);
     const Movimento m = movimento(nome);
     std::unique_ptr<QDialog> tela = m.abrir();
     tela->show();
@@ -474,12 +481,12 @@ void TstMovimentoIncerto::pagoPorOutraEstacao()
         QVERIFY(filho<QPushButton>(tela.get(), "pushButton_pagamento")->isEnabled());
     }
     QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, "
-                                      "user_caixa, horario, valor) values (%1, 5, 'eva', %2, 7)")
-                           .arg(pessoa).arg(kInicio + 3600)));
+                                      "user_caixa, horario, valor) values (%1, %2, '%3', %4, 7)")
+                           .arg(pessoa).arg(caixa).arg(usuario).arg(kInicio + 3600)));
 
     QCOMPARE(fazer(m, tela.get()),
-             QStringLiteral("O pagamento de %1 já foi feito por eva em 05/03/24 19:00: nada foi "
-                            "gravado.").arg(pago));
+             QStringLiteral("O pagamento de %1 já foi feito por %2 em 05/03/24 19:00: nada foi "
+                            "gravado.").arg(pago, usuario));
     QCOMPARE(m_db->contar("pagtoentregador"), 1);
     QCOMPARE(m_db->contar("gravacao_venda") + m_db->contar("fila_impressao"), 0);
     if (nome == QLatin1String("entregador"))

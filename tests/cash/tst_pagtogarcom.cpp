@@ -1,7 +1,9 @@
 #include "cash/pagtogarcom.h"
 #include "cash/taxagarcom.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/alteracaopagamento.h"
 #include "data/cancelamentopedido.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
@@ -22,6 +24,26 @@ namespace {
 const QDateTime kAgora(QDate(2024, 3, 5), QTime(22, 0));
 const qint64 kInicio = QDateTime(QDate(2024, 3, 5), QTime(18, 0)).toSecsSinceEpoch();
 const int kWal = 20, kZeca = 23;
+const int kCaio = 3, kLia = 24;
+
+qint64 em(int dia, int h, int m = 0)
+{
+    return QDateTime(QDate(2024, 3, 5).addDays(dia), QTime(h, m)).toSecsSinceEpoch();
+}
+
+// "Alterar pagamento" of the order's `pago` to one card payment.
+AlteracaoPagamento emCartao(int idPedido, double pago)
+{
+    AlteracaoPagamento a;
+    a.idPedido = idPedido;
+    a.pagoLido = centavos(pago);
+    a.valores = {pago};
+    a.trocos = {0.0};
+    a.modos = {2};
+    a.bandeiras = {0};
+    a.modoPagto = 2;
+    return a;
+}
 }
 
 class TstPagtoGarcom : public TesteEstacao
@@ -45,8 +67,24 @@ private slots:
     void taxaDoMarketplace();
     void parteAntesDoInicio_data();
     void parteAntesDoInicio();
+    void duasSessoes_data();
+    void duasSessoes();
+    void meiaNoite();
 
 private:
+    // A table bill: `caixa` closed it at `fechada`, paid in one row of `modo`.
+    void conta(int id, double total, double servico, int caixa, qint64 fechada, int modo = 1);
+    void abrirSessao(int caixa, qint64 abertura);
+    void logar(int caixa);
+    // The session's figures as its screen shows them: "total/restante".
+    QString taxas(int caixa, qint64 abertura);
+    // Pays through the screen of the logged cashier's session: `valor` typed
+    // on the keypad (empty: no keypad expected), the last box answered with
+    // "Sim" or Ok; the boxes' texts.
+    QString pagarNaTela(qint64 abertura, int idGarcom, const QString &valor, bool pergunta);
+
+private:
+    // Table bill `id` closed by caio (table id + 100) at its last payment:
     // order id, total, fee; then payments as (kind, amount, seconds after the start)
     void pedido(int id, double total, double servico, const QList<QVariantList> &pagamentos,
                 double desconto = 0);
@@ -59,7 +97,8 @@ void TstPagtoGarcom::initTestCase()
     QVERIFY(m_db->exec(QStringLiteral(
         "insert into usuario (id_usuario, username, nome, tipo, password, ativo) values "
         "(20,'wal','Wal Garçom',64,'',1),(21,'xu','Xu Duplo',68,'',1),"
-        "(22,'yan','Yan Inativo',64,'',0),(23,'zeca','Zeca Garçom',64,'',1)")));
+        "(22,'yan','Yan Inativo',64,'',0),(23,'zeca','Zeca Garçom',64,'',1),"
+        "(24,'lia','Lia Caixa',4,'',1)")));
     Relogio::fixar(kAgora);
 }
 
@@ -67,7 +106,8 @@ void TstPagtoGarcom::init()
 {
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from pedido"), QStringLiteral("delete from formapagto"),
-        QStringLiteral("delete from pagtoentregador"),
+        QStringLiteral("delete from pagtoentregador"), QStringLiteral("delete from mesa"),
+        QStringLiteral("delete from fechamentocaixa"),
         QStringLiteral("delete from config where tag=60"),
         QStringLiteral("insert into config (tag, valor) values (60, '5')")}));
     QVERIFY(m_estacao->limparImpressao());
@@ -80,12 +120,18 @@ void TstPagtoGarcom::init()
 void TstPagtoGarcom::pedido(int id, double total, double servico,
                             const QList<QVariantList> &pagamentos, double desconto)
 {
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, total, servico, desconto)"
-                                      " values (%1, %2, %3, %4)")
-                           .arg(id).arg(total).arg(servico).arg(desconto)));
+    qint64 fechada = kInicio;
     for (const QVariantList &p : pagamentos)
-        QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data) "
-                                          "values (%1, %2, %3, %4)")
+        fechada = qMax(fechada, kInicio + p[2].toLongLong());
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, total, servico, desconto, id_caixa, id_mesa)"
+                       " values (%1, %2, %3, %4, 3, %5)")
+            .arg(id).arg(total).arg(servico).arg(desconto).arg(id + 100),
+        QStringLiteral("insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+                       " values (%1, %2, %3, %4, 2)").arg(id + 100).arg(id).arg(kInicio - 3600).arg(fechada)}));
+    for (const QVariantList &p : pagamentos)
+        QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data, id_caixa) "
+                                          "values (%1, %2, %3, %4, 3)")
                                .arg(id).arg(p[0].toInt()).arg(p[1].toDouble())
                                .arg(kInicio + p[2].toLongLong())));
 }
@@ -319,10 +365,13 @@ void TstPagtoGarcom::taxaDoMarketplace()
     // The next day a table pays 5.00 of fee; then iFood cancels the order and
     // the 58.00 go back from this session.
     Relogio::fixar(QDateTime::fromSecsSinceEpoch(dia2 + 1800));
-    QVERIFY(m_db->exec(QStringLiteral("insert into pedido (id_pedido, total, servico, desconto)"
-                                      " values (3, 50, 5, 0)")));
-    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data)"
-                                      " values (3, 1, 55, %1)").arg(dia2 + 600)));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, total, servico, desconto, id_caixa, id_mesa)"
+                       " values (3, 50, 5, 0, 3, 3)"),
+        QStringLiteral("insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+                       " values (3, 3, %1, %2, 2)").arg(dia2).arg(dia2 + 600),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data, id_caixa)"
+                       " values (3, 1, 55, %1, 3)").arg(dia2 + 600)}));
     QVERIFY(cancelarPedidoExterno(QStringLiteral("if-2"), 32384));
     QCOMPARE(m_db->contar("formapagto", "id_pedido=2 and valor=-58"), 1);
     QCOMPARE(taxa(dia2), QStringLiteral("Total Taxa (líquido): R$5.00"));
@@ -363,6 +412,156 @@ void TstPagtoGarcom::parteAntesDoInicio()
     PagtoGarcom tela;
     tela.setDados(nullptr, int(kInicio));
     QCOMPARE(filho<QLabel>(&tela, "label_totalPagto")->text(), "Total Taxa (líquido): R$" + liquido);
+}
+
+void TstPagtoGarcom::conta(int id, double total, double servico, int caixa, qint64 fechada,
+                           int modo)
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, total, servico, desconto, status, pagamento,"
+                       " id_caixa, id_mesa, horario) values (%1, %2, %3, 0, 16, %4, %5, %6, %7)")
+            .arg(id).arg(total).arg(servico).arg(modo).arg(caixa).arg(id + 100).arg(fechada - 3600),
+        QStringLiteral("insert into mesa (id_mesa, num_mesa, abertura_mesa, fechamento_mesa, num_pessoas)"
+                       " values (%1, %2, %3, %4, 2)").arg(id + 100).arg(id).arg(fechada - 3600).arg(fechada),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira, data,"
+                       " id_caixa) values (%1, %2, %3, 0, 0, %4, %5)")
+            .arg(id).arg(modo).arg(total + servico).arg(fechada).arg(caixa)}));
+}
+
+void TstPagtoGarcom::abrirSessao(int caixa, qint64 abertura)
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura,"
+                                      " id_gerente) values (%1, %2, %2, 0)").arg(caixa).arg(abertura)));
+}
+
+void TstPagtoGarcom::logar(int caixa)
+{
+    gIdUsuario = caixa;
+    gUsername = caixa == kLia ? QStringLiteral("lia") : QStringLiteral("caio");
+}
+
+QString TstPagtoGarcom::taxas(int caixa, qint64 abertura)
+{
+    PagtoGarcom tela;
+    tela.setDados(nullptr, int(abertura), caixa);
+    return filho<QLabel>(&tela, "label_totalPagto")->text().section(QLatin1Char('$'), 1) + QLatin1Char('/')
+           + filho<QLabel>(&tela, "label_restante")->text().section(QLatin1Char(' '), -1);
+}
+
+QString TstPagtoGarcom::pagarNaTela(qint64 abertura, int idGarcom, const QString &valor,
+                                    bool pergunta)
+{
+    PagtoGarcom tela;
+    tela.setDados(nullptr, int(abertura));
+    tela.show();
+    ModalDriver driver;
+    if (!valor.isEmpty())
+        driver.responderDialogo(digitarKeypad(valor));
+    if (pergunta)
+        driver.responderTexto("Sim");
+    else
+        driver.responder(QMessageBox::Ok);
+    return escolher(tela, idGarcom, driver);
+}
+
+// caio's session opened at 18:00 and closed table 600 (100.00 + 10.00 of fee)
+// at 19:00; lia's opened at 20:00 and closed table 601 (80.00 + 8.00) at
+// 20:10. caio pays waiter wal his 10.00; then the payment of table 600 is
+// changed, or the bill cancelled, at a station. Each session offers the fee
+// of its own closings, less what it paid out, never below zero; lia pays
+// her 8.00 and no more.
+void TstPagtoGarcom::duasSessoes_data()
+{
+    QTest::addColumn<qint64>("pagoAs");     // caio pays wal
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<QString>("caio");      // his session's "total/restante" afterwards
+    QTest::addColumn<QString>("lia");
+    QTest::newRow("pago antes da abertura de lia, caio altera o pagamento")
+        << em(0, 19, 30) << "caio altera" << "9.50/0.00" << "8.00/8.00";
+    QTest::newRow("pago depois da abertura de lia") << em(0, 20, 15) << "" << "10.00/0.00"
+                                                   << "8.00/8.00";
+    QTest::newRow("lia cancela a conta de caio") << em(0, 20, 15) << "lia cancela" << "0.00/0.00"
+                                                 << "8.00/8.00";
+    QTest::newRow("caio assina, lia altera o pagamento")
+        << em(0, 19, 30) << "lia altera" << "9.50/0.00" << "8.00/8.00";
+}
+
+void TstPagtoGarcom::duasSessoes()
+{
+    QFETCH(qint64, pagoAs);
+    QFETCH(QString, acao);
+    auto relogio = qScopeGuard([] { Relogio::fixar(kAgora); });
+    abrirSessao(kCaio, em(0, 18));
+    abrirSessao(kLia, em(0, 20));
+    conta(600, 100, 10, kCaio, em(0, 19));
+    conta(601, 80, 8, kLia, em(0, 20, 10));
+
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(pagoAs));
+    logar(kCaio);
+    QCOMPARE(pagarNaTela(em(0, 18), kWal, "10", true), QStringLiteral("Confirma pagamento de R$ 10,00 a Wal Garçom?"));
+
+    AlteracaoPagamento a = emCartao(600, 110);
+    if (acao == QLatin1String("caio altera")) {
+        Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(0, 20, 30)));
+        a.idCaixa = kCaio;
+        QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+    } else if (acao == QLatin1String("lia altera")) {
+        QVERIFY(m_db->exec(QStringLiteral("update fechamentocaixa set id_gerente=1, horario=%1"
+                                          " where id_usuario=3").arg(em(0, 20, 20))));
+        Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(0, 20, 30)));
+        a.idCaixa = kLia;
+        QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+        QCOMPARE(m_db->contar("formapagto", "id_pedido=600 and id_caixa=24"), 2);
+    } else if (acao == QLatin1String("lia cancela")) {
+        Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(0, 20, 40)));
+        CancelamentoPedido c;
+        c.idPedido = 600;
+        c.idCaixaDevolucao = kLia;
+        QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
+        QCOMPARE(m_db->contar("formapagto", "id_pedido=600 and id_caixa=24 and valor=-110"), 1);
+    }
+
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(0, 20, 50)));
+    QTEST(taxas(kCaio, em(0, 18)), "caio");
+    QTEST(taxas(kLia, em(0, 20)), "lia");
+
+    // lia pays her own waiters' 8.00, and not a cent more.
+    logar(kLia);
+    QCOMPARE(pagarNaTela(em(0, 20), kWal, "8.01", false), QStringLiteral("Valor superior ao restante do dia!!!"));
+    QCOMPARE(pagarNaTela(em(0, 20), kZeca, "8", true), QStringLiteral("Confirma pagamento de R$ 8,00 a Zeca Garçom?"));
+    QCOMPARE(pagarNaTela(em(0, 20), kWal, "", false), QStringLiteral("A taxa de serviço do dia já foi paga!!!"));
+    QCOMPARE(m_db->valor("select group_concat(concat(id_entregador,':',id_caixa,':',round(valor,2))"
+                         " order by horario) from pagtoentregador").toString(),
+             QStringLiteral("20:3:10.00,23:24:8.00"));
+}
+
+// caio's session runs across midnight: table 610 closed at 23:50, table 611
+// at 00:30; lia's session opens at 00:10. caio then changes the payment of
+// 610, taken the day before (a reversal and a card row, now, in his
+// session). Both fees stay his; lia has none to pay.
+void TstPagtoGarcom::meiaNoite()
+{
+    auto relogio = qScopeGuard([] { Relogio::fixar(kAgora); });
+    abrirSessao(kCaio, em(0, 18));
+    conta(610, 100, 10, kCaio, em(0, 23, 50));
+    abrirSessao(kLia, em(1, 0, 10));
+    conta(611, 50, 5, kCaio, em(1, 0, 30));
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(1, 0, 40)));
+    QCOMPARE(taxas(kCaio, em(0, 18)), QStringLiteral("15.00/15.00"));
+    QCOMPARE(taxas(kLia, em(1, 0, 10)), QStringLiteral("0.00/0.00"));
+
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(1, 0, 45)));
+    AlteracaoPagamento a = emCartao(610, 110);
+    a.idCaixa = kCaio;
+    QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+    QCOMPARE(m_db->contar("formapagto", "id_pedido=610"), 3);
+    QCOMPARE(taxas(kCaio, em(0, 18)), QStringLiteral("14.50/14.50"));
+    QCOMPARE(taxas(kLia, em(1, 0, 10)), QStringLiteral("0.00/0.00"));
+    logar(kLia);
+    QCOMPARE(pagarNaTela(em(1, 0, 10), kWal, "", false), QStringLiteral("A taxa de serviço do dia já foi paga!!!"));
+    logar(kCaio);
+    QCOMPARE(pagarNaTela(em(0, 18), kWal, "14.50", true), QStringLiteral("Confirma pagamento de R$ 14,50 a Wal Garçom?"));
+    QCOMPARE(taxas(kCaio, em(0, 18)), QStringLiteral("14.50/0.00"));
 }
 
 QTEST_MAIN(TstPagtoGarcom)

@@ -191,7 +191,6 @@ void TstCancelamentoIncerto::cancelamentoDaLoja()
     QStringList avisos;
     CancelamentoPedido c;
     c.idPedido = 600;
-    c.idCaixa = 5;
     auto cancelar = [&] {
         const ResultadoCancelamento r = cancelarPedido(c);
         if (r.estado == R::Cancelado)

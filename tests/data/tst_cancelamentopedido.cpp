@@ -11,6 +11,7 @@
 #include "support/gatilhofalha.h"
 #include "support/testdatabase.h"
 
+#include <QLocale>
 #include <QSqlQueryModel>
 #include <QTest>
 
@@ -52,6 +53,8 @@ private slots:
     void dinheiroDeOutroCaixa();
     void parcelasPagas_data();
     void parcelasPagas();
+    void comEntregador_data();
+    void comEntregador();
     void mesaAbertaLiberada();
 
 private:
@@ -119,29 +122,30 @@ void TstCancelamentoPedido::cancelar_data()
 {
     QTest::addColumn<int>("status");       // of the order before
     QTest::addColumn<int>("caixaPedido");  // its id_caixa
-    QTest::addColumn<int>("caixa");        // the cashier rule (-1 none)
     QTest::addColumn<int>("novo");
     QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
     QTest::addColumn<QString>("depois");
 
     using R = ResultadoCancelamento;
-    QTest::newRow("pela loja, pedido sem caixa") << 16 << 0 << 5 << 32 << R::Cancelado << "32|16|0|0|0";
-    QTest::newRow("pela loja, pedido do caixa") << 1 << 5 << 5 << 32 << R::Cancelado << "32|1|0|0|0";
-    QTest::newRow("pela loja, pedido de outro caixa") << 16 << 3 << 5 << 32 << R::OutroCaixa
-                                                       << "16|0|1|1|1";
-    QTest::newRow("pelo marketplace, pedido de um caixa") << 1 << 3 << -1 << 32384 << R::Cancelado
+    QTest::newRow("pela loja, pedido sem caixa") << 16 << 0 << 32 << R::Cancelado << "32|16|0|0|0";
+    QTest::newRow("pela loja, pedido do caixa") << 1 << 5 << 32 << R::Cancelado << "32|1|0|0|0";
+    // Who may cancel is the caller's check: another cashier's order is
+    // cancelled as any.
+    QTest::newRow("pela loja, pedido de outro caixa") << 16 << 3 << 32 << R::Cancelado
+                                                       << "32|16|0|0|0";
+    QTest::newRow("pelo marketplace, pedido de um caixa") << 1 << 3 << 32384 << R::Cancelado
                                                           << "32384|1|0|0|0";
-    QTest::newRow("pelo marketplace, à espera de aceite") << 128 << 0 << -1 << 32384 << R::Cancelado
+    QTest::newRow("pelo marketplace, à espera de aceite") << 128 << 0 << 32384 << R::Cancelado
                                                           << "32384|128|0|0|0";
     // The status before the request (oldstatus) stays the order's.
-    QTest::newRow("pedido de cancelamento aceito") << 8192 << 0 << 5 << 32 << R::Cancelado
+    QTest::newRow("pedido de cancelamento aceito") << 8192 << 0 << 32 << R::Cancelado
                                                    << "32|0|0|0|0";
-    QTest::newRow("cancelado pelo marketplace, fechado na loja") << 32384 << 0 << 5 << 32 << R::Cancelado
+    QTest::newRow("cancelado pelo marketplace, fechado na loja") << 32384 << 0 << 32 << R::Cancelado
                                                                  << "32|32384|0|0|0";
-    QTest::newRow("já cancelado") << 32 << 0 << 5 << 32 << R::JaCancelado << "32|0|1|1|1";
-    QTest::newRow("já cancelado, pelo marketplace") << 32 << 0 << -1 << 32384 << R::JaCancelado
+    QTest::newRow("já cancelado") << 32 << 0 << 32 << R::JaCancelado << "32|0|1|1|1";
+    QTest::newRow("já cancelado, pelo marketplace") << 32 << 0 << 32384 << R::JaCancelado
                                                     << "32|0|1|1|1";
-    QTest::newRow("evento repetido do marketplace") << 32384 << 0 << -1 << 32384 << R::JaCancelado
+    QTest::newRow("evento repetido do marketplace") << 32384 << 0 << 32384 << R::JaCancelado
                                                     << "32384|0|1|1|1";
 }
 
@@ -149,12 +153,10 @@ void TstCancelamentoPedido::cancelar()
 {
     QFETCH(int, status);
     QFETCH(int, caixaPedido);
-    QFETCH(int, caixa);
     QFETCH(int, novo);
     pedido(status, caixaPedido);
     CancelamentoPedido c;
     c.idPedido = 500;
-    c.idCaixa = caixa;
     c.status = novo;
     const ResultadoCancelamento r = cancelarPedido(c);
     QTEST(r.estado, "resultado");
@@ -453,8 +455,9 @@ void TstCancelamentoPedido::devolvidoPeloMarketplace()
     QVERIFY(m_db->exec(linhas));
     gIdUsuario = 8;
     gAuditoria = true;
-    double devolvidoAgora = 0;
-    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &devolvidoAgora));
+    ResultadoCancelamento plano;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &plano));
+    const double devolvidoAgora = plano.devolucaoPendente ? 0 : plano.devolvido;
     gAuditoria = false;
     gIdUsuario = 0;
     const QString linhasPagamento = QStringLiteral(
@@ -500,10 +503,12 @@ void TstCancelamentoPedido::devolucaoPendente()
                        " values (500, 58, 32, 3, %1), (500, 20, 1, 3, %1)").arg(ontem)}));
     gIdUsuario = 8;
     gAuditoria = true;
-    double devolvido = 0;
-    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &devolvido));
+    ResultadoCancelamento plano;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &plano));
     gAuditoria = false;
-    QCOMPARE(devolvido, 0.0);
+    QVERIFY(plano.devolucaoPendente);
+    // Nothing is told now of a session it is not in.
+    QCOMPARE(textoDevolverHoje(plano), QString());
     const QString linhas = QStringLiteral("select group_concat(concat_ws('@', valor, data, id_caixa)"
                                           " order by id_formapagto separator ' ') from formapagto");
     QCOMPARE(m_db->valor(linhas).toString(), QStringLiteral("58.00@%1@3 20.00@%1@3 -58.00@0@-1 -20.00@0@-1").arg(ontem));
@@ -537,9 +542,11 @@ void TstCancelamentoPedido::devolucaoPendente()
     QVERIFY(textoDevolucoesLancadas(outra).isEmpty());
 }
 
-// iFood cancels yesterday's order, paid by an instalment of 30.00 in cash,
-// at a station with no session open: the instalment's refund waits like a
-// payment's, and the next session opened takes it and tells its cash.
+// iFood cancels yesterday's order, paid by an instalment of 30.00 in cash at
+// the closing dialog (its paid mark and its payment row), at a station with
+// no session open: the payment row's refund waits like any, the instalment
+// stays paid, and the next session opened takes the refund and tells its
+// cash, once.
 void TstCancelamentoPedido::parcelaPendente()
 {
     const qint64 ontem = kAgora.addDays(-1).toSecsSinceEpoch();
@@ -547,12 +554,17 @@ void TstCancelamentoPedido::parcelaPendente()
         QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, correlationid)"
                        " values (500, 16, 0, 0, %1, 'ext-5')").arg(ontem),
         QStringLiteral("insert into parcelamento (id_cliente, id_pedido, numparcela, parcela, data, pago,"
-                       " modopagto, id_caixa) values (1, 500, 1, 30, %1, 1, 1, 3)").arg(ontem)}));
+                       " modopagto, id_caixa) values (1, 500, 1, 30, %1, 1, 1, 3)").arg(ontem),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                       " values (500, 30, 1, 3, %1)").arg(ontem)}));
     gIdUsuario = 8;
     QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384));
     const QString parcelas = QStringLiteral("select group_concat(concat_ws('@', round(parcela, 2), data,"
                                             " id_caixa) order by id_parcela separator ' ') from parcelamento");
-    QCOMPARE(m_db->valor(parcelas).toString(), QStringLiteral("30.00@%1@3 -30.00@0@-1").arg(ontem));
+    const QString pagamentos = QStringLiteral("select group_concat(concat_ws('@', valor, data, id_caixa)"
+                                              " order by id_formapagto separator ' ') from formapagto");
+    QCOMPARE(m_db->valor(parcelas).toString(), QStringLiteral("30.00@%1@3").arg(ontem));
+    QCOMPARE(m_db->valor(pagamentos).toString(), QStringLiteral("30.00@%1@3 -30.00@0@-1").arg(ontem));
 
     const QDateTime abertura = kAgora.addSecs(11 * 3600);
     Relogio::fixar(abertura);
@@ -562,13 +574,14 @@ void TstCancelamentoPedido::parcelaPendente()
     QCOMPARE(d.pedidos, QList<int>{500});
     QCOMPARE(d.valor, 30.0);
     QCOMPARE(d.emDinheiro, 30.0);
-    QCOMPARE(m_db->valor(parcelas).toString(),
+    QCOMPARE(m_db->valor(parcelas).toString(), QStringLiteral("30.00@%1@3").arg(ontem));
+    QCOMPARE(m_db->valor(pagamentos).toString(),
              QStringLiteral("30.00@%1@3 -30.00@%2@5").arg(ontem).arg(abertura.toSecsSinceEpoch()));
 }
 
-// iFood cancels yesterday's order (58.00 by card, 20.00 in cash) at a station
-// whose session is open: both are given back from it, and the cash part is
-// what the cashier hands back from the drawer.
+// iFood cancels yesterday's order (58.00 paid online, 20.00 in cash) at a
+// station whose session is open: both are given back from it, the cash part
+// is what the cashier hands back from the drawer.
 void TstCancelamentoPedido::devolvidoEmDinheiro()
 {
     const qint64 ontem = kAgora.addDays(-1).toSecsSinceEpoch();
@@ -580,11 +593,19 @@ void TstCancelamentoPedido::devolvidoEmDinheiro()
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
                        " values (8, %1, %1, 0)").arg(kAgora.toSecsSinceEpoch() - 3600)}));
     gIdUsuario = 8;
-    double devolvido = 0, emDinheiro = 0;
-    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &devolvido, &emDinheiro));
+    ResultadoCancelamento plano;
+    QVERIFY(cancelarPedidoExterno(QStringLiteral("ext-5"), 32384, &plano));
     gIdUsuario = 0;
-    QCOMPARE(devolvido, 78.0);
-    QCOMPARE(emDinheiro, 20.0);
+    QCOMPARE(plano.devolvido, 78.0);
+    QCOMPARE(plano.devolvidoEmDinheiro, 20.0);
+    QCOMPARE(plano.devolvidoOnline, 58.0);
+    // The part paid online is iFood's to give back: the drawer gives the cash.
+    QCOMPARE(textoDevolverHoje(plano),
+             QStringLiteral("Devolva ao cliente R$ 20,00 (R$ 20,00 em dinheiro, do caixa).\nOs R$ 78,00"
+                            " recebidos em 09/03/2026 no caixa de ana ficam onde foram recebidos; a"
+                            " devolução foi lançada neste caixa (valor negativo).\nOs R$ 58,00 pagos"
+                            " online voltam ao cliente por quem os recebeu (iFood ou loja online): nada"
+                            " sai do caixa por eles."));
     QCOMPARE(m_db->valor("select group_concat(concat_ws('@', valor, modopagto, id_caixa) order by"
                          " id_formapagto separator ' ') from formapagto").toString(),
              QStringLiteral("58.00@32@3 20.00@1@3 -58.00@32@8 -20.00@1@8"));
@@ -673,7 +694,6 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa()
     gIdUsuario = 5;
     CancelamentoPedido c;
     c.idPedido = 500;
-    c.idCaixa = 5;
     const ResultadoCancelamento r = cancelarPedido(c);
     QTEST(r.estado, "resultado");
     QTEST(m_db->valor(QStringLiteral(
@@ -697,33 +717,54 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa()
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
 }
 
-// An order sold on instalments, some paid: a paid instalment is money in
-// the drawer of whoever took it, judged as any payment row. Another
-// cashier's stays in her session and is given back from the canceller's;
-// the canceller's own goes and is told; an earlier day's refuses the
-// store's cancel. The unpaid ones go with the order.
+// An order sold on instalments, some paid at the closing dialog: each paid
+// instalment has its paid mark and the payment row the dialog wrote, and
+// its money is that payment row, counted once. Another cashier's stays in
+// her session and one refund row gives it back from the canceller's; the
+// canceller's own goes and is told; an earlier day's refuses the store's
+// cancel. A sale on credit's entry (its instalment row of no cashier) counts
+// the same way. The unpaid ones go with the order. What the canceller is
+// told equals what left her drawer's figures, as the cash screen reads them.
 void TstCancelamentoPedido::parcelasPagas_data()
 {
-    QTest::addColumn<QStringList>("parcelas");    // valor@minutes before now@cashier@kind, paid
+    QTest::addColumn<QStringList>("parcelas");    // valor@minutes before now@cashier@kind[@entry]
     QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
-    QTest::addColumn<QString>("depois");          // every instalment left: valor@minutes@cashier@paid
-    QTest::addColumn<QString>("caixas");          // ana's and bia's instalments in their cash screens
+    QTest::addColumn<QString>("pagamentos");      // payment rows left: valor@minutes@cashier@kind
+    QTest::addColumn<QString>("depois");          // instalments left: valor@minutes@cashier@paid
+    QTest::addColumn<QString>("caixas");          // ana's and bia's cash|card in the cash screen
     QTest::addColumn<QString>("aviso");
 
     using R = ResultadoCancelamento;
     QTest::newRow("parcela de hoje no caixa de ana")
-        << QStringList{"15@60@3@1"} << R::Cancelado << "15@60@3@1 -15@0@5@1" << "15.00|-15.00"
-        << "Devolva ao cliente R$ 15,00 (R$ 15,00 em dinheiro, do caixa).\nOs R$ 15,00 recebidos em"
+        << QStringList{"50@60@3@1"} << R::Cancelado << "50.00@60@3@1 -50.00@0@5@1" << "50@60@3@1"
+        << "50.00|0.00|-50.00|0.00"
+        << "Devolva ao cliente R$ 50,00 (R$ 50,00 em dinheiro, do caixa).\nOs R$ 50,00 recebidos em"
            " 10/03/2026 no caixa de ana ficam onde foram recebidos; a devolução foi lançada neste"
            " caixa (valor negativo).";
     QTest::newRow("parcela de hoje no próprio caixa")
-        << QStringList{"15@60@5@1"} << R::Cancelado << "" << "0.00|0.00"
-        << "O cancelamento tirou das contas do caixa os R$ 15,00 recebidos por este pedido:"
-           " devolva-os ao cliente (R$ 15,00 em dinheiro, do caixa).";
+        << QStringList{"50@60@5@1"} << R::Cancelado << "" << "" << "0.00|0.00|0.00|0.00"
+        << "O cancelamento tirou das contas do caixa os R$ 50,00 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 50,00 em dinheiro, do caixa).";
+    QTest::newRow("parcelas de ana e do próprio caixa")
+        << QStringList{"30@90@3@1", "20@30@5@2"} << R::Cancelado << "30.00@90@3@1 -30.00@0@5@1"
+        << "30@90@3@1" << "30.00|0.00|-30.00|0.00"
+        << "Devolva ao cliente R$ 50,00 (R$ 30,00 em dinheiro, do caixa e R$ 20,00 pela forma em que"
+           " foram pagos (cartão, PIX…)).\nOs R$ 30,00 recebidos em 10/03/2026 no caixa de ana ficam"
+           " onde foram recebidos; a devolução foi lançada neste caixa (valor negativo).\nOs outros"
+           " R$ 20,00 saíram das contas deste caixa.";
+    QTest::newRow("entrada da venda a prazo no caixa de ana")
+        << QStringList{"20@60@3@1@entrada"} << R::Cancelado << "20.00@60@3@1 -20.00@0@5@1" << ""
+        << "20.00|0.00|-20.00|0.00"
+        << "Devolva ao cliente R$ 20,00 (R$ 20,00 em dinheiro, do caixa).\nOs R$ 20,00 recebidos em"
+           " 10/03/2026 no caixa de ana ficam onde foram recebidos; a devolução foi lançada neste"
+           " caixa (valor negativo).";
     QTest::newRow("parcela de ontem")
-        << QStringList{QStringLiteral("15@%1@5@1").arg(24 * 60)} << R::PagoEmDiaAnterior
-        << QStringLiteral("30@-@0@0 15@%1@5@1").arg(24 * 60) << "0.00|0.00"
-        << "Este pedido tem R$ 15,00 recebidos em 09/03/2026: cancelá-lo hoje mudaria as contas daquele dia";
+        << QStringList{QStringLiteral("50@%1@5@1").arg(24 * 60)} << R::PagoEmDiaAnterior
+        << QStringLiteral("50.00@%1@5@1").arg(24 * 60)
+        << QStringLiteral("30@-@0@0 50@%1@5@1").arg(24 * 60) << "0.00|0.00|0.00|0.00"
+        << "Este pedido tem R$ 50,00 recebidos em 09/03/2026: cancelá-lo hoje mudaria as contas daquele"
+           " dia, e o cancelamento não foi feito.\nPara devolver o dinheiro ao cliente, lance uma"
+           " \"Retirada\" de R$ 50,00 no caixa aberto agora.";
 }
 
 void TstCancelamentoPedido::parcelasPagas()
@@ -741,21 +782,41 @@ void TstCancelamentoPedido::parcelasPagas()
     int numero = 0;
     for (const QString &p : parcelas) {
         const QStringList partes = p.split(QLatin1Char('@'));
+        const qint64 data = agora - 60 * partes[1].toLongLong();
+        // The paid mark as the closing writes it (a sale on credit's entry
+        // names no cashier), and the payment row beside it.
         linhas << QStringLiteral("insert into parcelamento (id_pedido, id_cliente, parcela, data, pago,"
                                  " numparcela, modopagto, id_caixa) values (500, 1, %1, %2, 1, %3, %4, %5)")
                       .arg(partes[0])
-                      .arg(agora - 60 * partes[1].toLongLong())
+                      .arg(data)
                       .arg(++numero)
-                      .arg(partes[3], partes[2]);
+                      .arg(partes[3], partes.size() > 4 ? QStringLiteral("0") : partes[2])
+               << QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_bandeira,"
+                                 " id_caixa, data) values (500, %1, %2, %3, %4, %5)")
+                      .arg(partes[0], partes[3], partes[3] == QLatin1String("2") ? "2" : "0", partes[2])
+                      .arg(data);
     }
     QVERIFY(m_db->exec(linhas));
+    auto figuras = [desde] {
+        QStringList f;
+        for (int caixa : {3, 5})
+            for (int tipo : {1, 3})
+                f << QString::number(QueryUtility::LerTotalCaixa(tipo, caixa, desde), 'f', 2);
+        return f;
+    };
+    const QStringList antes = figuras();
     gIdUsuario = 5;
     CancelamentoPedido c;
     c.idPedido = 500;
-    c.idCaixa = 5;
     c.recusarPagoAntes = true;
     const ResultadoCancelamento r = cancelarPedido(c);
     QTEST(r.estado, "resultado");
+    QTEST(m_db->valor(QStringLiteral(
+                          "select coalesce(group_concat(concat_ws('@', valor, (%1-data) div 60, id_caixa,"
+                          " modopagto) order by id_formapagto separator ' '), '') from formapagto")
+                          .arg(agora))
+              .toString(),
+          "pagamentos");
     QTEST(m_db->valor(QStringLiteral(
                           "select coalesce(group_concat(concat_ws('@', parcela, if(data>0, (%1-data) div 60,"
                           " '-'), coalesce(id_caixa, 0), pago) order by id_parcela separator ' '), '')"
@@ -763,21 +824,87 @@ void TstCancelamentoPedido::parcelasPagas()
                           .arg(agora))
               .toString(),
           "depois");
-    QStringList figuras;
-    for (int caixa : {3, 5}) {
-        QSqlQueryModel m;
-        QueryUtility::LerParcelasCaixa(caixa, &m, int(desde));
-        double soma = 0;
-        for (int i = 0; i < m.rowCount(); ++i)
-            soma += m.index(i, 2).data().toDouble();
-        figuras << QString::number(soma, 'f', 2);
-    }
-    QTEST(figuras.join(QLatin1Char('|')), "caixas");
+    const QStringList depois = figuras();
+    QTEST(depois.join(QLatin1Char('|')), "caixas");
     QFETCH(QString, aviso);
     const QString texto = r.estado == ResultadoCancelamento::Cancelado ? textoDevolverHoje(r)
                                                                        : textoPagoEmDiaAnterior(r);
-    QVERIFY2(texto.startsWith(aviso), qPrintable(texto));
+    QCOMPARE(texto, aviso);
+    // Told once, and what bia is told in cash and by card is what left her
+    // drawer's figures.
+    if (r.estado == ResultadoCancelamento::Cancelado) {
+        const qint64 dinheiro = centavos(antes[2].toDouble()) - centavos(depois[2].toDouble());
+        const qint64 cartao = centavos(antes[3].toDouble()) - centavos(depois[3].toDouble());
+        const QString emDinheiro = QStringLiteral("R$ %1 em dinheiro, do caixa")
+                                       .arg(dinheiroLocal(deCentavos(dinheiro),
+                                                          QLocale(QLocale::Portuguese, QLocale::Brazil)));
+        QCOMPARE(texto.count(emDinheiro), dinheiro > 0 ? 1 : 0);
+        QCOMPARE(texto.count(QStringLiteral("pela forma em que foram pagos")), cartao > 0 ? 1 : 0);
+    }
     QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+// A delivery of 46.00 in cash taken in bia's session, gone out with courier
+// joao carrying 54.00 of change for a 100.00 note: while he still owes it
+// (his transfer stands) the cancel cancels his debt, and nothing leaves the
+// drawer but the change he brings back; once he has handed the money in
+// (his transfer settled), it is in the drawer and given back from it. Bia's
+// cash figure and the couriers' change and collection on her cash screen.
+void TstCancelamentoPedido::comEntregador_data()
+{
+    QTest::addColumn<bool>("naRua");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("com o entregador")
+        << true
+        << "Os R$ 46,00 deste pedido estão com o entregador joao: a cobrança dele foi cancelada e nada"
+           " sai do caixa por eles; se ele já os recebeu, devolve-os ao cliente.\nO troco de R$ 54,00"
+           " que o entregador levou volta ao caixa.";
+    QTest::newRow("acertado com o entregador")
+        << false
+        << "O cancelamento tirou das contas do caixa os R$ 46,00 recebidos por este pedido: devolva-os"
+           " ao cliente (R$ 46,00 em dinheiro, do caixa).";
+}
+
+void TstCancelamentoPedido::comEntregador()
+{
+    QFETCH(bool, naRua);
+    const qint64 agora = kAgora.toSecsSinceEpoch();
+    const qint64 desde = agora - 3 * 3600;
+    QStringList linhas{
+        "insert ignore into usuario (id_usuario, username, nome, tipo) values (9, 'joao', 'João', 16)",
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario, id_entrega)"
+                       " values (500, 8, 0, 5, %1, 9)").arg(agora - 3600),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (5, %1, %1, 0)").arg(desde),
+        QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, id_bandeira, id_caixa,"
+                       " data) values (500, 46, 100, 1, 0, 5, %1)").arg(agora - 3600)};
+    if (naRua)
+        linhas << QStringLiteral("insert into transferencia (id_caixa, id_entrega, id_formapagto, id_pedido,"
+                                 " valor, total, horario) values (5, 9, last_insert_id(), 500, 54, 46, %1)")
+                      .arg(agora - 1800);
+    QVERIFY(m_db->exec(linhas));
+    auto tela = [desde] { return QString::number(QueryUtility::LerTotalCaixa(1, 5, desde), 'f', 2); };
+    auto entregadores = [this, desde] {
+        return m_db->valor(QStringLiteral("select concat(coalesce(sum(valor),0), '|', coalesce(sum(total),0))"
+                                          " from transferencia where id_caixa=5 and horario>=%1")
+                               .arg(desde))
+            .toString();
+    };
+    QCOMPARE(entregadores(), naRua ? QStringLiteral("54.00|46.00") : QStringLiteral("0.00|0.00"));
+    QCOMPARE(tela(), QStringLiteral("46.00"));
+    gIdUsuario = 5;
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    gIdUsuario = 0;
+    QCOMPARE(r.estado, ResultadoCancelamento::Cancelado);
+    QFETCH(QString, aviso);
+    QCOMPARE(textoDevolverHoje(r), aviso);
+    // The order's 46.00 leaves the cash figure; with the courier's debt and
+    // change gone too, the screen expects the drawer to hold what it held
+    // before the delivery went out.
+    QCOMPARE(tela(), QStringLiteral("0.00"));
+    QCOMPARE(entregadores(), QStringLiteral("0.00|0.00"));
 }
 
 // An open table's bill cancelled (from the order viewer) leaves the table
@@ -793,7 +920,6 @@ void TstCancelamentoPedido::mesaAbertaLiberada()
     for (int id : {600, 601}) {
         CancelamentoPedido c;
         c.idPedido = id;
-        c.idCaixa = 5;
         QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
     }
     QCOMPARE(m_db->valor("select fechamento_mesa from mesa where id_mesa=40").toLongLong(),

@@ -442,16 +442,23 @@ void TstPagamentos::faturamento()
     // on its own day, its card payment on the day it was made.
     QVERIFY(QueryUtility::LerTotalBandeiras(em(15, 1, 0), em(16, 1, 0), &model));
     QCOMPARE(model.rowCount(), 0);
+    // The card without a brand counts too, under "Outras".
     QVERIFY(QueryUtility::LerTotalBandeiras(em(15, 3, 0), em(16, 3, 0) - 1, &model));
-    QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("VISA"));
-    QCOMPARE(model.index(0, 1).data().toDouble(), 100.0);
+    QStringList marcas;
+    for (int r = 0; r < model.rowCount(); ++r)
+        marcas << QStringLiteral("%1=%2").arg(model.index(r, 0).data().toString())
+                      .arg(model.index(r, 1).data().toDouble());
+    marcas.sort();
+    QCOMPARE(marcas, (QStringList{"Outras=10", "VISA=100"}));
 
     // By the time of the payment: gross, fee and net.
     QueryUtility::LerFaturamentoByCartao(em(1, 3, 0), em(31, 3, 0), &model);
-    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("VISA"));
     QCOMPARE(model.index(0, 3).data().toDouble(), 98.0);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Outras"));
+    QCOMPARE(model.index(1, 1).data().toDouble(), 10.0);
+    QCOMPARE(model.index(1, 3).data().toDouble(), 10.0);
 
     QueryUtility::LerFaturamentoModoPagto(em(1, 3, 0), em(31, 3, 0), &model);
     QCOMPARE(colunaInt(model, 0), (QList<int>{2, 1}));

@@ -1,6 +1,8 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/atualizacao.h"
+#include "data/cancelamentopedido.h"
+#include "data/requisicaocancelamento.h"
 #include "delivery/acertoentregador.h"
 #include "delivery/pagtoentregador.h"
 #include "support/cabenatela.h"
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -106,6 +109,10 @@ private slots:
     void trocarImpressora();
     void mesmoNome();
     void diariaDuplicada();
+    void cancelamentoPedido_data();
+    void cancelamentoPedido();
+    void entregaPagaEmOutraEstacao();
+    void entregasAntesDaAtualizacao();
 
 private:
     void pedido(int id, int entregador, double taxa, const QString &entrada, int status,
@@ -115,6 +122,9 @@ private:
     QString escolherEntregador(PagtoEntregador &tela, int id, bool comAviso = false);
     // Presses "Pagamento" and answers the question; extra boxes are answered with Ok.
     QString pagar(PagtoEntregador &tela, const QString &resposta, int caixasExtras = 0);
+    // The screen of a session opened at `inicio`, Ana chosen: "Entregas: n/valor",
+    // or "não listada".
+    QString acertoAna(qint64 inicio, PagtoEntregador &tela);
 };
 
 void TstPagtoEntregador::initTestCase()
@@ -131,6 +141,7 @@ void TstPagtoEntregador::init()
 {
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("delete from pedido"), QStringLiteral("delete from pagtoentregador"),
+        QStringLiteral("delete from pagtoentregador_pedido"),
         QStringLiteral("delete from transferencia"), QStringLiteral("delete from diariaentregador"),
         QStringLiteral("delete from config where tag=59"),
         QStringLiteral("insert into config (tag, valor) values (59, '80')"),
@@ -145,8 +156,10 @@ void TstPagtoEntregador::init()
     // Ana's session: two fees of 10.00, one of them an iFood order.
     pedido(1, kAna, 10, QStringLiteral("caio"), 16, kInicio + 60);
     pedido(2, kAna, 10, QStringLiteral("IFOOD"), 1, kInicio + 120);
-    // Not hers to be paid: before the start, cancelled, still on the road, Mariana's.
+    // Not hers to be paid: paid before the start, cancelled, still on the road, Mariana's.
     pedido(3, kAna, 10, QStringLiteral("caio"), 16, kInicio - 60);
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador_pedido (id_pedido, id_pagtoentregador)"
+                                      " values (3, 0)")));
     pedido(4, kAna, 10, QStringLiteral("caio"), 32, kInicio + 60);
     pedido(5, kAna, 10, QStringLiteral("caio"), 8, kInicio + 60);
     pedido(6, kMariana, 7, QStringLiteral("caio"), 16, kInicio + 60);
@@ -419,10 +432,10 @@ void TstPagtoEntregador::escolher()
 
     auto *entregas = filho<QTableView>(&tela, "tableView_entregas");
     QCOMPARE(colunaInt(*entregas->model(), 0), (QList<int>{2, 1}));
-    const QStringList titulos{"Pedido", "Entrada", "Entrega\n(R$)"};
+    const QStringList titulos{"Pedido", "Entrada", "Entrega\n(R$)", "", "Situação"};
     for (int c = 0; c < entregas->model()->columnCount(); ++c) {
-        QCOMPARE(!entregas->isColumnHidden(c), c < 3);
-        if (c < 3)
+        QCOMPARE(!entregas->isColumnHidden(c), c < 3 || c == 4);
+        if (c < 3 || c == 4)
             QCOMPARE(entregas->model()->headerData(c, Qt::Horizontal).toString(), titulos.at(c));
     }
 
@@ -654,6 +667,143 @@ void TstPagtoEntregador::diariaDuplicada()
     QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
     QCOMPARE(m_db->valor("select round(valor,2) from pagtoentregador where id_entregador=10").toDouble(),
              64.4);
+}
+
+QString TstPagtoEntregador::acertoAna(qint64 inicio, PagtoEntregador &tela)
+{
+    tela.LerValorEntrega(nullptr, inicio);
+    tela.show();
+    const QString aviso = escolherEntregador(tela, kAna);
+    if (!aviso.isEmpty())
+        return aviso;
+    return textoDe(&tela, "label_numentregas") + QLatin1Char('/') + textoDe(&tela, "label_valor");
+}
+
+// Ana's delivery 20 (6.00) has a customer's cancellation request pending when
+// she is paid: it is shown as such and left out (her 64.40 pays orders 1 and
+// 2). Decided later, a denied request makes it payable at the next session's
+// payment, once; an accepted one is a cancelled order, never paid. An order
+// iFood cancelled (CANC IFOOD) is never paid either.
+void TstPagtoEntregador::cancelamentoPedido_data()
+{
+    QTest::addColumn<QString>("decisao");
+    QTest::addColumn<QString>("seguinte");   // the next session's screen for Ana
+    QTest::addColumn<QString>("pago");       // what that session paid her
+    QTest::newRow("negado") << "negado" << "Entregas: 1/R$54.80" << "54.80";
+    QTest::newRow("aceito") << "aceito" << "entregador não listado" << "";
+    QTest::newRow("ainda pendente") << "" << "Entregas: 0/R$50.00" << "50.00";
+}
+
+void TstPagtoEntregador::cancelamentoPedido()
+{
+    QFETCH(QString, decisao);
+    QFETCH(QString, seguinte);
+    QFETCH(QString, pago);
+    pedido(20, kAna, 6, QStringLiteral("caio"), 8192, kInicio + 300);
+    pedido(21, kAna, 9, QStringLiteral("IFOOD"), 32384, kInicio + 400);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set oldstatus=16 where id_pedido=20")));
+    {
+        PagtoEntregador tela;
+        QCOMPARE(acertoAna(kInicio, tela), QStringLiteral("Entregas: 2/R$64.40"));
+        auto *entregas = filho<QTableView>(&tela, "tableView_entregas");
+        QCOMPARE(colunaInt(*entregas->model(), 0), (QList<int>{20, 2, 1}));
+        QCOMPARE(entregas->model()->index(0, 4).data().toString(),
+                 QStringLiteral("Cancelamento solicitado: paga quando decidido"));
+        QCOMPARE(entregas->model()->index(1, 4).data().toString(), QString());
+        QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
+        QCOMPARE(m_db->valor("select group_concat(id_pedido order by id_pedido)"
+                             " from pagtoentregador_pedido where id_pagtoentregador>0").toString(),
+                 QStringLiteral("1,2"));
+    }
+
+    Relogio::fixar(kAgora.addSecs(600));
+    if (decisao == QLatin1String("negado")) {
+        QCOMPARE(RequisicaoCancelamento::negar(20, 3), RequisicaoCancelamento::Desfecho::Gravado);
+    } else if (decisao == QLatin1String("aceito")) {
+        CancelamentoPedido c;
+        c.idPedido = 20;
+        c.idCaixaDevolucao = 3;
+        QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
+    }
+    // Paid once this session: the decision waits for the next one.
+    {
+        PagtoEntregador tela;
+        QCOMPARE(acertoAna(kInicio, tela).section(QLatin1Char('/'), 0, 0),
+                 decisao == QLatin1String("negado") ? QStringLiteral("Entregas: 1")
+                 : QStringLiteral("Entregas: 0"));
+        QVERIFY(!pagavel(&tela));
+    }
+
+    const qint64 inicio2 = kAgoraS + 3600;
+    Relogio::fixar(kAgora.addSecs(7200));
+    PagtoEntregador tela;
+    QCOMPARE(acertoAna(inicio2, tela), seguinte);
+    if (pago.isEmpty())
+        return;
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")),
+             QStringLiteral("Pagamento de Entregador?/Confirma pagamento de R$ %1 a Ana Moto?")
+                 .arg(QString(pago).replace(QLatin1Char('.'), QLatin1Char(','))));
+    QCOMPARE(m_db->valor(QStringLiteral("select format(valor,2) from pagtoentregador where horario>%1")
+                             .arg(inicio2)).toString(), pago);
+    // Paid now, never offered again.
+    Relogio::fixar(kAgora.addSecs(3 * 3600));
+    PagtoEntregador depois;
+    QCOMPARE(acertoAna(kAgoraS + 3 * 3600 - 60, depois),
+             decisao == QLatin1String("negado") ? QStringLiteral("entregador não listado")
+                                                : QStringLiteral("Entregas: 0/R$50.00"));
+}
+
+// Another station paid one of the deliveries shown (a session of another
+// cashier) between the reading and the payment: nothing is written and the
+// cashier is told to choose the courier again.
+void TstPagtoEntregador::entregaPagaEmOutraEstacao()
+{
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QVERIFY(m_db->exec(QStringLiteral("insert into pagtoentregador_pedido (id_pedido, id_pagtoentregador)"
+                                      " values (1, 77)")));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim"), 1),
+             kPerguntaAna + QStringLiteral("|Pagamento de entregador/As entregas de Ana Moto mudaram "
+                                           "desde que foram lidas (alguma já foi paga em outra estação "
+                                           "ou mudou de situação), e o pagamento não foi gravado. "
+                                           "Escolha o entregador de novo para ver o que falta pagar."));
+    QCOMPARE(m_db->contar("pagtoentregador"), 0);
+    QCOMPARE(m_db->contar("fila_impressao"), 0);
+    QVERIFY(!pagavel(&tela));
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(textoDe(&tela, "label_numentregas"), QStringLiteral("Entregas: 1"));
+}
+
+// A database from before the deliveries were recorded with their payment:
+// the upgrade takes as paid those their courier was paid after and those no
+// open session holds; the open session's others stay to be paid.
+void TstPagtoEntregador::entregasAntesDaAtualizacao()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("drop table pagtoentregador_pedido"),
+        QStringLiteral("delete from atualizacao where numero in (325, 326)"),
+        QStringLiteral("delete from fechamentocaixa"),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(kInicio),
+        QStringLiteral("insert into pagtoentregador (id_entregador, id_caixa, user_caixa, horario, valor)"
+                       " values (11, 3, 'caio', %1, 5.6)").arg(kInicio + 100)}));
+    // The server's clock at the station's.
+    QVERIFY(m_db->exec(QStringLiteral("set timestamp=%1").arg(kAgoraS)));
+    auto relogio = qScopeGuard([this] { m_db->exec(QStringLiteral("set timestamp=default")); });
+    SemMensagens mudo;
+    AtualizacaoEsquema rotina(mudo);
+    rotina.executar();
+    QVERIFY2(rotina.falhas().isEmpty(), qPrintable(QStringList(rotina.falhas().values()).join(QLatin1Char('|'))));
+    // 3 before the session; 6 Mariana's, paid at 18:01:40.
+    QCOMPARE(m_db->valor("select group_concat(concat(id_pedido, ':', id_pagtoentregador) order by id_pedido)"
+                         " from pagtoentregador_pedido").toString(),
+             QStringLiteral("3:0,6:0"));
+    PagtoEntregador tela;
+    abrir(tela);
+    QCOMPARE(escolherEntregador(tela, kAna), QString());
+    QCOMPARE(textoDe(&tela, "label_numentregas"), QStringLiteral("Entregas: 2"));
+    QCOMPARE(pagar(tela, QStringLiteral("Sim")), kPerguntaAna);
 }
 
 #include "tst_pagtoentregador.moc"

@@ -296,7 +296,6 @@ void TstIfoodCupomCancelado::outraEstacao()
     QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
     QVERIFY(sat.roteiro().funcoes().isEmpty());
     QVERIFY(EventosCancelamento::tomarAvisos().isEmpty());
-    QCOMPARE(gIfoodDevolvido, 0.0);
     QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 1);
     QCOMPARE(m_db->contar("aviso_devolucao", QStringLiteral("id_pedido=%1").arg(id)), 0);
 }

@@ -6,8 +6,10 @@
 // unchanged; an event whose write waits past the lock is not acknowledged and,
 // delivered again, is written once.
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/alteracaopagamento.h"
 #include "data/conexao.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_caixa.h"
@@ -113,6 +115,8 @@ private slots:
     void eventoBloqueado();
     void respostaPerdida_data();
     void respostaPerdida();
+    void pagamentoAlterado_data();
+    void pagamentoAlterado();
 
 private:
     void momento(int d, int hora, int minuto = 0);
@@ -247,10 +251,10 @@ void TstIfoodEventosCancelamento::sequencias_data()
         {"pedido, cancelamento e pedido de novo",
          {{0, 21, 0, Requisicao, "r1"}, {0, 21, 10, Cancelamento, "c1"}, {0, 21, 20, Requisicao, "r2"}},
          "32384|1", "", diaEsperado(0, 0), diaEsperado(0, 0), "0.00", "0.00", 1},
-        // Monday keeps its sale; Tuesday's session gives it back.
+        // Monday keeps its sale; Tuesday's session gives it back, told once.
         {"cancelado pelo iFood no dia seguinte, o pedido depois",
          {{1, 10, 30, Cancelamento, "c1"}, {1, 10, 40, Requisicao, "r1"}},
-         "32384|1", "-6.00@1@7 6.00@0@7", diaEsperado(1, 6), diaEsperado(0, -6), "6.00", "-6.00"},
+         "32384|1", "-6.00@1@7 6.00@0@7", diaEsperado(1, 6), diaEsperado(0, -6), "6.00", "-6.00", 1},
         {"pedido antes da meia-noite, aceito depois da assinatura",
          {{0, 23, 50, Requisicao, "r1"}, {1, 0, 10, Aceite, {}}, {1, 0, 20, Cancelamento, "c1"}},
          "32|1", "-6.00@1@7 6.00@0@7", diaEsperado(1, 6), diaEsperado(0, -6), "6.00", "-6.00"},
@@ -498,6 +502,123 @@ void TstIfoodEventosCancelamento::respostaPerdida()
     QVERIFY(entregar({eventoIfoodPos(evento, codigo, "p-1")}).contains(evento));
     QTEST(status(), "status");
     QTEST(m_db->contar("formapagto"), "pagamentos");
+}
+
+// "p-1" sold Monday 19:00 for 60.00 in cash in session 1, its payment
+// changed to a card by "Alterar pagamento" in the same session, after
+// session 1's sign-off or on Tuesday, then cancelled by iFood or by the
+// store accepting the customer's request: the cashier is told once what to
+// give back, and it is what left her open session's figures (by card: the
+// cash went back to the customer at the change).
+void TstIfoodEventosCancelamento::pagamentoAlterado_data()
+{
+    QTest::addColumn<int>("assinatura");   // minutes after Monday 00:00 session 1 is signed off (0: not)
+    QTest::addColumn<int>("alteracao");    // minutes after Monday 00:00 of the change
+    QTest::addColumn<int>("cancelamento");
+    QTest::addColumn<QString>("aviso");
+
+    const QString kRetirado = QStringLiteral(
+        "O cancelamento tirou das contas do caixa os R$ 60,00 recebidos por este pedido: devolva-os ao"
+        " cliente (R$ 60,00 pela forma em que foram pagos (cartão, PIX…)).");
+    const QString kDevolva = QStringLiteral(
+        "Devolva ao cliente R$ 60,00 (R$ 60,00 pela forma em que foram pagos (cartão, PIX…)).\nOs R$ 60,00"
+        " recebidos em 09/03/2026%1 ficam onde foram recebidos; a devolução foi lançada neste caixa"
+        " (valor negativo).");
+    const int h = 60, dia = 24 * 60;
+    struct Caso {
+        const char *nome;
+        int assinatura, alteracao, cancelamento;
+        QString aviso;
+    };
+    const QList<Caso> casos{
+        {"alterado na mesma sessão", 0, 20 * h, 21 * h, kRetirado},
+        {"alterado depois da assinatura", 20 * h, 20 * h + 30, 21 * h, kDevolva.arg(" num caixa já assinado")},
+        {"alterado no dia seguinte", 23 * h + 55, dia + 10 * h, dia + 11 * h, kDevolva.arg(QString())},
+        {"alterado antes da assinatura, cancelado no dia seguinte", 23 * h + 55, 20 * h, dia + 10 * h,
+         kDevolva.arg(QString())},
+    };
+    for (const Caso &c : casos)
+        for (const char *quem : {"iFood", "loja"})
+            QTest::addRow("%s, cancelado pela %s", c.nome, quem)
+                << c.assinatura << c.alteracao << c.cancelamento << c.aviso;
+}
+
+void TstIfoodEventosCancelamento::pagamentoAlterado()
+{
+    QFETCH(int, assinatura);
+    QFETCH(int, alteracao);
+    QFETCH(int, cancelamento);
+    const bool peloIfood = QString::fromLatin1(QTest::currentDataTag()).endsWith("iFood");
+    auto minuto = [](int m) { return em(0, 0) + 60 * qint64(m); };
+    QVERIFY(m_db->exec(QStringList{
+        "delete from bandeira_cartaocredito where id_bandeira=92",
+        "insert into bandeira_cartaocredito (id_bandeira, nomebandeira, codigo) values (92, 'Visa', 'VIS')",
+        QStringLiteral("insert into fechamentocaixa (id_fechacaixa, id_usuario, horario, hor_abertura,"
+                       " abertura, id_gerente, user_gerente) values (%1, %2, %3, %3, 0, 0, '')")
+            .arg(kSessao1).arg(kCaixa).arg(em(0, 8)),
+        QStringLiteral("insert into pedido (correlationid, horario, status, oldstatus, total)"
+                       " values ('p-1', %1, 1, 0, 60)").arg(em(0, 19)),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira,"
+                       " id_caixa, data) select id_pedido, 1, 60, 0, 0, %1, %2 from pedido")
+            .arg(kCaixa).arg(em(0, 19))}));
+    const int idPedido = m_db->valor("select id_pedido from pedido where correlationid='p-1'").toInt();
+    qint64 abertura = em(0, 8);
+    auto assinar = [&] {
+        QVERIFY(m_db->exec(QStringList{
+            QStringLiteral("update fechamentocaixa set horario=%1, id_gerente=3, user_gerente='caio'"
+                           " where id_fechacaixa=%2").arg(minuto(assinatura)).arg(kSessao1),
+            QStringLiteral("insert into fechamentocaixa (id_fechacaixa, id_usuario, horario, hor_abertura,"
+                           " abertura, id_gerente, user_gerente) values (%1, %2, %3, %3, 0, 0, '')")
+                .arg(kSessao2).arg(kCaixa).arg(minuto(assinatura + 5))}));
+        abertura = minuto(assinatura + 5);
+    };
+    if (assinatura > 0 && assinatura < alteracao)
+        assinar();
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(minuto(alteracao)));
+    AlteracaoPagamento a;
+    a.idPedido = idPedido;
+    a.pagoLido = 6000;
+    a.valores = {60.0};
+    a.trocos = {0.0};
+    a.modos = {2};
+    a.bandeiras = {92};
+    a.modoPagto = 2;
+    a.idCaixa = kCaixa;
+    QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+    if (assinatura > 0 && assinatura >= alteracao)
+        assinar();
+
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(minuto(cancelamento)));
+    auto figuras = [&] {
+        return QList<qint64>{centavos(QueryUtility::LerTotalCaixa(1, kCaixa, int(abertura))),
+                             centavos(QueryUtility::LerTotalCaixa(3, kCaixa, int(abertura)))};
+    };
+    const QList<qint64> antes = figuras();
+    QStringList avisos;
+    if (peloIfood) {
+        QVERIFY(EventosCancelamento::cancelamento(nullptr, QStringLiteral("p-1")));
+        avisos = EventosCancelamento::tomarAvisos();
+    } else {
+        QVERIFY(m_db->exec(QStringLiteral("update pedido set status=8192, oldstatus=1 where id_pedido=%1")
+                               .arg(idPedido)));
+        CancelamentoOnline c;
+        c.idPedido = idPedido;
+        c.idUsuario = kCaixa;
+        const ResultadoCancelamentoOnline r = cancelarPedidoOnline(c);
+        QVERIFY(r.cancelado);
+        avisos << r.aviso;
+        QVERIFY(EventosCancelamento::tomarAvisos().isEmpty());
+    }
+    QFETCH(QString, aviso);
+    const QString esperado = peloIfood ? QStringLiteral("O iFood cancelou o pedido %1.\n").arg(idPedido) + aviso
+                                       : aviso;
+    QCOMPARE(avisos, QStringList{esperado});
+    // What the cashier is told is what left her open session's figures:
+    // the card's 60.00, no cash.
+    const QList<qint64> depois = figuras();
+    QCOMPARE(antes.at(0) - depois.at(0), qint64(0));
+    QCOMPARE(antes.at(1) - depois.at(1), qint64(6000));
+    QVERIFY(!aviso.contains(QStringLiteral("em dinheiro")));
 }
 
 QTEST_MAIN(TstIfoodEventosCancelamento)

@@ -21,8 +21,8 @@ namespace {
 
 const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0, 0));
 
-// A delivery order of 37.70 to pay (30 + 12.70 of delivery − 5 of benefit),
-// in cash with change for 50, with one drink.
+// A delivery order of 38.69 to pay (30 + 12.70 of delivery + 0.99 of iFood's
+// fee − 5 of benefit), in cash with change for 50, with one drink.
 QJsonObject pedidoBase(const QString &id)
 {
     QJsonObject p = objetoJson(
@@ -59,6 +59,8 @@ private slots:
     void tiposEHorarios();
     void pagamentos_data();
     void pagamentos();
+    void taxaIfood_data();
+    void taxaIfood();
     void linhas_data();
     void linhas();
     void recusas_data();
@@ -129,7 +131,7 @@ void TstIfoodImportacao::pedidoImportado()
                                         "cpf", "fone", "localizer", "mesa", "modo", "modoPagto",
                                         "nome_endereco", "nome_user", "numero", "referencia", "rua"}));
     QVERIFY(!campo("dadosUser").toString().contains(QStringLiteral(": \"")));
-    QCOMPARE(dados.value("modoPagto").toString(), QStringLiteral("DINHEIRO Troco p/ R$50,00 (R$12.30)"));
+    QCOMPARE(dados.value("modoPagto").toString(), QStringLiteral("DINHEIRO Troco p/ R$50,00 (R$11.31)"));
     QCOMPARE(dados.value("coord").toString(), QStringLiteral("-23.9,-46.3"));
 
     const int idPedido = campo("id_pedido").toInt();
@@ -137,7 +139,7 @@ void TstIfoodImportacao::pedidoImportado()
     QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', id_pedido, valor, troco, modopagto,"
                                         " id_bandeira, id_caixa, data) from formapagto"))
                  .toString(),
-             QStringLiteral("%1|37.70|50.00|1|0|7|%2").arg(idPedido).arg(kAgora.toSecsSinceEpoch()));
+             QStringLiteral("%1|38.69|50.00|1|0|7|%2").arg(idPedido).arg(kAgora.toSecsSinceEpoch()));
     QCOMPARE(linhasPedidoIfood(kAgora.toSecsSinceEpoch(), "p.correlationid='ped-1'"), QStringList{"5|+1|5|6|1|gelada"});
 }
 
@@ -226,7 +228,63 @@ void TstIfoodImportacao::pagamentos()
              texto);
     QCOMPARE(m_db->contar("formapagto"), 1);
     QCOMPARE(m_db->valor("select concat_ws('|', valor, troco, modopagto, id_bandeira) from formapagto").toString(),
-             QStringLiteral("37.70|%1|%2|%3").arg(troco).arg(modo).arg(bandeira));
+             QStringLiteral("38.69|%1|%2|%3").arg(troco).arg(modo).arg(bandeira));
+}
+
+void TstIfoodImportacao::taxaIfood_data()
+{
+    QTest::addColumn<QByteArray>("json");           // replaces the base order's keys
+    QTest::addColumn<QString>("pedido");            // total|entrega|servico|desconto
+    QTest::addColumn<QString>("pagamento");         // valor|troco|modopagto
+    QTest::addColumn<QString>("texto");             // the slip's payment text
+    QTest::addColumn<QString>("trocoEntregador");   // what the courier hands back
+
+    const QByteArray dinheiro = R"("payments":{"methods":[{"method":"CASH","prepaid":false,"cash":{"changeFor":100}}]})";
+    // 30 + 5 of delivery + 3 of iFood's fee: iFood charged 38.00.
+    QTest::newRow("na porta, em dinheiro")
+        << QByteArray(R"({"benefits":[],"total":{"subTotal":30,"deliveryFee":5,"additionalFees":3},)" + dinheiro + "}")
+        << "30.00|5.00|3.00|0.00" << "38.00|100.00|1" << "DINHEIRO Troco p/ R$100,00 (R$62.00)" << "62.00";
+    QTest::newRow("na porta, no cartão")
+        << QByteArray(R"({"benefits":[],"total":{"subTotal":30,"deliveryFee":5,"additionalFees":3},)"
+                      R"("payments":{"methods":[{"method":"CREDIT","prepaid":false,"card":{"brand":"ELO"}}]}})")
+        << "30.00|5.00|3.00|0.00" << "38.00|0.00|2" << "CARTÃO ELO CRÉDITO" << "0.00";
+    QTest::newRow("pago online")
+        << QByteArray(R"({"benefits":[],"total":{"subTotal":30,"deliveryFee":5,"additionalFees":3},)"
+                      R"("payments":{"methods":[{"method":"CREDIT","prepaid":true,"card":{"brand":"ELO"}}]}})")
+        << "30.00|5.00|3.00|0.00" << "38.00|0.00|32" << "PAGO ONLINE" << "0.00";
+    QTest::newRow("com benefício")
+        << QByteArray(R"({"total":{"subTotal":30,"deliveryFee":5,"additionalFees":3},)" + dinheiro + "}")
+        << "30.00|5.00|3.00|5.00" << "33.00|100.00|1" << "DINHEIRO Troco p/ R$100,00 (R$67.00)" << "67.00";
+    QTest::newRow("sem taxa")
+        << QByteArray(R"({"benefits":[],"total":{"subTotal":30,"deliveryFee":5},)" + dinheiro + "}")
+        << "30.00|5.00|0.00|0.00" << "35.00|100.00|1" << "DINHEIRO Troco p/ R$100,00 (R$65.00)" << "65.00";
+}
+
+// iFood's own fee is part of what the customer pays: in the payment, in what
+// the courier collects and gives back, and in the order's value through
+// `servico` (kept apart from the items).
+void TstIfoodImportacao::taxaIfood()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, pedido);
+    QFETCH(QString, pagamento);
+    QFETCH(QString, texto);
+    QFETCH(QString, trocoEntregador);
+    QJsonObject p = pedidoBase("ped-1");
+    const QJsonObject troca = objetoJson(json);
+    for (auto it = troca.begin(); it != troca.end(); ++it)
+        p.insert(it.key(), it.value());
+
+    QVERIFY(iFood_InserirPedido4(nullptr, QString(), QJsonDocument(p)));
+
+    QCOMPARE(campo("concat_ws('|', total, entrega, servico, desconto)").toString(), pedido);
+    QCOMPARE(m_db->valor("select concat_ws('|', valor, troco, modopagto) from formapagto").toString(), pagamento);
+    QCOMPARE(QJsonDocument::fromJson(campo("dadosUser").toString().toUtf8()).object().value("modoPagto").toString(),
+             texto);
+    QCOMPARE(m_db->valor("select format(greatest(troco - valor, 0), 2) from formapagto").toString(), trocoEntregador);
+    // The order's value is what was paid.
+    QCOMPARE(m_db->valor("select p.total + p.entrega + p.servico - p.desconto - f.valor from pedido p"
+                         " join formapagto f on f.id_pedido = p.id_pedido").toDouble(), 0.0);
 }
 
 void TstIfoodImportacao::linhas_data()

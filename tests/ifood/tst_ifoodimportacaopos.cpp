@@ -47,6 +47,8 @@ private slots:
     void pedidoImportado();
     void variacoes_data();
     void variacoes();
+    void taxaIfood_data();
+    void taxaIfood();
     void linhas_data();
     void linhas();
     void recusas_data();
@@ -57,6 +59,8 @@ private slots:
 private:
     QVariant campo(const QString &coluna);
     void responder(const QJsonObject &pedido);
+    // The base order with the keys of `json` replaced, imported.
+    void importarComTroca(const QByteArray &json);
 
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<MarketplaceIfood> m_ifood;
@@ -93,6 +97,17 @@ QVariant TstIfoodImportacaoPos::campo(const QString &coluna)
 void TstIfoodImportacaoPos::responder(const QJsonObject &pedido)
 {
     m_ifood->pos.rota("GET", kCaminho, 200, QJsonDocument(pedido).toJson());
+}
+
+void TstIfoodImportacaoPos::importarComTroca(const QByteArray &json)
+{
+    QJsonObject p = pedidoPos();
+    const QJsonObject troca = objetoJson(json);
+    for (auto it = troca.begin(); it != troca.end(); ++it)
+        p.insert(it.key(), it.value());
+    responder(p);
+
+    QVERIFY(iFood_InserirPedido3(nullptr, QStringLiteral("pos-1"), QStringLiteral("tk")));
 }
 
 void TstIfoodImportacaoPos::pedidoImportado()
@@ -153,13 +168,9 @@ void TstIfoodImportacaoPos::variacoes()
     QFETCH(QByteArray, json);
     QFETCH(QString, esperado);
     QFETCH(QString, alvos);
-    QJsonObject p = pedidoPos();
-    const QJsonObject troca = objetoJson(json);
-    for (auto it = troca.begin(); it != troca.end(); ++it)
-        p.insert(it.key(), it.value());
-    responder(p);
-
-    QVERIFY(iFood_InserirPedido3(nullptr, QStringLiteral("pos-1"), QStringLiteral("tk")));
+    importarComTroca(json);
+    if (QTest::currentTestFailed())
+        return;
 
     const qint64 agora = kAgora.toSecsSinceEpoch();
     QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
@@ -174,6 +185,49 @@ void TstIfoodImportacaoPos::variacoes()
              esperado);
     QCOMPARE(campo("voucher").toDouble(), campo("desconto").toDouble());
     QCOMPARE(campo("target").toString(), alvos);
+}
+
+void TstIfoodImportacaoPos::taxaIfood_data()
+{
+    QTest::addColumn<QByteArray>("json");           // replaces the base order's keys
+    QTest::addColumn<QString>("pedido");            // total|entrega|servico
+    QTest::addColumn<QString>("pagamento");         // valor|troco|modopagto
+    QTest::addColumn<QString>("trocoEntregador");   // what the courier hands back
+
+    // 30 of items + 5 of delivery + 3 of iFood's fee: iFood charged 38.00.
+    QTest::newRow("na porta, em dinheiro") << QByteArray(R"({"totalPrice":38,"deliveryFee":5,"subTotal":30})")
+                                           << "30.00|5.00|3.00" << "38.00|100.00|1" << "62.00";
+    QTest::newRow("na porta, no cartão")
+        << QByteArray(R"({"totalPrice":38,"deliveryFee":5,"subTotal":30,"payments":[{"code":"ELO","prepaid":false}]})")
+        << "30.00|5.00|3.00" << "38.00|0.00|2" << "0.00";
+    QTest::newRow("pago online")
+        << QByteArray(R"({"totalPrice":38,"deliveryFee":5,"subTotal":30,"payments":[{"code":"VIS","prepaid":true}]})")
+        << "30.00|5.00|3.00" << "38.00|0.00|32" << "0.00";
+    QTest::newRow("sem taxa") << QByteArray(R"({"totalPrice":35,"deliveryFee":5,"subTotal":30})")
+                              << "30.00|5.00|0.00" << "35.00|100.00|1" << "65.00";
+    // Without the items' subtotal the fee cannot be told apart: it stays in
+    // the order's total, and in the payment all the same.
+    QTest::newRow("sem subtotal") << QByteArray(R"({"totalPrice":38,"deliveryFee":5})")
+                                  << "33.00|5.00|0.00" << "38.00|100.00|1" << "62.00";
+}
+
+// Both iFood APIs hold iFood's own fee alike: in `servico`, apart from the
+// items, and in what the customer pays and the courier gives change for.
+void TstIfoodImportacaoPos::taxaIfood()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, pedido);
+    QFETCH(QString, pagamento);
+    QFETCH(QString, trocoEntregador);
+    importarComTroca(json);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(campo("concat_ws('|', total, entrega, servico)").toString(), pedido);
+    QCOMPARE(m_db->valor("select concat_ws('|', valor, troco, modopagto) from formapagto").toString(), pagamento);
+    QCOMPARE(m_db->valor("select format(greatest(troco - valor, 0), 2) from formapagto").toString(), trocoEntregador);
+    QCOMPARE(m_db->valor("select p.total + p.entrega + p.servico - p.desconto - f.valor from pedido p"
+                         " join formapagto f on f.id_pedido = p.id_pedido").toDouble(), 0.0);
 }
 
 void TstIfoodImportacaoPos::linhas_data()

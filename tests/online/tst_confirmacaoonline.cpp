@@ -44,6 +44,9 @@ private slots:
     void figurasAteOAceite();
     void aceiteNoDia_data();
     void aceiteNoDia();
+    void segundoAceite_data();
+    void segundoAceite();
+    void agendadoLiberado();
     void infoFinal_data();
     void infoFinal();
     void numeroMesa_data();
@@ -342,6 +345,104 @@ void TstConfirmacaoOnline::aceiteNoDia()
              noDiaSeguinte ? aceite.toSecsSinceEpoch() : qint64(1773180000));
     QCOMPARE(figuras(dia1), iguais(noDiaSeguinte ? 0 : 51));
     QCOMPARE(figuras(dia1.addDays(1)), iguais(noDiaSeguinte ? 51 : 0));
+}
+
+void TstConfirmacaoOnline::segundoAceite_data()
+{
+    QTest::addColumn<QString>("antes");      // how the order stands before the call
+    QTest::addColumn<int>("visto");          // the status the screen showed (0: none)
+    QTest::addColumn<QString>("recusa");
+    const qint64 aceite = QDateTime(kAgora.date(), QTime(19, 10)).toSecsSinceEpoch();
+    const QString aceito = QStringLiteral("status=1, id_entrada=3, aceite=%1").arg(aceite);
+    QTest::newRow("aceito, chamado direto") << aceito << 0
+                                            << "Pedido 500 já aceito por caio às 19:10. Nada foi gravado.";
+    QTest::newRow("aceito, lista parada") << aceito << 128
+                                          << "Pedido 500 já aceito por caio às 19:10. Nada foi gravado.";
+    QTest::newRow("aceito ontem") << QStringLiteral("status=2, id_entrada=3, aceite=%1").arg(aceite - 86400)
+                                  << 128
+                                  << "Pedido 500 já aceito por caio às 19:10 de 09/03/2026. Nada foi gravado.";
+    QTest::newRow("agendado noutra estação") << QStringLiteral("status=1024, id_entrada=3, aceite=%1").arg(aceite)
+                                             << 4096
+                                             << "Pedido 500 já aceito por caio às 19:10. Nada foi gravado.";
+    QTest::newRow("cancelado") << QStringLiteral("status=32, id_entrada=3, cancelamento=%1").arg(aceite)
+                               << 128
+                               << "Pedido 500 já cancelado por caio às 19:10. Nada foi gravado.";
+    QTest::newRow("cancelado depois de aceito")
+        << QStringLiteral("status=32, id_entrada=3, aceite=%1, cancelamento=%2").arg(aceite - 600).arg(aceite)
+        << 128 << "Pedido 500 já cancelado às 19:10. Nada foi gravado.";
+    QTest::newRow("cancelado pelo iFood") << QStringLiteral("status=32384, cancelamento=%1").arg(aceite)
+                                          << 128
+                                          << "Pedido 500 já cancelado pelo iFood às 19:10. Nada foi gravado.";
+    QTest::newRow("cliente pediu cancelamento") << QStringLiteral("status=8192") << 128
+                                                << "O cliente pediu o cancelamento do pedido 500:"
+                                                   " responda o pedido de cancelamento. Nada foi gravado.";
+    QTest::newRow("passado para uma mesa") << QString() << 128
+                                           << "O pedido 500 não está mais à espera: foi aceito para"
+                                              " uma mesa ou apagado em outra estação. Nada foi gravado.";
+}
+
+// An order no longer waiting as shown is refused with what happened to it:
+// nothing written, no stock taken; its money stays in the day and the
+// session (signed off since) it was counted in.
+void TstConfirmacaoOnline::segundoAceite()
+{
+    QFETCH(QString, antes);
+    QFETCH(int, visto);
+    QVERIFY(m_db->exec(QStringList{
+        "insert into usuario (id_usuario, username, nome, tipo, ativo) values (3, 'caio', 'Caio', 4, 1)"
+        " on duplicate key update username='caio'",
+        "update formapagto set data=1773180000, id_caixa=3 where id_pedido=500",
+        "update estoque set quant=9 where id_estoque=1"}));
+    QVERIFY(m_db->exec(antes.isEmpty() ? QStringLiteral("delete from pedido where id_pedido=500")
+                                       : QStringLiteral("update pedido set %1 where id_pedido=500")
+                                             .arg(antes)));
+    const QString linhas = m_db->valor("select concat_ws('|', (select group_concat(concat(status,"
+                                       " horario, id_entrada, aceite)) from pedido), (select"
+                                       " group_concat(concat(data, '/', id_caixa)) from formapagto),"
+                                       " (select quant from estoque where id_estoque=1))")
+                               .toString();
+    Relogio::fixar(kAgora.addSecs(3600));
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.idUsuario = 2;
+    c.total = 51;
+    c.statusVisto = visto;
+    const ResultadoConfirmacao r = gravarConfirmacaoOnline(c);
+    QCOMPARE(r.estado, ResultadoConfirmacao::Recusado);
+    QTEST(r.recusa, "recusa");
+    QCOMPARE(m_db->valor("select concat_ws('|', (select group_concat(concat(status,"
+                         " horario, id_entrada, aceite)) from pedido), (select"
+                         " group_concat(concat(data, '/', id_caixa)) from formapagto),"
+                         " (select quant from estoque where id_estoque=1))")
+                 .toString(),
+             linhas);
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
+
+// An order accepted for later is released at its time: only its status and
+// who released it; its stock and money stay as its acceptance wrote them.
+void TstConfirmacaoOnline::agendadoLiberado()
+{
+    ConfirmacaoOnline c;
+    c.idPedido = 500;
+    c.novoStatus = 1024;
+    c.idUsuario = 3;
+    c.statusVisto = 128;
+    QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::Gravado);
+    QCOMPARE(estado(), QStringLiteral("1024/3|3|9.000|1|1"));
+    const QString pagamento =
+        m_db->valor("select concat(data, '/', id_caixa) from formapagto where id_pedido=500").toString();
+    Relogio::fixar(kAgora.addDays(1));
+    c.novoStatus = 1;
+    c.idUsuario = 2;
+    c.statusVisto = 1024;
+    QCOMPARE(gravarConfirmacaoOnline(c).estado, ResultadoConfirmacao::Gravado);
+    QCOMPARE(estado(), QStringLiteral("1/2|3|9.000|1|1"));
+    QCOMPARE(m_db->valor("select concat(data, '/', id_caixa) from formapagto where id_pedido=500")
+                 .toString(),
+             pagamento);
+    QCOMPARE(m_db->valor("select horario from pedido where id_pedido=500").toLongLong(),
+             qint64(1773180000));
 }
 
 void TstConfirmacaoOnline::infoFinal_data()

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -108,6 +109,9 @@ private slots:
 private:
     // The screen built under `driver`, shown.
     std::unique_ptr<PedidoOnline> abrir(ModalDriver &driver);
+    // iFood cancels `correlationId`: the screen opened next tells `texto`
+    // once, the one opened after it nothing.
+    void contadoUmaVez(const QString &correlationId, const QString &texto);
     std::unique_ptr<PedidoOnline> abrir();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -483,36 +487,67 @@ void TstPedidoOnline::avisos()
     QVERIFY(m_servidor->pedidos().isEmpty());
 }
 
-// Money of an earlier day that iFood's cancels gave back is told once, with
-// the part in cash that leaves the drawer.
+// Money of an earlier day that iFood's cancel gives back from this
+// station's open session is told once, by the screen, from the cancel's
+// plan: the part in cash leaves the drawer, the card's goes back by card.
 void TstPedidoOnline::avisoDevolvido_data()
 {
-    QTest::addColumn<double>("emDinheiro");
-    QTest::addColumn<QString>("mais");
-    QTest::newRow("por cartão") << 0.0 << QString();
-    QTest::newRow("parte em dinheiro") << 20.0
-                                       << QStringLiteral("\nDevolva ao cliente R$ 20,00 em dinheiro, do caixa.");
+    QTest::addColumn<QStringList>("pagamentos");   // valor@kind, yesterday
+    QTest::addColumn<QString>("como");
+    QTest::newRow("por cartão") << QStringList{"62.5@2"}
+                                << QStringLiteral("R$ 62,50 pela forma em que foram pagos (cartão, PIX…)");
+    QTest::newRow("parte em dinheiro")
+        << QStringList{"20@1", "42.5@2"}
+        << QStringLiteral("R$ 20,00 em dinheiro, do caixa e R$ 42,50 pela forma em que foram pagos"
+                          " (cartão, PIX…)");
 }
 
 void TstPedidoOnline::avisoDevolvido()
 {
-    QFETCH(double, emDinheiro);
-    QFETCH(QString, mais);
-    gIfoodDevolvido = 62.5;
-    gIfoodDevolvidoEmDinheiro = emDinheiro;
+    QFETCH(QStringList, pagamentos);
+    QFETCH(QString, como);
+    QStringList linhas{
+        "delete from formapagto", "delete from fechamentocaixa",
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, horario, total,"
+                       " correlationid, user_entrada) values (78, 16, 0, %1, 62.5, 'if-78', 'IFOOD')")
+            .arg(agora(-86400)),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (5, %1, %1, 0)").arg(agora(-3600))};
+    for (const QString &p : pagamentos) {
+        const QStringList partes = p.split(QLatin1Char('@'));
+        linhas << QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values"
+                                 " (78, %1, %2, %3)").arg(partes[0], partes[1]).arg(agora(-86400));
+    }
+    QVERIFY(m_db->exec(linhas));
+    const int usuario = gIdUsuario;
+    gIdUsuario = 5;
+    const auto restaurar = qScopeGuard([usuario, this] {
+        gIdUsuario = usuario;
+        m_db->exec(QStringLiteral("delete from fechamentocaixa"));
+    });
+    contadoUmaVez(QStringLiteral("if-78"),
+                  QStringLiteral("O iFood cancelou o pedido 78.\nDevolva ao cliente R$ 62,50 (%1).\nOs"
+                                 " R$ 62,50 recebidos em 09/03/2026 ficam onde foram recebidos; a"
+                                 " devolução foi lançada neste caixa (valor negativo).")
+                      .arg(como));
+}
+
+void TstPedidoOnline::contadoUmaVez(const QString &correlationId, const QString &texto)
+{
+    EventosCancelamento::tomarAvisos();
+    QVERIFY(EventosCancelamento::cancelamento(nullptr, correlationId));
+    {
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        auto t = abrir(driver);
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
+        QCOMPARE(driver.textos(), QStringList{texto});
+    }
     ModalDriver driver;
-    driver.responder(QMessageBox::Ok);
     auto t = abrir(driver);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
-    QCOMPARE(driver.textos(),
-             QStringList{"O iFood cancelou pedido(s) com R$ 62,50 recebidos em dia anterior, num"
-                         " caixa já assinado ou no caixa de outra pessoa.\nEsse valor ficou onde"
-                         " foi recebido e foi lançado como devolução (valor negativo) no caixa"
-                         " aberto agora nesta estação."
-                             + mais});
-    QCOMPARE(gIfoodDevolvido, 0.0);
-    QCOMPARE(gIfoodDevolvidoEmDinheiro, 0.0);
+    QVERIFY(driver.textos().isEmpty());
 }
 
 // A sale of today in cash that iFood cancels: the cashier is told, once,
@@ -526,23 +561,10 @@ void TstPedidoOnline::avisoDevolverDoCaixa()
         QStringLiteral("delete from formapagto"),
         QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data) values"
                        " (77, 30, 1, %1)").arg(agora(-600))}));
-    EventosCancelamento::tomarAvisos();
-    QVERIFY(EventosCancelamento::cancelamento(nullptr, QStringLiteral("if-77")));
-    {
-        ModalDriver driver;
-        driver.responder(QMessageBox::Ok);
-        auto t = abrir(driver);
-        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-        QCOMPARE(driver.titulos(), QStringList{"Cancelamento iFood"});
-        QCOMPARE(driver.textos(),
-                 QStringList{"O iFood cancelou o pedido 77.\nO cancelamento tirou das contas do caixa"
-                             " os R$ 30,00 recebidos por este pedido: devolva-os ao cliente (R$ 30,00"
-                             " em dinheiro, do caixa)."});
-    }
-    ModalDriver driver;
-    auto t = abrir(driver);
-    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
-    QVERIFY(driver.textos().isEmpty());
+    contadoUmaVez(QStringLiteral("if-77"),
+                  QStringLiteral("O iFood cancelou o pedido 77.\nO cancelamento tirou das contas do caixa"
+                                 " os R$ 30,00 recebidos por este pedido: devolva-os ao cliente (R$ 30,00"
+                                 " em dinheiro, do caixa)."));
 }
 
 void TstPedidoOnline::pedidoComErro_data()

@@ -142,29 +142,8 @@ void TstPedidoOnlineAcoes::cleanupTestCase()
 
 void TstPedidoOnlineAcoes::init()
 {
-    QVERIFY(m_db->exec(QStringList{
-        "delete from pedido", "delete from pedido_detalhe", "delete from formapagto",
-        "delete from transferencia", "delete from fila_impressao", "delete from mesa",
-        "delete from defmesa", "delete from lugar_prt",
-        "update estoque set controle=1, quant=10 where id_estoque=1",
-        QStringLiteral("insert into lugar_prt (cod_botao, hostname, id_impressora) values (10,'%1',1)")
-            .arg(kEstacao)}));
-    m_servidor.reset(new ServidorHttp);
-    QVERIFY(m_servidor->ok());
-    qputenv("PDV_ONLINE_URL", m_servidor->url().toUtf8());
-    m_servidor->rota("PUT", "/orders/orderstatus", 200, R"({"status":true})");
-    limparGlobaisIfood();
+    QVERIFY(prepararEstacaoOnline(*m_db, kEstacao, m_servidor));
     Relogio::fixar(kAgora);
-    gTipoUsuario = 4;
-    gIdUsuario = 3;
-    gUsername = QStringLiteral("caio");
-    gIdPizzaria = 42;
-    gNumVias = 2;
-    gSatAtivo = 0;
-    gControleCozinha = QStringLiteral("0");
-    gFilaAmqp.clear();
-    erroIntegracaoPedido = 0;
-    gOnlineDbEstado = 0;
 }
 
 void TstPedidoOnlineAcoes::cleanup()
@@ -176,12 +155,7 @@ void TstPedidoOnlineAcoes::cleanup()
 
 std::unique_ptr<TelaPedidoOnline> TstPedidoOnlineAcoes::abrir()
 {
-    ModalDriver nada;
-    std::unique_ptr<TelaPedidoOnline> t(new TelaPedidoOnline);
-    t->setDados(nullptr, 0);
-    t->show();
-    [&] { QVERIFY2(nada.ok(), qPrintable(nada.relatorio())); }();
-    return t;
+    return abrirTelaPedidoOnline<TelaPedidoOnline>();
 }
 
 void TstPedidoOnlineAcoes::pedidoServico(const QString &dadosUser, int status, qint64 horario)
@@ -221,12 +195,7 @@ void TstPedidoOnlineAcoes::pedidoIfood(int status)
 void TstPedidoOnlineAcoes::agir(TelaPedidoOnline *t, int idPedido, const char *botao,
                                 ModalDriver &driver)
 {
-    clicarPedido(filho<QTableView>(t, "tableView_incoming"), idPedido);
-    QCOMPARE(t->selecao().id, idPedido);
-    auto *b = filho<QPushButton>(t, botao);
-    b->setEnabled(true);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    agirNaTela(t, idPedido, botao, driver);
 }
 
 // Jobs as "order|kind|table|comanda|printer".
@@ -423,7 +392,9 @@ void TstPedidoOnlineAcoes::agendado()
     Relogio::fixar(kAgora.addSecs(3660));
     ModalDriver driver;
     agir(t.get(), 700, "pushButton", driver);
-    QCOMPARE(situacao(700), QStringLiteral("1/3|3|1|1|9"));
+    // Accepted for later already: its release takes no stock and leaves its
+    // payments where its acceptance put them.
+    QCOMPARE(situacao(700), QStringLiteral("1/3|0|1|1|10"));
 }
 
 void TstPedidoOnlineAcoes::cupom_data()

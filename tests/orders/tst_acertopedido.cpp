@@ -3,6 +3,7 @@
 
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido.h"
 #include "data/conexao.h"
 #include "orders/acertopedido.h"
 #include "support/filho.h"
@@ -145,6 +146,7 @@ private slots:
     void finalizar();
     void finalizarComFalha();
     void finalizarPedidoDaLojaOnline();
+    void finalizarComPedidoDeCancelamento();
     void alterarPagtoRecusas_data();
     void alterarPagtoRecusas();
     void alterarPagto();
@@ -371,6 +373,40 @@ void TstAcertoPedido::finalizarPedidoDaLojaOnline()
                     " order by id_pedido"),
              (QList<QVariantList>{{1003, 16}, {1007, 16}}));
     QCOMPARE(ifood.chamadas, QStringList{"delivery tk ifd-3 16"});
+}
+
+// A delivery whose customer asked to cancel, the request still waiting:
+// the courier hands in the 46.00 he collected all the same. The settlement
+// lists it and finishes it as the order it was, the request still waiting;
+// accepted later, its 46.00 is in the drawer and given back from it.
+void TstAcertoPedido::finalizarComPedidoDeCancelamento()
+{
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, pagamento, id_endereco, id_caixa,"
+                       " user_caixa, id_entrega, total, horario, correlationid, user_entrada) values"
+                       " (1008, 8192, 8, 1, 41, 3, 'caio', 8, 46, %1, '', 'caio')").arg(as(11)),
+        QStringLiteral("insert into formapagto (id_formapagto, id_pedido, valor, troco, modopagto,"
+                       " id_bandeira, id_caixa, data) values (505, 1008, 46, 100, 1, 0, 3, %1)").arg(as(11)),
+        "insert into transferencia (id_transf, id_caixa, id_entrega, id_formapagto, id_pedido,"
+        " valor, total, horario) values (74, 3, 8, 505, 1008, 54, 46, 1)"}));
+    auto d = abrir({1008});
+    QCOMPARE(filho<QTableWidget>(d.get(), "tableWidget_lista")->rowCount(), 1);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    QTest::mouseClick(filho<QPushButton>(d.get(), "pushButton_finalizar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), QStringList{"Confirma?"});
+    QCOMPARE(linhas("select status, oldstatus from pedido where id_pedido=1008"),
+             (QList<QVariantList>{{8192, 16}}));
+    QCOMPARE(m_db->contar("transferencia", "id_pedido=1008"), 0);
+
+    CancelamentoPedido c;
+    c.idPedido = 1008;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QCOMPARE(r.estado, ResultadoCancelamento::Cancelado);
+    QCOMPARE(textoDevolverHoje(r),
+             QStringLiteral("O cancelamento tirou das contas do caixa os R$ 46,00 recebidos por este"
+                            " pedido: devolva-os ao cliente (R$ 46,00 em dinheiro, do caixa)."));
 }
 
 void TstAcertoPedido::finalizarComFalha()

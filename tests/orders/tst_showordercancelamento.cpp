@@ -2,6 +2,7 @@
 #include "core/relogio.h"
 #include "data/cancelamentopedido_registro.h"
 #include "data/conexao.h"
+#include "data/queryutility_caixa.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/cupomfiscal.h"
 #include "messaging/telegrambot.h"
@@ -130,6 +131,8 @@ private slots:
 
     void adminCancela();
     void operadorAutorizado();
+    void contaDeOutroCaixa_data();
+    void contaDeOutroCaixa();
     void recusas_data();
     void recusas();
     void mudouDepoisDaLista();
@@ -274,6 +277,76 @@ void TstShowOrderCancelamento::operadorAutorizado()
     QCOMPARE(q.value(2).toInt(), 2);
 }
 
+// Caio's closed bill (18.98 in cash in his open session) cancelled from the
+// order viewer by whoever may cancel: Eva (administrator and cashier), or
+// Gil with the manager's password. Caio's money stays in his drawer and the
+// refund leaves the canceller's session, told once; with no session open at
+// the canceller's station nothing is written and she is told why.
+void TstShowOrderCancelamento::contaDeOutroCaixa_data()
+{
+    QTest::addColumn<int>("usuario");
+    QTest::addColumn<bool>("sessao");     // the canceller's session open
+    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<QString>("caixas");  // caio's and the canceller's cash figure
+    const QString confirma = QStringLiteral("Cancelar Pedidos.\nConfirma?");
+    const QString devolva = QStringLiteral(
+        "Devolva ao cliente R$ 18,98 (R$ 18,98 em dinheiro, do caixa).\nOs R$ 18,98 recebidos em"
+        " 15/03/2026 no caixa de caio ficam onde foram recebidos; a devolução foi lançada neste caixa"
+        " (valor negativo).");
+    QTest::newRow("administradora com caixa aberto")
+        << 5 << true << QStringList{confirma, devolva, "Pedido cancelado!"} << "18.98|-18.98";
+    QTest::newRow("operador com a senha da gerente")
+        << 7 << true << QStringList{confirma, devolva, "Pedido cancelado!"} << "18.98|-18.98";
+    QTest::newRow("sem caixa aberto na estação")
+        << 5 << false
+        << QStringList{confirma,
+                       "Este pedido tem R$ 18,98 recebidos em 15/03/2026 no caixa de caio. O dinheiro"
+                       " de outro caixa fica onde foi recebido e a devolução dele sai do caixa aberto"
+                       " de quem cancela, mas não há caixa aberto nesta estação: o cancelamento não foi"
+                       " feito.\nAbra o caixa nesta estação e cancele de novo."}
+        << "18.98|0.00";
+}
+
+void TstShowOrderCancelamento::contaDeOutroCaixa()
+{
+    QFETCH(int, usuario);
+    QFETCH(bool, sessao);
+    QStringList sqls{"update pedido set id_caixa=3 where id_pedido=500",
+                     "update formapagto set valor=18.98, id_caixa=3",
+                     QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                                    " id_gerente) values (3, %1, %1, 0)").arg(as(18))};
+    if (sessao)
+        sqls << QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario,"
+                               " id_gerente) values (%1, %2, %2, 0)").arg(usuario).arg(as(18));
+    QVERIFY(m_db->exec(sqls));
+    if (usuario == 7)
+        logar(7, QStringLiteral("Gil Operador"), 8);
+    else
+        logar(5, QStringLiteral("Eva Dona"), 5);
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ModalDriver driver;
+    driver.responderTexto(QStringLiteral("Sim"));
+    if (usuario == 7)
+        driver.responderDialogo(senha(QStringLiteral("bia"), QStringLiteral("gerente1")));
+    QFETCH(QStringList, textos);
+    for (int i = 1; i < textos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QStringList vistos = driver.textos();
+    if (usuario == 7)
+        vistos.removeAt(1);   // the password dialog
+    QCOMPARE(vistos, textos);
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=500")).toInt(),
+             sessao ? 32 : 16);
+    QStringList figuras;
+    for (int caixa : {3, usuario})
+        figuras << QString::number(QueryUtility::LerTotalCaixa(1, caixa, int(as(18))), 'f', 2);
+    QTEST(figuras.join(QLatin1Char('|')), "caixas");
+    QCOMPARE(tela.getAlterado(), sessao);
+}
+
 void TstShowOrderCancelamento::recusas_data()
 {
     QTest::addColumn<int>("tipo");          // role of the logged user (id 5)
@@ -288,8 +361,6 @@ void TstShowOrderCancelamento::recusas_data()
     QTest::newRow("Não") << 1 << "Não" << "" << 0 << 16 << "" << "" << 0;
     QTest::newRow("senha errada") << 8 << "Sim" << "errada" << 0 << 16 << "Cancelamento de pedido"
                                   << "Senha Incorreta" << 0;
-    QTest::newRow("pedido de outro caixa") << 5 << "Sim" << "" << 3 << 16 << "Cancelar"
-                                           << "Você não tem permissão para cancelar esse pedido!" << 0;
     QTest::newRow("já cancelado na lista") << 1 << "Sim" << "" << 0 << 32 << "Cancelar Pedido"
                                            << "Pedido já está cancelado!" << 0;
     // That day's figures and drawer keep the money: the cashier is told how
@@ -340,19 +411,13 @@ void TstShowOrderCancelamento::recusas()
     QVERIFY(m_api->mensagens().isEmpty());
 }
 
-// Another station cancelled or took the order after the list was read.
+// Another station cancelled the order after the list was read.
 void TstShowOrderCancelamento::mudouDepoisDaLista()
 {
     logar(5, QStringLiteral("Eva Dona"), 5);
     ShowOrderTeste tela;
     abrir(tela, 500);
-    QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=3 where id_pedido=500")));
     ModalDriver driver;
-    driver.responderTexto(QStringLiteral("Sim"));
-    driver.responder(QMessageBox::Ok);
-    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
-    QCOMPARE(driver.textos().last(), QStringLiteral("Você não tem permissão para cancelar esse pedido!"));
-
     QVERIFY(m_db->exec(QStringLiteral("update pedido set id_caixa=0, status=32 where id_pedido=500")));
     driver.responderTexto(QStringLiteral("Sim"));
     driver.responder(QMessageBox::Ok);

@@ -326,6 +326,13 @@ void TstTicketPedido::totais_data()
         << QStringList{"Soma dos itens: R$ 2.85", "Taxa de servicos: R$ 0.29",
                        "Sub-Total: R$ 3.14", "Total: R$ 3.14"}
         << QStringList{};
+    // iFood's own fee is part of what the customer pays: the slip's total is
+    // what the courier collects.
+    QTest::newRow("ifood com taxa")
+        << 209 << 0 << 0 << 0
+        << QStringList{"Soma dos itens: R$ 100.00", "Entrega: R$ 5.00", "Taxa iFood: R$ 3.00",
+                       "Sub-Total: R$ 108.00", "Total: R$ 108.00"}
+        << QStringList{};
     QTest::newRow("cashback de um cliente so") << 206 << 3 << 3 << 0 << QStringList{"Total: R$ 110.00"}
                                                << QStringList{"CashBack"};
 }
@@ -352,6 +359,9 @@ void TstTicketPedido::totais()
     case 207:
     case 208: pedido(id, base, QStringLiteral("'Mesa', 'ana', 1, 0, 0, 0")); break;
     case 2003: pedido(id, base, QStringLiteral("'Balcao', 'ana', 0, 0, 0, 8")); break;
+    case 209:
+        pedido(id, base + QStringLiteral(", servico"), QStringLiteral("'iFood', 'IFOOD', 0, 5, 0, 1, 3"));
+        break;
     default: pedido(id, base, QStringLiteral("'Balcao', 'ana', 0, 0, 0, 0")); break;
     }
     if (id == 207 || id == 208) {

@@ -362,7 +362,6 @@ void TstDinheiroNoDia::passo(const Passo &p)
     if (p.cancelarNaLoja) {
         CancelamentoPedido c;
         c.idPedido = p.cancelarNaLoja;
-        c.idCaixa = 3;
         QCOMPARE(cancelarPedido(c).estado, ResultadoCancelamento::Cancelado);
     }
     if (p.caixa != kSemCaixa)

@@ -281,9 +281,10 @@ private:
     QString conferirLancamentos();
 
     // ---- invariantes_impressos.cpp
-    // "Pagar Garçom" of each open session, and of one opened just before the
-    // step: a table bill closed since it opened counts every payment made on
-    // it, one taken before included.
+    // "Pagar Garçom" of each open session, and of one of each closing cashier
+    // opened just before the step: a table bill its cashier closed since it
+    // opened counts every payment made on it, one taken before included; a
+    // bill another cashier closed counts none.
     QString conferirGarcom();
     QString m_garcomVisto;   // the sessions, closings and payments it last read
     qint64 m_inicioPasso = 0;   // the clock when the step began

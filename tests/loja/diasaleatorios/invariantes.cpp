@@ -465,7 +465,7 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
     figura(QStringLiteral("Fechamentos diários"), vendasDeCaixa,
            somaSql(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f left join"
                                   " bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
-                                  " where f.data between %1 and %2 and (f.modopagto=1"
+                                  " where f.data between %1 and %2 and (f.modopagto in (1, 2)"
                                   " or b.id_bandeira is not null)%3").arg(inicio).arg(fim)
                                       .arg(QLatin1String(kAceitoF))));
     QSqlQueryModel marcas;

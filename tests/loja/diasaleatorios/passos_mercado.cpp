@@ -12,6 +12,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "ifood/eventoscancelamento.h"
 #include "ifood/polling.h"
 #include "online/pedidoonline.h"
 #include "support/filho.h"
@@ -467,7 +468,7 @@ QString DiaAleatorio::conferirRepeticao()
     QStringList antes;
     for (const PedidoMercado &p : qAsConst(m_mercado))
         antes << situacao(p.id);
-    const double devolvido = gIfoodDevolvido;
+    const int avisos = EventosCancelamento::avisosPendentes();
     sondarMercado({evento});
     QStringList erros;
     for (int i = 0; i < m_mercado.size(); ++i) {
@@ -475,8 +476,9 @@ QString DiaAleatorio::conferirRepeticao()
         if (depois != antes.at(i))
             erros << QStringLiteral("%1: era %2; agora %3").arg(m_mercado.at(i).id, antes.at(i), depois);
     }
-    if (centavos(gIfoodDevolvido) != centavos(devolvido))
-        erros << QStringLiteral("devolução contada de novo: %1 → %2").arg(devolvido).arg(gIfoodDevolvido);
+    if (EventosCancelamento::avisosPendentes() != avisos)
+        erros << QStringLiteral("devolução contada de novo: %1 aviso(s) novo(s)")
+                     .arg(EventosCancelamento::avisosPendentes() - avisos);
     if (erros.isEmpty())
         return QString();
     return QStringLiteral("[mercado:repetido] o evento %1 entregue de novo (com os ainda não confirmados) mudou: %2")

@@ -89,11 +89,11 @@ void DiaAleatorio::receberPeloMerchant(const QByteArray &evento)
 QString DiaAleatorio::taxasDosGarcons()
 {
     QStringList r;
-    QSqlQuery q(QStringLiteral("select id_fechacaixa, hor_abertura from fechamentocaixa where id_gerente=0"
-                               " order by id_fechacaixa"));
+    QSqlQuery q(QStringLiteral("select id_fechacaixa, hor_abertura, id_usuario from fechamentocaixa"
+                               " where id_gerente=0 order by id_fechacaixa"));
     while (q.next()) {
         PagtoGarcom tela;
-        tela.setDados(nullptr, q.value(1).toInt());
+        tela.setDados(nullptr, q.value(1).toInt(), q.value(2).toInt());
         const QLabel *total = filho<QLabel>(&tela, "label_totalPagto");
         r << QStringLiteral("sessão %1 \"%2\"").arg(q.value(0).toString(), total ? total->text() : QString());
     }
