@@ -1,8 +1,10 @@
 #include "fiscal/conclusaovenda.h"
 
+#include "core/globais.h"
 #include "data/conexao.h"
 #include "fiscal/chamadasat.h"
 #include "fiscal/cuponsemverificacao.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 
 #include <QSqlDatabase>
@@ -31,7 +33,7 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
     }
     switch (m_tentativa.commit()) {
     case TentativaGravacao::Gravada:
-        m_cupom = CupomEmitido();   // kept with its sale
+        vistaGravada();
         return Gravada;
     case TentativaGravacao::Incerta:
         CuponsEmVerificacao::adicionar(m_cupom.chave);
@@ -50,7 +52,7 @@ ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
         return SemResposta;
     case TentativaGravacao::Salva:
         CuponsEmVerificacao::remover(m_cupom.chave);
-        m_cupom = CupomEmitido();
+        vistaGravada();
         return Salva;
     case TentativaGravacao::NaoSalva:
         break;
@@ -58,6 +60,14 @@ ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
     CuponsEmVerificacao::remover(m_cupom.chave);
     cancelarCupom();
     return NaoSalva;
+}
+
+void ConclusaoVenda::vistaGravada()
+{
+    // Kept with its sale: its emission's record has done its work.
+    if (m_cupom.emitido() && !PendenciasSat::apagarDaChave(gDirCupons, m_cupom.chave))
+        qCWarning(lcSat) << "registro do cupom" << m_cupom.chave << "não apagado";
+    m_cupom = CupomEmitido();
 }
 
 void ConclusaoVenda::cancelarCupom()

@@ -65,6 +65,8 @@ public:
     QList<AvisoCupom> avisos() const { return m_avisos; }
 
 private:
+    // The sale is known saved: the coupon is its own, its record goes.
+    void vistaGravada();
     void cancelarCupom();
 
     TentativaGravacao m_tentativa;   // the attempt's row and the commit

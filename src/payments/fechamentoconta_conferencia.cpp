@@ -4,6 +4,7 @@
 #include "board/totalmesa.h"
 #include "core/dinheiro.h"
 #include "data/conexao.h"
+#include "data/linhaspedido.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
@@ -83,6 +84,8 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
     int precificadas = 0;
     const double valorLinhas = valorLinhasConta(idPedido, &precosLidos, &precificadas);
     ok = ok && precosLidos;
+    // Each line written with what it is worth in what is charged.
+    ok = ok && LinhasPedido::regravarValores(idPedido);
     if (precificadas > 0)
         total = valorLinhas;
     const bool linhasMudaram = ok

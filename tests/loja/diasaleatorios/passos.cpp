@@ -484,6 +484,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarAbertos(QString *acao, bool meioCentav
     prepararModo(a, modo, bandeira);
     const QString antes = impressao();
     const qint64 pagoAntes = pagoNosPedidos(escolhidos);
+    visto.descontosAntes = descontosDosPedidos(escolhidos);
     clicarBotao(v.get(), "pushButton_selPagamento");
     const Desfecho d = desfecho(a, antes, false);
     return visto.taxa > 0 ? conferirAbertos(d, escolhidos, pagoAntes, visto) : d;
