@@ -513,6 +513,10 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
         // column): a second station's acceptance is refused naming it.
         {310, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `aceite` "
                              "bigint(20) NOT NULL DEFAULT 0")},
+        // What the settlement of an account ("Abertos") took off an order,
+        // inside its discount: the sale's own discount is the rest.
+        {315, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `desconto_quitacao` "
+                             "decimal(10,2) NOT NULL DEFAULT 0")},
         // The deliveries each courier payment paid: a delivery is paid once,
         // and one left out of a payment is offered at the next.
         {325, QStringLiteral("CREATE TABLE IF NOT EXISTS `pagtoentregador_pedido` ("

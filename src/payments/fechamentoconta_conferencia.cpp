@@ -3,6 +3,7 @@
 
 #include "board/totalmesa.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "data/conexao.h"
 #include "data/linhaspedido.h"
 #include "data/queryutility_mesas.h"
@@ -137,6 +138,18 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
                          : QStringLiteral("A dispensa do couvert da mesa foi desfeita em outra "
                                           "estação."));
 
+    // The cover charged is the people's as read at the opening.
+    if (gCouvertLigado) {
+        const int pessoasAgora = QueryUtility::LerPessoasMesa(idMesa, &ok);
+        if (!ok)
+            naoLidas << QStringLiteral("o número de pessoas da mesa");
+        else if (pessoasAgora != pessoas)
+            mudancas << QStringLiteral("O número de pessoas da mesa passou de %1 para %2 em outra "
+                                       "estação.")
+                            .arg(pessoas)
+                            .arg(pessoasAgora);
+    }
+
     const double cashback = QueryUtility::LerValorCashback(cashbackDiasTexto, clientesCashback,
                                                            cashbackAtivoTexto, &ok);
     if (!ok)
@@ -147,7 +160,7 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
                         .arg(dinheiro(valorCashback), dinheiro(cashback));
 
     if (naoLidas.isEmpty() && mudancas.isEmpty() && !itensMudaram)
-        return true;
+        return dispensasCobremPago(titulo, naoFeito);
 
     // Nothing written yet: undone before the cashier is told.
     QSqlDatabase::database().rollback();

@@ -553,6 +553,12 @@ DiaAleatorio::Desfecho DiaAleatorio::conferirAbertos(const Desfecho &d, const QS
                                 .arg(pedidos.join(QLatin1Char(',')), dinheiro(visto.desconto / 100.0),
                                      partes.join(QStringLiteral(", ")))};
     }
+    // What was charged less is the orders' discount, share by share.
+    const qint64 abatido = pago == 0 ? 0
+        : somaCentavos(QStringLiteral("select coalesce(sum(desconto_quitacao), 0) from pedido where id_pedido in (%1)")
+                           .arg(pedidos.isEmpty() ? QStringLiteral("0") : pedidos.join(QLatin1Char(','))));
+    if (pago != 0 && abatido != visto.desconto)
+        erros << QStringLiteral("desconto mostrado %1, nos pedidos %2").arg(dinheiro(visto.desconto / 100.0), dinheiro(abatido / 100.0));
     if (!erros.isEmpty())
         return Desfecho{Desfecho::Recusado, QStringLiteral("![abertos] pedidos %1: %2")
                                                 .arg(pedidos.join(QLatin1Char(',')), erros.join(QStringLiteral("; ")))};
