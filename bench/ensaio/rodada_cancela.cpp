@@ -318,17 +318,18 @@ bool pedidoEsperando(const QString &id, const QString &marca)
 }
 
 // The cash screen opened as a cashier does; its figures and boxes logged.
-// -1 when it was not read.
-qint64 abrirCaixa(EstacaoEnsaio &e, const QString &nome)
+// *lida: whether its cash figure was read.
+qint64 abrirCaixa(EstacaoEnsaio &e, const QString &nome, bool *lida)
 {
     const MarcaRodada rodada(e);
     Caixa caixa(nullptr);
-    qint64 figura = -1;
+    qint64 figura = 0;
     QString texto;
+    *lida = false;
     if (caixa.pronta()) {
         auto *l = caixa.findChild<QLabel *>(QStringLiteral("label_dinheiro"));
         texto = l ? l->text() : QString();
-        figura = centavosDoTexto(texto);
+        figura = centavosDoTexto(texto, lida);
     }
     e.log->linha(QStringLiteral("%1 pronta=%2 dinheiro=%3 ms=%4 caixas=%5")
                      .arg(nome)
@@ -379,29 +380,31 @@ FigurasTela aberturas(EstacaoEnsaio &e, int quantas)
         // The landing's statements prepared anew: the cut armed by them sees them.
         executar(QStringLiteral("set session sql_mode=@@session.sql_mode"));
         const int antes = e.respostas->textos.size();
-        qint64 aberta = abrirCaixa(e, QStringLiteral("ABERTURA %1").arg(k));
+        bool aberta = false;
+        abrirCaixa(e, QStringLiteral("ABERTURA %1").arg(k), &aberta);
         // A screen not shown: the cashier opens it again, every 2 s.
-        for (int vez = 0; vez < 45 && aberta < 0; ++vez) {
+        for (int vez = 0; vez < 45 && !aberta; ++vez) {
             QTest::qWait(2000);
-            aberta = abrirCaixa(e, QStringLiteral("ABERTURA %1 de novo").arg(k));
+            abrirCaixa(e, QStringLiteral("ABERTURA %1 de novo").arg(k), &aberta);
         }
         // Later in the shift, once the link is back, the screen again (as at
         // the sign-off): what it says too is done.
         QTest::qWait(qEnvironmentVariableIntValue("ENSAIO_ABERTURA_ESPERA_S") > 0
                          ? qEnvironmentVariableIntValue("ENSAIO_ABERTURA_ESPERA_S") * 1000
                          : 20000);
-        const qint64 fim = abrirCaixa(e, QStringLiteral("ABERTURA %1 assinatura").arg(k));
+        bool lida = false;
+        const qint64 fim = abrirCaixa(e, QStringLiteral("ABERTURA %1 assinatura").arg(k), &lida);
         int ditos = 0;
         qint64 dito = 0;
         ditosDesde(e, antes, &ditos, &dito);
-        const bool igual = fim == -dito;
+        const bool igual = lida && fim == -dito;
         e.log->linha(QStringLiteral("ABERTURA %1 CAIXA-CONFERE %2 tela=%3 estacao=%4 avisos=%5")
                          .arg(k)
                          .arg(igual ? QStringLiteral("ok") : QStringLiteral("DIFERENTE"))
                          .arg(dinheiro(deCentavos(fim)), dinheiro(deCentavos(-dito)))
                          .arg(ditos));
         // The last session is the one the run's cash check reads.
-        inicio.lidas = aberta >= 0;
+        inicio.lidas = aberta;
         inicio.dinheiro = 0;
         inicio.retiradas = 0;
         e.dinheiro = -dito;
