@@ -9,6 +9,7 @@
 
 #include "cash/caixa.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "support/vendateste.h"
 
 #include <QDateTime>
@@ -73,10 +74,11 @@ bool disse(const EstacaoEnsaio &e, int antes, const QString &texto)
     return false;
 }
 
-// The order searched by its number in the "Diários" list ("OK"), double-clicked,
-// and "Cancelar" pressed in the order viewer; the viewer closed afterwards.
-// False when the list did not show it.
-bool cancelarNaTela(EstacaoEnsaio &e, int pedido)
+// The order searched by its number in the "Diários" list ("OK"),
+// double-clicked, and `botao` pressed in the order viewer ("Cancelar", or
+// "Cupom Fiscal" with the coupon dialog's "Ok"); the viewer closed
+// afterwards. False when the list did not show it.
+bool noVisor(EstacaoEnsaio &e, int pedido, const char *botao)
 {
     VendaTeste *v = e.venda;
     v->findChild<QLineEdit *>(QStringLiteral("lineEdit_filtrardiarios"))->setText(QString::number(pedido));
@@ -96,13 +98,21 @@ bool cancelarNaTela(EstacaoEnsaio &e, int pedido)
     }
     const QModelIndex indice = modelo->index(linha, 1);
     vista->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
-    e.respostas->outro = [&e](QWidget *w) {
-        if (QString::fromLatin1(w->metaObject()->className()) != QLatin1String("ShowOrder"))
+    const QString nome = QLatin1String(botao);
+    e.respostas->outro = [&e, nome](QWidget *w) {
+        const QString classe = QString::fromLatin1(w->metaObject()->className());
+        if (classe == QLatin1String("EmitirNotaFiscal")) {
+            e.log->linha(QStringLiteral("CUPOM Ok"));
+            QTimer::singleShot(0, w, [w] {
+                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+            });
+            return true;
+        }
+        if (classe != QLatin1String("ShowOrder"))
             return false;
-        QTimer::singleShot(0, w, [&e, w] {
-            e.log->linha(QStringLiteral("VISOR cancelar"));
-            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_cancelar")),
-                              Qt::LeftButton);
+        QTimer::singleShot(0, w, [&e, w, nome] {
+            e.log->linha(QStringLiteral("VISOR ") + nome);
+            QTest::mouseClick(w->findChild<QPushButton *>(nome), Qt::LeftButton);
             if (auto *d = qobject_cast<QDialog *>(w))
                 d->reject();
         });
@@ -111,6 +121,11 @@ bool cancelarNaTela(EstacaoEnsaio &e, int pedido)
     QMetaObject::invokeMethod(v, "on_tableView_finalizados_doubleClicked", Q_ARG(QModelIndex, indice));
     e.respostas->outro = nullptr;
     return true;
+}
+
+bool cancelarNaTela(EstacaoEnsaio &e, int pedido)
+{
+    return noVisor(e, pedido, "pushButton_cancelar");
 }
 
 // A bill of this round closed in cash: a table's (odd rounds) or a counter
@@ -236,6 +251,9 @@ bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero)
         "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1 and modopagto=1 and id_caixa=%2")
                                                   .arg(pedido).arg(e.usuario)).toDouble());
     e.dinheiro += recebido;
+    // Its coupon, from the order viewer's "Cupom Fiscal", when the SAT is on.
+    if (gSatAtivo != 0 && pedido > 0)
+        noVisor(e, pedido, "pushButton_cupomFiscal");
     const QString aceito = estadoPedido(pedido);
     const int cuponsAntes = valorSql(QStringLiteral("select count(*) from sat_venda where pedido=%1 and status=1")
                                          .arg(pedido)).toInt();
