@@ -2,6 +2,7 @@
 #include "ui_mesa.h"
 
 #include "board/configcomanda.h"
+#include "board/passagemconta.h"
 #include "board/registro.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
@@ -245,17 +246,65 @@ void Mesa::on_pushButton_ok_clicked()
     if (linhaEscolhida == -1) {
         idMesa = 0;
         idPedido = 0;
-    } else if (idMesa != 0 && ui->spinBox_pessoas->value() != celula(linhaEscolhida, Pessoas).toInt()) {
-        QSqlQuery query;
-        query.prepare(QStringLiteral(
-            "update mesa set num_pessoas=:numpessoas where id_mesa=:id_mesa"));
-        query.bindValue(QStringLiteral(":numpessoas"), ui->spinBox_pessoas->value());
-        query.bindValue(QStringLiteral(":id_mesa"), idMesa);
-        if (!query.exec())
-            qCDebug(lcPainel) << "num_pessoas" << query.lastError().text();
+    } else if (idMesa != 0 && ui->spinBox_pessoas->value() != celula(linhaEscolhida, Pessoas).toInt()
+               && !gravarPessoas(ui->spinBox_pessoas->value())) {
+        return;
     }
     qCDebug(lcPainel) << "fechou";
     accept();
+}
+
+bool Mesa::gravarPessoas(int pessoas)
+{
+    const QString titulo = QStringLiteral("Número de pessoas");
+    const QString naoFeito =
+        QStringLiteral("O número de pessoas não foi alterado: nada foi gravado.");
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
+        return false;
+    }
+    // The bill held as its closing holds it: fewer people take the cover
+    // down, and the bill never falls below what was paid on it.
+    QueryUtility::ContaMesa conta = QueryUtility::ContaMesa::Aberta;
+    if (idPedido != 0)
+        conta = QueryUtility::TravarContaMesa(idPedido, idMesa);
+    bool lido = false;
+    const int antes = conta == QueryUtility::ContaMesa::Aberta
+                          ? QueryUtility::LerPessoasMesa(idMesa, &lido)
+                          : 0;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("update mesa set num_pessoas=:numpessoas where id_mesa=:id_mesa"));
+    query.bindValue(QStringLiteral(":numpessoas"), pessoas);
+    query.bindValue(QStringLiteral(":id_mesa"), idMesa);
+    bool ok = conta == QueryUtility::ContaMesa::Aberta && lido && query.exec();
+    double pago = 0, valor = 0;
+    bool contaLida = true;
+    const bool conferir = ok && idPedido != 0 && pessoas < antes;
+    const bool cobre = !conferir || contaCobrePago(idPedido, &pago, &valor, &contaLida);
+    const bool abaixoDoPago = conferir && contaLida && !cobre;
+    ok = ok && cobre && db.commit();
+    if (ok)
+        return true;
+    qCWarning(lcPainel) << "pessoas da mesa" << idMesa << "não gravadas, conta" << int(conta)
+                        << query.lastError().text() << db.lastError().text();
+    db.rollback();
+    if (abaixoDoPago)
+        QMessageBox::critical(this, titulo, textoPagoAlemDosItens(pago, valor, naoFeito));
+    else if (conta != QueryUtility::ContaMesa::Aberta)
+        QMessageBox::critical(this, titulo, QueryUtility::TextoRecusaContaMesa(conta, naoFeito));
+    else
+        QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
+    // The lists and the count as they stand now.
+    const int numero = numMesa;
+    on_pushButton_atualizar_clicked();
+    QComboBox *lista = numero < gComandaBase ? ui->comboBox_mesa : ui->comboBox_comanda;
+    lista->setCurrentIndex(qMax(0, lista->findData(numero)));
+    if (numero < gComandaBase)
+        on_comboBox_mesa_activated(lista->currentIndex());
+    else
+        on_comboBox_comanda_activated(lista->currentIndex());
+    return false;
 }
 
 void Mesa::on_pushButton_imprimir_clicked()

@@ -56,6 +56,10 @@ private:
     void mostrarSessao(int linha);
     void recusarEmFechamento(QComboBox *lista, const QString &aviso);
     void semSessao();
+    // The chosen table's people count written, with its bill held: refused
+    // (the user told, the lists read again; false) when the bill would be
+    // worth less than was paid on it, or is no longer open.
+    bool gravarPessoas(int pessoas);
 
     Ui::Mesa *ui;
     Login *login;

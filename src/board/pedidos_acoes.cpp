@@ -9,6 +9,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/conexao.h"
 #include "data/queryutility_vouchers.h"
 #include "widgets/password.h"
@@ -224,6 +225,10 @@ void Pedidos::on_pushButton_cancela_clicked()
     if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
         || r.estado == ResultadoCancelamento::SemCaixaAberto) {
         QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), textoPagoEmDiaAnterior(r));
+        return;
+    }
+    if (r.estado == ResultadoCancelamento::Incerto) {
+        QMessageBox::information(this, QStringLiteral("Cancelar Pedidos"), textoCancelamentoIncerto());
         return;
     }
     if (r.estado != ResultadoCancelamento::Cancelado && r.estado != ResultadoCancelamento::JaCancelado) {

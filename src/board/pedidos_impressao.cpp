@@ -19,7 +19,8 @@
 
 namespace {
 
-// Columns of Pedidos::LerPedidoCliente.
+// Columns of Pedidos::LerPedidoCliente; PedTotal is the items with the
+// order's fee (a table's service, iFood's additional fee).
 enum : int {
     CliNome = 0, CliFone, CliCelular, EndRua, EndNumero, EndBloco, EndApto, EndBairro, EndCidade,
     PedDesconto, PedEntrega, PedTotal, PedPagamento, PedTroco
@@ -86,7 +87,8 @@ void Pedidos::LerPedidoCliente(int idPedido, QSqlQueryModel *model, QSqlQuery *q
         "select cliente.nome, cliente.fone, cliente.celular, "
         "       endereco.rua, endereco.numero, endereco.bloco, endereco.apto, endereco.bairro, "
         "endereco.cidade, "
-        "       pedido.desconto, pedido.entrega, pedido.total, pedido.pagamento, pedido.troco "
+        "       pedido.desconto, pedido.entrega, pedido.total+coalesce(pedido.servico, 0), pedido.pagamento, "
+        "pedido.troco "
         "from pedido left join endereco on pedido.id_endereco=endereco.id_endereco "
         "left join cliente on endereco.id_cliente=cliente.id_cliente "
         "where pedido.id_pedido=:pedido"));
@@ -124,6 +126,7 @@ QString Pedidos::MontaHtmlPedido(QString usuario, QSqlQueryModel *loja, QSqlQuer
     const QString desconto = valor(pedido, PedDesconto);
     if (preenchido(pedido, PedDesconto))
         html += linha({QStringLiteral("Desconto R$"), desconto});
+    // What the order charges, as its other printouts total it.
     const double total = valor(pedido, PedEntrega).toDouble() + valor(pedido, PedTotal).toDouble()
                         - desconto.toDouble();
     html += linha({QStringLiteral("Total R$"), dinheiro(total)});

@@ -4,6 +4,7 @@
 #include "core/dinheiro.h"
 #include "data/conexao.h"
 #include "data/leituramodelo.h"
+#include "data/linhaspedido.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "data/queryutility_pedidos.h"
 #include "orders/itenspedido.h"
@@ -30,7 +31,8 @@ bool gravarTotalDasLinhas(int idPedido, double *total)
 {
     bool ok = false;
     const double valor = valorLinhasConta(idPedido, &ok);
-    if (!ok || !QueryUtility::gravarTotalPedido(idPedido, valor))
+    if (!ok || !LinhasPedido::regravarValores(idPedido)
+        || !QueryUtility::gravarTotalPedido(idPedido, valor))
         return false;
     if (total)
         *total = valor;
@@ -71,7 +73,11 @@ QueryUtility::ContaMesa corrigirTotalContaMesa(int idPedido, int idMesa, bool *m
     bool ok = false;
     const double linhas = valorLinhasConta(idPedido, &ok);
     const bool difere = ok && centavos(linhas) != centavos(gravado);
-    ok = ok && (!difere || QueryUtility::gravarTotalPedido(idPedido, linhas)) && db.commit();
+    ok = ok
+         && (!difere
+             || (LinhasPedido::regravarValores(idPedido)
+                 && QueryUtility::gravarTotalPedido(idPedido, linhas)))
+         && db.commit();
     if (!ok) {
         db.rollback();
         qCWarning(lcPainel) << "total da mesa não conferido, pedido" << idPedido;

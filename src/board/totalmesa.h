@@ -15,7 +15,8 @@
 double valorLinhasConta(int idPedido, bool *ok = nullptr, int *linhas = nullptr);
 
 // Inside the caller's transaction, the bill held: writes only the order's
-// total, from its lines (*total, when given, gets it).
+// total, from its lines (*total, when given, gets it), and each line's value
+// where it differs, so that the lines as written add up to it.
 bool gravarTotalDasLinhas(int idPedido, double *total = nullptr);
 
 // Reads the bill first without holding it: a stored total that agrees with

@@ -74,6 +74,7 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         return;
     }
 
+    const bool sessaoNova = idFechamento == 0;
     if (idFechamento != 0) {
         const QSqlRecord linha = modelFechamento->record(0);
         totalCartao = arredondarCentavos(linha.value(QStringLiteral("total_cartao")).toDouble());
@@ -94,11 +95,16 @@ Caixa::Caixa(Login *c, QWidget *parent) : QDialog(parent), ui(new Ui::Caixa), co
         }
         // This opening started the session.
         setWindowTitle(QStringLiteral("Abertura de Caixa"));
-        // A marketplace's refund that found no session open lands in this
-        // one (if not written now, it waits for the next opening).
-        const QString devolucoes = textoDevolucoesLancadas(lancarDevolucoesPendentes(gIdUsuario));
+    }
+    // A marketplace's refund that found no session open lands in the next
+    // session opened (what another station holds waits for the one after),
+    // and what landed is told once, a lost answer's too: settled whenever
+    // the screen opens.
+    if (gTipoUsuario == kTipoCaixa && idFechamento != 0 && modelFechamento->rowCount() == 1) {
+        const DevolucoesLancadas d = lancarDevolucoesPendentes(gIdUsuario, sessaoNova);
+        const QString devolucoes = d.incerto ? textoLancamentoIncerto() : textoDevolucoesLancadas(d);
         if (!devolucoes.isEmpty()) {
-            if (!lerFiguras()) {
+            if (!d.incerto && !lerFiguras()) {
                 avisarFalhaLeitura();
                 return;
             }

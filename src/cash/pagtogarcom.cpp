@@ -28,6 +28,8 @@
 namespace {
 
 const int kTipoGarcom = 64;
+// An account not paid yet: its fee is earned by the session that takes it.
+const int kCaderno = 64;
 const QString kTitulo = QStringLiteral("Pagar Garçom");
 
 // Raw amounts ride in hidden columns after the shown ones: the formatted texts
@@ -98,11 +100,13 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa, int caixa)
                       "from pedido INNER join formapagto on pedido.id_pedido=formapagto.id_pedido "
                       "left join mesa on mesa.id_mesa=pedido.id_mesa and pedido.id_mesa<>0 "
                       "WHERE servico>0 and coalesce(pedido.correlationid,'')='' and pedido.id_caixa=:caixa"
+                      " and not (pedido.pagamento=%2 and coalesce(pedido.horario_quitacao,0)=0)"
                       " and (case when coalesce(pedido.horario_quitacao,0)>0 then pedido.horario_quitacao"
                       " when coalesce(pedido.id_mesa,0)<>0 then coalesce(mesa.fechamento_mesa,0)"
                       " else pedido.horario end)>:horario "
                       "order by pedido.id_pedido, formapagto.id_formapagto")
-                      .arg(QueryUtility::descontoDoPedido()));
+                      .arg(QueryUtility::descontoDoPedido())
+                      .arg(kCaderno));
     query.bindValue(QStringLiteral(":caixa"), idCaixa);
     query.bindValue(QStringLiteral(":horario"), inicioCaixa);
     executarNoModelo(query, modelTaxas, false, "PagtoGarcom taxas");

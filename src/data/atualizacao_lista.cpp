@@ -495,10 +495,28 @@ const QVector<AtualizacaoEsquema::Atualizacao> &AtualizacaoEsquema::lista()
                   " SET d.lancamento=CASE WHEN d.comanda>=946684800 THEN d.comanda"
                   " WHEN d.hora>=946684800 THEN d.hora ELSE coalesce(p.horario, 0) END"
                   " WHERE d.lancamento=0")},
+        // What a save that gives money back is to tell its cashier (a
+        // cancel's refund plan, refunds landed in a session), written with
+        // it: a commit whose answer was lost is told once it is found kept.
+        {305, QStringLiteral("CREATE TABLE IF NOT EXISTS `aviso_devolucao` ("
+                             "`chave` char(36) NOT NULL, "
+                             "`id_pedido` int(11) NOT NULL DEFAULT 0, "
+                             "`estacao` varchar(50) NOT NULL DEFAULT '', "
+                             "`id_usuario` int(11) NOT NULL DEFAULT 0, "
+                             "`horario` bigint(20) NOT NULL DEFAULT 0, "
+                             "`plano` text NOT NULL, "
+                             "`avisado` tinyint(1) NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (`chave`), KEY `pedido` (`id_pedido`), "
+                             "KEY `usuario` (`id_usuario`, `avisado`)"
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")},
         // When an online order was accepted (0: not yet, or before this
         // column): a second station's acceptance is refused naming it.
         {310, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `aceite` "
                              "bigint(20) NOT NULL DEFAULT 0")},
+        // What the settlement of an account ("Abertos") took off an order,
+        // inside its discount: the sale's own discount is the rest.
+        {315, QStringLiteral("ALTER TABLE `pedido` ADD COLUMN IF NOT EXISTS `desconto_quitacao` "
+                             "decimal(10,2) NOT NULL DEFAULT 0")},
         // The deliveries each courier payment paid: a delivery is paid once,
         // and one left out of a payment is offered at the next.
         {325, QStringLiteral("CREATE TABLE IF NOT EXISTS `pagtoentregador_pedido` ("

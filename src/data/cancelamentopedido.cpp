@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_geral.h"
@@ -324,6 +325,11 @@ bool liberarMesa(int idPedido)
 ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
 {
     ResultadoCancelamento r;
+    // This station's cancel of it whose answer was lost is known first.
+    if (!verificarCancelamentoIncerto(c.idPedido)) {
+        r.estado = ResultadoCancelamento::Incerto;
+        return r;
+    }
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
         qCWarning(lcDados) << "cancelarPedido: transação recusada" << c.idPedido << db.lastError().text();
@@ -346,10 +352,17 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (!linha.next())
         return terminar(ResultadoCancelamento::NaoEncontrado);
     const int anterior = linha.value(0).toInt();
+    if (anterior == kCancelado || anterior == c.status) {
+        // This station's own cancel, its answer lost, is told now.
+        db.rollback();
+        r = retomarCancelamento(c.idPedido);
+        if (r.estado == ResultadoCancelamento::JaCancelado && c.statusVisto != 0
+            && anterior != c.statusVisto)
+            r.estado = ResultadoCancelamento::Mudou;
+        return r;
+    }
     if (c.statusVisto != 0 && anterior != c.statusVisto)
         return terminar(ResultadoCancelamento::Mudou);
-    if (anterior == kCancelado || anterior == c.status)
-        return terminar(ResultadoCancelamento::JaCancelado);
     // A marketplace's cancel the store closes: its money was settled then.
     const bool jaCancelado = anterior == kCancIfood && linha.value(2).toLongLong() > 0;
     // A customer's cancellation request the marketplace sent: the order is
@@ -455,35 +468,45 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
         || !gravarStatus(c, vendidoComo, !jaCancelado, &r.erro)
         || !liberarMesa(c.idPedido))
         return terminar(ResultadoCancelamento::Falhou);
-    if (!db.commit()) {
-        r.erro = db.lastError().text();
-        qCWarning(lcDados) << "cancelarPedido: commit" << c.idPedido << r.erro;
-        return terminar(ResultadoCancelamento::Falhou);
+    // The plan is kept with the cancel: a lost answer is told once found kept.
+    r.cashbackJaUsado = desfeito.jaUsado;
+    r.avisoCashback = QueryUtility::TextoCashbackDesfeito(desfeito);
+    r = concluirCancelamento(r, c.idPedido);
+    if (r.estado != ResultadoCancelamento::Cancelado) {
+        qCWarning(lcDados) << "cancelarPedido: commit" << c.idPedido << r.estado << r.erro;
+        return r;
     }
     if (centavos(r.devolvido) != 0)
         qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "devolvido R$" << r.devolvido
                         << "recebido até" << r.diaPagamento << "caixa" << r.idCaixaDevolucao;
     qCInfo(lcDados) << "pedido cancelado" << c.idPedido << "status" << c.status;
-    r.estado = ResultadoCancelamento::Cancelado;
-    r.cashbackJaUsado = desfeito.jaUsado;
-    r.avisoCashback = QueryUtility::TextoCashbackDesfeito(desfeito);
     return r;
 }
 
 bool cancelarPedidoExterno(const QString &correlationId, int status, ResultadoCancelamento *plano)
 {
+    ResultadoCancelamento nada;
+    ResultadoCancelamento &r = plano ? *plano : nada;
+    r = ResultadoCancelamento();
     QSqlQuery query;
-    query.prepare(QStringLiteral("select id_pedido, horario from pedido where correlationid=:id"));
+    query.prepare(QStringLiteral("select id_pedido, horario, status from pedido where correlationid=:id"));
     query.bindValue(QStringLiteral(":id"), correlationId);
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        r.estado = query.isActive() ? ResultadoCancelamento::NaoEncontrado : ResultadoCancelamento::Falhou;
         return false;
-    if (query.value(1).toLongLong() < Relogio::agoraSegundos() - kUmDia)
+    }
+    if (query.value(1).toLongLong() < Relogio::agoraSegundos() - kUmDia) {
+        r.estado = ResultadoCancelamento::NaoEncontrado;
         return true;
+    }
     CancelamentoPedido c;
     c.idPedido = query.value(0).toInt();
     c.status = status;
     c.recusarPagoAntes = false;
-    const ResultadoCancelamento r = cancelarPedido(c);
+    // Found cancelled (read as committed, no lock waited for): only this
+    // station's own cancel whose answer was lost is left to tell.
+    const int agora = query.value(2).toInt();
+    r = agora == kCancelado || agora == status ? retomarCancelamento(c.idPedido) : cancelarPedido(c);
     if (r.estado == ResultadoCancelamento::Cancelado && centavos(r.devolvido) != 0) {
         qCWarning(lcDados) << "cancelamento externo de pedido pago em outro dia ou caixa"
                            << c.idPedido << r.diaPagamento << "devolvido" << r.devolvido << "caixa"
@@ -497,7 +520,5 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, ResultadoCa
                 .arg(r.diaPagamento.toString(QStringLiteral("dd/MM/yyyy")), dinheiro(r.devolvido),
                      onde));
     }
-    if (plano)
-        *plano = r;
     return r.estado == ResultadoCancelamento::Cancelado;
 }

@@ -66,12 +66,16 @@ struct RecebidoCancelamento {
 struct ResultadoCancelamento {
     enum Estado {
         Cancelado,
-        JaCancelado,     // CANCELADO already, or already in the status asked: nothing written
+        // CANCELADO already, or already in the status asked: nothing written.
+        // This station's own cancel whose answer was lost, found kept and not
+        // told yet, is Cancelado instead, with the plan it wrote.
+        JaCancelado,
         NaoEncontrado,
         PagoEmDiaAnterior, // money taken on an earlier day: nothing written
         SemCaixaAberto,  // another cashier's money to give back, no session open here: nothing written
         Mudou,           // no longer in the status the screen showed: nothing written
-        Falhou           // rolled back
+        Falhou,          // rolled back
+        Incerto          // the commit's answer lost, not known yet: asked again at the next cancel
     };
     Estado estado = Falhou;
     // The driver's text when the status change or the commit failed; empty
@@ -145,7 +149,10 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c);
 // is the cancel's result: what the cashier is told is printed from it
 // (textoDevolverHoje; a refund that waits for the next session is told
 // when it lands). False when the id is unknown, the order was already
-// cancelled or the writes failed.
+// cancelled or the writes failed. Its estado: Cancelado also for this
+// station's own cancel found kept after its answer was lost (told now),
+// JaCancelado for another station's, NaoEncontrado for an unknown id or an
+// order left as it is.
 bool cancelarPedidoExterno(const QString &correlationId, int status,
                            ResultadoCancelamento *plano = nullptr);
 
@@ -153,11 +160,19 @@ bool cancelarPedidoExterno(const QString &correlationId, int status,
 // at its station), written now into the open session of `idUsuario`.
 struct DevolucoesLancadas {
     bool ok = false;
+    // The landing's commit answer lost: told at the next call once known.
+    bool incerto = false;
     double valor = 0;   // what was given back
     double emDinheiro = 0;   // of it, in cash: it leaves the drawer
     QList<int> pedidos;
 };
-DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario);
+// Each call also takes the landings into this cashier's sessions not told
+// yet (a lost answer found kept): the result is what she is told now, once.
+// Without `sessaoNova` (her open session's screen opened again) only this
+// station's landing left unknown is settled: landed again when not kept.
+DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario, bool sessaoNova = true);
+// What she is told while a landing's outcome is unknown (`incerto`).
+QString textoLancamentoIncerto();
 // What the cashier who opened the session is told; empty when none landed.
 QString textoDevolucoesLancadas(const DevolucoesLancadas &d);
 

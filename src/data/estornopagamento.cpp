@@ -51,12 +51,12 @@ bool estornarPagamentos(const QList<int> &idsFormaPagto, int idCaixa, QList<int>
 QString condicaoPagamentoEmPe(const QString &t)
 {
     return QStringLiteral(
-               "(%1.valor>=0 and (select count(*) from formapagto estorno where"
-               " estorno.id_pedido=%1.id_pedido and estorno.modopagto=%1.modopagto"
-               " and estorno.id_bandeira=%1.id_bandeira and estorno.valor<0"
+               "(%1.valor>0 and (select count(*) from formapagto estorno where"
+               " estorno.id_pedido=%1.id_pedido and estorno.modopagto<=>%1.modopagto"
+               " and estorno.id_bandeira<=>%1.id_bandeira and estorno.valor<0"
                " and estorno.valor=-%1.valor)<=(select count(*) from formapagto igual where"
-               " igual.id_pedido=%1.id_pedido and igual.modopagto=%1.modopagto"
-               " and igual.id_bandeira=%1.id_bandeira and igual.valor=%1.valor"
+               " igual.id_pedido=%1.id_pedido and igual.modopagto<=>%1.modopagto"
+               " and igual.id_bandeira<=>%1.id_bandeira and igual.valor=%1.valor"
                " and igual.id_formapagto<%1.id_formapagto))")
         .arg(t);
 }

@@ -20,10 +20,11 @@ qint64 aberturaCaixaAberto(int idCaixa, bool *ok = nullptr);
 // caller's transaction; false at the first failure.
 bool estornarPagamentos(const QList<int> &idsFormaPagto, int idCaixa, QList<int> *novas = nullptr);
 
-// Over a payment row (alias `t`): it still stands. A row below zero, and
-// the row it reverses (same order, kind, brand and opposite amount, the
-// earliest first), do not: readers that go row by row (the courier's change
-// and what he collects, the payments printed with the order) leave them out.
+// Over a payment row (alias `t`): it still stands. A row of nothing (a
+// closing that found the bill paid), a row below zero, and the row it
+// reverses (same order, kind, brand and opposite amount, the earliest first),
+// do not: readers that go row by row (the courier's change and what he
+// collects, the payments printed with the order) leave them out.
 QString condicaoPagamentoEmPe(const QString &t);
 
 #endif

@@ -1,7 +1,9 @@
 #include "data/linhaspedido.h"
 
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/relogio.h"
+#include "core/valorlinhas.h"
 #include "data/registro.h"
 
 #include <QPair>
@@ -117,6 +119,47 @@ bool mudarQuantidade(int idDetalhe, double qtde, const QString &obs)
     update.bindValue(QStringLiteral(":valor"), valorLinha(preco, qtde, fracao));
     update.bindValue(QStringLiteral(":id"), idDetalhe);
     return executar(update, "quantidade da linha não gravada", idDetalhe);
+}
+
+bool regravarValores(int idPedido)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select d.id_pedidodetalhe, menu.tipomenu, d.hora, d.qtde, d.fracao, d.preco,"
+        " d.valorItem from pedido_detalhe d"
+        " inner join cardapio on d.id_cardapio=cardapio.id_cardapio"
+        " inner join menu on cardapio.id_menu=menu.id_menu"
+        " where d.id_pedido=:id order by d.hora asc, menu.tipomenu asc, d.id_pedidodetalhe asc"));
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (!executar(query, "linhas não lidas para os valores, pedido", idPedido))
+        return false;
+    QVector<int> ids;
+    QVector<qint64> gravados;
+    QVector<LinhaPreco> linhas;
+    while (query.next()) {
+        ids << query.value(0).toInt();
+        LinhaPreco l;
+        l.tipoMenu = query.value(1).toInt();
+        l.hora = query.value(2).toLongLong();
+        l.qtde = query.value(3).toDouble();
+        l.fracao = query.value(4).toInt();
+        l.preco = query.value(5).toDouble();
+        linhas << l;
+        gravados << centavos(query.value(6).toDouble());
+    }
+    const QVector<qint64> valores = centavosLinhas(linhas, (gLojaConfig & 0x2) != 0);
+    QSqlQuery update;
+    update.prepare(QStringLiteral("update pedido_detalhe set valorItem=:valor"
+                                  " where id_pedidodetalhe=:id"));
+    for (int i = 0; i < ids.size(); ++i) {
+        if (valores.at(i) == gravados.at(i))
+            continue;
+        update.bindValue(QStringLiteral(":valor"), deCentavos(valores.at(i)));
+        update.bindValue(QStringLiteral(":id"), ids.at(i));
+        if (!executar(update, "valor da linha não gravado", ids.at(i)))
+            return false;
+    }
+    return true;
 }
 
 bool lerAcrescimos(int idPedido, QHash<int, QVector<Acrescimo>> *acrescimos)

@@ -18,6 +18,12 @@ namespace LinhasPedido {
 // and `obs`; on the default connection, inside the caller's transaction.
 bool mudarQuantidade(int idDetalhe, double qtde, const QString &obs);
 
+// Every line of order `idPedido` written with what it is worth by the one
+// rule of a bill's lines (centavosLinhas, the store's flavour rule), where
+// its stored `valorItem` differs; on the default connection, inside the
+// caller's transaction, the bill held. False when a read or write failed.
+bool regravarValores(int idPedido);
+
 // Units added to a line after its launch.
 struct Acrescimo
 {

@@ -70,7 +70,11 @@ QString pagamentosAgrupados(const QueryUtility::PeriodoAnalise &p, const QString
 // What the cash sessions' list counts of those sums: cash, PIX and card by
 // their brand, as the cash review sums them.
 const QString kDinheiro = QStringLiteral("case when g.modopagto=1 then g.valor else 0 end");
-const QString kPix = QStringLiteral("case when bandeira.codigo='PIX' then g.valor else 0 end");
+QString pix()
+{
+    return QStringLiteral("case when bandeira.codigo='PIX' and %1 then g.valor else 0 end")
+        .arg(QueryUtility::condicaoPagoNaLoja(QStringLiteral("g")));
+}
 QString cartao()
 {
     return QStringLiteral("case when %1 then g.valor else 0 end")
@@ -262,11 +266,17 @@ QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)
              canceladoDepoisDoDia(QStringLiteral("vendido")));
 }
 
+QString QueryUtility::condicaoPagoNaLoja(const QString &pagamento)
+{
+    // 32: paid online.
+    return QStringLiteral("%1.modopagto<>32").arg(pagamento);
+}
+
 QString QueryUtility::condicaoCartao(const QString &pagamento, const QString &bandeira)
 {
     return QStringLiteral("((%2.id_bandeira is not null or %1.modopagto=2)"
-                          " and coalesce(%2.codigo,'')!='PIX')")
-        .arg(pagamento, bandeira);
+                          " and coalesce(%2.codigo,'')!='PIX' and %3)")
+        .arg(pagamento, bandeira, condicaoPagoNaLoja(pagamento));
 }
 
 QString QueryUtility::nomeBandeira(const QString &pagamento, const QString &bandeira)
@@ -447,7 +457,7 @@ bool QueryUtility::LerPagamentosPorDia(const PeriodoAnalise &p, QVector<Pagament
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("select %1, g.modopagto, sum(g.valor), sum(%2), sum(%3), sum(%4)"
                                  " from %5 group by g.dia, g.modopagto order by g.dia, g.modopagto")
-                      .arg(kDataDoDia, kDinheiro, kPix, cartao(), pagamentosAgrupados(p, caixa)));
+                      .arg(kDataDoDia, kDinheiro, pix(), cartao(), pagamentosAgrupados(p, caixa)));
     vincularCaixa(query, p, caixa);
     if (!query.exec()) {
         ApoioConsulta::registrarFalha(query, "LerPagamentosPorDia");
@@ -478,7 +488,7 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
                        " min(fechamentocaixa.hor_abertura) as desde from fechamentocaixa where %8"
                        " group by fechamentocaixa.id_usuario) aberta"
                        " on aberta.id_usuario=g.id_caixa and aberta.desde<=g.ultimo"
-                       " where g.modopagto in (1,2) or bandeira.id_bandeira is not null"
+                       " where g.modopagto in (1,2) or (bandeira.id_bandeira is not null and %9)"
                        " group by g.dia order by g.dia")
             .arg(caixa.isEmpty()
                      ? QStringLiteral("concat(date_format(%1,'%d/%m/%Y'),%2)").arg(kDataDoDia, aberto)
@@ -486,10 +496,10 @@ void QueryUtility::LerFechamentosAnalise(const PeriodoAnalise &p, const QString 
                  kDiaSemana.arg(kDataDoDia),
                  caixa.isEmpty() ? QString()
                                  : QStringLiteral(" concat(max(caixa.nome),%1) as Caixa,").arg(aberto),
-                 cartao(), kDinheiro, kPix,
+                 cartao(), kDinheiro, pix(),
                  pagamentosAgrupados(p, caixa, QStringLiteral(", pg.id_caixa"),
                                      QStringLiteral(", max(pg.data) as ultimo")),
-                 sessaoAbertaSql());
+                 sessaoAbertaSql(), condicaoPagoNaLoja(QStringLiteral("g")));
     QSqlQuery query;
     query.prepare(sql);
     vincularCaixa(query, p, caixa);

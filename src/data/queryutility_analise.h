@@ -86,10 +86,14 @@ namespace QueryUtility {
     // count; a waiting order's counts once the order is accepted. The condition over
     // the payment table's alias `pagamento`.
     QString condicaoPagamentoVendido(const QString &pagamento = QStringLiteral("formapagto"));
-    // Card money, PIX apart, over the payment table's alias `pagamento` and
-    // its brand's `bandeira` (a left join): a payment of a brand other than
-    // PIX, or a card payment whose brand the store does not have (none given,
-    // or one deleted since), which the card figures show as "Outras".
+    // Money taken at the store, over the payment table's alias `pagamento`:
+    // not paid online beforehand (to a marketplace), whatever its brand.
+    QString condicaoPagoNaLoja(const QString &pagamento);
+    // Card money taken at the store, PIX apart, over the payment table's
+    // alias `pagamento` and its brand's `bandeira` (a left join): a payment of
+    // a brand other than PIX, or a card payment whose brand the store does
+    // not have (none given, or one deleted since), which the card figures
+    // show as "Outras".
     QString condicaoCartao(const QString &pagamento, const QString &bandeira);
     // The brand's name as the card figures show it: "Outras" for such a card payment.
     QString nomeBandeira(const QString &pagamento, const QString &bandeira);

@@ -236,7 +236,8 @@ QString QueryUtility::somaVendasCaixaSql(int tipo, const QString &caixa, const Q
         condicao = QStringLiteral("formapagto.modopagto=1");
         break;
     case 2:
-        condicao = QStringLiteral("bandeira_cartaocredito.codigo='PIX'");
+        condicao = QStringLiteral("bandeira_cartaocredito.codigo='PIX' and %1")
+                       .arg(condicaoPagoNaLoja(QStringLiteral("formapagto")));
         break;
     case 3:
         // Any existing brand but PIX (a brand without a code is a card too),

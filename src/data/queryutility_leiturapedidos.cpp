@@ -391,7 +391,8 @@ void QueryUtility::LerItensPedido(int idPedido, QSqlQueryModel *model)
         " inner join pedido on pedido_detalhe.id_pedido=pedido.id_pedido"
         " left join usuario on pedido_detalhe.id_usuario=usuario.id_usuario"
         " where pedido_detalhe.id_pedido=:idpedido"
-        " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+        " order by pedido_detalhe.hora asc, menu.tipomenu asc,"
+        " pedido_detalhe.id_pedidodetalhe asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     executarNoModelo(query, model, false, "LerItensPedido");
 }
@@ -410,7 +411,8 @@ void QueryUtility::LerItensPedidoComanda(int idPedido, int comanda, QSqlQueryMod
         " inner join item on preco.id_item=item.id_item"
         " inner join tamanho on preco.id_tamanho=tamanho.id_tamanho"
         " where pedido_detalhe.id_pedido=:idpedido and pedido_detalhe.comanda=:comanda"
-        " order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+        " order by pedido_detalhe.hora asc, menu.tipomenu asc,"
+        " pedido_detalhe.id_pedidodetalhe asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
     executarNoModelo(query, model, false, "LerItensPedidoComanda");
@@ -424,7 +426,8 @@ bool QueryUtility::LerItensCupom(Login *, int idPedido, QSqlQueryModel *model, i
                   + tabelasItensImpressao
                   + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido and ")
                   + setoresItem(QStringLiteral(":relat"))
-                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc,"
+                                   " pedido_detalhe.id_pedidodetalhe asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":relat"), setores);
     return executarNoModelo(query, model, false, "tipo ");
@@ -438,7 +441,8 @@ bool QueryUtility::LerItensComanda(Login *, int idPedido, int comanda, QSqlQuery
                   + QStringLiteral(" where pedido_detalhe.id_pedido=:idpedido"
                                    " and pedido_detalhe.comanda=:comanda and ")
                   + setoresItem(QStringLiteral(":prt"))
-                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc"));
+                  + QStringLiteral(" order by pedido_detalhe.hora asc, menu.tipomenu asc,"
+                                   " pedido_detalhe.id_pedidodetalhe asc"));
     query.bindValue(QStringLiteral(":idpedido"), idPedido);
     query.bindValue(QStringLiteral(":comanda"), comanda);
     query.bindValue(QStringLiteral(":prt"), setores);

@@ -417,6 +417,14 @@ bool QueryUtility::LerCouvertMesa(int idMesa, bool *ok)
     return lerFlagMesa(QStringLiteral("select couvert from mesa where id_mesa=:id "), idMesa, ok);
 }
 
+int QueryUtility::LerPessoasMesa(int idMesa, bool *ok)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("select num_pessoas from mesa where id_mesa=:id"));
+    query.bindValue(QStringLiteral(":id"), idMesa);
+    return ApoioConsulta::primeiroValor(query, "LerPessoasMesa", ok).toInt();
+}
+
 bool QueryUtility::LerBlockMesa(int idMesa)
 {
     return lerFlagMesa(QStringLiteral("select block from mesa where id_mesa=:id "), idMesa);

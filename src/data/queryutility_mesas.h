@@ -80,6 +80,8 @@ namespace QueryUtility {
     // given, false when the read failed: the answer is then no waiver).
     bool LerTaxaServicoMesa(int idMesa, bool *ok = nullptr);
     bool LerCouvertMesa(int idMesa, bool *ok = nullptr);
+    // The table's people count (*ok, when given, false when the read failed).
+    int LerPessoasMesa(int idMesa, bool *ok = nullptr);
     bool LerBlockMesa(int idMesa);
     bool LerTaxaServicoPedido(int idPedido);
 

@@ -285,9 +285,10 @@ void QueryUtility::LerFaturamentoByCartao(qint64 inicio, qint64 fim, QSqlQueryMo
                       " sum(formapagto.valor)*(100-coalesce(taxa, 0))/100 as liquido from formapagto"
                       " left join bandeira_cartaocredito on formapagto.id_bandeira=bandeira_cartaocredito.id_bandeira"
                       " where data >= :ini and data<= :fim and modopagto > 1"
-                      " and (formapagto.id_bandeira>0 or modopagto=2)"
+                      " and (formapagto.id_bandeira>0 or modopagto=2) and %3"
                       " and %1 group by %2 order by total desc")
-                      .arg(condicaoPagamentoVendido(), bandeiraDoCartao()));
+                      .arg(condicaoPagamentoVendido(), bandeiraDoCartao(),
+                           condicaoPagoNaLoja(QStringLiteral("formapagto"))));
     query.bindValue(QStringLiteral(":ini"), inicio);
     query.bindValue(QStringLiteral(":fim"), fim);
     if (!executarSempreNoModelo(query, model))

@@ -223,6 +223,21 @@ Quitacao QueryUtility::PagarContaSe(int idPedido, int idCaixa, const QString &us
     return executarQuitacao(query, "PagarContaSe");
 }
 
+bool QueryUtility::SomarDescontoPedido(int idPedido, double desconto)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set desconto=coalesce(desconto, 0)+:desconto,"
+        " desconto_quitacao=desconto_quitacao+:quitacao where id_pedido=:id"));
+    query.bindValue(QStringLiteral(":desconto"), desconto);
+    query.bindValue(QStringLiteral(":quitacao"), desconto);
+    query.bindValue(QStringLiteral(":id"), idPedido);
+    if (query.exec() && query.numRowsAffected() == 1)
+        return true;
+    qCWarning(lcDados) << "SomarDescontoPedido" << idPedido << query.lastError().text();
+    return false;
+}
+
 QuemPagou QueryUtility::LerQuemPagouPedido(int idPedido, bool *ok)
 {
     QSqlQuery query;

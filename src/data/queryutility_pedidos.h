@@ -38,6 +38,10 @@ namespace QueryUtility {
     // (payment 64) and not cancelled, the time kept in horario_quitacao:
     // JaFeita when another station paid or cancelled it first.
     Quitacao PagarContaSe(int idPedido, int idCaixa, const QString &userCaixa, int pagamento);
+    // What a settlement took off an order, added to what its bill already
+    // took off (its discount, which may hold a voucher) and kept apart in
+    // desconto_quitacao.
+    bool SomarDescontoPedido(int idPedido, double desconto);
     // Who settled an order (user_caixa) and when (horario_quitacao, 0 for an
     // order settled without it); *ok, when given, false when the read failed.
     QuemPagou LerQuemPagouPedido(int idPedido, bool *ok = nullptr);

@@ -7,6 +7,7 @@
 #include "fiscal/chamadasat.h"
 #include "fiscal/cupomfiscal.h"
 #include "fiscal/cupomtardio.h"
+#include "fiscal/cuponsemverificacao.h"
 #include "fiscal/darumasat.h"
 #include "fiscal/nomearquivocupom.h"
 #include "fiscal/pendenciasat.h"
@@ -103,14 +104,18 @@ void avisarSemConferencia(QWidget *pai, const PendenciaSat &p, const QString &mo
                .arg(venda(p), motivo));
 }
 
-// The outcome of a coupon the device issued for a sale not saved.
-void avisarCupom(QWidget *pai, const PendenciaSat &p, bool cancelado, const QString &motivo)
+// The outcome of a coupon the device issued for a sale not saved
+// (`antesDaGravacao`: issued in time, the program ended before the sale's commit).
+void avisarCupom(QWidget *pai, const PendenciaSat &p, bool cancelado, const QString &motivo,
+                 bool antesDaGravacao = false)
 {
     if (cancelado) {
         // A late coupon's answer came; only an emission's never did.
-        const QString porque = p.tipo == PendenciaSat::Tardio
-                                   ? QString()
-                                   : QStringLiteral(" (o programa foi fechado antes da resposta dele)");
+        QString porque;
+        if (antesDaGravacao)
+            porque = QStringLiteral(" (o programa foi fechado antes de gravá-la)");
+        else if (p.tipo != PendenciaSat::Tardio)
+            porque = QStringLiteral(" (o programa foi fechado antes da resposta dele)");
         avisar(pai, QMessageBox::Information, kTitulo,
                QStringLiteral("O SAT emitiu %1 para a %2, que não foi gravada%3. O cupom foi "
                               "cancelado no SAT: faça a venda de novo, se ainda for o caso.")
@@ -224,7 +229,7 @@ bool acertarEmissaoPadrao(QWidget *pai, const PendenciaSat &p)
     cupom.numero = resultado->numero;
     cupom.valor = resultado->valor;
     cupom.emissao = QDateTime::fromString(r.dataHora, QStringLiteral("yyyyMMddhhmmss"));
-    avisarCupom(pai, cupom, resultado->cancelado, resultado->motivo);
+    avisarCupom(pai, cupom, resultado->cancelado, resultado->motivo, !p.chave.isEmpty());
     return resultado->cancelado;
 }
 
@@ -362,6 +367,11 @@ bool AcertoSat::acertar(QWidget *pai)
         return PendenciasSat::ler(gDirCupons).isEmpty();
     bool livre = true;
     for (const PendenciaSat &p : PendenciasSat::ler(gDirCupons)) {
+        // Its sale's commit has an unknown outcome: the sale may still stand.
+        if (!p.chave.isEmpty() && CuponsEmVerificacao::contem(p.chave)) {
+            livre = false;
+            continue;
+        }
         qCInfo(lcSat) << "acertando o registro da sessão" << p.sessao << "pedido" << p.pedido;
         bool resolvido = false;
         if (p.tipo == PendenciaSat::Tardio)

@@ -17,7 +17,8 @@ class QWidget;
 //   for, and the record goes once she says it was checked.
 // - a late coupon the device did not cancel: its cancellation tried again;
 //   past its 30 minutes the record goes (the list says why).
-// Each outcome is told in a box over `pai`. Nothing while a call of this
+// A coupon whose sale's commit is still being checked (CuponsEmVerificacao)
+// is left alone. Each outcome is told in a box over `pai`. Nothing while a call of this
 // program still runs on the device (the record is its own). True when no
 // record is left.
 namespace AcertoSat {

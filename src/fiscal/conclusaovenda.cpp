@@ -1,42 +1,20 @@
 #include "fiscal/conclusaovenda.h"
 
 #include "core/globais.h"
-#include "core/relogio.h"
 #include "data/conexao.h"
-#include "data/sessaoabandonada.h"
 #include "fiscal/chamadasat.h"
 #include "fiscal/cuponsemverificacao.h"
+#include "fiscal/pendenciasat.h"
 #include "fiscal/registro.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 
-ConclusaoVenda::ConclusaoVenda() : m_chave(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
-
-bool ConclusaoVenda::registrarTentativa()
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("insert into gravacao_venda (chave, id_pedido, horario, estacao) "
-                                 "values (?, ?, ?, ?)"));
-    query.addBindValue(m_chave);
-    query.addBindValue(m_idPedido);
-    query.addBindValue(Relogio::agoraSegundos());
-    query.addBindValue(gHostName);
-    if (query.exec())
-        return true;
-    qCWarning(lcSat) << "gravação da venda: tentativa" << m_chave << query.lastError().text();
-    return false;
-}
+ConclusaoVenda::ConclusaoVenda() = default;
 
 ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &emitir)
 {
     m_idPedido = idPedido;
-    QSqlDatabase db = QSqlDatabase::database();
-    bool ok = registrarTentativa();
+    bool ok = m_tentativa.registrar(idPedido);
     if (ok && emitir) {
         AvisosCupomAdiados adiados;
         // The transaction waits on the device, not on the server: the
@@ -48,99 +26,48 @@ ConclusaoVenda::Resultado ConclusaoVenda::concluir(int idPedido, const Emissao &
         m_avisos = adiados.avisos();
         m_cupomRecusado = !ok;
     }
-    if (ok && db.commit()) {
-        m_cupom = CupomEmitido();   // kept with its sale
-        return Gravada;
+    if (!ok) {
+        QSqlDatabase::database().rollback();
+        cancelarCupom();
+        return Recusada;
     }
-    if (ok && Conexao::commitIncerto()) {
-        m_sessao = Conexao::identidadeCommitIncerto();
-        qCWarning(lcSat) << "gravação da venda: commit sem resposta, pedido" << m_idPedido
-                         << "tentativa" << m_chave << "sessão" << m_sessao.id;
-        if (Conexao::responde()) {
-            switch (verificar()) {
-            case Salva:
-                return Gravada;
-            case NaoSalva:
-                return Recusada;
-            case SemResposta:
-                break;
-            }
-        }
+    switch (m_tentativa.commit()) {
+    case TentativaGravacao::Gravada:
+        vistaGravada();
+        return Gravada;
+    case TentativaGravacao::Incerta:
         CuponsEmVerificacao::adicionar(m_cupom.chave);
         return Incerta;
+    case TentativaGravacao::Recusada:
+        break;
     }
-    if (ok)
-        qCWarning(lcSat) << "gravação da venda: commit recusado, pedido" << m_idPedido
-                         << db.lastError().text();
-    db.rollback();
     cancelarCupom();
     return Recusada;
 }
 
-ConclusaoVenda::Verificacao ConclusaoVenda::lerTentativa(bool *presa)
-{
-    // A locking read that never waits: a row still held means the attempt's
-    // transaction is open on the server (its COMMIT not yet read).
-    QSqlQuery query;
-    query.prepare(QStringLiteral("select id_pedido from gravacao_venda where chave=? "
-                                 "lock in share mode nowait"));
-    query.addBindValue(m_chave);
-    if (!query.exec()) {
-        *presa = query.lastError().nativeErrorCode() == QLatin1String("1205");
-        qCInfo(lcSat) << "gravação da venda: verificação sem resposta" << m_chave
-                      << query.lastError().text();
-        return SemResposta;
-    }
-    return query.next() ? Salva : NaoSalva;
-}
-
-bool ConclusaoVenda::encerrarSessaoAntiga()
-{
-    // Only that session holds the row, so it still lives; a COMMIT the server
-    // is running is left to finish.
-    if (m_sessao.id == 0)
-        return false;
-    QSqlDatabase db = QSqlDatabase::database();
-    switch (SessaoAbandonada::encerrar(db, m_sessao)) {
-    case SessaoAbandonada::Encerrada:
-        qCWarning(lcSat) << "gravação da venda: sessão abandonada" << m_sessao.id
-                         << "encerrada, tentativa" << m_chave;
-        return true;
-    case SessaoAbandonada::Ausente:
-        // Ended a moment ago by the checker, its work now undone.
-        return true;
-    case SessaoAbandonada::Mantida:
-    case SessaoAbandonada::SemLeitura:
-        break;
-    }
-    return false;
-}
-
 ConclusaoVenda::Verificacao ConclusaoVenda::verificar()
 {
-    // Not a moment's wait for a lock, a table's (a backup) or the row's.
-    Conexao::SemEsperaDeBloqueio semEspera;
-    bool presa = false;
-    Verificacao resultado = lerTentativa(&presa);
-    // The server undoes the ended session's work as it goes: read once more
-    // now, and at the next ask otherwise.
-    if (presa && encerrarSessaoAntiga())
-        resultado = lerTentativa(&presa);
-    if (resultado != SemResposta)
+    switch (m_tentativa.verificar()) {
+    case TentativaGravacao::SemResposta:
+        return SemResposta;
+    case TentativaGravacao::Salva:
         CuponsEmVerificacao::remover(m_cupom.chave);
-    switch (resultado) {
-    case SemResposta:
-        break;
-    case Salva:
-        qCInfo(lcSat) << "gravação da venda: tentativa" << m_chave << "gravada";
-        m_cupom = CupomEmitido();
-        break;
-    case NaoSalva:
-        qCWarning(lcSat) << "gravação da venda: tentativa" << m_chave << "não gravada";
-        cancelarCupom();
+        vistaGravada();
+        return Salva;
+    case TentativaGravacao::NaoSalva:
         break;
     }
-    return resultado;
+    CuponsEmVerificacao::remover(m_cupom.chave);
+    cancelarCupom();
+    return NaoSalva;
+}
+
+void ConclusaoVenda::vistaGravada()
+{
+    // Kept with its sale: its emission's record has done its work.
+    if (m_cupom.emitido() && !PendenciasSat::apagarDaChave(gDirCupons, m_cupom.chave))
+        qCWarning(lcSat) << "registro do cupom" << m_cupom.chave << "não apagado";
+    m_cupom = CupomEmitido();
 }
 
 void ConclusaoVenda::cancelarCupom()

@@ -12,7 +12,7 @@
 // No widget and no box: the coupon's boxes are kept (avisos()) for the caller
 // to show after the transaction.
 
-#include "data/sessaoabandonada.h"
+#include "data/tentativagravacao.h"
 #include "fiscal/cupomemitido.h"
 #include "fiscal/cupomfiscal.h"
 
@@ -37,7 +37,7 @@ public:
     // A new attempt, with a key of its own.
     ConclusaoVenda();
 
-    QString chave() const { return m_chave; }
+    QString chave() const { return m_tentativa.chave(); }
     int idPedido() const { return m_idPedido; }
 
     // With the caller's transaction open and every other write done. An empty
@@ -65,14 +65,12 @@ public:
     QList<AvisoCupom> avisos() const { return m_avisos; }
 
 private:
-    bool registrarTentativa();
+    // The sale is known saved: the coupon is its own, its record goes.
+    void vistaGravada();
     void cancelarCupom();
-    Verificacao lerTentativa(bool *presa);
-    bool encerrarSessaoAntiga();
 
-    QString m_chave;
+    TentativaGravacao m_tentativa;   // the attempt's row and the commit
     int m_idPedido = 0;
-    IdentidadeSessao m_sessao;   // the session of a commit left unknown
     CupomEmitido m_cupom;
     bool m_cupomRecusado = false;
     bool m_cupomCancelado = false;

@@ -8,6 +8,7 @@
 #include "core/segredo.h"
 #include "core/texto.h"
 #include "core/xmljson.h"
+#include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_sat.h"
 #include "fiscal/ambientesat.h"
@@ -280,11 +281,21 @@ bool CupomFiscal::emitirSat()
                             tr("Cupom %1 emitido, mas não registrado! Avise o administrador."),
                             &caminho))
         m_semRegistro = true;
-    // Its file is its fate from here: with its sale once committed, in
-    // "Cupons sem venda" otherwise. Without it, the next start asks the device.
-    if (QFileInfo::exists(caminho) && QFileInfo(caminho).isFile())
+    // Issued in time: its record stays, with its key, until its sale is seen
+    // saved (ConclusaoVenda) or it is cancelled; a station that dies before
+    // the commit finds it at the next start and settles it before any other
+    // coupon sale. Without a key, the next start asks the device for it.
+    const QString chave = QFileInfo(caminho).completeBaseName();
+    if (!chave.isEmpty() && !m_semRegistro && !Conexao::emTransacao()) {
+        // A coupon for an order already saved: its row, written outside any
+        // transaction, is its sale seen saved.
         PendenciasSat::apagar(gDirCupons, pendencia);
-    guardarEmitido(QFileInfo(caminho).completeBaseName());
+    } else if (!chave.isEmpty()) {
+        PendenciaSat emitida = pendencia;
+        emitida.chave = chave;
+        PendenciasSat::gravar(gDirCupons, emitida);
+    }
+    guardarEmitido(chave);
     return true;
 }
 

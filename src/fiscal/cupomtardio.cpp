@@ -80,9 +80,7 @@ QString CupomTardio::porCancelar()
 
 void CupomTardio::cancelado(const QString &chave)
 {
-    PendenciaSat p;
-    if (!chave.isEmpty() && PendenciasSat::porChave(gDirCupons, chave, &p))
-        PendenciasSat::apagar(gDirCupons, p);
+    PendenciasSat::apagarDaChave(gDirCupons, chave);
 }
 
 void CupomTardio::limpar()

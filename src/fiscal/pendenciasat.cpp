@@ -140,6 +140,14 @@ bool PendenciasSat::porChave(const QString &pasta, const QString &chave, Pendenc
     return false;
 }
 
+bool PendenciasSat::apagarDaChave(const QString &pasta, const QString &chave)
+{
+    PendenciaSat p;
+    if (chave.isEmpty() || !porChave(pasta, chave, &p))
+        return true;
+    return apagar(pasta, p);
+}
+
 QString PendenciasSat::reais(double valor)
 {
     return QStringLiteral("R$ %1").arg(
@@ -158,13 +166,21 @@ QString PendenciasSat::textoBloqueio(const QString &pasta)
             return CupomTardio::textoVendaBloqueada(p.chave);
         }
         if (!p.chave.isEmpty()) {
-            // Issued in time (Daruma): settled once its sale was saved.
+            // Issued in time: settled once its sale was saved.
             QSet<QString> registrados;
             if (QueryUtility::LerSatVendaArquivos({p.chave}, &registrados)
                 && registrados.contains(p.chave)) {
                 apagar(pasta, p);
                 continue;
             }
+            return QStringLiteral("O cupom fiscal %1 foi emitido para a venda do pedido %2, de "
+                                  "%3, iniciada em %4, e essa venda não está gravada: o cupom "
+                                  "ainda não foi acertado no SAT. Entre de novo no sistema (ou "
+                                  "abra o Caixa) para acertá-lo antes de uma nova venda com "
+                                  "cupom fiscal.")
+                .arg(p.chave)
+                .arg(p.pedido)
+                .arg(reais(p.valor), p.momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
         }
         return QStringLiteral("A emissão do cupom fiscal da venda do pedido %1, de %2, iniciada "
                               "em %3, ainda não foi conferida no SAT: o programa foi fechado "

@@ -50,11 +50,14 @@ bool apagar(const QString &pasta, const PendenciaSat &p);
 QList<PendenciaSat> ler(const QString &pasta);
 // The record of the coupon of that key; false when there is none.
 bool porChave(const QString &pasta, const QString &chave, PendenciaSat *p);
+// Removes the record of the coupon of that key, if any (its sale seen saved,
+// or the coupon cancelled); false when its file stays.
+bool apagarDaChave(const QString &pasta, const QString &chave);
 
 // What the cashier is told when a coupon sale is refused for a record of the
 // folder; empty when none stands in the way. A late coupon past its 30
-// minutes no longer does (its record goes: the list says why), nor a Daruma
-// coupon issued in time whose sale was saved (its record goes).
+// minutes no longer does (its record goes: the list says why), nor a coupon
+// issued in time whose sale was saved (its record goes).
 QString textoBloqueio(const QString &pasta);
 
 // "R$ 40,00" of an amount.

@@ -14,7 +14,6 @@
 
 namespace {
 
-const int kCancelado = 32;
 const int kCancIfood = 32384;
 
 struct Situacao {
@@ -44,11 +43,6 @@ Situacao situacao(const QString &correlationId)
         s.status = query.value(1).toInt();
     }
     return s;
-}
-
-bool cancelado(int status)
-{
-    return status == kCancelado || status == kCancIfood;
 }
 
 // What the cashier is still to be told.
@@ -100,25 +94,31 @@ bool cancelamento(Login *login, const QString &correlationId, bool *agora)
     const Situacao antes = situacao(correlationId);
     if (!antes.lida)
         return false;
-    if (!antes.existe || cancelado(antes.status))
+    if (!antes.existe)
         return true;
-    ResultadoCancelamento plano;
-    const bool feito = iFood_cancelarPedido(correlationId, kCancIfood, &plano);
-    // A false may still be a cancel that went through (its commit's answer
-    // lost) or one another station made meanwhile: the row tells.
-    const Situacao depois = situacao(correlationId);
-    if (!depois.lida || !cancelado(depois.status)) {
-        if (!feito) {
-            qCInfo(lcIfood) << "cancelamento de" << correlationId << "não gravado: fica para o próximo tick";
-            return false;
-        }
-        return true;   // an order older than a day, left as it is
+    // One found cancelled is settled here only as this station's own cancel
+    // whose answer was lost: its plan is told and its coupon dealt with now.
+    ResultadoCancelamento r;
+    iFood_cancelarPedido(correlationId, kCancIfood, &r);
+    switch (r.estado) {
+    case ResultadoCancelamento::Cancelado:
+        break;
+    case ResultadoCancelamento::JaCancelado:
+        // Another station's cancel: told and settled there.
+    case ResultadoCancelamento::NaoEncontrado:
+        // An order older than a day, left as it is.
+        return true;
+    default:
+        // A lock, a refused write, an answer lost: the event comes again.
+        qCInfo(lcIfood) << "cancelamento de" << correlationId << "não gravado (" << r.estado
+                        << "): fica para o próximo tick";
+        return false;
     }
     gPedidoNovo = true;
     if (agora)
         *agora = true;
-    avisarDevolucao(depois.idPedido, plano);
-    cancelarCupomDoPedido(login, depois.idPedido,
+    avisarDevolucao(antes.idPedido, r);
+    cancelarCupomDoPedido(login, antes.idPedido,
                           QueryUtility::LerImpressoraBotao(LugarImpressao::PedidoOnline, gHostName),
                           QStringLiteral("iFood"));
     return true;

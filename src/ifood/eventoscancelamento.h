@@ -22,8 +22,10 @@ bool pedidoDeCancelamento(const QString &correlationId, const QString &idEvento)
 
 // The marketplace cancelled the order ("CANCELLED"): cancelled through the
 // one cancel routine (cancelarPedidoExterno), then its fiscal coupon dealt
-// with. A cancelled order stays cancelled. *agora, when given: whether this
-// call cancelled it.
+// with and the cashier told. A cancelled order stays cancelled: found so, it
+// is settled here only when this station's own cancel wrote it (its answer
+// lost), told from the plan that cancel kept; another station's is told
+// there. *agora, when given: whether this call cancelled or settled it.
 bool cancelamento(Login *login, const QString &correlationId, bool *agora = nullptr);
 
 // What the cashier is to be told of the cancels made since the last call

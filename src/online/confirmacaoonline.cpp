@@ -3,6 +3,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/queryutility_analise.h"
 #include "data/queryutility_estoque.h"
 #include "data/queryutility_geral.h"
@@ -271,12 +272,14 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
         return resultado;
     }
     // Only an order the figures counted as sold took money into the drawer
-    // (one still waiting to be accepted never did).
+    // (one still waiting to be accepted never did); one found cancelled is
+    // told only the plan this station's own cancel wrote.
     bool vendido = false;
     {
         QSqlQuery antes;
         antes.prepare(QStringLiteral("select 1 from pedido where id_pedido=:id and (%1 or (status=8192"
-                                     " and oldstatus in (1,2,4,8,16,64,256,512,1024)))")
+                                     " and oldstatus in (1,2,4,8,16,64,256,512,1024))"
+                                     " or status in (32, 32384))")
                           .arg(QueryUtility::condicaoStatusVendido()));
         antes.bindValue(QStringLiteral(":id"), c.idPedido);
         vendido = antes.exec() && antes.next();
@@ -290,6 +293,8 @@ ResultadoCancelamentoOnline cancelarPedidoOnline(const CancelamentoOnline &c)
     if (r.estado == ResultadoCancelamento::PagoEmDiaAnterior
         || r.estado == ResultadoCancelamento::SemCaixaAberto)
         resultado.recusa = textoPagoEmDiaAnterior(r);
+    if (r.estado == ResultadoCancelamento::Incerto)
+        resultado.recusa = textoCancelamentoIncerto();
     // Accepted, cancelled or passed on meanwhile at another station.
     if (r.estado == ResultadoCancelamento::Mudou || r.estado == ResultadoCancelamento::NaoEncontrado)
         resultado.recusa = mudancaPedidoOnline(c.idPedido, c.statusVisto, false);

@@ -2,6 +2,7 @@
 
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "core/valorlinhas.h"
 #include "orders/registro.h"
 #include "widgets/delegates.h"
 
@@ -95,49 +96,28 @@ int montaItensPedido(int comanda, const QAbstractItemModel *itens, QTableWidget 
     return ultimaListada;
 }
 
+QVector<qint64> centavosLinhasPedido(const QAbstractItemModel *itens)
+{
+    QVector<LinhaPreco> linhas;
+    for (int i = 0; itens && i < itens->rowCount(); ++i) {
+        LinhaPreco l;
+        l.tipoMenu = dado(itens, i, cTipoMenu).toInt();
+        l.hora = dado(itens, i, cHora).toLongLong();
+        l.qtde = dado(itens, i, cQtde).toDouble();
+        l.fracao = dado(itens, i, cFracao).toInt();
+        l.preco = dado(itens, i, cPreco).toDouble();
+        linhas << l;
+    }
+    return centavosLinhas(linhas, (gLojaConfig & 0x2) != 0);
+}
+
 double calculaTotalPedido(const QAbstractItemModel *itens)
 {
-    double total = 0;
-    qint64 ultimaHora = 0;
-    int n = 0;
-    double grupo = 0;
-    const bool media = gLojaConfig & 0x2;
-    for (int i = 0; itens && i < itens->rowCount(); ++i) {
-        const double q = dado(itens, i, cQtde).toDouble();
-        const qint64 h = dado(itens, i, cHora).toLongLong();
-        const bool item = dado(itens, i, cTipoMenu).toInt() == 1;
-        const int fracao = dado(itens, i, cFracao).toInt();
-        const double preco = dado(itens, i, cPreco).toDouble();
-        if (h != ultimaHora) {
-            ultimaHora = h;
-            if (item) {
-                grupo = preco;
-                n = 1;
-                if (fracao == 1)
-                    total += q * grupo;
-                qCDebug(lcPedidos) << "preco" << i << grupo;
-            }
-            continue;
-        }
-        if (item) {
-            if (fracao > 1) {
-                ++n;
-                if (media) {
-                    grupo += preco;
-                    if (fracao == n)
-                        grupo = grupo / n;
-                } else if (preco > grupo) {
-                    grupo = preco;
-                }
-            }
-            if (fracao == n)
-                total += q * grupo;
-        } else {
-            total += preco * q;
-        }
-        qCDebug(lcPedidos) << i << total;
-    }
-    return total;
+    SomaDinheiro total;
+    for (qint64 valor : centavosLinhasPedido(itens))
+        total += deCentavos(valor);
+    qCDebug(lcPedidos) << "total das linhas" << total.total();
+    return total.total();
 }
 
 void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *grade)
@@ -146,6 +126,7 @@ void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *gra
     grade->setHorizontalHeaderLabels(
         {QStringLiteral("Qtde"), QStringLiteral("Descrição"), QStringLiteral("Categoria"),
          QStringLiteral("Tamanho"), QStringLiteral("Obs."), QStringLiteral("Preço (R$)")});
+    const QVector<qint64> valores = centavosLinhasPedido(itens);
     for (int i = 0; i < itens->rowCount(); ++i) {
         // Flavours only in a main-menu section that allows two or more.
         const QString fracao =
@@ -155,7 +136,12 @@ void montaDetalhePedido(const QAbstractItemModel *itens, QStandardItemModel *gra
         const QString nome = dado(itens, i, cNome).toString();
         const QString descricao =
             fracao == QLatin1String("1") ? nome : QStringLiteral("1/%1 %2").arg(fracao, nome);
-        const double preco = dado(itens, i, cQtde).toDouble() * dado(itens, i, cPreco).toDouble();
+        // A flavour shows its share of its item's price, as the bill counts
+        // it: the column adds up to the bill's lines.
+        const double preco = fracao == QLatin1String("1")
+                                 ? valorLinha(dado(itens, i, cPreco).toDouble(),
+                                              dado(itens, i, cQtde).toDouble(), 1)
+                                 : deCentavos(valores.value(i));
         grade->appendRow({new QStandardItem(dado(itens, i, cQtde).toString()),
                           new QStandardItem(descricao),
                           new QStandardItem(dado(itens, i, cMenu).toString()),

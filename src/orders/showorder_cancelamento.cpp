@@ -28,8 +28,6 @@ enum ColunaPedidos {
     pCorrelationId = 20
 };
 
-const int kCancelado = 32;
-
 } // namespace
 
 QStringList contatosCancelamento()
@@ -61,11 +59,8 @@ void ShowOrder::on_pushButton_cancelar_clicked()
         nomeAdmin = senha.getNome();
     }
     const QString correlationId = colunaLinha(pCorrelationId).toString();
-    if (colunaLinha(pStatus).toInt() == kCancelado) {
-        QMessageBox::critical(this, QStringLiteral("Cancelar Pedido"),
-                              QStringLiteral("Pedido já está cancelado!"));
-        return;
-    }
+    // One shown cancelled is refused by the cancel itself, but this
+    // station's own whose answer was lost: that is told now.
     if (!CancelarPedido(idAdmin, nomeAdmin))
         return;
 

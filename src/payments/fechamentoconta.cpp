@@ -17,6 +17,7 @@
 #include "widgets/telas.h"
 
 #include <QMessageBox>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <cmath>
@@ -213,7 +214,7 @@ void FechamentoConta::on_checkBox_imprimircupom_clicked()
 
 void FechamentoConta::on_checkBox_taxaServico_clicked(bool checked)
 {
-    if (checked && !dispensaCobrePago(ui->checkBox_taxaServico, valor + couvert,
+    if (checked && !dispensaCobrePago(ui->checkBox_taxaServico, itensSemPromocao() + couvert,
                                       QStringLiteral("Taxa de serviço"),
                                       QStringLiteral("A taxa de serviço não foi dispensada.")))
         return;
@@ -224,7 +225,8 @@ void FechamentoConta::on_checkBox_taxaServico_clicked(bool checked)
 
 void FechamentoConta::on_checkBox_couvert_clicked(bool checked)
 {
-    if (checked && !dispensaCobrePago(ui->checkBox_couvert, valor + servico - servicoDispensado,
+    if (checked && !dispensaCobrePago(ui->checkBox_couvert,
+                                      itensSemPromocao() + servico - servicoDispensado,
                                       QStringLiteral("Couvert"),
                                       QStringLiteral("O couvert não foi dispensado.")))
         return;
@@ -236,12 +238,42 @@ void FechamentoConta::on_checkBox_couvert_clicked(bool checked)
 bool FechamentoConta::dispensaCobrePago(QCheckBox *caixa, double conta, const QString &titulo,
                                         const QString &naoFeito)
 {
-    // Waived, the bill with nothing taken off must still be worth what was
-    // paid on it in part.
+    // Waived, the bill with nothing taken off but its promotion must still be
+    // worth what was paid on it in part.
     if (centavos(conta) >= centavos(antecipado))
         return true;
     caixa->setChecked(false);
     QMessageBox::critical(this, titulo, textoPagoAlemDosItens(antecipado, conta, naoFeito));
+    return false;
+}
+
+double FechamentoConta::itensSemPromocao() const
+{
+    return deCentavos(qMax<qint64>(0, centavos(valor) - centavos(promocaoConta)));
+}
+
+bool FechamentoConta::dispensasCobremPago(const QString &titulo, const QString &naoFeito)
+{
+    const bool taxaAqui = semTaxaServico != 0 && !taxaDispensadaLida;
+    const bool couvertAqui = semCouvert != 0 && !couvertDispensadoLido;
+    const double conta = itensSemPromocao() + servico - servicoDispensado + couvert;
+    if ((!taxaAqui && !couvertAqui) || centavos(conta) >= centavos(antecipado))
+        return true;
+    QSqlDatabase::database().rollback();
+    qCWarning(lcPagamentos) << titulo << "recusado, pedido" << idPedido << "valeria" << conta
+                            << "pago" << antecipado;
+    // The waivers ticked here undone: the bill shown as it stands.
+    if (taxaAqui) {
+        ui->checkBox_taxaServico->setChecked(false);
+        on_checkBox_taxaServico_clicked(false);
+    }
+    if (couvertAqui) {
+        ui->checkBox_couvert->setChecked(false);
+        on_checkBox_couvert_clicked(false);
+    }
+    QMessageBox::critical(this, titulo,
+                          textoPagoAlemDosItens(antecipado, conta, naoFeito)
+                              + QStringLiteral(" A dispensa foi desmarcada: confira a conta."));
     return false;
 }
 

@@ -231,6 +231,13 @@ private:
     // worth less than was paid.
     bool dispensaCobrePago(QCheckBox *caixa, double conta, const QString &titulo,
                            const QString &naoFeito);
+    // The items less the bill's promotion, never below zero.
+    double itensSemPromocao() const;
+    // Inside a write on a table's bill, once conferirLeituras found it as
+    // read: a waiver ticked in this dialog that would leave the bill worth
+    // less than was paid on it rolls the write back, is unticked and told
+    // (false).
+    bool dispensasCobremPago(const QString &titulo, const QString &naoFeito);
     // A sale's customer voucher, or any voucher on a table's bill, larger
     // than what it pays: the cashier is told that its rest is not kept and
     // uses it so or takes it off (false: taken off, the bill shown again and
@@ -256,6 +263,9 @@ private:
     void fecharParcela();
     void fecharParcelas();
     void fecharContas();
+    // What the closing took off the orders paid together, written into their
+    // discounts; *devidos gets what each then owes.
+    bool abaterContas(const QVector<int> &pedidos, QVector<qint64> *devidos);
     bool gravarPagamentosContas(const QVector<int> &pedidos, const QVector<qint64> &devidos);
     void encerrar();   // *end*
     void agendarFechamento();   // *close* without the notice

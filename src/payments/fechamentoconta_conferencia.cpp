@@ -3,7 +3,9 @@
 
 #include "board/totalmesa.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "data/conexao.h"
+#include "data/linhaspedido.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_vouchers.h"
@@ -83,6 +85,8 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
     int precificadas = 0;
     const double valorLinhas = valorLinhasConta(idPedido, &precosLidos, &precificadas);
     ok = ok && precosLidos;
+    // Each line written with what it is worth in what is charged.
+    ok = ok && LinhasPedido::regravarValores(idPedido);
     if (precificadas > 0)
         total = valorLinhas;
     const bool linhasMudaram = ok
@@ -134,6 +138,18 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
                          : QStringLiteral("A dispensa do couvert da mesa foi desfeita em outra "
                                           "estação."));
 
+    // The cover charged is the people's as read at the opening.
+    if (gCouvertLigado) {
+        const int pessoasAgora = QueryUtility::LerPessoasMesa(idMesa, &ok);
+        if (!ok)
+            naoLidas << QStringLiteral("o número de pessoas da mesa");
+        else if (pessoasAgora != pessoas)
+            mudancas << QStringLiteral("O número de pessoas da mesa passou de %1 para %2 em outra "
+                                       "estação.")
+                            .arg(pessoas)
+                            .arg(pessoasAgora);
+    }
+
     const double cashback = QueryUtility::LerValorCashback(cashbackDiasTexto, clientesCashback,
                                                            cashbackAtivoTexto, &ok);
     if (!ok)
@@ -144,7 +160,7 @@ bool FechamentoConta::conferirLeituras(const QString &titulo, const QString &nao
                         .arg(dinheiro(valorCashback), dinheiro(cashback));
 
     if (naoLidas.isEmpty() && mudancas.isEmpty() && !itensMudaram)
-        return true;
+        return dispensasCobremPago(titulo, naoFeito);
 
     // Nothing written yet: undone before the cashier is told.
     QSqlDatabase::database().rollback();

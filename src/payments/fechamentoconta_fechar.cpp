@@ -357,6 +357,22 @@ void FechamentoConta::fecharContas()
     namespace C = ColunaFechamento::Contas;
     if (recusarQuitacaoPendente())
         return;
+    // The payment taken for another amount (its kind chosen before a
+    // discount or a voucher) is chosen again: the orders get what is charged.
+    qint64 tomado = 0;
+    for (int i = 0; i < qMin(numFormaPagto, formapagto_valor.size()); ++i)
+        tomado += centavos(formapagto_valor.at(i).toDouble());
+    if (tomado != centavos(totalPagar)) {
+        ui->comboBox_modopagamento->setCurrentIndex(0);
+        limparPagamentos();
+        numFormaPagto = 0;
+        QMessageBox::critical(this, QStringLiteral("Pagto de Conta"),
+                              QStringLiteral("O pagamento escolhido, R$%1, não é o valor a pagar, "
+                                             "R$%2: nada foi gravado. Escolha a forma de "
+                                             "pagamento de novo.")
+                                  .arg(dinheiro(deCentavos(tomado)), dinheiro(totalPagar)));
+        return;
+    }
     // A failed update is remembered and the others still run; an order
     // another station paid first ends the closing.
     const bool iniciada = iniciar();
@@ -384,11 +400,17 @@ void FechamentoConta::fecharContas()
         }
         anterior = pedido;
     }
-    // Each order its own share of what was taken, in the list's order.
+    // What the closing took off (a discount by rate, a voucher) is each
+    // order's discount, its share to the cent; each order then gets its own
+    // share of what was taken, in the list's order.
+    if (paga == Quitacao::Feita && !abaterContas(pedidos, &devidos))
+        paga = Quitacao::Falhou;
     if (paga == Quitacao::Feita && !gravarPagamentosContas(pedidos, devidos))
         paga = Quitacao::Falhou;
     if (paga == Quitacao::Feita) {
-        const QByteArray recibo = textoReciboContas(gLojaNome, valor, Relogio::agora().date());
+        // The receipt tells what was charged.
+        const QByteArray recibo =
+            textoReciboContas(gLojaNome, totalPagar, Relogio::agora().date());
         bool filaFalhou = false;
         inserirFilaImpressao(login, idPedido, impressora, TipoImpressao::TextoLivre, numMesa, 0,
                              QString::fromUtf8(recibo), &filaFalhou);
@@ -397,6 +419,23 @@ void FechamentoConta::fecharContas()
     }
     if (quitacaoSegue(paga))
         concluirQuitacao();
+}
+
+bool FechamentoConta::abaterContas(const QVector<int> &pedidos, QVector<qint64> *devidos)
+{
+    qint64 devido = 0;
+    for (qint64 d : qAsConst(*devidos))
+        devido += qMax<qint64>(0, d);
+    const QVector<qint64> partes =
+        repartirAbatimento(*devidos, percentual, centavos(voucher), devido - centavos(totalPagar));
+    for (int k = 0; k < pedidos.size(); ++k) {
+        if (partes.at(k) <= 0)
+            continue;
+        if (!QueryUtility::SomarDescontoPedido(pedidos.at(k), deCentavos(partes.at(k))))
+            return false;
+        (*devidos)[k] -= partes.at(k);
+    }
+    return true;
 }
 
 bool FechamentoConta::gravarPagamentosContas(const QVector<int> &pedidos,

@@ -25,4 +25,13 @@ QVector<QVector<ParteRateio>> ratearPagamentos(const QVector<qint64> &devidos,
                                                const QVector<qint64> &pagamentos,
                                                const QVector<qint64> &trocos);
 
+// What comes off each order paid together, in cents: `abatido` (what the
+// closing charged less than the orders owe, never past what they owe) shared
+// out so that the shares add up to it exactly. The rate's part of each order
+// follows the one rule for rates over the running sum of what they owe (the
+// rate of the first order, of the first two less the first, ...), the
+// voucher's part goes by what each owes; no order gets more than it owes.
+QVector<qint64> repartirAbatimento(const QVector<qint64> &devidos, double percentual,
+                                   qint64 voucher, qint64 abatido);
+
 #endif

@@ -37,6 +37,7 @@ struct LinhaTicket
     int tipoMenu = 0;
     qint64 chave = 0;    // pedido_detalhe.hora: lines entered together share it
     int qtde = 0;
+    double quantidade = 0;   // as written: a weighed line's is decimal
     QString nome;
     QString tamanho;
     QString obs;

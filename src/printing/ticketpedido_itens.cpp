@@ -3,6 +3,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/texto.h"
+#include "core/valorlinhas.h"
 #include "data/configtags.h"
 
 #include <QSet>
@@ -76,7 +77,8 @@ QVector<LinhaTicket> lerLinhasTicket(const QSqlQueryModel &itens)
         l.codigo = r.value(ColunaItemTicket::Codigo).toString();
         l.tipoMenu = r.value(ColunaItemTicket::TipoMenu).toInt();
         l.chave = r.value(ColunaItemTicket::Hora).toLongLong();
-        l.qtde = static_cast<int>(r.value(ColunaItemTicket::Qtde).toDouble());
+        l.quantidade = r.value(ColunaItemTicket::Qtde).toDouble();
+        l.qtde = static_cast<int>(l.quantidade);
         l.nome = r.value(ColunaItemTicket::Nome).toString();
         l.tamanho = r.value(ColunaItemTicket::Tamanho).toString();
         l.obs = r.value(ColunaItemTicket::Obs).toString();
@@ -116,6 +118,35 @@ void imprimirItensTicket(ContextoTicket &c)
     const bool tamanhoCozinha = (gLojaConfig & LojaConfig::tamanhoCozinha) != 0;
 
     ComparadorGrupos comparador(linhas);
+    // What each line is worth by the bill's rule: the printed lines add up
+    // to the bill, a line's repetitions folded into it with their worth.
+    QVector<LinhaPreco> precos;
+    for (const LinhaTicket &l : linhas) {
+        LinhaPreco p;
+        p.tipoMenu = l.tipoMenu;
+        p.hora = l.chave;
+        p.qtde = l.quantidade;
+        p.fracao = l.fracao;
+        p.preco = l.preco;
+        precos << p;
+    }
+    QVector<qint64> valores = centavosLinhas(precos, saborMedia);
+    // Any other line at its own price, wherever it stands (as a sale's cart sums it).
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas.at(i).tipoMenu != 1)
+            valores[i] = centavos(valorLinha(linhas.at(i).preco, linhas.at(i).quantidade, 1));
+    }
+    const auto comRepeticoes = [&](int r) {
+        const LinhaTicket &l = linhas.at(r);
+        qint64 valor = valores.at(r);
+        for (int e = r + 1; e < linhas.size(); ++e) {
+            const LinhaTicket &outra = linhas.at(e);
+            if (outra.chave != l.chave && comparador.iguais(l.chave, outra.chave)
+                && outra.codigo == l.codigo)
+                valor += valores.at(e);
+        }
+        return valor;
+    };
     QSet<qint64> mesclados;
     qint64 chaveGrupo = 0;
     int contador = 0;
@@ -131,6 +162,7 @@ void imprimirItensTicket(ContextoTicket &c)
             inicioGrupo = true;
         }
         int qtde = l.qtde;
+        double quantidade = l.quantidade;   // as charged: a weighed line's is decimal
         if (mesclados.contains(chaveGrupo))
             continue;
         if (inicioGrupo) {
@@ -146,6 +178,7 @@ void imprimirItensTicket(ContextoTicket &c)
             if (outra.chave != chaveGrupo && comparador.iguais(chaveGrupo, outra.chave)
                 && outra.codigo == l.codigo) {
                 qtde += outra.qtde;
+                quantidade += outra.quantidade;
                 mesclados.insert(outra.chave);
             }
         }
@@ -167,16 +200,21 @@ void imprimirItensTicket(ContextoTicket &c)
             if (inicioGrupo) {
                 double preco = 0;
                 double soma = 0;
+                qint64 valor = 0;
                 for (int r = i; r < linhas.size() && linhas.at(r).chave == chaveGrupo
                                 && linhas.at(r).tipoMenu == 1;
                      ++r) {
                     soma += linhas.at(r).preco;
                     if (linhas.at(r).preco > preco)
                         preco = linhas.at(r).preco;
+                    valor += comRepeticoes(r);
                 }
+                valorLinha = deCentavos(valor);
                 unitario = saborMedia ? soma / l.fracao : preco;
-                valorLinha = qtde * unitario;
-                c.somaItens += valorLinha;
+                // An average may fall on half a cent: the unit it is charged at.
+                if (saborMedia && quantidade > 0)
+                    unitario = valorLinha / quantidade;
+                c.somaItens = arredondarCentavos(c.somaItens + valorLinha);
             }
             nome = obsTamanho ? QStringLiteral("1/%1 %2(%3)").arg(QString::number(l.fracao), l.nome,
                                                                   l.tamanho)
@@ -184,15 +222,15 @@ void imprimirItensTicket(ContextoTicket &c)
             nome = removerAcentos(nome);
         } else {
             unitario = l.preco;
-            valorLinha = qtde * unitario;
-            c.somaItens += valorLinha;
+            valorLinha = deCentavos(comRepeticoes(i));
+            c.somaItens = arredondarCentavos(c.somaItens + valorLinha);
             nome = removerAcentos(l.nome);
             if (obsTamanho)
                 nome = QStringLiteral("%1(%2)").arg(nome, l.tamanho);
         }
 
         const QString valorTexto = !c.porSetor && valorLinha > 0
-            ? QStringLiteral("%1x%2 %3").arg(QString::number(qtde), dinheiro(unitario),
+            ? QStringLiteral("%1x%2 %3").arg(QString::number(quantidade), dinheiro(unitario),
                                              dinheiro(valorLinha))
             : QString();
 

@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "core/texto.h"
+#include "core/valorlinhas.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_config.h"
 #include "data/queryutility_impressao.h"
@@ -460,6 +461,19 @@ bool GravacaoPedido::gravarLinhas()
     if (linhas.isEmpty())
         return falhar(ErroBanco);
     const QVector<int> fracoes = fracoesLinhas(linhas);
+    QVector<LinhaPreco> precos;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const LinhaVenda &l = linhas.at(i);
+        LinhaPreco p;
+        p.tipoMenu = l.tipomenu;
+        p.hora = l.hora;
+        p.qtde = l.qde;
+        p.fracao = fracoes.at(i);
+        p.preco = l.preco;
+        precos << p;
+    }
+    // What each line is worth by the bill's rule: the lines add up to it.
+    const QVector<qint64> valores = centavosLinhasSoltas(precos, (gLojaConfig & 0x2) != 0);
     QSqlQuery query;
     query.prepare(QStringLiteral(
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao, "
@@ -470,7 +484,7 @@ bool GravacaoPedido::gravarLinhas()
         for (const QVariant &v : {QVariant(m_idPedido), QVariant(l.idCardapio), QVariant(l.hora),
                                   QVariant(l.qde), QVariant(l.obs), QVariant(l.preco),
                                   QVariant(fracoes.at(i)), QVariant(m_agora), QVariant(gIdUsuario),
-                                  QVariant(valorLinha(l.preco, l.qde, fracoes.at(i))),
+                                  QVariant(deCentavos(valores.at(i))),
                                   QVariant(m_agora)})
             query.addBindValue(v);
     }

@@ -1,5 +1,6 @@
 #include "sales/regrascarrinho.h"
 
+#include "core/dinheiro.h"
 #include "data/diasemana.h"
 
 #include <QHash>
@@ -38,17 +39,22 @@ bool iniciaGrupo(const QVector<LinhaCarrinho> &linhas, int i)
 
 double totalCarrinho(const QVector<LinhaCarrinho> &linhas, bool media)
 {
-    double total = 0;
+    // Each item and each other row rounded to the cent as its lines are
+    // written: the sale's total is the sum of its lines.
+    SomaDinheiro total;
     for (int i = 0; i < linhas.size(); ++i) {
         const LinhaCarrinho &l = linhas.at(i);
         if (l.tipomenu == 1) {
-            if (iniciaGrupo(linhas, i))
-                total += l.qde * grupoSabores(linhas, i).preco(media);
+            if (!iniciaGrupo(linhas, i))
+                continue;
+            const GrupoSabores g = grupoSabores(linhas, i);
+            total += media && g.quantidade > 0 ? valorLinha(g.soma, l.qde, g.quantidade)
+                                               : valorLinha(g.maior, l.qde, 1);
         } else {
-            total += l.preco * l.qde;
+            total += valorLinha(l.preco, l.qde, 1);
         }
     }
-    return total;
+    return total.total();
 }
 
 double descontoPromocoes(const QVector<LinhaPromocao> &linhas,

@@ -32,7 +32,8 @@ GrupoSabores grupoSabores(const QVector<LinhaCarrinho> &linhas, int inicio);
 bool iniciaGrupo(const QVector<LinhaCarrinho> &linhas, int i);
 
 // Sum of the cart: each item at its group price times the quantity of its
-// first flavour row, plus price times quantity of every other row.
+// first flavour row, plus price times quantity of every other row, each
+// rounded to the cent as the sale's lines are written.
 double totalCarrinho(const QVector<LinhaCarrinho> &linhas, bool media);
 
 // Quantity promotion on a price line.

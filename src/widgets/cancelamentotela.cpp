@@ -1,6 +1,7 @@
 #include "widgets/cancelamentotela.h"
 
 #include "core/relogio.h"
+#include "data/cancelamentopedido_registro.h"
 #include "data/conexao.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_vouchers.h"
@@ -34,6 +35,9 @@ bool cancelarPedidoDaLoja(QWidget *tela, int idPedido, int idAdmin, const QStrin
     case ResultadoCancelamento::PagoEmDiaAnterior:
     case ResultadoCancelamento::SemCaixaAberto:
         QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoPagoEmDiaAnterior(r));
+        return false;
+    case ResultadoCancelamento::Incerto:
+        QMessageBox::information(tela, QStringLiteral("Cancelar Pedido"), textoCancelamentoIncerto());
         return false;
     case ResultadoCancelamento::NaoEncontrado:
     case ResultadoCancelamento::Mudou:

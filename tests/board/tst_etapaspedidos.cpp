@@ -820,30 +820,45 @@ void TstEtapasPedidos::cancelarDevolve()
 void TstEtapasPedidos::paginaPedido_data()
 {
     QTest::addColumn<int>("pedido");
+    QTest::addColumn<QString>("servico");   // the order's fee, written before the page is read
     QTest::addColumn<QStringList>("linhas");
-    QTest::newRow("entrega") << 101 << QStringList{
+    QTest::newRow("entrega") << 101 << "0" << QStringList{
         linhaHtml({"Nome", "Zé &amp; &lt;Cia&gt;"}), linhaHtml({"Celular", "9999"}), linhaHtml({"Rua", "Rua A 10"}),
         linhaHtml({"Edifício", "B apto:12"}), linhaHtml({"Desconto R$", "2.50"}), linhaHtml({"Total R$", "32.50"}),
         linhaHtml({"Pagamento", "Cartão"})};
-    QTest::newRow("balcão") << 102 << QStringList{
+    QTest::newRow("balcão") << 102 << "0" << QStringList{
         linhaHtml({"Rua", " "}), linhaHtml({"Total R$", "10.00"}), linhaHtml({"Pagamento", "erro"}),
         linhaHtml({"Troco para:", "50.00"})};
-    QTest::newRow("desconto maior") << 103 << QStringList{
+    QTest::newRow("desconto maior") << 103 << "0" << QStringList{
         linhaHtml({"Nome", "Ana"}), linhaHtml({"Fone", "3333"}), linhaHtml({"Rua", "Rua C 1"}),
         linhaHtml({"Edifício", " apto:3"}), linhaHtml({"Desconto R$", "7.00"}), linhaHtml({"Total R$", "-5.00"}),
         linhaHtml({"Pagamento", "Dinheiro"}), linhaHtml({"Troco para:", "0.00"})};
-    QTest::newRow("bloco sem apto") << 201 << QStringList{
+    QTest::newRow("bloco sem apto") << 201 << "0" << QStringList{
         linhaHtml({"Nome", "Ana"}), linhaHtml({"Fone", "3333"}), linhaHtml({"Rua", "Rua B 7"}),
         linhaHtml({"Desconto R$", "0.00"}), linhaHtml({"Total R$", "24.00"}), linhaHtml({"Pagamento", "Dinheiro"}),
         linhaHtml({"Troco para:", "0.00"})};
-    QTest::newRow("nenhum") << 0 << QStringList{
+    QTest::newRow("nenhum") << 0 << "0" << QStringList{
         linhaHtml({"Rua", " "}), linhaHtml({"Total R$", "0.00"}), linhaHtml({"Pagamento", ""})};
+    // The total is what the order charges: iFood's additional fee, a table's service.
+    QTest::newRow("taxa adicional do iFood") << 101 << "3.00" << QStringList{
+        linhaHtml({"Nome", "Zé &amp; &lt;Cia&gt;"}), linhaHtml({"Celular", "9999"}), linhaHtml({"Rua", "Rua A 10"}),
+        linhaHtml({"Edifício", "B apto:12"}), linhaHtml({"Desconto R$", "2.50"}), linhaHtml({"Total R$", "35.50"}),
+        linhaHtml({"Pagamento", "Cartão"})};
+    QTest::newRow("taxa de serviço") << 102 << "1.00" << QStringList{
+        linhaHtml({"Rua", " "}), linhaHtml({"Total R$", "11.00"}), linhaHtml({"Pagamento", "erro"}),
+        linhaHtml({"Troco para:", "50.00"})};
+    QTest::newRow("taxa com desconto maior") << 103 << "0.10" << QStringList{
+        linhaHtml({"Nome", "Ana"}), linhaHtml({"Fone", "3333"}), linhaHtml({"Rua", "Rua C 1"}),
+        linhaHtml({"Edifício", " apto:3"}), linhaHtml({"Desconto R$", "7.00"}), linhaHtml({"Total R$", "-4.90"}),
+        linhaHtml({"Pagamento", "Dinheiro"}), linhaHtml({"Troco para:", "0.00"})};
 }
 
 void TstEtapasPedidos::paginaPedido()
 {
     QFETCH(int, pedido);
+    QFETCH(QString, servico);
     QFETCH(QStringList, linhas);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set servico=%1 where id_pedido=%2").arg(servico).arg(pedido)));
     QSqlQueryModel modelo;
     QSqlQuery consulta;
     Pedidos::LerPedidoCliente(pedido, &modelo, &consulta);

@@ -66,6 +66,8 @@ private slots:
     void numeroZero();
     void okPessoas_data();
     void okPessoas();
+    void pessoasNaContaPaga_data();
+    void pessoasNaContaPaga();
     void imprimir();
     void imprimirSemImpressora();
     void imprimirSemSessao();
@@ -382,6 +384,71 @@ void TstMesa::okPessoas()
              gravado);
     QCOMPARE(tela.getIdMesa(), id);
     QCOMPARE(tela.getPessoas(), escolhido);
+}
+
+// A bill of 97.00 + 10 % fee + 5.00 of cover a person, for 4, paid 118.60 in
+// part: fewer people take the cover down, never below what was paid.
+void TstMesa::pessoasNaContaPaga_data()
+{
+    QTest::addColumn<int>("escolhido");
+    QTest::addColumn<int>("gravado");
+    QTest::addColumn<QString>("aviso");   // empty: written and closed
+    QTest::newRow("para 2: abaixo do pago")
+        << 2 << 4
+        << "Esta conta já tem R$118.60 pagos (pagamento parcial) e ficaria valendo R$116.70 "
+           "(itens, promoção, voucher, desconto, taxa de serviço e couvert): uma conta não vale "
+           "menos que o que já foi pago.\nO número de pessoas não foi alterado: nada foi gravado.";
+    QTest::newRow("para 3: cobre o pago") << 3 << 3 << "";
+    QTest::newRow("para 6") << 6 << 6 << "";
+}
+
+void TstMesa::pessoasNaContaPaga()
+{
+    QFETCH(int, escolhido);
+    QFETCH(int, gravado);
+    QFETCH(QString, aviso);
+    const bool couvertLigado = gCouvertLigado;
+    const double valorCouvert = gValorCouvert;
+    gCouvertLigado = true;
+    gValorCouvert = 5;
+    const int id = abrir(3, 4, momento(19, 5, 0), 97);
+    QVERIFY(m_db->exec(QStringList{
+        "delete from loja", "insert into loja (nome, taxa_servico) values ('Loja', 10)",
+        "delete from cardapio", "delete from menu", "delete from preco", "delete from item",
+        "delete from tamanho", "delete from tipo", "delete from pedido_detalhe",
+        "delete from formapagto",
+        "insert into tipo (id_tipo, tipo) values (1, 'Pratos')",
+        "insert into tamanho (id_tamanho, tamanho) values (1, 'Único')",
+        "insert into item (id_item, id_tipo, item_nome) values (1, 1, 'Prato')",
+        "insert into preco (id_preco, id_item, id_tamanho, id, preco) values (1, 1, 1, '101', 97)",
+        "insert into menu (id_menu, itemmenu, tipomenu) values (1, 'Pratos', 1)",
+        "insert into cardapio (id_cardapio, id_menu, id_preco) values (1, 1, 1)",
+        QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, preco,"
+                       " fracao) values (%1, 1, %2, 1, 97, 1)")
+            .arg(idPedido(id))
+            .arg(momento(19, 6, 0).toSecsSinceEpoch()),
+        QStringLiteral("insert into formapagto (id_pedido, valor, troco, modopagto, data)"
+                       " values (%1, 118.60, 0, 1, %2)")
+            .arg(idPedido(id))
+            .arg(momento(19, 30, 0).toSecsSinceEpoch())}));
+    Mesa tela(nullptr, 3, QString());
+    tela.show();
+    filho<QSpinBox>(&tela, "spinBox_pessoas")->setValue(escolhido);
+    ModalDriver driver;
+    if (!aviso.isEmpty())
+        driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_ok"), Qt::LeftButton);
+    gCouvertLigado = couvertLigado;
+    gValorCouvert = valorCouvert;
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().join(QLatin1Char('|')), aviso);
+    QCOMPARE(m_db->valor(QStringLiteral("select num_pessoas from mesa where id_mesa=%1").arg(id))
+                 .toInt(),
+             gravado);
+    // Refused, the dialog stays on the table with its count as it stands.
+    QCOMPARE(tela.isVisible(), !aviso.isEmpty());
+    QCOMPARE(tela.getPessoas(), aviso.isEmpty() ? escolhido : gravado);
+    QCOMPARE(tela.getIdMesa(), id);
 }
 
 // The bill of an open table in trigger mode 3: one job, the notice to the

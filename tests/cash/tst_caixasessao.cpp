@@ -1,6 +1,7 @@
 #include "cash/caixa.h"
 #include "cash/detalhesdiario.h"
 #include "cash/figurascaixa.h"
+#include "data/queryutility_caixa.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
@@ -79,6 +80,8 @@ private slots:
     void vendasPorCategoria();
     void cartaoDeBandeiraDesconhecida_data();
     void cartaoDeBandeiraDesconhecida();
+    void pagoOnlineComBandeira_data();
+    void pagoOnlineComBandeira();
 
 private:
     std::unique_ptr<CaixaTeste> abrir(ModalDriver *driver = nullptr);
@@ -854,6 +857,87 @@ void TstCaixaSessao::cartaoDeBandeiraDesconhecida()
     QSqlQueryModel modos, bandeiras;
     lerFigurasFaturamento(dia, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
     QCOMPARE(somasPorBandeira(&bandeiras), porBandeira);
+}
+
+void TstCaixaSessao::pagoOnlineComBandeira_data()
+{
+    QTest::addColumn<QString>("figura");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("Cartão do caixa") << "caixa:cartao" << "35.00";
+    QTest::newRow("PIX do caixa") << "caixa:pix" << "20.00";
+    QTest::newRow("sessões do quadro, cartão") << "quadro:cartao" << "35.00";
+    QTest::newRow("sessões do quadro, PIX") << "quadro:pix" << "20.00";
+    QTest::newRow("sessões de Resultados diários") << "diarios:sessoes" << "35.00|10.00|20.00";
+    QTest::newRow("Total Cartão de Resultados diários") << "diarios:total" << "35.00";
+    QTest::newRow("Gestão Bandeiras") << "bandeiras" << "Pix=20.00;Visa=35.00";
+    QTest::newRow("Faturamento por cartão") << "faturamento" << "Pix=20.00;Visa=35.00";
+    QTest::newRow("Online do Faturamento") << "online" << "50.00";
+}
+
+// A payment made online beforehand (iFood's prepaid) is online money in every
+// figure, whatever brand it carries: the card and PIX figures are the money
+// taken at the store, a Visa card at the door (35.00) and a PIX (20.00).
+void TstCaixaSessao::pagoOnlineComBandeira()
+{
+    QFETCH(QString, figura);
+    QFETCH(QString, esperado);
+    const qint64 s = kAgoraS - 100;
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura)"
+                                      " values (3, %1, %1)").arg(s)));
+    pagamento(2, 35, 2, s);   // Visa at the door
+    pagamento(2, 20, 1, s);   // PIX
+    pagamento(1, 10, 0, s);
+    pagamento(32, 15, 1, s);  // paid online by PIX
+    // Paid online by a Visa card, as the iFood import writes it: 30.00 + 5.00.
+    QString erro;
+    QVERIFY2(carregarCardapioFicticio(&erro), qPrintable(erro));
+    limparGlobaisIfood();
+    gTempoEntrega = 40;
+    gTempoBalcao = 15;
+    const QJsonObject p = objetoJson(
+        R"({"id":"ped-9","displayId":"9","orderType":"DELIVERY","customer":{"name":"Ana"},)"
+        R"("preparationStartDateTime":"2024-03-05T21:55:00.000Z","total":{"subTotal":30,"deliveryFee":5},)"
+        R"("payments":{"methods":[{"method":"CREDIT","prepaid":true,"card":{"brand":"Visa"}}]},"items":[]})");
+    QCOMPARE(int(importarPedidoIfood(QJsonDocument(p))), int(GravacaoIfood::Resultado::Gravado));
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set status=16")));
+    QCOMPARE(m_db->valor("select concat(modopagto, '@', id_bandeira, '@', valor) from formapagto"
+                         " where valor=35 and modopagto<>2").toString(), QStringLiteral("32@2@35.00"));
+
+    const QueryUtility::PeriodoAnalise dia = QueryUtility::periodoAnalise(kAgora.date(), kAgora.date());
+    QString lido;
+    if (figura.startsWith(QLatin1String("caixa:"))) {
+        auto t = abrir();
+        lido = textoDe(t.get(), figura == QLatin1String("caixa:cartao") ? "label_cartao" : "label_pix");
+    } else if (figura.startsWith(QLatin1String("quadro:"))) {
+        // The open session's sales as the board's sessions list sums them.
+        const bool cartao = figura == QLatin1String("quadro:cartao");
+        lido = m_db->valor(QStringLiteral("select format(%1, 2) from fechamentocaixa")
+                               .arg(QueryUtility::vendasSessaoSql(cartao ? 3 : 2,
+                                                                  cartao ? QStringLiteral("venda_cartao")
+                                                                         : QStringLiteral("vendapix"))))
+                   .toString();
+    } else if (figura == QLatin1String("diarios:sessoes")) {
+        QSqlQueryModel sessoes;
+        QueryUtility::LerFechamentosAnalise(dia, QString(), &sessoes);
+        QStringList colunas;
+        for (int c = 0; c < sessoes.columnCount(); ++c)
+            if (sessoes.headerData(c, Qt::Horizontal).toString().startsWith(QLatin1String("Venda ")))
+                colunas << sessoes.index(0, c).data().toString();
+        QCOMPARE(sessoes.rowCount(), 1);
+        lido = colunas.join(QLatin1Char('|'));
+    } else if (figura == QLatin1String("diarios:total")) {
+        lido = dinheiro(lerResumoDiario(kAgora.date(), kAgora.date(), QString()).caixaCartao);
+    } else if (figura == QLatin1String("bandeiras")) {
+        GestaoBandeiras tela;
+        emit filho<QCalendarWidget>(&tela, "calendarWidget_inicio")->clicked(kAgora.date());
+        lido = somasPorBandeira(filho<QTableView>(&tela, "tableView")->model());
+    } else {
+        QSqlQueryModel modos, bandeiras;
+        const FigurasFaturamento f =
+            lerFigurasFaturamento(dia, QueryUtility::FiltroAnalise(), &modos, &bandeiras);
+        lido = figura == QLatin1String("online") ? dinheiro(f.pagtoOnline()) : somasPorBandeira(&bandeiras);
+    }
+    QCOMPARE(lido, esperado);
 }
 
 QTEST_MAIN(TstCaixaSessao)

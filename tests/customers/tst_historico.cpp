@@ -162,8 +162,8 @@ void TstHistorico::linhas()
     const qint64 h = mesesAtras(1);
     QVERIFY(db->exec(QStringLiteral(
         "insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde, obs, preco, fracao) values"
-        " (%1, 1, %2, 1, 'sem cebola', 22.5, 2), (%1, 2, %3, 1, '', 30, 2), (%1, 5, %4, 2, '', 12.5, 1),"
-        " (%5, 5, %2, 1, '', 6, 1)").arg(primeiro).arg(h).arg(h + 1).arg(h + 2).arg(segundo)));
+        " (%1, 1, %2, 1, 'sem cebola', 22.5, 2), (%1, 2, %2, 1, '', 30, 2), (%1, 5, %3, 2, '', 12.5, 1),"
+        " (%4, 5, %2, 1, '', 6, 1)").arg(primeiro).arg(h).arg(h + 2).arg(segundo)));
     QVERIFY(db->exec(QStringLiteral("update menu set opcoes=1 where id_menu=2")));
     auto tela = abrir(ana);
     auto *pedidos = filho<QTableView>(tela.get(), "tableView_pedidos");
@@ -183,7 +183,8 @@ void TstHistorico::linhas()
                                               QStringLiteral("Bebidas")}));
     QCOMPARE(textosColuna(*m, 3).at(0), QStringLiteral("Grande"));
     QCOMPARE(textosColuna(*m, 4).at(0), QStringLiteral("sem cebola"));
-    QCOMPARE(textosColuna(*m, 5), (QStringList{QStringLiteral("22.50"), QStringLiteral("30.00"),
+    // A half-and-half pizza: each flavour its share of the dearest one's price.
+    QCOMPARE(textosColuna(*m, 5), (QStringList{QStringLiteral("15.00"), QStringLiteral("15.00"),
                                               QStringLiteral("25.00")}));
 
     // Switching the period keeps the lines shown.

@@ -166,7 +166,7 @@ void TstEsquema::tabelaDeColunas()
                  " id_caixa id_entrega embalagem obsfinal id_admin user_entrada id_entrada"
                  " horario_entrega nickname cpf correlationid voucher target ifoodvalor"
                  " merchantvalor oldstatus dadosUser couvert horario_quitacao desconto_promocao"
-                 " id_pedido_destino cancelamento") << 25;
+                 " id_pedido_destino cancelamento aceite desconto_quitacao") << 25;
     QTest::newRow("cart") << "cart"
         << lista("id_cart id_usuario id_cliente id_endereco id_cardapio qde obs hora preco hostname"
                  " vendafrac desconto") << 9;

@@ -9,6 +9,7 @@
 #include "fiscal/cupomfiscal.h"
 #include "fiscal/cuponsemverificacao.h"
 #include "fiscal/cuponssemvenda.h"
+#include "fiscal/pendenciasat.h"
 #include "support/arquivocupom.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -143,6 +144,10 @@ bool TstCuponsSemVenda::emitir(bool gravada, CupomEmitido *cupom)
     ModalDriver driver;
     if (!CupomFiscal::emitirPedido(nullptr, id, kImpressora, false, QString(), false, cupom)
         || !cupom->emitido() || !driver.ok())
+        return false;
+    // The emission's record, settled: its sale seen saved, or (the coupon
+    // left without one) the station's start having told of it.
+    if (!PendenciasSat::apagarDaChave(gDirCupons, cupom->chave))
         return false;
     return gravada
            || m_sat->db().exec(QStringLiteral("delete from sat_venda where pedido=%1").arg(id));

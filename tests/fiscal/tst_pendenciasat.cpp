@@ -319,6 +319,57 @@ void TstPendenciaSat::mortoNoCancelamentoTardio()
     QCOMPARE(cuponsValidos(), cuponsGravados());
 }
 
+// The station killed after its coupon was issued in time and before its
+// sale's commit: the coupon's record survives, no coupon sale goes before the
+// next start has settled it (cancelled while it is still the device's last
+// sale), and only then does the next coupon sale go.
+void TstPendenciaSat::mortoDepoisDoCupom()
+{
+    const QString pasta = m_sat->pastaCupons();
+    QVERIFY(vendaEmOutroProcesso(QStringLiteral("morrer depois do cupom")));
+    QCOMPARE(m_db->contar("pedido"), 0);
+    QCOMPARE(cuponsGravados(), QStringList());
+    const QStringList emitidos = cuponsValidos();
+    QCOMPARE(emitidos.size(), 1);
+    const QList<PendenciaSat> registro = PendenciasSat::ler(pasta);
+    QCOMPARE(registro.size(), 1);
+    QCOMPARE(registro.first().chave, emitidos.first());
+    m_sat->roteiro().limpar();
+
+    // Started again: the coupon sale waits for it.
+    QStringList avisos;
+    QCOMPARE(int(vender(&avisos)), int(GravacaoPedido::Falhou));
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos.first().contains(emitidos.first())
+                 && avisos.first().contains("essa venda não está gravada"),
+             qPrintable(avisos.first()));
+    QVERIFY(m_sat->roteiro().funcoes().isEmpty());
+
+    // The start's check asks the device and cancels it.
+    ModalDriver driver;
+    driver.responder(QMessageBox::Ok);
+    {
+        Relogio::liberar();
+        const auto fixar = qScopeGuard([] { Relogio::fixar(kAgora); });
+        QVERIFY(!CuponsSemVenda::verificar(nullptr));
+    }
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.titulos(), QStringList{"Cupom Fiscal"});
+    QVERIFY2(driver.textos().value(0).contains("antes de gravá-la")
+                 && driver.textos().value(0).contains("O cupom foi cancelado no SAT"),
+             qPrintable(driver.textos().value(0)));
+    QCOMPARE(m_sat->roteiro().funcoes(),
+             (QStringList{"ConsultarNumeroSessao", "CancelarUltimaVenda"}));
+    QVERIFY(cuponsValidos().isEmpty());
+    QVERIFY(PendenciasSat::ler(pasta).isEmpty());
+
+    // One valid coupon, with its sale; its record gone once the sale is saved.
+    QCOMPARE(int(vender()), int(GravacaoPedido::Gravado));
+    QCOMPARE(cuponsGravados().size(), 1);
+    QCOMPARE(cuponsValidos(), cuponsGravados());
+    QVERIFY(PendenciasSat::ler(pasta).isEmpty());
+}
+
 // A library without the session query: the cashier is told which coupon to
 // look for, and the coupon sales wait until she has checked it.
 void TstPendenciaSat::semConsultaDaSessao()
@@ -450,9 +501,8 @@ void TstPendenciaSat::darumaLimitadaEMostrada()
         }
     } else {
         QCOMPARE(cuponsGravados().size(), 1);
-        // Without a file of its coupon, the record stays until the sale is
-        // seen saved: the next start finds it with its sale and keeps it.
-        QCOMPARE(PendenciasSat::ler(m_sat->pastaCupons()).size(), 1);
+        // The record stays until the sale is seen saved: its commit.
+        QVERIFY(PendenciasSat::ler(m_sat->pastaCupons()).isEmpty());
         ModalDriver driver;
         QVERIFY(AcertoSat::acertar(nullptr));
         QVERIFY(driver.titulos().isEmpty());

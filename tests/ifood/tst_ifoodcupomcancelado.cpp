@@ -1,16 +1,23 @@
 // An order with a fiscal coupon that iFood cancels: the coupon goes through
 // the order viewer's cancel on this station's device (the stand-in library),
 // the cashier told its key whether the device cancelled it or not; the
-// event delivered again touches the device no more.
+// event delivered again touches the device no more. A cancel whose
+// COMMIT's answer was lost is settled at the next tick as written (coupon and
+// notice); one another station was writing at the same moment is settled
+// there, not here.
 
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "fiscal/buscacuponssemvenda.h"
+#include "data/conexao.h"
 #include "fiscal/cupomfiscal.h"
+#include "ifood/eventoscancelamento.h"
 #include "ifood/polling.h"
+#include "support/gravacaoconcorrente.h"
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
+#include "support/releservidor.h"
 #include "support/satteste.h"
 #include "support/servidorimpressao.h"
 #include "support/testdatabase.h"
@@ -39,8 +46,17 @@ private slots:
 
     void cupomDoPedido_data();
     void cupomDoPedido();
+    void respostaPerdida();
+    void outraEstacao();
 
 private:
+    // An order of 12.00 in cash with its coupon on `sat`'s device; its id, the
+    // coupon's key in *chave.
+    // The device's calls and the notices so far are cleared.
+    int pedidoComCupom(SatPadraoLocal &sat, QString *chave);
+    // Polls iFood's "CANCELLED" of the order once: the boxes shown.
+    QStringList cancelamento(MarketplaceIfood &ifood, int id, int caixas);
+
     QScopedPointer<TestDatabase> m_db;
     QScopedPointer<ServidorImpressaoTeste> m_servidor;
 };
@@ -77,6 +93,7 @@ void TstIfoodCupomCancelado::cleanup()
     Relogio::liberar();
     gAuditoria = false;
     ::satOcupado = false;
+    gSatAtivo = 0;
 }
 
 void TstIfoodCupomCancelado::cupomDoPedido_data()
@@ -169,6 +186,118 @@ void TstIfoodCupomCancelado::cupomDoPedido()
     }
     QVERIFY(sat.roteiro().funcoes().isEmpty());
     QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 2);
+}
+
+int TstIfoodCupomCancelado::pedidoComCupom(SatPadraoLocal &sat, QString *chave)
+{
+    const int id = PedidoCupom::inserirPedido({{5, 10, "2", "6.00", 1}}, QStringLiteral("12.00"));
+    if (id <= 0)
+        return 0;
+    if (!m_db->exec(QStringList{
+            QStringLiteral("update pedido set correlationid='p-%1', horario=%2, status=1, oldstatus=0,"
+                           " pagamento=1 where id_pedido=%1").arg(id).arg(kAgora.toSecsSinceEpoch() - 600),
+            QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, data) values (%1, 1, 12,"
+                           " %2)").arg(id).arg(kAgora.toSecsSinceEpoch() - 600)}))
+        return 0;
+    ModalDriver driver;
+    if (!CupomFiscal::emitirPedido(nullptr, id, kImpressora, false, QString(), false) || !driver.ok())
+        return 0;
+    *chave = m_db->valor(QStringLiteral("select nomearquivo from sat_venda where pedido=%1").arg(id))
+                 .toString();
+    sat.roteiro().limpar();
+    EventosCancelamento::tomarAvisos();
+    return id;
+}
+
+QStringList TstIfoodCupomCancelado::cancelamento(MarketplaceIfood &ifood, int id, int caixas)
+{
+    ifood.pos.rota("POST", kAck, 200, "");
+    ifood.pos.rota("GET", kEventos, 200,
+                   listaJson({eventoIfoodPos("c1", "CANCELLED", QStringLiteral("p-%1").arg(id))}));
+    ModalDriver driver;
+    for (int i = 0; i < caixas; ++i)
+        driver.responder(QMessageBox::Ok);
+    iFood_Pooling2V3(nullptr, QStringLiteral("tk"));
+    if (caixas > 0)
+        driver.aguardar();
+    if (!driver.ok())
+        qWarning("%s", qPrintable(driver.relatorio()));
+    return driver.textos();
+}
+
+// The cancel's COMMIT answer held past the checker: the event stays for the
+// next tick, the device untouched and nothing told; at that tick the cancel
+// is found written by this station: the coupon is cancelled and the cashier
+// told the 12.00 in the drawer, once.
+void TstIfoodCupomCancelado::respostaPerdida()
+{
+    SatPadraoLocal sat;
+    QVERIFY(sat.ok());
+    QString chave;
+    const int id = pedidoComCupom(sat, &chave);
+    QVERIFY(id > 0);
+    MarketplaceIfood ifood;
+
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    ConexaoPeloRele conexao(rele, m_db->parametros());
+    QVERIFY2(conexao.ok(), qPrintable(conexao.erro()));
+    rele.segurarAoVer("COMMIT", 8000);
+    QCOMPARE(cancelamento(ifood, id, 0), QStringList());
+    QCOMPARE(rele.gatilhos(), 1);
+    QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 0);
+    QVERIFY(sat.roteiro().funcoes().isEmpty());
+    QVERIFY(EventosCancelamento::tomarAvisos().isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+    QCOMPARE(cancelamento(ifood, id, 1),
+             QStringList{QStringLiteral("Pedido %1 do iFood cancelado: o cupom fiscal %2 foi cancelado"
+                                        " no SAT.").arg(id).arg(chave)});
+    QCOMPARE(sat.roteiro().funcoes(), QStringList{"CancelarUltimaVenda"});
+    QCOMPARE(m_db->contar("sat_venda", QStringLiteral("pedido=%1 and status=1").arg(id)), 0);
+    QCOMPARE(EventosCancelamento::tomarAvisos(),
+             QStringList{QStringLiteral("O iFood cancelou o pedido %1.\nO cancelamento tirou das"
+                                        " contas do caixa os R$ 12,00 recebidos por este pedido:"
+                                        " devolva-os ao cliente (R$ 12,00 em dinheiro, do caixa).")
+                             .arg(id)});
+    QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 1);
+
+    // Delivered again: nothing more.
+    sat.roteiro().limpar();
+    QCOMPARE(cancelamento(ifood, id, 0), QStringList());
+    QVERIFY(sat.roteiro().funcoes().isEmpty());
+    QVERIFY(EventosCancelamento::tomarAvisos().isEmpty());
+    QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 2);
+    QCOMPARE(m_db->valor(QStringLiteral("select status from pedido where id_pedido=%1").arg(id)).toInt(),
+             32384);
+    QCOMPARE(m_db->contar("formapagto", QStringLiteral("id_pedido=%1").arg(id)), 0);
+}
+
+// Another station polls the same event and cancels the order while this
+// one's cancel waits on the order's row: this station finds it cancelled,
+// tells nothing and leaves the coupon to that station; the event is
+// acknowledged.
+void TstIfoodCupomCancelado::outraEstacao()
+{
+    SatPadraoLocal sat;
+    QVERIFY(sat.ok());
+    QString chave;
+    const int id = pedidoComCupom(sat, &chave);
+    QVERIFY(id > 0);
+    MarketplaceIfood ifood;
+
+    GravacaoConcorrente outra(*m_db, QStringList{
+        QStringLiteral("select status from pedido where id_pedido=%1 for update").arg(id),
+        QStringLiteral("update pedido set status=32384, oldstatus=1, cancelamento=%2 where id_pedido=%1")
+            .arg(id).arg(kAgora.toSecsSinceEpoch()),
+        QStringLiteral("delete from formapagto where id_pedido=%1").arg(id)});
+    QVERIFY2(outra.iniciar(m_db->valor("select connection_id()").toLongLong()), qPrintable(outra.erro()));
+    QCOMPARE(cancelamento(ifood, id, 0), QStringList());
+    QVERIFY2(outra.terminar(), qPrintable(outra.erro()));
+    QVERIFY(sat.roteiro().funcoes().isEmpty());
+    QVERIFY(EventosCancelamento::tomarAvisos().isEmpty());
+    QCOMPARE(ifood.pos.pedidosEm("POST", kAck).size(), 1);
+    QCOMPARE(m_db->contar("aviso_devolucao", QStringLiteral("id_pedido=%1").arg(id)), 0);
 }
 
 QTEST_MAIN(TstIfoodCupomCancelado)

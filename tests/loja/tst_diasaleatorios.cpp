@@ -60,7 +60,20 @@ const char kFusoEstacao[] = "America/Manaus";
 //   352 iFood's cancel of a cash order with no session open, the refund
 //       landing in the next session opened without telling its cashier the
 //       cash to hand back
-const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352};
+//   3016 a join sums a table's people to 4, the bill is paid in part, then
+//       the "Mesa" dialog asks for 2: the cover would leave the bill below
+//       what was paid
+//   3241 the cover waived and the bill printed on a bill paid in part whose
+//       promotion left it worth less than was paid without the cover
+// and, since pizzas in parts, the edits of a bill paid in part, the waiter
+// paid and a second station's stale acceptance came in, each one of these
+// also caught, before they were mended, some of: a bill of pizza halves and thirds off its lines by a
+// cent or two (every one); the fee of a bill offered by both sessions'
+// "Pagar Garçom" (all but 2 and 17); 13 the people count lowered on a bill
+// paid in part, worth less than was paid then; 17, 26, 30, 97 an iFood order
+// accepted again at the other station from the list it showed before; 46,
+// 352 "Abertos" paid at a rate with no discount written in the orders.
+const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241};
 
 QList<quint32> sementes()
 {

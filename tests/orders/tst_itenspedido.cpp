@@ -1,3 +1,4 @@
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/queryutility_leiturapedidos.h"
@@ -50,6 +51,8 @@ private slots:
 
     void total_data();
     void total();
+    void valores_data();
+    void valores();
 
     void grade_data();
     void grade();
@@ -61,6 +64,7 @@ private slots:
 
 private:
     static Grade textosGrade(const QTableWidget &t);
+    static void preencher(const Linhas &linhas, QStandardItemModel *model);
     QScopedPointer<TestDatabase> m_db;
 };
 
@@ -137,6 +141,12 @@ void TstItensPedido::total()
     QFETCH(double, esperado);
     gLojaConfig = lojaConfig;
     QStandardItemModel model(0, 12);
+    preencher(linhas, &model);
+    QCOMPARE(calculaTotalPedido(&model), esperado);
+}
+
+void TstItensPedido::preencher(const Linhas &linhas, QStandardItemModel *model)
+{
     for (const Linha &l : linhas) {
         QList<QStandardItem *> celulas;
         for (int c = 0; c < 12; ++c)
@@ -146,9 +156,52 @@ void TstItensPedido::total()
         celulas[3]->setData(l.qtde, Qt::DisplayRole);
         celulas[8]->setData(l.fracao, Qt::DisplayRole);
         celulas[11]->setData(l.preco, Qt::DisplayRole);
-        model.appendRow(celulas);
+        model->appendRow(celulas);
     }
-    QCOMPARE(calculaTotalPedido(&model), esperado);
+}
+
+void TstItensPedido::valores_data()
+{
+    QTest::addColumn<int>("lojaConfig");
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<QStringList>("esperado");
+
+    QTest::newRow("terços de 10.00")
+        << 0 << Linhas{{1, 10, 1, 3, 10}, {1, 10, 1, 3, 10}, {1, 10, 1, 3, 10}}
+        << QStringList{"3.34", "3.33", "3.33"};
+    QTest::newRow("metades de 10.05") << 0 << Linhas{{1, 10, 1, 2, 10.05}, {1, 10, 1, 2, 10.05}}
+                                      << QStringList{"5.03", "5.02"};
+    QTest::newRow("duas em terços de 43.37")
+        << 0 << Linhas{{1, 10, 2, 3, 43.37}, {1, 10, 2, 3, 43.37}, {1, 10, 2, 3, 43.37}}
+        << QStringList{"28.92", "28.91", "28.91"};
+    QTest::newRow("média de meio centavo")
+        << 2 << Linhas{{1, 10, 1, 2, 40}, {1, 10, 1, 2, 45.01}} << QStringList{"21.26", "21.25"};
+    QTest::newRow("a mais cara, repartida")
+        << 0 << Linhas{{1, 10, 1, 2, 40}, {1, 10, 1, 2, 50}} << QStringList{"25.00", "25.00"};
+    QTest::newRow("adicional pesado") << 0 << Linhas{{1, 10, 1, 1, 20}, {2, 10, 0.375, 1, 39.9}}
+                                      << QStringList{"20.00", "14.96"};
+    QTest::newRow("sabores incompletos")
+        << 0 << Linhas{{1, 10, 1, 3, 40}, {1, 10, 1, 3, 50}} << QStringList{"0.00", "0.00"};
+}
+
+// What each line is worth: a split item's price rounded once and shared in
+// cents among its flavours, so that the lines add up to the total.
+void TstItensPedido::valores()
+{
+    QFETCH(int, lojaConfig);
+    QFETCH(Linhas, linhas);
+    QFETCH(QStringList, esperado);
+    gLojaConfig = lojaConfig;
+    QStandardItemModel model(0, 12);
+    preencher(linhas, &model);
+    QStringList vistos;
+    qint64 soma = 0;
+    for (qint64 v : centavosLinhasPedido(&model)) {
+        vistos << dinheiro(deCentavos(v));
+        soma += v;
+    }
+    QCOMPARE(vistos, esperado);
+    QCOMPARE(soma, centavos(calculaTotalPedido(&model)));
 }
 
 Grade TstItensPedido::textosGrade(const QTableWidget &t)

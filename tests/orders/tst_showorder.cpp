@@ -189,10 +189,11 @@ void TstShowOrder::mostrarPedido()
             l << grade->index(r, c).data().toString();
         linhas << l;
     }
-    // Flavours only in a section of two or more options and only for items.
+    // Flavours only in a section of two or more options and only for items,
+    // each with its share of the item's price (the dearest flavour's).
     QCOMPARE(linhas, (QList<QStringList>{
-                         {"1", "1/2 Calabresa", "Pizzas", "Grande", "sem cebola", "40.00"},
-                         {"1", "1/2 Mussarela", "Pizzas", "Grande", "", "50.00"},
+                         {"1", "1/2 Calabresa", "Pizzas", "Grande", "sem cebola", "25.00"},
+                         {"1", "1/2 Mussarela", "Pizzas", "Grande", "", "25.00"},
                          {"1", "Borda", "Bordas", "Grande", "", "5.00"},
                          {"2", "Suco", "Bebidas", "Lata", "", "25.00"}}));
     QCOMPARE(filho<QTextBrowser>(&tela, "textBrowser_dados")->toPlainText(),

@@ -1,5 +1,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/cancelamentopedido_registro.h"
+#include "data/conexao.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "fiscal/cupomfiscal.h"
@@ -10,6 +12,7 @@
 #include "support/marketplaceifood.h"
 #include "support/modaldriver.h"
 #include "support/pedidocupom.h"
+#include "support/releservidor.h"
 #include "support/satteste.h"
 #include "support/servidorimpressao.h"
 #include "support/servidortelegram.h"
@@ -136,6 +139,7 @@ private slots:
     void falhaNaGravacao();
     void cupomDepoisDoCommit_data();
     void cupomDepoisDoCommit();
+    void respostaPerdida();
     void contatos();
     void ifood_data();
     void ifood();
@@ -467,6 +471,42 @@ void TstShowOrderCancelamento::cupomDepoisDoCommit()
     QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(tela.statusNoCupom, sat ? QList<int>{32} : QList<int>{});
+}
+
+// The cancel's COMMIT answer held past the checker: the cashier is told the
+// outcome is unknown, nothing else; her retry finds her cancel written and
+// tells it then (what to give back, the coupon, the managers), once.
+void TstShowOrderCancelamento::respostaPerdida()
+{
+    gSatAtivo = 1;
+    ShowOrderTeste tela;
+    abrir(tela, 500);
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    ConexaoPeloRele conexao(rele, m_db->parametros());
+    QVERIFY2(conexao.ok(), qPrintable(conexao.erro()));
+    rele.segurarAoVer("COMMIT", 8000);
+    auto cancelar = [&] {
+        ModalDriver driver;
+        driver.responderTexto(QStringLiteral("Sim"));
+        driver.responder(QMessageBox::Ok);
+        driver.responder(QMessageBox::Ok);
+        QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_cancelar"), Qt::LeftButton);
+        if (!driver.ok())
+            qWarning("%s", qPrintable(driver.relatorio()));
+        return driver.textos().mid(1);
+    };
+    QCOMPARE(cancelar(), QStringList{textoCancelamentoIncerto()});
+    QVERIFY(tela.statusNoCupom.isEmpty());
+    QVERIFY(m_api->mensagens().isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+    QCOMPARE(cancelar(), (QStringList{kDevolver45, "Pedido cancelado!"}));
+    QCOMPARE(tela.statusNoCupom, QList<int>{32});
+    QCOMPARE(m_api->mensagens().size(), 3);
+    QCOMPARE(cancelar(), QStringList{"Pedido já está cancelado!"});
+    QCOMPARE(tela.statusNoCupom, QList<int>{32});
+    QCOMPARE(linhas(QStringLiteral("formapagto")), 0);
 }
 
 void TstShowOrderCancelamento::contatos()

@@ -5,16 +5,27 @@
 // drops out of the total.
 
 #include "board/passagemconta.h"
+#include "board/totalmesa.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "core/relogio.h"
+#include "data/queryutility_impressao.h"
+#include "data/queryutility_leiturapedidos.h"
+#include "data/tiposimpressao.h"
+#include "orders/itenspedido.h"
 #include "payments/fechamentoconta.h"
 #include "payments/totaisfechamento.h"
+#include "printing/ticketpedido.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
+#include "support/impressorateste.h"
 #include "support/modaldriver.h"
 #include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 
+#include <QRegularExpression>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace {
@@ -35,6 +46,14 @@ private slots:
     void valorDaLinha();
     void fechamento_data();
     void fechamento();
+    void fracoes_data();
+    void fracoes();
+
+private:
+    // The closing dialog on the list m_modelo, paid by cheque, the discount
+    // (in %) and the voucher typed when given (the keypads through `driver`).
+    FechamentoTeste *abrirComAbatimentos(ModalDriver &driver, const QString &desconto,
+                                         const QString &voucher);
 };
 
 void TstFechamentoCentavos::initTestCase()
@@ -45,16 +64,21 @@ void TstFechamentoCentavos::initTestCase()
     QVERIFY(m_db->exec(QStringList{
         QStringLiteral("insert into tipo (id_tipo, tipo) values (1,'Pratos')"),
         QStringLiteral("insert into tamanho (id_tamanho, tamanho) values (1,'Único')"),
-        QStringLiteral("insert into item (id_item, id_tipo, item_nome) values (1,1,'Prato')"),
+        // On the bill's printer.
+        QStringLiteral("insert into item (id_item, id_tipo, item_nome, cean) values"
+                       " (1,1,'Prato','1')"),
         QStringLiteral("insert into preco (id_preco, id_item, id_tamanho, id, preco) values"
                        " (1,1,1,'101',10)"),
-        QStringLiteral("insert into menu (id_menu, itemmenu, tipomenu) values (1,'Pratos',1)"),
+        // Up to three flavours an item.
+        QStringLiteral("insert into menu (id_menu, itemmenu, tipomenu, opcoes) values"
+                       " (1,'Pratos',1,3)"),
         QStringLiteral("insert into cardapio (id_cardapio, id_menu, id_preco) values (1,1,1)")}));
 }
 
 void TstFechamentoCentavos::init()
 {
-    if (QByteArray(QTest::currentTestFunction()) != "fechamento")
+    const QByteArray teste(QTest::currentTestFunction());
+    if (teste != "fechamento" && teste != "fracoes")
         return;
     QVERIFY(prepararFechamento(*m_db, 10, kHost));
     QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
@@ -141,6 +165,25 @@ void TstFechamentoCentavos::valorDaLinha()
     QCOMPARE(dinheiro(valorLinha(preco, qtde, fracao)), esperado);
 }
 
+FechamentoTeste *TstFechamentoCentavos::abrirComAbatimentos(ModalDriver &driver,
+                                                            const QString &desconto,
+                                                            const QString &voucher)
+{
+    auto *d = new FechamentoTeste;
+    d->IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
+    d->show();
+    escolherFormaPagamento(d, 4);
+    if (!desconto.isEmpty()) {
+        driver.responderDialogo(digitarKeypad(desconto));
+        clicarBotao(d, "pushButton_desconto");
+    }
+    if (!voucher.isEmpty()) {
+        driver.responderDialogo(digitarKeypad(voucher));
+        clicarBotao(d, "pushButton_voucher");
+    }
+    return d;
+}
+
 void TstFechamentoCentavos::fechamento_data()
 {
     QTest::addColumn<double>("itens");
@@ -194,20 +237,8 @@ void TstFechamentoCentavos::fechamento()
                            .arg(Relogio::agoraSegundos() - 600)
                            .arg(itens)));
     m_modelo.reset(modeloFixo({{idMesa, 9, 0, 2, idPedido, itens, 0.0, "", 0, 0.0}}));
-    QScopedPointer<FechamentoTeste> d(new FechamentoTeste);
-    d->IniciarTela(0, m_modelo.data(), TipoFechamento::Mesa, 0, 0, QString(), false);
-    d->show();
-
     ModalDriver driver;
-    escolherFormaPagamento(d.data(), 4);
-    if (!desconto.isEmpty()) {
-        driver.responderDialogo(digitarKeypad(desconto));
-        clicarBotao(d.data(), "pushButton_desconto");
-    }
-    if (!voucher.isEmpty()) {
-        driver.responderDialogo(digitarKeypad(voucher));
-        clicarBotao(d.data(), "pushButton_voucher");
-    }
+    QScopedPointer<FechamentoTeste> d(abrirComAbatimentos(driver, desconto, voucher));
     QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
     QCOMPARE(textoDe(d.data(), "label_servico"), servico);
     QCOMPARE(textoDe(d.data(), "label_desconto"), descontoVisto);
@@ -233,6 +264,138 @@ void TstFechamentoCentavos::fechamento()
     QVERIFY(lido);
     QCOMPARE(dinheiro(pago), total);
     QCOMPARE(dinheiro(valor), total);
+}
+
+void TstFechamentoCentavos::fracoes_data()
+{
+    QTest::addColumn<double>("preco");       // of the one flavour
+    QTest::addColumn<int>("fracao");         // flavours of each pizza
+    QTest::addColumn<int>("pizzas");         // each launched on its own
+    QTest::addColumn<int>("qtde");           // of each
+    QTest::addColumn<int>("taxa");
+    QTest::addColumn<QString>("desconto");   // typed in %; empty: none
+    QTest::addColumn<QString>("voucher");    // typed; empty: none
+    QTest::addColumn<double>("credito");     // the customer's
+    QTest::addColumn<QString>("itens");      // shown, printed, written and listed
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("terços de 43.38 a 12 %")
+        << 43.38 << 3 << 1 << 1 << 12 << "" << "" << 0.0 << "43.38" << "5.21" << "48.59";
+    QTest::newRow("metades de 10.05 a 10 %")
+        << 10.05 << 2 << 1 << 1 << 10 << "" << "" << 0.0 << "10.05" << "1.01" << "11.06";
+    QTest::newRow("terços de 10.00 a 10 %")
+        << 10.0 << 3 << 1 << 1 << 10 << "" << "" << 0.0 << "10.00" << "1.00" << "11.00";
+    QTest::newRow("metades de 33.33 a 12 %, desconto de 10 %")
+        << 33.33 << 2 << 1 << 1 << 12 << "10" << "" << 0.0 << "33.33" << "4.00" << "34.00";
+    QTest::newRow("duas pizzas em terços de 43.37 a 12 %, voucher de 5")
+        << 43.37 << 3 << 2 << 1 << 12 << "" << "5" << 0.0 << "86.74" << "10.41" << "92.15";
+    QTest::newRow("duas em terços de 66.66 a 12 %")
+        << 66.66 << 3 << 1 << 2 << 12 << "" << "" << 0.0 << "133.32" << "16.00" << "149.32";
+    QTest::newRow("metades de 40.23 a 10 %, crédito de 3")
+        << 40.23 << 2 << 1 << 1 << 10 << "" << "" << 3.0 << "40.23" << "4.02" << "41.25";
+    QTest::newRow("duas pizzas em metades de 16.95 a 12 %, desconto e voucher")
+        << 16.95 << 2 << 2 << 1 << 12 << "10" << "5" << 0.0 << "33.90" << "4.07" << "29.58";
+}
+
+// Pizzas of one flavour's price in thirds or halves on table 9: the bill is
+// the sum of its lines to the cent, on screen, on paper, in its rows and in
+// the order's items window, and the fee is that sum's by the one rule.
+void TstFechamentoCentavos::fracoes()
+{
+    QFETCH(double, preco);
+    QFETCH(int, fracao);
+    QFETCH(int, pizzas);
+    QFETCH(int, qtde);
+    QFETCH(int, taxa);
+    QFETCH(QString, desconto);
+    QFETCH(QString, voucher);
+    QFETCH(double, credito);
+    QFETCH(QString, itens);
+    QFETCH(QString, servico);
+    QFETCH(QString, total);
+
+    gLojaConfig = 0;
+    QVERIFY(m_db->exec(QStringLiteral("update loja set taxa_servico=%1").arg(taxa)));
+    int idMesa = 0;
+    const int idPedido = abrirContaMesaTeste(*m_db, 9, 0, &idMesa);
+    QVERIFY(idPedido > 0);
+    for (int p = 0; p < pizzas; ++p) {
+        for (int f = 0; f < fracao; ++f)
+            QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido,"
+                                              " id_cardapio, hora, qtde, preco, fracao,"
+                                              " lancamento) values (%1, 1, %2, %3, %4, %5, %2)")
+                                   .arg(idPedido)
+                                   .arg(Relogio::agoraSegundos() - 600 + p)
+                                   .arg(qtde)
+                                   .arg(preco)
+                                   .arg(fracao)));
+    }
+    // The table's click puts its total and its lines right, as they are.
+    bool mudou = false;
+    QCOMPARE(int(corrigirTotalContaMesa(idPedido, idMesa, &mudou)),
+             int(QueryUtility::ContaMesa::Aberta));
+    QVERIFY(mudou);
+    if (credito > 0) {
+        QVERIFY(gravarConfigTeste(*m_db, 73, QStringLiteral("1")));
+        QVERIFY(gravarConfigTeste(*m_db, 74, QStringLiteral("30")));
+        QVERIFY(gravarConfigTeste(*m_db, 75, QStringLiteral("0")));
+        QVERIFY(creditoNaContaTeste(*m_db, kHost, idPedido, credito));
+    }
+
+    // The bill on paper.
+    QVERIFY(QueryUtility::InsertFilaImpressao(nullptr, 1, idPedido, QString(),
+                                              TipoImpressao::ContaMesa, 9, 0, QString()));
+    QSqlQueryModel fila;
+    QVERIFY(QueryUtility::LerFilaImpressao(nullptr, kHost, &fila));
+    QCOMPARE(fila.rowCount(), 1);
+    QByteArray papel;
+    QVERIFY(montarTicketPedido(nullptr, 0, &fila, QStringLiteral("Loja Teste"),
+                               fila.index(0, 10).data().toString(), 1, &papel, false, QString(),
+                               QString(), QString()));
+    QVERIFY(m_db->exec(QStringLiteral("delete from fila_impressao")));
+    const QStringList linhas = linhasTicket(papel);
+    QVERIFY2(contemLinhas(linhas, {"Soma dos itens: R$ " + itens,
+                                   "Taxa de servicos: R$ " + servico}),
+             qPrintable(mostrarLinhas(linhas)));
+
+    // On screen, closed.
+    m_modelo.reset(modeloFixo({{idMesa, 9, 0, 2, idPedido, lerDinheiro(itens), 0.0, "", 0, 0.0}}));
+    ModalDriver driver;
+    if (credito > 0)
+        driver.responder(QMessageBox::Ok);   // "CashBack no valor de R$…"
+    QScopedPointer<FechamentoTeste> d(abrirComAbatimentos(driver, desconto, voucher));
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(textoDe(d.data(), "label_valor"), itens);
+    QCOMPARE(textoDe(d.data(), "label_servico"), servico);
+    QCOMPARE(textoDe(d.data(), "label_total"), total);
+    clicarBotao(d.data(), "pushButton_fecharconta");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(d->getContaFechada());
+
+    // In its rows: the order, each line's value, what was paid.
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', total, servico) from pedido"
+                                        " where id_pedido=%1").arg(idPedido)).toString(),
+             itens + QLatin1Char('|') + servico);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat(sum(valorItem), '') from pedido_detalhe"
+                                        " where id_pedido=%1").arg(idPedido)).toString(),
+             itens);
+    double pago = 0, valor = 0;
+    bool lido = false;
+    QVERIFY(contaCobrePago(idPedido, &pago, &valor, &lido));
+    QVERIFY(lido);
+    QCOMPARE(dinheiro(pago), total);
+
+    // In the order's items window.
+    QSqlQueryModel modeloItens;
+    QueryUtility::LerItensPedido(idPedido, &modeloItens);
+    QStandardItemModel grade;
+    montaDetalhePedido(&modeloItens, &grade);
+    QCOMPARE(grade.rowCount(), pizzas * fracao);
+    SomaDinheiro soma;
+    for (int r = 0; r < grade.rowCount(); ++r)
+        soma += lerDinheiro(grade.index(r, 5).data().toString());
+    QCOMPARE(dinheiro(soma.total()), itens);
 }
 
 QTEST_MAIN(TstFechamentoCentavos)

@@ -245,13 +245,7 @@ void TstFechamentoCredito::promocaoContadaUmaVez()
     QVERIFY(gravarPromocaoConta(idPedido, &gravada));
     QCOMPARE(gravada, promocao);
     if (credito > 0)
-        QVERIFY(m_db->exec(QStringList{
-            QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente) values"
-                           " ('%1', %2, 1)").arg(kHost).arg(idPedido),
-            QStringLiteral("insert into cashback (idCliente, idPedido, valor, dataCriacao,"
-                           " dataUso) values (1, 50, %1, %2, 0)")
-                .arg(credito)
-                .arg(Relogio::agoraSegundos() - 3600)}));
+        QVERIFY(creditoNaContaTeste(*m_db, kHost, idPedido, credito));
 
     auto *lista = new QSqlQueryModel;
     m_modelo.reset(lista);

@@ -41,6 +41,8 @@ private slots:
     void init();
 
     void dispensaFicaComOParcial();
+    void dispensaNaImpressao_data();
+    void dispensaNaImpressao();
     void imprimirSemImpressora();
     void parcialSemRespostaDoCommit();
     void parcialRecusadoNaoMudaOFechamento();
@@ -133,6 +135,72 @@ void TstFechamentoParcial::dispensaFicaComOParcial()
     QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(), QStringLiteral("40.00"));
     QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(), QStringLiteral("0.00"));
     QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("53.50"));
+}
+
+void TstFechamentoParcial::dispensaNaImpressao_data()
+{
+    QTest::addColumn<QString>("outraEstacao");   // run once the fee is waived here
+    QTest::addColumn<QStringList>("textos");     // the boxes of two "F12 Imprimir Conta"
+    QTest::addColumn<bool>("fica");              // the dialog still open
+    const QString naoFeito = QStringLiteral("\nA conta não foi impressa: nada foi gravado.");
+    QTest::newRow("itens retirados: a dispensa deixaria a conta abaixo do pago")
+        << "update pedido set total=85 where id_pedido=%1"
+        << QStringList{"Itens desta conta foram retirados em outra estação: o total passou de "
+                       "R$93.50 para R$85.00." + naoFeito + " A tela mostra a conta como está "
+                       "agora: confira-a e escolha a forma de pagamento de novo.",
+                       "Esta conta já tem R$100.00 pagos (pagamento parcial) e ficaria valendo "
+                       "R$95.00 (itens, promoção, voucher, desconto, taxa de serviço e couvert): "
+                       "uma conta não vale menos que o que já foi pago." + naoFeito
+                       + " A dispensa foi desmarcada: confira a conta."}
+        << true;
+    QTest::newRow("pessoas mudadas: o couvert cobrado seria outro")
+        << "update mesa set num_pessoas=1 where id_mesa=(select id_mesa from pedido"
+           " where id_pedido=%1)"
+        << QStringList{"O número de pessoas da mesa passou de 2 para 1 em outra estação." + naoFeito
+                       + " Abra a conta de novo."}
+        << false;
+}
+
+// Table 7, 93.50 + 9.35 of fee + 2 x 5.00 of cover, 100.00 paid in part, its
+// fee waived in the closing dialog; another station then changes the bill.
+// "F12 Imprimir Conta" writes the waiver only on the bill as it was charged
+// and only while it is still worth what was paid.
+void TstFechamentoParcial::dispensaNaImpressao()
+{
+    QFETCH(QString, outraEstacao);
+    QFETCH(QStringList, textos);
+    QFETCH(bool, fica);
+    const bool couvertLigado = gCouvertLigado;
+    const double valorCouvert = gValorCouvert;
+    const auto volta = qScopeGuard([&] {
+        gCouvertLigado = couvertLigado;
+        gValorCouvert = valorCouvert;
+    });
+    gCouvertLigado = true;
+    gValorCouvert = 5;
+    mesa(93.5);
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data)"
+                                      " values (%1, 100, 1, 1)").arg(m_idPedido)));
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    QTest::mouseClick(filho<QCheckBox>(d.get(), "checkBox_taxaServico"), Qt::LeftButton);
+    QVERIFY(filho<QCheckBox>(d.get(), "checkBox_taxaServico")->isChecked());
+    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("3.50"));
+    QVERIFY(m_db->exec(outraEstacao.arg(m_idPedido)));
+    ModalDriver driver;
+    for (int i = 0; i < textos.size(); ++i) {
+        driver.responder(QMessageBox::Ok);
+        clicarBotao(d.get(), "pushButton_imprimirrecibo");
+    }
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos(), textos);
+    QCOMPARE(estado(), QStringLiteral("1|0|0.00||100.00|0|0|0|0"));
+    QCOMPARE(d->isVisible(), fica);
+    if (fica) {
+        // The bill as it stands, its fee charged.
+        QVERIFY(!filho<QCheckBox>(d.get(), "checkBox_taxaServico")->isChecked());
+        QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(), QStringLiteral("8.50"));
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("3.50"));
+    }
 }
 
 // No printer of this station for the bill: a box names what to set; nothing

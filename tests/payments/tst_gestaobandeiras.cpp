@@ -91,7 +91,9 @@ void TstGestaoBandeiras::mesmoDia()
     escolher(t, "calendarWidget_inicio", kHoje);
     escolher(t, "calendarWidget_final", kHoje);
     const QMap<QString, double> m = totais(t);
-    QCOMPARE(m.keys(), (QStringList{"Elo", "Master", "Visa"}));
+    // A card of a brand the store does not have is still card money.
+    QCOMPARE(m.keys(), (QStringList{"Elo", "Master", "Outras", "Visa"}));
+    QCOMPARE(m["Outras"], 7.0);
     QCOMPARE(m["Elo"], 40.0);
     QCOMPARE(m["Visa"], 15.5);
     QCOMPARE(m["Master"], 1200.0);

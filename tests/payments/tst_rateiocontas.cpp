@@ -33,6 +33,8 @@ class TstRateioContas : public QObject
 private slots:
     void ratear_data();
     void ratear();
+    void abatimento_data();
+    void abatimento();
 };
 
 void TstRateioContas::ratear_data()
@@ -69,6 +71,40 @@ void TstRateioContas::ratear()
     const auto partes = ratearPagamentos(lista(devidos), lista(pagamentos), lista(trocos));
     QCOMPARE(partes.size(), lista(devidos).size());
     QTEST(texto(partes), "partes");
+}
+
+// What a closing took off the orders paid together, shared out to the cent.
+void TstRateioContas::abatimento_data()
+{
+    QTest::addColumn<QString>("devidos");   // cents, list order
+    QTest::addColumn<double>("taxa");
+    QTest::addColumn<int>("voucher");       // cents
+    QTest::addColumn<int>("abatido");       // cents: what the closing charged less
+    QTest::addColumn<QString>("partes");
+    QTest::newRow("taxa de uma conta") << "4837" << 10.0 << 0 << 484 << "484";
+    // 7 % of 10.05, 20.10 and 30.15 is 0.7035, 1.407 and 2.1105: each order
+    // rounded alone would give 0.70 three times, 2.10, not the 2.11 charged.
+    QTest::newRow("meios centavos somam o desconto") << "1005 1005 1005" << 7.0 << 0 << 211
+                                                     << "70 71 70";
+    QTest::newRow("voucher pelo que cada um deve") << "4000 2500" << 0.0 << 1000 << 1000
+                                                   << "615 385";
+    QTest::newRow("taxa e voucher") << "4000 2500" << 10.0 << 1000 << 1650 << "1015 635";
+    // Nothing past what an order owes, its rest on the others.
+    QTest::newRow("além do devido") << "4000 2500" << 150.0 << 0 << 6500 << "4000 2500";
+    QTest::newRow("pedido que nada deve") << "4000 0 2500" << 10.0 << 0 << 650 << "400 0 250";
+    QTest::newRow("nada abatido") << "4000 2500" << 0.0 << 0 << 0 << "0 0";
+}
+
+void TstRateioContas::abatimento()
+{
+    QFETCH(QString, devidos);
+    QFETCH(double, taxa);
+    QFETCH(int, voucher);
+    QFETCH(int, abatido);
+    QStringList t;
+    for (qint64 p : repartirAbatimento(lista(devidos), taxa, voucher, abatido))
+        t << QString::number(p);
+    QTEST(t.join(QLatin1Char(' ')), "partes");
 }
 
 QTEST_GUILESS_MAIN(TstRateioContas)

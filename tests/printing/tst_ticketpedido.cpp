@@ -481,6 +481,18 @@ void TstTicketPedido::itens_data()
         << "adicional" << false << 1 << 0x8 << 0 << QStringList{"57=1"}
         << QStringList{"", "Calabresa(Grande) 1x50.00 50.00", "*)Bacon(Grande) (Pizzas) 1x4.00 4.00",
                        "Obs.:(bem passado)"};
+    QTest::newRow("media de meio centavo")
+        << "meio centavo" << false << 1 << 0x2 << 0 << nenhuma
+        << QStringList{"", "re:^1/2 (Calabresa|Mussarela) 1x42.51 42.51$",
+                       "re:^1/2 (Calabresa|Mussarela)$", "", "Soma dos itens: R$ 42.51"};
+    QTest::newRow("metades de 10.05")
+        << "metades" << false << 1 << 0 << 0 << nenhuma
+        << QStringList{"", "re:^1/2 (Calabresa|Mussarela) 1x10.05 10.05$",
+                       "re:^1/2 (Calabresa|Mussarela)$", "", "Soma dos itens: R$ 10.05"};
+    // Charged by its real quantity, as the bill counts it.
+    QTest::newRow("quantidade decimal")
+        << "decimal" << false << 1 << 0 << 0 << nenhuma
+        << QStringList{"", "Refrigerante 2.5x6.00 15.00", "", "Soma dos itens: R$ 15.00"};
     QTest::newRow("adicional no cupom")
         << "adicional" << false << 1 << 0 << 0 << nenhuma
         << QStringList{"", "Calabresa 1x50.00 50.00", "*)Bacon () 1x4.00 4.00", "",
@@ -541,6 +553,14 @@ void TstTicketPedido::itens()
     } else if (caso == QLatin1String("adicional")) {
         linha(401, 1, 1000, 1, 50);
         linha(401, 7, 1000, 1, 4, 1, QStringLiteral("bem passado"));
+    } else if (caso == QLatin1String("metades")) {
+        linha(401, 1, 1000, 1, 10.05, 2);
+        linha(401, 2, 1000, 1, 10.05, 2);
+    } else if (caso == QLatin1String("meio centavo")) {
+        linha(401, 1, 1000, 1, 40, 2);
+        linha(401, 2, 1000, 1, 45.01, 2);
+    } else if (caso == QLatin1String("decimal")) {
+        linha(401, 3, 1000, 2.5, 6);
     } else if (caso == QLatin1String("zero")) {
         linha(401, 8, 1000, 1, 0);
     } else if (caso == QLatin1String("setor")) {

@@ -15,6 +15,7 @@
 #include "data/queryutility_leiturapedidos.h"
 #include "orders/acertopedido.h"
 #include "orders/showorder.h"
+#include "orders/textospedido.h"
 #include "reports/analisevendas.h"
 #include "support/dialogosteste.h"
 #include "support/filho.h"
@@ -27,6 +28,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QTableWidget>
 #include <QTest>
@@ -60,6 +62,19 @@ protected:
     PagamentoDividido dividirPagamento(double total) override { return porCartao(total); }
 };
 
+class VisualizadorDinheiro : public ShowOrder
+{
+protected:
+    PagamentoDividido dividirPagamento(double total) override
+    {
+        PagamentoDividido p = porCartao(total);
+        p.modoPagto = 1;
+        p.modos = {1};
+        p.bandeiras = {0};
+        return p;
+    }
+};
+
 } // namespace
 
 class TstPagamentoAlterado : public QObject
@@ -71,6 +86,8 @@ private slots:
     void cleanup();
     void segundaNaoMuda_data();
     void segundaNaoMuda();
+    void parcialDaMesaImpresso_data();
+    void parcialDaMesaImpresso();
 
 private:
     // Every window of a day whose money is all its sales': the figures read.
@@ -280,6 +297,74 @@ void TstPagamentoAlterado::segundaNaoMuda()
     // The fee of table 4 counted on Monday; Tuesday's card rate is 0: the
     // kind change moves none of it.
     QCOMPARE(taxaGarcom(desde), assinada ? qint64(0) : qint64(600));
+}
+
+void TstPagamentoAlterado::parcialDaMesaImpresso_data()
+{
+    QTest::addColumn<bool>("fechada");   // closed at 22:05, the closing finding it paid
+    QTest::newRow("mesa aberta") << false;
+    QTest::newRow("mesa fechada sem nada a pagar") << true;
+}
+
+// Table 3's bill paid 362.24 by card in part on Monday at 21:43, the session
+// signed off at 23:50; at 00:07 the payment is changed to cash (a reversal
+// and a new row). The payments printed with the order are what stands: the
+// cash, once.
+void TstPagamentoAlterado::parcialDaMesaImpresso()
+{
+    QFETCH(bool, fechada);
+    m_venda.sessao(QDateTime(kSegunda, QTime(23, 50)));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura, abertura,"
+                       " id_gerente, user_gerente) values (3, %1, %2, 0, 2, 'bia'),"
+                       " (3, %3, %3, 0, 0, '')").arg(em(0, 23, 50)).arg(em(0, 18)).arg(em(1, 0)),
+        QStringLiteral("insert into pedido (id_pedido, status, pagamento, id_cliente, id_endereco,"
+                       " id_mesa, user_entrada, user_caixa, id_caixa, id_entrega, user_entrega,"
+                       " total, entrega, desconto, voucher, servico, couvert, horario, nickname,"
+                       " obsfinal, correlationid, cpf) values"
+                       " (710, %1, %2, 0, 0, 3, 'caio', 'caio', 3, 0, 'Mesa 3', 329.31, 0, 0, 0,"
+                       " %3, 0, %4, '', '', '', '')")
+            .arg(fechada ? 16 : 1).arg(fechada ? 16 : 0).arg(fechada ? 32.93 : 0).arg(em(0, 21)),
+        QStringLiteral("insert into mesa (id_mesa, num_mesa, num_pessoas, abertura_mesa,"
+                       " fechamento_mesa, block, taxaservico, couvert) values"
+                       " (3, 3, 2, %1, %2, 0, 0, 0)").arg(em(0, 21)).arg(fechada ? em(0, 22, 5) : 0),
+        QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, troco, id_bandeira,"
+                       " id_caixa, data) values (710, 2, 362.24, 0, 901, 3, %1)").arg(em(0, 21, 43))}));
+    if (fechada)
+        QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, modopagto, valor,"
+                                          " troco, id_bandeira, id_caixa, data) values"
+                                          " (710, 1, 0, 0, 0, 3, %1)").arg(em(0, 22, 5))));
+
+    m_venda.sessao(QDateTime(kSegunda.addDays(1), QTime(0, 7)));
+    gTipoUsuario = 2 | 4;
+    QSqlQueryModel lista;
+    QueryUtility::LerPedidos(0xFFFF, QString(), QString(), QString(), QStringLiteral("710"), 255,
+                             em(0, 0), em(1, 23), &lista, false);
+    QCOMPARE(lista.rowCount(), 1);
+    {
+        VisualizadorDinheiro tela;
+        tela.IniciarTela(nullptr, lista.index(0, 0), &lista, QString(), QString(), nullptr);
+        ModalDriver driver;
+        driver.responder(QMessageBox::Ok);
+        QTest::mouseClick(filho<QPushButton>(&tela, "pushButton_alterarPagto"), Qt::LeftButton);
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QVERIFY2(driver.textos().value(0).startsWith(
+                     QStringLiteral("Modo de pagamento alterado!\nOs R$ 362,24 recebidos em 09/03/2026")),
+                 qPrintable(driver.textos().value(0)));
+    }
+    gTipoUsuario = 4;
+    // The reversal and its row stay where they were counted.
+    QCOMPARE(m_db->valor("select group_concat(concat(modopagto, ':', valor) order by id_formapagto"
+                         " separator ' ') from formapagto where id_pedido=710 and valor<>0")
+                 .toString(),
+             QStringLiteral("2:362.24 2:-362.24 1:362.24"));
+    const QString texto =
+        montaTextoPedido(nullptr, 710, QString(), QString(), QString(), em(0, 21), false);
+    const QString pagos = texto.mid(texto.indexOf(QLatin1String("Pagamento >>")));
+    QCOMPARE(pagos.count(QStringLiteral("R$")), 1);
+    QVERIFY2(pagos.contains(QRegularExpression(QStringLiteral("^DINHEIRO +R\\$362\\.24$"),
+                                               QRegularExpression::MultilineOption)),
+             qPrintable(pagos));
 }
 
 QTEST_MAIN(TstPagamentoAlterado)

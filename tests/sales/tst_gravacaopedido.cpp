@@ -222,7 +222,9 @@ void TstGravacaoPedido::vendaBalcao()
                               QString::number(l.value(2).toDouble()),
                               QString::number(l.value(3).toLongLong() == kAgora.toSecsSinceEpoch()),
                               QString::number(l.value(4).toDouble())};
-    QCOMPARE(linhas, (QList<QStringList>{{"1", "2", "20", "1", "1"},
+    // Each half its share of the pizza's price (the dearest flavour's, 50):
+    // the lines add up to the sale's 58.
+    QCOMPARE(linhas, (QList<QStringList>{{"1", "2", "25", "1", "1"},
                                           {"2", "2", "25", "1", "1"},
                                           {"4", "1", "8", "1", "2"}}));
     QCOMPARE(m_db->contar("formapagto", QString("id_pedido=%1 and valor=58 and troco=100"

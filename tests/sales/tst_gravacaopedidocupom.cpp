@@ -9,6 +9,7 @@
 #include "fiscal/bibliotecasat.h"
 #include "fiscal/chamadasat.h"
 #include "fiscal/cupomfiscal.h"
+#include "fiscal/pendenciasat.h"
 #include "sales/gravacaopedido.h"
 #include "support/gatilhofalha.h"
 #include "support/gravacaopedidoteste.h"
@@ -347,6 +348,18 @@ void TstGravacaoPedidoCupom::commitRecusado()
 
     QCOMPARE(contarTudo(*m_db) + m_db->contar("sat_venda"), 0);
     QCOMPARE(m_db->contar("cart"), 4);
+
+    // A coupon left standing without its sale keeps its record: no coupon
+    // sale here until it is settled (cancelled, or at the next start).
+    const QList<PendenciaSat> registro = PendenciasSat::ler(m_sat->pastaCupons());
+    if (chave.isEmpty() || cancelado) {
+        QVERIFY(registro.isEmpty());
+        QVERIFY(PendenciasSat::textoBloqueio(m_sat->pastaCupons()).isEmpty());
+    } else {
+        QCOMPARE(registro.size(), 1);
+        QCOMPARE(registro.first().chave, chave);
+        QVERIFY(PendenciasSat::textoBloqueio(m_sat->pastaCupons()).contains(chave));
+    }
 }
 
 void TstGravacaoPedidoCupom::commitRecusadoDaruma_data()

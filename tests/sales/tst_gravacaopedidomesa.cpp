@@ -2,9 +2,11 @@
 // the save holds the bill as the closing does, so it never writes onto a bill
 // closed meanwhile, and the total it writes is the one it read while holding it.
 
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "data/queryutility_mesas.h"
 #include "sales/gravacaopedido.h"
+#include "sales/regrascarrinho.h"
 #include "support/gravacaoconcorrente.h"
 #include "support/gravacaopedidoteste.h"
 #include "support/testdatabase.h"
@@ -35,6 +37,8 @@ private slots:
 
     void outraEstacaoNaConta_data();
     void outraEstacaoNaConta();
+    void fracoesSomamAConta_data();
+    void fracoesSomamAConta();
 
 private:
     // The order, its lines, its payments and the table's closing.
@@ -171,6 +175,68 @@ void TstGravacaoPedidoMesa::outraEstacaoNaConta()
         QCOMPARE(m_db->contar("fila_impressao"), 0);
     }
     QCOMPARE(estado(), final);
+}
+
+void TstGravacaoPedidoMesa::fracoesSomamAConta_data()
+{
+    QTest::addColumn<double>("preco");   // of the one flavour
+    QTest::addColumn<int>("fracao");
+    QTest::addColumn<int>("pizzas");     // each its own item
+    QTest::addColumn<int>("qtde");
+    QTest::addColumn<QString>("itens");  // what the launch adds to the bill
+
+    QTest::newRow("terços de 10.00") << 10.0 << 3 << 1 << 1 << "10.00";
+    QTest::newRow("metades de 10.05") << 10.05 << 2 << 1 << 1 << "10.05";
+    QTest::newRow("metades de 33.33") << 33.33 << 2 << 1 << 1 << "33.33";
+    QTest::newRow("duas pizzas em terços de 43.37") << 43.37 << 3 << 2 << 1 << "86.74";
+    QTest::newRow("duas em metades de 40.23") << 40.23 << 2 << 1 << 2 << "80.46";
+    QTest::newRow("duas pizzas em metades de 16.95") << 16.95 << 2 << 2 << 1 << "33.90";
+}
+
+// Pizzas of one flavour's price split in thirds or halves, launched on the
+// table: the lines as written add up to the bill's total to the cent.
+void TstGravacaoPedidoMesa::fracoesSomamAConta()
+{
+    QFETCH(double, preco);
+    QFETCH(int, fracao);
+    QFETCH(int, pizzas);
+    QFETCH(int, qtde);
+    QFETCH(QString, itens);
+
+    for (int p = 0; p < pizzas; ++p) {
+        for (int f = 0; f < fracao; ++f)
+            QVERIFY(m_db->exec(QStringLiteral("insert into cart (id_usuario, id_cardapio, qde,"
+                                              " obs, hora, preco, hostname, vendafrac) values"
+                                              " (3, 1, %1, '', %2, %3, 'caixa-1', 1)")
+                                   .arg(qtde)
+                                   .arg(2000 + p)
+                                   .arg(preco)));
+    }
+    DadosVenda d = balcao();
+    d.tela = 2;
+    d.idMesa = 90;
+    d.numMesa = 7;
+    d.modoPagto = 0;
+    d.linhas = lerCarrinho();
+    // The cart's sum, as the sales screen hands it over.
+    QVector<LinhaCarrinho> carrinho;
+    for (const LinhaVenda &l : qAsConst(d.linhas))
+        carrinho << LinhaCarrinho{l.tipomenu, l.hora, l.qde, l.preco};
+    d.valorItens = totalCarrinho(carrinho, false);
+    QCOMPARE(dinheiro(d.valorItens), itens);
+    ServicosTeste s;
+    GravacaoPedido g(nullptr, d, &s);
+    QCOMPARE(int(g.gravar()), int(GravacaoPedido::Gravado));
+
+    QCOMPARE(m_db->valor("select concat(sum(valorItem), '') from pedido_detalhe"
+                         " where id_pedido=500 and hora>=2000").toString(),
+             itens);
+    // The bill's total is its lines as written.
+    QCOMPARE(m_db->valor("select concat(total, '') from pedido where id_pedido=500").toString(),
+             m_db->valor("select concat(sum(valorItem), '') from pedido_detalhe"
+                         " where id_pedido=500").toString());
+    QCOMPARE(m_db->valor("select concat(total, '') from pedido where id_pedido=500").toString(),
+             dinheiro(100 + lerDinheiro(itens)));
 }
 
 QTEST_MAIN(TstGravacaoPedidoMesa)

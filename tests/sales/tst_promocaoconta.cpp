@@ -21,6 +21,7 @@
 #include "support/respostasdialogos.h"
 #include "support/vendateste.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -50,6 +51,8 @@ private slots:
     void voucherNoFechamento();
     void fechamentoAposParcial_data();
     void fechamentoAposParcial();
+    void dispensaComPromocao_data();
+    void dispensaComPromocao();
     void contaAbertaNaAtualizacao_data();
     void contaAbertaNaAtualizacao();
 
@@ -478,6 +481,42 @@ void TstPromocaoConta::fechamentoAposParcial()
                              .arg(QueryUtility::devidoNaConta()))
                  .toString(),
              devido);
+}
+
+void TstPromocaoConta::dispensaComPromocao_data()
+{
+    QTest::addColumn<double>("pago");
+    QTest::addColumn<QString>("aviso");   // empty: waived
+    // Without its fee the bill is 114.00 less 27.00 of promotion at most.
+    QTest::newRow("pago além da conta sem taxa")
+        << 90.0
+        << "Esta conta já tem R$90.00 pagos (pagamento parcial) e ficaria valendo R$87.00 (itens, "
+           "promoção, voucher, desconto, taxa de serviço e couvert): uma conta não vale menos que "
+           "o que já foi pago.\nA taxa de serviço não foi dispensada.";
+    QTest::newRow("pago dentro da conta sem taxa") << 86.0 << "";
+}
+
+// The fee waived in the closing of a bill paid in part counts the bill's
+// promotion: it is the bill's, not something the cashier takes off.
+void TstPromocaoConta::dispensaComPromocao()
+{
+    QFETCH(double, pago);
+    QFETCH(QString, aviso);
+    auto v = abrir();
+    bebidasPagas(10, pago);
+    QSqlQueryModel mesas;
+    QueryUtility::LerMesas(nullptr, &mesas, 0);
+    QCOMPARE(mesas.index(1, 4).data().toInt(), 700);
+    FechamentoTeste d;
+    d.IniciarTela(1, &mesas, TipoFechamento::Mesa, 0, 0, QString(), false);
+    d.show();
+    ModalDriver driver;
+    if (!aviso.isEmpty())
+        driver.responder(QMessageBox::Ok);
+    filho<QCheckBox>(&d, "checkBox_taxaServico")->click();
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.textos().join(QLatin1Char('|')), aviso);
+    QCOMPARE(filho<QCheckBox>(&d, "checkBox_taxaServico")->isChecked(), aviso.isEmpty());
 }
 
 namespace {

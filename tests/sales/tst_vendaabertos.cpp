@@ -9,6 +9,7 @@
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
+#include "support/respostasdialogos.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
@@ -119,6 +120,9 @@ private slots:
     void umaSoDivida();
     void contaCancelada();
     void contasJuntas();
+    void descontoPorTaxa_data();
+    void descontoPorTaxa();
+    void pagamentoAntesDoDesconto();
 
 private:
     std::unique_ptr<VendaTeste> abrir();
@@ -477,6 +481,148 @@ void TstVendaAbertos::contasJuntas()
     garcom.setDados(nullptr, int(inicioCaixa));
     QCOMPARE(filho<QLabel>(&garcom, "label_totalPagto")->text(),
              QStringLiteral("Total Taxa (líquido): R$6.20"));
+}
+
+void TstVendaAbertos::descontoPorTaxa_data()
+{
+    // Each account: "total" or "total-voucher" (a counter sale booking its
+    // voucher in its discount); then what the dialog charges, each order's
+    // discount and payment once paid by cheque.
+    QTest::addColumn<QStringList>("contas");
+    QTest::addColumn<QString>("taxa");
+    QTest::addColumn<QString>("cobrado");
+    QTest::addColumn<QString>("descontos");
+    QTest::addColumn<QString>("pagos");
+    QTest::addColumn<QString>("naQuitacao");   // desconto_quitacao; empty: `descontos`
+
+    QTest::newRow("uma conta a 10 %") << QStringList{"48.37"} << "10" << "43.53" << "4.84"
+                                      << "43.53" << "";
+    QTest::newRow("duas contas a 10 %") << QStringList{"40.00", "25.00"} << "10" << "58.50"
+                                        << "4.00 2.50" << "36.00 22.50" << "";
+    // 5 % of 33.33 is 1.6665, of 50.00 is 2.50, of 60.05 is 3.0025: each
+    // share is the running sum's rate less the shares before it.
+    QTest::newRow("três contas a 5 %") << QStringList{"33.33", "16.67", "10.05"} << "5"
+                                       << "57.05" << "1.67 0.83 0.50" << "31.66 15.84 9.55"
+                                       << "";
+    // The voucher already in the first order's discount stays there.
+    QTest::newRow("voucher na conta, a 50 %") << QStringList{"48.00-10.00", "21.35"} << "50"
+                                              << "29.67" << "29.00 10.68" << "19.00 10.67"
+                                              << "19.00 10.68";
+}
+
+// "Abertos" paid at a discount by rate: each order's discount takes its share
+// to the cent (the shares adding up to the discount charged), its payment the
+// rest, and "Diários" reads the accounts paid, the discount counted and
+// nothing not received.
+void TstVendaAbertos::descontoPorTaxa()
+{
+    QFETCH(QStringList, contas);
+    QFETCH(QString, taxa);
+    QFETCH(QString, cobrado);
+    QFETCH(QString, descontos);
+    QFETCH(QString, pagos);
+    QFETCH(QString, naQuitacao);
+    QStringList linhasConta{"delete from pedido", "delete from formapagto",
+                            "insert into config (tag, valor) values (22, '0')",
+                            "insert into cliente (id_cliente, nome) values (80, 'Eva Contas')"};
+    qint64 descontoTotal = 0;
+    for (int k = 0; k < contas.size(); ++k) {
+        const double total = contas.at(k).section(QLatin1Char('-'), 0, 0).toDouble();
+        const double voucher = contas.at(k).section(QLatin1Char('-'), 1, 1).toDouble();
+        linhasConta << QStringLiteral("insert into pedido (id_pedido, id_cliente, total, servico,"
+                                      " entrega, voucher, desconto, horario, status, pagamento,"
+                                      " id_caixa) values (%1, 80, %2, 0, 0, %3, %3, %4, 16, 64, 3)")
+                           .arg(2301 + k)
+                           .arg(total)
+                           .arg(voucher)
+                           .arg(kAgora.toSecsSinceEpoch() - 3600 + k);
+    }
+    for (const QString &d : descontos.split(QLatin1Char(' ')))
+        descontoTotal += qRound64(d.toDouble() * 100);
+    QVERIFY(m_db->exec(linhasConta));
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Eva Contas"));
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
+
+    ModalDriver driver;
+    QString total;
+    driver.responderDialogo([&](QWidget *w) {
+        // The discount first, then the payment, which takes the amount then due.
+        QTimer::singleShot(0, w, [w, &total] {
+            clicarBotao(w, "pushButton_desconto");
+            escolherFormaPagamento(w, 4);
+            total = w->findChild<QLabel *>("label_total")->text();
+            clicarBotao(w, "pushButton_fecharconta");
+        });
+    });
+    driver.responderDialogo(digitarKeypad(taxa));
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(total, cobrado);
+    QCOMPARE(m_db->valor("select group_concat(desconto order by id_pedido separator ' ')"
+                         " from pedido where id_cliente=80").toString(),
+             descontos);
+    // The settlement's part of it kept apart: the sale's own discount is the rest.
+    QCOMPARE(m_db->valor("select group_concat(desconto_quitacao order by id_pedido separator ' ')"
+                         " from pedido where id_cliente=80").toString(),
+             naQuitacao.isEmpty() ? descontos : naQuitacao);
+    QCOMPARE(m_db->valor("select group_concat(valor order by id_pedido separator ' ')"
+                         " from formapagto").toString(),
+             pagos);
+    QCOMPARE(m_db->contar("pedido", "id_cliente=80 and pagamento=4 and horario_quitacao>0"),
+             contas.size());
+    // Nothing is owed on the account any more.
+    v->contasAberto();
+    QCOMPARE(linhaDe(v->modelContas, 0, QStringLiteral("Eva Contas")), -1);
+
+    // The day: the accounts' money all in, the discount counted.
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_okdiarios"), Qt::LeftButton);
+    QCOMPARE(textoDe(v.get(), "label_entregasdia"), QString());
+    QCOMPARE(textoDe(v.get(), "label_finaltotaldesconto"),
+             QStringLiteral("R$%1").arg(QString::number(descontoTotal / 100.0, 'f', 2)));
+    QCOMPARE(textoDe(v.get(), "label_finaltotalpedidos"), "R$" + cobrado);
+}
+
+// The cheque chosen for the whole amount, the discount given after it: the
+// closing takes no payment of another amount than it charges; chosen again,
+// it does.
+void TstVendaAbertos::pagamentoAntesDoDesconto()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "delete from pedido", "delete from formapagto",
+        "insert into config (tag, valor) values (22, '0')",
+        "insert into cliente (id_cliente, nome) values (80, 'Eva Contas')",
+        QStringLiteral("insert into pedido (id_pedido, id_cliente, total, servico, entrega, voucher,"
+                       " desconto, horario, status, pagamento, id_caixa) values"
+                       " (2401, 80, 48.37, 0, 0, 0, 0, %1, 16, 64, 3)")
+            .arg(kAgora.toSecsSinceEpoch() - 3600)}));
+    auto v = abrir();
+    v->contasAberto();
+    clicarCliente(v.get(), QStringLiteral("Eva Contas"));
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
+    ModalDriver driver;
+    driver.responderDialogo([&](QWidget *w) {
+        QTimer::singleShot(0, w, [w] {
+            escolherFormaPagamento(w, 4);
+            clicarBotao(w, "pushButton_desconto");
+            clicarBotao(w, "pushButton_fecharconta");
+            escolherFormaPagamento(w, 4);
+            clicarBotao(w, "pushButton_fecharconta");
+        });
+    });
+    driver.responderDialogo(digitarKeypad(QStringLiteral("10")));
+    driver.responder(QMessageBox::Ok);
+    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QCOMPARE(driver.caixasDeMensagem(), 1);
+    QCOMPARE(driver.textos().last(),
+             QStringLiteral("O pagamento escolhido, R$48.37, não é o valor a pagar, R$43.53: nada "
+                            "foi gravado. Escolha a forma de pagamento de novo."));
+    QCOMPARE(m_db->valor("select concat(desconto, '|', pagamento, '|', (select group_concat(valor)"
+                         " from formapagto f where f.id_pedido=p.id_pedido)) from pedido p"
+                         " where id_pedido=2401").toString(),
+             QStringLiteral("4.84|4|43.53"));
 }
 
 QTEST_MAIN(TstVendaAbertos)

@@ -438,9 +438,10 @@ void TstVendaListas::detalhe()
         cabecalhos << d->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(cabecalhos, (QStringList{"Qtde", "Descrição", "Categoria", "Tamanho", "Obs.",
                                       "Preço (R$)"}));
+    // Each flavour with its share of the item's price (the dearest flavour's).
     const QList<QStringList> esperado{
-        {"1", "1/2 Calabresa", "Pizzas", "Grande", "sem cebola", "40.00"},
-        {"1", "1/2 Mussarela", "Pizzas", "Grande", "", "50.00"},
+        {"1", "1/2 Calabresa", "Pizzas", "Grande", "sem cebola", "25.00"},
+        {"1", "1/2 Mussarela", "Pizzas", "Grande", "", "25.00"},
         {"2", "Refrigerante", "Bebidas", "Grande", "", "12.00"}};
     QCOMPARE(grade(d), esperado);
 

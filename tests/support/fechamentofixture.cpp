@@ -132,6 +132,17 @@ int abrirContaMesaTeste(TestDatabase &db, int numMesa, double total, int *idMesa
     return db.valor(QStringLiteral("select max(id_pedido) from pedido")).toInt();
 }
 
+bool creditoNaContaTeste(TestDatabase &db, const QString &host, int idPedido, double credito)
+{
+    return db.exec(QStringList{
+        QStringLiteral("insert into clienteCash (hostname, idPedido, idCliente) values"
+                       " ('%1', %2, 1)").arg(host).arg(idPedido),
+        QStringLiteral("insert into cashback (idCliente, idPedido, valor, dataCriacao,"
+                       " dataUso) values (1, 50, %1, %2, 0)")
+            .arg(credito)
+            .arg(Relogio::agoraSegundos() - 3600)});
+}
+
 void escolherFormaPagamento(QWidget *tela, int dado)
 {
     auto *combo = tela->findChild<QComboBox *>(QStringLiteral("comboBox_modopagamento"));

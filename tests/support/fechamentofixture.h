@@ -82,6 +82,10 @@ bool gravarConfigTeste(TestDatabase &db, int tag, const QString &valor);
 // order's id (0 when not written); *idMesa gets the occupancy's.
 int abrirContaMesaTeste(TestDatabase &db, int numMesa, double total, int *idMesa = nullptr);
 
+// Customer 1 picked for cashback on order `idPedido` at station `host`, with a
+// credit of `credito` earned an hour ago on order 50.
+bool creditoNaContaTeste(TestDatabase &db, const QString &host, int idPedido, double credito);
+
 // Picks the entry of the payment-kind combo with this data, as the cashier does.
 void escolherFormaPagamento(QWidget *tela, int dado);
 

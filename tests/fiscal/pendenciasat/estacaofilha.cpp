@@ -63,6 +63,14 @@ int EstacaoFilha::executar()
     }
     ServicosTeste s;
     s.real = true;
+    if (qEnvironmentVariable(kModoFilho) == QLatin1String("morrer depois do cupom")) {
+        // The coupon issued in time, the sale's transaction still open.
+        s.aoEmitir = [&saida] {
+            saida << "cupom emitido\n";
+            saida.flush();
+            QThread::sleep(120);
+        };
+    }
     GravacaoPedido g(nullptr, vendaDoCarrinho(), &s);
     saida << "venda " << int(g.gravar()) << "\n";
     saida.flush();
@@ -92,9 +100,15 @@ bool EstacaoFilha::vender(const QString &banco, const QString &pasta, const QStr
     if (!filho.waitForStarted())
         return false;
     const QString estado = qEnvironmentVariable("PDV_SAT_ESTADO");
-    // Killed once the device has the sale, before its answer; or once the
-    // device has cancelled the late coupon, before that answer.
+    QByteArray lido;
+    // Killed once the device has the sale, before its answer; once the
+    // device has cancelled the late coupon, before that answer; or once the
+    // coupon was issued, before the sale's commit.
     const auto pronto = [&] {
+        if (modo == QLatin1String("morrer depois do cupom")) {
+            lido += filho.readAllStandardOutput();
+            return lido.contains("cupom emitido");
+        }
         QFile arquivo(estado);
         if (!arquivo.open(QIODevice::ReadOnly))
             return false;
@@ -115,7 +129,7 @@ bool EstacaoFilha::vender(const QString &banco, const QString &pasta, const QStr
     }
     if (!filho.waitForFinished(esperaMs))
         return false;
-    const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+    const QString saida = QString::fromUtf8(lido + filho.readAllStandardOutput());
     qInfo().noquote() << "estação filha:" << saida.simplified();
     if (modo.startsWith(QLatin1String("morrer")))
         return filho.exitStatus() == QProcess::CrashExit;

@@ -25,7 +25,9 @@ int executar();
 // Runs the station with `modo` and waits for its end: "fechar" as above;
 // "morrer" killed once the device has its sale, before the answer; "morrer
 // no cancelamento" killed once the device has cancelled the late coupon,
-// before that answer. False when the station did not get so far.
+// before that answer; "morrer depois do cupom" killed once the device issued
+// the coupon in time, before the sale's commit. False when the station did
+// not get so far.
 bool vender(const QString &banco, const QString &pasta, const QString &modo, int esperaMs);
 
 } // namespace EstacaoFilha

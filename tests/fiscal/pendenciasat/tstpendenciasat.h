@@ -38,6 +38,7 @@ private slots:
     void encerrarContaDoInicioDaChamada_data();
     void encerrarContaDoInicioDaChamada();
     void mortoNoCancelamentoTardio();
+    void mortoDepoisDoCupom();
     void acertoComCancelamentoLento_data();
     void acertoComCancelamentoLento();
     void semConsultaDaSessao();

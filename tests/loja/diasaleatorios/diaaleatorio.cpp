@@ -48,7 +48,9 @@ bool DiaAleatorio::montarLoja(TestDatabase &db, const QDateTime &inicio, QString
         " values (8, 'lia', 'Lia Caixa', '', '', 0, 4, md5('caixa2'), 1),"
         " (9, 'rui', 'Rui Caixa', '', '', 0, 4, md5('caixa3'), 1),"
         // The courier of the marketplace's deliveries.
-        " (10, 'moto', 'Moto Boy', '', '', 0, 16, md5('x'), 1)",
+        " (10, 'moto', 'Moto Boy', '', '', 0, 16, md5('x'), 1),"
+        // The waiter paid his share of the fee at "Pagar Garçom".
+        " (11, 'wal', 'Wal Garçom', '', '', 0, 64, md5('x'), 1)",
         // The operator's salary, against which the cashiers give vales.
         "delete from salario", "delete from vale", "delete from retirada",
         "insert into salario (id_user, salario) values (7, 3000)",
@@ -95,6 +97,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
                                               " from pedido_detalhe")).toLongLong();
     prepararMercado();
     prepararSat();
+    escolherTaxaServico();
 }
 
 DiaAleatorio::~DiaAleatorio()
@@ -167,25 +170,15 @@ void DiaAleatorio::anotar(const QString &acao, const Desfecho &d)
 // no step's place taken: the seeds keep every step they had.
 QString DiaAleatorio::desistirAntes()
 {
-    std::mt19937 *gerador = m_gerador;
-    m_gerador = &m_sorteDesistencia;
-    const auto devolver = qScopeGuard([this, gerador] { m_gerador = gerador; });
-    if (sorte(100) >= 4)
-        return QString();
-    entrar(sorte(2));
-    m_inicioPasso = Relogio::agoraSegundos();
-    m_ditos.clear();
-    m_gavetaDoPasso = false;
-    QString acao;
+    return passoAntes(m_sorteDesistencia, 4, &DiaAleatorio::desistenciaComSat);
+}
+
+DiaAleatorio::Desfecho DiaAleatorio::desistenciaComSat(QString *acao)
+{
     ligarSatDoMercado();
-    const Desfecho d = desistenciaEmDinheiro(&acao);
+    const Desfecho d = desistenciaEmDinheiro(acao);
     desligarSatDoMercado();
-    anotar(acao, d);
-    entregarDaGaveta(m_ditos);
-    acompanharGavetas();
-    m_ditos.clear();
-    return d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1Char('!')) ? d.texto.mid(1)
-                                                                                : QString();
+    return d;
 }
 
 bool DiaAleatorio::jogar(int passos, QString *falha)
@@ -220,6 +213,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         else if (!doCaixa)
             m_gerador = &m_sorte;
         const QString recusaAntes = desistirAntes();
+        const QString recusaExtras = passosAntes();
         const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
@@ -242,6 +236,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         QStringList erros;
         if (!recusaAntes.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAntes;
+        if (!recusaExtras.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaExtras;
         if (!recusaAbertos.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))

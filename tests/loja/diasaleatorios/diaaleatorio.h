@@ -188,6 +188,7 @@ private:
     struct FechamentoAbertos {
         int taxa = 0;
         qint64 valor = -1, desconto = -1, total = -1;
+        QHash<QString, qint64> descontosAntes;   // each order's `desconto` before
     };
     // ---- passos_meiocentavo.cpp
     // The rate drawn for `devido` cents of accounts: now and then (a
@@ -201,6 +202,7 @@ private:
     // ---- passos_novos.cpp
     void prepararAbertos(Atendente &a, int modo, FechamentoAbertos *visto);
     qint64 pagoNosPedidos(const QStringList &pedidos);
+    QHash<QString, qint64> descontosDosPedidos(const QStringList &pedidos);
     // The discount is the rate of the accounts taken to the cent once, and
     // what was taken is the accounts less it, as shown.
     Desfecho conferirAbertos(const Desfecho &d, const QStringList &pedidos, qint64 pagoAntes,
@@ -232,6 +234,7 @@ private:
     Desfecho desistenciaEmDinheiro(QString *acao);
     // Plays it now and then before a step; what it refused wrongly, if so.
     QString desistirAntes();
+    Desfecho desistenciaComSat(QString *acao);
     // Delivered again, an event of a marketplace order leaves its status and
     // money as they are.
     QString conferirRepeticao();
@@ -260,7 +263,9 @@ private:
     // Around a marketplace step: the device on, and the orders the step
     // cancelled checked once it is over.
     void ligarSatDoMercado();
-    void desligarSatDoMercado();
+    // `ditos`: boxes of the step already handed to a drawer (m_ditos holds
+    // the rest).
+    void desligarSatDoMercado(const QStringList &ditos = QStringList());
     // Every order a marketplace step cancelled with a standing coupon: the
     // device was asked to cancel it (so it stands only where the device
     // refused) and a box told the cashier its key; no live order's coupon is
@@ -287,6 +292,7 @@ private:
     // bill another cashier closed counts none.
     QString conferirGarcom();
     QString m_garcomVisto;   // the sessions, closings and payments it last read
+    QHash<int, int> m_garcomOferecido;   // order -> the session whose screen offered its fee
     qint64 m_inicioPasso = 0;   // the clock when the step began
     // The payments printed with a standing order are the money it holds
     // (none below zero, adding up to its payments), and what a courier
@@ -297,6 +303,31 @@ private:
     // above the cash sessions' list are the sums of its columns (read every
     // fifth step and at the last: the window is slow to open).
     QString conferirResultadosDiarios();
+
+    // ---- passos_extras.cpp: steps played now and then before a step, with
+    // no time passing, each from a generator of its own.
+    // Plays `passo` when `gerador` draws below `porCento`; what it found
+    // wrong, if so.
+    QString passoAntes(std::mt19937 &gerador, int porCento, Desfecho (DiaAleatorio::*passo)(QString *));
+    QString passosAntes();
+    // A pizza (or two) in halves or thirds of one flavour at an awkward
+    // price, launched on a table, which then closes half the time.
+    Desfecho lancarFracoes(QString *acao);
+    // A table paid in part: its people count lowered in the "Mesa" dialog,
+    // or its cover or fee waived in the closing and the bill printed.
+    Desfecho editarContaPaga(QString *acao);
+    // "Pagar Garçom" of the cashier's open session: the waiter paid what is
+    // left, or part of it.
+    Desfecho pagarGarcom(QString *acao);
+    // ---- passos_estacoes.cpp
+    // A waiting iFood order accepted at one station, then at the other from
+    // the incoming orders screen it had open before: refused, nothing written.
+    Desfecho aceitarDeDuasTelas(QString *acao);
+    // iFood's cancel of an accepted order polled at one station, then (its
+    // acknowledgment not yet at iFood) at the other: told and written once.
+    Desfecho cancelarEmDuasEstacoes(QString *acao);
+    // The store's fee: 10 %, or 12 % in some seeds.
+    void escolherTaxaServico();
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
@@ -339,6 +370,12 @@ private:
     std::mt19937 m_sorteMeiaNoite;
     std::mt19937 m_sorteMeioCentavo;
     std::mt19937 m_sorteQuadro;
+    std::mt19937 m_sorteFracoes;
+    std::mt19937 m_sorteEdicao;
+    std::mt19937 m_sorteTaxaServico;
+    std::mt19937 m_sorteGarcom;
+    std::mt19937 m_sorteEstacoes;
+    std::mt19937 m_sorteSondagem;
     QDate m_diaJuntado;   // the day a table of the day before was last joined
     std::mt19937 *m_gerador = &m_sorte;
     Estacao m_estacoes[2];

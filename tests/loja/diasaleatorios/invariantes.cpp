@@ -189,7 +189,7 @@ QString DiaAleatorio::conferirContas()
         if (!erroLancamento.isEmpty())
             return erroLancamento;
         const qint64 linhas = somaSql(QStringLiteral(
-            "select coalesce(sum(round(preco*qtde/fracao, 2)), 0) from pedido_detalhe"
+            "select coalesce(sum(valorItem), 0) from pedido_detalhe"
             " where id_pedido=%1").arg(idPedido));
         const qint64 pago = somaSql(QStringLiteral(
             "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(idPedido));
@@ -224,7 +224,7 @@ QString DiaAleatorio::conferirContas()
                 .arg(a.janelas().join(QStringLiteral(" / ")));
         const qint64 pedido = centavos(textoDe(d.get(), "label_total").toDouble());
         const qint64 devido = qMax<qint64>(0, vale - pago);
-        if (qAbs(pedido - devido) > 1)
+        if (pedido != devido)
             return QStringLiteral("[contas:pede] mesa %1 (pedido %2): o fechamento pede %3, devido %4 (linhas %5,"
                                   " promoção %6, abatido %7, serviço %8, couvert %9, pago %10)")
                 .arg(it.key())
@@ -238,18 +238,26 @@ QString DiaAleatorio::conferirContas()
 QString DiaAleatorio::conferirFechadas()
 {
     // Closed as paid (not charged to an account): what came in is what the
-    // bill came to, neither less nor more.
+    // bill came to, neither less nor more, to the cent; and the items it
+    // charged are its lines, each worth what it shows (a pizza's parts too).
     QSqlQuery q(QStringLiteral("select p.id_pedido, %1, (select coalesce(sum(f.valor), 0) from formapagto f"
-                               " where f.id_pedido=p.id_pedido) from pedido p where p.status=16"
-                               " and coalesce(p.id_mesa, 0)<>0 and not %2")
+                               " where f.id_pedido=p.id_pedido), p.total, (select coalesce(sum(d.valorItem), 0)"
+                               " from pedido_detalhe d where d.id_pedido=p.id_pedido)"
+                               " from pedido p where p.status=16 and coalesce(p.id_mesa, 0)<>0 and not %2")
                     .arg(QueryUtility::valorDaVenda(QStringLiteral("p")),
                          QueryUtility::condicaoVendaAPrazo(QStringLiteral("p"))));
     while (q.next()) {
         const qint64 conta = centavos(q.value(1).toDouble());
         const qint64 pago = centavos(q.value(2).toDouble());
-        if (qAbs(conta - pago) > 1)
+        if (conta != pago)
             return QStringLiteral("[contas:fechada] pedido %1 fechado: a conta veio a %2 e foram pagos %3")
                 .arg(q.value(0).toString(), reais(conta), reais(pago));
+        const qint64 itens = centavos(q.value(3).toDouble());
+        const qint64 linhas = centavos(q.value(4).toDouble());
+        if (itens != linhas)
+            return QStringLiteral("[contas:linhas] pedido %1 fechado: cobrou %2 de itens, e as suas linhas"
+                                  " valem %3")
+                .arg(q.value(0).toString(), reais(itens), reais(linhas));
     }
     return QString();
 }
@@ -274,11 +282,14 @@ QString DiaAleatorio::conferirCredito()
         // A bill put on the account counts as paid for its credit: what it
         // charged to the account (its items less what was taken off) stands
         // for the money; a discount given when the account is paid later
-        // ("Abertos") is on the debt, not on the sale, and takes no credit back.
+        // ("Abertos") is on the debt, not on the sale, and takes no credit back:
+        // it is the order's discount, kept apart in desconto_quitacao too.
         const QString pagoPorPedido = QStringLiteral(
             "select p.id_pedido, greatest((select coalesce(sum(f.valor), 0) from formapagto f"
-            " where f.id_pedido=p.id_pedido), if(p.pagamento=64 or coalesce(p.horario_quitacao, 0)>0,"
-            " greatest(0, p.total-coalesce(p.desconto, 0)), 0)) as pago from pedido p"
+            " where f.id_pedido=p.id_pedido)+p.desconto_quitacao,"
+            " if(p.pagamento=64 or coalesce(p.horario_quitacao, 0)>0,"
+            " greatest(0, p.total-coalesce(p.desconto, 0)+p.desconto_quitacao), 0)) as pago"
+            " from pedido p"
             " where p.status=16 and p.id_pedido in (select c.idPedido from cashback c"
             " where c.idCliente=%1)").arg(cliente);
         const qint64 pagoNosPedidos =
@@ -307,11 +318,12 @@ QString DiaAleatorio::conferirCredito()
                 .arg(reais(pagoNosPedidos), reais(usado));
     }
     // Each paid order earned the rate of what was paid for its items (after
-    // promotion, discount, voucher and credit spent); fees earn none.
+    // promotion, discount, voucher and credit spent, not the account's
+    // settlement); fees earn none.
     QSqlQuery q(QStringLiteral(
-        "select p.id_pedido, p.total, coalesce(p.desconto, 0), sum(c.valor) from pedido p join"
-        " cashback c on c.idPedido=p.id_pedido where p.status=16 group by p.id_pedido,"
-        " p.total, p.desconto"));
+        "select p.id_pedido, p.total, coalesce(p.desconto, 0)-p.desconto_quitacao, sum(c.valor)"
+        " from pedido p join cashback c on c.idPedido=p.id_pedido where p.status=16"
+        " group by p.id_pedido, p.total, p.desconto, p.desconto_quitacao"));
     while (q.next()) {
         const qint64 base = qMax<qint64>(0, centavos(q.value(1).toDouble())
                                                 - centavos(q.value(2).toDouble()));
@@ -451,7 +463,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         semana += centavos(s);
     figura(QStringLiteral("Resultados diários"), semana, pagos);
     // Its list of the cash sessions' sales (cash, card and PIX, the cheques
-    // apart) by the day the money was taken.
+    // apart, and what was paid online whatever its brand) by the day the
+    // money was taken.
     QSqlQueryModel fechamentos;
     QueryUtility::LerFechamentosAnalise(p, QString(), &fechamentos);
     int colunaTotal = -1;
@@ -466,7 +479,7 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
            somaSql(QStringLiteral("select coalesce(sum(f.valor), 0) from formapagto f left join"
                                   " bandeira_cartaocredito b on b.id_bandeira=f.id_bandeira"
                                   " where f.data between %1 and %2 and (f.modopagto in (1, 2)"
-                                  " or b.id_bandeira is not null)%3").arg(inicio).arg(fim)
+                                  " or (b.id_bandeira is not null and f.modopagto<>32))%3").arg(inicio).arg(fim)
                                       .arg(QLatin1String(kAceitoF))));
     QSqlQueryModel marcas;
     QueryUtility::LerTotalBandeiras(int(inicio), int(fim), &marcas);
@@ -554,10 +567,17 @@ QString DiaAleatorio::conferirTelasDeCaixa()
         const qint64 retiradas = somaSql(QStringLiteral(
             "select coalesce(sum(valor), 0) from retirada where id_user=%1 and data>=%2"
             " and modo & 3").arg(s.usuario).arg(s.desde));
+        // Vales, and what the waiters were paid of the fee.
         const qint64 vales = somaSql(QStringLiteral(
-            "select coalesce(sum(round(valor, 2)), 0) from vale where id_caixa=%1 and data>=%2")
+            "select (select coalesce(sum(round(valor, 2)), 0) from vale where id_caixa=%1 and data>=%2)"
+            " + (select coalesce(sum(round(valor, 2)), 0) from pagtoentregador where id_caixa=%1"
+            " and horario>=%2)")
                                          .arg(s.usuario)
                                          .arg(s.desde));
+        // Every card payment of the session, whatever its brand.
+        const qint64 cartaoPago = somaSql(QStringLiteral(
+            "select coalesce(sum(valor), 0) from formapagto where id_caixa=%1 and data>=%2"
+            " and modopagto=2%3").arg(s.usuario).arg(s.desde).arg(QLatin1String(kAceito)));
         const qint64 gaveta = s.abertura + dinheiroPago - retiradas - vales;
         gIdUsuario = s.usuario;
         gTipoUsuario = 4;
@@ -578,6 +598,13 @@ QString DiaAleatorio::conferirTelasDeCaixa()
                        .arg(reais(tDinheiro), reais(dinheiroPago), reais(tRetirada), reais(retiradas),
                             reais(tVales), reais(vales), reais(tSaldo), reais(s.contado))
                        .arg(reais(gaveta));
+            break;
+        }
+        if (rotulo("label_cartao") != cartaoPago) {
+            erro = QStringLiteral("[caixa:cartão] caixa do usuário %1: a tela mostra %2 em cartão, os"
+                                  " pagamentos em cartão da sessão somam %3")
+                       .arg(s.usuario)
+                       .arg(reais(rotulo("label_cartao")), reais(cartaoPago));
             break;
         }
         // The drawer holds what came in and was not handed back as told: the

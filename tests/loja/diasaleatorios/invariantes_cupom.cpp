@@ -91,7 +91,7 @@ void DiaAleatorio::ligarSatDoMercado()
                         .toLongLong();
 }
 
-void DiaAleatorio::desligarSatDoMercado()
+void DiaAleatorio::desligarSatDoMercado(const QStringList &jaDitos)
 {
     if (!m_sat || --m_satLigado > 0)
         return;
@@ -100,7 +100,7 @@ void DiaAleatorio::desligarSatDoMercado()
     for (const QStringList &c : m_sat->roteiro().chamadas())
         if (c.value(0) == QLatin1String("CancelarUltimaVenda"))
             pedidos << c.value(3);
-    const QString ditos = m_ditos.join(QLatin1Char('\n'));
+    const QString ditos = (jaDitos + m_ditos).join(QLatin1Char('\n'));
     const QHash<int, QString> dePe = cuponsDePe();
     const QHash<int, QString> novos = cuponsDesde(m_ultimoCupom);
     const QHash<int, int> depois = statusDoMercado();

@@ -145,7 +145,8 @@ QString DiaAleatorio::conferirDevolucoes()
 }
 
 // The items window ("Itens vendidos") of each day so far: what it sums is
-// what the lines of that day's sales charge (price times quantity).
+// what the lines of that day's sales charge (each line as written, a
+// pizza's parts sharing its price to the cent).
 QString DiaAleatorio::conferirItens()
 {
     const QDate hoje = Relogio::agora().date();
@@ -162,7 +163,7 @@ QString DiaAleatorio::conferirItens()
         for (int r = 0; r < janela.rowCount(); ++r)
             mostrado += centavos(janela.index(r, coluna).data().toDouble());
         QSqlQuery q(QStringLiteral(
-            "select coalesce(sum(round(d.preco*d.qtde/d.fracao, 2)), 0), coalesce(sum(d.valorItem), 0)"
+            "select coalesce(sum(d.valorItem), 0)"
             " from pedido inner join pedido_detalhe d on d.id_pedido=pedido.id_pedido"
             " inner join cardapio c on c.id_cardapio=d.id_cardapio inner join menu m on"
             " m.id_menu=c.id_menu where pedido.horario>=%1 and pedido.horario<=%2 and (m.tipomenu & 1)"

@@ -6,6 +6,7 @@
 
 #include "cash/pagtogarcom.h"
 #include "core/dinheiro.h"
+#include "core/globais.h"
 #include "orders/textospedido.h"
 #include "support/filho.h"
 #include "support/testdatabase.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -26,70 +28,86 @@ QString reais(qint64 c)
 
 } // namespace
 
-// A table's fee is written when its bill closes, and belongs to the session
-// of the cashier who closed it (or paid the account it was put on): that
-// session's screen lists every payment of that bill, a partial payment taken
-// before the session opened (a sign-off, a cashier switched) and a later
-// change's or cancel's rows at another station as well; no other session's
-// screen lists any of it. Besides the open sessions, a session of each
-// closing cashier opened the second before this step began sees the bills
-// the step closed.
+// A table's fee is written when its bill closes and belongs to the session
+// of the cashier who closed it: that session's "Pagar Garçom" lists every
+// payment made on the bill, a partial payment taken before the session
+// opened (a sign-off, a cashier switched) as well. Besides the open sessions,
+// a session of this station's cashier opened the second before this step
+// began sees the bills the step closed (a bill put on an account earns its
+// fee in the session that takes the account's payment, and is left out
+// here). No bill's fee
+// is offered by two sessions, ever, and no session has less than nothing
+// left to pay.
 QString DiaAleatorio::conferirGarcom()
 {
     // Read again only when a session, a closing or a payment changed.
     const QString visto = m_db.valor(QStringLiteral(
         "select concat((select coalesce(max(fechamento_mesa), 0) from mesa), '/',"
-        " (select coalesce(max(horario_quitacao), 0) from pedido), '/',"
         " (select coalesce(group_concat(id_fechacaixa), '') from fechamentocaixa where id_gerente=0), '/',"
-        " (select concat(count(*), ':', coalesce(sum(valor), 0)) from formapagto))")).toString();
+        " (select concat(count(*), ':', coalesce(sum(valor), 0)) from formapagto), '/',"
+        " (select count(*) from pagtoentregador))")).toString();
     if (visto == m_garcomVisto)
         return QString();
     m_garcomVisto = visto;
-    const QString fechamento = QStringLiteral(
-        "(case when coalesce(p.horario_quitacao, 0)>0 then p.horario_quitacao else m.fechamento_mesa end)");
+    const int id = gIdUsuario;
+    const auto devolver = qScopeGuard([id] { gIdUsuario = id; });
     QSqlQuery sessoes(QStringLiteral("select id_fechacaixa, id_usuario, hor_abertura from fechamentocaixa"
-                                     " where id_gerente=0 union all select distinct 0, p.id_caixa, %1"
-                                     " from pedido p join mesa m on m.id_mesa=p.id_mesa where p.servico>0"
-                                     " and %2>%1 order by 1 desc, 2")
-                          .arg(m_inicioPasso - 1)
-                          .arg(fechamento));
+                                     " where id_gerente=0 union all select 0, %1, %2 order by 1 desc")
+                          .arg(gIdUsuario)
+                          .arg(m_inicioPasso - 1));
     while (sessoes.next()) {
-        const int caixa = sessoes.value(1).toInt();
+        const int idSessao = sessoes.value(0).toInt();
+        const int usuario = sessoes.value(1).toInt();
         const qint64 inicio = sessoes.value(2).toLongLong();
         QSqlQuery contas(QStringLiteral(
             "select p.id_pedido, (select coalesce(sum(f.valor), 0) from formapagto f where"
             " f.id_pedido=p.id_pedido) from pedido p join mesa m on m.id_mesa=p.id_mesa where"
             " p.id_mesa<>0 and p.servico>0 and coalesce(p.correlationid, '')='' and p.status=16"
-            " and p.id_caixa=%2 and %3>%1").arg(inicio).arg(caixa).arg(fechamento));
+            " and m.fechamento_mesa>%1 and p.id_caixa=%2 and coalesce(p.horario_quitacao, 0)=0 and p.pagamento<>64")
+                            .arg(inicio)
+                            .arg(usuario));
         QHash<int, qint64> devidas;
         while (contas.next())
             devidas.insert(contas.value(0).toInt(), centavos(contas.value(1).toDouble()));
+        gIdUsuario = usuario;
         PagtoGarcom tela;
-        tela.setDados(nullptr, int(inicio), caixa);
+        tela.setDados(nullptr, int(inicio));
         const QAbstractItemModel *m = filho<QTableView>(&tela, "tableView_pagto")->model();
         QHash<int, qint64> listadas;
         for (int r = 0; m && r < m->rowCount(); ++r)
             listadas[m->index(r, 0).data().toInt()] += centavos(m->index(r, 7).data().toDouble());
         const QString sessao =
-            sessoes.value(0).toInt() == 0
+            idSessao == 0
                 ? QStringLiteral("uma sessão do usuário %1 aberta às %2")
-                      .arg(caixa)
+                      .arg(usuario)
                       .arg(QDateTime::fromSecsSinceEpoch(inicio).toString(QStringLiteral("dd/MM hh:mm:ss")))
-                : QStringLiteral("sessão %1 (usuário %2)").arg(sessoes.value(0).toString()).arg(caixa);
+                : QStringLiteral("sessão %1 (usuário %2)").arg(idSessao).arg(usuario);
         for (auto it = devidas.cbegin(); it != devidas.cend(); ++it)
             if (listadas.value(it.key()) != it.value())
                 return QStringLiteral("[garçom] %1: \"Pagar Garçom\" lista %2 em pagamentos da mesa do pedido %3,"
-                                      " fechada depois, que recebeu %4")
+                                      " fechada depois pelo seu caixa, que recebeu %4")
                     .arg(sessao, reais(listadas.value(it.key())))
                     .arg(it.key())
                     .arg(reais(it.value()));
-        for (auto it = listadas.cbegin(); it != listadas.cend(); ++it)
-            if (m_db.valor(QStringLiteral("select id_caixa from pedido where id_pedido=%1").arg(it.key()))
-                    .toInt() != caixa)
-                return QStringLiteral("[garçom] %1: \"Pagar Garçom\" lista %2 da mesa do pedido %3,"
-                                      " fechada por outro caixa")
-                    .arg(sessao, reais(it.value()))
-                    .arg(it.key());
+        QString restante = textoDe(&tela, "label_restante");
+        restante = restante.mid(restante.indexOf(QStringLiteral("R$")) + 2).remove(QLatin1Char(','));
+        if (centavos(restante.trimmed().toDouble()) < 0)
+            return QStringLiteral("[garçom:restante] %1: \"Pagar Garçom\" diz \"%2\"")
+                .arg(sessao, textoDe(&tela, "label_restante"));
+        if (idSessao == 0)
+            continue;
+        for (auto it = listadas.cbegin(); it != listadas.cend(); ++it) {
+            if (it.value() <= 0)
+                continue;
+            const int antes = m_garcomOferecido.value(it.key(), idSessao);
+            if (antes != idSessao)
+                return QStringLiteral("[garçom:duas vezes] a taxa do pedido %1 é oferecida pela %2 e foi"
+                                      " pela sessão %3")
+                    .arg(it.key())
+                    .arg(sessao)
+                    .arg(antes);
+            m_garcomOferecido.insert(it.key(), idSessao);
+        }
     }
     return QString();
 }

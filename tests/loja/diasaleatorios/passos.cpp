@@ -316,8 +316,12 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarCarrinho(int mesa, Atendente &a, Vend
         mesas->setCurrentIndex(i);
         emit mesas->activated(i);
         w->findChild<QSpinBox *>(QStringLiteral("spinBox_pessoas"))->setValue(2);
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_ok")),
-                          Qt::LeftButton);
+        auto *ok = w->findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        // Fewer people refused on a bill paid in part: the dialog shows the
+        // table's count, and the waiter goes on with it.
+        if (w->isVisible())
+            QTest::mouseClick(ok, Qt::LeftButton);
     });
     auto *modo = filho<QComboBox>(v, "comboBox_atendimento");
     const int i = modo->findData(2);
@@ -484,6 +488,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarAbertos(QString *acao, bool meioCentav
     prepararModo(a, modo, bandeira);
     const QString antes = impressao();
     const qint64 pagoAntes = pagoNosPedidos(escolhidos);
+    visto.descontosAntes = descontosDosPedidos(escolhidos);
     clicarBotao(v.get(), "pushButton_selPagamento");
     const Desfecho d = desfecho(a, antes, false);
     return visto.taxa > 0 ? conferirAbertos(d, escolhidos, pagoAntes, visto) : d;

@@ -504,6 +504,16 @@ qint64 DiaAleatorio::pagoNosPedidos(const QStringList &pedidos)
                             .arg(pedidos.isEmpty() ? QStringLiteral("0") : pedidos.join(QLatin1Char(','))));
 }
 
+QHash<QString, qint64> DiaAleatorio::descontosDosPedidos(const QStringList &pedidos)
+{
+    QHash<QString, qint64> r;
+    QSqlQuery q(QStringLiteral("select id_pedido, coalesce(desconto, 0) from pedido where id_pedido in (%1)")
+                    .arg(pedidos.isEmpty() ? QStringLiteral("0") : pedidos.join(QLatin1Char(','))));
+    while (q.next())
+        r.insert(q.value(0).toString(), centavos(q.value(1).toDouble()));
+    return r;
+}
+
 DiaAleatorio::Desfecho DiaAleatorio::conferirAbertos(const Desfecho &d, const QStringList &pedidos,
                                                      qint64 pagoAntes, const FechamentoAbertos &visto)
 {
@@ -524,6 +534,31 @@ DiaAleatorio::Desfecho DiaAleatorio::conferirAbertos(const Desfecho &d, const QS
                           dinheiro(visto.desconto / 100.0));
     if (pago != 0 && pago != visto.total)
         erros << QStringLiteral("total mostrado %1, pago %2").arg(dinheiro(visto.total / 100.0), dinheiro(pago / 100.0));
+    // What it took off is written in the orders it paid, each its share.
+    if (pago != 0) {
+        const QHash<QString, qint64> depois = descontosDosPedidos(pedidos);
+        qint64 somado = 0;
+        QStringList partes;
+        for (const QString &p : pedidos) {
+            const qint64 parte = depois.value(p) - visto.descontosAntes.value(p);
+            somado += parte;
+            partes << QStringLiteral("%1: %2").arg(p, dinheiro(parte / 100.0));
+            if (parte < 0)
+                somado = -999999;
+        }
+        if (somado != visto.desconto && erros.isEmpty())
+            return Desfecho{Desfecho::Recusado,
+                            QStringLiteral("![abertos:desconto] pedidos %1: desconto mostrado %2, gravado"
+                                           " nos pedidos %3")
+                                .arg(pedidos.join(QLatin1Char(',')), dinheiro(visto.desconto / 100.0),
+                                     partes.join(QStringLiteral(", ")))};
+    }
+    // What was charged less is the orders' discount, share by share.
+    const qint64 abatido = pago == 0 ? 0
+        : somaCentavos(QStringLiteral("select coalesce(sum(desconto_quitacao), 0) from pedido where id_pedido in (%1)")
+                           .arg(pedidos.isEmpty() ? QStringLiteral("0") : pedidos.join(QLatin1Char(','))));
+    if (pago != 0 && abatido != visto.desconto)
+        erros << QStringLiteral("desconto mostrado %1, nos pedidos %2").arg(dinheiro(visto.desconto / 100.0), dinheiro(abatido / 100.0));
     if (!erros.isEmpty())
         return Desfecho{Desfecho::Recusado, QStringLiteral("![abertos] pedidos %1: %2")
                                                 .arg(pedidos.join(QLatin1Char(',')), erros.join(QStringLiteral("; ")))};
