@@ -10,6 +10,7 @@
 #include "cash/caixa.h"
 #include "core/dinheiro.h"
 #include "core/globais.h"
+#include "online/confirmacaoonline.h"
 #include "support/vendateste.h"
 
 #include <QDateTime>
@@ -246,6 +247,14 @@ bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero)
         if (pedido > 0 && estado.value(QLatin1String("confirmado")).toBool())
             break;
     }
+    // Accepted on the incoming orders screen (its save): a sale from now on,
+    // its payment taken by this cashier.
+    ConfirmacaoOnline c;
+    c.idPedido = pedido;
+    c.novoStatus = 1;
+    c.total = valorSql(QStringLiteral("select total from pedido where id_pedido=%1").arg(pedido)).toDouble();
+    c.idUsuario = e.usuario;
+    const int aceite = pedido > 0 ? int(gravarConfirmacaoOnline(c).estado) : -1;
     // What the drawer got of it: its cash rows in this cashier's session.
     const qint64 recebido = centavos(valorSql(QStringLiteral(
         "select coalesce(sum(valor), 0) from formapagto where id_pedido=%1 and modopagto=1 and id_caixa=%2")
@@ -281,7 +290,7 @@ bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero)
         "select concat('cupons=', count(*), ' validos=', coalesce(sum(status=1), 0)) from sat_venda where pedido=%1")
                                          .arg(pedido));
     e.log->linha(QStringLiteral("IFOODCANCELA %1 pedido=%2 id=%3 recebido=%4 dito=%5 avisos=%6 cupons-antes=%7 %8"
-                                " aceito: %9 depois: %10 eventos=%11 ms=%12 caixas=%13")
+                                " aceite=%14 aceito: %9 depois: %10 eventos=%11 ms=%12 caixas=%13")
                      .arg(numero)
                      .arg(pedido)
                      .arg(id)
@@ -293,7 +302,8 @@ bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero)
                           QString::fromUtf8(QJsonDocument(estado.value(QLatin1String("eventos")).toArray())
                                                 .toJson(QJsonDocument::Compact)))
                      .arg(cancel.ms())
-                     .arg(cancel.caixas()));
+                     .arg(cancel.caixas())
+                     .arg(aceite));
     return true;
 }
 
@@ -411,7 +421,15 @@ FigurasTela aberturas(EstacaoEnsaio &e, int quantas)
                          ? qEnvironmentVariableIntValue("ENSAIO_ABERTURA_ESPERA_S") * 1000
                          : 20000);
         bool lida = false;
-        const qint64 fim = abrirCaixa(e, QStringLiteral("ABERTURA %1 assinatura").arg(k), &lida);
+        int antesFim = e.respostas->textos.size();
+        qint64 fim = abrirCaixa(e, QStringLiteral("ABERTURA %1 assinatura").arg(k), &lida);
+        // A landing the screen says is still unknown: opened again every 5 s
+        // (90 s at most) until it says no more.
+        for (int vez = 0; vez < 18 && disse(e, antesFim, QStringLiteral("ainda não se sabe")); ++vez) {
+            QTest::qWait(5000);
+            antesFim = e.respostas->textos.size();
+            fim = abrirCaixa(e, QStringLiteral("ABERTURA %1 assinatura de novo").arg(k), &lida);
+        }
         int ditos = 0;
         qint64 dito = 0;
         ditosDesde(e, antes, &ditos, &dito);
