@@ -259,12 +259,14 @@ QVariant valorSql(const QString &sql)
     return q.value(0);
 }
 
-qint64 centavosDoTexto(const QString &texto)
+qint64 centavosDoTexto(const QString &texto, bool *lido)
 {
     QString t = texto;
     t.remove(QStringLiteral("R$")).remove(QLatin1Char(' '));
     bool ok = false;
     const double v = lerDinheiro(t, &ok);
+    if (lido)
+        *lido = ok;
     return ok ? centavos(v) : -1;
 }
 

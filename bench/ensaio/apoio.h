@@ -151,8 +151,9 @@ private:
 bool executar(const QString &sql);
 // The first column of the first row; invalid when the read failed or found nothing.
 QVariant valorSql(const QString &sql);
-// Amount in cents from a label's text ("12.00", "R$12.00"); -1 when unreadable.
-qint64 centavosDoTexto(const QString &texto);
+// Amount in cents from a label's text ("12.00", "R$12.00", "-24.00"); -1
+// when unreadable (*ok, when given, tells a negative amount from that).
+qint64 centavosDoTexto(const QString &texto, bool *ok = nullptr);
 // Writes a small file at once (a signal to the other station).
 void escreverSinal(const QString &caminho, const QString &texto);
 // Waits (the window's events running) until the file exists; its text, or a

@@ -89,7 +89,7 @@ from urllib.parse import parse_qs
 colocados, cancelados = [], []
 for l in open(sys.argv[1]):
     r = json.loads(l)
-    if r["metodo"] == "POST" and r["caminho"] == "/ensaio/pedido":
+    if r["metodo"] == "POST" and r["caminho"] == "/ensaio/pedido" and "evento=0" not in r["query"]:
         colocados.append(parse_qs(r["query"])["id"][0])
     if r["caminho"].endswith("/requestCancellation"):
         cancelados.append(r["caminho"].split("/")[4])
@@ -102,6 +102,23 @@ print("ifood: colocados %d, na loja uma vez %d, NENHUMA %d %s, MAIS DE UMA %d %s
          len(cancelados), " ".join(cancelados)))
 PY
         fi
+        # Cancels: written once (the order cancelled, its money out of the
+        # figures: no payment row left, its coupon cancelled), the refund told
+        # once and equal to what the sale put in the drawer.
+        grep -E "CANCELA [0-9]+ " "$d/estacao.log" | grep -v IFOOD | while read -r _ _ k r p v dt av _; do
+            p=${p#pedido=}; v=${v#venda=}; dt=${dt#dito=}; av=${av#avisos=}
+            b=$(valores "select concat(status, ' ', count(f.id_formapagto), ' ', coalesce(sum(f.valor), 0), ' ', (select coalesce(sum(s.status=1), 0) from sat_venda s where s.pedido=p.id_pedido)) from pedido p left join formapagto f on f.id_pedido=p.id_pedido where p.id_pedido=$p group by p.id_pedido" 2>/dev/null)
+            set -- $b
+            ok=ok; { [ "$1" = 32 ] && [ "$2" = 0 ] && [ "$4" = 0 ] && [ "$dt" = "$v" ] && [ "$av" = 1 ]; } || ok=FALHA
+            echo "cancela $k pedido $p ($r): status=$1 pagamentos=$2 soma=$3 cupons-validos=$4 venda=$v dito=$dt avisos=$av => $ok"
+        done
+        grep -E "IFOODCANCELA [0-9]+ pedido" "$d/estacao.log" | while read -r _ _ k p _ rec dt av ca cupons validos _; do
+            p=${p#pedido=}; rec=${rec#recebido=}; dt=${dt#dito=}; av=${av#avisos=}; ca=${ca#cupons-antes=}
+            b=$(valores "select concat(status, ' ', (select count(*) from formapagto f where f.id_pedido=p.id_pedido), ' ', (select coalesce(sum(status=1), 0) from sat_venda s where s.pedido=p.id_pedido)) from pedido p where p.id_pedido=$p" 2>/dev/null)
+            set -- $b
+            ok=ok; { [ "$1" = 32384 ] && [ "$3" = 0 ] && [ "$dt" = "$rec" ] && { [ "$rec" = 0 ] || [ "$av" = 1 ]; }; } || ok=FALHA
+            echo "ifoodcancela $k pedido $p: status=$1 pagamentos=$2 cupons-validos=$3 (antes $ca) recebido=$rec dito=$dt avisos=$av => $ok"
+        done
         # Two stations on one table; an unknown sale's check.
         grep -E "MESA2 [0-9]+ " "$d/estacao.log" | cut -c14-
         grep -c "oferece-este=SIM" "$d/estacao.log" | sed 's/^/sondas de venda incerta que OFERECERAM o cupom da venda: /'
@@ -110,3 +127,17 @@ PY
         grep "CAIXA-CONFERE" "$d/estacao.log" | cut -c14-
     done
 done
+# Refunds that waited for a session ('ensaio abre K'): landed once, in a
+# session (none left waiting), told once across both stations.
+if valores "select 1 from pedido where obsfinal like 'ensaio abre %' limit 1" 2>/dev/null | grep -q 1; then
+    echo "== devoluções à espera ('ensaio abre K'): lançadas uma vez, ditas uma vez"
+    valores "select p.id_pedido, p.obsfinal, sum(f.valor<0), sum(f.valor<0 and f.id_caixa=-1), coalesce(group_concat(if(f.valor<0, concat(f.valor, '@', f.id_caixa), null)), '') from pedido p join formapagto f on f.id_pedido=p.id_pedido where p.obsfinal like 'ensaio abre %' group by p.id_pedido" 2>/dev/null \
+    | while IFS=$'\t' read -r p marca n esperando linhas; do
+        ditos=0
+        for s in "$@"; do
+            ditos=$((ditos + $(cat "$s"/est*/estacao.log 2>/dev/null | grep -cE "CAIXA .*[Pp]edido(\(s\))? ([0-9]+, )*$p[ ,.]")))
+        done
+        ok=ok; { [ "$n" = 1 ] && [ "$esperando" = 0 ] && [ "$ditos" = 1 ]; } || ok=FALHA
+        echo "$marca pedido $p: devoluções=$n esperando=$esperando [$linhas] ditas=$ditos => $ok"
+    done
+fi

@@ -25,8 +25,10 @@
 //                   (historia.cpp, historias.sh);
 //       passo       one step of a night across midnight at ENSAIO_AGORA
 //                   (virada.cpp), its words after <pasta>;
+//       aberturas  both sign off, iFood cancels an order at caixa-1 with no
+//                   session open, both open their cash screen at once (<n> rounds);
 //       a list of round kinds separated by commas, played in turn for <n>
-//       rounds: venda, parcela, retirada, ifood.
+//       rounds: venda, parcela, retirada, ifood, cancela, ifoodcancela.
 //
 //   ENSAIO_CONSUMO_MS=<ms>: meanwhile, every <ms> the consumption log's step
 //   of the cashier station's tasks tick (one batch on its thread, as
@@ -60,7 +62,7 @@ QStringList tiposDeRodada(const QString &acao)
 {
     const QStringList tipos = acao.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &t : tipos) {
-        if (!QStringList{"venda", "parcela", "retirada", "ifood"}.contains(t))
+        if (!QStringList{"venda", "parcela", "retirada", "ifood", "cancela", "ifoodcancela"}.contains(t))
             return {};
     }
     return tipos;
@@ -74,6 +76,10 @@ bool rodada(EstacaoEnsaio &e, const QString &tipo, int numero)
         return rodadaParcela(e, numero);
     if (tipo == QLatin1String("retirada"))
         return rodadaRetirada(e, numero);
+    if (tipo == QLatin1String("cancela"))
+        return rodadaCancela(e, numero);
+    if (tipo == QLatin1String("ifoodcancela"))
+        return rodadaIfoodCancela(e, numero);
     return rodadaIfood(e, numero);
 }
 
@@ -197,7 +203,7 @@ int estacao(const QString &acao, const QStringList &a)
     e.duracao.start();
     if (qEnvironmentVariableIntValue("ENSAIO_LIMITE_S") > 0)
         e.limiteMs = qEnvironmentVariableIntValue("ENSAIO_LIMITE_S") * 1000LL;
-    const FigurasTela inicio = figurasCaixa(e, QStringLiteral("inicio"));
+    FigurasTela inicio = figurasCaixa(e, QStringLiteral("inicio"));
 
     int gravadas = 0, mesas = 0, rodadas = 0, feitas = 0;
     if (acao == QLatin1String("vender")) {
@@ -211,11 +217,14 @@ int estacao(const QString &acao, const QStringList &a)
         mesaCortada(e, acao == QLatin1String("mesa-corta"), quantos);
     } else if (acao == QLatin1String("junta-junta") || acao == QLatin1String("junta-paga")) {
         mesaJuntada(e, acao == QLatin1String("junta-junta"), quantos);
+    } else if (acao == QLatin1String("aberturas")) {
+        ligarPollingIfood(e);
+        inicio = aberturas(e, quantos);
     } else if (acao == QLatin1String("cash-corta") || acao == QLatin1String("cash-depois")) {
         cashbackCortado(e, acao == QLatin1String("cash-corta"), quantos);
     } else {
         const QStringList tipos = tiposDeRodada(acao);
-        if (tipos.contains(QStringLiteral("ifood")))
+        if (tipos.contains(QStringLiteral("ifood")) || tipos.contains(QStringLiteral("ifoodcancela")))
             ligarPollingIfood(e);
         // Rounds at least ENSAIO_INTERVALO_S apart (a cut per round).
         const qint64 intervalo = qEnvironmentVariableIntValue("ENSAIO_INTERVALO_S") * 1000LL;
@@ -283,6 +292,7 @@ int main(int argc, char **argv)
             || acao == QLatin1String("mesa-depois") || acao == QLatin1String("cash-corta")
             || acao == QLatin1String("cash-depois") || acao == QLatin1String("junta-junta")
             || acao == QLatin1String("junta-paga") || acao == QLatin1String("passo")
+            || acao == QLatin1String("aberturas")
             || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"

@@ -6,7 +6,7 @@ reaches it as PDV_IFOOD_URL=http://127.0.0.1:PORTA.
     marketplace.py PORTA REGISTRO [LIMITE_S]
 
 The station places an order with POST /ensaio/pedido?id=X[&pag=DIN] (a
-PLACED event that stays until it is acknowledged), adds an event of it with
+PLACED event that stays until it is acknowledged; evento=0: known, no event), adds an event of it with
 POST /ensaio/evento?id=X&fullCode=CODE&vezes=N (delivered again after each
 acknowledgement until N were taken; quando=ISO on both gives the moment of
 the station's clock) and asks GET /ensaio/pedido?id=X what
@@ -79,8 +79,9 @@ class Tratador(BaseHTTPRequestHandler):
             if caminho == "/ensaio/pedido" and metodo == "POST":
                 pedidos[ident] = pedido_json(ident, (query.get("pag") or ["online"])[0], agora_utc(query))
                 estado[ident] = {"confirmado": False, "cancelamentos": 0, "buscas": 0}
-                eventos.append({"id": "ev-" + ident, "code": "PLC", "fullCode": "PLACED", "orderId": ident,
-                                "createdAt": agora_utc(query)})
+                if (query.get("evento") or ["1"])[0] != "0":
+                    eventos.append({"id": "ev-" + ident, "code": "PLC", "fullCode": "PLACED", "orderId": ident,
+                                    "createdAt": agora_utc(query)})
                 return self.responder(201, {"id": ident})
             if caminho == "/ensaio/evento" and metodo == "POST" and ident in pedidos:
                 # An event of the order (fullCode=CANCELLED, ...), delivered

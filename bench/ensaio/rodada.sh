@@ -37,6 +37,13 @@
 #       closes the same bill, pressed again after a refusal),
 #       cashcorte (the same with VENDAS counter sales to one customer each,
 #       spending the customer's cashback; armed by its spend),
+#       cancela (VENDAS bills closed in cash, a table's or a counter sale, each
+#       then cancelled from the order viewer; the cancel's COMMIT cut, ONDE=antes
+#       by default, at each station), ifoodcancela (VENDAS iFood orders paid in
+#       cash at the door, then cancelled by iFood; the cancel's COMMIT cut at
+#       the polling station), aberturas (VENDAS rounds: both sign off, iFood
+#       cancels an order at est1 with no session open, both open their cash
+#       screen at once; the landing's COMMIT cut at ARMADOS=1),
 #       incerta (each station sells VENDAS sales; the COMMIT of each sale dropped
 #       and the link down FORA=60 s; the window's gaps, when the cashier was
 #       told, and what "Cupons sem venda" would offer meanwhile).
@@ -58,6 +65,8 @@ lenta) acao1=parada; n1=50 ;;
 parcela) acao1=parcela; armar="update parcelamento" ;;
 retirada) acao1=retirada; armar="insert into retirada" ;;
 ifood) acao1=ifood; armar="insert into pedido" ;;
+cancela|ifoodcancela) acao1=$modo; armar="select status, id_caixa, coalesce(cancelamento"; onde="${ONDE:-antes}" ;;
+aberturas) acao1=aberturas; armar="select id_pedido, valor, modopagto"; onde="${ONDE:-antes}"; armados="${ARMADOS:-1}" ;;
 caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
 mesa2) acao1=mesa-a; acao2=mesa-b ;;
 mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
@@ -69,11 +78,11 @@ atraso) acao1=venda
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
     export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
 esac
-case "$modo" in parcela|retirada|ifood|caixa|incerta|atraso) acao2=$acao1 ;; esac
+case "$modo" in parcela|retirada|ifood|caixa|incerta|atraso|cancela|ifoodcancela|aberturas) acao2=$acao1 ;; esac
 # The iFood stand-in on each station's own loopback (the only plain-http
 # address the station takes), ended at the end of the run.
 marketplaces=""
-if [ "$modo" = ifood ] || [ "$modo" = caixa ]; then
+if [ "$modo" = ifood ] || [ "$modo" = caixa ] || [ "$modo" = ifoodcancela ] || [ "$modo" = aberturas ]; then
     export PDV_IFOOD_URL=http://127.0.0.1:18080
     for n in 1 2; do
         ip netns exec est$n python3 "$aqui/marketplace.py" 18080 "$saida/est$n/marketplace.jsonl" 7200 &

@@ -193,9 +193,11 @@ FigurasTela figurasCaixa(EstacaoEnsaio &e, const QString &quando)
             auto *l = caixa.findChild<QLabel *>(QLatin1String(nome));
             return l ? l->text() : QString();
         };
-        f.dinheiro = centavosDoTexto(texto("label_dinheiro"));
-        f.retiradas = centavosDoTexto(texto("label_retirada"));
-        f.lidas = f.dinheiro >= 0 && f.retiradas >= 0;
+        // A refund may leave a figure below zero.
+        bool dinheiroLido = false, retiradasLidas = false;
+        f.dinheiro = centavosDoTexto(texto("label_dinheiro"), &dinheiroLido);
+        f.retiradas = centavosDoTexto(texto("label_retirada"), &retiradasLidas);
+        f.lidas = dinheiroLido && retiradasLidas;
         e.log->linha(QStringLiteral("CAIXA-TELA %1 dinheiro=%2 retiradas=%3 pagamentos=%4 saldo=%5")
                          .arg(quando, texto("label_dinheiro"), texto("label_retirada"),
                               texto("label_pagtodinheiro"), texto("label_saldo")));

@@ -7,12 +7,14 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "ifood/eventoscancelamento.h"
 #include "ifood/polling.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
@@ -63,6 +65,9 @@ void ligarPollingIfood(EstacaoEnsaio &e)
     QObject::connect(tique, &QTimer::timeout, [] {
         Conexao::SemEsperaDeBloqueio semEspera;
         iFood_tickPolling(nullptr);
+        // What the incoming orders screen shows after a tick.
+        for (const QString &aviso : EventosCancelamento::tomarAvisos())
+            QMessageBox::information(nullptr, QStringLiteral("Cancelamento iFood"), aviso);
     });
     tique->start();
     e.log->linha(QStringLiteral("IFOOD polling a cada %1 ms em %2")

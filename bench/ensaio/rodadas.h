@@ -38,6 +38,13 @@ bool rodadaRetirada(EstacaoEnsaio &e, int numero);
 // One marketplace order placed on the local iFood stand-in and taken by the
 // station's order polling.
 bool rodadaIfood(EstacaoEnsaio &e, int numero);
+// A bill closed in cash (a table's, or a counter sale), then cancelled from
+// the order viewer of the sales screen's "Diários" list, again while the
+// screen says it failed (rodada_cancela.cpp).
+bool rodadaCancela(EstacaoEnsaio &e, int numero);
+// A marketplace order paid in cash at the door, taken by the polling, then
+// cancelled by iFood (a CANCELLED event of the stand-in).
+bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero);
 // A request to the iFood stand-in's own routes (PDV_IFOOD_URL); its JSON
 // object, empty when it did not answer in 5 s.
 QJsonObject pedirAoMarketplace(const QByteArray &metodo, const QString &caminho);
@@ -80,6 +87,10 @@ struct FigurasTela
     qint64 dinheiro = 0, retiradas = 0;
 };
 FigurasTela figurasCaixa(EstacaoEnsaio &e, const QString &quando);
+// Both stations sign off, iFood cancels an order at caixa-1 (its refund waits
+// for a session), then both open their cash screen at the same moment;
+// `quantas` rounds. The start of the last session, for the run's cash check.
+FigurasTela aberturas(EstacaoEnsaio &e, int quantas);
 void conferirCaixa(EstacaoEnsaio &e, const FigurasTela &inicio);
 
 #endif
