@@ -105,10 +105,13 @@ void DiaAleatorio::acompanharGavetas()
 }
 
 // "R$ 20,00 em dinheiro": what a box told this station's cashier to hand back
-// leaves her drawer.
+// leaves her drawer. "Os R$ 16,54 deste pedido estão com o entregador": the
+// cash a courier was to bring in, counted in her drawer since the payment,
+// never comes once his debt is cancelled.
 void DiaAleatorio::entregarDaGaveta(const QStringList &janelas)
 {
-    static const QRegularExpression dito(QStringLiteral("R\\$ ?([0-9.]+,[0-9]{2}) em dinheiro"));
+    static const QRegularExpression dito(
+        QStringLiteral("R\\$ ?([0-9.]+,[0-9]{2}) (?:em dinheiro|deste pedido estão com o entregador)"));
     const int sessao = sessaoAberta(gIdUsuario);
     for (const QString &j : janelas) {
         if (!j.startsWith(QLatin1String("QMessageBox")))
