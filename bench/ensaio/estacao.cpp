@@ -25,6 +25,8 @@
 //                   (historia.cpp, historias.sh);
 //       passo       one step of a night across midnight at ENSAIO_AGORA
 //                   (virada.cpp), its words after <pasta>;
+//       garcom      one station, caixa-1's two cashiers taking turns: the
+//                   waiter's fee and the courier paid (rodada_garcom.cpp);
 //       aberturas  both sign off, iFood cancels an order at caixa-1 with no
 //                   session open, both open their cash screen at once (<n> rounds);
 //       a list of round kinds separated by commas, played in turn for <n>
@@ -195,6 +197,8 @@ int estacao(const QString &acao, const QStringList &a)
         return historia(e, quantos);
     if (acao == QLatin1String("passo"))
         return passoVirada(e, a.mid(8));
+    if (acao == QLatin1String("garcom"))
+        return rodadaGarcom(e);
     if (acao == QLatin1String("parada")) {
         QTest::qWait(quantos * 1000);
         log.linha(QStringLiteral("FIM parada maior pausa %1 ms").arg(pausas.maior()));
@@ -292,7 +296,7 @@ int main(int argc, char **argv)
             || acao == QLatin1String("mesa-depois") || acao == QLatin1String("cash-corta")
             || acao == QLatin1String("cash-depois") || acao == QLatin1String("junta-junta")
             || acao == QLatin1String("junta-paga") || acao == QLatin1String("passo")
-            || acao == QLatin1String("aberturas")
+            || acao == QLatin1String("aberturas") || acao == QLatin1String("garcom")
             || !tiposDeRodada(acao).isEmpty()))
         return estacao(acao, a);
     fprintf(stderr, "uso: ensaio_estacao preparar\n"

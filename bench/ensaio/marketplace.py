@@ -33,9 +33,10 @@ def agora_utc(query):
     return (query.get("quando") or [time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())])[0]
 
 
-def pedido_json(ident, pagamento="online", quando=None):
+def pedido_json(ident, pagamento="online", quando=None, taxa=0):
     # One drink of 6.00 twice, paid online (the cash register is not
-    # involved) or, with pag=DIN, in cash at the door (change for 20.00).
+    # involved) or, with pag=DIN, in cash at the door (change for 20.00);
+    # with taxa=X, delivered by the store's courier for a fee of X.
     metodo = {"method": "CREDIT", "prepaid": True, "card": {"brand": "VISA"}}
     if pagamento == "DIN":
         metodo = {"method": "CASH", "prepaid": False, "cash": {"changeFor": 20}}
@@ -43,9 +44,9 @@ def pedido_json(ident, pagamento="online", quando=None):
         "id": ident, "displayId": ident[-4:], "orderType": "DELIVERY",
         "preparationStartDateTime": quando or time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()),
         "customer": {"name": "Cliente Ensaio", "phone": {"number": "0800", "localizer": "1"}},
-        "delivery": {"deliveredBy": "IFOOD", "deliveryAddress": {"streetName": "Rua Ensaio",
+        "delivery": {"deliveredBy": "MERCHANT" if taxa else "IFOOD", "deliveryAddress": {"streetName": "Rua Ensaio",
                      "streetNumber": "1", "neighborhood": "Centro", "city": "Cidade"}},
-        "total": {"subTotal": 12, "deliveryFee": 0},
+        "total": {"subTotal": 12, "deliveryFee": taxa},
         "payments": {"methods": [metodo]},
         "items": [{"externalCode": "105", "quantity": 2, "unitPrice": 6}],
     }
@@ -77,7 +78,8 @@ class Tratador(BaseHTTPRequestHandler):
         ident = (query.get("id") or [""])[0]
         with trava:
             if caminho == "/ensaio/pedido" and metodo == "POST":
-                pedidos[ident] = pedido_json(ident, (query.get("pag") or ["online"])[0], agora_utc(query))
+                pedidos[ident] = pedido_json(ident, (query.get("pag") or ["online"])[0], agora_utc(query),
+                                             float((query.get("taxa") or ["0"])[0]))
                 estado[ident] = {"confirmado": False, "cancelamentos": 0, "buscas": 0}
                 if (query.get("evento") or ["1"])[0] != "0":
                     eventos.append({"id": "ev-" + ident, "code": "PLC", "fullCode": "PLACED", "orderId": ident,

@@ -8,6 +8,11 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
+class QWidget;
+
 int preparar();
 
 // A table's order of 12.00, opened as the waiters' terminal leaves it, once
@@ -78,6 +83,20 @@ void mesaJuntada(EstacaoEnsaio &e, bool junta, int quantas);
 // One step of a night across midnight (virada.cpp, virada.sh), at the
 // moment ENSAIO_AGORA gives; 0 when the step is known.
 int passoVirada(EstacaoEnsaio &e, const QStringList &args);
+// What virada.cpp's steps share with other rounds: labels' texts by name
+// ("nome=[texto]"), an order's state with its payment rows, a table opened
+// now with its service fee on, and the stand-in's order waited for and found
+// in the store.
+QString rotulos(QWidget *w, std::initializer_list<const char *> nomes);
+QString estadoDoPedido(int pedido);
+int abrirMesaAgora(int num, double preco);
+bool esperarMarketplace(const QString &id, const std::function<bool()> &feito);
+int pedidoExterno(const QString &id);
+
+// One station, two cashiers taking turns: tables with the service fee, the
+// waiter and the courier paid, a bill cancelled and a payment changed by the
+// other cashier, an iFood request pending and decided (rodada_garcom.cpp).
+int rodadaGarcom(EstacaoEnsaio &e);
 
 // The cash screen's figures of this station's session, logged; at the end
 // compared with what the station saw done since the start.

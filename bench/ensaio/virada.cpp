@@ -55,6 +55,8 @@ QString texto(QWidget *w, const char *nome)
     return l ? l->text().simplified() : QStringLiteral("(sem %1)").arg(QLatin1String(nome));
 }
 
+} // namespace
+
 QString rotulos(QWidget *w, std::initializer_list<const char *> nomes)
 {
     QStringList s;
@@ -62,6 +64,8 @@ QString rotulos(QWidget *w, std::initializer_list<const char *> nomes)
         s << QStringLiteral("%1=[%2]").arg(QString::fromLatin1(n).remove(QStringLiteral("label_")), texto(w, n));
     return s.join(QLatin1Char(' '));
 }
+
+namespace {
 
 // The cash screen of the station's session (opening it when none is open,
 // as the cashier's screen does); its figures.
@@ -194,7 +198,9 @@ void lerDia(EstacaoEnsaio &e, const QDate &dia)
                                                                                "label_totalfaturamento"})));
 }
 
-QString estadoPedido(int pedido)
+} // namespace
+
+QString estadoDoPedido(int pedido)
 {
     const QVariant v = valorSql(
         QStringLiteral("select concat('status=', p.status, ' antes=', p.oldstatus, ' total=', p.total, ' servico=', p.servico,"
@@ -231,6 +237,8 @@ int abrirMesaAgora(int num, double preco)
     db.rollback();
     return 0;
 }
+
+namespace {
 
 // A delivery paid at the door in cash, as the order save leaves it once the
 // courier is out: status 8, the payment in the cashier's session now.
@@ -283,6 +291,8 @@ QString noMarketplace(const QString &id)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+} // namespace
+
 // Waits (the polling running) until the stand-in holds no event of the
 // order and `feito` says the store has it; false after 60 s.
 bool esperarMarketplace(const QString &id, const std::function<bool()> &feito)
@@ -303,6 +313,8 @@ int pedidoExterno(const QString &id)
     return valorSql(QStringLiteral("select id_pedido from pedido where correlationid='%1' order by id_pedido"
                                    " limit 1").arg(id)).toInt();
 }
+
+namespace {
 
 QString passoIfood(EstacaoEnsaio &e, const QStringList &args)
 {
@@ -381,16 +393,16 @@ int passoVirada(EstacaoEnsaio &e, const QStringList &args)
     } else if (passo == QLatin1String("entrega")) {
         const int id = entregaPagaNaPorta(e, args.value(1).toDouble(), args.value(2).toDouble());
         escreverSinal(e.comum + QStringLiteral("/entrega"), QString::number(id));
-        e.log->linha(QStringLiteral("ENTREGA pedido=%1 %2").arg(id).arg(estadoPedido(id)));
+        e.log->linha(QStringLiteral("ENTREGA pedido=%1 %2").arg(id).arg(estadoDoPedido(id)));
     } else if (passo == QLatin1String("alterar")) {
         const int id = esperarSinal(e.comum + QStringLiteral("/") + args.value(1), 1000).toInt();
-        const QString antes = estadoPedido(id);
+        const QString antes = estadoDoPedido(id);
         const QString r = alterarPagamento(e, id);
-        e.log->linha(QStringLiteral("ALTERAR pedido=%1 %2 antes: %3 depois: %4").arg(id).arg(r, antes, estadoPedido(id)));
+        e.log->linha(QStringLiteral("ALTERAR pedido=%1 %2 antes: %3 depois: %4").arg(id).arg(r, antes, estadoDoPedido(id)));
     } else if (passo == QLatin1String("mesa")) {
         const int id = abrirMesaAgora(args.value(1).toInt(), args.value(2).toDouble());
         escreverSinal(e.comum + QStringLiteral("/mesa") + args.value(1), QString::number(id));
-        e.log->linha(QStringLiteral("MESA %1 pedido=%2 %3").arg(args.value(1)).arg(id).arg(estadoPedido(id)));
+        e.log->linha(QStringLiteral("MESA %1 pedido=%2 %3").arg(args.value(1)).arg(id).arg(estadoDoPedido(id)));
     } else if (passo == QLatin1String("parcial") || passo == QLatin1String("fechar")
                || passo == QLatin1String("abater")) {
         // parcial MESA VALOR; fechar MESA; abater MESA PERCENTUAL VOUCHER
@@ -416,27 +428,27 @@ int passoVirada(EstacaoEnsaio &e, const QStringList &args)
         } else {
             r.teclar({QStringLiteral("100")});
         }
-        const QString antes = estadoPedido(id);
+        const QString antes = estadoDoPedido(id);
         const QString resultado = abrirContaNaTela(e, id, QStringLiteral("fechada"), QStringLiteral("aberta"));
         e.log->linha(QStringLiteral("%1 mesa=%2 %3 total-tela=%4 antes: %5 depois: %6 caixas=%7")
-                         .arg(passo.toUpper(), args.value(1), resultado, r.ultimoTotal, antes, estadoPedido(id),
+                         .arg(passo.toUpper(), args.value(1), resultado, r.ultimoTotal, antes, estadoDoPedido(id),
                               marca.caixas()));
     } else if (passo == QLatin1String("cancelar")) {
         const int id = esperarSinal(e.comum + QStringLiteral("/") + args.value(1), 1000).toInt();
-        const QString antes = estadoPedido(id);
+        const QString antes = estadoDoPedido(id);
         const bool ok = cancelarPedidoDaLoja(e.venda, id, 2, QStringLiteral("bia"));
         QTest::qWait(300);
         e.log->linha(QStringLiteral("CANCELAR pedido=%1 %2 antes: %3 depois: %4 caixas=%5")
                          .arg(id).arg(ok ? QStringLiteral("cancelado") : QStringLiteral("recusado"), antes,
-                                      estadoPedido(id), marca.caixas()));
+                                      estadoDoPedido(id), marca.caixas()));
     } else if (passo.startsWith(QLatin1String("ifood-")) || passo == QLatin1String("requisicao")
                || passo == QLatin1String("decidir")) {
         const int id = pedidoExterno(args.value(1));
-        const QString antes = estadoPedido(id);
+        const QString antes = estadoDoPedido(id);
         const QString r = passoIfood(e, args);
         const int depois = pedidoExterno(args.value(1));
         e.log->linha(QStringLiteral("%1 %2 %3 antes: %4 depois: %5 caixas=%6")
-                         .arg(passo.toUpper(), args.value(1), r, antes, estadoPedido(depois), marca.caixas()));
+                         .arg(passo.toUpper(), args.value(1), r, antes, estadoDoPedido(depois), marca.caixas()));
     } else {
         e.log->linha(QStringLiteral("PASSO desconhecido %1").arg(passo));
         return 1;
