@@ -22,8 +22,6 @@
 #include "orders/showorder.h"
 #include "data/queryutility_leiturapedidos.h"
 #include "support/dialogosteste.h"
-#include "support/vendateste.h"
-#include "widgets/cancelamentotela.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -277,15 +275,17 @@ int mesaFechada(Historia &h, int num, double preco)
     return id;
 }
 
-// The order viewer's "Alterar pagamento" (a manager's password asked of a
-// cashier), the split answered: all by card.
+// The order viewer of the sales screen's list, its split answered: all by
+// card.
 class VisualizadorCartao : public ShowOrder
 {
 protected:
     PagamentoDividido dividirPagamento(double total) override { return pagamentoEmCartao(total, 901); }
 };
 
-QString alterarNoVisualizador(Historia &h, int pedido)
+// The order viewer opened on the order, its `botao` pressed ("Alterar
+// pagamento", "Cancelar": the manager's password asked of a cashier).
+QString noVisualizador(Historia &h, int pedido, const char *botao)
 {
     const MarcaRodada marca(h.e);
     const QDateTime inicio(Relogio::agora().date().addDays(-1), QTime(0, 0));
@@ -297,7 +297,7 @@ QString alterarNoVisualizador(Historia &h, int pedido)
     VisualizadorCartao v;
     v.IniciarTela(nullptr, lista.index(0, 0), &lista, QString(), QString(), nullptr);
     v.show();
-    QTest::mouseClick(v.findChild<QPushButton *>(QStringLiteral("pushButton_alterarPagto")), Qt::LeftButton);
+    QTest::mouseClick(v.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
     QTest::qWait(300);
     return QStringLiteral("feito caixas=%1").arg(marca.caixas());
 }
@@ -350,8 +350,8 @@ QString cancelarDoOutro(Historia &h, int pedido)
 {
     const MarcaRodada marca(h.e);
     const QString antes = estadoDoPedido(pedido);
-    const bool ok = cancelarPedidoDaLoja(h.e.venda, pedido, 2, QStringLiteral("bia"));
-    QTest::qWait(300);
+    noVisualizador(h, pedido, "pushButton_cancelar");
+    const bool ok = valorSql(QStringLiteral("select status from pedido where id_pedido=%1").arg(pedido)).toInt() == 32;
     // What the box told her to give back from her drawer.
     qint64 devolvido = 0;
     const QRegularExpression re(QStringLiteral("R\\$ ?([0-9.]+,[0-9]{2}) em dinheiro"));
@@ -522,7 +522,7 @@ int rodadaGarcom(EstacaoEnsaio &e)
                                                                    " where id_pedido=%1 and modopagto=1").arg(m601))
                                                .toDouble());
         const QString antes = estadoDoPedido(m601);
-        const QString r = alterarNoVisualizador(h, m601);
+        const QString r = noVisualizador(h, m601, "pushButton_alterarPagto");
         const qint64 depois = centavos(valorSql(QStringLiteral("select coalesce(sum(valor), 0) from formapagto"
                                                                " where id_pedido=%1 and modopagto=1").arg(m601))
                                            .toDouble());
