@@ -73,7 +73,7 @@ QString rastro(int pedido)
 {
     const QVariant v = valorSql(QStringLiteral(
         "select concat('status=', coalesce((select concat(p.status, ' entrada=', coalesce(u.username, p.id_entrada),"
-        " ' aceite=', coalesce(from_unixtime(p.aceite, '%d/%m %H:%i'), '-'), ' horario=',"
+        " ' aceite=', coalesce(from_unixtime(nullif(p.aceite, 0), '%d/%m %H:%i'), '-'), ' horario=',"
         " from_unixtime(p.horario, '%d/%m %H:%i'), ' total=', p.total) from pedido p left join usuario u on"
         " u.id_usuario=p.id_entrada where p.id_pedido=%1), 'apagado'),"
         " ' pagamentos=', coalesce((select group_concat(concat(valor, '@', from_unixtime(data, '%d/%m %H:%i'), '/',"
@@ -82,7 +82,7 @@ QString rastro(int pedido)
         " id_estoque limit 1),"
         " ' cupons=', (select count(*) from sat_venda where pedido=%1 and status=1),"
         " '/', (select count(*) from sat_venda where pedido=%1),"
-        " ' fila=', (select count(*) from fila_impressao where id_pedido=%1))").arg(pedido));
+        " ' fila=', (select count(*) from fila_impressao where pedido=%1))").arg(pedido));
     return v.isValid() ? v.toString() : QStringLiteral("sem-leitura");
 }
 
@@ -222,7 +222,7 @@ QString sinal(const EstacaoEnsaio &e, int k, const char *nome)
 // checks the round (and closes table 5's bill in cash for its coupon).
 bool primeira(EstacaoEnsaio &e, int k, const CasoAceite &c)
 {
-    const int id = 7000 + k;
+    const int id = 7000 + 10 * k;
     const QString externo = QStringLiteral("aceite2-%1").arg(k);
     if (k == 1)
         prepararLoja();

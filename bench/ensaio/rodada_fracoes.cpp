@@ -92,7 +92,9 @@ QStringList papelDesde(const EstacaoEnsaio &e, const QHash<QString, qint64> &tam
         if (!f.open(QIODevice::ReadOnly))
             continue;
         f.seek(tamanhos.value(nome));
-        QString texto = QString::fromLatin1(f.readAll());
+        // The printer's codes carry NULs: the whole of it, not up to the first.
+        const QByteArray dados = f.readAll();
+        QString texto = QString::fromLatin1(dados.constData(), dados.size());
         texto.remove(QRegularExpression(QStringLiteral("\\x1b[@iEa!pM]?[\\x00-\\x3f]?|\\x1d[^\\r\\n]{0,3}")));
         for (const QString &l : texto.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
             const QString s = l.simplified().remove(QRegularExpression(QStringLiteral("[^\\x20-\\x7e\\xa0-\\xff]")));
@@ -148,32 +150,47 @@ bool rodadaFracoes(EstacaoEnsaio &e, int numero)
     const int idMesa = valorSql(QStringLiteral("select id_mesa from pedido where id_pedido=%1").arg(pedido)).toInt();
     const QString lancado = lancarPizzas(e, idMesa, num, nome, numero);
 
-    // The bill closed in cash from the table list, 10 % off (the manager's
-    // password), the coupon ticked, the dialog's figures read before the press.
+    // The bill opened from the table list, 10 % off (the manager's password),
+    // the dialog's figures read before the press: first "Imprimir Conta",
+    // then the closing in cash with the coupon ticked. The paper of each once
+    // the queue printed the order's jobs.
     Respondedor &r = *e.respostas;
     QString tela;
     r.marcarCupom = true;
-    r.teclar({QStringLiteral("300"), QStringLiteral("10"), QStringLiteral("300")});
     r.antesDeFechar = [&tela](QWidget *w) {
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pushButton_desconto")), Qt::LeftButton);
         QTest::qWait(300);
+        tela.clear();
         for (const char *n : {"label_valor", "label_servico", "label_taxadesconto", "label_desconto",
                               "label_total", "label_totalpagar", "label_troco"})
-            tela += QStringLiteral("%1=[%2] ").arg(QString::fromLatin1(n).mid(6), rotulo(w, n));
+            tela += QStringLiteral(" %1=[%2]").arg(QString::fromLatin1(n).mid(6), rotulo(w, n));
     };
-    const QHash<QString, qint64> tamanhos = tamanhosCaptura(e);
-    const QString resultado = abrirContaNaTela(e, pedido, QStringLiteral("fechada"), QStringLiteral("aberta"));
+    auto abrir = [&](Respondedor::Acao acao, const QStringList &teclas, QStringList *papel) {
+        r.acao = acao;
+        r.teclar(teclas);
+        const QHash<QString, qint64> tamanhos = tamanhosCaptura(e);
+        const QString resultado = abrirContaNaTela(e, pedido, QStringLiteral("fechada"), QStringLiteral("aberta"));
+        for (int i = 0; i < 60 && valorSql(QStringLiteral("select count(*) from fila_impressao where pedido=%1")
+                                               .arg(pedido)).toInt() > 0; ++i)
+            QTest::qWait(500);
+        QTest::qWait(1500);
+        *papel = papelDesde(e, tamanhos);
+        return resultado;
+    };
+    QStringList conta, papel;
+    const QString impressa = abrir(Respondedor::Acao::ImprimirConta, {QStringLiteral("10")}, &conta);
+    const QString telaConta = tela;
+    const QString totalConta = r.ultimoTotal;
+    const QString resultado = abrir(Respondedor::Acao::Fechar,
+                                    {QStringLiteral("300"), QStringLiteral("10"), QStringLiteral("300")}, &papel);
     r.antesDeFechar = nullptr;
+    r.acao = Respondedor::Acao::Fechar;
     r.teclar({QStringLiteral("100")});
-    // The printer's jobs of the order done (the queue every 2 s).
-    for (int i = 0; i < 60 && valorSql(QStringLiteral("select count(*) from fila_impressao where id_pedido=%1")
-                                           .arg(pedido)).toInt() > 0; ++i)
-        QTest::qWait(500);
-    QTest::qWait(1000);
-    const QStringList papel = papelDesde(e, tamanhos);
     QFile arquivo(e.pasta + QStringLiteral("/papel_fracoes_%1.txt").arg(numero));
     if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        arquivo.write(papel.join(QLatin1Char('\n')).toUtf8() + '\n');
+        arquivo.write((QStringLiteral("== Imprimir Conta\n") + conta.join(QLatin1Char('\n'))
+                       + QStringLiteral("\n== Fechar Conta\n") + papel.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                          .toUtf8());
 
     // The rows, the lines' values (the items window's column), the payments.
     const QString linhas = valorSql(QStringLiteral(
@@ -193,36 +210,47 @@ bool rodadaFracoes(EstacaoEnsaio &e, int numero)
     const qint64 voucher = centavosSql(QStringLiteral("select voucher from pedido where id_pedido=%1").arg(pedido));
     const qint64 pagos = centavosSql(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1").arg(pedido));
     const qint64 aPagar = total + servico - desconto - voucher;
-    const qint64 telaItens = centavosDoTexto(tela.section(QStringLiteral("valor=["), 1).section(QLatin1Char(']'), 0, 0));
-    const qint64 telaServico = centavosDoTexto(tela.section(QStringLiteral("servico=["), 1).section(QLatin1Char(']'), 0, 0));
-    const qint64 telaDesconto = centavosDoTexto(tela.section(QStringLiteral("desconto=["), 1).section(QLatin1Char(']'), 0, 0));
+    const qint64 telaItens = centavosDoTexto(tela.section(QStringLiteral(" valor=["), 1).section(QLatin1Char(']'), 0, 0));
+    const qint64 telaServico = centavosDoTexto(tela.section(QStringLiteral(" servico=["), 1).section(QLatin1Char(']'), 0, 0));
+    const qint64 telaDesconto = centavosDoTexto(tela.section(QStringLiteral(" desconto=["), 1).section(QLatin1Char(']'), 0, 0));
     const qint64 telaTotal = centavosDoTexto(r.ultimoTotal);
-    const qint64 papelTotal = noPapel(papel, QStringLiteral("Total: R$"));
+    // The bill's paper (items, fee, discount, due) and the coupon's extract
+    // (items less the discount: the fee is no part of the coupon).
+    const qint64 contaItens = noPapel(conta, QStringLiteral("Soma dos itens: R$"));
+    const qint64 contaServico = noPapel(conta, QStringLiteral("Taxa de servicos: R$"));
+    const qint64 contaDesconto = noPapel(conta, QStringLiteral("Desconto: -R$"));
+    const qint64 contaTotal = noPapel(conta, QStringLiteral("Total: R$"));
     const qint64 papelSat = noPapel(papel, QStringLiteral("Total R$"));
-    const qint64 papelItens = noPapel(papel, QStringLiteral("Soma dos itens: R$"));
+    const qint64 papelSubtotal = noPapel(papel, QStringLiteral("Subtotal R$"));
     const int cupons = valorSql(QStringLiteral("select count(*) from sat_venda where pedido=%1 and status=1").arg(pedido)).toInt();
-    e.log->linha(QStringLiteral("FRACOES %1 mesa=%2 pedido=%3 %4 %5 linhas: %6").arg(numero).arg(num).arg(pedido)
-                     .arg(lancado, resultado, linhas));
-    e.log->linha(QStringLiteral("FRACOES %1 tela: %2 total=[%3]").arg(numero).arg(tela, r.ultimoTotal));
+    e.log->linha(QStringLiteral("FRACOES %1 mesa=%2 pedido=%3 %4 conta=%5 %6 linhas: %7").arg(numero).arg(num)
+                     .arg(pedido).arg(lancado, impressa, resultado, linhas));
+    e.log->linha(QStringLiteral("FRACOES %1 tela da conta impressa:%2 total=[%3]").arg(numero).arg(telaConta, totalConta));
+    e.log->linha(QStringLiteral("FRACOES %1 tela do fechamento:%2 total=[%3]").arg(numero).arg(tela, r.ultimoTotal));
     e.log->linha(QStringLiteral("FRACOES %1 linhas: itens=%2 soma-linhas=%3 janela-itens=%4 servico=%5 desconto=%6"
                                 " voucher=%7 a-pagar=%8 pagos=%9 cupons=%10")
                      .arg(numero).arg(reais(total), reais(somaLinhas), reais(somaJanela), reais(servico),
                                       reais(desconto), reais(voucher), reais(aPagar), reais(pagos))
                      .arg(cupons));
-    e.log->linha(QStringLiteral("FRACOES %1 papel: soma-dos-itens=%2 total=%3 extrato=%4 (papel_fracoes_%1.txt) caixas=%5")
-                     .arg(numero).arg(reais(papelItens), reais(papelTotal), reais(papelSat), marca.caixas()));
+    e.log->linha(QStringLiteral("FRACOES %1 papel: conta itens=%2 taxa=%3 desconto=%4 total=%5; extrato subtotal=%6"
+                                " total=%7 (papel_fracoes_%1.txt) caixas=%8")
+                     .arg(numero).arg(reais(contaItens), reais(contaServico), reais(contaDesconto), reais(contaTotal),
+                                      reais(papelSubtotal), reais(papelSat), marca.caixas()));
     QStringList falhas;
     if (resultado != QLatin1String("fechada"))
         falhas << QStringLiteral("conta %1").arg(resultado);
-    if (!(total == somaLinhas && total == somaJanela && total == telaItens && total == papelItens))
-        falhas << QStringLiteral("itens: linhas %1, soma %2, janela %3, tela %4, papel %5")
-                      .arg(reais(total), reais(somaLinhas), reais(somaJanela), reais(telaItens), reais(papelItens));
-    if (servico != telaServico || desconto != telaDesconto)
-        falhas << QStringLiteral("taxa/desconto: linhas %1/%2, tela %3/%4")
-                      .arg(reais(servico), reais(desconto), reais(telaServico), reais(telaDesconto));
-    if (!(aPagar == telaTotal && aPagar == pagos && aPagar == papelTotal && aPagar == papelSat))
-        falhas << QStringLiteral("total: linhas %1, pagos %2, tela %3, papel %4, extrato %5")
-                      .arg(reais(aPagar), reais(pagos), reais(telaTotal), reais(papelTotal), reais(papelSat));
+    if (!(total == somaLinhas && total == somaJanela && total == telaItens && total == contaItens
+          && total == papelSubtotal))
+        falhas << QStringLiteral("itens: linhas %1, soma %2, janela %3, tela %4, conta %5, extrato %6")
+                      .arg(reais(total), reais(somaLinhas), reais(somaJanela), reais(telaItens), reais(contaItens),
+                           reais(papelSubtotal));
+    if (servico != telaServico || desconto != telaDesconto || servico != contaServico || desconto != contaDesconto)
+        falhas << QStringLiteral("taxa/desconto: linhas %1/%2, tela %3/%4, conta %5/%6")
+                      .arg(reais(servico), reais(desconto), reais(telaServico), reais(telaDesconto),
+                           reais(contaServico), reais(contaDesconto));
+    if (!(aPagar == telaTotal && aPagar == pagos && aPagar == contaTotal && total - desconto == papelSat))
+        falhas << QStringLiteral("total: linhas %1, pagos %2, tela %3, conta %4, extrato %5")
+                      .arg(reais(aPagar), reais(pagos), reais(telaTotal), reais(contaTotal), reais(papelSat));
     if (cupons != 1)
         falhas << QStringLiteral("cupons %1").arg(cupons);
     e.log->linha(QStringLiteral("FRACOES %1 => %2").arg(numero).arg(
