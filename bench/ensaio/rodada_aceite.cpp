@@ -2,7 +2,8 @@
 // it, then caixa-2 presses "  Confirma  " on it from its list, still as it
 // was before (never refreshed); before midnight, and placed before midnight
 // but accepted after it (onto a table, or iFood's). The stations keep in step
-// through files in the run's folder (aceite2_K_*); each round's clock is
+// through files in the run's folder (aceite2_K_*); a last round leaves
+// caixa-2's list to its own tick instead. Each round's clock is
 // pinned at its moments (Relogio), both stations on the same script.
 
 #include "rodadas.h"
@@ -16,6 +17,7 @@
 #include "support/servidorhttp.h"
 #include "support/telapedidoonline.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -29,12 +31,14 @@ struct CasoAceite {
     int diaA; QTime horaA;   // caixa-1's acceptance (days after DIA)
     int diaB; QTime horaB;   // caixa-2's press
     bool mesa;               // for table 5, opened at 00:01 of the day after
+    bool esperar = false;    // caixa-2 does not press: its list's own tick drops the order
 };
 
 const CasoAceite kCasos[] = {
     {"antes-da-meia-noite", "PRATOLIVRE", QTime(23, 40), 0, QTime(23, 45), 0, QTime(23, 50), false},
     {"mesa-depois-da-meia-noite", "PRATOLIVRE", QTime(23, 58), 1, QTime(0, 5), 1, QTime(0, 10), true},
     {"ifood-depois-da-meia-noite", "IFOOD", QTime(23, 55), 1, QTime(0, 2), 1, QTime(0, 3), false},
+    {"lista-segue", "PRATOLIVRE", QTime(23, 30), 0, QTime(23, 35), 0, QTime(23, 36), false, true},
 };
 
 const int kMesa = 5;
@@ -279,8 +283,10 @@ bool primeira(EstacaoEnsaio &e, int k, const CasoAceite &c)
     if (!fimB.contains(QStringLiteral("emissoes=0 ")) || !fimB.contains(QStringLiteral("servico=0 "))
         || !fimB.contains(QStringLiteral("marketplace=0 ")))
         falhas << QStringLiteral("a segunda emitiu ou avisou");
-    if (!fimB.contains(c.mesa ? QStringLiteral("não está mais à espera")
-                              : QStringLiteral("já aceito por caio às %1").arg(c.horaA.toString(QStringLiteral("hh:mm")))))
+    if (c.esperar ? !fimB.contains(QStringLiteral("saiu-da-lista=1"))
+                  : !fimB.contains(c.mesa ? QStringLiteral("não está mais à espera")
+                                          : QStringLiteral("já aceito por caio às %1")
+                                                .arg(c.horaA.toString(QStringLiteral("hh:mm")))))
         falhas << QStringLiteral("a segunda não foi recusada com o que aconteceu");
     if (c.mesa) {
         // The table's bill closed in cash from the table list: its coupon.
@@ -322,6 +328,22 @@ bool segunda(EstacaoEnsaio &e, int k, const CasoAceite &c)
     const int sat0 = emissoes(e), servico0 = avisosServico();
     const QJsonObject mkt0 = pedirAoMarketplace("GET", QStringLiteral("/ensaio/pedido?id=aceite2-%1").arg(k));
     const MarcaRodada marca(e);
+    if (c.esperar) {
+        // Nothing pressed: the screen's own tick (15 s) reads the list again.
+        QElapsedTimer espera;
+        espera.start();
+        while (espera.elapsed() < 30000 && linhaDoPedido(lista(tela.get()), id) >= 0)
+            QTest::qWait(200);
+        const QString linha = QStringLiteral("lista-velha=%1 saiu-da-lista=%2 em=%3ms escolhido-depois=%4 emissoes=%5"
+                                             " servico=%6 marketplace=0 caixas=%7")
+                                  .arg(velha).arg(linhaDoPedido(lista(tela.get()), id) < 0).arg(espera.elapsed())
+                                  .arg(tela->selecao().id).arg(emissoes(e) - sat0).arg(avisosServico() - servico0)
+                                  .arg(marca.caixas());
+        e.log->linha(QStringLiteral("ACEITE2 %1 B %2").arg(k).arg(linha));
+        escreverSinal(sinal(e, k, "fim"), linha);
+        Relogio::liberar();
+        return linhaDoPedido(lista(tela.get()), id) < 0;
+    }
     confirmarNaTela(tela.get(), id);
     const QJsonObject mkt = pedirAoMarketplace("GET", QStringLiteral("/ensaio/pedido?id=aceite2-%1").arg(k));
     const QString linha =

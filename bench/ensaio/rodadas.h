@@ -47,8 +47,8 @@ bool rodadaCancela(EstacaoEnsaio &e, int numero);
 bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero);
 // One online order on both stations' incoming orders screens: caixa-1
 // accepts it, caixa-2 presses "Confirma" from its stale list; round K of
-// three (before midnight, onto a table after it, iFood's after it;
-// rodada_aceite.cpp).
+// four (before midnight, onto a table after it, iFood's after it; then the
+// list left to its own tick; rodada_aceite.cpp).
 bool rodadaAceite2(EstacaoEnsaio &e, int numero);
 // A table of pizza halves and thirds at the 12 % fee, closed in cash with a
 // discount and printed; the dialog, the paper and the rows compared
