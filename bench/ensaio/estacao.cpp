@@ -30,7 +30,8 @@
 //       aberturas  both sign off, iFood cancels an order at caixa-1 with no
 //                   session open, both open their cash screen at once (<n> rounds);
 //       a list of round kinds separated by commas, played in turn for <n>
-//       rounds: venda, parcela, retirada, ifood, cancela, ifoodcancela.
+//       rounds: venda, parcela, retirada, ifood, cancela, ifoodcancela,
+//       aceite2 (rodada_aceite.cpp), fracoes (rodada_fracoes.cpp).
 //
 //   ENSAIO_CONSUMO_MS=<ms>: meanwhile, every <ms> the consumption log's step
 //   of the cashier station's tasks tick (one batch on its thread, as
@@ -64,7 +65,8 @@ QStringList tiposDeRodada(const QString &acao)
 {
     const QStringList tipos = acao.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &t : tipos) {
-        if (!QStringList{"venda", "parcela", "retirada", "ifood", "cancela", "ifoodcancela"}.contains(t))
+        if (!QStringList{"venda", "parcela", "retirada", "ifood", "cancela", "ifoodcancela", "aceite2",
+                         "fracoes"}.contains(t))
             return {};
     }
     return tipos;
@@ -82,6 +84,10 @@ bool rodada(EstacaoEnsaio &e, const QString &tipo, int numero)
         return rodadaCancela(e, numero);
     if (tipo == QLatin1String("ifoodcancela"))
         return rodadaIfoodCancela(e, numero);
+    if (tipo == QLatin1String("aceite2"))
+        return rodadaAceite2(e, numero);
+    if (tipo == QLatin1String("fracoes"))
+        return rodadaFracoes(e, numero);
     return rodadaIfood(e, numero);
 }
 

@@ -10,7 +10,7 @@ PLACED event that stays until it is acknowledged; evento=0: known, no event), ad
 POST /ensaio/evento?id=X&fullCode=CODE&vezes=N (delivered again after each
 acknowledgement until N were taken; quando=ISO on both gives the moment of
 the station's clock) and asks GET /ensaio/pedido?id=X what
-became of it. Every request is appended to REGISTRO as one JSON line; the
+became of it ("aceites": the merchant API's confirmations of it). Every request is appended to REGISTRO as one JSON line; the
 server ends by itself after LIMITE_S seconds (default 7200).
 """
 import json
@@ -127,6 +127,12 @@ class Tratador(BaseHTTPRequestHandler):
                 return self.responder(202)
             if caminho.startswith("/order/v1.0/orders/"):
                 resto = caminho[len("/order/v1.0/orders/"):].split("/")
+                if resto[1:] == ["confirm"] and metodo == "POST":
+                    # Counted for any order: a confirmation of one this
+                    # stand-in never had is a station's second acceptance.
+                    estado.setdefault(resto[0], {"confirmado": False, "cancelamentos": 0, "buscas": 0})
+                    estado[resto[0]]["aceites"] = estado[resto[0]].get("aceites", 0) + 1
+                    return self.responder(202 if resto[0] in pedidos else 404)
                 if resto[0] in pedidos and len(resto) == 1 and metodo == "GET":
                     estado[resto[0]]["buscas"] += 1
                     return self.responder(200, pedidos[resto[0]])

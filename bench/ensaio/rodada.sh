@@ -68,6 +68,7 @@ ifood) acao1=ifood; armar="insert into pedido" ;;
 cancela|ifoodcancela) acao1=$modo; armar="select status, id_caixa, coalesce(cancelamento"; onde="${ONDE:-antes}" ;;
 aberturas) acao1=aberturas; armar="select id_pedido, valor, modopagto"; onde="${ONDE:-antes}"; armados="${ARMADOS:-1}" ;;
 caixa) acao1=parcela,retirada,ifood; armar="update parcelamento|insert into retirada|insert into pedido" ;;
+aceite2|fracoes) acao1=$modo ;;
 mesa2) acao1=mesa-a; acao2=mesa-b ;;
 mesa3) acao1=mesa-fecha; acao2=mesa-lanca ;;
 juntar) acao1=junta-junta; acao2=junta-paga ;;
@@ -78,11 +79,12 @@ atraso) acao1=venda
 incerta) acao1=venda; armar="insert into gravacao_venda"; onde="${ONDE:-antes}"; fora="${FORA:-60}"
     export ENSAIO_INCERTA_S="${ENSAIO_INCERTA_S:-150}" ;;
 esac
-case "$modo" in parcela|retirada|ifood|caixa|incerta|atraso|cancela|ifoodcancela|aberturas) acao2=$acao1 ;; esac
+case "$modo" in parcela|retirada|ifood|caixa|incerta|atraso|cancela|ifoodcancela|aberturas|aceite2|fracoes) acao2=$acao1 ;; esac
 # The iFood stand-in on each station's own loopback (the only plain-http
 # address the station takes), ended at the end of the run.
 marketplaces=""
-if [ "$modo" = ifood ] || [ "$modo" = caixa ] || [ "$modo" = ifoodcancela ] || [ "$modo" = aberturas ]; then
+if [ "$modo" = ifood ] || [ "$modo" = caixa ] || [ "$modo" = ifoodcancela ] || [ "$modo" = aberturas ] \
+    || [ "$modo" = aceite2 ]; then
     export PDV_IFOOD_URL=http://127.0.0.1:18080
     for n in 1 2; do
         ip netns exec est$n python3 "$aqui/marketplace.py" 18080 "$saida/est$n/marketplace.jsonl" 7200 &

@@ -50,6 +50,15 @@ bool rodadaCancela(EstacaoEnsaio &e, int numero);
 // A marketplace order paid in cash at the door, taken by the polling, then
 // cancelled by iFood (a CANCELLED event of the stand-in).
 bool rodadaIfoodCancela(EstacaoEnsaio &e, int numero);
+// One online order on both stations' incoming orders screens: caixa-1
+// accepts it, caixa-2 presses "Confirma" from its stale list; round K of
+// four (before midnight, onto a table after it, iFood's after it; then the
+// list left to its own tick; rodada_aceite.cpp).
+bool rodadaAceite2(EstacaoEnsaio &e, int numero);
+// A table of pizza halves and thirds at the 12 % fee, closed in cash with a
+// discount and printed; the dialog, the paper and the rows compared
+// (rodada_fracoes.cpp).
+bool rodadaFracoes(EstacaoEnsaio &e, int numero);
 // A request to the iFood stand-in's own routes (PDV_IFOOD_URL); its JSON
 // object, empty when it did not answer in 5 s.
 QJsonObject pedirAoMarketplace(const QByteArray &metodo, const QString &caminho);
