@@ -89,7 +89,9 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa, int caixa)
     // as collected: its share of a payment is taken from what the bill came
     // to, so a discount or voucher on the items never shrinks it. An order
     // of a marketplace or the online service (its external id) has no
-    // waiters: its fee is the marketplace's.
+    // waiters: its fee is the marketplace's. A closing counts from the
+    // session's first second, as the session's money does: one taken after
+    // a sign-off, with no session open, is the next session's.
     query.prepare(QStringLiteral(
                       "SELECT pedido.id_pedido as Pedido, if(formapagto.modopagto=1,'DINHEIRO','CARTÃO') as Modo, "
                       "format(total,2) as 'Total (R$)', format(servico,2) as 'Serviços (R$)', "
@@ -103,7 +105,7 @@ void PagtoGarcom::setDados(Login *c, int inicioCaixa, int caixa)
                       " and not (pedido.pagamento=%2 and coalesce(pedido.horario_quitacao,0)=0)"
                       " and (case when coalesce(pedido.horario_quitacao,0)>0 then pedido.horario_quitacao"
                       " when coalesce(pedido.id_mesa,0)<>0 then coalesce(mesa.fechamento_mesa,0)"
-                      " else pedido.horario end)>:horario "
+                      " else pedido.horario end)>=:horario "
                       "order by pedido.id_pedido, formapagto.id_formapagto")
                       .arg(QueryUtility::descontoDoPedido())
                       .arg(kCaderno));

@@ -177,7 +177,7 @@ QueryUtility::SomasSelecao QueryUtility::LerSomasPedidosAnalise(const PeriodoAna
                                  " coalesce(sum(pedido.entrega),0), coalesce(sum(pedido.servico),0),"
                                  " coalesce(sum(pedido.couvert),0), coalesce(sum(pedido.total),0)"
                                  " from pedido where %2 and ")
-                      .arg(descontoDoPedido(), condicaoPedidoVendidoNoDia())
+                      .arg(descontoNaVenda(), condicaoPedidoVendidoNoDia())
                   + condicaoPedidos(f));
     vincularPedidos(query, p, f);
     if (!query.exec() || !query.next()) {
@@ -201,12 +201,13 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     query.prepare(QStringLiteral(
                       "select count(*), coalesce(sum(v.entrega),0), coalesce(sum(v.desconto),0),"
                       " coalesce(sum(v.total),0), coalesce(sum(v.servico),0),"
-                      " coalesce(sum(v.couvert),0), %1 from"
+                      " coalesce(sum(v.couvert),0), %1, (%5) from"
                       " (select pedido.entrega, %2 as desconto, pedido.total, pedido.servico,"
                       " coalesce(pedido.couvert,0) as couvert, %3 from pedido"
                       " where pedido.horario between :ini and :fim and %4) v")
-                      .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(),
-                           colunasNoDia(QStringLiteral("pedido"), p), condicaoPedidoVendidoNoDia()));
+                      .arg(somasNoDia(QStringLiteral("v")), descontoNaVenda(),
+                           colunasNoDia(QStringLiteral("pedido"), p), condicaoPedidoVendidoNoDia(),
+                           descontoQuitadoSql(QString::number(p.inicio), QString::number(p.fim))));
     vincularPeriodo(query, p);
     if (!query.exec() || !query.next()) {
         ApoioConsulta::registrarFalha(query, "LerTotaisAnalise");
@@ -217,11 +218,12 @@ QueryUtility::TotaisAnalise QueryUtility::LerTotaisAnalise(const PeriodoAnalise 
     t.lido = lido;
     t.pedidos = query.value(0).toInt();
     t.entregas = query.value(1).toDouble();
-    t.descontos = query.value(2).toDouble();
     t.total = query.value(3).toDouble();
     t.servicos = query.value(4).toDouble();
     t.couverts = query.value(5).toDouble();
     linhasNoDia(query, 6, recebido, &t.aReceber, &t.recebidoContas);
+    somarDescontoQuitado(query.value(8).toDouble(), query.value(2).toDouble(), &t.descontos,
+                         &t.recebidoContas);
     return t;
 }
 
@@ -250,7 +252,7 @@ QueryUtility::MediasAnalise QueryUtility::LerMediasAnalise(const PeriodoAnalise 
                       " left join mesa on v.id_mesa>0 and v.id_mesa=mesa.id_mesa")
                       .arg(QStringLiteral("not v.fone and v.id_mesa>0 and mesa.num_mesa<:comanda"),
                            QStringLiteral("not v.fone and (v.id_mesa=0 or mesa.num_mesa>=:comanda)"),
-                           condicaoPedidoVendidoNoDia(), descontoDoPedido()));
+                           condicaoPedidoVendidoNoDia(), descontoNaVenda()));
     vincularPeriodo(query, p);
     query.bindValue(QStringLiteral(":comanda"), primeiraComanda);
     MediasAnalise m;

@@ -49,6 +49,18 @@ namespace QueryUtility {
     // and the voucher of a table's bill charged to the account, which keeps
     // it apart.
     QString descontoDoPedido(const QString &tabela = QStringLiteral("pedido"));
+    // An account paid on a later day than its sale (the station's days).
+    QString quitacaoDepoisDoDia(const QString &tabela = QStringLiteral("pedido"));
+    // What the sale's day counts as taken off: descontoDoPedido less what the
+    // account's payment on a later day took off (desconto_quitacao), which
+    // counts on the day and in the session of that payment
+    // (descontoQuitadoSql); paid on its own day, the whole discount.
+    QString descontoNaVenda(const QString &tabela = QStringLiteral("pedido"));
+    // The discounts the payments of accounts on a later day than their sale
+    // gave between `desde` and `ate` (SQL expressions), of sold orders
+    // through an optional extra condition: a statement of one sum.
+    QString descontoQuitadoSql(const QString &desde, const QString &ate,
+                               const QString &condicao = QString());
     // What an order on the customer's account still owes, the figure its
     // bill showed when charged: total, services, delivery fee and cover, less what
     // the bill took off (descontoDoPedido) and what was paid on it.
@@ -59,7 +71,7 @@ namespace QueryUtility {
     // another bill) two lines reconcile them: what the day's sales did not
     // bring in that day, and what came in that day for sales of other days.
     // What a sale's bill came to: total, delivery, services and cover less
-    // what it took off (descontoDoPedido).
+    // what it took off at the sale (descontoNaVenda).
     QString valorDaVenda(const QString &tabela = QStringLiteral("pedido"));
     // The station's day (days since 1970-01-01 in its zone) of an epoch
     // seconds expression, in SQL, for times within a day of the period.
@@ -79,6 +91,12 @@ namespace QueryUtility {
     // the payments of the same period through the same filters.
     void linhasNoDia(const QSqlQuery &query, int coluna, double pagamentos, double *naoRecebido,
                      double *outrosDias);
+    // The discounts the period's payments of accounts gave (descontoQuitadoSql)
+    // join the sales' discounts (`descontos` gets both); what came in for
+    // sales of other days is then the accounts' value before them, so that
+    // the lines still add up to the money.
+    void somarDescontoQuitado(double quitado, double daVenda, double *descontos,
+                              double *outrosDias);
     // The payments that count in the cash session's totals, the billing and
     // the daily totals: those of sold orders, and those that belong to no
     // order. A cancelled order keeps only the money of an earlier day or a

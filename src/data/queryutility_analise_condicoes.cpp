@@ -78,6 +78,29 @@ QString QueryUtility::descontoDoPedido(const QString &tabela)
         .arg(tabela, condicaoVendaAPrazo(tabela));
 }
 
+QString QueryUtility::quitacaoDepoisDoDia(const QString &t)
+{
+    return QStringLiteral("(coalesce(%1.horario_quitacao,0)>0"
+                          " and date(from_unixtime(%1.horario_quitacao))>date(from_unixtime(%1.horario)))")
+        .arg(t);
+}
+
+QString QueryUtility::descontoNaVenda(const QString &tabela)
+{
+    return QStringLiteral("(%1-case when %2 then coalesce(%3.desconto_quitacao,0) else 0 end)")
+        .arg(descontoDoPedido(tabela), quitacaoDepoisDoDia(tabela), tabela);
+}
+
+QString QueryUtility::descontoQuitadoSql(const QString &desde, const QString &ate,
+                                         const QString &condicao)
+{
+    return QStringLiteral("select coalesce(sum(quitado.desconto_quitacao),0) from pedido quitado"
+                          " where quitado.horario_quitacao between %1 and %2 and %3 and %4%5")
+        .arg(desde, ate, condicaoPedidoVendidoNoDia(QStringLiteral("quitado")),
+             quitacaoDepoisDoDia(QStringLiteral("quitado")),
+             condicao.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(condicao));
+}
+
 QString QueryUtility::devidoNaConta(const QString &tabela)
 {
     return QStringLiteral("(%1.total+%1.servico+%1.entrega+coalesce(%1.couvert,0)-%2"
@@ -89,7 +112,7 @@ QString QueryUtility::devidoNaConta(const QString &tabela)
 QString QueryUtility::valorDaVenda(const QString &t)
 {
     return QStringLiteral("(%1.total+%1.entrega+%1.servico+coalesce(%1.couvert,0)-%2)")
-        .arg(t, QueryUtility::descontoDoPedido(t));
+        .arg(t, QueryUtility::descontoNaVenda(t));
 }
 
 QString QueryUtility::diaDaEstacao(const QString &segundos, const PeriodoAnalise &p)
@@ -152,6 +175,13 @@ void QueryUtility::linhasNoDia(const QSqlQuery &query, int coluna, double pagame
     // sales brought in on their day (their value less what they lacked).
     *outrosDias = deCentavos(faltou - centavos(query.value(coluna + 1).toDouble())
                              + centavos(pagamentos));
+}
+
+void QueryUtility::somarDescontoQuitado(double quitado, double daVenda, double *descontos,
+                                        double *outrosDias)
+{
+    *descontos = deCentavos(centavos(daVenda) + centavos(quitado));
+    *outrosDias = deCentavos(centavos(*outrosDias) + centavos(quitado));
 }
 
 QString QueryUtility::condicaoPagamentoVendido(const QString &pagamento)

@@ -359,12 +359,19 @@ double QueryUtility::LerSomaVoucherCaixa(int idUsuario, qint64 desde, qint64 ate
 double QueryUtility::LerSomaDescontoCaixa(int idUsuario, qint64 desde, qint64 ate, bool *ok)
 {
     QSqlQuery query;
-    query.prepare(QStringLiteral("select coalesce(sum(%1-pedido.voucher),0) from pedido"
+    // The session's sales' discounts, and those its payments of accounts gave.
+    query.prepare(QStringLiteral("select coalesce(sum(%1-pedido.voucher),0)+(%3) from pedido"
                                  " where pedido.horario>=:horario and pedido.horario<=:ate"
                                  " and pedido.id_caixa=:idcaixa and %2")
-                      .arg(descontoDoPedido(), condicaoPedidoVendidoNoDia()));
+                      .arg(descontoNaVenda(), condicaoPedidoVendidoNoDia(),
+                           descontoQuitadoSql(QStringLiteral(":quitadoDesde"),
+                                              QStringLiteral(":quitadoAte"),
+                                              QStringLiteral("quitado.id_caixa=:quitadoCaixa"))));
     query.bindValue(QStringLiteral(":horario"), desde);
     query.bindValue(QStringLiteral(":ate"), ate);
     query.bindValue(QStringLiteral(":idcaixa"), idUsuario);
+    query.bindValue(QStringLiteral(":quitadoDesde"), desde);
+    query.bindValue(QStringLiteral(":quitadoAte"), ate);
+    query.bindValue(QStringLiteral(":quitadoCaixa"), idUsuario);
     return primeiroValor(query, "LerSomaDescontoCaixa", ok).toDouble();
 }

@@ -252,7 +252,7 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
             " case when %3 then 1 else 0 end as sem_mesa,"
             " case when %3 then 0 else coalesce(mesa.num_pessoas,0) end as pessoas,"
             " case when pedido.id_endereco>0 then 1 else 0 end as fone, %4")
-            .arg(somasNoDia(QStringLiteral("v")), descontoDoPedido(), semMesa,
+            .arg(somasNoDia(QStringLiteral("v")), descontoNaVenda(), semMesa,
                  colunasNoDia(QStringLiteral("pedido"), p,
                               pagamentoFiltrado.arg(QStringLiteral("pago_dia"))))
         + f.tabelasECondicao + QStringLiteral(" and ") + condicaoPedidoVendidoNoDia()
@@ -279,6 +279,22 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
         qCDebug(lcDados) << "LerTotaisPedidos error:" << pagos.lastError().text();
         return t;
     }
+    // The accounts paid in the list's days, through its filters: the
+    // discounts their payments gave.
+    QSqlQuery quitados;
+    quitados.prepare(QStringLiteral("select coalesce(sum(pedido.desconto_quitacao),0) from pedido")
+                     + f.juncoes
+                     + QStringLiteral(" where pedido.horario_quitacao>=:hoje"
+                                      " and pedido.horario_quitacao<=:fim and user_caixa like :caixa"
+                                      " and (pedido.pagamento & :pagto or pedido.pagamento=0)"
+                                      " and %1 and %2 and ")
+                           .arg(condicaoPedidoVendidoNoDia(), quitacaoDepoisDoDia())
+                     + f.condicaoComum);
+    vincularFiltroPedidos(quitados, status, entrada, caixa, entrega, procura, pagto, inicio, fim);
+    if (!quitados.exec() || !quitados.next()) {
+        qCDebug(lcDados) << "LerTotaisPedidos error:" << quitados.lastError().text();
+        return t;
+    }
     t.lido = true;
     t.pedidos = query.value(0).toInt();
     t.valores = query.value(1).toDouble();
@@ -293,6 +309,8 @@ QueryUtility::TotaisPedidos QueryUtility::LerTotaisPedidos(int status, const QSt
     t.pedidosFone = query.value(10).toInt();
     t.valoresFone = query.value(11).toDouble();
     linhasNoDia(query, 12, pagos.value(0).toDouble(), &t.aReceber, &t.recebidoContas);
+    somarDescontoQuitado(quitados.value(0).toDouble(), t.descontos, &t.descontos,
+                         &t.recebidoContas);
     return t;
 }
 

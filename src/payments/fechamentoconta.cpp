@@ -188,7 +188,8 @@ void FechamentoConta::umPagamento(double v, double troco, int modo, int idBandei
     formapagto_valor << QVariant(v);
     formapagto_troco << QVariant(troco);
     formapagto_modo << QVariant(modo);
-    formapagto_bandeira << QVariant(idBandeira);
+    // A brand is a card's: one chosen before another kind stays off its row.
+    formapagto_bandeira << QVariant(modo == 2 ? idBandeira : 0);
     formapagto_idcaixa << QVariant(gIdUsuario);
     formapagto_data << QVariant(data);
 }

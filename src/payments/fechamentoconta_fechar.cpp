@@ -264,8 +264,9 @@ void FechamentoConta::fecharConsignado()
     } else {
         qCDebug(lcPagamentos) << "consignado pago por" << dado;
         if (comEntrada) {
-            umPagamento(entrada, 0, formapagto_modo.value(0, modoPagto).toInt(), bandeira,
-                        Relogio::agoraSegundos());
+            // The kind and brand of one row, never one's kind with another's brand.
+            umPagamento(entrada, 0, formapagto_modo.value(0, modoPagto).toInt(),
+                        formapagto_bandeira.value(0, bandeira).toInt(), Relogio::agoraSegundos());
             ok = QueryUtility::GravaFormaPagto(login, idPedido, 1, formapagto_valor,
                                                formapagto_troco, formapagto_modo,
                                                formapagto_bandeira, formapagto_idcaixa,

@@ -53,7 +53,8 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
     }
     // Lists of its own: the dialog's payment lists stay those of the closing,
     // which a refused or unknown partial payment leaves the cashier to press.
-    const QVariantList valores{parcial}, trocos{0.0}, modos{modoPagto}, bandeiras{bandeira},
+    const QVariantList valores{parcial}, trocos{0.0}, modos{modoPagto},
+        bandeiras{modoPagto == 2 ? bandeira : 0},
         caixas{gIdUsuario}, datas{Relogio::agoraSegundos()};
 
     QSqlDatabase db = QSqlDatabase::database();

@@ -41,7 +41,8 @@ ResumoDiario resumirDiario(const QVector<QueryUtility::PagamentoDia> &pagamentos
             r.dinheiro += p.valor;
             break;
         case 2:
-            r.cartao += p.valor;
+            r.cartao += deCentavos(centavos(p.valor) - centavos(p.pix));
+            r.pixCartao += p.pix;
             break;
         case 128:
             r.carne += p.valor;

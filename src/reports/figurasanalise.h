@@ -20,14 +20,15 @@ class QSqlQueryModel;
 // first), how many days of each weekday the period holds, the fiscal coupons,
 // and the cash sessions' list summed (what "Resultados diários" shows above it).
 struct ResumoDiario {
-    double dinheiro = 0, cartao = 0, carne = 0;
+    // The card kind's PIX is apart from its card money.
+    double dinheiro = 0, cartao = 0, pixCartao = 0, carne = 0;
     double sat = 0;
     // The list's columns: cash, card (PIX apart) and PIX.
     double caixaDinheiro = 0, caixaCartao = 0, pix = 0;
     double semana[7] = {};
     int dias[7] = {};
-    // Card, cash and carnê: the period's sales.
-    double vendas() const { return dinheiro + cartao + carne; }
+    // Card (PIX included), cash and carnê: the period's sales.
+    double vendas() const { return dinheiro + cartao + pixCartao + carne; }
     double mediaSemana(int d) const { return dias[d] > 0 ? semana[d] / dias[d] : 0; }
 };
 // The weekday total takes every kind of payment; the kinds only cash (1),

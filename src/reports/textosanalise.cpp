@@ -49,6 +49,7 @@ QString textoResultadoDiario(const ResumoDiario &r, const QDate &inicio, const Q
     t += QStringLiteral("\nTotal das vendas no período\n");
     t += QStringLiteral("Total Dinheiro: %1\n").arg(dinheiro(r.dinheiro, rs));
     t += QStringLiteral("Total Cartão: %1\n").arg(dinheiro(r.cartao, rs));
+    t += QStringLiteral("Total PIX: %1\n").arg(dinheiro(r.pixCartao, rs));
     if (vestuario)
         t += QStringLiteral("Total Carnê: %1\n").arg(dinheiro(r.carne, rs));
     t += QStringLiteral("Total (Período): %1\n\n").arg(dinheiro(r.vendas(), rs));
@@ -205,7 +206,8 @@ QList<QStringList> linhasCsvDiario(const ResumoDiario &r, const QDate &inicio, c
         {QString()},
         {QStringLiteral("Total das vendas no período")},
         {QStringLiteral("Total Dinheiro: R$"), dinheiro(r.dinheiro)},
-        {QStringLiteral("Total Cartão: R$"), dinheiro(r.cartao)}};
+        {QStringLiteral("Total Cartão: R$"), dinheiro(r.cartao)},
+        {QStringLiteral("Total PIX: R$"), dinheiro(r.pixCartao)}};
     if (vestuario)
         linhas.append({QStringLiteral("Total Carnê: R$"), dinheiro(r.carne)});
     linhas.append({QStringLiteral("Total (Período): R$"), dinheiro(r.vendas())});

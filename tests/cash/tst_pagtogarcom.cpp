@@ -5,6 +5,7 @@
 #include "core/relogio.h"
 #include "data/alteracaopagamento.h"
 #include "data/cancelamentopedido.h"
+#include "data/queryutility_caixa.h"
 #include "support/estacaologada.h"
 #include "support/filho.h"
 #include "support/modaldriver.h"
@@ -70,6 +71,8 @@ private slots:
     void duasSessoes_data();
     void duasSessoes();
     void meiaNoite();
+    void entreSessoes_data();
+    void entreSessoes();
 
 private:
     // A table bill: `caixa` closed it at `fechada`, paid in one row of `modo`.
@@ -209,7 +212,8 @@ void TstPagtoGarcom::totalLiquido_data()
     QTest::newRow("meio a meio") << QList<QVariantList>{{1, 55, 10}, {2, 55, 11}} << 100.0 << 10.0 << "9.75" << 0.0;
     // Thousands are grouped in the formatted columns; the fee is worked out from the raw amounts.
     QTest::newRow("acima de mil") << QList<QVariantList>{{1, 1650, 10}} << 1500.0 << 150.0 << "150.00" << 0.0;
-    QTest::newRow("no segundo do início") << QList<QVariantList>{{1, 110, 0}} << 100.0 << 10.0 << "0.00" << 0.0;
+    // Closed in the session's first second: its money is the session's, so is its fee.
+    QTest::newRow("no segundo do início") << QList<QVariantList>{{1, 110, 0}} << 100.0 << 10.0 << "10.00" << 0.0;
     // A discount or voucher on the items leaves the fee whole.
     QTest::newRow("voucher cobre os itens") << QList<QVariantList>{{1, 4, 10}} << 40.0 << 4.0 << "4.00" << 40.0;
     QTest::newRow("metade de desconto") << QList<QVariantList>{{1, 60, 10}} << 100.0 << 10.0 << "10.00" << 50.0;
@@ -562,6 +566,39 @@ void TstPagtoGarcom::meiaNoite()
     logar(kCaio);
     QCOMPARE(pagarNaTela(em(0, 18), kWal, "14.50", true), QStringLiteral("Confirma pagamento de R$ 14,50 a Wal Garçom?"));
     QCOMPARE(taxas(kCaio, em(0, 18)), QStringLiteral("14.50/0.00"));
+}
+
+// caio signs his session off at 20:20 and closes table 620 (50.00 + 5.00 of
+// fee) with none open; his next session starts one second after the sign-off
+// and holds that closing's money: it offers the fee, once; lia's, open since
+// 20:00, does not.
+void TstPagtoGarcom::entreSessoes_data()
+{
+    QTest::addColumn<qint64>("fechada");
+    QTest::newRow("no segundo em que a próxima começa") << em(0, 20, 20) + 1;
+    QTest::newRow("entre as duas sessões") << em(0, 20, 40);
+    QTest::newRow("na sessão seguinte") << em(0, 21, 10);
+}
+
+void TstPagtoGarcom::entreSessoes()
+{
+    QFETCH(qint64, fechada);
+    auto relogio = qScopeGuard([] { Relogio::fixar(kAgora); });
+    abrirSessao(kCaio, em(0, 18));
+    abrirSessao(kLia, em(0, 20));
+    QVERIFY(m_db->exec(QStringLiteral("update fechamentocaixa set id_gerente=1, horario=%1"
+                                      " where id_usuario=3").arg(em(0, 20, 20))));
+    conta(620, 50, 5, kCaio, fechada);
+    const qint64 inicio = em(0, 20, 20) + 1;
+    QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, horario, hor_abertura,"
+                                      " id_gerente) values (3, %1, %1, 0)").arg(inicio)));
+    Relogio::fixar(QDateTime::fromSecsSinceEpoch(em(0, 21, 30)));
+    QCOMPARE(QueryUtility::LerTotalCaixa(1, kCaio, int(inicio)), 55.0);
+    QCOMPARE(taxas(kCaio, inicio), QStringLiteral("5.00/5.00"));
+    QCOMPARE(taxas(kLia, em(0, 20)), QStringLiteral("0.00/0.00"));
+    logar(kCaio);
+    QCOMPARE(pagarNaTela(inicio, kWal, "5", true), QStringLiteral("Confirma pagamento de R$ 5,00 a Wal Garçom?"));
+    QCOMPARE(taxas(kCaio, inicio), QStringLiteral("5.00/0.00"));
 }
 
 QTEST_MAIN(TstPagtoGarcom)

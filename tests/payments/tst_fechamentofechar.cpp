@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QListView>
 #include <QTimer>
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void textoDoCarne();
 
     void parcela();
+    void parcelaDepoisDoCartao();
     void parcelaFalha_data();
     void parcelaFalha();
     void variasParcelas_data();
@@ -534,6 +536,37 @@ void TstFechamentoFechar::parcela()
     QCOMPARE(contar("fila_impressao", QStringLiteral("tipo=8 and pedido=3001 and nummesa=31"
                                                      " and comanda=%1").arg(agora)),
              1);
+}
+
+// A card (with its brand) chosen, then cash: the instalment's payment is cash
+// with no brand, which no card figure counts.
+void TstFechamentoFechar::parcelaDepoisDoCartao()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into pedido (id_pedido, id_cliente, total, status) values (3001, 1, 150, 256)",
+        "insert into parcelamento (id_parcela, id_cliente, id_pedido, parcela, data, pago,"
+        " numparcela, modopagto) values (31, 1, 3001, 50, 1000, 0, 2, 0)"}));
+    m_modelo.reset(modeloFixo(
+        {{Relogio::agora().addDays(5).toSecsSinceEpoch(), 2, 0, 3001, 0, 50.0, 31}}));
+    FechamentoTeste d;
+    d.IniciarTela(0, m_modelo.data(), TipoFechamento::Parcela, 0, 0, QString(), false);
+    d.show();
+    ModalDriver driver;
+    driver.responderDialogo([](QWidget *w) {
+        auto *lista = w->findChild<QListView *>(QStringLiteral("listView_bandeiras"));
+        emit lista->doubleClicked(lista->model()->index(1, 0));
+    });
+    escolherFormaPagamento(&d, 2);
+    QCOMPARE(d.getBandeira(), 2);
+    driver.responderDialogo(digitarKeypad(QStringLiteral("50")));
+    escolherFormaPagamento(&d, 1);
+    driver.responder(QMessageBox::Ok);
+    fechar(&d);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
+    QCOMPARE(m_db->valor("select concat_ws('|', valor, modopagto, id_bandeira) from formapagto"
+                         " where id_pedido=3001").toString(),
+             QStringLiteral("50.00|1|0"));
 }
 
 void TstFechamentoFechar::parcelaFalha_data()

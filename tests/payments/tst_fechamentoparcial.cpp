@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void imprimirSemImpressora();
     void parcialSemRespostaDoCommit();
     void parcialRecusadoNaoMudaOFechamento();
+    void bandeiraSoDoCartao_data();
+    void bandeiraSoDoCartao();
 
 private:
     // Table 7 with an order of `total`; its order's id.
@@ -310,6 +313,47 @@ void TstFechamentoParcial::parcialRecusadoNaoMudaOFechamento()
                                         " where id_pedido=%1").arg(m_idPedido))
                  .toString(),
              QStringLiteral("1|102.85"));
+}
+
+void TstFechamentoParcial::bandeiraSoDoCartao_data()
+{
+    QTest::addColumn<QList<int>>("formas");   // kinds chosen in turn
+    QTest::addColumn<QString>("gravado");     // "kind:brand" of the partial payment
+    QTest::newRow("cartão") << QList<int>{2} << "2:2";
+    QTest::newRow("cartão, depois dinheiro") << QList<int>{2, 1} << "1:0";
+    QTest::newRow("cartão, depois cheque") << QList<int>{2, 4} << "4:0";
+}
+
+// A partial payment of table 7 by the kind chosen last: a card's brand chosen
+// before stays off a payment of another kind, which no card figure counts.
+void TstFechamentoParcial::bandeiraSoDoCartao()
+{
+    QFETCH(QList<int>, formas);
+    QFETCH(QString, gravado);
+    mesa(100);
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    for (int forma : formas) {
+        ModalDriver driver;
+        if (forma == 2)
+            driver.responderDialogo([](QWidget *w) {
+                auto *lista = w->findChild<QListView *>(QStringLiteral("listView_bandeiras"));
+                emit lista->doubleClicked(lista->model()->index(1, 0));
+            });
+        else if (forma == 1)
+            driver.responderDialogo(digitarKeypad(QStringLiteral("110")));
+        escolherFormaPagamento(d.get(), forma);
+        if (forma != 4)
+            QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    }
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("40")));
+    clicarBotao(d.get(), "pushButton_pagtoParcial");
+    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+    QCOMPARE(m_db->valor(QStringLiteral("select group_concat(concat(modopagto, ':', id_bandeira))"
+                                        " from formapagto where id_pedido=%1").arg(m_idPedido))
+                 .toString(),
+             gravado);
 }
 
 QTEST_MAIN(TstFechamentoParcial)

@@ -8,6 +8,7 @@
 #include "data/configtags.h"
 #include "data/queryutility_caixa.h"
 #include "reports/analisevendas.h"
+#include "reports/textosanalise.h"
 #include "support/cabenatela.h"
 #include "support/dialogosteste.h"
 #include "support/filho.h"
@@ -455,6 +456,14 @@ void TstAnaliseVendasFiguras::diarios()
     QCOMPARE(textoDe(t.get(), "label_totalDinheiro"), QStringLiteral("Total Dinheiro R$15.00"));
     QCOMPARE(textoDe(t.get(), "label_pixDiario"), QStringLiteral("Total PIX R$1235.50"));
     QCOMPARE(t->resumo.vendas(), 1282.5);
+    // The daily report and file: the card total is the card money, PIX its own line.
+    const QString totais = QStringLiteral("Total Dinheiro: R$ 15.00\nTotal Cartão: R$ 20.00\n"
+                                          "Total PIX: R$ 1235.50\nTotal (Período): R$ 1282.50\n");
+    QVERIFY2(textoResultadoDiario(t->resumo, kSegunda, kSegunda.addDays(13), false).contains(totais),
+             qPrintable(textoResultadoDiario(t->resumo, kSegunda, kSegunda.addDays(13), false)));
+    const QList<QStringList> csv = linhasCsvDiario(t->resumo, kSegunda, kSegunda.addDays(13), true);
+    QVERIFY(csv.contains(QStringList{QStringLiteral("Total Cartão: R$"), QStringLiteral("20.00")}));
+    QVERIFY(csv.contains(QStringList{QStringLiteral("Total PIX: R$"), QStringLiteral("1235.50")}));
     QVERIFY(filho<QTableView>(t.get(), "tableView_sat")->isHidden());
 
     QSqlQueryModel *sessoes = t->modelFechamentos;

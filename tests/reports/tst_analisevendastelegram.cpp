@@ -283,11 +283,11 @@ void TstAnaliseVendasTelegram::diario_data()
     QTest::newRow("alimentação")
         << 0 << "Resultado de vendas\nPeríodo: 10/03 até 10/03\n\nData|Dinheiro|Cartão|Total|S@T\n\n"
                 "Total das vendas no período\nTotal Dinheiro: R$ 7.00\nTotal Cartão: R$ 0.00\n"
-                "Total (Período): R$ 7.00\n\nTotal S@T: R$ 0.00\n";
+                "Total PIX: R$ 0.00\nTotal (Período): R$ 7.00\n\nTotal S@T: R$ 0.00\n";
     QTest::newRow("vestuário")
         << 1 << "Resultado de vendas\nPeríodo: 10/03 até 10/03\n\nData|Dinheiro|Cartão|Carnê|Total\n\n"
                 "Total das vendas no período\nTotal Dinheiro: R$ 7.00\nTotal Cartão: R$ 0.00\n"
-                "Total Carnê: R$ 0.00\nTotal (Período): R$ 7.00\n\nTotal S@T: R$ 0.00\n";
+                "Total PIX: R$ 0.00\nTotal Carnê: R$ 0.00\nTotal (Período): R$ 7.00\n\nTotal S@T: R$ 0.00\n";
 }
 
 void TstAnaliseVendasTelegram::diario()

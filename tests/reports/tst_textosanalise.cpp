@@ -162,22 +162,22 @@ void TstTextosAnalise::diario_data()
         << false << 70.0
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData|Dinheiro|Cartão|Total|S@T\n\n"
            "Total das vendas no período\nTotal Dinheiro: R$ 1999999.99\nTotal Cartão: R$ 20.50\n"
-           "Total (Período): R$ 2000032.49\n\nTotal S@T: R$ 70.00\n"
+           "Total PIX: R$ 3.25\nTotal (Período): R$ 2000035.74\n\nTotal S@T: R$ 70.00\n"
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Cartão;Dinheiro;Pix;Total\n\n"
            "Total das vendas no período\nTotal Dinheiro: R$;1999999.99\nTotal Cartão: R$;20.50\n"
-           "Total (Período): R$;2000032.49\n\nTotal S@T: R$;70.00\n";
+           "Total PIX: R$;3.25\nTotal (Período): R$;2000035.74\n\nTotal S@T: R$;70.00\n";
     QTest::newRow("vestuário, sem S@T")
         << true << -0.001
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData|Dinheiro|Cartão|Carnê|Total\n\n"
            "Total das vendas no período\nTotal Dinheiro: R$ 1999999.99\nTotal Cartão: R$ 20.50\n"
-           "Total Carnê: R$ 12.00\nTotal (Período): R$ 2000032.49\n\nTotal S@T: R$ 0.00\n"
+           "Total PIX: R$ 3.25\nTotal Carnê: R$ 12.00\nTotal (Período): R$ 2000035.74\n\nTotal S@T: R$ 0.00\n"
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Dinheiro;Cartão;Carnê;Total\n\n"
            "Total das vendas no período\nTotal Dinheiro: R$;1999999.99\nTotal Cartão: R$;20.50\n"
-           "Total Carnê: R$;12.00\nTotal (Período): R$;2000032.49\n\nTotal S@T: R$;0.00\n";
+           "Total PIX: R$;3.25\nTotal Carnê: R$;12.00\nTotal (Período): R$;2000035.74\n\nTotal S@T: R$;0.00\n";
 }
 
-// The daily summary and file show the same daily figures: the period's total
-// is card, cash and carnê.
+// The daily summary and file show the same daily figures: the card's PIX
+// apart from its card money; the period's total is card, PIX, cash and carnê.
 void TstTextosAnalise::diario()
 {
     QFETCH(bool, vestuario);
@@ -187,6 +187,7 @@ void TstTextosAnalise::diario()
     ResumoDiario r;
     r.dinheiro = 1999999.99;
     r.cartao = 20.5;
+    r.pixCartao = 3.25;
     r.carne = 12;
     r.sat = sat;
     r.pix = 99;

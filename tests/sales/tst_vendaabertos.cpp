@@ -2,8 +2,11 @@
 // the orders of one of them and their payment through the bill-closing dialog.
 
 #include "cash/pagtogarcom.h"
+#include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/queryutility_analise.h"
+#include "data/queryutility_caixa.h"
 #include "sales/venda.h"
 #include "support/cardapiovenda.h"
 #include "support/fechamentofixture.h"
@@ -14,6 +17,7 @@
 #include "support/usuariosfixture.h"
 #include "support/vendateste.h"
 
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -123,9 +127,14 @@ private slots:
     void descontoPorTaxa_data();
     void descontoPorTaxa();
     void pagamentoAntesDoDesconto();
+    void contaDeDiaFechado_data();
+    void contaDeDiaFechado();
 
 private:
     std::unique_ptr<VendaTeste> abrir();
+    // Pays all of Eva Contas's accounts on the screen `v` by cheque, at a
+    // discount of `taxa` %: the total the dialog showed, empty on a failure.
+    QString pagarComTaxa(VendaTeste *v, const QString &taxa);
 
     FixtureVenda m_venda;
     TestDatabase *m_db = nullptr;
@@ -483,6 +492,31 @@ void TstVendaAbertos::contasJuntas()
              QStringLiteral("Total Taxa (líquido): R$6.20"));
 }
 
+QString TstVendaAbertos::pagarComTaxa(VendaTeste *v, const QString &taxa)
+{
+    v->contasAberto();
+    clicarCliente(v, QStringLiteral("Eva Contas"));
+    QTest::mouseClick(filho<QPushButton>(v, "pushButton_selTudo"), Qt::LeftButton);
+    ModalDriver driver;
+    QString total;
+    driver.responderDialogo([&](QWidget *w) {
+        // The discount first, then the payment, which takes the amount then due.
+        QTimer::singleShot(0, w, [w, &total] {
+            clicarBotao(w, "pushButton_desconto");
+            escolherFormaPagamento(w, 4);
+            total = w->findChild<QLabel *>("label_total")->text();
+            clicarBotao(w, "pushButton_fecharconta");
+        });
+    });
+    driver.responderDialogo(digitarKeypad(taxa));
+    QTest::mouseClick(filho<QPushButton>(v, "pushButton_selPagamento"), Qt::LeftButton);
+    if (!driver.aguardar() || !driver.ok()) {
+        qWarning() << driver.relatorio();
+        return QString();
+    }
+    return total;
+}
+
 void TstVendaAbertos::descontoPorTaxa_data()
 {
     // Each account: "total" or "total-voucher" (a counter sale booking its
@@ -541,25 +575,7 @@ void TstVendaAbertos::descontoPorTaxa()
         descontoTotal += qRound64(d.toDouble() * 100);
     QVERIFY(m_db->exec(linhasConta));
     auto v = abrir();
-    v->contasAberto();
-    clicarCliente(v.get(), QStringLiteral("Eva Contas"));
-    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selTudo"), Qt::LeftButton);
-
-    ModalDriver driver;
-    QString total;
-    driver.responderDialogo([&](QWidget *w) {
-        // The discount first, then the payment, which takes the amount then due.
-        QTimer::singleShot(0, w, [w, &total] {
-            clicarBotao(w, "pushButton_desconto");
-            escolherFormaPagamento(w, 4);
-            total = w->findChild<QLabel *>("label_total")->text();
-            clicarBotao(w, "pushButton_fecharconta");
-        });
-    });
-    driver.responderDialogo(digitarKeypad(taxa));
-    QTest::mouseClick(filho<QPushButton>(v.get(), "pushButton_selPagamento"), Qt::LeftButton);
-    QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
-    QCOMPARE(total, cobrado);
+    QCOMPARE(pagarComTaxa(v.get(), taxa), cobrado);
     QCOMPARE(m_db->valor("select group_concat(desconto order by id_pedido separator ' ')"
                          " from pedido where id_cliente=80").toString(),
              descontos);
@@ -623,6 +639,87 @@ void TstVendaAbertos::pagamentoAntesDoDesconto()
                          " from formapagto f where f.id_pedido=p.id_pedido)) from pedido p"
                          " where id_pedido=2401").toString(),
              QStringLiteral("4.84|4|43.53"));
+}
+
+void TstVendaAbertos::contaDeDiaFechado_data()
+{
+    QTest::addColumn<QStringList>("contas");
+    QTest::addColumn<QString>("taxa");
+    QTest::addColumn<QString>("cobrado");
+    QTest::addColumn<QString>("desconto");
+    QTest::newRow("uma conta a 10 %") << QStringList{"48.37"} << "10" << "43.53" << "4.84";
+    QTest::newRow("duas contas a 5 %") << QStringList{"40.00", "25.00"} << "5" << "61.75"
+                                       << "3.25";
+    QTest::newRow("duas contas a 50 %") << QStringList{"40.00", "25.02"} << "50" << "32.51"
+                                        << "32.51";
+}
+
+// Accounts sold yesterday, a day already closed, paid today at a discount by
+// rate: yesterday's figures ("Diários", the analysis, the session's
+// discounts) stay what they were; today's show the discount beside the
+// accounts' value, and their lines add up to the money taken.
+void TstVendaAbertos::contaDeDiaFechado()
+{
+    QFETCH(QStringList, contas);
+    QFETCH(QString, taxa);
+    QFETCH(QString, cobrado);
+    QFETCH(QString, desconto);
+    const QDate hoje = kAgora.date(), ontem = hoje.addDays(-1);
+    QStringList linhasConta{"delete from pedido", "delete from formapagto",
+                            "insert into config (tag, valor) values (22, '0')",
+                            "insert into cliente (id_cliente, nome) values (80, 'Eva Contas')"};
+    SomaDinheiro vendido;
+    for (int k = 0; k < contas.size(); ++k) {
+        vendido += contas.at(k).toDouble();
+        linhasConta << QStringLiteral("insert into pedido (id_pedido, id_cliente, total, servico,"
+                                      " entrega, voucher, desconto, horario, status, pagamento,"
+                                      " id_caixa) values (%1, 80, %2, 0, 0, 0, 0, %3, 16, 64, 3)")
+                           .arg(2501 + k)
+                           .arg(contas.at(k))
+                           .arg(QDateTime(ontem, QTime(20, k)).toSecsSinceEpoch());
+    }
+    QVERIFY(m_db->exec(linhasConta));
+    auto v = abrir();
+    auto *calendario = filho<QCalendarWidget>(v.get(), "calendarWidget_final");
+    const auto diarios = [&](const QDate &dia) {
+        emit calendario->clicked(dia);
+        return QStringList{textoDe(v.get(), "label_finaltotaldesconto"),
+                           textoDe(v.get(), "label_finaltotalpedidos"),
+                           textoDe(v.get(), "label_entregasdia")}
+            .join(QLatin1Char('|'));
+    };
+    const auto analise = [](const QDate &dia) {
+        const QueryUtility::TotaisAnalise t =
+            QueryUtility::LerTotaisAnalise(QueryUtility::periodoAnalise(dia, dia));
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(dinheiro(t.total), dinheiro(t.descontos), dinheiro(t.aReceber),
+                 dinheiro(t.recebidoContas), dinheiro(t.dinheiro()));
+    };
+    const auto descontosSessao = [](const QDate &dia) {
+        return dinheiro(QueryUtility::LerSomaDescontoCaixa(
+            3, QDateTime(dia, QTime(0, 0)).toSecsSinceEpoch(),
+            QDateTime(dia, QTime(23, 59, 59)).toSecsSinceEpoch()));
+    };
+    const QString naoRecebido = dinheiro(vendido.total());
+    const QString diarioOntem = diarios(ontem);
+    QCOMPARE(diarioOntem, QStringLiteral("R$0.00|R$0.00|- Não recebido no dia R$%1").arg(naoRecebido));
+    const QString analiseOntem = analise(ontem);
+    QCOMPARE(analiseOntem, QStringLiteral("%1|0.00|%1|0.00|0.00").arg(naoRecebido));
+    QCOMPARE(descontosSessao(ontem), QStringLiteral("0.00"));
+
+    QCOMPARE(pagarComTaxa(v.get(), taxa), cobrado);
+    QCOMPARE(m_db->valor("select sum(desconto_quitacao) from pedido where id_cliente=80").toString(),
+             desconto);
+
+    // Yesterday as it closed.
+    QCOMPARE(diarios(ontem), diarioOntem);
+    QCOMPARE(analise(ontem), analiseOntem);
+    QCOMPARE(descontosSessao(ontem), QStringLiteral("0.00"));
+    // Today: the discount with the money it took, nothing not received.
+    QCOMPARE(diarios(hoje), QStringLiteral("R$%1|R$%2|+ Recebido de outros dias R$%3")
+                                .arg(desconto, cobrado, naoRecebido));
+    QCOMPARE(analise(hoje), QStringLiteral("0.00|%1|0.00|%2|%3").arg(desconto, naoRecebido, cobrado));
+    QCOMPARE(descontosSessao(hoje), desconto);
 }
 
 QTEST_MAIN(TstVendaAbertos)
