@@ -354,6 +354,8 @@ DiaAleatorio::Desfecho DiaAleatorio::aceitarOnlineDeDuasTelas(QString *acao)
     const auto cupons = [this, idPedido] {
         return m_db.valor(QStringLiteral("select count(*) from sat_venda where pedido=%1").arg(idPedido)).toInt();
     };
+    // Its lines are the online service's, launched when it was placed.
+    const auto lancadas = qScopeGuard([this] { registrarLancamentos(-1); });
     QStringList jaDitos;
     ligarSatDoMercado();
     const bool comSat = gSatAtivo != 0;
