@@ -98,6 +98,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     prepararMercado();
     prepararSat();
     escolherTaxaServico();
+    m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
 }
 
 DiaAleatorio::~DiaAleatorio()

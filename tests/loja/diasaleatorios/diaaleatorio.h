@@ -329,6 +329,22 @@ private:
     // The store's fee: 10 %, or 12 % in some seeds.
     void escolherTaxaServico();
 
+    // ---- passos_estacoes2.cpp
+    // One of the two below, played now and then before a step.
+    Desfecho deDuasEstacoes(QString *acao);
+    // The store's cancel of an order at one station while the other changes
+    // its payment or closes its table: one written, then the other pressed
+    // on a screen opened before it (now and then first tried while the
+    // first's save holds the order's row): refused with what happened and
+    // nothing written, or written on top soundly; never a cancelled order's
+    // payment or bill written.
+    Desfecho cancelarContraOutraEstacao(QString *acao);
+    // An order of the online service, for a table or delivered, accepted on
+    // two incoming orders screens opened before either acceptance, now and
+    // then across midnight: accepted once, its stock taken once, one coupon
+    // (none for a table), its money on the acceptance's day.
+    Desfecho aceitarOnlineDeDuasTelas(QString *acao);
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();
@@ -446,6 +462,9 @@ private:
     QHash<int, QString> m_cuponsAntesDoMercado;   // the standing coupons' keys
     qint64 m_ultimoCupom = 0;   // the last coupon row when the step began
     QString m_erroCupons;
+
+    // The steps of passos_estacoes2.cpp.
+    std::mt19937 m_sorteDuasEstacoes;
 };
 
 #endif

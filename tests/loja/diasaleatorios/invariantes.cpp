@@ -437,7 +437,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
     // The orders counted are the day's that stand and hold lines, or are
     // still an open table's bill, or were closed (a bill emptied and closed
     // at 0.00): a bill emptied into another by a join or a move is no sale.
-    // An order cancelled after its day stays that day's, as it stood. Not
+    // An order cancelled after its day stays that day's, as it stood (an
+    // open table's bill even with no line left). Not
     // kept with the day's figures: a later join takes an open bill of the
     // day out.
     QStringList contasAbertas{QStringLiteral("0")};
@@ -449,7 +450,8 @@ QString DiaAleatorio::figurasDoDia(VendaTeste *v, const QDate &dia, QString *err
         " (0, 32, 32384, 128, 4096) and not " EM_ESPERA("p") " and (p.id_pedido in (%3) or p.status=16 or exists (select 1 from"
         " pedido_detalhe d where d.id_pedido=p.id_pedido))) or (p.status in (32, 32384) and p.cancelamento>%2"
         " and p.oldstatus not in (0, 32, 32384, 128, 4096) and (p.oldstatus=16 or exists (select 1 from"
-        " pedido_detalhe d where d.id_pedido=p.id_pedido))))")
+        " pedido_detalhe d where d.id_pedido=p.id_pedido) or (coalesce(p.id_mesa, 0)<>0"
+        " and coalesce(p.id_pedido_destino, 0)=0))))")
                                         .arg(inicio)
                                         .arg(fim)
                                         .arg(contasAbertas.join(QLatin1Char(','))))
