@@ -576,12 +576,12 @@ void TstAnaliseVendasItens::csvDiario_data()
     QTest::newRow("alimentação")
         << 0
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Cartão;Dinheiro;Pix;Total\n\n"
-           "Total das vendas no período\nTotal Dinheiro: R$;15.00\nTotal Cartão: R$;20.00\n"
+           "Total das vendas no período\nTotal Dinheiro: R$;15.00\nTotal Cartão: R$;20.00\nTotal PIX: R$;0.00\n"
            "Total (Período): R$;47.00\n\nTotal S@T: R$;0.00\n";
     QTest::newRow("vestuário")
         << 1
         << "Resultado de vendas\nPeríodo: 01/03 até 31/03\n\nData;Dinheiro;Cartão;Carnê;Total\n\n"
-           "Total das vendas no período\nTotal Dinheiro: R$;15.00\nTotal Cartão: R$;20.00\n"
+           "Total das vendas no período\nTotal Dinheiro: R$;15.00\nTotal Cartão: R$;20.00\nTotal PIX: R$;0.00\n"
            "Total Carnê: R$;12.00\nTotal (Período): R$;47.00\n\nTotal S@T: R$;0.00\n";
 }
 
