@@ -98,6 +98,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     prepararMercado();
     prepararSat();
     escolherTaxaServico();
+    prepararVarejo();
 }
 
 DiaAleatorio::~DiaAleatorio()

@@ -329,6 +329,25 @@ private:
     // The store's fee: 10 %, or 12 % in some seeds.
     void escolherTaxaServico();
 
+    // ---- passos_varejo.cpp: the retail mode's "Crediário" in the same days,
+    // played now and then before a step from a generator of its own.
+    void prepararVarejo();
+    Desfecho passoDoVarejo(QString *acao);
+    // A sale on "Crediário" to the retail customer, with or without an entry
+    // paid at the closing.
+    Desfecho venderNoCrediario(QString *acao);
+    // Open instalments paid from the "Crediário" list in the closing dialog,
+    // one double-clicked or several at once.
+    Desfecho pagarParcelas(QString *acao);
+    // Such an order cancelled by its own cashier or the other, the same day
+    // or later; what was told checked at once.
+    Desfecho cancelarCrediario(QString *acao);
+    QHash<int, qint64> dinheiroDasSessoes();
+    QString conferirDito(int idPedido, qint64 dinheiroDoPedido, const QHash<int, qint64> &antes,
+                         const QStringList &ditos);
+    // Each instalment counted once, and what the last cancel told.
+    QString conferirCrediario();
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();
@@ -446,6 +465,10 @@ private:
     QHash<int, QString> m_cuponsAntesDoMercado;   // the standing coupons' keys
     qint64 m_ultimoCupom = 0;   // the last coupon row when the step began
     QString m_erroCupons;
+    // The retail mode's steps: their generator, and what the last cancel
+    // told wrongly.
+    std::mt19937 m_sorteVarejo;
+    QString m_erroVarejo;
 };
 
 #endif
