@@ -13,6 +13,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/configtags.h"
 #include "data/queryutility_pagamentos.h"
 #include "support/fechamentofixture.h"
 #include "support/filho.h"
@@ -102,6 +103,8 @@ void DiaAleatorio::prepararVarejo()
                        " values (%1, %2, 'Rua das Lojas', '7', 'Centro')")
             .arg(kEnderecoCrediario)
             .arg(kClienteCrediario)});
+    // Up to six instalments, as the store sets it.
+    gravarConfigTeste(m_db, TagConfig::maxParcelas, QStringLiteral("6"));
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::passoDoVarejo(QString *acao)
@@ -181,7 +184,14 @@ DiaAleatorio::Desfecho DiaAleatorio::venderNoCrediario(QString *acao)
     });
     const QString antes = impressao();
     clicarBotao(v.get(), "pushButton_finalizarcompra_2");
-    return desfecho(a, antes, false);
+    const Desfecho d = desfecho(a, antes, false);
+    // The plan as written, in the step's text.
+    QSqlQuery plano(QStringLiteral("select group_concat(concat(parcela, if(pago, '*', '')) order by numparcela"
+                                   " separator ' + ') from parcelamento where id_pedido=(select max(id_pedido)"
+                                   " from parcelamento)"));
+    if (d.tipo == Desfecho::Feito && plano.next())
+        *acao += QStringLiteral(": ") + plano.value(0).toString();
+    return d;
 }
 
 DiaAleatorio::Desfecho DiaAleatorio::pagarParcelas(QString *acao)
@@ -391,7 +401,7 @@ QString DiaAleatorio::conferirCrediario()
     QSqlQuery plano(QStringLiteral(
         "select p.id_pedido, p.total+coalesce(p.entrega, 0)-coalesce(p.desconto, 0),"
         " (select coalesce(sum(pa.parcela), 0) from parcelamento pa where pa.id_pedido=p.id_pedido)"
-        " from pedido p where p.pagamento=128 and p.status<>32 and exists (select 1 from"
+        " from pedido p where p.status<>32 and exists (select 1 from"
         " parcelamento pa where pa.id_pedido=p.id_pedido)"));
     while (plano.next())
         if (centavos(plano.value(1).toDouble()) != centavos(plano.value(2).toDouble()))
