@@ -91,6 +91,35 @@ std::function<void(QWidget *)> bandeiraDaLinha(int linha)
     };
 }
 
+// In the open closing dialog `w`: the money taken in cash (1000 handed over)
+// or by card (1) with the brand of row `bandeira`, or none (0), then "Fechar
+// Conta"; a closing the program refuses is given up.
+void pagarEFechar(Atendente &a, QWidget *w, int modo, int bandeira)
+{
+    if (modo == 1) {
+        a.quando(QStringLiteral("Keypad"), digitarKeypad(QStringLiteral("1000")));
+        escolherFormaPagamento(w, 1);
+    } else if (modo == 2) {
+        a.quando(QStringLiteral("EscolheBandeira"), bandeiraDaLinha(bandeira));
+        escolherFormaPagamento(w, 2);
+    }
+    clicarBotao(w, "pushButton_fecharconta");
+    QTimer::singleShot(1500, w, [w] {
+        if (w->isVisible())
+            static_cast<QDialog *>(w)->reject();
+    });
+}
+
+// The boxes' texts, without their titles in brackets (a rule is in brackets).
+QString caixas(const QStringList &ditos)
+{
+    QStringList textos;
+    for (const QString &d : ditos)
+        if (d.startsWith(QLatin1String("QMessageBox")))
+            textos << d.section(QLatin1Char(']'), 1).trimmed();
+    return textos.join(QStringLiteral(" / ")).left(400);
+}
+
 } // namespace
 
 void DiaAleatorio::prepararVarejo()
@@ -168,19 +197,7 @@ DiaAleatorio::Desfecho DiaAleatorio::venderNoCrediario(QString *acao)
             a.quando(QStringLiteral("Keypad"), digitarKeypad(QString::number(valorEntrada, 'f', 2)));
             clicarBotao(w, "pushButton_entrada");
         }
-        if (entrada == 1) {
-            a.quando(QStringLiteral("Keypad"), digitarKeypad(QStringLiteral("1000")));
-            escolherFormaPagamento(w, 1);
-        } else if (entrada == 2) {
-            a.quando(QStringLiteral("EscolheBandeira"), bandeiraDaLinha(bandeira));
-            escolherFormaPagamento(w, 2);
-        }
-        clicarBotao(w, "pushButton_fecharconta");
-        // Refused (an entry not taken): the cashier gives up.
-        QTimer::singleShot(1500, w, [w] {
-            if (w->isVisible())
-                static_cast<QDialog *>(w)->reject();
-        });
+        pagarEFechar(a, w, entrada, bandeira);
     });
     const QString antes = impressao();
     clicarBotao(v.get(), "pushButton_finalizarcompra_2");
@@ -245,18 +262,7 @@ DiaAleatorio::Desfecho DiaAleatorio::pagarParcelas(QString *acao)
                      modo == 1 ? QStringLiteral("dinheiro") : QStringLiteral("cartão"),
                      porNome ? QStringLiteral(", achadas pelo nome") : QString());
     a.quando(QStringLiteral("FechamentoConta"), [&a, modo, bandeira](QWidget *w) {
-        if (modo == 1) {
-            a.quando(QStringLiteral("Keypad"), digitarKeypad(QStringLiteral("1000")));
-            escolherFormaPagamento(w, 1);
-        } else {
-            a.quando(QStringLiteral("EscolheBandeira"), bandeiraDaLinha(bandeira));
-            escolherFormaPagamento(w, 2);
-        }
-        clicarBotao(w, "pushButton_fecharconta");
-        QTimer::singleShot(1500, w, [w] {
-            if (w->isVisible())
-                static_cast<QDialog *>(w)->reject();
-        });
+        pagarEFechar(a, w, modo, bandeira);
     });
     const QString antes = impressao();
     vista->selectionModel()->clearSelection();
@@ -347,7 +353,7 @@ QString DiaAleatorio::conferirDito(int idPedido, qint64 dinheiroDoPedido, const 
             .arg(cancelado ? QStringLiteral("cancelado") : QStringLiteral("recusado"))
             .arg(reais(dinheiroDoPedido), reais(dito))
             .arg(vezes)
-            .arg(ditos.join(QStringLiteral(" / ")).left(400));
+            .arg(caixas(ditos));
     const QHash<int, qint64> depois = dinheiroDasSessoes();
     const int minha = sessaoAberta(gIdUsuario);
     const qint64 dinheiroDito = cancelado ? somaDita(ditos, emDinheiro) : 0;
@@ -362,7 +368,7 @@ QString DiaAleatorio::conferirDito(int idPedido, qint64 dinheiroDoPedido, const 
                 .arg(it.key())
                 .arg(reais(dinheiroDito))
                 .arg(minha)
-                .arg(ditos.join(QStringLiteral(" / ")).left(400));
+                .arg(caixas(ditos));
     }
     return QString();
 }
