@@ -322,6 +322,9 @@ void FechamentoConta::fecharParcelas()
     // so that the rows add up to what was charged.
     SomaDinheiro base;
     qint64 multaLancada = 0;
+    // Instalments of several orders: each order gets the money of its own.
+    QVector<int> pedidos;
+    QVector<qint64> devidos;
     for (int k = 0; paga == Quitacao::Feita && k < linhas.size(); ++k) {
         const int r = linhas.at(k).row();
         valor = modelLista->index(r, C::Valor).data().toDouble();
@@ -331,6 +334,11 @@ void FechamentoConta::fecharParcelas()
         const qint64 multa = centavos(valorPercentual(base.total(), percentual)) - multaLancada;
         multaLancada += multa;
         const double pago = deCentavos(centavos(valor) + multa);
+        if (!pedidos.contains(idPedido)) {
+            pedidos << idPedido;
+            devidos << 0;
+        }
+        devidos[pedidos.indexOf(idPedido)] += centavos(pago);
         paga = QueryUtility::PagarParcelaSe(idParcela, pago, modoPagto, gIdUsuario);
         bool filaFalhou = false;
         if (paga == Quitacao::Feita)
@@ -344,9 +352,7 @@ void FechamentoConta::fecharParcelas()
             umPagamento(totalPagar, valorPagamento, modoPagto, bandeira, Relogio::agoraSegundos());
             numFormaPagto = 1;
         }
-        if (!QueryUtility::GravaFormaPagto(login, idPedido, numFormaPagto, formapagto_valor,
-                                           formapagto_troco, formapagto_modo, formapagto_bandeira,
-                                           formapagto_idcaixa, formapagto_data))
+        if (!gravarPagamentosContas(pedidos, devidos))
             paga = Quitacao::Falhou;
     }
     if (quitacaoSegue(paga))

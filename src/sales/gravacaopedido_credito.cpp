@@ -122,6 +122,11 @@ bool GravacaoPedido::gravarParcelas()
     if (d.tela != 4)
         return true;
     QVariantList pedidos, clientes, parcelas, datas, pagos, numeros, modos;
+    // The instalments add up to the plan, rounded once: the last takes what
+    // rounding each of the others to the cent left over.
+    const int financiadas = d.comEntrada ? d.numParcelas - 1 : d.numParcelas;
+    const qint64 plano = centavos((d.comEntrada ? d.valorEntrada : 0) + d.valorParcela * financiadas);
+    qint64 lancado = 0;
     int meses = 0;
     for (int k = 1; k <= d.numParcelas; ++k) {
         pedidos << m_idPedido;
@@ -129,12 +134,15 @@ bool GravacaoPedido::gravarParcelas()
         numeros << k;
         if (k == 1 && d.comEntrada) {
             parcelas << arredondarCentavos(d.valorEntrada);
+            lancado += centavos(d.valorEntrada);
             datas << m_agora;
             pagos << 1;
             modos << d.modoPagto;
             continue;
         }
-        parcelas << arredondarCentavos(d.valorParcela);
+        const qint64 parcela = k == d.numParcelas ? plano - lancado : centavos(d.valorParcela);
+        lancado += parcela;
+        parcelas << deCentavos(parcela);
         datas << d.dataParcela.addMonths(meses++).toSecsSinceEpoch();
         pagos << 0;
         modos << (k == 1 ? d.modoPagto : 0);

@@ -67,6 +67,7 @@ private slots:
     void variasParcelas_data();
     void variasParcelas();
     void variasParcelasComMulta();
+    void parcelasDeDoisPedidos();
 
     void contas();
     void contasFalha_data();
@@ -675,6 +676,36 @@ void TstFechamentoFechar::variasParcelasComMulta()
     QCOMPARE(m_db->valor("select concat(count(*), '|', sum(valor)) from formapagto"
                          " where id_pedido=4101").toString(),
              QStringLiteral("1|99.17"));
+}
+
+// Instalments of two orders of the customer paid together, in cash with
+// change: each order holds the money of its own instalment (the change with
+// the last share), none the other's.
+void TstFechamentoFechar::parcelasDeDoisPedidos()
+{
+    QVERIFY(m_db->exec(QStringList{
+        "insert into pedido (id_pedido, id_cliente, total, status) values (4201, 1, 90, 256),"
+        " (4202, 1, 40, 256)",
+        "insert into parcelamento (id_parcela, id_cliente, id_pedido, parcela, data, pago,"
+        " numparcela, modopagto) values (61, 1, 4201, 30, 1000, 0, 1, 0),"
+        " (62, 1, 4202, 20, 2000, 0, 1, 0)"}));
+    const qint64 futuro = Relogio::agora().addDays(10).toSecsSinceEpoch();
+    m_modelo.reset(modeloFixo({{futuro, 1, 0, 4201, 0, 30.0, 61}, {futuro, 1, 0, 4202, 0, 20.0, 62}}));
+    FechamentoTeste d;
+    d.IniciarPagtoParcelas({m_modelo->index(0, 0), m_modelo->index(1, 0)}, m_modelo.data(),
+                           TipoFechamento::Parcelas);
+    d.show();
+    ModalDriver driver;
+    driver.responderDialogo(digitarKeypad(QStringLiteral("60")));
+    escolherFormaPagamento(&d, 1);
+    driver.responder(QMessageBox::Ok);
+    fechar(&d);
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
+    QCOMPARE(m_db->valor("select group_concat(concat_ws('|', id_pedido, valor, troco, modopagto)"
+                         " order by id_pedido separator ' ') from formapagto").toString(),
+             QStringLiteral("4201|30.00|0.00|1 4202|20.00|60.00|1"));
+    QCOMPARE(contar("parcelamento", "pago=1"), 2);
 }
 
 // ---- kind 7 ---------------------------------------------------------------------------

@@ -312,27 +312,46 @@ void TstGravacaoPedido::linhaForaDoCarrinho()
 void TstGravacaoPedido::crediario_data()
 {
     QTest::addColumn<bool>("entrada");
+    QTest::addColumn<double>("valorEntrada");
+    QTest::addColumn<double>("valorParcela");
     QTest::addColumn<QStringList>("parcelas");
     QTest::addColumn<int>("pagamentos");
     const qint64 agora = kAgora.toSecsSinceEpoch();
     const QDateTime primeira(QDate(2026, 4, 10), QTime(0, 0));
     auto dia = [](const QDateTime &d) { return QString::number(d.toSecsSinceEpoch()); };
     QTest::newRow("com entrada")
-        << true
+        << true << 10.0 << 24.0
         << QStringList{QString("1 10 %1 1 2").arg(agora), QString("2 24 %1 0 0").arg(dia(primeira)),
                        QString("3 24 %1 0 0").arg(dia(primeira.addMonths(1)))}
         << 1;
     QTest::newRow("sem entrada")
-        << false
+        << false << 0.0 << 24.0
         << QStringList{QString("1 24 %1 0 2").arg(dia(primeira)),
                        QString("2 24 %1 0 0").arg(dia(primeira.addMonths(1))),
                        QString("3 24 %1 0 0").arg(dia(primeira.addMonths(2)))}
+        << 0;
+    // 24.00 with 7.90 down in 4: 3 of 5.3667, the last taking the cent
+    // rounding left (7.90 + 5.37 + 5.37 + 5.36 = 24.00, not 24.01).
+    QTest::newRow("parcelas que não se dividem no centavo")
+        << true << 7.90 << (24.0 - 7.90) / 3
+        << QStringList{QString("1 7.9 %1 1 2").arg(agora), QString("2 5.37 %1 0 0").arg(dia(primeira)),
+                       QString("3 5.37 %1 0 0").arg(dia(primeira.addMonths(1))),
+                       QString("4 5.36 %1 0 0").arg(dia(primeira.addMonths(2)))}
+        << 1;
+    // 100.00 in 3 with nothing down: 33.33, 33.33 and 33.34.
+    QTest::newRow("sem entrada, em terços")
+        << false << 0.0 << 100.0 / 3
+        << QStringList{QString("1 33.33 %1 0 2").arg(dia(primeira)),
+                       QString("2 33.33 %1 0 0").arg(dia(primeira.addMonths(1))),
+                       QString("3 33.34 %1 0 0").arg(dia(primeira.addMonths(2)))}
         << 0;
 }
 
 void TstGravacaoPedido::crediario()
 {
     QFETCH(bool, entrada);
+    QFETCH(double, valorEntrada);
+    QFETCH(double, valorParcela);
     QFETCH(QStringList, parcelas);
     QFETCH(int, pagamentos);
     QVERIFY(m_db->exec("insert into cliente (id_cliente, nome) values (40, 'Ana Lima')"
@@ -342,10 +361,10 @@ void TstGravacaoPedido::crediario()
     d.tela = 4;
     d.idCliente = 40;
     d.modoPagto = 2;
-    d.numParcelas = 3;
+    d.numParcelas = parcelas.size();
     d.comEntrada = entrada;
-    d.valorEntrada = 10;
-    d.valorParcela = 24;
+    d.valorEntrada = valorEntrada;
+    d.valorParcela = valorParcela;
     d.dataParcela = QDateTime(QDate(2026, 4, 10), QTime(0, 0));
     int id = 0;
     QCOMPARE(int(gravar(d, nullptr, &id)), 0);
@@ -362,10 +381,11 @@ void TstGravacaoPedido::crediario()
 
     const QString texto = textoCarnePedido(id, QString::number(id).right(5));
     QVERIFY(texto.startsWith(gLojaNome + "\n\n"));
-    QCOMPARE(texto.count("Cliente: Ana Lima\n"), entrada ? 2 : 3);
-    QVERIFY(texto.contains("Parcela: 3/3\n\n"));
+    QCOMPARE(texto.count("Cliente: Ana Lima\n"), parcelas.size() - (entrada ? 1 : 0));
+    QVERIFY(texto.contains(QString("Parcela: %1/%1\n\n").arg(parcelas.size())));
     QVERIFY(texto.contains("Vencimento: 10/04/26\n\n"));
-    QVERIFY(texto.contains("Valor/Parcela: R$ 24.00\n\n" + QString(75, '-') + "\n\n"));
+    if (valorParcela == 24.0)
+        QVERIFY(texto.contains("Valor/Parcela: R$ 24.00\n\n" + QString(75, '-') + "\n\n"));
 }
 
 void TstGravacaoPedido::mesaComPedidoAberto()

@@ -99,6 +99,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     prepararSat();
     escolherTaxaServico();
     m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
+    prepararVarejo();
 }
 
 DiaAleatorio::~DiaAleatorio()

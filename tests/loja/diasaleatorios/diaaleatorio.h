@@ -344,6 +344,24 @@ private:
     // then across midnight: accepted once, its stock taken once, one coupon
     // (none for a table), its money on the acceptance's day.
     Desfecho aceitarOnlineDeDuasTelas(QString *acao);
+    // ---- passos_varejo.cpp: the retail mode's "Crediário" in the same days,
+    // played now and then before a step from a generator of its own.
+    void prepararVarejo();
+    Desfecho passoDoVarejo(QString *acao);
+    // A sale on "Crediário" to the retail customer, with or without an entry
+    // paid at the closing.
+    Desfecho venderNoCrediario(QString *acao);
+    // Open instalments paid from the "Crediário" list in the closing dialog,
+    // one double-clicked or several at once.
+    Desfecho pagarParcelas(QString *acao);
+    // Such an order cancelled by its own cashier or the other, the same day
+    // or later; what was told checked at once.
+    Desfecho cancelarCrediario(QString *acao);
+    QHash<int, qint64> dinheiroDasSessoes();
+    QString conferirDito(int idPedido, qint64 dinheiroDoPedido, const QHash<int, qint64> &antes,
+                         const QStringList &ditos);
+    // Each instalment counted once, and what the last cancel told.
+    QString conferirCrediario();
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
@@ -465,6 +483,10 @@ private:
 
     // The steps of passos_estacoes2.cpp.
     std::mt19937 m_sorteDuasEstacoes;
+    // The retail mode's steps: their generator, and what the last cancel
+    // told wrongly.
+    std::mt19937 m_sorteVarejo;
+    QString m_erroVarejo;
 };
 
 #endif

@@ -168,7 +168,8 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons,
                                               &DiaAleatorio::conferirCupons,
-                                              &DiaAleatorio::conferirResultadosDiarios}) {
+                                              &DiaAleatorio::conferirResultadosDiarios,
+                                              &DiaAleatorio::conferirCrediario}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
             erros << erro;
