@@ -6,7 +6,7 @@
 # played again alone (without PDV_DIAS_LEVANTAMENTO) to see it replays.
 # The tree is put back at the end.
 #
-#   bench/desfazer/buscar.sh [-t TREE] [-b BUILD] [-j N] [-p STEPS] [-m MAX] PATCH [SEED...]
+#   bench/desfazer/buscar.sh [-t TREE] [-b BUILD] [-j N] [-p STEPS] [-m MAX] PATCH[,PATCH...] [SEED...]
 set -u
 AQUI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ARVORE="$(cd "$AQUI/../.." && pwd)"
@@ -26,11 +26,19 @@ while getopts "t:b:j:p:m:" o; do
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || { sed -n '2,9p' "$0"; exit 2; }
-PATCH=$(ls "$AQUI"/"${1%.patch}"*.patch 2>/dev/null | head -1)
-[ -n "$PATCH" ] || { echo "patch $1 não encontrado" >&2; exit 2; }
+# PATCH may be a comma-separated list: all applied together (a screening:
+# a seed that none of them makes fail fails with none of them alone, unless
+# one patch hides another's fault).
+PATCHES=()
+for a in ${1//,/ }; do
+    p=$(ls "$AQUI"/"${a%.patch}"*.patch 2>/dev/null | head -1)
+    [ -n "$p" ] || { echo "patch $a não encontrado" >&2; exit 2; }
+    PATCHES+=("$p")
+done
 shift
 CONSTRUCAO="${CONSTRUCAO:-$ARVORE/build}"
-NOME=$(basename "$PATCH" .patch)
+NOME=$(for p in "${PATCHES[@]}"; do basename "$p" .patch; done | cut -c1-2 | paste -sd+)
+[ ${#PATCHES[@]} -eq 1 ] && NOME=$(basename "${PATCHES[0]}" .patch)
 LOGS="$CONSTRUCAO/desfazer/busca-$NOME"
 rm -rf "$LOGS"; mkdir -p "$LOGS"
 [ -f /tmp/dev/env.sh ] && source /tmp/dev/env.sh
@@ -44,8 +52,8 @@ else
 fi
 
 git -C "$ARVORE" diff --quiet -- src/ || { echo "src/ de $ARVORE tem mudanças: nada feito" >&2; exit 2; }
-git -C "$ARVORE" apply "$PATCH" || exit 1
-trap 'git -C "$ARVORE" apply -R "$PATCH"' EXIT
+git -C "$ARVORE" apply "${PATCHES[@]}" || exit 1
+trap 'git -C "$ARVORE" apply -R "${PATCHES[@]}"' EXIT
 inicio=$(date +%s)
 (cd "$ARVORE" && CMAKE_BUILD_PARALLEL_LEVEL=$JOBS pdv_build "$CONSTRUCAO" tst_diasaleatorios) >"$LOGS/build.log" 2>&1 \
     || { echo "$NOME: não constrói ($LOGS/build.log)"; exit 1; }
