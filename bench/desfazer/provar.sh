@@ -157,7 +157,7 @@ for p in "${PATCHES[@]}"; do
             echo "   semente $s ($n passos): passou"
         elif [ -z "$regra" ] || [[ "$f" == *"$regra"* ]]; then
             echo "   semente $s ($n passos): falha: ${f:0:220}"
-            pegou="${pegou:-semente $s ($n) $(grep -o '\[[^]]*\]' <<<"$f" | head -1)}"
+            pegou="${pegou:-semente $s ($n) ${regra:-$(grep -o '\[[^]]*\]' <<<"$f" | head -1)}}"
         else
             echo "   semente $s ($n passos): falha, mas não pela regra $regra: ${f:0:220}"
         fi
