@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
+#include <QTest>
 
 const QString DiaAleatorio::kDiasCredito = QStringLiteral("30");
 const QString DiaAleatorio::kCreditoLigado = QStringLiteral("1");
@@ -90,7 +91,8 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteQuadro(semente ^ 0x1b873593u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
-      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u)
+      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u),
+      m_sortePerdida(semente ^ 0xa54ff53au)
 {
     m_primeiroDia = Relogio::agora().date();
     m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"
@@ -143,6 +145,11 @@ std::unique_ptr<VendaTeste> DiaAleatorio::abrirVenda()
 
 QString DiaAleatorio::impressao()
 {
+    // After a lost answer the station reads nothing until the server answers.
+    QElapsedTimer volta;
+    volta.start();
+    while (!Conexao::responde() && volta.elapsed() < 20000)
+        QTest::qWait(50);
     QStringList partes;
     QSqlQuery q;
     if (q.exec(QStringLiteral("checksum table pedido, pedido_detalhe, formapagto, cashback, mesa,"
