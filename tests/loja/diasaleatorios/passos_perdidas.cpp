@@ -256,6 +256,12 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelarComPerda(Perda &p, int caminho, QSt
 
 int DiaAleatorio::pedidoMercadoAceito(QString *acao, Desfecho *d)
 {
+    // Cash taken with no session open is in no drawer's figures.
+    if (sessaoAberta(gIdUsuario) == 0) {
+        *acao += QStringLiteral("pedido do iFood em dinheiro: o caixa de %1 está fechado").arg(gUsername);
+        *d = Desfecho();
+        return -1;
+    }
     m_mercadoEmDinheiro = true;
     const auto semForcar = qScopeGuard([this] { m_mercadoEmDinheiro = false; });
     *d = novoPedidoMercado(acao);
@@ -314,9 +320,13 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelarMercadoComPerda(Perda &p, QString *
     p.armar();
     sondar();
     *acao += p.esperar();
-    // The next tick.
-    sondar();
-    *acao += QStringLiteral(", sondado de novo (status %1)").arg(statusDoPedido(idPedido));
+    // The next ticks, until iFood's event is settled here (a save whose
+    // answer was lost is checked while its transaction may still be open).
+    int ticks = 0;
+    do
+        sondar();
+    while (++ticks < 4 && vivo(statusDoPedido(idPedido)));
+    *acao += QStringLiteral(", sondado de novo %1 vez(es) (status %2)").arg(ticks).arg(statusDoPedido(idPedido));
     const QString duas = umaVez(idPedido);
     if (!duas.isEmpty() && m_erroPerdida.isEmpty())
         m_erroPerdida = duas;
@@ -342,6 +352,8 @@ DiaAleatorio::Desfecho DiaAleatorio::abrirCaixaComPerda(Perda &p, QString *acao)
     if (i < 0)
         return d;
     const int aberta = sessaoAberta(gIdUsuario);
+    *acao += aberta != 0 ? QStringLiteral("; %1 assina o caixa").arg(gUsername)
+                         : QStringLiteral("; o caixa de %1 já estava fechado").arg(gUsername);
     if (aberta != 0) {
         Atendente a;
         if (!assinarSessao(aberta)) {
@@ -357,19 +369,24 @@ DiaAleatorio::Desfecho DiaAleatorio::abrirCaixaComPerda(Perda &p, QString *acao)
     const QByteArray e = eventoIfoodPos(evento, QStringLiteral("CANCELLED"), m.id);
     m_mercado[i].eventos << e;
     m_pendentes << qMakePair(evento, e);
-    {
+    for (int tick = 0; tick < 3 && (tick == 0 || vivo(statusDoPedido(idPedido))); ++tick) {
         Atendente a;
         sondarMercado();
-        a.esperar();
+        {
+            PedidoOnline tela;
+            tela.setDados(nullptr, 0);
+            tela.show();
+            a.esperar();
+        }
         m_ditos += a.janelas();
     }
     Relogio::avancar(60 * (1 + sorte(3)));
     const qint64 esperando = inteiro(QStringLiteral("select count(*) from formapagto where id_caixa=-1"
                                                     " and data=0"));
-    *acao += QStringLiteral("; %1 assina o caixa, o iFood cancela o pedido %2 (%3 devolução(ões) à espera),"
+    *acao += QStringLiteral(", o iFood cancela o pedido %1 (status %2, %3 devolução(ões) à espera),"
                             " e abre o caixa com a resposta perdida")
-                 .arg(gUsername)
                  .arg(idPedido)
+                 .arg(statusDoPedido(idPedido))
                  .arg(esperando);
     const int ditosAntes = m_ditos.size();
     const auto abrir = [this] {
