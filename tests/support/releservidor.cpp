@@ -530,3 +530,26 @@ ConexaoPeloRele::~ConexaoPeloRele()
 {
     Conexao::abrirPadrao(m_direta);
 }
+
+void perderCommit(ReleServidor &rele, PerdaDoCommit perda, int ms, const QByteArray &texto)
+{
+    switch (perda) {
+    case PerdaDoCommit::Retida:
+        rele.segurarAoVer(texto, ms);
+        break;
+    case PerdaDoCommit::SoNestaConexao:
+        rele.segurarAoVer(texto, ms, false);
+        break;
+    case PerdaDoCommit::Cortada:
+        rele.cortarAntes(texto);
+        break;
+    case PerdaDoCommit::Perdida:
+        rele.perderAoVer(texto);
+        break;
+    }
+}
+
+bool commitPerdido(const ReleServidor &rele)
+{
+    return rele.gatilhos() + rele.cortes() + rele.perdas() > 0;
+}

@@ -124,4 +124,16 @@ private:
     QString m_erro;
 };
 
+// How a save's COMMIT goes wrong on its way to the server: its answer held
+// `ms` (the server stalls: the station's checker counts it gone meanwhile),
+// its answer held `ms` on that connection alone (the server answering the
+// rest), the connection cut before it reaches the server, or the COMMIT lost
+// with everything after it on that connection (its transaction left open).
+// `texto`: another statement of the save whose bytes carry it instead.
+enum class PerdaDoCommit { Retida, SoNestaConexao, Cortada, Perdida };
+void perderCommit(ReleServidor &rele, PerdaDoCommit perda, int ms,
+                  const QByteArray &texto = QByteArrayLiteral("COMMIT"));
+// Whether the loss armed by perderCommit happened (a COMMIT went through).
+bool commitPerdido(const ReleServidor &rele);
+
 #endif

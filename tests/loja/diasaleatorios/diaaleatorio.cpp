@@ -1,5 +1,7 @@
 #include "diaaleatorio.h"
 
+#include "ifood/eventoscancelamento.h"
+
 #include "atendente.h"
 
 #include "core/dinheiro.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
+#include <QTest>
 
 const QString DiaAleatorio::kDiasCredito = QStringLiteral("30");
 const QString DiaAleatorio::kCreditoLigado = QStringLiteral("1");
@@ -90,8 +93,11 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteQuadro(semente ^ 0x1b873593u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
-      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u)
+      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u),
+      m_sortePerdida(semente ^ 0xa54ff53au)
 {
+    // Notices an earlier day left untold belong to that day's database.
+    EventosCancelamento::tomarAvisos();
     m_primeiroDia = Relogio::agora().date();
     m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"
                                               " from pedido_detalhe")).toLongLong();
@@ -145,6 +151,11 @@ std::unique_ptr<VendaTeste> DiaAleatorio::abrirVenda()
 
 QString DiaAleatorio::impressao()
 {
+    // After a lost answer the station reads nothing until the server answers.
+    QElapsedTimer volta;
+    volta.start();
+    while (!Conexao::responde() && volta.elapsed() < 20000)
+        QTest::qWait(50);
     QStringList partes;
     QSqlQuery q;
     if (q.exec(QStringLiteral("checksum table pedido, pedido_detalhe, formapagto, cashback, mesa,"

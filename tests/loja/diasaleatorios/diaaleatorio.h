@@ -362,6 +362,32 @@ private:
                          const QStringList &ditos);
     // Each instalment counted once, and what the last cancel told.
     QString conferirCrediario();
+    // ---- passos_perdidas.cpp: now and then a save that writes money runs
+    // through the tests' relay, its COMMIT's answer held past the station's
+    // checker or lost on its connection, or the connection cut before or as
+    // the COMMIT goes: a cancel in each of its paths, iFood's cancel polled,
+    // a session's opening that lands refunds waiting for it, a counter sale,
+    // a table's closing or partial payment, a change of payment. The cashier
+    // then does what the screen says (cancels again, polls again, opens the
+    // cash screen again) and the save is checked written once or not at
+    // all, and what she was told to give back against her drawer's figures.
+    Desfecho perderResposta(QString *acao);
+    struct Perda;
+    Desfecho cancelarComPerda(Perda &p, int caminho, QString *acao);
+    Desfecho cancelarMercadoComPerda(Perda &p, QString *acao);
+    Desfecho abrirCaixaComPerda(Perda &p, QString *acao);
+    Desfecho salvarComPerda(Perda &p, int tipo, QString *acao);
+    // An iFood order in cash accepted at this station now: its index in
+    // m_mercado, or -1 (*d: how its step went).
+    int pedidoMercadoAceito(QString *acao, Desfecho *d);
+    // The cash of the station cashier's open session on her screen (0: none).
+    qint64 dinheiroNaTela();
+    // The cash the boxes `janelas` told her to give back, as her drawer takes it.
+    qint64 ditoEmDinheiro(const QStringList &janelas);
+    // The told against what left her drawer's figures since `antes`.
+    void conferirDito(const QString &oque, qint64 antes, const QStringList &janelas);
+    // What the lost answers broke, kept for the step's checks.
+    QString conferirPerdidas();
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
@@ -487,6 +513,9 @@ private:
     // told wrongly.
     std::mt19937 m_sorteVarejo;
     QString m_erroVarejo;
+    // ---- passos_perdidas.cpp
+    std::mt19937 m_sortePerdida;
+    QString m_erroPerdida;
 };
 
 #endif

@@ -168,8 +168,9 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons,
                                               &DiaAleatorio::conferirCupons,
-                                              &DiaAleatorio::conferirResultadosDiarios,
-                                              &DiaAleatorio::conferirCrediario}) {
+                                              &DiaAleatorio::conferirCrediario,
+                                              &DiaAleatorio::conferirPerdidas,
+                                              &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
             erros << erro;

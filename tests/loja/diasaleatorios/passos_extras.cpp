@@ -80,7 +80,8 @@ QString DiaAleatorio::passosAntes()
                              passoAntes(m_sorteEstacoes, 5, &DiaAleatorio::aceitarDeDuasTelas),
                              passoAntes(m_sorteSondagem, 4, &DiaAleatorio::cancelarEmDuasEstacoes),
                              passoAntes(m_sorteDuasEstacoes, 8, &DiaAleatorio::deDuasEstacoes),
-                             passoAntes(m_sorteVarejo, 10, &DiaAleatorio::passoDoVarejo)})
+                             passoAntes(m_sorteVarejo, 10, &DiaAleatorio::passoDoVarejo),
+                             passoAntes(m_sortePerdida, 4, &DiaAleatorio::perderResposta)})
         if (!a.isEmpty())
             achados << a;
     return achados.join(QStringLiteral("; "));
