@@ -90,7 +90,8 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_sorteQuadro(semente ^ 0x1b873593u),
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
-      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u)
+      m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u),
+      m_sorteEntregador(semente ^ 0x8f1bbcdcu)
 {
     m_primeiroDia = Relogio::agora().date();
     m_ultimaLinha = m_db.valor(QStringLiteral("select coalesce(max(id_pedidodetalhe), 0)"

@@ -329,6 +329,24 @@ private:
     // The store's fee: 10 %, or 12 % in some seeds.
     void escolherTaxaServico();
 
+    // ---- passos_entregador.cpp: iFood's deliveries with their fee, paid at
+    // the door, sent out with the courier, settled and the courier paid at
+    // his payment screen; now and then before a step (a generator of its own).
+    Desfecho passoDoEntregador(QString *acao);
+    Desfecho pedidoComEntrega(QString *acao);
+    QStringList minhasEntregas() const;
+    Desfecho despacharEntrega(QString *acao);
+    Desfecho acertarEntrega(QString *acao);
+    Desfecho naVenda(int idPedido, bool despachar, QString *acao);
+    Desfecho pedirCancelamentoDaEntrega(QString *acao);
+    Desfecho decidirCancelamentoDaEntrega(QString *acao);
+    Desfecho pagarEntregador(QString *acao);
+    // ---- invariantes_entregador.cpp
+    QString conferirEntregador();
+    QString conferirEntregas();
+    QString conferirCobrados();
+    QString conferirCartoes();
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();
@@ -446,6 +464,18 @@ private:
     QHash<int, QString> m_cuponsAntesDoMercado;   // the standing coupons' keys
     qint64 m_ultimoCupom = 0;   // the last coupon row when the step began
     QString m_erroCupons;
+    // ---- passos_entregador.cpp
+    std::mt19937 m_sorteEntregador;
+    // The deliveries' iFood orders by iFood's id: what the customer was
+    // charged, and the change asked for (0: none).
+    struct Cobranca {
+        qint64 cobrado;
+        qint64 trocoPara;
+    };
+    QHash<QString, Cobranca> m_cobrancas;
+    QHash<int, int> m_entregasPagas;   // order -> the courier payment that paid its delivery
+    QString m_erroEntregador;
+    QString m_entregasVistas, m_cartoesVistos;   // what the checks last read
 };
 
 #endif

@@ -168,6 +168,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons,
                                               &DiaAleatorio::conferirCupons,
+                                              &DiaAleatorio::conferirEntregador,
                                               &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())

@@ -78,7 +78,8 @@ QString DiaAleatorio::passosAntes()
                              passoAntes(m_sorteEdicao, 6, &DiaAleatorio::editarContaPaga),
                              passoAntes(m_sorteGarcom, 6, &DiaAleatorio::pagarGarcom),
                              passoAntes(m_sorteEstacoes, 5, &DiaAleatorio::aceitarDeDuasTelas),
-                             passoAntes(m_sorteSondagem, 4, &DiaAleatorio::cancelarEmDuasEstacoes)})
+                             passoAntes(m_sorteSondagem, 4, &DiaAleatorio::cancelarEmDuasEstacoes),
+                             passoAntes(m_sorteEntregador, 20, &DiaAleatorio::passoDoEntregador)})
         if (!a.isEmpty())
             achados << a;
     return achados.join(QStringLiteral("; "));
