@@ -20,6 +20,9 @@
 #include "support/filho.h"
 #include "support/testdatabase.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -53,6 +56,23 @@ QMap<QString, qint64> porNome(QSqlQueryModel &m, int nome, int valor)
     for (int i = 0; i < m.rowCount(); ++i)
         r[m.index(i, nome).data().toString()] += centavos(m.index(i, valor).data().toDouble());
     return r;
+}
+
+// What the customer pays for an iFood order: the items, the delivery and
+// iFood's additional fee, less iFood's discounts (the POS API's total price
+// holds the first three).
+qint64 cobradoPeloIfood(const QByteArray &json)
+{
+    const QJsonObject p = QJsonDocument::fromJson(json).object();
+    qint64 descontos = 0;
+    for (const QJsonValue &b : p.value(QStringLiteral("benefits")).toArray())
+        descontos += centavos(b.toObject().value(QStringLiteral("value")).toDouble());
+    const QJsonObject t = p.value(QStringLiteral("total")).toObject();
+    if (t.isEmpty())
+        return centavos(p.value(QStringLiteral("totalPrice")).toDouble()) - descontos;
+    return centavos(t.value(QStringLiteral("subTotal")).toDouble())
+           + centavos(t.value(QStringLiteral("deliveryFee")).toDouble())
+           + centavos(t.value(QStringLiteral("additionalFees")).toDouble()) - descontos;
 }
 
 } // namespace
@@ -153,12 +173,16 @@ QString DiaAleatorio::conferirEntregas()
                 .arg(it.key())
                 .arg(m_db.valor(QStringLiteral("select concat(status, '/', oldstatus) from pedido where id_pedido=%1")
                                     .arg(it.key())).toString());
-        return QStringLiteral("[entregador:pendente] %1 %2 a entrega do pedido %3, %4")
+        return QStringLiteral("[entregador:pendente] %1 %2 a entrega do pedido %3, %4 (pedido %5; o entregador %6)")
             .arg(sessaoTexto,
                  lista == 0 ? QStringLiteral("não lista") : lista == 1 ? QStringLiteral("paga já")
                                                                        : QStringLiteral("deixa à espera"))
             .arg(it.key())
-            .arg(it.value() == 1 ? QStringLiteral("feita e não paga") : QStringLiteral("com um pedido de cancelamento à espera"));
+            .arg(it.value() == 1 ? QStringLiteral("feita e não paga") : QStringLiteral("com um pedido de cancelamento à espera"),
+                 m_db.valor(QStringLiteral("select concat('status ', status, '/', oldstatus, ', pagamento ', pagamento,"
+                                           " ', horário ', from_unixtime(horario)) from pedido where id_pedido=%1")
+                                .arg(it.key())).toString(),
+                 linha < 0 ? QStringLiteral("fora da lista de entregadores") : QStringLiteral("escolhido"));
     }
     for (auto it = listadas.cbegin(); it != listadas.cend(); ++it)
         if (!devidas.contains(it.key()))
@@ -175,18 +199,24 @@ QString DiaAleatorio::conferirEntregas()
     return QString();
 }
 
-// Each iFood delivery of these steps that stands: its payment is what iFood
-// charged the customer, its slip and the courier's change count from it.
+// Each iFood order that stands: its payment is what iFood charged the
+// customer; for the deliveries of these steps paid in cash, the slip and the
+// courier's change count from it.
 QString DiaAleatorio::conferirCobrados()
 {
-    for (auto it = m_cobrancas.cbegin(); it != m_cobrancas.cend(); ++it) {
+    for (const PedidoMercado &m : qAsConst(m_mercado)) {
+        const auto it = m_cobrancas.constFind(m.id);
+        const qint64 cobrado = cobradoPeloIfood(m.json);
+        if (it != m_cobrancas.cend() && it.value().cobrado != cobrado)
+            return QStringLiteral("[mercado:cobrado] pedido %1: o passo cobrou %2, o pedido do iFood diz %3")
+                .arg(m.id, reais(it.value().cobrado), reais(cobrado));
         QSqlQuery q;
         q.prepare(QStringLiteral(
             "select p.id_pedido, p.status, (select coalesce(sum(f.valor), 0) from formapagto f where"
             " f.id_pedido=p.id_pedido), (select count(*) from formapagto f where f.id_pedido=p.id_pedido),"
             " (select coalesce(max(f.troco), 0) from formapagto f where f.id_pedido=p.id_pedido and f.modopagto=1)"
             " from pedido p where p.correlationid=:id"));
-        q.bindValue(QStringLiteral(":id"), it.key());
+        q.bindValue(QStringLiteral(":id"), m.id);
         if (!q.exec() || !q.next())
             continue;
         const int idPedido = q.value(0).toInt();
@@ -194,13 +224,12 @@ QString DiaAleatorio::conferirCobrados()
         if (status == 32 || status == 32384)
             continue;
         const qint64 pago = centavos(q.value(2).toDouble());
-        const qint64 cobrado = it.value().cobrado;
         if (pago != cobrado)
             return QStringLiteral("[mercado:cobrado] pedido %1 (%2): o iFood cobrou %3 do cliente, o pagamento é %4")
                 .arg(idPedido)
-                .arg(it.key(), reais(cobrado), reais(pago));
+                .arg(m.id, reais(cobrado), reais(pago));
         // Its payment as imported (not changed since): the change asked for.
-        const qint64 para = it.value().trocoPara;
+        const qint64 para = it != m_cobrancas.cend() ? it.value().trocoPara : 0;
         if (q.value(3).toInt() != 1 || para <= 0 || centavos(q.value(4).toDouble()) != para)
             continue;
         const QString troco = QStringLiteral("Troco p/ R$%1 (R$%2)").arg(dinheiro(para / 100.0), dinheiro((para - cobrado) / 100.0));
@@ -209,7 +238,7 @@ QString DiaAleatorio::conferirCobrados()
             return QStringLiteral("[mercado:cobrado] pedido %1 (%2): cobrado %3, troco para %4; a via do pedido"
                                   " não diz \"%5\": %6")
                 .arg(idPedido)
-                .arg(it.key(), reais(cobrado), reais(para), troco,
+                .arg(m.id, reais(cobrado), reais(para), troco,
                      slip.mid(slip.indexOf(QLatin1String("Pagamento"))).simplified().left(160));
         QSqlQuery t(QStringLiteral("select valor, total from transferencia where id_pedido=%1").arg(idPedido));
         while (t.next())
@@ -217,7 +246,7 @@ QString DiaAleatorio::conferirCobrados()
                 return QStringLiteral("[mercado:cobrado] pedido %1 (%2): cobrado %3, troco para %4; o entregador"
                                       " leva %5 de troco e cobra %6")
                     .arg(idPedido)
-                    .arg(it.key(), reais(cobrado), reais(para), reais(centavos(t.value(0).toDouble())),
+                    .arg(m.id, reais(cobrado), reais(para), reais(centavos(t.value(0).toDouble())),
                          reais(centavos(t.value(1).toDouble())));
     }
     return QString();

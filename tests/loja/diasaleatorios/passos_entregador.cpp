@@ -46,7 +46,7 @@ double reais(qint64 c)
     return c / 100.0;
 }
 
-// My orders by status: their ids and iFood's, of those in `status`.
+// The orders of iFood's `ids` that meet `condicao`: their numbers and iFood's ids.
 QList<QPair<int, QString>> pedidosEm(const QStringList &ids, const QString &condicao)
 {
     QList<QPair<int, QString>> r;
@@ -126,7 +126,8 @@ DiaAleatorio::Desfecho DiaAleatorio::pedidoComEntrega(QString *acao)
     }
     const qint64 entrega = centavos(centavosSorteados(3, 12));
     const qint64 adicional = sorte(3) == 0 ? centavos(centavosSorteados(0.99, 4.99)) : 0;
-    const qint64 desconto = sorte(4) == 0 ? centavos(centavosSorteados(1, 10)) : 0;
+    // iFood's discount takes at most half the items.
+    const qint64 desconto = sorte(4) == 0 ? qMin(itens / 2, centavos(centavosSorteados(1, 10))) : 0;
     const qint64 cobrado = itens + entrega + adicional - desconto;
     // Change asked for: the next 50 above, or 100 more; none half the time.
     qint64 trocoPara = 0;
@@ -269,7 +270,10 @@ DiaAleatorio::Desfecho DiaAleatorio::naVenda(int idPedido, bool despachar, QStri
 // delivered.
 DiaAleatorio::Desfecho DiaAleatorio::pedirCancelamentoDaEntrega(QString *acao)
 {
-    const auto vivos = pedidosEm(minhasEntregas(), QStringLiteral("status in (1, 2, 4, 8, 16)"));
+    // Mostly one the courier took.
+    auto vivos = pedidosEm(minhasEntregas(), QStringLiteral("status in (1, 2, 4, 8, 16) and id_entrega=%1").arg(kEntregador));
+    if (vivos.isEmpty() || sorte(4) == 0)
+        vivos = pedidosEm(minhasEntregas(), QStringLiteral("status in (1, 2, 4, 8, 16)"));
     if (vivos.isEmpty()) {
         *acao = QStringLiteral("iFood: pedido de cancelamento de uma entrega: nenhuma de pé");
         return Desfecho();
