@@ -99,12 +99,15 @@ QString DiaAleatorio::conferirEntregador()
 // shown as such and out of it; none paid or cancelled is offered.
 QString DiaAleatorio::conferirEntregas()
 {
-    const QString visto = m_db.valor(QStringLiteral(
-        "select concat((select coalesce(group_concat(concat_ws(':', id_pedido, status, oldstatus, entrega)"
-        " order by id_pedido), '') from pedido where id_entrega=%1), '/',"
-        " (select count(*) from pagtoentregador_pedido), '/',"
-        " (select coalesce(group_concat(id_fechacaixa), '') from fechamentocaixa where id_gerente=0))")
-                                             .arg(kEntregador)).toString();
+    const auto lerVisto = [this] {
+        return m_db.valor(QStringLiteral(
+            "select concat((select concat(count(*), ':', coalesce(sum(crc32(concat_ws(':', id_pedido, status,"
+            " oldstatus, entrega, horario))), 0)) from pedido where id_entrega=%1), '/',"
+            " (select concat(count(*), ':', coalesce(sum(id_pedido), 0)) from pagtoentregador_pedido), '/',"
+            " (select coalesce(group_concat(id_fechacaixa), '') from fechamentocaixa where id_gerente=0))")
+                              .arg(kEntregador)).toString();
+    };
+    const QString visto = lerVisto();
     if (visto == m_entregasVistas)
         return QString();
     m_entregasVistas = visto;
@@ -157,6 +160,12 @@ QString DiaAleatorio::conferirEntregas()
         }
         QString t = textoDe(&tela, "label_totalbruto");
         bruto = centavos(t.mid(t.indexOf(QLatin1String("R$")) + 2).toDouble());
+    }
+    // Read again at the next step when the deliveries changed while the
+    // screen was read.
+    if (lerVisto() != visto) {
+        m_entregasVistas.clear();
+        return QString();
     }
     qint64 devido = 0;
     for (auto it = devidas.cbegin(); it != devidas.cend(); ++it) {
