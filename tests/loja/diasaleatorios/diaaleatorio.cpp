@@ -94,7 +94,8 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
       m_estacoes{{QStringLiteral("caixa-1"), 3, QStringLiteral("caio"), QStringLiteral("Caio Caixa"), 4},
                  {QStringLiteral("caixa-2"), 8, QStringLiteral("lia"), QStringLiteral("Lia Caixa"), 4}},
       m_mesas(new QSqlQueryModel), m_sorteSat(semente ^ 0x3c6ef372u),
-      m_sortePerdida(semente ^ 0xa54ff53au)
+      m_sortePerdida(semente ^ 0xa54ff53au),
+      m_sorteEntregador(semente ^ 0x8f1bbcdcu)
 {
     // Notices an earlier day left untold belong to that day's database.
     EventosCancelamento::tomarAvisos();

@@ -388,6 +388,23 @@ private:
     void conferirDito(const QString &oque, qint64 antes, const QStringList &janelas);
     // What the lost answers broke, kept for the step's checks.
     QString conferirPerdidas();
+    // ---- passos_entregador.cpp: iFood's deliveries with their fee, paid at
+    // the door, sent out with the courier, settled and the courier paid at
+    // his payment screen; now and then before a step (a generator of its own).
+    Desfecho passoDoEntregador(QString *acao);
+    Desfecho pedidoComEntrega(QString *acao);
+    QStringList minhasEntregas() const;
+    Desfecho despacharEntrega(QString *acao);
+    Desfecho acertarEntrega(QString *acao);
+    Desfecho naVenda(int idPedido, bool despachar, QString *acao);
+    Desfecho pedirCancelamentoDaEntrega(QString *acao);
+    Desfecho decidirCancelamentoDaEntrega(QString *acao);
+    Desfecho pagarEntregador(QString *acao);
+    // ---- invariantes_entregador.cpp
+    QString conferirEntregador();
+    QString conferirEntregas();
+    QString conferirCobrados();
+    QString conferirCartoes();
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
@@ -516,6 +533,18 @@ private:
     // ---- passos_perdidas.cpp
     std::mt19937 m_sortePerdida;
     QString m_erroPerdida;
+    // ---- passos_entregador.cpp
+    std::mt19937 m_sorteEntregador;
+    // The deliveries' iFood orders by iFood's id: what the customer was
+    // charged, and the change asked for (0: none).
+    struct Cobranca {
+        qint64 cobrado;
+        qint64 trocoPara;
+    };
+    QHash<QString, Cobranca> m_cobrancas;
+    QHash<int, int> m_entregasPagas;   // order -> the courier payment that paid its delivery
+    QString m_erroEntregador;
+    QString m_entregasVistas, m_cartoesVistos;   // what the checks last read
 };
 
 #endif

@@ -170,6 +170,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCupons,
                                               &DiaAleatorio::conferirCrediario,
                                               &DiaAleatorio::conferirPerdidas,
+                                              &DiaAleatorio::conferirEntregador,
                                               &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())

@@ -81,7 +81,8 @@ QString DiaAleatorio::passosAntes()
                              passoAntes(m_sorteSondagem, 4, &DiaAleatorio::cancelarEmDuasEstacoes),
                              passoAntes(m_sorteDuasEstacoes, 8, &DiaAleatorio::deDuasEstacoes),
                              passoAntes(m_sorteVarejo, 10, &DiaAleatorio::passoDoVarejo),
-                             passoAntes(m_sortePerdida, 4, &DiaAleatorio::perderResposta)})
+                             passoAntes(m_sortePerdida, 4, &DiaAleatorio::perderResposta),
+                             passoAntes(m_sorteEntregador, 20, &DiaAleatorio::passoDoEntregador)})
         if (!a.isEmpty())
             achados << a;
     return achados.join(QStringLiteral("; "));
