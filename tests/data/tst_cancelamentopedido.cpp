@@ -960,7 +960,7 @@ void TstCancelamentoPedido::mesaAbertaLiberada()
 // earlier day moved.
 void TstCancelamentoPedido::pagamentoAlteradoCancelado_data()
 {
-    QTest::addColumn<bool>("ontem");       // paid and changed yesterday
+    QTest::addColumn<int>("ontem");        // 1: paid and changed yesterday, 2: only paid
     QTest::addColumn<int>("quem");         // the canceller
     QTest::addColumn<bool>("sessaoAna");   // ana opened a session half an hour ago
     QTest::addColumn<int>("status");       // 32384: iFood's cancel
@@ -977,38 +977,44 @@ void TstCancelamentoPedido::pagamentoAlteradoCancelado_data()
     const QString cartao = QStringLiteral("Devolva ao cliente R$ 23,04 (R$ 23,04 pela forma em que"
                                           " foram pagos (cartão, PIX…)).");
     QTest::newRow("por ana, sem caixa aberto")
-        << false << 3 << false << 32 << R::SemCaixaAberto << alterado << "23.04|0.00|-23.04|23.04"
+        << 0 << 3 << false << 32 << R::SemCaixaAberto << alterado << "23.04|0.00|-23.04|23.04"
         << "Este pedido tem R$ 23,04 recebidos em 10/03/2026 no caixa de bia. O dinheiro de outro"
            " caixa fica onde foi recebido e a devolução dele sai do caixa aberto de quem cancela, mas"
            " não há caixa aberto nesta estação: o cancelamento não foi feito.\nAbra o caixa nesta"
            " estação e cancele de novo.";
     QTest::newRow("por ana, com caixa aberto")
-        << false << 3 << true << 32 << R::Cancelado << alterado + " -23.04@0@3@2"
+        << 0 << 3 << true << 32 << R::Cancelado << alterado + " -23.04@0@3@2"
         << "23.04|-23.04|-23.04|23.04" << cartao + daBia.arg("10/03/2026");
     QTest::newRow("por bia, que o alterou")
-        << false << 5 << false << 32 << R::Cancelado << "23.04@90@3@1 -23.04@60@5@1"
+        << 0 << 5 << false << 32 << R::Cancelado << "23.04@90@3@1 -23.04@60@5@1"
         << "23.04|0.00|-23.04|0.00"
         << "O cancelamento tirou das contas do caixa os R$ 23,04 recebidos por este pedido:"
            " devolva-os ao cliente (R$ 23,04 pela forma em que foram pagos (cartão, PIX…)).";
     QTest::newRow("pelo iFood, sem caixa aberto")
-        << false << 3 << false << 32384 << R::Cancelado << alterado + " -23.04@-@-1@2"
+        << 0 << 3 << false << 32384 << R::Cancelado << alterado + " -23.04@-@-1@2"
         << "23.04|0.00|-23.04|23.04" << "";
     QTest::newRow("no dia seguinte, pela loja")
-        << true << 3 << true << 32 << R::PagoEmDiaAnterior
+        << 1 << 3 << true << 32 << R::PagoEmDiaAnterior
         << "23.04@1530@3@1 -23.04@1500@5@1 23.04@1500@5@2" << "0.00|0.00|0.00|0.00"
         << "Este pedido tem R$ 23,04 recebidos em 09/03/2026: cancelá-lo hoje mudaria as contas"
            " daquele dia, e o cancelamento não foi feito.\nPara devolver o dinheiro ao cliente,"
            " estorne R$ 23,04 pela forma em que foram pagos (cartão, PIX…), sem \"Retirada\" do"
            " caixa.";
     QTest::newRow("no dia seguinte, pelo iFood")
-        << true << 3 << true << 32384 << R::Cancelado
+        << 1 << 3 << true << 32384 << R::Cancelado
         << "23.04@1530@3@1 -23.04@1500@5@1 23.04@1500@5@2 -23.04@0@3@2" << "0.00|-23.04|0.00|0.00"
         << cartao + daBia.arg("09/03/2026");
+    // Yesterday's cash was handed back at the change: no earlier day's money
+    // stands, the store's cancel goes through.
+    QTest::newRow("pago ontem, mudado hoje, pela loja")
+        << 2 << 3 << true << 32 << R::Cancelado
+        << "23.04@1530@3@1 -23.04@60@5@1 23.04@60@5@2 -23.04@0@3@2" << "0.00|-23.04|-23.04|23.04"
+        << cartao + daBia.arg("10/03/2026");
 }
 
 void TstCancelamentoPedido::pagamentoAlteradoCancelado()
 {
-    QFETCH(bool, ontem);
+    QFETCH(int, ontem);
     QFETCH(int, quem);
     QFETCH(bool, sessaoAna);
     QFETCH(int, status);
@@ -1020,7 +1026,7 @@ void TstCancelamentoPedido::pagamentoAlteradoCancelado()
                        " values (500, 23.04, 1, 3, %1)").arg(pago.toSecsSinceEpoch()),
         QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
                        " values (5, %1, %1, 0)").arg(pago.addSecs(-3600).toSecsSinceEpoch())}));
-    Relogio::fixar(pago.addSecs(30 * 60));
+    Relogio::fixar(kAgora.addSecs(-60 * 60).addDays(ontem == 1 ? -1 : 0));
     AlteracaoPagamento a;
     a.idPedido = 500;
     a.pagoLido = 2304;
