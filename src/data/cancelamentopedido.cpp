@@ -12,6 +12,8 @@
 #include "data/registro.h"
 
 #include <QLocale>
+#include <QMap>
+#include <QPair>
 
 #include <algorithm>
 #include <QSqlDatabase>
@@ -61,6 +63,12 @@ struct LinhaPagamento {
     int idCaixa = 0;
     bool anterior = false;
     bool assinado = false;
+    int modo = 0;
+    int bandeira = -1;
+    // A row and the reversal a change of payment wrote of it, one of them
+    // staying where it was counted: both stay, settled, and neither is the
+    // order's money any more.
+    bool estornado = false;
 };
 
 // Rows a cancel keeps where they were counted, and the rows giving them back.
@@ -85,7 +93,7 @@ bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
             "select %2, %3, data, modopagto, id_caixa, data>0 and data<:hoje,"
             " data>0 and exists (select 1 from fechamentocaixa f where f.id_usuario=%1.id_caixa"
             " and f.id_gerente<>0 and f.horario<=:corte and %1.data between f.hor_abertura"
-            " and f.horario), %5 from %1 where id_pedido=:id and %3<>0%4"
+            " and f.horario), %5, %6 from %1 where id_pedido=:id and %3<>0%4"
             " order by %2 for update")
                           .arg(tabela,
                                parcelas ? QStringLiteral("id_parcela") : QStringLiteral("id_formapagto"),
@@ -94,7 +102,8 @@ bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
                                parcelas ? QStringLiteral("0")
                                         : QStringLiteral("exists (select 1 from transferencia t where"
                                                          " t.id_formapagto=formapagto.id_formapagto"
-                                                         " and t.id_pedido=formapagto.id_pedido and t.id_entrega>0)")));
+                                                         " and t.id_pedido=formapagto.id_pedido and t.id_entrega>0)"),
+                               parcelas ? QStringLiteral("-1") : QStringLiteral("coalesce(id_bandeira,-1)")));
         query.bindValue(QStringLiteral(":id"), idPedido);
         query.bindValue(QStringLiteral(":hoje"), inicioDoDia(corte));
         query.bindValue(QStringLiteral(":corte"), corte);
@@ -114,9 +123,48 @@ bool lerPagamentos(int idPedido, qint64 corte, QList<LinhaPagamento> *linhas)
             l.anterior = query.value(5).toInt() != 0;
             l.assinado = query.value(6).toInt() != 0;
             l.comEntregador = query.value(7).toInt() != 0;
+            l.modo = query.value(3).toInt();
+            l.bandeira = query.value(8).toInt();
             *linhas << l;
         }
     }
+    return true;
+}
+
+// Each reversal (a payment row below zero) with the row it reverses: same
+// kind, brand and opposite amount, the earliest first, as
+// condicaoPagamentoEmPe pairs them. Pairs of indexes into `linhas`.
+QList<QPair<int, int>> estornos(const QList<LinhaPagamento> &linhas)
+{
+    QList<QPair<int, int>> pares;
+    QList<int> usados;
+    for (int e = 0; e < linhas.size(); ++e) {
+        const LinhaPagamento &estorno = linhas.at(e);
+        if (estorno.parcela || estorno.centavos >= 0)
+            continue;
+        for (int o = 0; o < linhas.size(); ++o) {
+            const LinhaPagamento &l = linhas.at(o);
+            if (!l.parcela && !usados.contains(o) && l.centavos == -estorno.centavos
+                && l.modo == estorno.modo && l.bandeira == estorno.bandeira) {
+                usados << o;
+                pares << qMakePair(o, e);
+                break;
+            }
+        }
+    }
+    return pares;
+}
+
+// The kept rows add up to nothing in every kind and brand.
+bool zeradosPorForma(const QList<LinhaPagamento> &linhas, const Mantidos &mantidos)
+{
+    QMap<QPair<int, int>, qint64> somas;
+    for (const LinhaPagamento &l : linhas)
+        if (!l.parcela && mantidos.contem(l))
+            somas[qMakePair(l.modo, l.bandeira)] += l.centavos;
+    for (qint64 soma : somas)
+        if (soma != 0)
+            return false;
     return true;
 }
 
@@ -125,7 +173,7 @@ bool agruparRecebido(const QList<LinhaPagamento> &linhas, const Mantidos &mantid
                      QList<RecebidoCancelamento> *recebido)
 {
     for (const LinhaPagamento &l : linhas) {
-        if (l.parcela)
+        if (l.parcela || l.estornado)
             continue;
         RecebidoCancelamento novo;
         novo.dia = l.data > 0 ? QDateTime::fromSecsSinceEpoch(l.data).date() : QDate();
@@ -211,7 +259,7 @@ bool planejarApagado(int idPedido, const QList<LinhaPagamento> &linhas, const Ma
 {
     qint64 caixa = 0, caixaDinheiro = 0, entregador = 0, online = 0;
     for (const LinhaPagamento &l : linhas) {
-        if (l.parcela || mantidos.contem(l))
+        if (l.parcela || l.estornado || mantidos.contem(l))
             continue;
         if (l.online) {
             online += l.centavos;
@@ -386,14 +434,25 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (vendido(vendidoComo)) {
         if (!lerPagamentos(c.idPedido, corte, &linhas))
             return terminar(ResultadoCancelamento::Falhou);
+        // With no canceller known every drawer's money of today goes.
+        auto ficaOnde = [&](const LinhaPagamento &l) {
+            return l.data > 0
+                   && (l.anterior || l.assinado
+                       || !(cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador));
+        };
+        // A payment changed in another session, on another day or before a
+        // sign-off: the old row and its reversal stay where each was
+        // counted (the money was given back then); what stands is the rest.
+        for (const QPair<int, int> &par : estornos(linhas))
+            if (ficaOnde(linhas.at(par.first)) || ficaOnde(linhas.at(par.second)))
+                linhas[par.first].estornado = linhas[par.second].estornado = true;
         qint64 antes = 0, antesDinheiro = 0, devolver = 0, devolverDinheiro = 0, online = 0;
         qint64 primeiro = 0, ultimo = 0;
         for (const LinhaPagamento &l : linhas) {
-            if (l.data <= 0)
+            if (l.data <= 0 || l.estornado)
                 continue;
             const bool contado = l.anterior || l.assinado;
-            // With no canceller known every drawer's money of today goes.
-            const bool fica = contado || !(cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador);
+            const bool fica = ficaOnde(l);
             // A paid instalment stays paid where its payment stays; its
             // money is that payment row.
             if (l.parcela) {
@@ -433,15 +492,19 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     // What is given back leaves the drawer that gives it back: the session
     // open at the canceller's station. With none there the store's cancel is
     // refused; the marketplace's cannot be, and its refund waits for the next
-    // session opened. Kept rows adding up to nothing give nothing back.
-    const bool manter = jaCancelado || !mantidos.vazio();
+    // session opened. Kept rows adding up to nothing in every kind give
+    // nothing back.
     Mantidos guardados = mantidos;
+    for (const LinhaPagamento &l : linhas)
+        if (l.estornado)
+            guardados.pagamentos << l.id;
+    const bool manter = jaCancelado || !guardados.vazio();
     if (!mantidos.pagamentos.isEmpty()) {
         const int aberto = cancelador > 0 ? QueryUtility::VerificarCaixaAberto(cancelador) : 0;
         if (aberto < 0)
             return terminar(ResultadoCancelamento::Falhou);
         int caixa = cancelador;
-        if (aberto == 0 && centavos(r.devolvido) == 0) {
+        if (aberto == 0 && zeradosPorForma(linhas, mantidos)) {
             caixa = 0;
         } else if (aberto == 0 && c.recusarPagoAntes) {
             qCInfo(lcDados) << "cancelamento recusado: pedido" << c.idPedido << "sem caixa aberto"
@@ -460,7 +523,7 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     }
 
     // An order not accepted yet was never in a drawer: nothing to give back.
-    if (!jaCancelado && vendido(vendidoComo) && !planejarApagado(c.idPedido, linhas, mantidos, &r))
+    if (!jaCancelado && vendido(vendidoComo) && !planejarApagado(c.idPedido, linhas, guardados, &r))
         return terminar(ResultadoCancelamento::Falhou);
     QueryUtility::CashbackDesfeito desfeito;
     if ((!jaCancelado && !apagarDinheiro(c.idPedido, manter, guardados))

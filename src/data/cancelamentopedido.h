@@ -16,7 +16,11 @@
 // negative payment of each row gives it back from the session open at the
 // canceller's station, and with none open there the store's cancel is
 // refused (SemCaixaAberto) while the marketplace's refund waits for the next
-// session opened (lancarDevolucoesPendentes). The
+// session opened (lancarDevolucoesPendentes). A payment changed
+// ("Alterar pagamento") in another session, on an earlier day or before a
+// sign-off left the old row and its reversal where each was counted: the
+// pair stays, settled, and the cancel works from the rows that still stand.
+// The
 // cancel's time (`cancelamento`) is written: an order cancelled after its own
 // day stays that day's sale in the figures. Nothing here
 // calls the network or a device: the caller tells iFood, the service or the

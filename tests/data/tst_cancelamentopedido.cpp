@@ -6,6 +6,7 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/alteracaopagamento.h"
 #include "data/cancelamentopedido.h"
 #include "data/queryutility_caixa.h"
 #include "support/gatilhofalha.h"
@@ -56,6 +57,8 @@ private slots:
     void comEntregador_data();
     void comEntregador();
     void mesaAbertaLiberada();
+    void pagamentoAlteradoCancelado_data();
+    void pagamentoAlteradoCancelado();
 
 private:
     // Order 500 (FINALIZADO unless told, cashier 0, external id "ext-5",
@@ -63,6 +66,10 @@ private:
     void pedido(int status = 16, int idCaixa = 0, int horasAtras = 1);
     // status|oldstatus|payments|transfers|instalments of order 500.
     QString estado();
+    // Every payment row, valor@minutes before `agora`@cashier@kind ("-": no date).
+    QString linhasPagamento(qint64 agora);
+    // Ana's and bia's cash|other figures since `desde`, as the cash screen reads them.
+    static QString figuras(qint64 desde);
 
     QScopedPointer<TestDatabase> m_db;
 };
@@ -617,6 +624,24 @@ void TstCancelamentoPedido::devolvidoEmDinheiro()
 // (a negative row of its kind, now); bia's own money leaves her figures as
 // before. With no session open at bia's station the cancel is refused and
 // nothing changes. Each drawer's cash figure as the cash screen reads it.
+QString TstCancelamentoPedido::linhasPagamento(qint64 agora)
+{
+    return m_db->valor(QStringLiteral("select coalesce(group_concat(concat_ws('@', valor, if(data=0, '-',"
+                                      " (%1-data) div 60), id_caixa, modopagto) order by id_formapagto"
+                                      " separator ' '), '') from formapagto")
+                           .arg(agora))
+        .toString();
+}
+
+QString TstCancelamentoPedido::figuras(qint64 desde)
+{
+    QStringList figuras;
+    for (int caixa : {3, 5})
+        for (int tipo : {1, 3})
+            figuras << QString::number(QueryUtility::LerTotalCaixa(tipo, caixa, desde), 'f', 2);
+    return figuras.join(QLatin1Char('|'));
+}
+
 void TstCancelamentoPedido::dinheiroDeOutroCaixa_data()
 {
     QTest::addColumn<QStringList>("pagamentos");   // valor@minutes before now@cashier@kind
@@ -640,19 +665,20 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa_data()
            " foram pagos (cartão, PIX…)).\nOs R$ 32,50 recebidos em 10/03/2026 no caixa de ana ficam"
            " onde foram recebidos; a devolução foi lançada neste caixa (valor negativo).\nOs outros"
            " R$ 30,00 saíram das contas deste caixa.";
-    // A card payment changed to cash: the card's reversal stays beside the
-    // cash. What the order holds is that cash, given back from the drawer.
+    // A card payment changed to cash: the card and its reversal stay where
+    // each was counted. What the order holds is that cash, given back from
+    // the drawer.
     QTest::newRow("cartão de ana trocado por dinheiro de bia")
         << QStringList{"33.28@90@3@2", "-33.28@60@5@2", "33.28@60@5@1"} << true << R::Cancelado
-        << "33.28@90@3@2 -33.28@0@5@2" << "0.00|33.28|0.00|-33.28"
+        << "33.28@90@3@2 -33.28@60@5@2" << "0.00|33.28|0.00|-33.28"
+        << "O cancelamento tirou das contas do caixa os R$ 33,28 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 33,28 em dinheiro, do caixa).";
+    QTest::newRow("cartão de bia trocado por dinheiro de ana")
+        << QStringList{"33.28@90@5@2", "-33.28@60@3@2", "33.28@60@3@1"} << true << R::Cancelado
+        << "33.28@90@5@2 -33.28@60@3@2 33.28@60@3@1 -33.28@0@5@1" << "33.28|-33.28|-33.28|33.28"
         << "Devolva ao cliente R$ 33,28 (R$ 33,28 em dinheiro, do caixa).\nOs R$ 33,28 recebidos em"
            " 10/03/2026 no caixa de ana ficam onde foram recebidos; a devolução foi lançada neste"
            " caixa (valor negativo).";
-    QTest::newRow("cartão de bia trocado por dinheiro de ana")
-        << QStringList{"33.28@90@5@2", "-33.28@60@3@2", "33.28@60@3@1"} << true << R::Cancelado
-        << "-33.28@60@3@2 33.28@60@3@1 33.28@0@5@2 -33.28@0@5@1" << "33.28|-33.28|-33.28|33.28"
-        << "O cancelamento tirou das contas do caixa os R$ 33,28 recebidos por este pedido:"
-           " devolva-os ao cliente (R$ 33,28 em dinheiro, do caixa).";
     QTest::newRow("só dinheiro do próprio caixa")
         << QStringList{"45@60@5@1"} << true << R::Cancelado << "" << "0.00|0.00|0.00|0.00"
         << "O cancelamento tirou das contas do caixa os R$ 45,00 recebidos por este pedido:"
@@ -696,17 +722,8 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa()
     c.idPedido = 500;
     const ResultadoCancelamento r = cancelarPedido(c);
     QTEST(r.estado, "resultado");
-    QTEST(m_db->valor(QStringLiteral(
-                          "select coalesce(group_concat(concat_ws('@', valor, (%1-data) div 60, id_caixa,"
-                          " modopagto) order by id_formapagto separator ' '), '') from formapagto")
-                          .arg(agora))
-              .toString(),
-          "depois");
-    QStringList figuras;
-    for (int caixa : {3, 5})
-        for (int tipo : {1, 3})
-            figuras << QString::number(QueryUtility::LerTotalCaixa(tipo, caixa, desde), 'f', 2);
-    QTEST(figuras.join(QLatin1Char('|')), "caixas");
+    QTEST(linhasPagamento(agora), "depois");
+    QTEST(figuras(desde), "caixas");
     QFETCH(QString, aviso);
     QCOMPARE(r.estado == ResultadoCancelamento::Cancelado ? textoDevolverHoje(r) : textoPagoEmDiaAnterior(r),
              aviso);
@@ -933,5 +950,123 @@ void TstCancelamentoPedido::mesaAbertaLiberada()
     QCOMPARE(m_db->valor("select count(*) from mesa where num_mesa=5").toInt(), 1);
 }
 
+
+// Ana's R$ 23,04 in cash, taken with no session of hers open, changed to
+// card at bia's station an hour later: bia's session reverses the cash (she
+// handed it back) and takes the card. The cash and its reversal add up to
+// nothing wherever each stands; the card is the order's money. Cancelled by
+// ana, by bia or by iFood, today or the day after: what the canceller is
+// told is what left her figures, each drawer's cash figure what it holds, no
+// earlier day moved.
+void TstCancelamentoPedido::pagamentoAlteradoCancelado_data()
+{
+    QTest::addColumn<int>("ontem");        // 1: paid and changed yesterday, 2: only paid
+    QTest::addColumn<int>("quem");         // the canceller
+    QTest::addColumn<bool>("sessaoAna");   // ana opened a session half an hour ago
+    QTest::addColumn<int>("status");       // 32384: iFood's cancel
+    QTest::addColumn<ResultadoCancelamento::Estado>("resultado");
+    QTest::addColumn<QString>("depois");   // valor@minutes before now@cashier@kind, "-": no date
+    QTest::addColumn<QString>("caixas");   // today's figures: ana's cash|other, bia's cash|other
+    QTest::addColumn<QString>("aviso");
+
+    using R = ResultadoCancelamento;
+    const QString alterado = QStringLiteral("23.04@90@3@1 -23.04@60@5@1 23.04@60@5@2");
+    const QString daBia = QStringLiteral(
+        "\nOs R$ 23,04 recebidos em %1 no caixa de bia ficam onde foram recebidos; a devolução foi"
+        " lançada neste caixa (valor negativo).");
+    const QString cartao = QStringLiteral("Devolva ao cliente R$ 23,04 (R$ 23,04 pela forma em que"
+                                          " foram pagos (cartão, PIX…)).");
+    QTest::newRow("por ana, sem caixa aberto")
+        << 0 << 3 << false << 32 << R::SemCaixaAberto << alterado << "23.04|0.00|-23.04|23.04"
+        << "Este pedido tem R$ 23,04 recebidos em 10/03/2026 no caixa de bia. O dinheiro de outro"
+           " caixa fica onde foi recebido e a devolução dele sai do caixa aberto de quem cancela, mas"
+           " não há caixa aberto nesta estação: o cancelamento não foi feito.\nAbra o caixa nesta"
+           " estação e cancele de novo.";
+    QTest::newRow("por ana, com caixa aberto")
+        << 0 << 3 << true << 32 << R::Cancelado << alterado + " -23.04@0@3@2"
+        << "23.04|-23.04|-23.04|23.04" << cartao + daBia.arg("10/03/2026");
+    QTest::newRow("por bia, que o alterou")
+        << 0 << 5 << false << 32 << R::Cancelado << "23.04@90@3@1 -23.04@60@5@1"
+        << "23.04|0.00|-23.04|0.00"
+        << "O cancelamento tirou das contas do caixa os R$ 23,04 recebidos por este pedido:"
+           " devolva-os ao cliente (R$ 23,04 pela forma em que foram pagos (cartão, PIX…)).";
+    QTest::newRow("pelo iFood, sem caixa aberto")
+        << 0 << 3 << false << 32384 << R::Cancelado << alterado + " -23.04@-@-1@2"
+        << "23.04|0.00|-23.04|23.04" << "";
+    QTest::newRow("no dia seguinte, pela loja")
+        << 1 << 3 << true << 32 << R::PagoEmDiaAnterior
+        << "23.04@1530@3@1 -23.04@1500@5@1 23.04@1500@5@2" << "0.00|0.00|0.00|0.00"
+        << "Este pedido tem R$ 23,04 recebidos em 09/03/2026: cancelá-lo hoje mudaria as contas"
+           " daquele dia, e o cancelamento não foi feito.\nPara devolver o dinheiro ao cliente,"
+           " estorne R$ 23,04 pela forma em que foram pagos (cartão, PIX…), sem \"Retirada\" do"
+           " caixa.";
+    QTest::newRow("no dia seguinte, pelo iFood")
+        << 1 << 3 << true << 32384 << R::Cancelado
+        << "23.04@1530@3@1 -23.04@1500@5@1 23.04@1500@5@2 -23.04@0@3@2" << "0.00|-23.04|0.00|0.00"
+        << cartao + daBia.arg("09/03/2026");
+    // Yesterday's cash was handed back at the change: no earlier day's money
+    // stands, the store's cancel goes through.
+    QTest::newRow("pago ontem, mudado hoje, pela loja")
+        << 2 << 3 << true << 32 << R::Cancelado
+        << "23.04@1530@3@1 -23.04@60@5@1 23.04@60@5@2 -23.04@0@3@2" << "0.00|-23.04|-23.04|23.04"
+        << cartao + daBia.arg("10/03/2026");
+}
+
+void TstCancelamentoPedido::pagamentoAlteradoCancelado()
+{
+    QFETCH(int, ontem);
+    QFETCH(int, quem);
+    QFETCH(bool, sessaoAna);
+    QFETCH(int, status);
+    const QDateTime pago = kAgora.addSecs(-90 * 60).addDays(ontem ? -1 : 0);
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into pedido (id_pedido, status, oldstatus, id_caixa, horario)"
+                       " values (500, 16, 0, 3, %1)").arg(pago.toSecsSinceEpoch()),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data)"
+                       " values (500, 23.04, 1, 3, %1)").arg(pago.toSecsSinceEpoch()),
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (5, %1, %1, 0)").arg(pago.addSecs(-3600).toSecsSinceEpoch())}));
+    Relogio::fixar(kAgora.addSecs(-60 * 60).addDays(ontem == 1 ? -1 : 0));
+    AlteracaoPagamento a;
+    a.idPedido = 500;
+    a.pagoLido = 2304;
+    a.valores = {23.04};
+    a.trocos = {0};
+    a.modos = {2};
+    a.bandeiras = {2};
+    a.modoPagto = 2;
+    a.idCaixa = 5;
+    QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+    Relogio::fixar(kAgora);
+    const qint64 agora = kAgora.toSecsSinceEpoch();
+    if (sessaoAna)
+        QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura,"
+                                          " horario, id_gerente) values (3, %1, %1, 0)")
+                               .arg(agora - 1800)));
+    CancelamentoPedido c;
+    c.idPedido = 500;
+    c.status = status;
+    c.recusarPagoAntes = status != 32384;
+    c.idCaixaDevolucao = quem;
+    const ResultadoCancelamento r = cancelarPedido(c);
+    QTEST(r.estado, "resultado");
+    QTEST(linhasPagamento(agora), "depois");
+    QTEST(figuras(agora - 3 * 3600), "caixas");
+    QTEST(r.estado == ResultadoCancelamento::Cancelado ? textoDevolverHoje(r) : textoPagoEmDiaAnterior(r),
+          "aviso");
+    // A refund that waited lands in the next session opened, told there:
+    // by the card, nothing out of the drawer.
+    if (r.devolucaoPendente) {
+        QVERIFY(m_db->exec(QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura,"
+                                          " horario, id_gerente) values (3, %1, %1, 0)")
+                               .arg(agora)));
+        const DevolucoesLancadas d = lancarDevolucoesPendentes(3);
+        QVERIFY(d.ok);
+        QCOMPARE(d.valor, 23.04);
+        QCOMPARE(d.emDinheiro, 0.0);
+        QCOMPARE(figuras(agora - 3 * 3600), QStringLiteral("23.04|-23.04|-23.04|23.04"));
+    }
+    QVERIFY(!m_db->valor("select @@in_transaction").toBool());
+}
 QTEST_GUILESS_MAIN(TstCancelamentoPedido)
 #include "tst_cancelamentopedido.moc"

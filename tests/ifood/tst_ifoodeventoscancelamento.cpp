@@ -532,8 +532,10 @@ void TstIfoodEventosCancelamento::pagamentoAlterado_data()
     };
     const QList<Caso> casos{
         {"alterado na mesma sessão", 0, 20 * h, 21 * h, kRetirado},
-        {"alterado depois da assinatura", 20 * h, 20 * h + 30, 21 * h, kDevolva.arg(" num caixa já assinado")},
-        {"alterado no dia seguinte", 23 * h + 55, dia + 10 * h, dia + 11 * h, kDevolva.arg(QString())},
+        // The cash and its reversal stay where each was counted; the card
+        // in this session is the order's money and leaves its figures.
+        {"alterado depois da assinatura", 20 * h, 20 * h + 30, 21 * h, kRetirado},
+        {"alterado no dia seguinte", 23 * h + 55, dia + 10 * h, dia + 11 * h, kRetirado},
         {"alterado antes da assinatura, cancelado no dia seguinte", 23 * h + 55, 20 * h, dia + 10 * h,
          kDevolva.arg(QString())},
     };
