@@ -65,6 +65,10 @@ const char kFusoEstacao[] = "America/Manaus";
 //       what was paid
 //   3241 the cover waived and the bill printed on a bill paid in part whose
 //       promotion left it worth less than was paid without the cover
+//   4009 "Alterar pagamento" whose COMMIT's answer is lost, told not written
+//       though written
+//   4025 a bill paid in part printed with its COMMIT's answer lost, told not
+//       written though written
 // and, since pizzas in parts, the edits of a bill paid in part, the waiter
 // paid and a second station's stale acceptance came in, each one of these
 // also caught, before they were mended, some of: a bill of pizza halves and thirds off its lines by a
@@ -73,7 +77,7 @@ const char kFusoEstacao[] = "America/Manaus";
 // paid in part, worth less than was paid then; 17, 26, 30, 97 an iFood order
 // accepted again at the other station from the list it showed before; 46,
 // 352 "Abertos" paid at a rate with no discount written in the orders.
-const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241};
+const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241, 4009, 4025};
 
 QList<quint32> sementes()
 {
