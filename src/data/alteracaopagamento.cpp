@@ -101,12 +101,18 @@ QString recusaSemCaixa(const SituacaoPagamento &s)
            + oQueFazer;
 }
 
-// A change whose commit's answer was lost, by order: its attempt, and the
-// payments as that change read them.
+// A change whose commit's answer was lost, by order: its attempt, the
+// payments as that change read them, and its split.
 struct AlteracaoIncerta {
     TentativaGravacao tentativa;
     SituacaoPagamento situacao;
+    QVariantList valores, modos, bandeiras;
 };
+
+bool mesmaDivisao(const AlteracaoIncerta &i, const AlteracaoPagamento &a)
+{
+    return i.valores == a.valores && i.modos == a.modos && i.bandeiras == a.bandeiras;
+}
 
 QHash<int, AlteracaoIncerta> &incertas()
 {
@@ -115,10 +121,13 @@ QHash<int, AlteracaoIncerta> &incertas()
 }
 
 // The order's change left unknown, asked again before a new one: Alterado when
-// it was written (never written twice), Incerto while still unknown, Falhou
-// (go on with the new change) when there is none or it was not written.
-ResultadoAlteracao retomarIncerta(int idPedido)
+// it was written and the new one asks the same split (never written twice),
+// Incerto while still unknown, Falhou (go on with the new change, from the
+// rows as they are) when there is none, it was not written, or another split
+// is asked now.
+ResultadoAlteracao retomarIncerta(const AlteracaoPagamento &a)
 {
+    const int idPedido = a.idPedido;
     ResultadoAlteracao r;
     auto it = incertas().find(idPedido);
     if (it == incertas().end())
@@ -132,8 +141,12 @@ ResultadoAlteracao retomarIncerta(int idPedido)
         return r;
     case TentativaGravacao::Salva:
         qCInfo(lcDados) << "pagamento alterado: pedido" << idPedido << "(resposta perdida)";
-        r.estado = ResultadoAlteracao::Alterado;
-        r.situacao = it->situacao;
+        if (mesmaDivisao(*it, a)) {
+            r.estado = ResultadoAlteracao::Alterado;
+            r.situacao = it->situacao;
+        } else {
+            r.estado = ResultadoAlteracao::Falhou;
+        }
         break;
     case TentativaGravacao::NaoSalva:
         r.estado = ResultadoAlteracao::Falhou;
@@ -232,7 +245,7 @@ ResultadoAlteracao alterarPagamento(const AlteracaoPagamento &a)
         return r;
     }
     const int idCaixa = a.idCaixa >= 0 ? a.idCaixa : gIdUsuario;
-    const ResultadoAlteracao anterior = retomarIncerta(a.idPedido);
+    const ResultadoAlteracao anterior = retomarIncerta(a);
     if (anterior.estado != ResultadoAlteracao::Falhou)
         return anterior;
 
@@ -307,7 +320,7 @@ ResultadoAlteracao alterarPagamento(const AlteracaoPagamento &a)
     case TentativaGravacao::Incerta:
         qCWarning(lcDados) << "alteração de pagamento com resultado incerto, pedido" << a.idPedido
                            << "tentativa" << tentativa.chave();
-        incertas().insert(a.idPedido, AlteracaoIncerta{tentativa, s});
+        incertas().insert(a.idPedido, AlteracaoIncerta{tentativa, s, a.valores, a.modos, a.bandeiras});
         r.estado = ResultadoAlteracao::Incerto;
         return r;
     case TentativaGravacao::Recusada:

@@ -103,6 +103,7 @@ private slots:
     void assinadoDuranteADivisao();
     void respostaPerdida_data();
     void respostaPerdida();
+    void outraDivisaoDepoisDaPerdida();
 
 private:
     // Clicks "Alterar pagamento" on order 700 in the settlement (`acerto`)
@@ -546,6 +547,30 @@ void TstAlteracaoPagamento::respostaPerdida()
     QCOMPARE(pagamentos(), QStringLiteral("30.00@1@3@50 -30.00@1@3@0 70.00@2@3@0"));
     QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=700").toInt(), 2);
     QCOMPARE(m_db->contar("gravacao_venda", "id_pedido=700"), 1);
+}
+
+// The change to card left unknown, then found written: the cashier's next
+// change asks cash instead, and is written from the rows as they are.
+void TstAlteracaoPagamento::outraDivisaoDepoisDaPerdida()
+{
+    pagoSegundaETerca();
+    AlteracaoPagamento a = tudoEmCartao();
+    {
+        ReleServidor rele;
+        QVERIFY(rele.ok());
+        ConexaoPeloRele conexao(rele, m_db->parametros());
+        QVERIFY2(conexao.ok(), qPrintable(conexao.erro()));
+        perderCommit(rele, PerdaDoCommit::Retida, 8000);
+        QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Incerto);
+        QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+    }
+    a.modos = {1};
+    a.bandeiras = {0};
+    a.modoPagto = 1;
+    QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+    QCOMPARE(pagamentos(), QStringLiteral("30.00@1@3@50 -30.00@1@3@0 70.00@1@3@0"));
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=700").toInt(), 1);
+    QCOMPARE(m_db->contar("gravacao_venda", "id_pedido=700"), 2);
 }
 
 #include "tst_alteracaopagamento.moc"
