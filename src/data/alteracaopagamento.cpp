@@ -3,13 +3,16 @@
 #include "core/dinheiro.h"
 #include "core/globais.h"
 #include "core/relogio.h"
+#include "data/conexao.h"
 #include "data/estornopagamento.h"
 #include "data/queryutility_pagamentos.h"
 #include "data/queryutility_pedidos.h"
 #include "data/registro.h"
 #include "data/statuspedido.h"
+#include "data/tentativagravacao.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QMap>
 #include <QSqlDatabase>
@@ -96,6 +99,61 @@ QString recusaSemCaixa(const SituacaoPagamento &s)
                           "nesta estação, e não há caixa aberto aqui.")
                .arg(reais(s.estornado), quando(s))
            + oQueFazer;
+}
+
+// A change whose commit's answer was lost, by order: its attempt, the
+// payments as that change read them, and its split.
+struct AlteracaoIncerta {
+    TentativaGravacao tentativa;
+    SituacaoPagamento situacao;
+    QVariantList valores, modos, bandeiras;
+};
+
+bool mesmaDivisao(const AlteracaoIncerta &i, const AlteracaoPagamento &a)
+{
+    return i.valores == a.valores && i.modos == a.modos && i.bandeiras == a.bandeiras;
+}
+
+QHash<int, AlteracaoIncerta> &incertas()
+{
+    static QHash<int, AlteracaoIncerta> t;
+    return t;
+}
+
+// The order's change left unknown, asked again before a new one: Alterado when
+// it was written and the new one asks the same split (never written twice),
+// Incerto while still unknown, Falhou (go on with the new change, from the
+// rows as they are) when there is none, it was not written, or another split
+// is asked now.
+ResultadoAlteracao retomarIncerta(const AlteracaoPagamento &a)
+{
+    const int idPedido = a.idPedido;
+    ResultadoAlteracao r;
+    auto it = incertas().find(idPedido);
+    if (it == incertas().end())
+        return r;
+    r.estado = ResultadoAlteracao::Incerto;
+    // Never read inside a transaction, nor while the server does not answer.
+    if (!Conexao::responde() || Conexao::emTransacao())
+        return r;
+    switch (it->tentativa.verificar()) {
+    case TentativaGravacao::SemResposta:
+        return r;
+    case TentativaGravacao::Salva:
+        qCInfo(lcDados) << "pagamento alterado: pedido" << idPedido << "(resposta perdida)";
+        if (mesmaDivisao(*it, a)) {
+            r.estado = ResultadoAlteracao::Alterado;
+            r.situacao = it->situacao;
+        } else {
+            r.estado = ResultadoAlteracao::Falhou;
+        }
+        break;
+    case TentativaGravacao::NaoSalva:
+        r.estado = ResultadoAlteracao::Falhou;
+        break;
+    }
+    incertas().erase(it);
+    return r;
 }
 
 qint64 inicioDeHoje()
@@ -187,6 +245,9 @@ ResultadoAlteracao alterarPagamento(const AlteracaoPagamento &a)
         return r;
     }
     const int idCaixa = a.idCaixa >= 0 ? a.idCaixa : gIdUsuario;
+    const ResultadoAlteracao anterior = retomarIncerta(a);
+    if (anterior.estado != ResultadoAlteracao::Falhou)
+        return anterior;
 
     QSqlDatabase db = QSqlDatabase::database();
     if (!db.transaction()) {
@@ -250,10 +311,21 @@ ResultadoAlteracao alterarPagamento(const AlteracaoPagamento &a)
         qCWarning(lcDados) << "alteração de pagamento" << a.idPedido << apagar.lastError().text();
         return terminar(ResultadoAlteracao::Falhou);
     }
-    if (!db.commit()) {
-        qCWarning(lcDados) << "alteração de pagamento: commit" << a.idPedido
-                           << db.lastError().text();
+    TentativaGravacao tentativa;
+    if (!tentativa.registrar(a.idPedido))
         return terminar(ResultadoAlteracao::Falhou);
+    switch (tentativa.commit()) {
+    case TentativaGravacao::Gravada:
+        break;
+    case TentativaGravacao::Incerta:
+        qCWarning(lcDados) << "alteração de pagamento com resultado incerto, pedido" << a.idPedido
+                           << "tentativa" << tentativa.chave();
+        incertas().insert(a.idPedido, AlteracaoIncerta{tentativa, s, a.valores, a.modos, a.bandeiras});
+        r.estado = ResultadoAlteracao::Incerto;
+        return r;
+    case TentativaGravacao::Recusada:
+        // Rolled back.
+        return r;
     }
     qCInfo(lcDados) << "pagamento alterado: pedido" << a.idPedido << "reescritos"
                     << s.reescrever.size() << "estornados" << s.estornar.size() << "caixa"
@@ -270,4 +342,12 @@ QString textoEstornoPagamento(const SituacaoPagamento &s)
                           "deles e o novo pagamento foram lançados agora, no caixa aberto nesta "
                           "estação.")
         .arg(reais(s.estornado), quando(s));
+}
+
+QString textoAlteracaoIncerta()
+{
+    return QStringLiteral("A conexão com o banco de dados caiu durante a alteração do pagamento e "
+                          "ainda não se sabe se ela foi gravada.\nQuando o banco de dados "
+                          "responder, altere o pagamento de novo nesta estação: se ele já estiver "
+                          "alterado, não será alterado outra vez.");
 }

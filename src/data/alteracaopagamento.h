@@ -59,7 +59,10 @@ struct ResultadoAlteracao {
         Recusado,    // SituacaoPagamento::recusa: nothing written
         Cancelado,   // the order is cancelled: nothing written
         Mudou,       // another station changed the order or its payments: nothing written
-        Falhou       // rolled back
+        Falhou,      // rolled back
+        // The commit's answer lost, not known yet: nothing is written again
+        // (asked again at the order's next change at this station).
+        Incerto
     };
     Estado estado = Falhou;
     QString texto;   // Recusado: the refusal; Mudou: conferir's text, when it gave one
@@ -67,6 +70,9 @@ struct ResultadoAlteracao {
 };
 
 ResultadoAlteracao alterarPagamento(const AlteracaoPagamento &a);
+
+// What the user is told when a change's outcome is not known yet.
+QString textoAlteracaoIncerta();
 
 // What the user is told after a change that reversed rows (where the old
 // money stayed, where the reversal and the new rows went); empty when none.

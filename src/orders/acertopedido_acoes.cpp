@@ -176,6 +176,9 @@ void AcertoPedido::on_pushButton_alterapagto_clicked()
     case ResultadoAlteracao::Falhou:
         QMessageBox::critical(this, titulo, Conexao::mensagemFalhaGravacao());
         return;
+    case ResultadoAlteracao::Incerto:
+        QMessageBox::critical(this, titulo, textoAlteracaoIncerta());
+        return;
     }
     IniciarTela();
 }

@@ -77,6 +77,9 @@ void ShowOrder::on_pushButton_alterarPagto_clicked()
     case ResultadoAlteracao::Falhou:
         QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
         return;
+    case ResultadoAlteracao::Incerto:
+        QMessageBox::critical(this, kTitulo, textoAlteracaoIncerta());
+        return;
     }
     qCInfo(lcPedidos) << "pagamento alterado" << idPedido << p.numPagamentos;
     const QString estorno = textoEstornoPagamento(r.situacao);

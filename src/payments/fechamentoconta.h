@@ -15,6 +15,7 @@
 #include <QVector>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class ConclusaoVenda;
@@ -310,6 +311,20 @@ private:
     void parcialGravado();
     VerificacaoPendente *parcialPendente = nullptr;
     double valorParcialPendente = 0;
+    // ---- fechamentoconta_confirmacao.cpp: the bill's save that moves no
+    // money (charged to an account, printed), ended as a sale's save in the
+    // dialog's open transaction. False when not kept (rolled back: the caller
+    // tells). Written: `gravada` runs now; unknown: checked at each tick, the
+    // dialog left open, then `gravada` runs, or the cashier is told
+    // `naoGravada` and may do it again.
+    bool concluirConta(const QString &titulo, const QString &naoGravada,
+                       const std::function<void()> &gravada);
+    // True (the cashier told) while such a save is unknown.
+    bool contaIncerta();
+    void contaResolvida(bool salva);
+    VerificacaoPendente *contaPendente = nullptr;
+    std::function<void()> aoGravarConta;
+    QString tituloConta, contaNaoGravada;
     // ---- fechamentoconta_aberto.cpp: the bill printer of this station;
     // false (the cashier told what to set) when there is none.
     bool impressoraContaEscolhida();

@@ -77,7 +77,7 @@ void FechamentoConta::on_pushButton_aberto_clicked()
         return;
     }
 
-    if (parcialIncerto() || !voucherAceito())
+    if (parcialIncerto() || contaIncerta() || !voucherAceito())
         return;
     QSqlDatabase db = QSqlDatabase::database();
     const bool iniciada = db.transaction();
@@ -94,22 +94,27 @@ void FechamentoConta::on_pushButton_aberto_clicked()
                                              idEndereco, couvert)
         && tipoFechamento == TipoFechamento::Mesa
         && QueryUtility::UpdateMesaFechamento(login, idMesa)
-        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && atualizaCashBack()
-        && db.commit();
-    if (!ok) {
-        contaAberto = false;
+        && QueryUtility::UpdateMesa(idMesa, 1, semTaxaServico, semCouvert) && atualizaCashBack();
+    auto gravada = [this] {
+        contaAberto = true;
+        modoPagto = 64;
+        contaFechada = true;
+        close();
+    };
+    if (!ok)
         db.rollback();
+    if (!ok
+        || !concluirConta(QStringLiteral("Conta em aberto"),
+                          QStringLiteral("A conta não foi passada para conta em aberto: nada foi "
+                                         "gravado."),
+                          gravada)) {
+        contaAberto = false;
         QMessageBox::critical(this, QStringLiteral("Erro"),
                               cashbackMudou
                                   ? textoCashbackMudou(QStringLiteral("A conta não foi passada "
                                                                       "para conta em aberto"))
                                   : Conexao::mensagemFalhaGravacao());
-        return;
     }
-    contaAberto = true;
-    modoPagto = 64;
-    contaFechada = true;
-    close();
 }
 
 void FechamentoConta::on_pushButton_imprParcial_clicked()
@@ -163,7 +168,7 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
             return;
         }
     } else {
-        if (parcialIncerto() || !impressoraContaEscolhida())
+        if (parcialIncerto() || contaIncerta() || !impressoraContaEscolhida())
             return;
         // The bill is held from its check to the commit: what is printed and
         // written is what this dialog charged from.
@@ -190,14 +195,23 @@ void FechamentoConta::on_pushButton_imprimirrecibo_clicked()
                                  QString(), &filaFalhou);
             ok = !filaFalhou;
         }
-        if (!ok || !db.commit()) {
+        if (!ok)
             db.rollback();
-            QMessageBox::critical(
-                this, QStringLiteral("Impressão"),
-                cashbackMudou
-                    ? textoCashbackMudou(QStringLiteral("A conta não foi impressa"))
-                    : Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
-        }
+        auto impressa = [this] {
+            enviaPrintAmqp(impressora);
+            avisarServidorImpressao(impressora);
+            agendarFechamento();
+        };
+        if (ok
+            && concluirConta(QStringLiteral("Impressão"),
+                             QStringLiteral("A conta não foi impressa: nada foi gravado."),
+                             impressa))
+            return;
+        QMessageBox::critical(
+            this, QStringLiteral("Impressão"),
+            cashbackMudou
+                ? textoCashbackMudou(QStringLiteral("A conta não foi impressa"))
+                : Conexao::mensagemFalhaGravacao(QStringLiteral("Erro na gravação de dados!!!")));
     }
     enviaPrintAmqp(impressora);
     avisarServidorImpressao(impressora);

@@ -133,7 +133,7 @@ void FechamentoConta::fecharMesa()
 {
     if (mesaPendente())
         return;   // its button is off until the last closing is known
-    if (parcialIncerto())
+    if (parcialIncerto() || contaIncerta())
         return;
     if (!dinheiroCobreConta() || !voucherAceito())
         return;

@@ -27,7 +27,7 @@ const QString kTitulo = QStringLiteral("Pagamento Parcial");
 
 void FechamentoConta::on_pushButton_pagtoParcial_clicked()
 {
-    if (parcialIncerto())
+    if (parcialIncerto() || contaIncerta())
         return;
     if (gTipoLoja == 1) {
         QMessageBox::critical(this, QStringLiteral("Erro"),

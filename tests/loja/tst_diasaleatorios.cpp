@@ -68,6 +68,10 @@ const char kFusoEstacao[] = "America/Manaus";
 //   4100, 4117 a cash payment changed to card at the other station, then
 //       the order cancelled by the cashier who took the cash: the cash told
 //       back twice, the card never refunded
+//   4009 "Alterar pagamento" whose COMMIT's answer is lost, told not written
+//       though written
+//   4025 a bill paid in part printed with its COMMIT's answer lost, told not
+//       written though written
 // and, since pizzas in parts, the edits of a bill paid in part, the waiter
 // paid and a second station's stale acceptance came in, each one of these
 // also caught, before they were mended, some of: a bill of pizza halves and thirds off its lines by a
@@ -75,8 +79,11 @@ const char kFusoEstacao[] = "America/Manaus";
 // "Pagar Garçom" (all but 2 and 17); 13 the people count lowered on a bill
 // paid in part, worth less than was paid then; 17, 26, 30, 97 an iFood order
 // accepted again at the other station from the list it showed before; 46,
-// 352 "Abertos" paid at a rate with no discount written in the orders.
-const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241, 4100, 4117};
+// 352 "Abertos" paid at a rate with no discount written in the orders;
+// since the retail mode's instalments came in, 11 a sale on credit's
+// instalments a cent off the sale, 13 instalments of two orders paid
+// together all written on the last one.
+const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241, 4009, 4025, 4100, 4117};
 
 QList<quint32> sementes()
 {

@@ -18,6 +18,7 @@
 #include "support/filho.h"
 #include "support/gatilhofalha.h"
 #include "support/modaldriver.h"
+#include "support/releservidor.h"
 #include "support/testdatabase.h"
 #include "support/usuariosfixture.h"
 
@@ -31,6 +32,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(ResultadoAlteracao::Estado)
+Q_DECLARE_METATYPE(PerdaDoCommit)
 
 namespace {
 
@@ -99,6 +101,9 @@ private slots:
     void divisaoInvalida_data();
     void divisaoInvalida();
     void assinadoDuranteADivisao();
+    void respostaPerdida_data();
+    void respostaPerdida();
+    void outraDivisaoDepoisDaPerdida();
 
 private:
     // Clicks "Alterar pagamento" on order 700 in the settlement (`acerto`)
@@ -107,6 +112,11 @@ private:
                           const std::function<void()> &aoDividir = {});
     // Tuesday noon: caio's session open since 9:00 took 70,00 in cash at 11:00.
     void pagoHojeEmDinheiro();
+    // Tuesday 00:20: caio's session open since Monday 18:00 took 30,00 in
+    // cash on Monday 23:30 and 40,00 on Tuesday 00:10.
+    void pagoSegundaETerca();
+    // Order 700's 70,00 by card.
+    static AlteracaoPagamento tudoEmCartao();
     // Order 700's payment rows: "valor@kind@cashier@minutes before now".
     QString pagamentos();
     std::unique_ptr<TestDatabase> m_db;
@@ -137,7 +147,7 @@ void TstAlteracaoPagamento::init()
     // A delivery of Monday 23:30, out with the courier, of caio's.
     QVERIFY(m_db->exec(QStringList{
         "delete from pedido", "delete from formapagto", "delete from fechamentocaixa",
-        "delete from transferencia",
+        "delete from transferencia", "delete from gravacao_venda",
         QStringLiteral("insert into pedido (id_pedido, status, pagamento, id_endereco, id_caixa,"
                        " user_caixa, id_entrega, total, entrega, desconto, servico, voucher,"
                        " horario, user_entrada, nickname, correlationid, cpf) values"
@@ -185,6 +195,31 @@ void TstAlteracaoPagamento::pagoHojeEmDinheiro()
                        " values (3, %1, %1, 0)").arg(em(1, 9).toSecsSinceEpoch()),
         QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
                        " (700, 70, 1, 3, %1)").arg(em(1, 11).toSecsSinceEpoch())}));
+}
+
+void TstAlteracaoPagamento::pagoSegundaETerca()
+{
+    Relogio::fixar(em(1, 0, 20));
+    QVERIFY(m_db->exec(QStringList{
+        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
+                       " values (3, %1, %1, 0)").arg(em(0, 18).toSecsSinceEpoch()),
+        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
+                       " (700, 30, 1, 3, %1), (700, 40, 1, 3, %2)")
+            .arg(em(0, 23, 30).toSecsSinceEpoch())
+            .arg(em(1, 0, 10).toSecsSinceEpoch())}));
+}
+
+AlteracaoPagamento TstAlteracaoPagamento::tudoEmCartao()
+{
+    AlteracaoPagamento a;
+    a.idPedido = 700;
+    a.pagoLido = 7000;
+    a.valores = {70.0};
+    a.trocos = {0.0};
+    a.modos = {2};
+    a.bandeiras = {3};
+    a.modoPagto = 2;
+    return a;
 }
 
 QString TstAlteracaoPagamento::pagamentos()
@@ -390,25 +425,11 @@ void TstAlteracaoPagamento::falhaDesfazTudo()
     QFETCH(QString, tabela);
     QFETCH(QString, momento);
     QFETCH(QString, condicao);
-    Relogio::fixar(em(1, 0, 20));
-    QVERIFY(m_db->exec(QStringList{
-        QStringLiteral("insert into fechamentocaixa (id_usuario, hor_abertura, horario, id_gerente)"
-                       " values (3, %1, %1, 0)").arg(em(0, 18).toSecsSinceEpoch()),
-        QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, id_caixa, data) values"
-                       " (700, 30, 1, 3, %1), (700, 40, 1, 3, %2)")
-            .arg(em(0, 23, 30).toSecsSinceEpoch())
-            .arg(em(1, 0, 10).toSecsSinceEpoch())}));
+    pagoSegundaETerca();
     const QString antes = pagamentos();
     GatilhosFalha gatilhos(*m_db);
     QVERIFY(gatilhos.criar(tabela, momento, condicao));
-    AlteracaoPagamento a;
-    a.idPedido = 700;
-    a.pagoLido = 7000;
-    a.valores = {70.0};
-    a.trocos = {0.0};
-    a.modos = {2};
-    a.bandeiras = {3};
-    a.modoPagto = 2;
+    const AlteracaoPagamento a = tudoEmCartao();
     QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Falhou);
     QCOMPARE(pagamentos(), antes);
     QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=700").toInt(), 1);
@@ -479,4 +500,77 @@ void TstAlteracaoPagamento::assinadoDuranteADivisao()
 }
 
 QTEST_MAIN(TstAlteracaoPagamento)
+void TstAlteracaoPagamento::respostaPerdida_data()
+{
+    using R = ResultadoAlteracao;
+    QTest::addColumn<PerdaDoCommit>("perda");
+    QTest::addColumn<R::Estado>("estado");
+    // Unknown: said so; the retry finds it written and writes nothing.
+    QTest::newRow("resposta retida") << PerdaDoCommit::Retida << R::Incerto;
+    // Read back at once: written, the screen moves on.
+    QTest::newRow("resposta perdida, servidor respondendo")
+        << PerdaDoCommit::SoNestaConexao << R::Alterado;
+    // Known not written: the retry writes it.
+    QTest::newRow("conexão cortada antes do COMMIT") << PerdaDoCommit::Cortada << R::Falhou;
+    QTest::newRow("COMMIT perdido no caminho") << PerdaDoCommit::Perdida << R::Falhou;
+}
+
+// 30,00 in cash on Monday and 40,00 on Tuesday changed to card at 00:20 with
+// the COMMIT's answer lost: the change is written once whatever the loss, and
+// told as written only when it was; the cashier retries unless told written.
+void TstAlteracaoPagamento::respostaPerdida()
+{
+    using R = ResultadoAlteracao;
+    QFETCH(PerdaDoCommit, perda);
+    QFETCH(R::Estado, estado);
+    pagoSegundaETerca();
+    const AlteracaoPagamento a = tudoEmCartao();
+    {
+        ReleServidor rele;
+        QVERIFY(rele.ok());
+        ConexaoPeloRele conexao(rele, m_db->parametros());
+        QVERIFY2(conexao.ok(), qPrintable(conexao.erro()));
+        perderCommit(rele, perda, 8000);
+        const ResultadoAlteracao r = alterarPagamento(a);
+        QCOMPARE(r.estado, estado);
+        QVERIFY(commitPerdido(rele));
+        QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+        if (estado != R::Alterado) {
+            const QVariant ultimo = m_db->valor("select max(id_formapagto) from formapagto");
+            const ResultadoAlteracao retry = alterarPagamento(a);
+            QCOMPARE(retry.estado, R::Alterado);
+            QVERIFY(!textoEstornoPagamento(retry.situacao).isEmpty());
+            if (estado == R::Incerto)
+                QCOMPARE(m_db->valor("select max(id_formapagto) from formapagto"), ultimo);
+        }
+    }
+    QCOMPARE(pagamentos(), QStringLiteral("30.00@1@3@50 -30.00@1@3@0 70.00@2@3@0"));
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=700").toInt(), 2);
+    QCOMPARE(m_db->contar("gravacao_venda", "id_pedido=700"), 1);
+}
+
+// The change to card left unknown, then found written: the cashier's next
+// change asks cash instead, and is written from the rows as they are.
+void TstAlteracaoPagamento::outraDivisaoDepoisDaPerdida()
+{
+    pagoSegundaETerca();
+    AlteracaoPagamento a = tudoEmCartao();
+    {
+        ReleServidor rele;
+        QVERIFY(rele.ok());
+        ConexaoPeloRele conexao(rele, m_db->parametros());
+        QVERIFY2(conexao.ok(), qPrintable(conexao.erro()));
+        perderCommit(rele, PerdaDoCommit::Retida, 8000);
+        QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Incerto);
+        QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), 20000);
+    }
+    a.modos = {1};
+    a.bandeiras = {0};
+    a.modoPagto = 1;
+    QCOMPARE(alterarPagamento(a).estado, ResultadoAlteracao::Alterado);
+    QCOMPARE(pagamentos(), QStringLiteral("30.00@1@3@50 -30.00@1@3@0 70.00@1@3@0"));
+    QCOMPARE(m_db->valor("select pagamento from pedido where id_pedido=700").toInt(), 1);
+    QCOMPARE(m_db->contar("gravacao_venda", "id_pedido=700"), 2);
+}
+
 #include "tst_alteracaopagamento.moc"

@@ -34,6 +34,8 @@ const int kRetencaoMs = 8000;
 const int kVoltaMs = 20000;
 } // namespace
 
+Q_DECLARE_METATYPE(PerdaDoCommit)
+
 class TstFechamentoParcial : public TesteFechamento
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private slots:
     void imprimirSemImpressora();
     void parcialSemRespostaDoCommit();
     void parcialRecusadoNaoMudaOFechamento();
+    void contaSemRespostaDoCommit_data();
+    void contaSemRespostaDoCommit();
     void bandeiraSoDoCartao_data();
     void bandeiraSoDoCartao();
 
@@ -283,6 +287,83 @@ void TstFechamentoParcial::parcialSemRespostaDoCommit()
                  .toString(),
              QStringLiteral("1|30.00"));
     QCOMPARE(m_db->contar("gravacao_venda", QStringLiteral("id_pedido=%1").arg(m_idPedido)), 1);
+}
+
+void TstFechamentoParcial::contaSemRespostaDoCommit_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<PerdaDoCommit>("perda");
+    QTest::addColumn<QStringList>("textos");   // the boxes after the confirmation
+    QTest::addColumn<bool>("gravada");
+    const QString incerta = QStringLiteral(
+        "A conexão com o banco de dados caiu enquanto a conta era gravada: verificando se ela foi "
+        "gravada, aguarde a resposta.");
+    const QString gravadaDepois = QStringLiteral("A conta foi gravada.");
+    const QString naoGravada = QStringLiteral(
+        "A conexão com o banco de dados foi perdida. A operação não foi gravada.");
+    for (const char *botao : {"pushButton_aberto", "pushButton_imprimirrecibo"}) {
+        const QString b = QString::fromLatin1(botao);
+        QTest::newRow(qPrintable(b + ": resposta retida"))
+            << b << PerdaDoCommit::Retida << QStringList{incerta, gravadaDepois} << true;
+        QTest::newRow(qPrintable(b + ": resposta perdida, servidor respondendo"))
+            << b << PerdaDoCommit::SoNestaConexao << QStringList() << true;
+        QTest::newRow(qPrintable(b + ": conexão cortada antes do COMMIT"))
+            << b << PerdaDoCommit::Cortada << QStringList{naoGravada} << false;
+    }
+}
+
+// Table 7 of 93.50 with 40.00 paid in part, charged to an account (F1) or its
+// bill printed, the COMMIT's answer lost: told written only once known
+// written, then the dialog goes on as after a save; written once.
+void TstFechamentoParcial::contaSemRespostaDoCommit()
+{
+    QFETCH(QString, botao);
+    QFETCH(PerdaDoCommit, perda);
+    QFETCH(QStringList, textos);
+    QFETCH(bool, gravada);
+    const bool aberto = botao == QLatin1String("pushButton_aberto");
+    QVERIFY(gravarConfigTeste(*m_db, 49, QStringLiteral("NAO")));
+    mesa(93.5);
+    QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data)"
+                                      " values (%1, 40, 1, 1)").arg(m_idPedido)));
+    ReleServidor rele;
+    QVERIFY(rele.ok());
+    QString erro;
+    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
+    const auto direta = qScopeGuard([this] {
+        Conexao::abrirPadrao(m_db->parametros());
+        QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    });
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    d->cliente.idCliente = 2;
+    d->cliente.idEndereco = 21;
+    perderCommit(rele, perda, kRetencaoMs);
+
+    ModalDriver driver;
+    if (aberto)
+        driver.responderTexto(QStringLiteral("Sim"));
+    for (int i = 0; i < textos.size(); ++i)
+        driver.responder(QMessageBox::Ok);
+    clicarBotao(d.get(), qPrintable(botao));
+    QVERIFY2(driver.aguardar(kVoltaMs + kRetencaoMs), qPrintable(driver.relatorio()));
+    QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+    QVERIFY(commitPerdido(rele));
+    QCOMPARE(driver.textos().mid(aberto ? 1 : 0), textos);
+    // The print closes the dialog whatever its outcome, as before; F1 only
+    // once the account took the bill.
+    if (aberto)
+        QCOMPARE(d->getContaAberto(), gravada);
+    if (aberto && !gravada)
+        QVERIFY(d->isVisible());
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
+    QCOMPARE(m_db->contar("gravacao_venda", QStringLiteral("id_pedido=%1").arg(m_idPedido)),
+             gravada ? 1 : 0);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', coalesce(pagamento, 0), (select count(*) from"
+                                        " fila_impressao)) from pedido where id_pedido=%1")
+                             .arg(m_idPedido))
+                 .toString(),
+             QStringLiteral("%1|%2").arg(aberto && gravada ? 64 : 0).arg(!aberto && gravada ? 1 : 0));
 }
 
 // A partial payment refused (its payment row refused by the server) leaves
