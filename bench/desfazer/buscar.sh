@@ -6,7 +6,10 @@
 # played again alone (without PDV_DIAS_LEVANTAMENTO) to see it replays.
 # The tree is put back at the end.
 #
-#   bench/desfazer/buscar.sh [-t TREE] [-b BUILD] [-j N] [-p STEPS] [-m MAX] PATCH[,PATCH...] [SEED...]
+#   bench/desfazer/buscar.sh [-t TREE] [-b BUILD] [-j N] [-p STEPS] [-m MAX] [-i TEXT] PATCH[,PATCH...] [SEED...]
+#
+# -i TEXT: a break whose line holds TEXT (grep -E) is not counted, e.g. a
+# break the unpatched tree has too; a seed counts when another rule breaks.
 set -u
 AQUI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ARVORE="$(cd "$AQUI/../.." && pwd)"
@@ -14,14 +17,16 @@ CONSTRUCAO=""
 JOBS=3
 PASSOS=40
 MAX=150
-while getopts "t:b:j:p:m:" o; do
+IGNORAR=""
+while getopts "t:b:j:p:m:i:" o; do
     case "$o" in
     t) ARVORE="$(cd "$OPTARG" && pwd)" ;;
     b) CONSTRUCAO="$OPTARG" ;;
     j) JOBS="$OPTARG" ;;
     p) PASSOS="$OPTARG" ;;
     m) MAX="$OPTARG" ;;
-    *) sed -n '2,9p' "$0"; exit 2 ;;
+    i) IGNORAR="$OPTARG" ;;
+    *) sed -n '2,12p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -64,6 +69,15 @@ jogar() {   # seed, log, extra env
         PDV_DIAS_SEMENTES="$1," PDV_DIAS_PASSOS="$PASSOS" $3 "$BIN" >"$2" 2>&1)
 }
 
+# A seed's log shows a break (one not ignored).
+quebrou() {
+    if [ -z "$IGNORAR" ]; then
+        grep -q '^FAIL!' "$1"
+    else
+        grep -E '^QINFO.*\] semente [0-9]+ passo [0-9]+:' "$1" | grep -vqE "$IGNORAR"
+    fi
+}
+
 achada=""
 n=0
 for s in $SEMENTES; do
@@ -71,7 +85,7 @@ for s in $SEMENTES; do
     n=$((n + 1))
     while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
     for f in "$LOGS"/s-*.log; do
-        [ -f "$f" ] && grep -q '^FAIL!' "$f" && achada=$(basename "$f" .log) && achada=${achada#s-} && break
+        [ -f "$f" ] && quebrou "$f" && achada=$(basename "$f" .log) && achada=${achada#s-} && break
     done
     [ -n "$achada" ] && break
     jogar "$s" "$LOGS/s-$s.log" "PDV_DIAS_LEVANTAMENTO=1" &
@@ -79,7 +93,7 @@ done
 wait
 if [ -z "$achada" ]; then
     for f in "$LOGS"/s-*.log; do
-        grep -q '^FAIL!' "$f" && achada=$(basename "$f" .log) && achada=${achada#s-} && break
+        quebrou "$f" && achada=$(basename "$f" .log) && achada=${achada#s-} && break
     done
 fi
 if [ -z "$achada" ]; then
