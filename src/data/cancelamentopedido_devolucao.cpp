@@ -152,7 +152,11 @@ DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario, bool sessaoNova)
         return d;
     // A landing of this station left unknown is known first: kept, it is
     // told below; not kept, its refunds land again now.
-    bool lancarAgora = sessaoNova;
+    // A landing not kept whose refunds were still held by the dead
+    // connection's undo lands at the screen's next opening.
+    static bool relancar = false;
+    bool lancarAgora = sessaoNova || relancar;
+    relancar = false;
     if (incerta()) {
         if (!Conexao::responde() || Conexao::emTransacao()) {
             d.incerto = true;
@@ -179,8 +183,12 @@ DevolucoesLancadas lancarDevolucoesPendentes(int idUsuario, bool sessaoNova)
             d.incerto = true;
             return d;
         }
-        if (r == TentativaGravacao::Gravada || nada || !Conexao::commitIncerto())
+        if (r == TentativaGravacao::Gravada || !Conexao::commitIncerto())
             break;
+        if (nada) {
+            relancar = vez > 0;
+            break;
+        }
     }
     // What landed before (a lost answer found kept) is told even so.
     d.ok = tomarLancadas(idUsuario, &d) && r == TentativaGravacao::Gravada;
