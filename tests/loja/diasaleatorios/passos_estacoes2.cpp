@@ -4,9 +4,9 @@
 // before it (and now and then tried while the first's transaction holds the
 // order's row); and an order of the online service accepted on two incoming
 // orders screens opened before either acceptance, for a table or not, now
-// and then across midnight. The second action is refused with what
-// happened and writes nothing, or it is written on top of the first and the
-// money still adds up; the order takes its stock and its coupon once.
+// and then across midnight, the stale one accepting or rejecting it. The
+// second action is refused with what happened and writes nothing, or it is
+// written on top of the first and the money still adds up; the order takes its stock and its coupon once.
 
 #include "diaaleatorio.h"
 
@@ -27,6 +27,7 @@
 #include "support/telapedidoonline.h"
 #include "support/testdatabase.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -416,25 +417,36 @@ DiaAleatorio::Desfecho DiaAleatorio::aceitarOnlineDeDuasTelas(QString *acao)
     entrar(1 - primeira);
     const QString depois = impressao();
     const int cuponsDepois = cupons(), estoqueDepois = estoque();
+    // Every other order is rejected there instead, as still waiting: the
+    // acceptance must stand.
+    const bool rejeitar = id % 2 == 1;
+    const QString depoisComo = rejeitar ? QStringLiteral("rejeitado depois") : QStringLiteral("aceito de novo");
+    if (rejeitar)
+        *acao += QStringLiteral(" (rejeitado no segundo)");
+    const int statusAceito = statusDe(idPedido);
     Atendente b;
     bool apertado = false;
     if (linhaDoPedido(listaVelha, idPedido) >= 0) {
         clicarPedido(listaVelha, idPedido);
-        auto *aceitar = filho<QPushButton>(&velha, "pushButton");
-        if (aceitar->isEnabled()) {
-            QTest::mouseClick(aceitar, Qt::LeftButton);
+        if (rejeitar)
+            filho<QLineEdit>(&velha, "lineEdit_motivo")->setText(QStringLiteral("cliente desistiu"));
+        auto *botao = filho<QPushButton>(&velha, rejeitar ? "pushButton_rejeitar" : "pushButton");
+        if (botao->isEnabled()) {
+            QTest::mouseClick(botao, Qt::LeftButton);
             apertado = true;
         }
     }
     const Desfecho segunda = desfecho(b, depois, false);
+    if (statusDe(idPedido) != statusAceito)
+        erros << QStringLiteral("%1: status %2, era %3").arg(depoisComo).arg(statusDe(idPedido)).arg(statusAceito);
     if (impressao() != depois)
-        erros << QStringLiteral("aceito de novo: linhas de dinheiro mudadas (%1)").arg(segunda.texto);
+        erros << QStringLiteral("%1: linhas de dinheiro mudadas (%2)").arg(depoisComo, segunda.texto);
     if (cupons() != cuponsDepois)
-        erros << QStringLiteral("aceito de novo: %1 cupons a mais").arg(cupons() - cuponsDepois);
+        erros << QStringLiteral("%1: %2 cupons a mais").arg(depoisComo).arg(cupons() - cuponsDepois);
     if (estoque() != estoqueDepois)
-        erros << QStringLiteral("aceito de novo: %1 tirados do estoque").arg(estoqueDepois - estoque());
+        erros << QStringLiteral("%1: %2 tirados do estoque").arg(depoisComo).arg(estoqueDepois - estoque());
     if (apertado && !disseAlgo(b))
-        erros << QStringLiteral("aceito de novo: nada gravado e nada dito");
+        erros << QStringLiteral("%1: nada gravado e nada dito").arg(depoisComo);
     if (!erros.isEmpty())
         return Desfecho{Desfecho::Recusado, QStringLiteral("![estações:online] pedido %1 (%2), aceito no %3 às %4: %5")
                                                 .arg(idPedido)
