@@ -4,6 +4,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/cancelamentopedido_registro.h"
+#include "data/estornopagamento.h"
 #include "data/queryutility_auditoria.h"
 #include "data/queryutility_caixa.h"
 #include "data/queryutility_geral.h"
@@ -434,11 +435,19 @@ ResultadoCancelamento cancelarPedido(const CancelamentoPedido &c)
     if (vendido(vendidoComo)) {
         if (!lerPagamentos(c.idPedido, corte, &linhas))
             return terminar(ResultadoCancelamento::Falhou);
+        // The canceller's own money taken before his open session (a bill
+        // closed while none was open) was never in that drawer's figures:
+        // it stays where it was taken, given back from the open session.
+        bool lido = true;
+        const qint64 abertura = cancelador > 0 ? aberturaCaixaAberto(cancelador, &lido) : 0;
+        if (!lido)
+            return terminar(ResultadoCancelamento::Falhou);
         // With no canceller known every drawer's money of today goes.
         auto ficaOnde = [&](const LinhaPagamento &l) {
             return l.data > 0
                    && (l.anterior || l.assinado
-                       || !(cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador));
+                       || !(cancelador <= 0 || l.idCaixa == 0 || l.idCaixa == cancelador)
+                       || (l.idCaixa == cancelador && l.data < abertura));
         };
         // A payment changed in another session, on another day or before a
         // sign-off: the old row and its reversal stay where each was

@@ -683,6 +683,15 @@ void TstCancelamentoPedido::dinheiroDeOutroCaixa_data()
         << QStringList{"45@60@5@1"} << true << R::Cancelado << "" << "0.00|0.00|0.00|0.00"
         << "O cancelamento tirou das contas do caixa os R$ 45,00 recebidos por este pedido:"
            " devolva-os ao cliente (R$ 45,00 em dinheiro, do caixa).";
+    // bia's own cash taken before her session opened (a bill closed with no
+    // session open) was never in this drawer's figures: it stays, and the
+    // refund row gives it back from the open session.
+    QTest::newRow("dinheiro do próprio caixa antes da sessão")
+        << QStringList{"45@240@5@1", "10@30@5@1"} << true << R::Cancelado << "45.00@240@5@1 -45.00@0@5@1"
+        << "0.00|0.00|-45.00|0.00"
+        << "Devolva ao cliente R$ 55,00 (R$ 55,00 em dinheiro, do caixa).\nOs R$ 45,00 recebidos em"
+           " 10/03/2026 ficam onde foram recebidos; a devolução foi lançada neste caixa (valor"
+           " negativo).\nOs outros R$ 10,00 saíram das contas deste caixa.";
     QTest::newRow("nenhum caixa aberto na estação")
         << QStringList{"20@60@3@1", "30@30@5@2"} << false << R::SemCaixaAberto
         << "20.00@60@3@1 30.00@30@5@2" << "20.00|0.00|0.00|30.00"
