@@ -400,6 +400,23 @@ DiaAleatorio::Desfecho DiaAleatorio::abrirCaixaComPerda(Perda &p, QString *acao)
         }
         return desfecho(a, foto, false);
     };
+    // Every refund waiting lands at the opening, this order's and any other
+    // a marketplace cancelled while no session was open here.
+    QStringList esperam{QString::number(idPedido)};
+    {
+        QSqlQuery q(QStringLiteral("select distinct id_pedido from formapagto where id_caixa=-1 and data=0"));
+        while (q.next())
+            if (!esperam.contains(q.value(0).toString()))
+                esperam << q.value(0).toString();
+    }
+    const auto devolvidoEmDinheiro = [this, &esperam] {
+        QSqlQuery q(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido in (%1)"
+                                   " and id_caixa=%2 and modopagto=1 and valor<0")
+                        .arg(esperam.join(QLatin1Char(',')))
+                        .arg(gIdUsuario));
+        return q.next() ? -centavos(q.value(0).toDouble()) : -1;
+    };
+    const qint64 devolvidoAntes = devolvidoEmDinheiro();
     p.armar();
     d = abrir();
     *acao += p.esperar();
@@ -408,19 +425,17 @@ DiaAleatorio::Desfecho DiaAleatorio::abrirCaixaComPerda(Perda &p, QString *acao)
         d = outra;
     *acao += QStringLiteral(", e abre de novo");
     // What the landing wrote in cash in her session, against what she was told.
-    QSqlQuery q(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido=%1"
-                               " and id_caixa=%2 and modopagto=1 and valor<0")
-                    .arg(idPedido)
-                    .arg(gIdUsuario));
-    const qint64 saiu = q.next() ? -centavos(q.value(0).toDouble()) : -1;
+    const qint64 saiu = devolvidoEmDinheiro() - devolvidoAntes;
     const qint64 dito = ditoEmDinheiro(m_ditos.mid(ditosAntes));
     if (saiu != dito && m_erroPerdida.isEmpty())
         m_erroPerdida = QStringLiteral("[perdida:dito] a abertura do caixa de %1 lançou %2 de devoluções em"
                                        " dinheiro, e as janelas disseram para devolver %3")
                             .arg(gUsername, reais(saiu), reais(dito));
-    const QString duas = umaVez(idPedido);
-    if (!duas.isEmpty() && m_erroPerdida.isEmpty())
-        m_erroPerdida = duas;
+    for (const QString &id : esperam) {
+        const QString duas = umaVez(id.toInt());
+        if (!duas.isEmpty() && m_erroPerdida.isEmpty())
+            m_erroPerdida = duas;
+    }
     return d;
 }
 
