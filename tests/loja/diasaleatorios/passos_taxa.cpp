@@ -62,15 +62,18 @@ QByteArray DiaAleatorio::pedidoMerchant(const PedidoMercado &m, const QJsonArray
                                  {"quantity", i.value(QStringLiteral("quantity")).toString().toInt()},
                                  {"unitPrice", i.value(QStringLiteral("price")).toString().toDouble()}});
     }
+    // Paid online, every other one with the brand of the customer's card:
+    // online money all the same, never the store's card money.
+    QJsonObject metodo{{"method", m.dinheiro ? "CASH" : "CREDIT"}, {"prepaid", !m.dinheiro}};
+    if (!m.dinheiro && m_mercado.size() % 2 == 0)
+        metodo.insert(QStringLiteral("card"), QJsonObject{{"brand", "VISA"}});
     const QJsonObject pedido{
         {"id", m.id},
         {"displayId", QString::number(m_mercado.size() + 1)},
         {"orderType", "DELIVERY"},
         {"customer", QJsonObject{{"name", "Rui Mercado"}}},
         {"total", QJsonObject{{"subTotal", total}, {"deliveryFee", 0}, {"additionalFees", m.taxa}}},
-        {"payments", QJsonObject{{"methods", QJsonArray{m.dinheiro
-                                                            ? QJsonObject{{"method", "CASH"}, {"prepaid", false}}
-                                                            : QJsonObject{{"method", "CREDIT"}, {"prepaid", true}}}}}},
+        {"payments", QJsonObject{{"methods", QJsonArray{metodo}}}},
         {"items", itens}};
     return QJsonDocument(pedido).toJson(QJsonDocument::Compact);
 }
