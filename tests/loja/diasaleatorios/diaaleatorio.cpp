@@ -106,6 +106,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     prepararSat();
     escolherTaxaServico();
     m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
+    m_sortePesado.seed(semente ^ 0x7a6d76e9u);
     prepararVarejo();
 }
 
@@ -228,6 +229,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             m_gerador = &m_sorte;
         const QString recusaAntes = desistirAntes();
         const QString recusaExtras = passosAntes();
+        const QString recusaPesado = passoAntes(m_sortePesado, 6, &DiaAleatorio::lancarPesado);
         const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
@@ -252,6 +254,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             erros << QStringLiteral("[recusa] ") + recusaAntes;
         if (!recusaExtras.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaExtras;
+        if (!recusaPesado.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaPesado;
         if (!recusaAbertos.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))

@@ -298,6 +298,15 @@ private:
     // (none below zero, adding up to its payments), and what a courier
     // collects of it is never below zero.
     QString conferirImpressos();
+    // ---- invariantes_papel.cpp
+    // The ticket or bill printed for each order changed since the last look
+    // (its items, their sum, iFood's fee) and the board's customer page,
+    // against the order's rows.
+    QString conferirPapel();
+    QHash<int, quint32> m_papelVisto;   // order -> its rows as last read
+    // A line of a decimal quantity (a weighed item) launched on a table.
+    Desfecho lancarPesado(QString *acao);
+    std::mt19937 m_sortePesado;
     // ---- invariantes_analise.cpp
     // "Resultados diários" of the days so far, by every cashier: the totals
     // above the cash sessions' list are the sums of its columns (read every

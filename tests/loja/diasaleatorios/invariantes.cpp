@@ -164,6 +164,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirLancamentos,
                                               &DiaAleatorio::conferirGarcom,
                                               &DiaAleatorio::conferirImpressos,
+                                              &DiaAleatorio::conferirPapel,
                                               &DiaAleatorio::conferirRepeticao,
                                               &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons,
