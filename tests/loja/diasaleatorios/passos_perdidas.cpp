@@ -409,7 +409,7 @@ DiaAleatorio::Desfecho DiaAleatorio::abrirCaixaComPerda(Perda &p, QString *acao)
             if (!esperam.contains(q.value(0).toString()))
                 esperam << q.value(0).toString();
     }
-    const auto devolvidoEmDinheiro = [this, &esperam] {
+    const auto devolvidoEmDinheiro = [&esperam] {
         QSqlQuery q(QStringLiteral("select coalesce(sum(valor), 0) from formapagto where id_pedido in (%1)"
                                    " and id_caixa=%2 and modopagto=1 and valor<0")
                         .arg(esperam.join(QLatin1Char(',')))
