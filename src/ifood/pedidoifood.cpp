@@ -162,8 +162,9 @@ Pagamento pagamento(const QJsonArray &metodos, double valor)
                                                                           : QStringLiteral("CRÉDITO"));
             p.modo = kModoCartao;
         } else {
-            p.texto += QStringLiteral(" Troco p/ R$%1,00 (R$%2)")
-                           .arg(troco, dinheiro(numero(troco) - valor));
+            if (!troco.isEmpty())
+                p.texto += QStringLiteral(" Troco p/ R$%1,00 (R$%2)")
+                               .arg(troco, dinheiro(numero(troco) - valor));
             p.modo = kModoDinheiro;
         }
         if (metodo.value(QLatin1String("prepaid")).toBool(false)) {

@@ -156,6 +156,10 @@ void TstIfoodPedido::pagamentoDoPedido_data()
     QTest::newRow("dinheiro com troco")
         << QByteArray(R"([{"method":"CASH","prepaid":false,"cash":{"changeFor":50}}])") << 37.70
         << 1 << "DINHEIRO Troco p/ R$50,00 (R$12.30)" << 50.0 << "";
+    // No change asked: no "Troco p/" line (it would read "R$,00" and a
+    // change below zero).
+    QTest::newRow("dinheiro sem troco")
+        << QByteArray(R"([{"method":"CASH","prepaid":false}])") << 15.05 << 1 << "DINHEIRO" << 0.0 << "";
     QTest::newRow("cartão pago online")
         << QByteArray(R"([{"method":"CREDIT","prepaid":true,"card":{"brand":"MASTERCARD"}}])") << 30.0
         << 32 << "PAGO ONLINE" << 0.0 << "MASTERCARD";
