@@ -137,6 +137,8 @@ private:
 // (another order taken in this second, a launch ahead of the clock), so that
 // on a table's bill no product of one order joins another launch's. The
 // order's own grouping and sequence stay: one key per "time", in its order.
+// Keys from now on are on the latest lines only: "hora" has no index, and a
+// store's history is not read at every import.
 bool chavesProdutos(const Pedido &p, QHash<int, qint64> *chaves)
 {
     QVector<int> horas;
@@ -151,8 +153,9 @@ bool chavesProdutos(const Pedido &p, QHash<int, qint64> *chaves)
     const qint64 agora = Relogio::agoraSegundos();
     QSqlQuery query;
     query.prepare(QStringLiteral(
-        "select greatest(:agora, coalesce(max(hora), 0) + 1) from (select hora from pedido_detalhe"
-        " where hora>=:desde union all select hora from cart where hora>=:desdecart) t"));
+        "select greatest(:agora, coalesce(max(hora), 0) + 1) from (select hora from (select hora"
+        " from pedido_detalhe order by id_pedidodetalhe desc limit 2000) recentes where hora>=:desde"
+        " union all select hora from cart where hora>=:desdecart) t"));
     query.bindValue(QStringLiteral(":agora"), agora);
     query.bindValue(QStringLiteral(":desde"), agora);
     query.bindValue(QStringLiteral(":desdecart"), agora);
