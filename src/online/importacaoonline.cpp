@@ -13,10 +13,15 @@
 #include "online/registro.h"
 #include "online/respostaonline.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -125,11 +130,45 @@ private:
     bool gravarPagamento(int idPedido, const QJsonObject &pedido);
 
     Login *m_login;
-    // The product being read: its "time" and flavour count, carried from one
-    // element to the next.
-    int m_hora = 0;
-    int m_sabores = 0;
 };
+
+// The group key of each product of the order (its "time"): launched now, as
+// the sales screen launches, after every key already taken from now on
+// (another order taken in this second, a launch ahead of the clock), so that
+// on a table's bill no product of one order joins another launch's. The
+// order's own grouping and sequence stay: one key per "time", in its order.
+// Keys from now on are on the latest lines only: "hora" has no index, and a
+// store's history is not read at every import.
+bool chavesProdutos(const Pedido &p, QHash<int, qint64> *chaves)
+{
+    QVector<int> horas;
+    for (const QJsonObject &elemento : p.elementos) {
+        const QJsonArray itens = elemento.value(QStringLiteral("itens")).toArray();
+        for (const QJsonValue &v : itens)
+            horas << inteiro(v.toObject(), "time");
+    }
+    std::sort(horas.begin(), horas.end());
+    horas.erase(std::unique(horas.begin(), horas.end()), horas.end());
+
+    const qint64 agora = Relogio::agoraSegundos();
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select greatest(:agora, coalesce(max(hora), 0) + 1) from (select hora from (select hora"
+        " from pedido_detalhe order by id_pedidodetalhe desc limit 2000) recentes where hora>=:desde"
+        " union all select hora from cart where hora>=:desdecart) t"));
+    query.bindValue(QStringLiteral(":agora"), agora);
+    query.bindValue(QStringLiteral(":desde"), agora);
+    query.bindValue(QStringLiteral(":desdecart"), agora);
+    if (!query.exec() || !query.next()) {
+        qCWarning(lcOnline) << "pedido online" << p.id << "chaves dos produtos"
+                            << query.lastError().text();
+        return false;
+    }
+    const qint64 inicio = query.value(0).toLongLong();
+    for (int i = 0; i < horas.size(); ++i)
+        chaves->insert(horas.at(i), inicio + i);
+    return true;
+}
 
 bool Importacao::entradas(const Pedido &p, QList<int> *ids)
 {
@@ -191,6 +230,9 @@ bool Importacao::gravar(const Pedido &p)
         qCWarning(lcOnline) << "pedido online" << p.id << "com item fora do cardápio: não importado";
         return true;
     }
+    QHash<int, qint64> chaves;
+    if (!chavesProdutos(p, &chaves))
+        return false;
     const QJsonObject primeiro = p.elementos.first();
     const QJsonObject pedido = primeiro.value(QStringLiteral("pedido")).toObject();
     const QJsonObject usuario = primeiro.value(QStringLiteral("usuario")).toObject();
@@ -204,29 +246,35 @@ bool Importacao::gravar(const Pedido &p)
 
     Linhas l;
     int n = 0;
+    // The product being read: its "time" and flavour count, carried from one
+    // element of the order to the next.
+    bool primeiroItem = true;
+    int horaProduto = 0;
+    int sabores = 0;
     for (const QJsonObject &elemento : p.elementos) {
         const QJsonArray itens = elemento.value(QStringLiteral("itens")).toArray();
         for (const QJsonValue &v : itens) {
             const QJsonObject item = v.toObject();
             const int hora = inteiro(item, "time");
-            if (hora != m_hora) {
-                m_hora = hora;
-                m_sabores = 0;
+            if (primeiroItem || hora != horaProduto) {
+                primeiroItem = false;
+                horaProduto = hora;
+                sabores = 0;
                 for (const QJsonValue &outro : itens)
                     if (inteiro(outro.toObject(), "tipo") == 0 && inteiro(outro.toObject(), "time") == hora)
-                        ++m_sabores;
+                        ++sabores;
             }
-            if (m_sabores == 0)
-                m_sabores = 1;
+            if (sabores == 0)
+                sabores = 1;
             l.idPedido << idPedido;
             l.idCardapio << ids.at(n++);
-            l.hora << hora;
+            l.hora << chaves.value(hora);
             l.qtde << inteiro(item, "qty");
             l.obs << texto(item, "info");
             l.preco << precoHappyHour(decimal(item, "preco"), decimal(item, "promohh"),
                                       inteiro64(item, "starthh"), inteiro64(item, "endhh"),
                                       inteiro(item, "diasemanahh"));
-            l.fracao << m_sabores;
+            l.fracao << sabores;
             l.comanda << Relogio::agoraSegundos();
             l.idUsuario << gIdUsuario;
         }

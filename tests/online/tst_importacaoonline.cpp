@@ -148,15 +148,18 @@ void TstImportacaoOnline::doisPedidos()
                  .arg(kAgora.toSecsSinceEpoch()));
 
     // Each line launched as it was taken in: a happy hour is judged then.
+    // Each product keyed as a launch of its own, the second order's after
+    // the first's in the same second.
     QCOMPARE(texto("select group_concat(concat_ws('|', p.correlationid, d.id_cardapio, d.hora, d.qtde,"
                    " d.obs, d.preco, d.fracao, d.comanda, d.id_usuario, d.lancamento)"
                    " order by d.id_pedidodetalhe separator ';')"
                    " from pedido_detalhe d join pedido p on p.id_pedido=d.id_pedido"),
-             QStringLiteral("9001|1|1|1.000|metade calabresa|45.00|2|%1|3|%1;"
-                            "9001|3|1|1.000||40.00|2|%1|3|%1;"
-                            "9001|6|1|1.000||8.00|2|%1|3|%1;"
-                            "9002|5|5|2.000||6.00|1|%1|3|%1")
-                 .arg(kAgora.toSecsSinceEpoch()));
+             QStringLiteral("9001|1|%1|1.000|metade calabresa|45.00|2|%1|3|%1;"
+                            "9001|3|%1|1.000||40.00|2|%1|3|%1;"
+                            "9001|6|%1|1.000||8.00|2|%1|3|%1;"
+                            "9002|5|%2|2.000||6.00|1|%1|3|%1")
+                 .arg(kAgora.toSecsSinceEpoch())
+                 .arg(kAgora.toSecsSinceEpoch() + 1));
 }
 
 void TstImportacaoOnline::duplicados()
