@@ -30,10 +30,18 @@ QString juncoesCart()
 qint64 QueryUtility::NovaHoraCart(int idUsuario)
 {
     QSqlQuery query;
+    // After this user's groups and after any key a bill already holds from
+    // now on (an online order accepted this second): a launch never joins
+    // another's group on a bill. Only the latest bill lines are read: "hora"
+    // has no index.
     query.prepare(QStringLiteral(
-        "select greatest(:agora, coalesce(max(hora), 0) + 1) from cart where id_usuario=:id"));
-    query.bindValue(QStringLiteral(":agora"), Relogio::agoraSegundos());
+        "select greatest(:agora, coalesce(max(hora), 0) + 1) from (select hora from cart where"
+        " id_usuario=:id union all select hora from (select hora from pedido_detalhe order by"
+        " id_pedidodetalhe desc limit 2000) recentes where hora>=:desde) t"));
+    const qint64 agora = Relogio::agoraSegundos();
+    query.bindValue(QStringLiteral(":agora"), agora);
     query.bindValue(QStringLiteral(":id"), idUsuario);
+    query.bindValue(QStringLiteral(":desde"), agora);
     if (!query.exec() || !query.next()) {
         qCDebug(lcDados) << "NovaHoraCart" << query.lastError().text();
         return 0;

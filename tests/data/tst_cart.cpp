@@ -218,7 +218,7 @@ void TstCart::apagarOutrasEstacoes()
 
 void TstCart::novaHoraCart_data()
 {
-    QTest::addColumn<QString>("cesta");   // "usuario:host:hora offset" lines already in the cart
+    QTest::addColumn<QString>("cesta");   // "usuario:host:hora offset" lines already in the cart (or on a bill)
     QTest::addColumn<qint64>("esperado");  // offset from now
     QTest::newRow("cesta vazia") << "" << qint64(0);
     QTest::newRow("grupo deste segundo") << "1:CAIXA1:0" << qint64(1);
@@ -226,14 +226,27 @@ void TstCart::novaHoraCart_data()
     QTest::newRow("grupos adiante do relogio") << "1:SALAO:3,1:CAIXA1:1" << qint64(4);
     QTest::newRow("grupo antigo") << "1:CAIXA1:-60" << qint64(0);
     QTest::newRow("grupo de outro usuario") << "2:CAIXA1:0" << qint64(0);
+    // "conta": a line already on a bill (e.g. an online order accepted for
+    // the table this second): a launch of the same second must not join it.
+    QTest::newRow("conta neste segundo") << "conta:-:0" << qint64(1);
+    QTest::newRow("conta e cesta adiante do relogio") << "conta:-:2,1:CAIXA1:0" << qint64(3);
+    QTest::newRow("conta antiga") << "conta:-:-60" << qint64(0);
 }
 
 void TstCart::novaHoraCart()
 {
     QFETCH(QString, cesta);
     QFETCH(qint64, esperado);
+    QVERIFY(m_db->exec(QStringLiteral("delete from pedido_detalhe")));
     for (const QString &l : cesta.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList c = l.split(QLatin1Char(':'));
+        if (c.at(0) == QLatin1String("conta")) {
+            QVERIFY(m_db->exec(QStringLiteral("insert into pedido_detalhe (id_pedido, id_cardapio, hora, qtde,"
+                                              " preco) values (1, %1, %2, 1, 6)")
+                                   .arg(m_pizza)
+                                   .arg(m_agora + c.at(2).toLongLong())));
+            continue;
+        }
         QVERIFY(linha(c.at(0).toInt(), m_pizza, 1, QString(), c.at(1), m_agora + c.at(2).toLongLong()));
     }
     QCOMPARE(QueryUtility::NovaHoraCart(1), m_agora + esperado);
