@@ -192,6 +192,22 @@ bool QueryUtility::UpdatePedidoCpf(int idPedido, const QString &cpf)
     return query.exec();
 }
 
+bool QueryUtility::GravarAbatimentosConta(int idPedido, double desconto, double voucher)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "update pedido set desconto=:desconto, voucher=:voucher where id_pedido=:idpedido"));
+    // The voucher is booked as a discount, as the bill's printing books it.
+    query.bindValue(QStringLiteral(":desconto"), QString::number(qMax(0.0, desconto + voucher), 'f', 2));
+    query.bindValue(QStringLiteral(":voucher"), QString::number(qMax(0.0, voucher), 'f', 2));
+    query.bindValue(QStringLiteral(":idpedido"), idPedido);
+    if (!query.exec()) {
+        qCWarning(lcDados) << "GravarAbatimentosConta" << idPedido << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 bool QueryUtility::UpdatePedidoPagamento(int idPedido, int pagamento)
 {
     QSqlQuery query;

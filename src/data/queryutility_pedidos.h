@@ -31,6 +31,9 @@ namespace QueryUtility {
                                     const QString &userCaixa, double voucher, int idCliente,
                                     int idEndereco, double couvert = 0);
     bool UpdatePedidoCpf(int idPedido, const QString &cpf);
+    // What comes off an open bill (its discount and its voucher, the voucher
+    // booked in the discount too), as a partial payment was computed with it.
+    bool GravarAbatimentosConta(int idPedido, double desconto, double voucher);
     bool UpdatePedidoPagamento(int idPedido, int pagamento);
     bool UpdatePedidoPagamentoCaixa(int idPedido, int idCaixa, const QString &userCaixa,
                                            int pagamento);

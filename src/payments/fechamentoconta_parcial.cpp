@@ -13,6 +13,7 @@
 #include "data/conexao.h"
 #include "data/queryutility_mesas.h"
 #include "data/queryutility_pagamentos.h"
+#include "data/queryutility_pedidos.h"
 #include "fiscal/conclusaovenda.h"
 #include "fiscal/verificacaopendente.h"
 #include "payments/registro.h"
@@ -62,11 +63,13 @@ void FechamentoConta::on_pushButton_pagtoParcial_clicked()
     if (iniciada
         && !conferirLeituras(kTitulo, QStringLiteral("O pagamento parcial não foi gravado.")))
         return;
-    // The waivers it was computed with stay with the bill.
+    // The waivers, the discount and the voucher it was computed with stay
+    // with the bill: it is never worth less than was paid on it.
     const bool ok = iniciada
                     && QueryUtility::GravaFormaPagto(login, idPedido, 1, valores, trocos, modos,
                                                      bandeiras, caixas, datas)
-                    && QueryUtility::GravarDispensasMesa(idMesa, semTaxaServico, semCouvert);
+                    && QueryUtility::GravarDispensasMesa(idMesa, semTaxaServico, semCouvert)
+                    && QueryUtility::GravarAbatimentosConta(idPedido, descontoNaConta(), getVoucher());
     auto falhou = [this]() {
         QMessageBox::critical(this, kTitulo, Conexao::mensagemFalhaGravacao());
     };

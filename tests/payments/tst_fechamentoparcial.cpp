@@ -44,6 +44,7 @@ private slots:
     void init();
 
     void dispensaFicaComOParcial();
+    void voucherFicaComOParcial();
     void dispensaNaImpressao_data();
     void dispensaNaImpressao();
     void imprimirSemImpressora();
@@ -142,6 +143,38 @@ void TstFechamentoParcial::dispensaFicaComOParcial()
     QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(), QStringLiteral("40.00"));
     QCOMPARE(filho<QLabel>(d.get(), "label_servico")->text(), QStringLiteral("0.00"));
     QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("53.50"));
+}
+
+// Table 7, 93.50 + 9.35 of fee, printed with a voucher of 19.58 (83.27);
+// opened again, the voucher typed is 8.04 (94.81) and 90.00 is paid in
+// part: the voucher it was computed with is written with the payment, so
+// the bill stays worth more than was paid, and 4.81 is due at the next
+// opening.
+void TstFechamentoParcial::voucherFicaComOParcial()
+{
+    mesa(93.5);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set voucher=19.58, desconto=19.58 where id_pedido=%1")
+                           .arg(m_idPedido)));
+    {
+        std::unique_ptr<FechamentoTeste> d = abrir();
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("83.27"));
+        ModalDriver driver;
+        driver.responderDialogo(digitarKeypad(QStringLiteral("8.04")));
+        clicarBotao(d.get(), "pushButton_voucher");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("94.81"));
+        escolherFormaPagamento(d.get(), 4);
+        driver.responderDialogo(digitarKeypad(QStringLiteral("90")));
+        clicarBotao(d.get(), "pushButton_pagtoParcial");
+        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+    }
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', voucher, desconto) from pedido where id_pedido=%1")
+                             .arg(m_idPedido)).toString(),
+             QStringLiteral("8.04|8.04"));
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(), QStringLiteral("90.00"));
+    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("4.81"));
 }
 
 void TstFechamentoParcial::dispensaNaImpressao_data()
