@@ -761,10 +761,7 @@ void TstCaixaSessao::cartaoDesconhecido(const QString &origem, qint64 data)
         cabecalho.insert("codcartao", "AMX");
         DocumentoPedidosOnline d;
         d.pedido(cabecalho, DocumentoPedidosOnline::cliente()).item({"20"});
-        QSqlDatabase db = QSqlDatabase::database();
-        QVERIFY(db.transaction());
-        const bool ok = InserirPratolivrOrderJson(nullptr, 42, d.documento());
-        QVERIFY(ok ? db.commit() : (db.rollback(), false));
+        QVERIFY(importarPedidosOnline(d.documento()));
     }
     // Accepted and delivered: its money counts.
     QVERIFY(m_db->exec(QStringLiteral("update pedido set status=16")));

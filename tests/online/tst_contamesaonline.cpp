@@ -50,7 +50,6 @@ private slots:
     void doisPedidos();
 
 private:
-    bool importar(const QJsonDocument &documento);
     bool aceitar(const QString &correlationId, int *idPedidoMesa);
     QStringList conta(int idPedidoMesa);
 
@@ -95,19 +94,6 @@ void TstContaMesaOnline::init()
 void TstContaMesaOnline::cleanup()
 {
     Relogio::liberar();
-}
-
-bool TstContaMesaOnline::importar(const QJsonDocument &documento)
-{
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction())
-        return false;
-    const bool ok = InserirPratolivrOrderJson(nullptr, 42, documento);
-    if (ok)
-        db.commit();
-    else
-        db.rollback();
-    return ok;
 }
 
 bool TstContaMesaOnline::aceitar(const QString &correlationId, int *idPedidoMesa)
@@ -191,9 +177,9 @@ void TstContaMesaOnline::doisPedidos()
     DocumentoPedidosOnline &outro = juntos ? d : e;
     outro.pedido(DocumentoPedidosOnline::cabecalho(9002, "0.00"), clienteDaMesa());
     itens(outro, segundo);
-    QVERIFY(importar(d.documento()));
+    QVERIFY(importarPedidosOnline(d.documento()));
     if (!juntos)
-        QVERIFY(importar(e.documento()));
+        QVERIFY(importarPedidosOnline(e.documento()));
     QCOMPARE(gIfoodEstado, 0);
 
     int idPrimeiro = 0;

@@ -71,8 +71,6 @@ private slots:
     void precoHappyHour();
 
 private:
-    // Imports inside a transaction, as the main window does.
-    bool importar(const QJsonDocument &documento);
     QString texto(const QString &sql) { return m_db->valor(sql).toString(); }
 
     std::unique_ptr<TestDatabase> m_db;
@@ -106,23 +104,10 @@ void TstImportacaoOnline::cleanup()
     Relogio::liberar();
 }
 
-bool TstImportacaoOnline::importar(const QJsonDocument &documento)
-{
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction())
-        return false;
-    const bool ok = InserirPratolivrOrderJson(nullptr, 42, documento);
-    if (ok)
-        db.commit();
-    else
-        db.rollback();
-    return ok;
-}
-
 void TstImportacaoOnline::doisPedidos()
 {
     const DocumentoPedidosOnline d = ::doisPedidos();
-    QVERIFY(importar(d.documento()));
+    QVERIFY(importarPedidosOnline(d.documento()));
     QCOMPARE(gIfoodEstado, 0);
 
     QCOMPARE(texto("select group_concat(concat_ws('|', correlationid, status, user_entrada, nickname,"
@@ -165,8 +150,8 @@ void TstImportacaoOnline::doisPedidos()
 void TstImportacaoOnline::duplicados()
 {
     const QJsonDocument d = ::doisPedidos().documento();
-    QVERIFY(importar(d));
-    QVERIFY(importar(d));
+    QVERIFY(importarPedidosOnline(d));
+    QVERIFY(importarPedidosOnline(d));
     QCOMPARE(m_db->contar("pedido"), 2);
     QCOMPARE(m_db->contar("formapagto"), 2);
     QCOMPARE(m_db->contar("pedido_detalhe"), 4);
@@ -174,7 +159,7 @@ void TstImportacaoOnline::duplicados()
     // Still open on the service a day later: not taken in again.
     QVERIFY(m_db->exec(QStringLiteral("update pedido set horario=%1 where correlationid='9001'")
                            .arg(kAgora.toSecsSinceEpoch() - 30 * 3600)));
-    QVERIFY(importar(d));
+    QVERIFY(importarPedidosOnline(d));
     QCOMPARE(m_db->contar("pedido"), 2);
     QCOMPARE(m_db->contar("formapagto"), 2);
 }
@@ -213,7 +198,7 @@ void TstImportacaoOnline::pagamento()
         cabecalho.insert(chave, valor);
     DocumentoPedidosOnline d;
     d.pedido(cabecalho, cliente).item({"20"});
-    QVERIFY(importar(d.documento()));
+    QVERIFY(importarPedidosOnline(d.documento()));
     QCOMPARE(texto("select concat_ws('|', total, pagamento, troco) from pedido"), pedido);
     QCOMPARE(texto("select concat_ws('|', valor, modopagto, troco) from formapagto"), formapagto);
     QCOMPARE(m_db->contar("pedido_detalhe"), 1);
@@ -232,7 +217,7 @@ void TstImportacaoOnline::itemDesconhecido()
 {
     QFETCH(bool, noPrimeiro);
     const DocumentoPedidosOnline d = noPrimeiro ? ::doisPedidos("99") : ::doisPedidos("30", "99");
-    QVERIFY(importar(d.documento()));
+    QVERIFY(importarPedidosOnline(d.documento()));
     QCOMPARE(gIfoodEstado, 4);
     QCOMPARE(erroIntegracaoPedido, noPrimeiro ? 9001 : 9002);
     const QString guardado = noPrimeiro ? QStringLiteral("9002") : QStringLiteral("9001");
@@ -243,12 +228,12 @@ void TstImportacaoOnline::itemDesconhecido()
 
 void TstImportacaoOnline::documentoVazio()
 {
-    QVERIFY(importar(QJsonDocument(QJsonArray())));
-    QVERIFY(importar(QJsonDocument(QJsonObject{{"status", true}})));
+    QVERIFY(importarPedidosOnline(QJsonDocument(QJsonArray())));
+    QVERIFY(importarPedidosOnline(QJsonDocument(QJsonObject{{"status", true}})));
     // An order id that reads 0 is nobody's.
     DocumentoPedidosOnline d;
     d.pedido(DocumentoPedidosOnline::cabecalho(0, "10.00"), DocumentoPedidosOnline::cliente()).item({"20"});
-    QVERIFY(importar(d.documento()));
+    QVERIFY(importarPedidosOnline(d.documento()));
     QCOMPARE(m_db->contar("pedido"), 0);
 }
 
@@ -256,7 +241,7 @@ void TstImportacaoOnline::falhaNaGravacao()
 {
     GatilhosFalha gatilhos(*m_db);
     QVERIFY(gatilhos.criar(QStringLiteral("pedido_detalhe"), QStringLiteral("before insert")));
-    QVERIFY(!importar(::doisPedidos().documento()));
+    QVERIFY(!importarPedidosOnline(::doisPedidos().documento()));
     QCOMPARE(m_db->contar("pedido"), 0);
     QCOMPARE(m_db->contar("formapagto"), 0);
     QCOMPARE(m_db->contar("pedido_detalhe"), 0);
@@ -271,7 +256,7 @@ void TstImportacaoOnline::cardapioBloqueado()
     QCOMPARE(m_db->abrirOutraConexao(QStringLiteral("backup")), QStringLiteral("backup"));
     QSqlQuery backup(QSqlDatabase::database(QStringLiteral("backup")));
     QVERIFY(backup.exec(QStringLiteral("LOCK TABLES cardapio WRITE")));
-    const bool importado = importar(d);
+    const bool importado = importarPedidosOnline(d);
     QVERIFY(backup.exec(QStringLiteral("UNLOCK TABLES")));
 
     QVERIFY(!importado);
@@ -279,7 +264,7 @@ void TstImportacaoOnline::cardapioBloqueado()
     QCOMPARE(erroIntegracaoPedido, 0);
     QCOMPARE(m_db->contar("pedido") + m_db->contar("formapagto") + m_db->contar("pedido_detalhe"), 0);
 
-    QVERIFY(importar(d));
+    QVERIFY(importarPedidosOnline(d));
     QCOMPARE(m_db->contar("pedido"), 2);
     QCOMPARE(m_db->contar("pedido_detalhe"), 4);
 }

@@ -42,9 +42,12 @@ class TstFechamentoParcial : public TesteFechamento
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void dispensaFicaComOParcial();
     void voucherFicaComOParcial();
+    void voucherDoParcialSemRespostaDoCommit_data();
+    void voucherDoParcialSemRespostaDoCommit();
     void dispensaNaImpressao_data();
     void dispensaNaImpressao();
     void imprimirSemImpressora();
@@ -61,6 +64,9 @@ private:
     // The bill of table 7 as the sales screen's list has it.
     std::unique_ptr<FechamentoTeste> abrir();
     QString estado();
+    // The program's connection through the relay; cleanup() goes direct again.
+    bool peloRele(const ReleServidor &rele);
+    bool digitarVoucher(FechamentoTeste *d, ModalDriver *driver, const QString &valor);
 
     int m_idPedido = 0;
 };
@@ -76,6 +82,31 @@ void TstFechamentoParcial::init()
 {
     QVERIFY(prepararFechamento(*m_db, 10, kHost));
     QVERIFY(gravarConfigTeste(*m_db, 22, QStringLiteral("0")));
+}
+
+void TstFechamentoParcial::cleanup()
+{
+    Conexao::abrirPadrao(m_db->parametros());
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+}
+
+bool TstFechamentoParcial::peloRele(const ReleServidor &rele)
+{
+    QString erro;
+    const bool ok = rele.ok() && Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro);
+    if (!ok)
+        qWarning("%s", qPrintable(erro));
+    return ok;
+}
+
+bool TstFechamentoParcial::digitarVoucher(FechamentoTeste *d, ModalDriver *driver, const QString &valor)
+{
+    driver->responderDialogo(digitarKeypad(valor));
+    clicarBotao(d, "pushButton_voucher");
+    const bool ok = driver->aguardar() && driver->ok();
+    if (!ok)
+        qWarning("%s", qPrintable(driver->relatorio()));
+    return ok;
 }
 
 int TstFechamentoParcial::mesa(double total)
@@ -159,9 +190,7 @@ void TstFechamentoParcial::voucherFicaComOParcial()
         std::unique_ptr<FechamentoTeste> d = abrir();
         QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("83.27"));
         ModalDriver driver;
-        driver.responderDialogo(digitarKeypad(QStringLiteral("8.04")));
-        clicarBotao(d.get(), "pushButton_voucher");
-        QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
+        QVERIFY(digitarVoucher(d.get(), &driver, QStringLiteral("8.04")));
         QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("94.81"));
         escolherFormaPagamento(d.get(), 4);
         driver.responderDialogo(digitarKeypad(QStringLiteral("90")));
@@ -175,6 +204,64 @@ void TstFechamentoParcial::voucherFicaComOParcial()
     std::unique_ptr<FechamentoTeste> d = abrir();
     QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(), QStringLiteral("90.00"));
     QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("4.81"));
+}
+
+void TstFechamentoParcial::voucherDoParcialSemRespostaDoCommit_data()
+{
+    QTest::addColumn<PerdaDoCommit>("perda");
+    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("resposta retida")
+        << PerdaDoCommit::Retida
+        << QStringList{QStringLiteral("A conexão com o banco de dados caiu enquanto o pagamento parcial"
+                                      " de R$90.00 era gravado: verificando se ele foi gravado,"
+                                      " aguarde a resposta."),
+                       QStringLiteral("O pagamento parcial de R$90.00 foi gravado.")}
+        << true;
+    QTest::newRow("conexão cortada antes do COMMIT")
+        << PerdaDoCommit::Cortada
+        << QStringList{QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi gravada.")}
+        << false;
+}
+
+// The voucher typed and the partial payment computed with it go with one
+// COMMIT: its answer lost, both are found kept or neither, and the bill
+// opened again is never worth less than was paid on it.
+void TstFechamentoParcial::voucherDoParcialSemRespostaDoCommit()
+{
+    QFETCH(PerdaDoCommit, perda);
+    QFETCH(QStringList, textos);
+    QFETCH(bool, gravado);
+    mesa(93.5);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set voucher=19.58, desconto=19.58 where id_pedido=%1")
+                           .arg(m_idPedido)));
+    ReleServidor rele;
+    QVERIFY(peloRele(rele));
+    {
+        std::unique_ptr<FechamentoTeste> d = abrir();
+        ModalDriver driver;
+        QVERIFY(digitarVoucher(d.get(), &driver, QStringLiteral("8.04")));
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("94.81"));
+        escolherFormaPagamento(d.get(), 4);
+        perderCommit(rele, perda, kRetencaoMs);
+        driver.responderDialogo(digitarKeypad(QStringLiteral("90")));
+        for (int i = 0; i < textos.size(); ++i)
+            driver.responder(QMessageBox::Ok);
+        clicarBotao(d.get(), "pushButton_pagtoParcial");
+        QVERIFY2(driver.aguardar(kVoltaMs + kRetencaoMs), qPrintable(driver.relatorio()));
+        QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
+        QVERIFY(commitPerdido(rele));
+        QCOMPARE(driver.textos(), textos);
+    }
+    Conexao::abrirPadrao(m_db->parametros());
+    QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
+    QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', voucher, desconto, (select coalesce(sum(valor), 0)"
+                                        " from formapagto f where f.id_pedido=p.id_pedido)) from pedido p"
+                                        " where id_pedido=%1").arg(m_idPedido)).toString(),
+             gravado ? QStringLiteral("8.04|8.04|90.00") : QStringLiteral("19.58|19.58|0.00"));
+    std::unique_ptr<FechamentoTeste> d = abrir();
+    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(),
+             gravado ? QStringLiteral("4.81") : QStringLiteral("83.27"));
 }
 
 void TstFechamentoParcial::dispensaNaImpressao_data()
@@ -277,10 +364,7 @@ void TstFechamentoParcial::imprimirSemImpressora()
 void TstFechamentoParcial::parcialSemRespostaDoCommit()
 {
     ReleServidor rele;
-    QVERIFY(rele.ok());
-    QString erro;
-    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
-    const auto direta = qScopeGuard([this] { Conexao::abrirPadrao(m_db->parametros()); });
+    QVERIFY(peloRele(rele));
     mesa(100);
     std::unique_ptr<FechamentoTeste> d = abrir();
     escolherFormaPagamento(d.get(), 4);
@@ -360,13 +444,7 @@ void TstFechamentoParcial::contaSemRespostaDoCommit()
     QVERIFY(m_db->exec(QStringLiteral("insert into formapagto (id_pedido, valor, modopagto, data)"
                                       " values (%1, 40, 1, 1)").arg(m_idPedido)));
     ReleServidor rele;
-    QVERIFY(rele.ok());
-    QString erro;
-    QVERIFY2(Conexao::abrirPadrao(rele.parametros(m_db->parametros()), &erro), qPrintable(erro));
-    const auto direta = qScopeGuard([this] {
-        Conexao::abrirPadrao(m_db->parametros());
-        QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
-    });
+    QVERIFY(peloRele(rele));
     std::unique_ptr<FechamentoTeste> d = abrir();
     d->cliente.idCliente = 2;
     d->cliente.idEndereco = 21;

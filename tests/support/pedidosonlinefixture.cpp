@@ -2,6 +2,10 @@
 
 #include "cardapiofixture.h"
 
+#include "online/importacaoonline.h"
+
+#include <QSqlDatabase>
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -65,4 +69,16 @@ bool carregarPedidosOnlineFicticios(QString *erro)
         }
     }
     return true;
+}
+
+bool importarPedidosOnline(const QJsonDocument &documento)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return false;
+    if (!InserirPratolivrOrderJson(nullptr, 42, documento)) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
 }

@@ -56,4 +56,8 @@ private:
 // 2 "Master" code "MAS".
 bool carregarPedidosOnlineFicticios(QString *erro = nullptr);
 
+// Imports the service's open orders inside a transaction, as the main window
+// does: committed when the import says so, rolled back otherwise.
+bool importarPedidosOnline(const QJsonDocument &documento);
+
 #endif
