@@ -30,17 +30,19 @@ QString juncoesCart()
 qint64 QueryUtility::NovaHoraCart(int idUsuario)
 {
     QSqlQuery query;
-    // After this user's groups and after any key a bill already holds from
-    // now on (an online order accepted this second): a launch never joins
-    // another's group on a bill. Only the latest bill lines are read: "hora"
-    // has no index.
+    // After this user's groups and after any key taken from now on by
+    // another user's cart (another station launching to the same table this
+    // second) or by a bill (an online order accepted this second): a launch
+    // never joins another's group on a bill. Only the latest bill lines are
+    // read: "hora" has no index.
     query.prepare(QStringLiteral(
         "select greatest(:agora, coalesce(max(hora), 0) + 1) from (select hora from cart where"
-        " id_usuario=:id union all select hora from (select hora from pedido_detalhe order by"
-        " id_pedidodetalhe desc limit 2000) recentes where hora>=:desde) t"));
+        " id_usuario=:id or hora>=:desdecart union all select hora from (select hora from"
+        " pedido_detalhe order by id_pedidodetalhe desc limit 2000) recentes where hora>=:desde) t"));
     const qint64 agora = Relogio::agoraSegundos();
     query.bindValue(QStringLiteral(":agora"), agora);
     query.bindValue(QStringLiteral(":id"), idUsuario);
+    query.bindValue(QStringLiteral(":desdecart"), agora);
     query.bindValue(QStringLiteral(":desde"), agora);
     if (!query.exec() || !query.next()) {
         qCDebug(lcDados) << "NovaHoraCart" << query.lastError().text();

@@ -225,7 +225,10 @@ void TstCart::novaHoraCart_data()
     QTest::newRow("grupo em outra estacao") << "1:SALAO:0,1:CAIXA1:-5" << qint64(1);
     QTest::newRow("grupos adiante do relogio") << "1:SALAO:3,1:CAIXA1:1" << qint64(4);
     QTest::newRow("grupo antigo") << "1:CAIXA1:-60" << qint64(0);
-    QTest::newRow("grupo de outro usuario") << "2:CAIXA1:0" << qint64(0);
+    // Another user's cart of this second may go to the same table's bill.
+    QTest::newRow("grupo de outro usuario neste segundo") << "2:SALAO:0" << qint64(1);
+    QTest::newRow("grupos de outro usuario adiante do relogio") << "2:SALAO:2,1:CAIXA1:0" << qint64(3);
+    QTest::newRow("grupo antigo de outro usuario") << "2:SALAO:-60" << qint64(0);
     // "conta": a line already on a bill (e.g. an online order accepted for
     // the table this second): a launch of the same second must not join it.
     QTest::newRow("conta neste segundo") << "conta:-:0" << qint64(1);
