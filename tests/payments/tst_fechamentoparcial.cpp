@@ -45,6 +45,7 @@ private slots:
     void cleanup();
 
     void dispensaFicaComOParcial();
+    void voucherFicaComOParcial_data();
     void voucherFicaComOParcial();
     void voucherDoParcialSemRespostaDoCommit_data();
     void voucherDoParcialSemRespostaDoCommit();
@@ -176,34 +177,61 @@ void TstFechamentoParcial::dispensaFicaComOParcial()
     QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("53.50"));
 }
 
-// Table 7, 93.50 + 9.35 of fee, printed with a voucher of 19.58 (83.27);
-// opened again, the voucher typed is 8.04 (94.81) and 90.00 is paid in
-// part: the voucher it was computed with is written with the payment, so
-// the bill stays worth more than was paid, and 4.81 is due at the next
-// opening.
+void TstFechamentoParcial::voucherFicaComOParcial_data()
+{
+    QTest::addColumn<double>("taxa");          // the service fee, %
+    QTest::addColumn<double>("itens");
+    QTest::addColumn<QString>("impresso");     // the voucher the printed bill had
+    QTest::addColumn<QString>("aberta");       // the total at the opening
+    QTest::addColumn<QString>("digitado");     // the voucher typed
+    QTest::addColumn<QString>("comVoucher");   // the total with it
+    QTest::addColumn<QString>("pago");
+    QTest::addColumn<QString>("devido");       // due at the next opening
+    QTest::newRow("10 %: voucher menor que o impresso")
+        << 10.0 << 93.5 << "19.58" << "83.27" << "8.04" << "94.81" << "90" << "4.81";
+    QTest::newRow("12 %: falta um centavo")
+        << 12.0 << 93.5 << "19.58" << "85.14" << "8.05" << "96.67" << "96.66" << "0.01";
+    QTest::newRow("10 % de centavo e meio: voucher sem impresso")
+        << 10.0 << 33.35 << "0.00" << "36.69" << "1.99" << "34.70" << "34.69" << "0.01";
+}
+
+// Table 7, its bill printed with a voucher; opened again, another voucher is
+// typed and paid in part: the voucher it was computed with is written with
+// the payment, so the bill stays worth more than was paid, and what is due
+// at the next opening is the rest.
 void TstFechamentoParcial::voucherFicaComOParcial()
 {
-    mesa(93.5);
-    QVERIFY(m_db->exec(QStringLiteral("update pedido set voucher=19.58, desconto=19.58 where id_pedido=%1")
-                           .arg(m_idPedido)));
+    QFETCH(double, taxa);
+    QFETCH(double, itens);
+    QFETCH(QString, impresso);
+    QFETCH(QString, aberta);
+    QFETCH(QString, digitado);
+    QFETCH(QString, comVoucher);
+    QFETCH(QString, pago);
+    QFETCH(QString, devido);
+    QVERIFY(m_db->exec(QStringLiteral("update loja set taxa_servico=%1").arg(taxa)));
+    mesa(itens);
+    QVERIFY(m_db->exec(QStringLiteral("update pedido set voucher=%2, desconto=%2 where id_pedido=%1")
+                           .arg(m_idPedido).arg(impresso)));
     {
         std::unique_ptr<FechamentoTeste> d = abrir();
-        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("83.27"));
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), aberta);
         ModalDriver driver;
-        QVERIFY(digitarVoucher(d.get(), &driver, QStringLiteral("8.04")));
-        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("94.81"));
+        QVERIFY(digitarVoucher(d.get(), &driver, digitado));
+        QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), comVoucher);
         escolherFormaPagamento(d.get(), 4);
-        driver.responderDialogo(digitarKeypad(QStringLiteral("90")));
+        driver.responderDialogo(digitarKeypad(pago));
         clicarBotao(d.get(), "pushButton_pagtoParcial");
         QVERIFY2(driver.aguardar() && driver.ok(), qPrintable(driver.relatorio()));
         QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
     }
     QCOMPARE(m_db->valor(QStringLiteral("select concat_ws('|', voucher, desconto) from pedido where id_pedido=%1")
                              .arg(m_idPedido)).toString(),
-             QStringLiteral("8.04|8.04"));
+             digitado + QLatin1Char('|') + digitado);
     std::unique_ptr<FechamentoTeste> d = abrir();
-    QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(), QStringLiteral("90.00"));
-    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), QStringLiteral("4.81"));
+    QCOMPARE(filho<QLabel>(d.get(), "label_valAntecip")->text(),
+             QString::number(pago.toDouble(), 'f', 2));
+    QCOMPARE(filho<QLabel>(d.get(), "label_total")->text(), devido);
 }
 
 void TstFechamentoParcial::voucherDoParcialSemRespostaDoCommit_data()
