@@ -107,6 +107,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     escolherTaxaServico();
     m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
     m_sortePesado.seed(semente ^ 0x7a6d76e9u);
+    prepararDesfeitosB();
     prepararVarejo();
 }
 
@@ -230,6 +231,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         const QString recusaAntes = desistirAntes();
         const QString recusaExtras = passosAntes();
         const QString recusaPesado = passoAntes(m_sortePesado, 6, &DiaAleatorio::lancarPesado);
+        const QString recusaB = passosDesfeitosB();
         const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
@@ -256,6 +258,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             erros << QStringLiteral("[recusa] ") + recusaExtras;
         if (!recusaPesado.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaPesado;
+        if (!recusaB.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaB;
         if (!recusaAbertos.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))

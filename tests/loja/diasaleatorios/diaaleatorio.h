@@ -415,6 +415,18 @@ private:
     QString conferirCobrados();
     QString conferirCartoes();
 
+    // ---- passos_desfeitos_b.cpp: a delivery settled while its customer's
+    // cancellation request waits, and a waiver on a happy-hour bill paid all
+    // but a few coins; each now and then before a step, from its own generator.
+    void prepararDesfeitosB();
+    QString passosDesfeitosB();
+    int entregaNaRua(int idPedido);
+    Desfecho acertarComPedidoDeCancelamento(QString *acao);
+    Desfecho dispensarNaHappyHour(QString *acao);
+    QString conferirAcerto();
+    std::mt19937 m_sorteAcerto, m_sorteHappyHour;
+    QString m_acertoVisto;
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();

@@ -172,6 +172,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCrediario,
                                               &DiaAleatorio::conferirPerdidas,
                                               &DiaAleatorio::conferirEntregador,
+                                              &DiaAleatorio::conferirAcerto,
                                               &DiaAleatorio::conferirResultadosDiarios}) {
         const QString erro = (this->*regra)();
         if (!erro.isEmpty())
