@@ -108,6 +108,8 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
     m_sortePesado.seed(semente ^ 0x7a6d76e9u);
     prepararDesfeitosB();
+    m_sorteEntregaNaRua.seed(semente ^ 0x3a8f05c5u);
+    m_sorteAntesDaSessao.seed(semente ^ 0xb5297a4du);
     prepararVarejo();
 }
 

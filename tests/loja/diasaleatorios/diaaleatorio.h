@@ -409,6 +409,12 @@ private:
     Desfecho pedirCancelamentoDaEntrega(QString *acao);
     Desfecho decidirCancelamentoDaEntrega(QString *acao);
     Desfecho pagarEntregador(QString *acao);
+    // ---- passos_desfeitos_a.cpp, before a step (generators of their own):
+    // a delivery in cash cancelled while its courier holds the money; a
+    // bill closed in cash with no session open, cancelled once one is.
+    Desfecho cancelarEntregaNaRua(QString *acao);
+    Desfecho cancelarPagoSemSessao(QString *acao);
+    std::mt19937 m_sorteEntregaNaRua, m_sorteAntesDaSessao;
     // ---- invariantes_entregador.cpp
     QString conferirEntregador();
     QString conferirEntregas();

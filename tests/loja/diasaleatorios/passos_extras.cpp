@@ -82,7 +82,9 @@ QString DiaAleatorio::passosAntes()
                              passoAntes(m_sorteDuasEstacoes, 8, &DiaAleatorio::deDuasEstacoes),
                              passoAntes(m_sorteVarejo, 10, &DiaAleatorio::passoDoVarejo),
                              passoAntes(m_sortePerdida, 4, &DiaAleatorio::perderResposta),
-                             passoAntes(m_sorteEntregador, 20, &DiaAleatorio::passoDoEntregador)})
+                             passoAntes(m_sorteEntregador, 20, &DiaAleatorio::passoDoEntregador),
+                             passoAntes(m_sorteEntregaNaRua, 5, &DiaAleatorio::cancelarEntregaNaRua),
+                             passoAntes(m_sorteAntesDaSessao, 4, &DiaAleatorio::cancelarPagoSemSessao)})
         if (!a.isEmpty())
             achados << a;
     return achados.join(QStringLiteral("; "));
