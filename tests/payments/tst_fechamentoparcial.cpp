@@ -32,6 +32,20 @@ const QString kHost = QStringLiteral("CAIXA1");
 // while the commit waits for its answer.
 const int kRetencaoMs = 8000;
 const int kVoltaMs = 20000;
+
+// The boxes' texts without the note on a cut session the server has not
+// ended yet: whether it is told depends on how soon the server ends it.
+QStringList semSessaoPresa(QStringList textos)
+{
+    static const QString nota = QStringLiteral("\nOs dados estão presos pela gravação interrompida"
+                                               " desta estação");
+    for (QString &t : textos) {
+        const int i = t.indexOf(nota);
+        if (i >= 0)
+            t.truncate(i);
+    }
+    return textos;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(PerdaDoCommit)
@@ -279,7 +293,7 @@ void TstFechamentoParcial::voucherDoParcialSemRespostaDoCommit()
         QVERIFY2(driver.aguardar(kVoltaMs + kRetencaoMs), qPrintable(driver.relatorio()));
         QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
         QVERIFY(commitPerdido(rele));
-        QCOMPARE(driver.textos(), textos);
+        QCOMPARE(semSessaoPresa(driver.textos()), textos);
     }
     Conexao::abrirPadrao(m_db->parametros());
     QTRY_VERIFY_WITH_TIMEOUT(Conexao::responde(), kVoltaMs);
@@ -487,7 +501,7 @@ void TstFechamentoParcial::contaSemRespostaDoCommit()
     QVERIFY2(driver.aguardar(kVoltaMs + kRetencaoMs), qPrintable(driver.relatorio()));
     QVERIFY2(driver.ok(), qPrintable(driver.relatorio()));
     QVERIFY(commitPerdido(rele));
-    QCOMPARE(driver.textos().mid(aberto ? 1 : 0), textos);
+    QCOMPARE(semSessaoPresa(driver.textos().mid(aberto ? 1 : 0)), textos);
     // The print closes the dialog whatever its outcome, as before; F1 only
     // once the account took the bill.
     if (aberto)
