@@ -13,6 +13,7 @@
 #include "widgets/delegates.h"
 #include "widgets/janela.h"
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -141,7 +142,10 @@ void Caixa::setDados(Telegram::Bot *b, const QString &prt)
 }
 
 // The session starts where the newest one ended: at its start while it is
-// unsigned, one second after its sign-off once signed, now when there is none.
+// unsigned, one second after its sign-off once signed. A first session starts
+// now, or at the cashier's first money of the day taken before it (a bill he
+// closed, change he sent out with a courier): no session held it, and its
+// cash is in the drawer he counts.
 int Caixa::lerInicioCaixa(bool *ok)
 {
     QSqlQuery query;
@@ -155,9 +159,34 @@ int Caixa::lerInicioCaixa(bool *ok)
         return 0;
     }
     if (!query.next())
-        return int(Relogio::agoraSegundos());
+        return lerInicioPrimeiraSessao(ok);
     const qint64 horario = query.value(0).toLongLong();
     return int(horario == query.value(1).toLongLong() ? horario : horario + 1);
+}
+
+int Caixa::lerInicioPrimeiraSessao(bool *ok)
+{
+    const qint64 agora = Relogio::agoraSegundos();
+    const qint64 hoje = QDateTime(Relogio::agora().date(), QTime(0, 0)).toSecsSinceEpoch();
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "select least(coalesce((select min(data) from formapagto where id_caixa=:id and data>=:hoje"
+        " and data<=:agora), :agora1), coalesce((select min(horario) from transferencia where"
+        " id_caixa=:id2 and horario>=:hoje2 and horario<=:agora2), :agora3))"));
+    query.bindValue(QStringLiteral(":id"), gIdUsuario);
+    query.bindValue(QStringLiteral(":id2"), gIdUsuario);
+    query.bindValue(QStringLiteral(":hoje"), hoje);
+    query.bindValue(QStringLiteral(":hoje2"), hoje);
+    query.bindValue(QStringLiteral(":agora"), agora);
+    query.bindValue(QStringLiteral(":agora1"), agora);
+    query.bindValue(QStringLiteral(":agora2"), agora);
+    query.bindValue(QStringLiteral(":agora3"), agora);
+    *ok = query.exec() && query.next();
+    if (!*ok) {
+        qCWarning(lcCaixa) << "início do primeiro caixa" << query.lastError().text();
+        return 0;
+    }
+    return int(query.value(0).toLongLong());
 }
 
 bool Caixa::lerTransferencias()

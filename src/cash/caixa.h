@@ -42,6 +42,7 @@ private slots:
     void MostraCaixa();
 private:
     int lerInicioCaixa(bool *ok);
+    int lerInicioPrimeiraSessao(bool *ok);
     bool lerTransferencias();
     // Reads every figure of the session; false (figures untouched) when a read failed.
     bool lerFiguras();

@@ -58,6 +58,8 @@ private slots:
     void novaSessao();
     void novaSessaoComDevolucaoPendente();
     void inicioAposAssinatura();
+    void primeiraSessao_data();
+    void primeiraSessao();
     void somasDaSessao();
     void valesDaSessao_data();
     void valesDaSessao();
@@ -263,6 +265,42 @@ void TstCaixaSessao::inicioAposAssinatura()
     auto t = abrir();
     QCOMPARE(m_db->valor("select hor_abertura from fechamentocaixa where id_gerente=0").toLongLong(), t0 + 1);
     QCOMPARE(textoDe(t.get(), "label_dinheiro"), QStringLiteral("20.00"));
+}
+
+// A cashier who took money before opening his first session: what he took
+// that day is his first session's (the drawer he counts holds it); an earlier
+// day's, or another cashier's, is not.
+void TstCaixaSessao::primeiraSessao_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<qint64>("inicio");
+    QTest::addColumn<QString>("dinheiro");
+    const qint64 hora = kAgoraS - 3600;
+    const qint64 ontem = kAgoraS - 86400;
+    const QString pago = QStringLiteral("insert into formapagto (id_pedido, modopagto, valor, id_caixa, data)"
+                                        " values (1, 1, 30, %1, %2)");
+    QTest::newRow("conta fechada antes") << pago.arg(3).arg(hora) << hora << "30.00";
+    QTest::newRow("conta de ontem") << pago.arg(3).arg(ontem) << kAgoraS << "0.00";
+    QTest::newRow("conta de outro caixa") << pago.arg(9).arg(hora) << kAgoraS << "0.00";
+    QTest::newRow("troco com o entregador")
+        << QStringLiteral("insert into transferencia (id_caixa, id_entrega, valor, total, horario)"
+                          " values (3, 5, 10, 40, %1)").arg(kAgoraS - 1800)
+        << kAgoraS - 1800 << "0.00";
+}
+
+void TstCaixaSessao::primeiraSessao()
+{
+    QFETCH(QString, sql);
+    QFETCH(qint64, inicio);
+    QFETCH(QString, dinheiro);
+    QVERIFY(m_db->exec(sql));
+    auto t = abrir();
+    QCOMPARE(m_db->valor("select concat(horario,'/',hor_abertura) from fechamentocaixa").toString(),
+             QStringLiteral("%1/%1").arg(inicio));
+    QCOMPARE(textoDe(t.get(), "label_inicio"),
+             QStringLiteral("Vendas desde %1hs")
+                 .arg(QDateTime::fromSecsSinceEpoch(inicio).toString(QStringLiteral("dd/MM/yy hh:mm"))));
+    QCOMPARE(textoDe(t.get(), "label_dinheiro"), dinheiro);
 }
 
 void TstCaixaSessao::somasDaSessao()
