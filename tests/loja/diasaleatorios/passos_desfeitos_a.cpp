@@ -159,10 +159,12 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelarEntregaNaRua(QString *acao)
 
 // The third cashier, who never opened a session, takes a station over
 // (its cashier leaving hers open) and closes a table's bill in cash; then he
-// opens his first session and cancels the order: the money taken before it
-// was never in that drawer's figures and stays where it was taken, and what
-// he is told to give back is what leaves his drawer (the drawers' check
-// reads it). His session opened, the step has nothing more to do.
+// opens his first session and cancels the order. Taken the same day, the
+// money is his first session's and leaves his drawer; taken the day before
+// (half the time the night passes first), it was never in that drawer's
+// figures and stays where it was taken. What he is told to give back is what
+// leaves his drawer (the drawers' check reads it). His session opened, the
+// step has nothing more to do.
 DiaAleatorio::Desfecho DiaAleatorio::cancelarPagoSemSessao(QString *acao)
 {
     const auto contado = contar(m_numero, acao);
@@ -244,7 +246,14 @@ DiaAleatorio::Desfecho DiaAleatorio::cancelarPagoSemSessao(QString *acao)
         *acao = feito.join(QStringLiteral("; "));
         return d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1Char('!')) ? d : Desfecho();
     }
-    Relogio::avancar(60);
+    if (sorte(2) == 0) {
+        Relogio::avancar(Relogio::agora().secsTo(
+            QDateTime(Relogio::agora().date().addDays(1), QTime(0, 1 + sorte(9)))));
+        fotografarDiasEncerrados();
+        feito << QStringLiteral("passa a meia-noite");
+    } else {
+        Relogio::avancar(60);
+    }
     QString abrir;
     const Desfecho aberto = sessaoDeCaixa(&abrir);
     feito << abrir;
