@@ -445,6 +445,8 @@ private:
     // Each open session's cash screen: its cash, withdrawals and vales, and
     // the drawer it expects.
     QString conferirTelasDeCaixa();
+    // No cashier's money of a day left out of every session he opened that day.
+    QString conferirSessoes();
     // Each window's figure of the day `dia`; *erro gets what does not add up
     // to the payments dated that day.
     QString figurasDoDia(VendaTeste *v, const QDate &dia, QString *erro);

@@ -159,6 +159,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCredito,
                                               &DiaAleatorio::conferirDias,
                                               &DiaAleatorio::conferirTelasDeCaixa,
+                                              &DiaAleatorio::conferirSessoes,
                                               &DiaAleatorio::conferirDevolucoes,
                                               &DiaAleatorio::conferirItens,
                                               &DiaAleatorio::conferirLancamentos,

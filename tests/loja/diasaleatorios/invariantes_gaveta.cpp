@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
@@ -194,4 +195,30 @@ QString DiaAleatorio::conferirLancamentos()
     return QStringLiteral("[linhas:lançamento] linha %1 do pedido %2 (%3) sem hora de lançamento")
         .arg(q.value(0).toString(), q.value(1).toString(),
              q.value(2).toString().isEmpty() ? QStringLiteral("da loja") : q.value(2).toString());
+}
+
+// A cashier's money taken on a day he later opened a session is that
+// session's or an earlier one's: none is left in no drawer's figures (a bill
+// he closed with no session open, change he sent out with a courier).
+QString DiaAleatorio::conferirSessoes()
+{
+    QSqlQuery q;
+    const bool lido = q.exec(QStringLiteral(
+        "select f.id_formapagto, f.id_pedido, u.username, f.valor, from_unixtime(f.data)"
+        " from formapagto f join usuario u on u.id_usuario=f.id_caixa and u.tipo=4"
+        " where f.data>0 and f.valor<>0 and exists (select 1 from fechamentocaixa s where"
+        " s.id_usuario=f.id_caixa and s.hor_abertura>f.data"
+        " and date(from_unixtime(s.hor_abertura))=date(from_unixtime(f.data)))"
+        " and not exists (select 1 from fechamentocaixa s where s.id_usuario=f.id_caixa"
+        " and f.data>=s.hor_abertura and (s.id_gerente=0 or f.data<=s.horario))"
+        " order by f.id_formapagto limit 1"));
+    if (!lido)
+        return QStringLiteral("[caixa:sessão] leitura: ") + q.lastError().text();
+    if (!q.next())
+        return QString();
+    return QStringLiteral("[caixa:sessão] pagamento %1 do pedido %2 (%3, R$ %4 em %5) fora de toda"
+                          " sessão de caixa, e uma sessão aberta depois no mesmo dia")
+        .arg(q.value(0).toInt())
+        .arg(q.value(1).toInt())
+        .arg(q.value(2).toString(), q.value(3).toString(), q.value(4).toString());
 }
