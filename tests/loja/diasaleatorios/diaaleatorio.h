@@ -433,6 +433,19 @@ private:
     std::mt19937 m_sorteAcerto, m_sorteHappyHour;
     QString m_acertoVisto;
 
+    // ---- passos_desfeitos_e.cpp: a coupon sale whose station dies between
+    // the coupon and the COMMIT, and a coupon for an order already saved,
+    // each followed by the station's restart; the SAT records they leave.
+    void prepararDesfeitosE();
+    QString passosDesfeitosE();
+    Desfecho morrerDepoisDoCupom(QString *acao);
+    Desfecho cupomDePedidoSalvo(QString *acao);
+    QString reiniciarEstacao(bool morta);
+    void conferirReinicio(const QStringList &emitidos, const QString &oque);
+    QString conferirRegistrosSat();
+    std::mt19937 m_sorteMorteSat, m_sorteCupomSalvo;
+    QString m_erroRegistroSat;
+
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
     QStringList conferir();
