@@ -319,6 +319,9 @@ private:
     // wrong, if so.
     QString passoAntes(std::mt19937 &gerador, int porCento, Desfecho (DiaAleatorio::*passo)(QString *));
     QString passosAntes();
+    // The findings of stories played before a step, joined; their history
+    // lines since `antes` told as they go (PDV_DIAS_HISTORIA), like the day's steps.
+    QString achadosAntes(int antes, const QStringList &achados);
     // A pizza (or two) in halves or thirds of one flavour at an awkward
     // price, launched on a table, which then closes half the time.
     Desfecho lancarFracoes(QString *acao);

@@ -102,15 +102,10 @@ void DiaAleatorio::prepararDesfeitosE()
 QString DiaAleatorio::passosDesfeitosE()
 {
     const int antes = m_historia.size();
-    QStringList achados;
-    for (const QString &a : {passoAntes(m_sorteMorteSat, 8, &DiaAleatorio::morrerDepoisDoCupom),
-                             passoAntes(m_sorteCupomSalvo, 8, &DiaAleatorio::cupomDePedidoSalvo)})
-        if (!a.isEmpty())
-            achados << a;
-    if (qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA"))
-        for (int i = antes; i < m_historia.size(); ++i)
-            qInfo("  antes do passo %d: %s", m_numero, qPrintable(m_historia.at(i).trimmed()));
-    return achados.join(QStringLiteral("; "));
+    // Each drawn in turn, then the findings.
+    const QString a = passoAntes(m_sorteMorteSat, 8, &DiaAleatorio::morrerDepoisDoCupom);
+    const QString b = passoAntes(m_sorteCupomSalvo, 8, &DiaAleatorio::cupomDePedidoSalvo);
+    return achadosAntes(antes, {a, b});
 }
 
 // The station started again: a new connection (the old one, and what it held
