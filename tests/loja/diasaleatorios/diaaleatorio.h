@@ -319,6 +319,9 @@ private:
     // wrong, if so.
     QString passoAntes(std::mt19937 &gerador, int porCento, Desfecho (DiaAleatorio::*passo)(QString *));
     QString passosAntes();
+    // The findings of stories played before a step, joined; their history
+    // lines since `antes` told as they go (PDV_DIAS_HISTORIA), like the day's steps.
+    QString achadosAntes(int antes, const QStringList &achados);
     // A pizza (or two) in halves or thirds of one flavour at an awkward
     // price, launched on a table, which then closes half the time.
     Desfecho lancarFracoes(QString *acao);
@@ -432,6 +435,19 @@ private:
     QString conferirAcerto();
     std::mt19937 m_sorteAcerto, m_sorteHappyHour;
     QString m_acertoVisto;
+
+    // ---- passos_desfeitos_e.cpp: a coupon sale whose station dies between
+    // the coupon and the COMMIT, and a coupon for an order already saved,
+    // each followed by the station's restart; the SAT records they leave.
+    void prepararDesfeitosE();
+    QString passosDesfeitosE();
+    Desfecho morrerDepoisDoCupom(QString *acao);
+    Desfecho cupomDePedidoSalvo(QString *acao);
+    QString reiniciarEstacao(bool morta);
+    void conferirReinicio(const QStringList &emitidos, const QString &oque);
+    QString conferirRegistrosSat();
+    std::mt19937 m_sorteMorteSat, m_sorteCupomSalvo;
+    QString m_erroRegistroSat;
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").

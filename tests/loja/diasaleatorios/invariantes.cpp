@@ -170,6 +170,7 @@ QStringList DiaAleatorio::conferir()
                                               &DiaAleatorio::conferirCanceladosMercado,
                                               &DiaAleatorio::conferirGarcons,
                                               &DiaAleatorio::conferirCupons,
+                                              &DiaAleatorio::conferirRegistrosSat,
                                               &DiaAleatorio::conferirCrediario,
                                               &DiaAleatorio::conferirPerdidas,
                                               &DiaAleatorio::conferirEntregador,

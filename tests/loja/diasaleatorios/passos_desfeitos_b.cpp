@@ -46,16 +46,10 @@ void DiaAleatorio::prepararDesfeitosB()
 QString DiaAleatorio::passosDesfeitosB()
 {
     const int antes = m_historia.size();
-    QStringList achados;
-    for (const QString &a : {passoAntes(m_sorteAcerto, 6, &DiaAleatorio::acertarComPedidoDeCancelamento),
-                             passoAntes(m_sorteHappyHour, 12, &DiaAleatorio::dispensarNaHappyHour)})
-        if (!a.isEmpty())
-            achados << a;
-    // Told as they go, like the day's steps.
-    if (qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA"))
-        for (int i = antes; i < m_historia.size(); ++i)
-            qInfo("  antes do passo %d: %s", m_numero, qPrintable(m_historia.at(i).trimmed()));
-    return achados.join(QStringLiteral("; "));
+    // Each drawn in turn, then the findings.
+    const QString a = passoAntes(m_sorteAcerto, 6, &DiaAleatorio::acertarComPedidoDeCancelamento);
+    const QString b = passoAntes(m_sorteHappyHour, 12, &DiaAleatorio::dispensarNaHappyHour);
+    return achadosAntes(antes, {a, b});
 }
 
 // This station's (or the other's) delivery of today out with the courier, or

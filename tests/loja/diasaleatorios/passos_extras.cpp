@@ -90,6 +90,18 @@ QString DiaAleatorio::passosAntes()
     return achados.join(QStringLiteral("; "));
 }
 
+QString DiaAleatorio::achadosAntes(int antes, const QStringList &achados)
+{
+    if (qEnvironmentVariableIsSet("PDV_DIAS_HISTORIA"))
+        for (int i = antes; i < m_historia.size(); ++i)
+            qInfo("  antes do passo %d: %s", m_numero, qPrintable(m_historia.at(i).trimmed()));
+    QStringList r;
+    for (const QString &a : achados)
+        if (!a.isEmpty())
+            r << a;
+    return r.join(QStringLiteral("; "));
+}
+
 DiaAleatorio::Desfecho DiaAleatorio::lancarFracoes(QString *acao)
 {
     const int mesa = 1 + sorte(3);
