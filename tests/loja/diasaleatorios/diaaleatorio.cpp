@@ -110,6 +110,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     prepararDesfeitosB();
     m_sorteEntregaNaRua.seed(semente ^ 0x3a8f05c5u);
     m_sorteAntesDaSessao.seed(semente ^ 0xb5297a4du);
+    m_sorteCesta.seed(semente ^ 0xbb67ae85u);
     prepararVarejo();
     prepararDesfeitosE();
 }
@@ -236,6 +237,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         const QString recusaPesado = passoAntes(m_sortePesado, 6, &DiaAleatorio::lancarPesado);
         const QString recusaB = passosDesfeitosB();
         const QString recusaE = passosDesfeitosE();
+        const QString recusaD = passosDesfeitosD();
         const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
@@ -266,6 +268,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             erros << QStringLiteral("[recusa] ") + recusaB;
         if (!recusaE.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaE;
+        if (!recusaD.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaD;
         if (!recusaAbertos.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))

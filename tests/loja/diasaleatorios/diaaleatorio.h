@@ -448,6 +448,14 @@ private:
     QString conferirRegistrosSat();
     std::mt19937 m_sorteMorteSat, m_sorteCupomSalvo;
     QString m_erroRegistroSat;
+    // ---- passos_desfeitos_d.cpp: both stations launch to one table in the
+    // same second, the first's cart held while the second saves its own; each
+    // launch keeps its own group on the bill. Now and then before a step.
+    QString passosDesfeitosD();
+    Desfecho cestasNoMesmoSegundo(QString *acao);
+    struct CestaLancada;
+    QString conferirCestas(int mesa, const QList<CestaLancada> &lancadas);
+    std::mt19937 m_sorteCesta;
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").
