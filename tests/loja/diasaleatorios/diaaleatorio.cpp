@@ -8,6 +8,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "data/configtags.h"
 #include "support/cardapiovenda.h"
 #include "support/marketplaceifood.h"
 #include "support/servidorhttp.h"
@@ -108,6 +109,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
     m_sortePesado.seed(semente ^ 0x7a6d76e9u);
     prepararDesfeitosB();
+    prepararDesfeitosC();
     m_sorteEntregaNaRua.seed(semente ^ 0x3a8f05c5u);
     m_sorteAntesDaSessao.seed(semente ^ 0xb5297a4du);
     prepararVarejo();
@@ -116,6 +118,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
 DiaAleatorio::~DiaAleatorio()
 {
     Conexao::abrirPadrao(m_db.parametros());
+    gLojaConfig &= ~int(LojaConfig::saborMedia);
 }
 
 int DiaAleatorio::sorte(int n)
@@ -234,6 +237,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         const QString recusaExtras = passosAntes();
         const QString recusaPesado = passoAntes(m_sortePesado, 6, &DiaAleatorio::lancarPesado);
         const QString recusaB = passosDesfeitosB();
+        const QString recusaC = passosDesfeitosC();
         const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
@@ -262,6 +266,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             erros << QStringLiteral("[recusa] ") + recusaPesado;
         if (!recusaB.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaB;
+        if (!recusaC.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaC;
         if (!recusaAbertos.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))
