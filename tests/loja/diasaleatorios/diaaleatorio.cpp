@@ -8,6 +8,7 @@
 #include "core/globais.h"
 #include "core/relogio.h"
 #include "data/conexao.h"
+#include "data/configtags.h"
 #include "support/cardapiovenda.h"
 #include "support/marketplaceifood.h"
 #include "support/servidorhttp.h"
@@ -108,6 +109,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
     m_sorteDuasEstacoes.seed(semente ^ 0x632be59bu);
     m_sortePesado.seed(semente ^ 0x7a6d76e9u);
     prepararDesfeitosB();
+    prepararDesfeitosC();
     m_sorteEntregaNaRua.seed(semente ^ 0x3a8f05c5u);
     m_sorteAntesDaSessao.seed(semente ^ 0xb5297a4du);
     m_sorteCesta.seed(semente ^ 0xbb67ae85u);
@@ -118,6 +120,7 @@ DiaAleatorio::DiaAleatorio(TestDatabase &db, quint32 semente)
 DiaAleatorio::~DiaAleatorio()
 {
     Conexao::abrirPadrao(m_db.parametros());
+    gLojaConfig &= ~int(LojaConfig::saborMedia);
 }
 
 int DiaAleatorio::sorte(int n)
@@ -238,6 +241,7 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
         const QString recusaB = passosDesfeitosB();
         const QString recusaE = passosDesfeitosE();
         const QString recusaD = passosDesfeitosD();
+        const QString recusaC = passosDesfeitosC();
         const QString recusaAbertos = abertosNoFim();
         entrar(sorte(2));
         const QDate dia = Relogio::agora().date();
@@ -270,6 +274,8 @@ bool DiaAleatorio::jogar(int passos, QString *falha)
             erros << QStringLiteral("[recusa] ") + recusaE;
         if (!recusaD.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaD;
+        if (!recusaC.isEmpty())
+            erros << QStringLiteral("[recusa] ") + recusaC;
         if (!recusaAbertos.isEmpty())
             erros << QStringLiteral("[recusa] ") + recusaAbertos;
         if (d.tipo == Desfecho::Recusado && d.texto.startsWith(QLatin1String("!")))

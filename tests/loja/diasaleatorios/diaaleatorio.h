@@ -456,6 +456,12 @@ private:
     struct CestaLancada;
     QString conferirCestas(int mesa, const QList<CestaLancada> &lancadas);
     std::mt19937 m_sorteCesta;
+    // ---- passos_desfeitos_c.cpp: a pizza of different flavours on a table,
+    // its bill printed, in stores at the average or the dearest flavour.
+    void prepararDesfeitosC();
+    QString passosDesfeitosC();
+    Desfecho pizzaDeSabores(QString *acao);
+    std::mt19937 m_sorteMedia;
 
     // ---- invariantes.cpp
     // What breaks the money now, each text led by its rule ("[contas:pede] ...").

@@ -65,7 +65,10 @@ DiaAleatorio::Desfecho DiaAleatorio::lancarPesado(QString *acao)
 // Each item line printed reads "quantity x unit amount": the quantity is the
 // line's own (a weighed line's decimal one), the unit the one it is charged
 // at to the cent (quantity x unit may miss the amount only by the unit's
-// rounding, half a cent a unit), and the amounts add up to "Soma dos itens".
+// rounding, half a cent a unit: a pizza at its flavours' average of half a
+// cent, one of it, prints the amount it is charged as its unit), and the
+// amounts add up to "Soma dos itens", which a table's bill charges: its
+// lines' worth.
 // An iFood order with its additional fee prints the fee, and its total is
 // what its customer paid. The board's customer page totals the order with
 // its fee, as its bill did.
@@ -80,7 +83,8 @@ QString DiaAleatorio::conferirPapel()
         " where d.id_pedido=p.id_pedido), (select concat(count(*), ':', coalesce(sum(f.valor), 0))"
         " from formapagto f where f.id_pedido=p.id_pedido))), p.status, coalesce(p.id_mesa, 0),"
         " p.user_entrada, coalesce(p.servico, 0), p.total + coalesce(p.servico, 0),"
-        " (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido)"
+        " (select coalesce(sum(f.valor), 0) from formapagto f where f.id_pedido=p.id_pedido),"
+        " (select coalesce(sum(d.valorItem), 0) from pedido_detalhe d where d.id_pedido=p.id_pedido)"
         " from pedido p"));
     while (mudados.next()) {
         const int idPedido = mudados.value(0).toInt();
@@ -94,6 +98,7 @@ QString DiaAleatorio::conferirPapel()
         const qint64 taxa = centavos(mudados.value(5).toDouble());
         const qint64 comTaxa = centavos(mudados.value(6).toDouble());
         const qint64 pago = centavos(mudados.value(7).toDouble());
+        const qint64 linhasPedido = centavos(mudados.value(8).toDouble());
 
         // The board's customer page.
         QSqlQueryModel pagina;
@@ -145,6 +150,11 @@ QString DiaAleatorio::conferirPapel()
             return QStringLiteral("[papel:conta] pedido %1: a %2 soma %3 nos itens e diz \"Soma dos itens: R$ %4\"")
                 .arg(idPedido)
                 .arg(papel, reais(soma), reais(somaItens));
+        // What it charges for the items is what its lines are worth.
+        if (mesa && somaItens >= 0 && somaItens != linhasPedido)
+            return QStringLiteral("[papel:conta] pedido %1: a %2 diz \"Soma dos itens: R$ %3\", as suas linhas valem %4")
+                .arg(idPedido)
+                .arg(papel, reais(somaItens), reais(linhasPedido));
         if (!ifood || taxa <= 0 || mesa || pago <= 0)
             continue;
         const qint64 taxaImpressa = figura(linhas, QStringLiteral("Taxa iFood:"));
