@@ -26,6 +26,7 @@ namespace {
 const int kCancelado = 32;
 const int kCancIfood = 32384;
 const int kCancRequisitado = 8192;
+const int kIntegracao = 128;   // a marketplace order still waiting to be accepted
 const int kDinheiro = 1;
 const int kPagoOnline = 32;
 const qint64 kUmDia = 86400;
@@ -567,7 +568,10 @@ bool cancelarPedidoExterno(const QString &correlationId, int status, ResultadoCa
         r.estado = query.isActive() ? ResultadoCancelamento::NaoEncontrado : ResultadoCancelamento::Falhou;
         return false;
     }
-    if (query.value(1).toLongLong() < Relogio::agoraSegundos() - kUmDia) {
+    // An older order is left as it is, unless it still waits to be accepted:
+    // no day's figures hold it, and accepted later it would stand cancelled.
+    if (query.value(2).toInt() != kIntegracao
+        && query.value(1).toLongLong() < Relogio::agoraSegundos() - kUmDia) {
         r.estado = ResultadoCancelamento::NaoEncontrado;
         return true;
     }

@@ -279,6 +279,8 @@ void TstCancelamentoPedido::pelaIdExterna_data()
     QTest::newRow("de hoje") << 1 << 1 << "ext-5" << true << "32384|1|0|0|0";
     // Left as it is, and no failure: iFood's events of older orders are ignored.
     QTest::newRow("de mais de um dia") << 16 << 25 << "ext-5" << true << "16|0|1|1|1";
+    // Never accepted: no day counts it, and it must not be accepted later.
+    QTest::newRow("à espera há mais de um dia") << 128 << 50 << "ext-5" << true << "32384|128|0|0|0";
     QTest::newRow("desconhecido") << 1 << 1 << "ext-0" << false << "1|0|1|1|1";
     QTest::newRow("já cancelado") << 32 << 1 << "ext-5" << false << "32|0|1|1|1";
 }
