@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QString>
@@ -41,6 +42,12 @@ QJsonObject &sessoes()
     static QJsonObject s;
     return s;
 }
+// The sessions' numbers, oldest first: the oldest answer goes first.
+QJsonArray &ordemSessoes()
+{
+    static QJsonArray o;
+    return o;
+}
 const int kSessoesGuardadas = 50;
 
 // With PDV_SAT_ESTADO the device's memory (coupon counter, last sale, the
@@ -59,6 +66,7 @@ void carregarEstado()
     const QJsonObject e = QJsonDocument::fromJson(arquivo.readAll()).object();
     contadorCupons() = e.value(QStringLiteral("contador")).toInt();
     sessoes() = e.value(QStringLiteral("sessoes")).toObject();
+    ordemSessoes() = e.value(QStringLiteral("ordem")).toArray();
     UltimaVenda &u = ultimaVenda();
     u = UltimaVenda();
     u.chave = e.value(QStringLiteral("chave")).toString();
@@ -74,6 +82,7 @@ void salvarEstado()
     const UltimaVenda &u = ultimaVenda();
     const QJsonObject e{{"contador", contadorCupons()},
                         {"sessoes", sessoes()},
+                        {"ordem", ordemSessoes()},
                         {"chave", u.chave},
                         {"vCFe", u.vCFe},
                         {"documento", u.documento.toString(-1)}};
@@ -87,9 +96,26 @@ void salvarEstado()
 void guardarSessao(int numero, const QString &resposta)
 {
     QJsonObject &s = sessoes();
-    s.insert(QString::number(numero), resposta);
-    while (s.size() > kSessoesGuardadas)
-        s.erase(s.begin());   // any: a stand-in keeps a few
+    QJsonArray &ordem = ordemSessoes();
+    const QString chave = QString::number(numero);
+    for (int i = ordem.size() - 1; i >= 0; --i)
+        if (ordem.at(i).toString() == chave)
+            ordem.removeAt(i);
+    s.insert(chave, resposta);
+    ordem.append(chave);
+    // The oldest go (a state file without the order: those not in it first).
+    while (s.size() > kSessoesGuardadas) {
+        QString velha;
+        for (auto it = s.begin(); it != s.end() && velha.isEmpty(); ++it)
+            if (!ordem.contains(it.key()))
+                velha = it.key();
+        if (velha.isEmpty() && !ordem.isEmpty())
+            velha = ordem.first().toString();
+        s.remove(velha);
+        for (int i = ordem.size() - 1; i >= 0; --i)
+            if (ordem.at(i).toString() == velha)
+                ordem.removeAt(i);
+    }
 }
 
 } // namespace

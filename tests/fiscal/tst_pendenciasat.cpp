@@ -370,6 +370,20 @@ void TstPendenciaSat::mortoDepoisDoCupom()
     QVERIFY(PendenciasSat::ler(pasta).isEmpty());
 }
 
+// The device answers for its latest sessions whatever their numbers: a
+// restart asks it for the emission it never saw answered.
+void TstPendenciaSat::sessoesRecentesGuardadas()
+{
+    const QString codigo = QStringLiteral("90817263");
+    for (int s = 100; s < 160; ++s)
+        EnviarDadosVenda(s, codigo, QStringLiteral("<CFe/>"));
+    const QString ultima = EnviarDadosVenda(10, codigo, QStringLiteral("<CFe/>"));
+    QCOMPARE(ConsultarNumeroSessao(11, codigo, 10), ultima);
+    QVERIFY(ConsultarNumeroSessao(12, codigo, 159) != ConsultarNumeroSessao(13, codigo, 100));
+    QCOMPARE(ConsultarNumeroSessao(14, codigo, 100).section(QLatin1Char('|'), 1, 1),
+             QStringLiteral("11003"));
+}
+
 // A library without the session query: the cashier is told which coupon to
 // look for, and the coupon sales wait until she has checked it.
 void TstPendenciaSat::semConsultaDaSessao()

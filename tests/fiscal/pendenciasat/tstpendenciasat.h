@@ -42,6 +42,7 @@ private slots:
     void acertoComCancelamentoLento_data();
     void acertoComCancelamentoLento();
     void semConsultaDaSessao();
+    void sessoesRecentesGuardadas();
     void tardioForaDoPrazo();
     void darumaLimitadaEMostrada_data();
     void darumaLimitadaEMostrada();
