@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 // Lines of each group, by key, in model order.
@@ -39,7 +41,22 @@ bool iguais(qint64 a, qint64 b, const QVector<LinhaTicket> &linhas, const Grupos
             }
         }
     }
-    return pares == linhasA.size();
+    if (pares != linhasA.size())
+        return false;
+    // Every line of one matched by its own line of the other: three thirds of
+    // one flavour are not a pizza that has one of them.
+    QVector<int> livres = linhasB;
+    for (int r : linhasA) {
+        const LinhaTicket &x = linhas.at(r);
+        const auto par = std::find_if(livres.begin(), livres.end(), [&](int s) {
+            const LinhaTicket &y = linhas.at(s);
+            return s > r && x.idPreco == y.idPreco && x.obs == y.obs && x.precoTexto == y.precoTexto;
+        });
+        if (par == livres.end())
+            return false;
+        livres.erase(par);
+    }
+    return true;
 }
 
 // itensIguais over one ticket, each pair of groups compared once.

@@ -84,6 +84,10 @@ const char kFusoEstacao[] = "America/Manaus";
 // instalments a cent off the sale, 13 instalments of two orders paid
 // together all written on the last one.
 const QList<quint32> kSementes{2, 11, 13, 17, 26, 30, 46, 47, 53, 97, 352, 3016, 3241, 4009, 4025, 4100, 4117};
+// Played at 80 steps: 5062 a table's bill that folded a pizza of three
+// flavours into an earlier pizza of three thirds of one of them, printing
+// the flavours it lost as that one and the sum a cent off the lines.
+const QList<quint32> kSementesLongas{5062};
 
 QList<quint32> sementes()
 {
@@ -129,16 +133,22 @@ void TstDiasAleatorios::cleanup()
 void TstDiasAleatorios::dias_data()
 {
     QTest::addColumn<quint32>("semente");
+    QTest::addColumn<int>("passos");
+    const int passos = qEnvironmentVariableIntValue("PDV_DIAS_PASSOS") > 0
+                           ? qEnvironmentVariableIntValue("PDV_DIAS_PASSOS")
+                           : 40;
     for (quint32 s : sementes())
-        QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s;
+        QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s << passos;
+    if (qEnvironmentVariableIsEmpty("PDV_DIAS_SEMENTES")) {
+        for (quint32 s : kSementesLongas)
+            QTest::newRow(qPrintable(QStringLiteral("semente %1, 80 passos").arg(s))) << s << qMax(passos, 80);
+    }
 }
 
 void TstDiasAleatorios::dias()
 {
     QFETCH(quint32, semente);
-    const int passos = qEnvironmentVariableIntValue("PDV_DIAS_PASSOS") > 0
-                           ? qEnvironmentVariableIntValue("PDV_DIAS_PASSOS")
-                           : 40;
+    QFETCH(int, passos);
     TestDatabase db;
     QVERIFY2(db.ok(), qPrintable(db.erro()));
     QString erro;

@@ -46,6 +46,8 @@ private slots:
     void itens();
     void gruposIguais_data();
     void gruposIguais();
+    void saborRepetidoNaoJunta_data();
+    void saborRepetidoNaoJunta();
     void setoresNumaSoEntrega();
     void itemSemSetorSoNoCupom();
     void html();
@@ -629,6 +631,54 @@ void TstTicketPedido::gruposIguais()
     QCOMPARE(contarItem(1000, lidas), bordaDupla ? 4 : 3);
     QCOMPARE(itensIguais(1000, 2000, lidas), vezesCalabresa == 1);
     QVERIFY(!itensIguais(2000, 1000, lidas));   // pairs only count forwards
+}
+
+void TstTicketPedido::saborRepetidoNaoJunta_data()
+{
+    // Two halves-pizzas (cardápio 1 Calabresa 50.00, 2 Mussarela 40.00).
+    QTest::addColumn<QVector<int>>("primeira");
+    QTest::addColumn<QVector<int>>("segunda");
+    QTest::addColumn<bool>("iguais");
+    QTest::addColumn<QString>("soma");
+
+    QTest::newRow("inteira de mussarela em metades, depois meia calabresa")
+        << QVector<int>{2, 2} << QVector<int>{1, 2} << false << "Soma dos itens: R$ 90.00";
+    QTest::newRow("meia calabresa, depois inteira de mussarela em metades")
+        << QVector<int>{1, 2} << QVector<int>{2, 2} << false << "Soma dos itens: R$ 90.00";
+    QTest::newRow("os mesmos sabores em outra ordem juntam")
+        << QVector<int>{1, 2} << QVector<int>{2, 1} << true << "Soma dos itens: R$ 100.00";
+}
+
+void TstTicketPedido::saborRepetidoNaoJunta()
+{
+    QFETCH(QVector<int>, primeira);
+    QFETCH(QVector<int>, segunda);
+    QFETCH(bool, iguais);
+    QFETCH(QString, soma);
+
+    const QHash<int, double> precos{{1, 50}, {2, 40}};
+    pedido(403, QStringLiteral("nickname, user_entrada"), QStringLiteral("'Balcao', 'ana'"));
+    for (int c : primeira)
+        linha(403, c, 1000, 1, precos.value(c), 2);
+    for (int c : segunda)
+        linha(403, c, 2000, 1, precos.value(c), 2);
+
+    QSqlQueryModel itens;
+    QVERIFY(QueryUtility::LerItensCupom(nullptr, 403, &itens, 1));
+    QCOMPARE(itensIguais(1000, 2000, lerLinhasTicket(itens)), iguais);
+
+    // Every flavour ordered is on the ticket, and the sum is the two pizzas'.
+    const QStringList linhas = linhasTicket(renderizar(403, 0, 1));
+    int calabresas = 0;
+    for (const QString &l : linhas)
+        calabresas += l.startsWith(QLatin1String("1/2 Calabresa")) ? 1 : 0;
+    QVERIFY2(calabresas == 1, qPrintable(mostrarLinhas(linhas)));
+    QVERIFY2(linhas.contains(soma), qPrintable(mostrarLinhas(linhas)));
+    if (!iguais) {
+        const QStringList cozinha = linhasTicket(renderizar(403, 0x8000, 4));
+        QVERIFY2(cozinha.filter(QStringLiteral("1/2 Calabresa")).size() == 1, qPrintable(mostrarLinhas(cozinha)));
+        QVERIFY2(cozinha.filter(QStringLiteral("1/2 Mussarela")).size() == 3, qPrintable(mostrarLinhas(cozinha)));
+    }
 }
 
 void TstTicketPedido::setoresNumaSoEntrega()
